@@ -1,0 +1,156 @@
+#include "core/utils/json_reader.h"
+
+#include <cmath>
+#include <limits>
+
+namespace JsonReader {
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string toUtf8(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+QString text(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+        return QString();
+    case Json::value_t::string:
+        return fromUtf8(value.get_ref<const std::string &>());
+    case Json::value_t::boolean:
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        // Invalid UTF-8 inside a value must never throw here.
+        return fromUtf8(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
+}
+
+const Json *find(const Json &object, Keys keys)
+{
+    if (!object.is_object())
+        return nullptr;
+    for (std::string_view key : keys) {
+        const auto it = object.find(std::string(key));
+        if (it != object.end() && !it->is_null())
+            return &*it;
+    }
+    return nullptr;
+}
+
+const Json *findPresent(const Json &object, Keys keys)
+{
+    if (!object.is_object())
+        return nullptr;
+    for (std::string_view key : keys) {
+        const auto it = object.find(std::string(key));
+        if (it != object.end())
+            return &*it;
+    }
+    return nullptr;
+}
+
+QString readText(const Json &object, Keys keys, const QString &fallback)
+{
+    const Json *value = find(object, keys);
+    return value ? text(*value) : fallback;
+}
+
+std::optional<QString> readOptionalText(const Json &object, Keys keys)
+{
+    const Json *value = find(object, keys);
+    if (!value)
+        return std::nullopt;
+    return text(*value);
+}
+
+qint64 readInt(const Json &object, Keys keys, qint64 fallback)
+{
+    const Json *value = find(object, keys);
+    return value ? _toInt(*value) : fallback;
+}
+
+std::optional<qint64> readOptionalInt(const Json &object, Keys keys)
+{
+    const Json *value = find(object, keys);
+    if (!value)
+        return std::nullopt;
+    return _toInt(*value);
+}
+
+double readDouble(const Json &object, Keys keys, double fallback)
+{
+    const Json *value = find(object, keys);
+    return value ? _toDouble(*value) : fallback;
+}
+
+std::optional<double> readOptionalDouble(const Json &object, Keys keys)
+{
+    const Json *value = find(object, keys);
+    if (!value)
+        return std::nullopt;
+    return _toDouble(*value);
+}
+
+bool readFlag(const Json &object, Keys keys, bool fallback)
+{
+    const Json *value = find(object, keys);
+    return value ? toFlag(*value) : fallback;
+}
+
+qint64 _toInt(const Json &value)
+{
+    if (value.is_null())
+        return 0;
+    if (value.is_number_integer())
+        return value.is_number_unsigned()
+                   ? qint64(std::min<std::uint64_t>(value.get<std::uint64_t>(),
+                                                    std::numeric_limits<qint64>::max()))
+                   : value.get<qint64>();
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (!std::isfinite(number))
+            return 0;
+        if (number >= double(std::numeric_limits<qint64>::max()))
+            return std::numeric_limits<qint64>::max();
+        if (number <= double(std::numeric_limits<qint64>::min()))
+            return std::numeric_limits<qint64>::min();
+        return qint64(std::trunc(number));
+    }
+    bool ok = false;
+    const qint64 parsed = text(value).trimmed().toLongLong(&ok);
+    return ok ? parsed : 0;
+}
+
+double _toDouble(const Json &value)
+{
+    if (value.is_null())
+        return 0.0;
+    if (value.is_number())
+        return value.get<double>();
+    bool ok = false;
+    const double parsed = text(value).trimmed().toDouble(&ok);
+    return ok ? parsed : 0.0;
+}
+
+bool toFlag(const Json &value)
+{
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_number())
+        return value.get<double>() != 0.0;
+    if (value.is_string()) {
+        const QString lowered = text(value).trimmed().toLower();
+        return lowered == QLatin1String("true") || lowered == QLatin1String("1")
+               || lowered == QLatin1String("yes");
+    }
+    return false;
+}
+
+} // namespace JsonReader

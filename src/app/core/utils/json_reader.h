@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/utils/json.h"
+
+#include <QString>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+// The readers every model shares. None of them throws: odd input gives the fallback.
+namespace JsonReader {
+
+using Keys = std::initializer_list<std::string_view>;
+
+// Text form of a value: a string as it is, null as empty text, true/false, numbers in decimal,
+// lists and objects as compact JSON.
+QString text(const Json &value);
+
+// The value under the first of the keys that holds a non-null value; nullptr when none does or
+// when the object is not an object.
+const Json *find(const Json &object, Keys keys);
+
+// The value under the first of the keys that is present at all, null included; nullptr otherwise.
+const Json *findPresent(const Json &object, Keys keys);
+
+QString readText(const Json &object, Keys keys, const QString &fallback = QString());
+std::optional<QString> readOptionalText(const Json &object, Keys keys);
+qint64 readInt(const Json &object, Keys keys, qint64 fallback = 0);
+std::optional<qint64> readOptionalInt(const Json &object, Keys keys);
+double readDouble(const Json &object, Keys keys, double fallback = 0.0);
+std::optional<double> readOptionalDouble(const Json &object, Keys keys);
+bool readFlag(const Json &object, Keys keys, bool fallback = false);
+
+// Lenient whole number: null gives 0, a number is cut toward zero, anything else is read as text
+// and parsed, 0 when that fails.
+qint64 _toInt(const Json &value);
+// Lenient real number, same rules.
+double _toDouble(const Json &value);
+// Lenient flag: true, a non-zero number, or the texts "true", "1" and "yes" in any case.
+bool toFlag(const Json &value);
+
+// Conversions between the JSON library's UTF-8 strings and Qt text.
+QString fromUtf8(const std::string &text);
+std::string toUtf8(const QString &text);
+
+} // namespace JsonReader

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/utils/json.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <string>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// The REST layer's only failure: what the screens show and a status code (0 no network, 408 the
+// time-out expired, 500 another local failure, else the HTTP status of the answer).
+class ApiException : public std::exception {
+public:
+    ApiException(QString message, int statusCode);
+
+    QString message;
+    int statusCode;
+
+    // "ApiException: [code] message"
+    QString toString() const;
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    std::string m_what;
+};
+
+// One file of a multipart request, read from a local path by the service that sends it.
+struct MultipartFile {
+    QString field;
+    QString fileName;
+    QByteArray data;
+    QString contentType;
+
+    // Throws std::runtime_error when the file cannot be read.
+    static MultipartFile fromPath(const QString &field, const QString &path);
+};
+
+// Text fields of a multipart request, sent in this order.
+using MultipartFields = QList<QPair<QString, QString>>;
+
+// The one client through which every service talks to the REST server.
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    static ApiClient &instance();
+
+    QCoro::Task<Json> get(QString path, Json queryParams = Json());
+    QCoro::Task<Json> post(QString path, std::optional<Json> body = std::nullopt,
+                           bool requiresAuth = true);
+    QCoro::Task<Json> put(QString path, Json body);
+    QCoro::Task<Json> deleteRequest(QString path);
+    QCoro::Task<Json> multipartRequest(QString path, MultipartFields fields,
+                                       QList<MultipartFile> files = {});
+
+    // The API base, shared with the services that hand the client whole addresses.
+    QString apiBase() const { return m_apiBase; }
+    void setApiBase(const QString &apiBase) { m_apiBase = apiBase; }
+
+    std::chrono::milliseconds timeout() const { return m_timeout; }
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+    static const QString genericErrorMessage;
+    static const QString noNetworkMessage;
+    static const QString timeoutMessage;
+
+private:
+    ApiClient();
+
+    QUrl _buildUri(const QString &path, const Json &queryParams) const;
+    QCoro::Task<QList<QPair<QByteArray, QByteArray>>> _headers(QUrl url, bool withToken);
+    Json _processResponse(QNetworkReply *reply) const;
+
+    QCoro::Task<Json> send(QByteArray verb, QString path, Json queryParams,
+                           std::optional<Json> body, bool withToken);
+    QCoro::Task<Json> await(QNetworkReply *reply, bool limitUntilHeaders);
+    bool isApiOrigin(const QUrl &url) const;
+
+    QNetworkAccessManager *m_network;
+    QString m_apiBase;
+    std::chrono::milliseconds m_timeout{25000};
+};

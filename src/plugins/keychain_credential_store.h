@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/credential_store.h"
+
+// Secrets in the desktop's keyring (Secret Service, KWallet) through qtkeychain. Never falls back
+// to a file in the clear: without a keyring every call throws CredentialStoreError.
+class KeychainCredentialStore : public CredentialStore {
+public:
+    explicit KeychainCredentialStore(QString service = QStringLiteral("Kestrove"));
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString secret) override;
+    QCoro::Task<> remove(QString key) override;
+
+private:
+    QString m_service;
+};

@@ -1,0 +1,1 @@
+#include "ui/change_notifier.h"

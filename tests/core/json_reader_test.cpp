@@ -1,0 +1,85 @@
+#include "core/utils/date_input_formatter.h"
+#include "core/utils/json_reader.h"
+#include "support/test_registry.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(Json)
+
+class JsonReaderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void toInt_data()
+    {
+        QTest::addColumn<Json>("value");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("null") << Json() << qint64(0);
+        QTest::newRow("text abc") << Json("abc") << qint64(0);
+        QTest::newRow("empty text") << Json("") << qint64(0);
+        QTest::newRow("text 42") << Json("42") << qint64(42);
+        QTest::newRow("number 42.0") << Json(42.0) << qint64(42);
+        QTest::newRow("real cut toward zero") << Json(12.9) << qint64(12);
+        QTest::newRow("negative real cut toward zero") << Json(-3.7) << qint64(-3);
+        QTest::newRow("text of a real") << Json("12.5") << qint64(0);
+        QTest::newRow("true") << Json(true) << qint64(0);
+        QTest::newRow("negative text") << Json("-17") << qint64(-17);
+        QTest::newRow("list") << Json::array({1}) << qint64(0);
+    }
+    void toInt()
+    {
+        QFETCH(Json, value);
+        QFETCH(qint64, expected);
+        QCOMPARE(JsonReader::_toInt(value), expected);
+    }
+
+    void toDouble_data()
+    {
+        QTest::addColumn<Json>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("null") << Json() << 0.0;
+        QTest::newRow("whole number") << Json(5) << 5.0;
+        QTest::newRow("text 7") << Json("7") << 7.0;
+        QTest::newRow("text 12.5") << Json("12.5") << 12.5;
+        QTest::newRow("thousands separator") << Json("1,234.5") << 0.0;
+        QTest::newRow("not a number") << Json("abc") << 0.0;
+    }
+    void toDouble()
+    {
+        QFETCH(Json, value);
+        QFETCH(double, expected);
+        QCOMPARE(JsonReader::_toDouble(value), expected);
+    }
+
+    void textForms_data()
+    {
+        QTest::addColumn<Json>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << Json("Café") << QStringLiteral("Café");
+        QTest::newRow("null") << Json() << QString();
+        QTest::newRow("int") << Json(42) << QStringLiteral("42");
+        QTest::newRow("bool") << Json(false) << QStringLiteral("false");
+        QTest::newRow("list") << Json::array({"a", 1}) << QStringLiteral("[\"a\",1]");
+    }
+    void textForms()
+    {
+        QFETCH(Json, value);
+        QFETCH(QString, expected);
+        QCOMPARE(JsonReader::text(value), expected);
+    }
+
+    void readsFirstKeyFormThatHoldsAValue()
+    {
+        const Json object = Json::parse(R"({"first_name":null,"firstName":"Asha","name":"X"})");
+        QCOMPARE(JsonReader::readText(object, {"first_name", "firstName", "name"}),
+                 QStringLiteral("Asha"));
+        QCOMPARE(JsonReader::readText(object, {"missing"}, QStringLiteral("-")),
+                 QStringLiteral("-"));
+        QCOMPARE(JsonReader::readInt(Json::array(), {"id"}, 7), qint64(7));
+        QVERIFY(!JsonReader::readOptionalText(object, {"first_name"}).has_value());
+        QCOMPARE(JsonReader::readFlag(Json{{"active", "1"}}, {"active"}), true);
+        QCOMPARE(JsonReader::readFlag(Json{{"active", 0}}, {"active"}, true), false);
+    }
+};
+KESTROVE_TEST(JsonReaderTest)
+
+#include "json_reader_test.moc"

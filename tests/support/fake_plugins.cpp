@@ -1,0 +1,112 @@
+#include "support/fake_plugins.h"
+
+QCoro::Task<QStringList> FakeFilePicker::pickFiles(Options options)
+{
+    calls.append(options);
+    co_return answers.isEmpty() ? QStringList() : answers.takeFirst();
+}
+
+QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString documentName)
+{
+    printed.append({pdf, documentName});
+    co_return answer;
+}
+
+QCoro::Task<bool> FakePrinting::shareFile(QByteArray bytes, QString fileName)
+{
+    shared.append({bytes, fileName});
+    co_return answer;
+}
+
+std::optional<QVariant> FakePreferences::value(const QString &key) const
+{
+    const auto it = values.constFind(key);
+    if (it == values.cend())
+        return std::nullopt;
+    return *it;
+}
+
+bool FakePreferences::setValue(const QString &key, const QVariant &value)
+{
+    values.insert(key, value);
+    return true;
+}
+
+bool FakePreferences::remove(const QString &key)
+{
+    values.remove(key);
+    return true;
+}
+
+bool FakePreferences::flush()
+{
+    ++flushCount;
+    return true;
+}
+
+QCoro::Task<bool> FakeUrlLauncher::canLaunch(QUrl url)
+{
+    Q_UNUSED(url);
+    co_return answer;
+}
+
+QCoro::Task<bool> FakeUrlLauncher::launch(QUrl url)
+{
+    launched.append(url);
+    co_return answer;
+}
+
+QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key)
+{
+    if (!available)
+        throw CredentialStoreError("No keyring");
+    const auto it = secrets.constFind(key);
+    if (it == secrets.cend())
+        co_return std::nullopt;
+    co_return *it;
+}
+
+QCoro::Task<> FakeCredentialStore::write(QString key, QString secret)
+{
+    if (!available)
+        throw CredentialStoreError("No keyring");
+    secrets.insert(key, secret);
+    co_return;
+}
+
+QCoro::Task<> FakeCredentialStore::remove(QString key)
+{
+    if (!available)
+        throw CredentialStoreError("No keyring");
+    secrets.remove(key);
+    co_return;
+}
+
+FakePlugins FakePlugins::install()
+{
+    PluginRegistry &registry = PluginRegistry::instance();
+    registry.clear();
+    FakePlugins fakes;
+    auto filePicker = std::make_unique<FakeFilePicker>();
+    fakes.filePicker = filePicker.get();
+    registry.registerFilePicker(std::move(filePicker));
+    auto printing = std::make_unique<FakePrinting>();
+    fakes.printing = printing.get();
+    registry.registerPrinting(std::move(printing));
+    auto screenInfo = std::make_unique<FakeScreenInfo>();
+    fakes.screenInfo = screenInfo.get();
+    registry.registerScreenInfo(std::move(screenInfo));
+    auto preferences = std::make_unique<FakePreferences>();
+    fakes.preferences = preferences.get();
+    registry.registerPreferences(std::move(preferences));
+    auto urlLauncher = std::make_unique<FakeUrlLauncher>();
+    fakes.urlLauncher = urlLauncher.get();
+    registry.registerUrlLauncher(std::move(urlLauncher));
+    auto windowManager = std::make_unique<FakeWindowManager>();
+    fakes.windowManager = windowManager.get();
+    registry.registerWindowManager(std::move(windowManager));
+    auto credentialStore = std::make_unique<FakeCredentialStore>();
+    fakes.credentialStore = credentialStore.get();
+    registry.registerCredentialStore(std::move(credentialStore));
+    return fakes;
+}

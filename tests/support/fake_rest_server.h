@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/utils/json.h"
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+// One part of a multipart body as the server received it.
+struct MultipartPart {
+    QString name;
+    QString fileName; // empty for a text field
+    QByteArray contentType;
+    QByteArray data;
+    QString text() const { return QString::fromUtf8(data); }
+};
+
+// A request as it went over the wire.
+struct RecordedRequest {
+    QByteArray method;
+    QString path;     // without the "/api/v1" prefix when it had one
+    QString fullPath; // as sent
+    QString rawQuery; // percent-encoded, as sent
+    QUrlQuery query;
+    QList<QPair<QByteArray, QByteArray>> headers; // names in lower case
+    QByteArray body;
+    QList<MultipartPart> parts;
+
+    bool hasHeader(const QByteArray &name) const;
+    QByteArray header(const QByteArray &name) const;
+    Json json() const; // the body decoded; null when it is not JSON
+    const MultipartPart *part(const QString &name) const;
+};
+
+// What the server answers to one request.
+struct ScriptedResponse {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    int delayMs = 0;          // before anything is sent
+    int bodyDelayMs = 0;      // between the headers and the body
+    bool dropConnection = false; // close the connection without an answer
+
+    static ScriptedResponse json(const Json &body, int status = 200);
+};
+
+// An HTTP server on 127.0.0.1 that records every request and answers from a script. A method and
+// path may be scripted with several answers, given out in order (the last one repeats). Anything
+// unscripted gets 404.
+class FakeRestServer : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    explicit FakeRestServer(QObject *parent = nullptr);
+
+    QUrl baseUrl() const; // http://127.0.0.1:port
+    QString apiBase() const; // baseUrl followed by /api/v1
+
+    void on(const QByteArray &method, const QString &path, const ScriptedResponse &response);
+    void onJson(const QByteArray &method, const QString &path, const Json &body, int status = 200);
+    void clearScript();
+
+    const QList<RecordedRequest> &requests() const { return m_requests; }
+    QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &path) const;
+    RecordedRequest lastRequest() const;
+    void clearRequests() { m_requests.clear(); }
+
+signals:
+    void requestReceived();
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    ScriptedResponse responseFor(const QByteArray &method, const QString &path);
+    void respond(QTcpSocket *socket, const ScriptedResponse &response);
+
+    quint16 m_port = 0;
+    QHash<QString, QList<ScriptedResponse>> m_script;
+    QList<RecordedRequest> m_requests;
+};

@@ -1,0 +1,24 @@
+#include "support/test_app.h"
+
+#include "services/api/api_client.h"
+#include "services/storage/storage_service.h"
+
+TestApp::TestApp()
+    : m_server(std::make_unique<FakeRestServer>())
+    , m_plugins(FakePlugins::install())
+{
+    ApiClient::instance().setApiBase(m_server->apiBase());
+    ApiClient::instance().setTimeout(std::chrono::seconds(25));
+    StorageService::instance().resetForTesting();
+}
+
+TestApp::~TestApp()
+{
+    StorageService::instance().resetForTesting();
+}
+
+void TestApp::signIn(const QString &token)
+{
+    runTask(StorageService::instance().saveToken(token));
+    runTask(StorageService::instance().init());
+}

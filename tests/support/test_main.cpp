@@ -1,0 +1,33 @@
+#include "support/test_registry.h"
+
+#include <QApplication>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+
+std::vector<std::pair<const char *, TestRegistry::Factory>> &TestRegistry::tests()
+{
+    static std::vector<std::pair<const char *, Factory>> registered;
+    return registered;
+}
+
+int TestRegistry::add(const char *name, Factory factory)
+{
+    tests().emplace_back(name, std::move(factory));
+    return int(tests().size());
+}
+
+// Runs every registered test class; arguments go to each (for example -o or a function name).
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KestroveTests"));
+    int failures = 0;
+    for (const auto &[name, factory] : TestRegistry::tests()) {
+        std::unique_ptr<QObject> test(factory());
+        failures += QTest::qExec(test.get(), argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}
