@@ -2,13 +2,12 @@
 
 #include <QVBoxLayout>
 
-const QString MainWindow::windowTitle = QStringLiteral("Kestrove - Car & Bike Workshop ERP");
+const QString MainWindow::title = QStringLiteral("Kestrove - Car & Bike Workshop ERP");
 
 MainWindow::MainWindow()
-    : m_host(new QWidget(this))
-{
+    : m_host(new QWidget(this)) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(windowTitle);
+    setWindowTitle(title);
     resize(initialSize);
     const QRect frame = geometry();
     m_host->setObjectName(QStringLiteral("contentHost"));

@@ -6,7 +6,7 @@
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    static const QString windowTitle;
+    static const QString title;
     static constexpr QSize initialSize{1366, 768};
 
     MainWindow();

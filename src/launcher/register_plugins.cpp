@@ -9,8 +9,7 @@
 #include "plugins/qt_url_launcher.h"
 #include "plugins/qt_window_manager.h"
 
-void registerGeneratedPlugins(QWidget *mainWindow)
-{
+void registerGeneratedPlugins(QWidget *mainWindow) {
     PluginRegistry &registry = PluginRegistry::instance();
     registry.registerFilePicker(std::make_unique<QtFilePicker>());
     registry.registerPrinting(std::make_unique<QtPrinting>());

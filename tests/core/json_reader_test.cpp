@@ -9,8 +9,7 @@ Q_DECLARE_METATYPE(Json)
 class JsonReaderTest : public QObject {
     Q_OBJECT
 private slots:
-    void toInt_data()
-    {
+    void toInt_data() {
         QTest::addColumn<Json>("value");
         QTest::addColumn<qint64>("expected");
         QTest::newRow("null") << Json() << qint64(0);
@@ -25,15 +24,13 @@ private slots:
         QTest::newRow("negative text") << Json("-17") << qint64(-17);
         QTest::newRow("list") << Json::array({1}) << qint64(0);
     }
-    void toInt()
-    {
+    void toInt() {
         QFETCH(Json, value);
         QFETCH(qint64, expected);
         QCOMPARE(JsonReader::_toInt(value), expected);
     }
 
-    void toDouble_data()
-    {
+    void toDouble_data() {
         QTest::addColumn<Json>("value");
         QTest::addColumn<double>("expected");
         QTest::newRow("null") << Json() << 0.0;
@@ -43,15 +40,13 @@ private slots:
         QTest::newRow("thousands separator") << Json("1,234.5") << 0.0;
         QTest::newRow("not a number") << Json("abc") << 0.0;
     }
-    void toDouble()
-    {
+    void toDouble() {
         QFETCH(Json, value);
         QFETCH(double, expected);
         QCOMPARE(JsonReader::_toDouble(value), expected);
     }
 
-    void textForms_data()
-    {
+    void textForms_data() {
         QTest::addColumn<Json>("value");
         QTest::addColumn<QString>("expected");
         QTest::newRow("text") << Json("Café") << QStringLiteral("Café");
@@ -60,15 +55,13 @@ private slots:
         QTest::newRow("bool") << Json(false) << QStringLiteral("false");
         QTest::newRow("list") << Json::array({"a", 1}) << QStringLiteral("[\"a\",1]");
     }
-    void textForms()
-    {
+    void textForms() {
         QFETCH(Json, value);
         QFETCH(QString, expected);
         QCOMPARE(JsonReader::text(value), expected);
     }
 
-    void readsFirstKeyFormThatHoldsAValue()
-    {
+    void readsFirstKeyFormThatHoldsAValue() {
         const Json object = Json::parse(R"({"first_name":null,"firstName":"Asha","name":"X"})");
         QCOMPARE(JsonReader::readText(object, {"first_name", "firstName", "name"}),
                  QStringLiteral("Asha"));

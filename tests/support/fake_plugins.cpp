@@ -1,63 +1,53 @@
 #include "support/fake_plugins.h"
 
-QCoro::Task<QStringList> FakeFilePicker::pickFiles(Options options)
-{
+QCoro::Task<QStringList> FakeFilePicker::pickFiles(Options options) {
     calls.append(options);
     co_return answers.isEmpty() ? QStringList() : answers.takeFirst();
 }
 
-QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString documentName)
-{
+QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString documentName) {
     printed.append({pdf, documentName});
     co_return answer;
 }
 
-QCoro::Task<bool> FakePrinting::shareFile(QByteArray bytes, QString fileName)
-{
+QCoro::Task<bool> FakePrinting::shareFile(QByteArray bytes, QString fileName) {
     shared.append({bytes, fileName});
     co_return answer;
 }
 
-std::optional<QVariant> FakePreferences::value(const QString &key) const
-{
+std::optional<QVariant> FakePreferences::value(const QString &key) const {
     const auto it = values.constFind(key);
     if (it == values.cend())
         return std::nullopt;
     return *it;
 }
 
-bool FakePreferences::setValue(const QString &key, const QVariant &value)
-{
+bool FakePreferences::setValue(const QString &key, const QVariant &value) {
     values.insert(key, value);
     return true;
 }
 
-bool FakePreferences::remove(const QString &key)
-{
+bool FakePreferences::remove(const QString &key) {
     values.remove(key);
     return true;
 }
 
-bool FakePreferences::flush()
-{
+bool FakePreferences::flush() {
     ++flushCount;
     return true;
 }
 
-QCoro::Task<bool> FakeUrlLauncher::canLaunch(QUrl url)
-{
+QCoro::Task<bool> FakeUrlLauncher::canLaunch(QUrl url) {
     Q_UNUSED(url);
     co_return answer;
 }
 
-QCoro::Task<bool> FakeUrlLauncher::launch(QUrl url)
-{
+QCoro::Task<bool> FakeUrlLauncher::launch(QUrl url) {
     launched.append(url);
     co_return answer;
 }
 
-QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key)
-{
+QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key) {
     if (!available)
         throw CredentialStoreError("No keyring");
     const auto it = secrets.constFind(key);
@@ -66,24 +56,21 @@ QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key)
     co_return *it;
 }
 
-QCoro::Task<> FakeCredentialStore::write(QString key, QString secret)
-{
+QCoro::Task<> FakeCredentialStore::write(QString key, QString secret) {
     if (!available)
         throw CredentialStoreError("No keyring");
     secrets.insert(key, secret);
     co_return;
 }
 
-QCoro::Task<> FakeCredentialStore::remove(QString key)
-{
+QCoro::Task<> FakeCredentialStore::remove(QString key) {
     if (!available)
         throw CredentialStoreError("No keyring");
     secrets.remove(key);
     co_return;
 }
 
-FakePlugins FakePlugins::install()
-{
+FakePlugins FakePlugins::install() {
     PluginRegistry &registry = PluginRegistry::instance();
     registry.clear();
     FakePlugins fakes;

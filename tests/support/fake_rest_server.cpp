@@ -6,8 +6,7 @@
 #include <QTimer>
 
 namespace {
-QByteArray methodName(QHttpServerRequest::Method method)
-{
+QByteArray methodName(QHttpServerRequest::Method method) {
     switch (method) {
     case QHttpServerRequest::Method::Get:
         return "GET";
@@ -28,8 +27,7 @@ QByteArray methodName(QHttpServerRequest::Method method)
     }
 }
 
-QByteArray parameterOf(const QByteArray &headerValue, const QByteArray &name)
-{
+QByteArray parameterOf(const QByteArray &headerValue, const QByteArray &name) {
     for (const QByteArray &piece : headerValue.split(';')) {
         const QByteArray trimmed = piece.trimmed();
         if (trimmed.toLower().startsWith(name + '=')) {
@@ -42,8 +40,7 @@ QByteArray parameterOf(const QByteArray &headerValue, const QByteArray &name)
     return {};
 }
 
-QList<MultipartPart> parseMultipart(const QByteArray &body, const QByteArray &contentType)
-{
+QList<MultipartPart> parseMultipart(const QByteArray &body, const QByteArray &contentType) {
     QList<MultipartPart> parts;
     const QByteArray boundary = parameterOf(contentType, "boundary");
     if (boundary.isEmpty())
@@ -84,8 +81,7 @@ QList<MultipartPart> parseMultipart(const QByteArray &body, const QByteArray &co
     return parts;
 }
 
-QByteArray reasonPhrase(int status)
-{
+QByteArray reasonPhrase(int status) {
     switch (status) {
     case 200:
         return "OK";
@@ -93,6 +89,8 @@ QByteArray reasonPhrase(int status)
         return "Created";
     case 204:
         return "No Content";
+    case 302:
+        return "Found";
     case 400:
         return "Bad Request";
     case 401:
@@ -108,14 +106,12 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-QString scriptKey(const QByteArray &method, const QString &path)
-{
+QString scriptKey(const QByteArray &method, const QString &path) {
     return QString::fromLatin1(method.toUpper()) + QLatin1Char(' ') + path;
 }
 } // namespace
 
-bool RecordedRequest::hasHeader(const QByteArray &name) const
-{
+bool RecordedRequest::hasHeader(const QByteArray &name) const {
     const QByteArray lowered = name.toLower();
     for (const auto &header : headers) {
         if (header.first == lowered)
@@ -124,8 +120,7 @@ bool RecordedRequest::hasHeader(const QByteArray &name) const
     return false;
 }
 
-QByteArray RecordedRequest::header(const QByteArray &name) const
-{
+QByteArray RecordedRequest::header(const QByteArray &name) const {
     const QByteArray lowered = name.toLower();
     for (const auto &header : headers) {
         if (header.first == lowered)
@@ -134,14 +129,12 @@ QByteArray RecordedRequest::header(const QByteArray &name) const
     return {};
 }
 
-Json RecordedRequest::json() const
-{
+Json RecordedRequest::json() const {
     Json value = Json::parse(body.toStdString(), nullptr, false);
     return value.is_discarded() ? Json() : value;
 }
 
-const MultipartPart *RecordedRequest::part(const QString &name) const
-{
+const MultipartPart *RecordedRequest::part(const QString &name) const {
     for (const MultipartPart &candidate : parts) {
         if (candidate.name == name)
             return &candidate;
@@ -149,8 +142,7 @@ const MultipartPart *RecordedRequest::part(const QString &name) const
     return nullptr;
 }
 
-ScriptedResponse ScriptedResponse::json(const Json &body, int status)
-{
+ScriptedResponse ScriptedResponse::json(const Json &body, int status) {
     ScriptedResponse response;
     response.status = status;
     response.body = QByteArray::fromStdString(body.dump());
@@ -158,38 +150,34 @@ ScriptedResponse ScriptedResponse::json(const Json &body, int status)
 }
 
 FakeRestServer::FakeRestServer(QObject *parent)
-    : QAbstractHttpServer(parent)
-{
+    : QAbstractHttpServer(parent) {
     m_port = listen(QHostAddress::LocalHost, 0);
 }
 
-QUrl FakeRestServer::baseUrl() const
-{
+QUrl FakeRestServer::baseUrl() const {
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
 }
 
-QString FakeRestServer::apiBase() const
-{
+QString FakeRestServer::apiBase() const {
     return baseUrl().toString() + QStringLiteral("/api/v1");
 }
 
 void FakeRestServer::on(const QByteArray &method, const QString &path,
-                        const ScriptedResponse &response)
-{
+                        const ScriptedResponse &response) {
     m_script[scriptKey(method, path)].append(response);
 }
 
 void FakeRestServer::onJson(const QByteArray &method, const QString &path, const Json &body,
-                            int status)
-{
+                            int status) {
     on(method, path, ScriptedResponse::json(body, status));
 }
 
-void FakeRestServer::clearScript() { m_script.clear(); }
+void FakeRestServer::clearScript() {
+    m_script.clear();
+}
 
 QList<RecordedRequest> FakeRestServer::requestsTo(const QByteArray &method,
-                                                  const QString &path) const
-{
+                                                  const QString &path) const {
     QList<RecordedRequest> matching;
     for (const RecordedRequest &request : m_requests) {
         if (request.method == method.toUpper() && request.path == path)
@@ -198,13 +186,11 @@ QList<RecordedRequest> FakeRestServer::requestsTo(const QByteArray &method,
     return matching;
 }
 
-RecordedRequest FakeRestServer::lastRequest() const
-{
+RecordedRequest FakeRestServer::lastRequest() const {
     return m_requests.isEmpty() ? RecordedRequest() : m_requests.constLast();
 }
 
-ScriptedResponse FakeRestServer::responseFor(const QByteArray &method, const QString &path)
-{
+ScriptedResponse FakeRestServer::responseFor(const QByteArray &method, const QString &path) {
     auto it = m_script.find(scriptKey(method, path));
     if (it == m_script.end() || it->isEmpty()) {
         ScriptedResponse missing = ScriptedResponse::json(Json{{"message", "Not found"}}, 404);
@@ -215,8 +201,7 @@ ScriptedResponse FakeRestServer::responseFor(const QByteArray &method, const QSt
     return it->constFirst();
 }
 
-bool FakeRestServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
-{
+bool FakeRestServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
     RecordedRequest recorded;
     recorded.method = methodName(request.method());
     recorded.fullPath = request.url().path(QUrl::FullyDecoded);
@@ -239,14 +224,12 @@ bool FakeRestServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
     return true;
 }
 
-void FakeRestServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
-{
+void FakeRestServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) {
     Q_UNUSED(request);
     respond(socket, ScriptedResponse::json(Json{{"message", "Not found"}}, 404));
 }
 
-void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &response)
-{
+void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &response) {
     QPointer<QTcpSocket> target(socket);
     auto sendHead = [target, response] {
         if (!target)
@@ -255,10 +238,12 @@ void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &respons
             target->abort();
             return;
         }
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
-                          + reasonPhrase(response.status) + "\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                          reasonPhrase(response.status) + "\r\n";
         if (!response.contentType.isEmpty())
             head += "Content-Type: " + response.contentType + "\r\n";
+        for (const auto &[name, value] : response.extraHeaders)
+            head += name + ": " + value + "\r\n";
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
         target->write(head);
         target->flush();

@@ -41,9 +41,10 @@ struct ScriptedResponse {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
-    int delayMs = 0;          // before anything is sent
-    int bodyDelayMs = 0;      // between the headers and the body
+    int delayMs = 0;             // before anything is sent
+    int bodyDelayMs = 0;         // between the headers and the body
     bool dropConnection = false; // close the connection without an answer
+    QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static ScriptedResponse json(const Json &body, int status = 200);
 };
@@ -56,7 +57,7 @@ class FakeRestServer : public QAbstractHttpServer {
 public:
     explicit FakeRestServer(QObject *parent = nullptr);
 
-    QUrl baseUrl() const; // http://127.0.0.1:port
+    QUrl baseUrl() const;    // http://127.0.0.1:port
     QString apiBase() const; // baseUrl followed by /api/v1
 
     void on(const QByteArray &method, const QString &path, const ScriptedResponse &response);

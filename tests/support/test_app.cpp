@@ -5,20 +5,17 @@
 
 TestApp::TestApp()
     : m_server(std::make_unique<FakeRestServer>())
-    , m_plugins(FakePlugins::install())
-{
+    , m_plugins(FakePlugins::install()) {
     ApiClient::instance().setApiBase(m_server->apiBase());
     ApiClient::instance().setTimeout(std::chrono::seconds(25));
     StorageService::instance().resetForTesting();
 }
 
-TestApp::~TestApp()
-{
+TestApp::~TestApp() {
     StorageService::instance().resetForTesting();
 }
 
-void TestApp::signIn(const QString &token)
-{
+void TestApp::signIn(const QString &token) {
     runTask(StorageService::instance().saveToken(token));
     runTask(StorageService::instance().init());
 }

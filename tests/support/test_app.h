@@ -5,7 +5,9 @@
 
 #include <QCoroTask>
 #include <chrono>
+#include <exception>
 #include <memory>
+#include <optional>
 
 // Sets up one test: a fresh fake server that the REST client points at, fresh fake plug-ins, an
 // empty session store and the normal time limits. Construct one at the start of each test.
@@ -25,9 +27,35 @@ private:
     FakePlugins m_plugins;
 };
 
-// Runs a task to its end inside the test, with the event loop turning meanwhile.
-template <typename T> T runTask(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(std::move(task));
+// Runs a task to its end inside the test, with the event loop turning meanwhile, and rethrows
+// what it threw (QCoro::waitFor alone would wait forever on a task that throws).
+template <typename T> T runTask(QCoro::Task<T> task) {
+    std::exception_ptr error;
+    std::optional<T> result;
+    auto run = [](QCoro::Task<T> inner, std::exception_ptr &caught,
+                  std::optional<T> &value) -> QCoro::Task<> {
+        try {
+            value.emplace(co_await std::move(inner));
+        } catch (...) {
+            caught = std::current_exception();
+        }
+    };
+    QCoro::waitFor(run(std::move(task), error, result));
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
 }
-inline void runTask(QCoro::Task<> task) { QCoro::waitFor(std::move(task)); }
+
+inline void runTask(QCoro::Task<> task) {
+    std::exception_ptr error;
+    auto run = [](QCoro::Task<> inner, std::exception_ptr &caught) -> QCoro::Task<> {
+        try {
+            co_await std::move(inner);
+        } catch (...) {
+            caught = std::current_exception();
+        }
+    };
+    QCoro::waitFor(run(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
+}

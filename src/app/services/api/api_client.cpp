@@ -27,21 +27,18 @@ const QString ApiClient::timeoutMessage =
 ApiException::ApiException(QString message, int statusCode)
     : message(std::move(message))
     , statusCode(statusCode)
-    , m_what(toString().toStdString())
-{
-}
+    , m_what(toString().toStdString()) {}
 
-QString ApiException::toString() const
-{
+QString ApiException::toString() const {
     return QStringLiteral("ApiException: [%1] %2").arg(statusCode).arg(message);
 }
 
-MultipartFile MultipartFile::fromPath(const QString &field, const QString &path)
-{
+MultipartFile MultipartFile::fromPath(const QString &field, const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot read the file %1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot read the file %1: %2")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
     MultipartFile part;
     part.field = field;
     part.fileName = QFileInfo(path).fileName();
@@ -83,8 +80,7 @@ constexpr LocalFailure kLocalFailures[] = {
     {QNetworkReply::UnknownProxyError, 500},
 };
 
-const LocalFailure *localFailureOf(QNetworkReply::NetworkError error)
-{
+const LocalFailure *localFailureOf(QNetworkReply::NetworkError error) {
     for (const LocalFailure &failure : kLocalFailures) {
         if (failure.error == error)
             return &failure;
@@ -97,8 +93,7 @@ const LocalFailure *localFailureOf(QNetworkReply::NetworkError error)
 class ReplyWaiter : public QObject {
     Q_OBJECT
 public:
-    ReplyWaiter(QNetworkReply *reply, std::chrono::milliseconds limit, bool limitUntilHeaders)
-    {
+    ReplyWaiter(QNetworkReply *reply, std::chrono::milliseconds limit, bool limitUntilHeaders) {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { settle(false); });
         connect(reply, &QNetworkReply::finished, this, [this] { settle(true); });
@@ -115,8 +110,7 @@ signals:
     void settled(bool finished);
 
 private:
-    void settle(bool finished)
-    {
+    void settle(bool finished) {
         if (m_done)
             return;
         m_done = true;
@@ -132,8 +126,7 @@ struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-QString decodeBody(const QByteArray &body, const QByteArray &contentType, bool *ok)
-{
+QString decodeBody(const QByteArray &body, const QByteArray &contentType, bool *ok) {
     *ok = true;
     const QList<QByteArray> parts = contentType.split(';');
     const QByteArray mime = parts.value(0).trimmed().toLower();
@@ -157,8 +150,7 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType, bool *
     return text;
 }
 
-Json decodeJson(const QByteArray &body, const QByteArray &contentType)
-{
+Json decodeJson(const QByteArray &body, const QByteArray &contentType) {
     bool ok = false;
     const QString text = decodeBody(body, contentType, &ok);
     if (!ok || text.isEmpty())
@@ -167,14 +159,12 @@ Json decodeJson(const QByteArray &body, const QByteArray &contentType)
     return value.is_discarded() ? Json() : value;
 }
 
-bool isFalse(const Json &value)
-{
-    return (value.is_boolean() && !value.get<bool>())
-           || (value.is_string() && value.get_ref<const std::string &>() == "false");
+bool isFalse(const Json &value) {
+    return (value.is_boolean() && !value.get<bool>()) ||
+           (value.is_string() && value.get_ref<const std::string &>() == "false");
 }
 
-QString messageOf(const Json &decoded)
-{
+QString messageOf(const Json &decoded) {
     if (!decoded.is_object())
         return ApiClient::genericErrorMessage;
     QString message = ApiClient::genericErrorMessage;
@@ -194,28 +184,25 @@ QString messageOf(const Json &decoded)
 
 } // namespace
 
-ApiClient &ApiClient::instance()
-{
+ApiClient &ApiClient::instance() {
     static ApiClient *client = new ApiClient(); // lives for the whole program
     return *client;
 }
 
 ApiClient::ApiClient()
     : m_network(new QNetworkAccessManager(this))
-    , m_apiBase(builtInApiBase())
-{
+    , m_apiBase(builtInApiBase()) {
     // Redirects are checked one by one, so that the token never follows one to another host.
     m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
-QUrl ApiClient::_buildUri(const QString &path, const Json &queryParams) const
-{
+QUrl ApiClient::_buildUri(const QString &path, const Json &queryParams) const {
     QString address;
     if (path.startsWith(QLatin1String("http")))
         address = path;
     else
-        address = m_apiBase + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
-                  + path;
+        address = m_apiBase +
+                  (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + path;
     QUrl url(address, QUrl::TolerantMode);
     if (!url.isValid())
         throw std::invalid_argument(
@@ -227,28 +214,27 @@ QUrl ApiClient::_buildUri(const QString &path, const Json &queryParams) const
             auto encode = [](const QString &text) {
                 return QString::fromLatin1(QUrl::toPercentEncoding(text).replace("%20", "+"));
             };
-            pairs.append(encode(JsonReader::fromUtf8(key)) + QLatin1Char('=')
-                         + encode(JsonReader::text(value)));
+            pairs.append(encode(JsonReader::fromUtf8(key)) + QLatin1Char('=') +
+                         encode(JsonReader::text(value)));
         }
         url.setQuery(pairs.join(QLatin1Char('&')), QUrl::StrictMode);
     }
     return url;
 }
 
-bool ApiClient::isApiOrigin(const QUrl &url) const
-{
+bool ApiClient::isApiOrigin(const QUrl &url) const {
     const QUrl base(m_apiBase);
     const auto defaultPort = [](const QUrl &u) {
         return u.port(u.scheme() == QLatin1String("https") ? 443 : 80);
     };
-    return url.scheme() == base.scheme() && url.host().compare(base.host(), Qt::CaseInsensitive) == 0
-           && defaultPort(url) == defaultPort(base);
+    return url.scheme() == base.scheme() &&
+           url.host().compare(base.host(), Qt::CaseInsensitive) == 0 &&
+           defaultPort(url) == defaultPort(base);
 }
 
-QCoro::Task<QList<QPair<QByteArray, QByteArray>>> ApiClient::_headers(QUrl url, bool withToken)
-{
+QCoro::Task<QList<QPair<QByteArray, QByteArray>>> ApiClient::_headers(QUrl url, bool withToken) {
     QList<QPair<QByteArray, QByteArray>> headers{{"Accept", "application/json"},
-                                                  {"Content-Type", "application/json"}};
+                                                 {"Content-Type", "application/json"}};
     // The token is only ever sent to the API's own host.
     if (withToken && isApiOrigin(url)) {
         const std::optional<QString> token = co_await StorageService::instance().getToken();
@@ -258,29 +244,24 @@ QCoro::Task<QList<QPair<QByteArray, QByteArray>>> ApiClient::_headers(QUrl url, 
     co_return headers;
 }
 
-QCoro::Task<Json> ApiClient::get(QString path, Json queryParams)
-{
+QCoro::Task<Json> ApiClient::get(QString path, Json queryParams) {
     return send("GET", std::move(path), std::move(queryParams), std::nullopt, true);
 }
 
-QCoro::Task<Json> ApiClient::post(QString path, std::optional<Json> body, bool requiresAuth)
-{
+QCoro::Task<Json> ApiClient::post(QString path, std::optional<Json> body, bool requiresAuth) {
     return send("POST", std::move(path), Json(), std::move(body), requiresAuth);
 }
 
-QCoro::Task<Json> ApiClient::put(QString path, Json body)
-{
+QCoro::Task<Json> ApiClient::put(QString path, Json body) {
     return send("PUT", std::move(path), Json(), std::move(body), true);
 }
 
-QCoro::Task<Json> ApiClient::deleteRequest(QString path)
-{
+QCoro::Task<Json> ApiClient::deleteRequest(QString path) {
     return send("DELETE", std::move(path), Json(), std::nullopt, true);
 }
 
 QCoro::Task<Json> ApiClient::send(QByteArray verb, QString path, Json queryParams,
-                                  std::optional<Json> body, bool withToken)
-{
+                                  std::optional<Json> body, bool withToken) {
     QNetworkRequest request;
     QByteArray payload;
     try {
@@ -306,8 +287,7 @@ QCoro::Task<Json> ApiClient::send(QByteArray verb, QString path, Json queryParam
 }
 
 QCoro::Task<Json> ApiClient::multipartRequest(QString path, MultipartFields fields,
-                                              QList<MultipartFile> files)
-{
+                                              QList<MultipartFile> files) {
     QNetworkRequest request;
     try {
         const QUrl url = _buildUri(path, Json());
@@ -357,24 +337,23 @@ QCoro::Task<Json> ApiClient::multipartRequest(QString path, MultipartFields fiel
     co_return co_await await(reply, true);
 }
 
-QCoro::Task<Json> ApiClient::await(QNetworkReply *reply, bool limitUntilHeaders)
-{
+QCoro::Task<Json> ApiClient::await(QNetworkReply *reply, bool limitUntilHeaders) {
     const bool carriesToken = reply->request().hasRawHeader("Authorization");
     const QUrl origin = reply->request().url();
     bool redirectRefused = false;
-    connect(reply, &QNetworkReply::redirected, reply, [&redirectRefused, reply, origin,
-                                                       carriesToken](const QUrl &target) {
-        const QUrl resolved = origin.resolved(target);
-        const bool sameOrigin = resolved.scheme() == origin.scheme()
-                                && resolved.host() == origin.host()
-                                && resolved.port() == origin.port();
-        if (sameOrigin || !carriesToken) {
-            emit reply->redirectAllowed();
-        } else {
-            redirectRefused = true;
-            reply->abort();
-        }
-    });
+    connect(reply, &QNetworkReply::redirected, reply,
+            [&redirectRefused, reply, origin, carriesToken](const QUrl &target) {
+                const QUrl resolved = origin.resolved(target);
+                const bool sameOrigin = resolved.scheme() == origin.scheme() &&
+                                        resolved.host() == origin.host() &&
+                                        resolved.port() == origin.port();
+                if (sameOrigin || !carriesToken) {
+                    emit reply->redirectAllowed();
+                } else {
+                    redirectRefused = true;
+                    reply->abort();
+                }
+            });
 
     ReplyWaiter waiter(reply, m_timeout, limitUntilHeaders);
     const bool finished = co_await qCoro(&waiter, &ReplyWaiter::settled);
@@ -404,8 +383,7 @@ QCoro::Task<Json> ApiClient::await(QNetworkReply *reply, bool limitUntilHeaders)
     co_return _processResponse(reply);
 }
 
-Json ApiClient::_processResponse(QNetworkReply *reply) const
-{
+Json ApiClient::_processResponse(QNetworkReply *reply) const {
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid())
         throw ApiException(reply->errorString(), 500);

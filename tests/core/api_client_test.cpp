@@ -1,0 +1,397 @@
+#include "services/api/api_client.h"
+#include "support/test_app.h"
+#include "support/test_registry.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+// The outcome of one call as a caller sees it: the returned JSON, or the exception's code and
+// message.
+struct Outcome {
+    std::optional<Json> value;
+    int code = -1;
+    QString message;
+};
+
+Outcome capture(QCoro::Task<Json> task) {
+    Outcome outcome;
+    try {
+        outcome.value = runTask(std::move(task));
+    } catch (const ApiException &error) {
+        outcome.code = error.statusCode;
+        outcome.message = error.message;
+    }
+    return outcome;
+}
+
+QString dumped(const Json &value) {
+    return QString::fromStdString(value.dump());
+}
+} // namespace
+
+class ApiClientTest : public QObject {
+    Q_OBJECT
+private slots:
+    void envelope_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("returned"); // empty when it must throw
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+
+        const QByteArray json = "application/json";
+        const QString generic = QStringLiteral("Something went wrong. Please try again.");
+        QTest::newRow("204 empty") << 204 << QByteArray() << QByteArray()
+                                   << R"({"status":true,"data":null})" << 0 << QString();
+        QTest::newRow("200 list") << 200 << QByteArray(R"([{"id":1},{"id":2},{"id":3}])") << json
+                                  << R"({"status":true,"data":[{"id":1},{"id":2},{"id":3}]})" << 0
+                                  << QString();
+        QTest::newRow("200 html") << 200 << QByteArray("<html><body>hi</body></html>")
+                                  << QByteArray("text/html") << R"({"status":true,"data":null})"
+                                  << 0 << QString();
+        QTest::newRow("200 status text false")
+            << 200 << QByteArray(R"({"status":"false","message":"Plate already used"})") << json
+            << QString() << 200 << "Plate already used";
+        QTest::newRow("200 status bool false")
+            << 200 << QByteArray(R"({"status":false})") << json << QString() << 200 << generic;
+        QTest::newRow("200 status 0 is success")
+            << 200 << QByteArray(R"({"status":0,"data":{"b":1,"a":2}})") << json
+            << R"({"status":0,"data":{"b":1,"a":2}})" << 0 << QString();
+        QTest::newRow("422 errors list wins")
+            << 422
+            << QByteArray(
+                   R"({"message":"Invalid","errors":{"email":["Email taken","Email bad"],"name":["x"]}})")
+            << json << QString() << 422 << "Email taken";
+        QTest::newRow("422 errors entry is text")
+            << 422 << QByteArray(R"({"message":"Invalid","errors":{"email":"Email taken"}})")
+            << json << QString() << 422 << "Invalid";
+        QTest::newRow("422 errors is a list")
+            << 422 << QByteArray(R"({"message":"Invalid","errors":["Email taken"]})") << json
+            << QString() << 422 << "Invalid";
+        QTest::newRow("422 errors first list empty")
+            << 422 << QByteArray(R"({"message":"Invalid","errors":{"email":[]}})") << json
+            << QString() << 422 << "Invalid";
+        QTest::newRow("500 html") << 500 << QByteArray("<html>boom</html>")
+                                  << QByteArray("text/html") << QString() << 500 << generic;
+        QTest::newRow("401 neither message nor error")
+            << 401 << QByteArray(R"({"status":false})") << json << QString() << 401 << generic;
+        QTest::newRow("400 empty message, error ignored")
+            << 400 << QByteArray(R"({"message":"","error":"Bad"})") << json << QString() << 400
+            << QString();
+        QTest::newRow("400 null message, error used")
+            << 400 << QByteArray(R"({"message":null,"error":"Bad input"})") << json << QString()
+            << 400 << "Bad input";
+        QTest::newRow("404 numeric message")
+            << 404 << QByteArray(R"({"message":404})") << json << QString() << 404 << "404";
+        QTest::newRow("latin-1 charset")
+            << 200 << QByteArray("{\"name\":\"Caf\xe9\"}")
+            << QByteArray("application/json; charset=ISO-8859-1")
+            << QString::fromUtf8(R"({"name":"Café"})") << 0 << QString();
+        QTest::newRow("json without charset is utf-8")
+            << 200 << QByteArray("{\"name\":\"Caf\xc3\xa9\"}") << json
+            << QString::fromUtf8(R"({"name":"Café"})") << 0 << QString();
+        QTest::newRow("malformed utf-8 decodes to null")
+            << 200 << QByteArray("{\"name\":\"Caf\xe9\"}") << json
+            << R"({"status":true,"data":null})" << 0 << QString();
+        QTest::newRow("unknown charset read as latin-1")
+            << 200 << QByteArray("{\"n\":\"\xe9\"}")
+            << QByteArray("application/json; charset=x-made-up")
+            << QString::fromUtf8(R"({"n":"é"})") << 0 << QString();
+    }
+    void envelope() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, returned);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+
+        TestApp app;
+        ScriptedResponse response;
+        response.status = status;
+        response.body = body;
+        response.contentType = contentType;
+        app.server().on("GET", "/things", response);
+
+        const Outcome outcome = capture(ApiClient::instance().get(QStringLiteral("/things")));
+        if (returned.isEmpty()) {
+            QVERIFY2(!outcome.value, "expected an ApiException");
+            QCOMPARE(outcome.code, code);
+            QCOMPARE(outcome.message, message);
+        } else {
+            QVERIFY2(outcome.value, qPrintable(outcome.message));
+            QCOMPARE(dumped(*outcome.value), returned);
+        }
+    }
+
+    void addressBuilding_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query"); // JSON object text, or empty for none
+        QTest::addColumn<QString>("expectedPath");
+        QTest::addColumn<QString>("expectedQuery");
+
+        QTest::newRow("no leading slash")
+            << "custom-fields/list" << QString() << "/custom-fields/list" << QString();
+        QTest::newRow("leading slash")
+            << "/custom-fields/list" << QString() << "/custom-fields/list" << QString();
+        QTest::newRow("trailing slash kept") << "/branch/" << QString() << "/branch/" << QString();
+        QTest::newRow("per_page and null") << "/users/customers"
+                                           << R"({"per_page":50,"search":null})"
+                                           << "/users/customers"
+                                           << "per_page=50&search=";
+        QTest::newRow("blank as plus, utf-8") << "/report/sales"
+                                              << R"({"q":"brake pad","city":"Pune é"})"
+                                              << "/report/sales"
+                                              << "q=brake+pad&city=Pune+%C3%A9";
+        QTest::newRow("reserved characters encoded") << "/x"
+                                                     << R"({"a&b":"1=2"})"
+                                                     << "/x"
+                                                     << "a%26b=1%3D2";
+        QTest::newRow("query map replaces query in path") << "/list?page=2"
+                                                          << R"({"per_page":50})"
+                                                          << "/list"
+                                                          << "per_page=50";
+        QTest::newRow("empty map keeps query in path") << "/list?page=2"
+                                                       << "{}"
+                                                       << "/list"
+                                                       << "page=2";
+    }
+    void addressBuilding() {
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        QFETCH(QString, expectedPath);
+        QFETCH(QString, expectedQuery);
+
+        TestApp app;
+        app.server().onJson("GET", expectedPath, Json{{"status", true}});
+        const Json params = query.isEmpty() ? Json() : Json::parse(query.toStdString());
+        const Outcome outcome = capture(ApiClient::instance().get(path, params));
+        QVERIFY2(outcome.value, qPrintable(outcome.message));
+        QCOMPARE(app.server().lastRequest().fullPath, QStringLiteral("/api/v1") + expectedPath);
+        QCOMPARE(app.server().lastRequest().rawQuery, expectedQuery);
+    }
+
+    void wholeAddressIsUsedUnchanged() {
+        TestApp app;
+        app.server().onJson("GET", "/elsewhere/list", Json{{"status", true}});
+        const QString address =
+            app.server().baseUrl().toString() + QStringLiteral("/elsewhere/list");
+        QVERIFY(capture(ApiClient::instance().get(address)).value);
+        QCOMPARE(app.server().lastRequest().fullPath, QStringLiteral("/elsewhere/list"));
+    }
+
+    void headersAndBodies() {
+        TestApp app;
+        app.signIn(QStringLiteral("tok-123"));
+        app.server().onJson("POST", "/items", Json{{"status", true}});
+        app.server().onJson("PUT", "/items/7", Json{{"status", true}});
+        app.server().onJson("DELETE", "/items/7", Json{{"status", true}});
+        app.server().onJson("POST", "/auth/login", Json{{"status", true}});
+        app.server().onJson("POST", "/ping", Json{{"status", true}});
+
+        Json body = Json::object();
+        body["zeta"] = "Ünïcode";
+        body["alpha"] = 1;
+        QVERIFY(capture(ApiClient::instance().post(QStringLiteral("/items"), body)).value);
+        RecordedRequest request = app.server().lastRequest();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.header("accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("content-type"), QByteArray("application/json"));
+        QCOMPARE(request.header("authorization"), QByteArray("Bearer tok-123"));
+        QCOMPARE(request.body, QByteArray::fromStdString(body.dump())); // key order kept, UTF-8
+
+        QVERIFY(
+            capture(ApiClient::instance().put(QStringLiteral("/items/7"), Json{{"a", 1}})).value);
+        QCOMPARE(app.server().lastRequest().method, QByteArray("PUT"));
+        QCOMPARE(dumped(app.server().lastRequest().json()), QStringLiteral(R"({"a":1})"));
+
+        QVERIFY(capture(ApiClient::instance().deleteRequest(QStringLiteral("/items/7"))).value);
+        QCOMPARE(app.server().lastRequest().method, QByteArray("DELETE"));
+        QVERIFY(app.server().lastRequest().body.isEmpty());
+
+        QVERIFY(capture(ApiClient::instance().post(QStringLiteral("/ping"))).value);
+        QVERIFY(app.server().lastRequest().body.isEmpty());
+
+        QVERIFY(capture(ApiClient::instance().post(QStringLiteral("/auth/login"),
+                                                   Json{{"login", "a"}}, false))
+                    .value);
+        QVERIFY(!app.server().lastRequest().hasHeader("authorization"));
+    }
+
+    void noTokenNoAuthorization() {
+        TestApp app;
+        app.server().onJson("GET", "/things", Json{{"status", true}});
+        QVERIFY(capture(ApiClient::instance().get(QStringLiteral("/things"))).value);
+        QVERIFY(!app.server().lastRequest().hasHeader("authorization"));
+    }
+
+    void tokenGoesOnlyToTheApiHost() {
+        TestApp app;
+        app.signIn(QStringLiteral("secret-token"));
+        FakeRestServer other;
+        other.onJson("GET", "/picture-list", Json{{"status", true}});
+        app.server().onJson("GET", "/own", Json{{"status", true}});
+
+        // Same host, other port: another origin.
+        QVERIFY(
+            capture(ApiClient::instance().get(other.baseUrl().toString() + "/picture-list")).value);
+        QVERIFY(!other.lastRequest().hasHeader("authorization"));
+
+        // A whole address on the API's own origin still carries it.
+        QVERIFY(capture(ApiClient::instance().get(app.server().apiBase() + "/own")).value);
+        QCOMPARE(app.server().lastRequest().header("authorization"),
+                 QByteArray("Bearer secret-token"));
+    }
+
+    void redirectNeverCarriesTheTokenElsewhere() {
+        TestApp app;
+        app.signIn(QStringLiteral("secret-token"));
+        FakeRestServer other;
+        other.onJson("GET", "/landing", Json{{"status", true}});
+        ScriptedResponse redirect;
+        redirect.status = 302;
+        redirect.extraHeaders = {{"Location", (other.baseUrl().toString() + "/landing").toUtf8()}};
+        app.server().on("GET", "/moved", redirect);
+
+        const Outcome outcome = capture(ApiClient::instance().get(QStringLiteral("/moved")));
+        for (const RecordedRequest &request : other.requests())
+            QVERIFY(!request.hasHeader("authorization"));
+        QVERIFY(!outcome.value);
+        QCOMPARE(outcome.code, 500);
+    }
+
+    void timeOut() {
+        TestApp app;
+        ApiClient::instance().setTimeout(200ms);
+        ScriptedResponse slow = ScriptedResponse::json(Json{{"status", true}});
+        slow.delayMs = 700;
+        app.server().on("GET", "/slow", slow);
+
+        const Outcome outcome = capture(ApiClient::instance().get(QStringLiteral("/slow")));
+        QCOMPARE(outcome.code, 408);
+        QCOMPARE(outcome.message,
+                 QStringLiteral("Server took too long to respond. Please try again."));
+        // The late answer arrives and is dropped without harm.
+        QTest::qWait(700);
+    }
+
+    void timeOutCoversTheWholeBodyOfJsonRequests() {
+        TestApp app;
+        ApiClient::instance().setTimeout(300ms);
+        ScriptedResponse late = ScriptedResponse::json(Json{{"status", true}});
+        late.bodyDelayMs = 900;
+        app.server().on("GET", "/late-body", late);
+        QCOMPARE(capture(ApiClient::instance().get(QStringLiteral("/late-body"))).code, 408);
+        QTest::qWait(800);
+    }
+
+    void multipart() {
+        TestApp app;
+        app.signIn(QStringLiteral("tok"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("front.png"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("PNGDATA");
+        }
+        app.server().onJson("POST", "/users/customers/5",
+                            Json{{"status", true}, {"data", {{"id", 5}}}});
+
+        const MultipartFields fields{{QStringLiteral("first_name"), QStringLiteral("Ravi \"R\"")},
+                                     {QStringLiteral("_method"), QStringLiteral("PUT")}};
+        const QList<MultipartFile> files{MultipartFile::fromPath(QStringLiteral("image"), path)};
+        const Outcome outcome = capture(ApiClient::instance().multipartRequest(
+            QStringLiteral("users/customers/5"), fields, files));
+        QVERIFY2(outcome.value, qPrintable(outcome.message));
+
+        const RecordedRequest request = app.server().lastRequest();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QVERIFY(request.header("content-type").startsWith("multipart/form-data; boundary="));
+        QCOMPARE(request.header("authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(request.header("accept"), QByteArray("application/json"));
+        QCOMPARE(request.parts.size(), 3);
+        QCOMPARE(request.parts[0].name, QStringLiteral("first_name"));
+        QCOMPARE(request.parts[0].text(), QStringLiteral("Ravi \"R\""));
+        QCOMPARE(request.parts[1].name, QStringLiteral("_method"));
+        QCOMPARE(request.parts[1].text(), QStringLiteral("PUT"));
+        QCOMPARE(request.parts[2].name, QStringLiteral("image"));
+        QCOMPARE(request.parts[2].fileName, QStringLiteral("front.png"));
+        QCOMPARE(request.parts[2].data, QByteArray("PNGDATA"));
+    }
+
+    void unreadableFileIsALocalFailure() {
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            MultipartFile::fromPath(QStringLiteral("image"), QStringLiteral("/nonexistent/a.png")));
+    }
+
+    void multipartLimitCoversHeadersNotBody() {
+        TestApp app;
+        ApiClient::instance().setTimeout(300ms);
+        ScriptedResponse headersInTime =
+            ScriptedResponse::json(Json{{"status", true}, {"data", 1}});
+        headersInTime.bodyDelayMs = 900;
+        app.server().on("POST", "/upload", headersInTime);
+        const Outcome outcome =
+            capture(ApiClient::instance().multipartRequest(QStringLiteral("/upload"), {}));
+        QVERIFY2(outcome.value, qPrintable(outcome.message));
+        QCOMPARE(dumped(*outcome.value), QStringLiteral(R"({"status":true,"data":1})"));
+
+        ScriptedResponse headersLate = ScriptedResponse::json(Json{{"status", true}});
+        headersLate.delayMs = 900;
+        app.server().on("POST", "/upload-slow", headersLate);
+        QCOMPARE(capture(ApiClient::instance().multipartRequest(QStringLiteral("/upload-slow"), {}))
+                     .code,
+                 408);
+        QTest::qWait(800);
+    }
+
+    void noNetwork() {
+        TestApp app;
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close(); // nothing listens there now: the connection is refused
+        ApiClient::instance().setApiBase(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port));
+
+        try {
+            runTask(ApiClient::instance().get(QStringLiteral("/things")));
+            QFAIL("expected an ApiException");
+        } catch (const ApiException &error) {
+            QCOMPARE(error.statusCode, 0);
+            QCOMPARE(error.toString(),
+                     QStringLiteral(
+                         "ApiException: [0] No internet connection. Please check your network."));
+        }
+    }
+
+    void connectionDroppedBeforeAnswer() {
+        TestApp app;
+        ScriptedResponse drop;
+        drop.dropConnection = true;
+        app.server().on("GET", "/drop", drop);
+        QCOMPARE(capture(ApiClient::instance().get(QStringLiteral("/drop"))).code, 0);
+    }
+
+    void invalidAddressIsALocalFailure() {
+        TestApp app;
+        const Outcome outcome = capture(ApiClient::instance().get(QStringLiteral("http://[::1")));
+        QCOMPARE(outcome.code, 500);
+        QVERIFY(!outcome.message.isEmpty());
+    }
+
+    void textForm() {
+        QCOMPARE(ApiException(QStringLiteral("Not found"), 404).toString(),
+                 QStringLiteral("ApiException: [404] Not found"));
+    }
+};
+KESTROVE_TEST(ApiClientTest)
+
+#include "api_client_test.moc"

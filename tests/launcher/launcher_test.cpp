@@ -1,0 +1,108 @@
+#include "launcher/app_loader.h"
+#include "launcher/main_window.h"
+#include "launcher/register_plugins.h"
+#include "platform/plugin_registry.h"
+#include "plugins/qt_preferences.h"
+#include "plugins/qt_url_launcher.h"
+#include "support/test_registry.h"
+
+#include <QApplication>
+#include <QLibrary>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class LauncherTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_home;
+
+    QProcessEnvironment isolatedEnvironment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           m_home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        return environment;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        // Preferences and keyring of this run stay inside the test's own folder.
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+
+    void opensTheWindowRegistersPluginsAndRunsApp() {
+        MainWindow window;
+        registerGeneratedPlugins(&window);
+        QCOMPARE(PluginRegistry::instance().registrationOrder(),
+                 QStringList({"FilePicker", "Printing", "ScreenInfo", "Preferences", "UrlLauncher",
+                              "WindowManager", "CredentialStore"}));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Kestrove - Car & Bike Workshop ERP"));
+        QCOMPARE(window.size(), QSize(1366, 768));
+
+        QLibrary library;
+        QString error;
+        const AppEntry entry = loadApp(library, &error);
+        QVERIFY2(entry, qPrintable(error));
+        window.show();
+        entry(window.contentHost());
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QWidget *>(QStringLiteral("firstPage")), 10000);
+        QCOMPARE(window.size(), QSize(1366, 768)); // content does not resize the window
+
+        // Closing the last window ends the event loop with status 0.
+        QTimer::singleShot(50, &window, &QWidget::close);
+        QCOMPARE(QApplication::exec(), 0);
+    }
+
+    void programStartsWithoutFailing() {
+        QProcess process;
+        process.setProcessEnvironment(isolatedEnvironment());
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrove"));
+        QVERIFY2(process.waitForStarted(5000), qPrintable(process.errorString()));
+        // A missing or broken App library ends the program at once with status 1.
+        QVERIFY2(!process.waitForFinished(3000),
+                 qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
+        process.terminate();
+        process.waitForFinished(5000);
+    }
+
+    void urlLauncherOpensOnlyWebAddresses_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("https") << "https://shop.example.com/addons/1" << true;
+        QTest::newRow("http") << "http://example.com" << true;
+        QTest::newRow("upper-case scheme") << "HTTPS://example.com" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("custom scheme") << "smb://server/share" << false;
+        QTest::newRow("no host") << "https:///path" << false;
+    }
+    void urlLauncherOpensOnlyWebAddresses() {
+        QFETCH(QString, address);
+        QFETCH(bool, accepted);
+        QCOMPARE(QtUrlLauncher::isWebAddress(QUrl(address)), accepted);
+    }
+
+    void preferencesSurviveAReload() {
+        {
+            QtPreferences preferences;
+            QVERIFY(preferences.setValue(QStringLiteral("auth_remember_me"), true));
+            QVERIFY(
+                preferences.setValue(QStringLiteral("auth_saved_login"), QStringLiteral("asha")));
+            QVERIFY(preferences.flush());
+        }
+        QtPreferences reloaded;
+        QCOMPARE(reloaded.value(QStringLiteral("auth_saved_login"))->toString(),
+                 QStringLiteral("asha"));
+        QVERIFY(reloaded.value(QStringLiteral("auth_remember_me"))->toBool());
+        QVERIFY(reloaded.remove(QStringLiteral("auth_saved_login")));
+        QVERIFY(!reloaded.value(QStringLiteral("auth_saved_login")));
+    }
+};
+KESTROVE_TEST(LauncherTest)
+
+#include "launcher_test.moc"
