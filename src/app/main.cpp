@@ -13,8 +13,7 @@
 namespace {
 
 // Until the shell lands, the window shows a plain first page.
-QWidget *makeFirstPage(QWidget *host)
-{
+QWidget *makeFirstPage(QWidget *host) {
     auto *page = new QWidget(host);
     page->setObjectName(QStringLiteral("firstPage"));
     auto *layout = new QVBoxLayout(page);
@@ -30,8 +29,7 @@ QWidget *makeFirstPage(QWidget *host)
     return page;
 }
 
-QCoro::Task<> runApp(QPointer<QWidget> host)
-{
+QCoro::Task<> runApp(QPointer<QWidget> host) {
     try {
         co_await StorageService::instance().init();
     } catch (const std::exception &error) {
@@ -47,7 +45,6 @@ QCoro::Task<> runApp(QPointer<QWidget> host)
 
 } // namespace
 
-void kestroveAppMain(QWidget *host)
-{
+void kestroveAppMain(QWidget *host) {
     runApp(QPointer<QWidget>(host));
 }

@@ -8,7 +8,8 @@
 class Printing {
 public:
     virtual ~Printing() = default;
-    // Opens the system print dialog for a PDF under a document name; false when cancelled or failed.
+    // Opens the system print dialog for a PDF under a document name; false when cancelled or
+    // failed.
     virtual QCoro::Task<bool> printPdf(QByteArray pdf, QString documentName) = 0;
     // Hands the bytes to the user as a file with the given name; false when cancelled or failed.
     virtual QCoro::Task<bool> shareFile(QByteArray bytes, QString fileName) = 0;

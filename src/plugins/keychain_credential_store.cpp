@@ -10,8 +10,7 @@ struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-template <typename JobType> std::unique_ptr<JobType, DeleteLater> makeJob(const QString &service)
-{
+template <typename JobType> std::unique_ptr<JobType, DeleteLater> makeJob(const QString &service) {
     std::unique_ptr<JobType, DeleteLater> job(new JobType(service));
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
@@ -22,8 +21,7 @@ template <typename JobType> std::unique_ptr<JobType, DeleteLater> makeJob(const 
 // login never hang on it.
 constexpr std::chrono::seconds kKeyringLimit{5};
 
-template <typename JobType> QCoro::Task<> run(std::unique_ptr<JobType, DeleteLater> &job)
-{
+template <typename JobType> QCoro::Task<> run(std::unique_ptr<JobType, DeleteLater> &job) {
     job->start();
     const auto finished = co_await qCoro(job.get(), &QKeychain::Job::finished, kKeyringLimit);
     if (!finished) {
@@ -35,12 +33,9 @@ template <typename JobType> QCoro::Task<> run(std::unique_ptr<JobType, DeleteLat
 } // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(QString service)
-    : m_service(std::move(service))
-{
-}
+    : m_service(std::move(service)) {}
 
-QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
-{
+QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {
     auto job = makeJob<QKeychain::ReadPasswordJob>(m_service);
     job->setKey(key);
     co_await run(job);
@@ -51,8 +46,7 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
     co_return job->textData();
 }
 
-QCoro::Task<> KeychainCredentialStore::write(QString key, QString secret)
-{
+QCoro::Task<> KeychainCredentialStore::write(QString key, QString secret) {
     auto job = makeJob<QKeychain::WritePasswordJob>(m_service);
     job->setKey(key);
     job->setTextData(secret);
@@ -61,8 +55,7 @@ QCoro::Task<> KeychainCredentialStore::write(QString key, QString secret)
         throw CredentialStoreError(job->errorString().toStdString());
 }
 
-QCoro::Task<> KeychainCredentialStore::remove(QString key)
-{
+QCoro::Task<> KeychainCredentialStore::remove(QString key) {
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service);
     job->setKey(key);
     co_await run(job);

@@ -5,10 +5,10 @@
 #include <QFileDialog>
 #include <QPointer>
 
-QCoro::Task<QStringList> QtFilePicker::pickFiles(Options options)
-{
+QCoro::Task<QStringList> QtFilePicker::pickFiles(Options options) {
     // Opened without a nested event loop; the caller waits for the dialog's answer.
-    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), options.dialogTitle);
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(QApplication::activeWindow(), options.dialogTitle);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(options.allowMultiple ? QFileDialog::ExistingFiles
                                               : QFileDialog::ExistingFile);

@@ -15,8 +15,7 @@
 #include <QTemporaryFile>
 
 namespace {
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
+bool writeAll(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -25,8 +24,7 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 }
 } // namespace
 
-QCoro::Task<bool> QtPrinting::printPdf(QByteArray pdf, QString documentName)
-{
+QCoro::Task<bool> QtPrinting::printPdf(QByteArray pdf, QString documentName) {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(documentName);
     QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), QApplication::activeWindow());
@@ -47,15 +45,14 @@ QCoro::Task<bool> QtPrinting::printPdf(QByteArray pdf, QString documentName)
     QProcess process;
     process.setProgram(QStringLiteral("lp"));
     process.setArguments({QStringLiteral("-d"), printer->printerName(), QStringLiteral("-n"),
-                          QString::number(printer->copyCount()), QStringLiteral("-t"),
-                          documentName, QStringLiteral("--"), file.fileName()});
+                          QString::number(printer->copyCount()), QStringLiteral("-t"), documentName,
+                          QStringLiteral("--"), file.fileName()});
     process.start();
     const bool finished = co_await qCoro(process).waitForFinished();
-    co_return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    co_return finished &&process.exitStatus() == QProcess::NormalExit &&process.exitCode() == 0;
 }
 
-QCoro::Task<bool> QtPrinting::shareFile(QByteArray bytes, QString fileName)
-{
+QCoro::Task<bool> QtPrinting::shareFile(QByteArray bytes, QString fileName) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QPointer<QFileDialog> dialog =
         new QFileDialog(QApplication::activeWindow(), QStringLiteral("Save %1").arg(fileName),

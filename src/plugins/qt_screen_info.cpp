@@ -4,23 +4,20 @@
 #include <QScreen>
 
 namespace {
-ScreenInfo::Screen describe(const QScreen *screen)
-{
+ScreenInfo::Screen describe(const QScreen *screen) {
     if (!screen)
         return {};
     return {screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio()};
 }
 } // namespace
 
-QList<ScreenInfo::Screen> QtScreenInfo::screens() const
-{
+QList<ScreenInfo::Screen> QtScreenInfo::screens() const {
     QList<Screen> result;
     for (const QScreen *screen : QGuiApplication::screens())
         result.append(describe(screen));
     return result;
 }
 
-ScreenInfo::Screen QtScreenInfo::primaryScreen() const
-{
+ScreenInfo::Screen QtScreenInfo::primaryScreen() const {
     return describe(QGuiApplication::primaryScreen());
 }

@@ -2,17 +2,17 @@
 
 #include <QDesktopServices>
 
-bool QtUrlLauncher::isWebAddress(const QUrl &url)
-{
+bool QtUrlLauncher::isWebAddress(const QUrl &url) {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-QCoro::Task<bool> QtUrlLauncher::canLaunch(QUrl url) { co_return isWebAddress(url); }
+QCoro::Task<bool> QtUrlLauncher::canLaunch(QUrl url) {
+    co_return isWebAddress(url);
+}
 
-QCoro::Task<bool> QtUrlLauncher::launch(QUrl url)
-{
+QCoro::Task<bool> QtUrlLauncher::launch(QUrl url) {
     if (!isWebAddress(url))
         co_return false;
     co_return QDesktopServices::openUrl(url);

@@ -8,8 +8,7 @@ struct TextEditingValue {
     int selectionBase = 0;
     int selectionExtent = 0;
 
-    static TextEditingValue withCursorAt(const QString &text, int cursor)
-    {
+    static TextEditingValue withCursorAt(const QString &text, int cursor) {
         return TextEditingValue{text, cursor, cursor};
     }
     bool operator==(const TextEditingValue &) const = default;

@@ -1,8 +1,7 @@
 #include "core/utils/date_input_formatter.h"
 
 TextEditingValue DateInputFormatter::formatEditUpdate(const TextEditingValue &oldValue,
-                                                      const TextEditingValue &newValue) const
-{
+                                                      const TextEditingValue &newValue) const {
     Q_UNUSED(oldValue);
     // A field emptied (or cleared up to the cursor) is left alone.
     if (newValue.selectionExtent == 0)

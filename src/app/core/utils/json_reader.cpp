@@ -5,19 +5,16 @@
 
 namespace JsonReader {
 
-QString fromUtf8(const std::string &text)
-{
+QString fromUtf8(const std::string &text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-std::string toUtf8(const QString &text)
-{
+std::string toUtf8(const QString &text) {
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
-QString text(const Json &value)
-{
+QString text(const Json &value) {
     switch (value.type()) {
     case Json::value_t::null:
     case Json::value_t::discarded:
@@ -32,8 +29,7 @@ QString text(const Json &value)
     }
 }
 
-const Json *find(const Json &object, Keys keys)
-{
+const Json *find(const Json &object, Keys keys) {
     if (!object.is_object())
         return nullptr;
     for (std::string_view key : keys) {
@@ -44,8 +40,7 @@ const Json *find(const Json &object, Keys keys)
     return nullptr;
 }
 
-const Json *findPresent(const Json &object, Keys keys)
-{
+const Json *findPresent(const Json &object, Keys keys) {
     if (!object.is_object())
         return nullptr;
     for (std::string_view key : keys) {
@@ -56,56 +51,48 @@ const Json *findPresent(const Json &object, Keys keys)
     return nullptr;
 }
 
-QString readText(const Json &object, Keys keys, const QString &fallback)
-{
+QString readText(const Json &object, Keys keys, const QString &fallback) {
     const Json *value = find(object, keys);
     return value ? text(*value) : fallback;
 }
 
-std::optional<QString> readOptionalText(const Json &object, Keys keys)
-{
+std::optional<QString> readOptionalText(const Json &object, Keys keys) {
     const Json *value = find(object, keys);
     if (!value)
         return std::nullopt;
     return text(*value);
 }
 
-qint64 readInt(const Json &object, Keys keys, qint64 fallback)
-{
+qint64 readInt(const Json &object, Keys keys, qint64 fallback) {
     const Json *value = find(object, keys);
     return value ? _toInt(*value) : fallback;
 }
 
-std::optional<qint64> readOptionalInt(const Json &object, Keys keys)
-{
+std::optional<qint64> readOptionalInt(const Json &object, Keys keys) {
     const Json *value = find(object, keys);
     if (!value)
         return std::nullopt;
     return _toInt(*value);
 }
 
-double readDouble(const Json &object, Keys keys, double fallback)
-{
+double readDouble(const Json &object, Keys keys, double fallback) {
     const Json *value = find(object, keys);
     return value ? _toDouble(*value) : fallback;
 }
 
-std::optional<double> readOptionalDouble(const Json &object, Keys keys)
-{
+std::optional<double> readOptionalDouble(const Json &object, Keys keys) {
     const Json *value = find(object, keys);
     if (!value)
         return std::nullopt;
     return _toDouble(*value);
 }
 
-bool readFlag(const Json &object, Keys keys, bool fallback)
-{
+bool readFlag(const Json &object, Keys keys, bool fallback) {
     const Json *value = find(object, keys);
     return value ? toFlag(*value) : fallback;
 }
 
-qint64 _toInt(const Json &value)
-{
+qint64 _toInt(const Json &value) {
     if (value.is_null())
         return 0;
     if (value.is_number_integer())
@@ -128,8 +115,7 @@ qint64 _toInt(const Json &value)
     return ok ? parsed : 0;
 }
 
-double _toDouble(const Json &value)
-{
+double _toDouble(const Json &value) {
     if (value.is_null())
         return 0.0;
     if (value.is_number())
@@ -139,16 +125,15 @@ double _toDouble(const Json &value)
     return ok ? parsed : 0.0;
 }
 
-bool toFlag(const Json &value)
-{
+bool toFlag(const Json &value) {
     if (value.is_boolean())
         return value.get<bool>();
     if (value.is_number())
         return value.get<double>() != 0.0;
     if (value.is_string()) {
         const QString lowered = text(value).trimmed().toLower();
-        return lowered == QLatin1String("true") || lowered == QLatin1String("1")
-               || lowered == QLatin1String("yes");
+        return lowered == QLatin1String("true") || lowered == QLatin1String("1") ||
+               lowered == QLatin1String("yes");
     }
     return false;
 }

@@ -12,26 +12,22 @@ const QString StorageService::permissionsKey = QStringLiteral("auth_permissions_
 const QString StorageService::rememberMeKey = QStringLiteral("auth_remember_me");
 const QString StorageService::savedLoginKey = QStringLiteral("auth_saved_login");
 
-StorageService &StorageService::instance()
-{
+StorageService &StorageService::instance() {
     static StorageService service;
     return service;
 }
 
-Preferences &StorageService::_prefInstance()
-{
+Preferences &StorageService::_prefInstance() {
     // The preferences plug-in keeps its store loaded; asking it is all the loading there is.
     return PluginRegistry::instance().preferences();
 }
 
-void StorageService::resetForTesting()
-{
+void StorageService::resetForTesting() {
     m_initialised = false;
     m_token.reset();
 }
 
-QCoro::Task<> StorageService::init()
-{
+QCoro::Task<> StorageService::init() {
     Preferences &prefs = _prefInstance();
     CredentialStore &credentials = PluginRegistry::instance().credentialStore();
 
@@ -61,8 +57,7 @@ QCoro::Task<> StorageService::init()
     m_initialised = true;
 }
 
-QCoro::Task<std::optional<QString>> StorageService::getToken()
-{
+QCoro::Task<std::optional<QString>> StorageService::getToken() {
     if (m_initialised)
         co_return m_token;
     try {
@@ -72,15 +67,13 @@ QCoro::Task<std::optional<QString>> StorageService::getToken()
     }
 }
 
-std::optional<QString> StorageService::getTokenSync() const
-{
+std::optional<QString> StorageService::getTokenSync() const {
     if (!m_initialised)
         return std::nullopt;
     return m_token;
 }
 
-QCoro::Task<bool> StorageService::saveToken(QString token)
-{
+QCoro::Task<bool> StorageService::saveToken(QString token) {
     m_token = token;
     try {
         co_await PluginRegistry::instance().credentialStore().write(tokenKey, token);
@@ -91,15 +84,14 @@ QCoro::Task<bool> StorageService::saveToken(QString token)
     co_return true;
 }
 
-bool StorageService::writeJson(const QString &key, const Json &value)
-{
-    const QString text = JsonReader::fromUtf8(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+bool StorageService::writeJson(const QString &key, const Json &value) {
+    const QString text =
+        JsonReader::fromUtf8(value.dump(-1, ' ', false, Json::error_handler_t::replace));
     Preferences &prefs = _prefInstance();
     return prefs.setValue(key, text) && prefs.flush();
 }
 
-std::optional<Json> StorageService::readJson(const QString &key)
-{
+std::optional<Json> StorageService::readJson(const QString &key) {
     const auto stored = _prefInstance().value(key);
     if (!stored)
         return std::nullopt;
@@ -112,26 +104,31 @@ std::optional<Json> StorageService::readJson(const QString &key)
     return value;
 }
 
-QCoro::Task<bool> StorageService::saveUserData(Json user) { co_return writeJson(userDataKey, user); }
+QCoro::Task<bool> StorageService::saveUserData(Json user) {
+    co_return writeJson(userDataKey, user);
+}
 
-QCoro::Task<bool> StorageService::saveRoleData(Json role) { co_return writeJson(roleDataKey, role); }
+QCoro::Task<bool> StorageService::saveRoleData(Json role) {
+    co_return writeJson(roleDataKey, role);
+}
 
-QCoro::Task<bool> StorageService::savePermissions(Json permissions)
-{
+QCoro::Task<bool> StorageService::savePermissions(Json permissions) {
     co_return writeJson(permissionsKey, permissions);
 }
 
-QCoro::Task<std::optional<Json>> StorageService::getUserData() { co_return readJson(userDataKey); }
+QCoro::Task<std::optional<Json>> StorageService::getUserData() {
+    co_return readJson(userDataKey);
+}
 
-QCoro::Task<std::optional<Json>> StorageService::getRoleData() { co_return readJson(roleDataKey); }
+QCoro::Task<std::optional<Json>> StorageService::getRoleData() {
+    co_return readJson(roleDataKey);
+}
 
-QCoro::Task<std::optional<Json>> StorageService::getPermissions()
-{
+QCoro::Task<std::optional<Json>> StorageService::getPermissions() {
     co_return readJson(permissionsKey);
 }
 
-QCoro::Task<bool> StorageService::saveRememberMe(bool rememberMe, QString login)
-{
+QCoro::Task<bool> StorageService::saveRememberMe(bool rememberMe, QString login) {
     Preferences &prefs = _prefInstance();
     prefs.setValue(rememberMeKey, rememberMe);
     prefs.setValue(savedLoginKey, login.trimmed());
@@ -139,22 +136,19 @@ QCoro::Task<bool> StorageService::saveRememberMe(bool rememberMe, QString login)
     co_return true;
 }
 
-QCoro::Task<bool> StorageService::getRememberMe()
-{
+QCoro::Task<bool> StorageService::getRememberMe() {
     const auto stored = _prefInstance().value(rememberMeKey);
     co_return stored && stored->toBool();
 }
 
-QCoro::Task<std::optional<QString>> StorageService::getSavedLogin()
-{
+QCoro::Task<std::optional<QString>> StorageService::getSavedLogin() {
     const auto stored = _prefInstance().value(savedLoginKey);
     if (!stored)
         co_return std::nullopt;
     co_return stored->toString();
 }
 
-QCoro::Task<> StorageService::clearAuthSession()
-{
+QCoro::Task<> StorageService::clearAuthSession() {
     const bool rememberMe = co_await getRememberMe();
     m_token.reset();
     try {

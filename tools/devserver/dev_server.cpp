@@ -1,0 +1,295 @@
+#include "dev_server.h"
+
+#include "request_body.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+const QString kApiPrefix = QStringLiteral("/api/v1");
+
+QByteArray methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
+    }
+}
+
+QByteArray headerOf(const QHttpServerRequest &request, const QByteArray &name) {
+    for (const auto &[key, value] : request.headers()) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+QString bearerToken(const QHttpServerRequest &request) {
+    const QByteArray value = headerOf(request, "Authorization").trimmed();
+    if (value.size() <= 7 || value.left(7).toLower() != "bearer ")
+        return {};
+    return QString::fromLatin1(value.mid(7).trimmed());
+}
+
+DevServer::Reply json(int status, const Json &value) {
+    DevServer::Reply reply;
+    reply.status = status;
+    reply.body =
+        QByteArray::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return reply;
+}
+
+DevServer::Reply failure(int status, const char *message) {
+    Json body = Json::object();
+    body["status"] = false;
+    body["message"] = message;
+    return json(status, body);
+}
+
+DevServer::Reply success(const char *message, const Json *data = nullptr, int status = 200) {
+    Json body = Json::object();
+    body["status"] = true;
+    if (message)
+        body["message"] = message;
+    if (data)
+        body["data"] = *data;
+    return json(status, body);
+}
+
+DevServer::Reply unauthenticated() {
+    return failure(401, "Unauthenticated.");
+}
+
+DevServer::Reply recordNotFound() {
+    return failure(404, "Record not found");
+}
+
+DevServer::Reply methodNotAllowed() {
+    return failure(405, "Method not allowed");
+}
+
+QString textOf(const Json &value) {
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_null())
+        return {};
+    return QString::fromStdString(value.dump());
+}
+
+// Keeps only harmless characters of a client's file name: it becomes part of an address.
+QString safeFileName(const QString &fileName) {
+    QString name;
+    for (const QChar c : fileName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1)) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                           c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_');
+        name.append(plain ? c : QLatin1Char('_'));
+    }
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    name.truncate(80);
+    return name.isEmpty() ? QStringLiteral("upload") : name;
+}
+} // namespace
+
+DevServer::DevServer(DevAccount &account, RecordStore &store, QObject *parent)
+    : QAbstractHttpServer(parent)
+    , m_account(account)
+    , m_store(store) {}
+
+bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
+    const QByteArray method = methodName(request.method());
+    const QString path = request.url().path(QUrl::FullyEncoded);
+    Reply reply;
+    try {
+        reply = dispatch(request, method, path);
+    } catch (const std::exception &) {
+        reply = failure(500, "Server error");
+    }
+    // Method, path and status only: bodies and headers may carry passwords and tokens.
+    std::printf("%s %s -> %d\n", method.constData(), path.toUtf8().constData(), reply.status);
+    std::fflush(stdout);
+    makeResponder(request, socket)
+        .write(reply.body, reply.contentType,
+               static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    return true;
+}
+
+void DevServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) {
+    const Reply reply = failure(404, "Not found");
+    makeResponder(request, socket)
+        .write(reply.body, reply.contentType, QHttpServerResponder::StatusCode::NotFound);
+}
+
+DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QByteArray &method,
+                                     const QString &path) {
+    if (path.startsWith(QLatin1String("/files/"))) {
+        if (method != "GET")
+            return methodNotAllowed();
+        return serveFile(QUrl::fromPercentEncoding(path.mid(7).toUtf8()));
+    }
+    if (path != kApiPrefix && !path.startsWith(kApiPrefix + QLatin1Char('/')))
+        return failure(404, "Not found");
+
+    const QStringList segments = RecordStore::segmentsOf(path.mid(kApiPrefix.size()));
+    const bool isAuth = segments.size() == 2 && segments.at(0) == QLatin1String("auth");
+    if (isAuth && segments.at(1) == QLatin1String("login"))
+        return method == "POST" ? login(request) : methodNotAllowed();
+
+    const QString token = bearerToken(request);
+    if (!m_account.isValidToken(token))
+        return unauthenticated();
+
+    if (isAuth && segments.at(1) == QLatin1String("me")) {
+        if (method != "GET")
+            return methodNotAllowed();
+        Json data = Json::object();
+        data["user"] = m_account.user();
+        data["role"] = m_account.role();
+        data["permissions"] = m_account.permissions();
+        return success("Success", &data);
+    }
+    if (isAuth && segments.at(1) == QLatin1String("logout")) {
+        if (method != "POST")
+            return methodNotAllowed();
+        m_account.revokeToken(token);
+        return success("Logged out");
+    }
+    return records(request, method, segments);
+}
+
+DevServer::Reply DevServer::login(const QHttpServerRequest &request) {
+    const RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+    if (body.errorStatus != 0)
+        return failure(body.errorStatus, body.error.toUtf8().constData());
+
+    const Json &fields = body.fields;
+    const QString login = fields.contains("login") ? textOf(fields.at("login")) : QString();
+    const QString password =
+        fields.contains("password") ? textOf(fields.at("password")) : QString();
+    if (login.trimmed().isEmpty() || password.isEmpty()) {
+        Json reply = Json::object();
+        reply["status"] = false;
+        reply["message"] = "The login and password fields are required.";
+        Json errors = Json::object();
+        if (login.trimmed().isEmpty())
+            errors["login"] = Json::array({"The login field is required."});
+        if (password.isEmpty())
+            errors["password"] = Json::array({"The password field is required."});
+        reply["errors"] = errors;
+        return json(422, reply);
+    }
+    if (!m_account.checkCredentials(login, password))
+        return failure(401, "Invalid credentials");
+
+    Json data = Json::object();
+    data["token"] = m_account.issueToken().toStdString();
+    data["user"] = m_account.user();
+    data["role"] = m_account.role();
+    data["permissions"] = m_account.permissions();
+    return success("Login successful", &data);
+}
+
+DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QByteArray &method,
+                                    const QStringList &segments) {
+    const RecordStore::Target target = m_store.resolve(segments);
+    const bool isRecord = target.id.has_value() && !target.unknownRecord;
+
+    if (method == "GET") {
+        if (target.unknownRecord)
+            return recordNotFound();
+        if (isRecord) {
+            const Json record = *m_store.find(target.collection, *target.id);
+            return success(nullptr, &record);
+        }
+        Json list = Json::array();
+        for (const Json &record : m_store.list(target.collection))
+            list.push_back(record);
+        return success("Success", &list);
+    }
+
+    if (method == "DELETE") {
+        if (!isRecord || !m_store.remove(target.collection, *target.id))
+            return recordNotFound();
+        return success("Deleted successfully");
+    }
+
+    if (method != "POST" && method != "PUT" && method != "PATCH")
+        return methodNotAllowed();
+
+    RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+    if (body.errorStatus != 0)
+        return failure(body.errorStatus, body.error.toUtf8().constData());
+
+    // Forms cannot send PUT or DELETE, so a POST names the real verb in "_method".
+    QByteArray verb = method;
+    if (body.fields.contains("_method")) {
+        const QByteArray named = textOf(body.fields.at("_method")).trimmed().toUpper().toLatin1();
+        body.fields.erase("_method");
+        if (method == "POST" && (named == "PUT" || named == "PATCH" || named == "DELETE"))
+            verb = named;
+    }
+
+    if (verb == "DELETE") {
+        if (!isRecord || !m_store.remove(target.collection, *target.id))
+            return recordNotFound();
+        return success("Deleted successfully");
+    }
+    if (verb == "POST" && !target.id) {
+        keepFiles(body);
+        const Json record = m_store.create(target.collection, body.fields);
+        return success("Created successfully", &record, 201);
+    }
+    // PUT, PATCH, and a plain POST to a record's address, all merge into the record.
+    if (!isRecord)
+        return recordNotFound();
+    keepFiles(body);
+    const Json record = *m_store.update(target.collection, *target.id, body.fields);
+    return success("Updated successfully", &record);
+}
+
+DevServer::Reply DevServer::serveFile(const QString &name) const {
+    const auto it = m_files.constFind(name);
+    if (it == m_files.constEnd())
+        return failure(404, "Not found");
+    // The type came from the uploader: only picture and PDF types are passed on, so an upload
+    // can never come back as a page that the browser runs.
+    static const QList<QByteArray> shownTypes = {"image/png",  "image/jpeg", "image/gif",
+                                                 "image/webp", "image/bmp",  "application/pdf"};
+    const QByteArray type = it->contentType.split(';').constFirst().trimmed().toLower();
+    Reply reply;
+    reply.body = it->data;
+    reply.contentType = shownTypes.contains(type) ? type : QByteArray("application/octet-stream");
+    return reply;
+}
+
+void DevServer::keepFiles(RequestBody &body) {
+    for (const UploadedFile &file : body.files) {
+        // A counter in front keeps two uploads of "photo.jpg" apart.
+        const QString name =
+            QStringLiteral("%1-%2").arg(++m_fileCounter).arg(safeFileName(file.fileName));
+        m_files.insert(name, {file.contentType, file.data});
+        const QString address = QStringLiteral("http://127.0.0.1:%1/files/%2")
+                                    .arg(m_port)
+                                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(name)));
+        body.fields[file.field.toStdString()] = address.toStdString();
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "dev_account.h"
+#include "record_store.h"
+
+#include <QAbstractHttpServer>
+#include <QHash>
+
+struct RequestBody;
+
+// The HTTP side of the development server: the session endpoints under "/api/v1/auth", the
+// generic record store for every other "/api/v1" path, and "/files/<name>" for uploads.
+class DevServer : public QAbstractHttpServer {
+    Q_OBJECT
+
+public:
+    DevServer(DevAccount &account, RecordStore &store, QObject *parent = nullptr);
+
+    // The port written into the addresses of uploaded files; set once listening.
+    void setPublicPort(quint16 port) { m_port = port; }
+
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+    };
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct StoredFile {
+        QByteArray contentType;
+        QByteArray data;
+    };
+
+    Reply dispatch(const QHttpServerRequest &request, const QByteArray &method,
+                   const QString &path);
+    Reply login(const QHttpServerRequest &request);
+    Reply records(const QHttpServerRequest &request, const QByteArray &method,
+                  const QStringList &segments);
+    Reply serveFile(const QString &name) const;
+
+    // Stores the file parts and puts their addresses into the fields.
+    void keepFiles(RequestBody &body);
+
+    DevAccount &m_account;
+    RecordStore &m_store;
+    QHash<QString, StoredFile> m_files;
+    quint64 m_fileCounter = 0;
+    quint16 m_port = 0;
+};

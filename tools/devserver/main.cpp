@@ -1,0 +1,78 @@
+// kestrove-devserver: a local REST backend for trying the program and for end-to-end runs.
+// Usage and the seed file format are described in README.md next to this file.
+
+#include "dev_account.h"
+#include "dev_server.h"
+#include "record_store.h"
+#include "seed_data.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+
+#include <cstdio>
+
+namespace {
+constexpr quint16 kDefaultPort = 8765;
+
+[[noreturn]] void fail(const QString &message) {
+    std::fprintf(stderr, "kestrove-devserver: %s\n", message.toUtf8().constData());
+    std::exit(1);
+}
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kestrove-devserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Local development REST backend for Kestrove (listens on 127.0.0.1)."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("Port to listen on (default %1; 0 picks a free one).").arg(kDefaultPort),
+        QStringLiteral("N"), QString::number(kDefaultPort));
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                        QStringLiteral("JSON file of extra seed records."),
+                                        QStringLiteral("FILE"));
+    parser.addOption(portOption);
+    parser.addOption(seedOption);
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535)
+        fail(QStringLiteral("--port needs a number from 0 to 65535"));
+
+    RecordStore store;
+    QString error;
+    if (!applySeeds(store, builtInSeeds(), &error))
+        fail(QStringLiteral("built-in seeds: %1").arg(error));
+    if (parser.isSet(seedOption)) {
+        const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
+        if (!extra || !applySeeds(store, *extra, &error))
+            fail(QStringLiteral("seed file: %1").arg(error));
+    }
+
+    const DevAccount::Credentials credentials = DevAccount::credentialsFromEnvironment();
+    DevAccount account(credentials);
+
+    DevServer server(account, store);
+    // Loopback only: the server has one well-known account and keeps everything in memory.
+    const quint16 boundPort = server.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
+    if (boundPort == 0)
+        fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
+    server.setPublicPort(boundPort);
+
+    // A password taken from the environment is never echoed.
+    const QString shownPassword = credentials.passwordGenerated
+                                      ? credentials.password
+                                      : QStringLiteral("(from KESTROVE_DEV_PASSWORD)");
+    std::printf("Kestrove dev server on http://127.0.0.1:%u/api/v1\n", boundPort);
+    std::printf("Dev login: %s password: %s\n", credentials.login.toUtf8().constData(),
+                shownPassword.toUtf8().constData());
+    std::fflush(stdout);
+
+    return app.exec();
+}

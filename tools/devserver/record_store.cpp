@@ -1,0 +1,165 @@
+#include "record_store.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+bool isDigits(const QString &text) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+QString RecordStore::canonicalPath(QStringList segments) {
+    segments.removeAll(QString());
+    if (segments.size() > 1 && (segments.constLast() == QLatin1String("list") ||
+                                segments.constLast() == QLatin1String("store")))
+        segments.removeLast();
+    return QLatin1Char('/') + segments.join(QLatin1Char('/'));
+}
+
+QStringList RecordStore::segmentsOf(const QString &encodedPath) {
+    QStringList segments;
+    for (const QString &piece : encodedPath.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        segments.append(QUrl::fromPercentEncoding(piece.toUtf8()));
+    return segments;
+}
+
+RecordStore::Target RecordStore::resolve(const QStringList &rawSegments) const {
+    QStringList segments = rawSegments;
+    segments.removeAll(QString());
+    Target target;
+    if (segments.size() >= 2) {
+        const QString last = segments.constLast();
+        const QString parent = canonicalPath(segments.mid(0, segments.size() - 1));
+        const auto it = m_collections.constFind(parent);
+        if (it != m_collections.constEnd() && indexOf(*it, last) >= 0) {
+            target.collection = parent;
+            target.id = last;
+            return target;
+        }
+        target.collection = canonicalPath(segments);
+        // A number under a known collection is a record address, not a new collection; other
+        // names there ("/vehicles/metadata") stay collections of their own.
+        if (it != m_collections.constEnd() && !m_collections.contains(target.collection) &&
+            isDigits(last)) {
+            target.collection = parent;
+            target.id = last;
+            target.unknownRecord = true;
+        }
+        return target;
+    }
+    target.collection = canonicalPath(segments);
+    return target;
+}
+
+bool RecordStore::hasCollection(const QString &collection) const {
+    return m_collections.contains(collection);
+}
+
+QList<Json> RecordStore::list(const QString &collection) const {
+    return m_collections.value(collection).records;
+}
+
+std::optional<Json> RecordStore::find(const QString &collection, const QString &id) const {
+    const auto it = m_collections.constFind(collection);
+    if (it == m_collections.constEnd())
+        return std::nullopt;
+    const qsizetype index = indexOf(*it, id);
+    if (index < 0)
+        return std::nullopt;
+    return it->records.at(index);
+}
+
+Json RecordStore::create(const QString &collection, const Json &fields, bool keepOwnId) {
+    Collection &target = m_collections[collection];
+    QString id;
+    if (keepOwnId && fields.is_object() && fields.contains("id") && !fields.at("id").is_null()) {
+        id = idText(fields);
+        if (indexOf(target, id) >= 0)
+            id.clear();
+    }
+    if (id.isEmpty())
+        id = nextIdFor(target);
+    else if (isDigits(id))
+        target.nextId = std::max(target.nextId, id.toLongLong() + 1);
+
+    Json record = Json::object();
+    record["id"] = id.toStdString();
+    if (fields.is_object()) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            if (it.key() != "id")
+                record[it.key()] = it.value();
+        }
+    }
+    target.records.append(record);
+    return record;
+}
+
+std::optional<Json> RecordStore::update(const QString &collection, const QString &id,
+                                        const Json &fields) {
+    auto it = m_collections.find(collection);
+    if (it == m_collections.end())
+        return std::nullopt;
+    const qsizetype index = indexOf(*it, id);
+    if (index < 0)
+        return std::nullopt;
+    Json &record = it->records[index];
+    if (fields.is_object()) {
+        for (auto field = fields.begin(); field != fields.end(); ++field) {
+            if (field.key() != "id")
+                record[field.key()] = field.value();
+        }
+    }
+    return record;
+}
+
+bool RecordStore::remove(const QString &collection, const QString &id) {
+    auto it = m_collections.find(collection);
+    if (it == m_collections.end())
+        return false;
+    const qsizetype index = indexOf(*it, id);
+    if (index < 0)
+        return false;
+    it->records.removeAt(index);
+    return true;
+}
+
+void RecordStore::ensureCollection(const QString &collection) {
+    m_collections[collection];
+}
+
+QString RecordStore::idText(const Json &record) {
+    if (!record.is_object() || !record.contains("id"))
+        return {};
+    const Json &id = record.at("id");
+    if (id.is_string())
+        return QString::fromStdString(id.get<std::string>());
+    if (id.is_null())
+        return {};
+    return QString::fromStdString(id.dump());
+}
+
+qsizetype RecordStore::indexOf(const Collection &collection, const QString &id) const {
+    for (qsizetype i = 0; i < collection.records.size(); ++i) {
+        if (idText(collection.records.at(i)) == id)
+            return i;
+    }
+    return -1;
+}
+
+QString RecordStore::nextIdFor(Collection &collection) {
+    // Ids stay whole numbers in text form: several areas put them back into paths as numbers.
+    QString id;
+    do {
+        id = QString::number(collection.nextId++);
+    } while (std::any_of(collection.records.cbegin(), collection.records.cend(),
+                         [&id](const Json &record) { return idText(record) == id; }));
+    return id;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+using Json = nlohmann::ordered_json;
+
+// A generic in-memory store: JSON records kept per collection path ("/users/customers"), in
+// insertion order, each with a text id under "id". It knows nothing about the program's areas;
+// what makes an area work here is only its path and its seed records.
+class RecordStore {
+public:
+    // Where a request path points.
+    struct Target {
+        QString collection;         // canonical collection path, e.g. "/users/customers"
+        std::optional<QString> id;  // set when the path names an existing record
+        bool unknownRecord = false; // looks like "<collection>/<id>" but no such record
+    };
+
+    // Canonical form of a collection path given as decoded segments: empty segments dropped and
+    // a trailing "list" or "store" folded into its parent, so "/branch/list" lists what POST
+    // "/branch" created and "/gatepass/store" adds to what "/gatepass/list" shows.
+    static QString canonicalPath(QStringList segments);
+
+    // Splits a path (already without "/api/v1") into percent-decoded segments.
+    static QStringList segmentsOf(const QString &encodedPath);
+
+    Target resolve(const QStringList &segments) const;
+
+    bool hasCollection(const QString &collection) const;
+    QList<Json> list(const QString &collection) const;
+    std::optional<Json> find(const QString &collection, const QString &id) const;
+
+    // Adds a record under a fresh id (placed first), or under its own id when it brings one that
+    // the collection does not hold yet (seeds). Returns the stored record.
+    Json create(const QString &collection, const Json &fields, bool keepOwnId = false);
+    // Merges fields into the record; "id" never changes. Returns the merged record.
+    std::optional<Json> update(const QString &collection, const QString &id, const Json &fields);
+    bool remove(const QString &collection, const QString &id);
+
+    // Makes the collection exist (an empty list) without adding records.
+    void ensureCollection(const QString &collection);
+
+    static QString idText(const Json &record);
+
+private:
+    struct Collection {
+        QList<Json> records;
+        qint64 nextId = 1;
+    };
+
+    qsizetype indexOf(const Collection &collection, const QString &id) const;
+    static QString nextIdFor(Collection &collection);
+
+    QHash<QString, Collection> m_collections;
+};

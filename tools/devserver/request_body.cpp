@@ -1,0 +1,117 @@
+#include "request_body.h"
+
+#include <QUrlQuery>
+
+namespace {
+QByteArray parameterOf(const QByteArray &headerValue, const QByteArray &name) {
+    for (const QByteArray &piece : headerValue.split(';')) {
+        const QByteArray trimmed = piece.trimmed();
+        if (trimmed.toLower().startsWith(name + '=')) {
+            QByteArray value = trimmed.mid(name.size() + 1);
+            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                value = value.mid(1, value.size() - 2);
+            return value;
+        }
+    }
+    return {};
+}
+
+bool hasParameter(const QByteArray &headerValue, const QByteArray &name) {
+    for (const QByteArray &piece : headerValue.split(';')) {
+        if (piece.trimmed().toLower().startsWith(name + '='))
+            return true;
+    }
+    return false;
+}
+
+// Text from the wire becomes valid UTF-8 (invalid bytes replaced), so records always dump.
+std::string utf8(const QByteArray &bytes) {
+    return QString::fromUtf8(bytes).toStdString();
+}
+
+bool readMultipart(const QByteArray &body, const QByteArray &contentType, RequestBody &result) {
+    const QByteArray boundary = parameterOf(contentType, "boundary");
+    if (boundary.isEmpty())
+        return false;
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype position = body.indexOf(delimiter);
+    if (position < 0)
+        return false;
+    while (true) {
+        position += delimiter.size();
+        if (body.mid(position, 2) == "--")
+            return true;
+        if (body.mid(position, 2) != "\r\n")
+            return false;
+        position += 2;
+        const qsizetype headerEnd = body.indexOf("\r\n\r\n", position);
+        if (headerEnd < 0)
+            return false;
+        QByteArray name;
+        QByteArray fileName;
+        QByteArray partType;
+        bool isFile = false;
+        for (const QByteArray &line : body.mid(position, headerEnd - position).split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            const qsizetype colon = trimmed.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray header = trimmed.left(colon).trimmed().toLower();
+            const QByteArray value = trimmed.mid(colon + 1).trimmed();
+            if (header == "content-disposition") {
+                name = parameterOf(value, "name");
+                fileName = parameterOf(value, "filename");
+                isFile = hasParameter(value, "filename");
+            } else if (header == "content-type") {
+                partType = value;
+            }
+        }
+        const qsizetype dataStart = headerEnd + 4;
+        const qsizetype next = body.indexOf("\r\n" + delimiter, dataStart);
+        if (next < 0)
+            return false;
+        const QByteArray data = body.mid(dataStart, next - dataStart);
+        if (isFile) {
+            result.files.append(
+                {QString::fromUtf8(name), QString::fromUtf8(fileName), partType, data});
+        } else if (!name.isEmpty()) {
+            result.fields[utf8(name)] = utf8(data);
+        }
+        position = next + 2;
+    }
+}
+} // namespace
+
+RequestBody readRequestBody(const QByteArray &contentType, const QByteArray &body) {
+    RequestBody result;
+    const QByteArray type = contentType.split(';').constFirst().trimmed().toLower();
+
+    if (type.startsWith("multipart/")) {
+        if (!readMultipart(body, contentType, result)) {
+            result.errorStatus = 400;
+            result.error = QStringLiteral("Malformed multipart body");
+        }
+        return result;
+    }
+    if (type == "application/x-www-form-urlencoded") {
+        const QUrlQuery query(QString::fromUtf8(body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+        for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded))
+            result.fields[name.toStdString()] = value.toStdString();
+        return result;
+    }
+    if (body.trimmed().isEmpty())
+        return result;
+
+    // Anything else is read as JSON: the program sends every body as JSON.
+    const Json parsed = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    if (parsed.is_discarded()) {
+        result.errorStatus = 400;
+        result.error = QStringLiteral("Malformed JSON body");
+    } else if (!parsed.is_object()) {
+        result.errorStatus = 422;
+        result.error = QStringLiteral("The request body must be a JSON object.");
+    } else {
+        result.fields = parsed;
+    }
+    return result;
+}
