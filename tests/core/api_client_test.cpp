@@ -213,6 +213,8 @@ private slots:
 
         QVERIFY(capture(ApiClient::instance().deleteRequest(QStringLiteral("/items/7"))).value);
         QCOMPARE(app.server().lastRequest().method, QByteArray("DELETE"));
+        // Every request carries the token, not only the first one.
+        QCOMPARE(app.server().lastRequest().header("authorization"), QByteArray("Bearer tok-123"));
         QVERIFY(app.server().lastRequest().body.isEmpty());
 
         QVERIFY(capture(ApiClient::instance().post(QStringLiteral("/ping"))).value);

@@ -53,7 +53,7 @@ QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key) {
     const auto it = secrets.constFind(key);
     if (it == secrets.cend())
         co_return std::nullopt;
-    co_return *it;
+    co_return QString(*it); // a copy: co_return moves from lvalues
 }
 
 QCoro::Task<> FakeCredentialStore::write(QString key, QString secret) {

@@ -58,12 +58,13 @@ QCoro::Task<> StorageService::init() {
 }
 
 QCoro::Task<std::optional<QString>> StorageService::getToken() {
+    // Copies: QCoro's co_return of a member lvalue would move the held token out.
     if (m_initialised)
-        co_return m_token;
+        co_return std::optional<QString>(m_token);
     try {
         co_return co_await PluginRegistry::instance().credentialStore().read(tokenKey);
     } catch (const CredentialStoreError &) {
-        co_return m_token;
+        co_return std::optional<QString>(m_token);
     }
 }
 

@@ -1,0 +1,217 @@
+#include "models/branch_model.h"
+
+#include "core/utils/json_reader.h"
+#include "models/person_json.h"
+
+// ---- BranchAdminModel --------------------------------------------------------------------------
+
+BranchAdminModel BranchAdminModel::fromJson(const Json &json) {
+    using JsonReader::readOptionalText;
+    using JsonReader::readText;
+    using PersonJson::readWhole;
+
+    BranchAdminModel b;
+    b.id = readText(json, {"id"});
+    b.firstName = readText(json, {"name", "firstname"});
+    b.lastName = readText(json, {"lastname"});
+    b.branchId = readText(json, {"branch_id"}, QStringLiteral("1"));
+    b.branchName = readText(json, {"branch_name"}, QStringLiteral("Branch #") + b.branchId);
+    b.email = readText(json, {"email"});
+    b.mobile = readText(json, {"mobile_no", "mobile"});
+    b.gender = readOptionalText(json, {"gender"});
+    b.dob = readOptionalText(json, {"dob", "birth_date"});
+    b.displayName = readOptionalText(json, {"display_name", "displayname"});
+    b.landlineNo = readOptionalText(json, {"landline_no", "landlineno"});
+    b.image = readOptionalText(json, {"image_url", "image"});
+    b.address = readOptionalText(json, {"address"});
+    b.countryId = readWhole(json, {"country_id"});
+    b.stateId = readWhole(json, {"state_id"});
+    b.cityId = readWhole(json, {"city_id"});
+    b.status = readText(json, {"status"}, QStringLiteral("Active"));
+    return b;
+}
+
+Json BranchAdminModel::toJson() const {
+    auto utf8 = [](const QString &text) { return JsonReader::toUtf8(text); };
+    auto putText = [&](Json &out, const char *key, const std::optional<QString> &value) {
+        if (value)
+            out[key] = utf8(*value);
+    };
+    auto putWhole = [](Json &out, const char *key, const std::optional<qint64> &value) {
+        if (value)
+            out[key] = *value;
+    };
+
+    Json out = Json::object();
+    out["id"] = utf8(id);
+    out["firstname"] = utf8(firstName);
+    out["lastname"] = utf8(lastName);
+    out["branch_id"] = utf8(branchId);
+    out["branch_name"] = utf8(branchName);
+    out["email"] = utf8(email);
+    out["mobile"] = utf8(mobile);
+    out["status"] = utf8(status);
+    putText(out, "gender", gender);
+    putText(out, "dob", dob);
+    putText(out, "displayname", displayName);
+    putText(out, "landlineno", landlineNo);
+    putText(out, "image", image);
+    putText(out, "address", address);
+    putWhole(out, "country_id", countryId);
+    putWhole(out, "state_id", stateId);
+    putWhole(out, "city_id", cityId);
+    return out;
+}
+
+QString BranchAdminModel::fullName() const {
+    return (firstName + QLatin1Char(' ') + lastName).trimmed();
+}
+
+// ---- BranchModel and BranchMetadataModel --------------------------------------------------------
+
+namespace {
+
+using JsonReader::Keys;
+
+// A whole number read from the text form of the value; none when absent or not a whole number.
+std::optional<qint64> parsedInt(const Json &object, Keys keys) {
+    const Json *value = JsonReader::find(object, keys);
+    if (!value)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = JsonReader::text(*value).toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+Json optionalNumber(const std::optional<qint64> &value) {
+    return value ? Json(*value) : Json();
+}
+
+Json optionalText(const std::optional<QString> &value) {
+    return value ? Json(JsonReader::toUtf8(*value)) : Json();
+}
+
+// A list of JSON objects, or none when the value is present in another form.
+std::optional<QList<Json>> objectList(const Json &object, const char *key) {
+    const Json *value = JsonReader::find(object, {key});
+    QList<Json> items;
+    if (!value)
+        return items;
+    if (!value->is_array())
+        return std::nullopt;
+    for (const Json &item : *value) {
+        if (!item.is_object())
+            return std::nullopt;
+        items.append(item);
+    }
+    return items;
+}
+
+} // namespace
+
+BranchModel::BranchModel(QString id, QString branchName, QString contactNumber, QString email,
+                         QString address, std::optional<qint64> countryId,
+                         std::optional<qint64> stateId, std::optional<qint64> cityId)
+    : id(std::move(id))
+    , branchName(std::move(branchName))
+    , contactNumber(std::move(contactNumber))
+    , email(std::move(email))
+    , address(std::move(address))
+    , countryId(countryId)
+    , stateId(stateId)
+    , cityId(cityId) {
+    branchCode = defaultBranchCode(this->id);
+}
+
+QString BranchModel::defaultBranchCode(const QString &id) {
+    return QStringLiteral("BR-") + id.rightJustified(3, QLatin1Char('0'));
+}
+
+BranchModel BranchModel::fromJson(const Json &json) {
+    BranchModel branch;
+    branch.id = JsonReader::readText(json, {"id"}, QStringLiteral("1"));
+    branch.branchName =
+        JsonReader::readText(json, {"branch_name"}, QStringLiteral("Branch #") + branch.id);
+    branch.branchCode = JsonReader::readText(json, {"branch_code"}, defaultBranchCode(branch.id));
+    branch.contactNumber = JsonReader::readText(json, {"contact_number", "contact_phone"});
+    branch.email = JsonReader::readText(json, {"branch_email", "email"});
+    branch.address = JsonReader::readText(json, {"branch_address", "address"});
+    branch.totalStaff = parsedInt(json, {"total_staff"}).value_or(8);
+    branch.totalVehicles = parsedInt(json, {"total_vehicles"}).value_or(24);
+
+    // Only the number 1 or the exact text "Active" mean active; a server record without either
+    // is inactive.
+    const Json *branchStatus = JsonReader::find(json, {"branch_status"});
+    const Json *status = JsonReader::find(json, {"status"});
+    const bool active =
+        (branchStatus && branchStatus->is_number() && branchStatus->get<double>() == 1.0) ||
+        (status && status->is_string() && status->get_ref<const std::string &>() == "Active");
+    branch.status = active ? QStringLiteral("Active") : QStringLiteral("Inactive");
+
+    branch.countryId = parsedInt(json, {"country_id"});
+    branch.countryName = JsonReader::readOptionalText(json, {"country_name"});
+    branch.stateId = parsedInt(json, {"state_id"});
+    branch.stateName = JsonReader::readOptionalText(json, {"state_name"});
+    branch.cityId = parsedInt(json, {"city_id"});
+    branch.cityName = JsonReader::readOptionalText(json, {"city_name"});
+    branch.branchImageUrl = JsonReader::readOptionalText(json, {"branch_image_url"});
+    branch.createdAt = JsonReader::readOptionalText(json, {"created_at"});
+    return branch;
+}
+
+Json BranchModel::toJson() const {
+    using JsonReader::toUtf8;
+    Json json = Json::object();
+    json["id"] = toUtf8(id);
+    json["branch_name"] = toUtf8(branchName);
+    json["branch_code"] = toUtf8(branchCode);
+    json["contact_number"] = toUtf8(contactNumber);
+    json["branch_email"] = toUtf8(email);
+    json["branch_address"] = toUtf8(address);
+    json["total_staff"] = totalStaff;
+    json["total_vehicles"] = totalVehicles;
+    json["status"] = toUtf8(status);
+    json["country_id"] = optionalNumber(countryId);
+    json["country_name"] = optionalText(countryName);
+    json["state_id"] = optionalNumber(stateId);
+    json["state_name"] = optionalText(stateName);
+    json["city_id"] = optionalNumber(cityId);
+    json["city_name"] = optionalText(cityName);
+    json["branch_image_url"] = optionalText(branchImageUrl);
+    json["created_at"] = optionalText(createdAt);
+    return json;
+}
+
+BranchModel BranchModel::copyWith(QString address, QString branchName, QString contactNumber,
+                                  QString email, std::optional<qint64> countryId,
+                                  std::optional<qint64> stateId,
+                                  std::optional<qint64> cityId) const {
+    BranchModel copy = *this;
+    copy.address = std::move(address);
+    copy.branchName = std::move(branchName);
+    copy.contactNumber = std::move(contactNumber);
+    copy.email = std::move(email);
+    if (countryId)
+        copy.countryId = countryId;
+    if (stateId)
+        copy.stateId = stateId;
+    if (cityId)
+        copy.cityId = cityId;
+    return copy;
+}
+
+BranchMetadataModel BranchMetadataModel::fromJson(const Json &json) {
+    BranchMetadataModel metadata;
+    metadata.countries = objectList(json, "countries").value_or(QList<Json>());
+    return metadata;
+}
+
+std::optional<BranchMetadataModel> BranchMetadataModel::tryFromJson(const Json &json) {
+    const std::optional<QList<Json>> countries = objectList(json, "countries");
+    // The custom fields are not kept, but a malformed list still spoils the answer.
+    if (!countries || !objectList(json, "custom_fields"))
+        return std::nullopt;
+    BranchMetadataModel metadata;
+    metadata.countries = *countries;
+    return metadata;
+}

@@ -1,0 +1,131 @@
+#include "providers/branch_provider.h"
+
+#include "services/api/branch_service.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace {
+
+qsizetype indexOfId(const QList<BranchModel> &branches, const QString &id) {
+    for (qsizetype i = 0; i < branches.size(); ++i) {
+        if (branches.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+void logError(const char *operation, const QString &failure) {
+    qDebug().noquote() << QLatin1String(operation) + QStringLiteral(" error: ") + failure;
+}
+
+} // namespace
+
+BranchProvider::BranchProvider(QObject *parent)
+    : ChangeNotifier(parent)
+    , m_service(BranchService::instance()) {
+    // Every screen that reads branches finds them loading already.
+    fetchBranches();
+    fetchMetadata();
+}
+
+QCoro::Task<> BranchProvider::fetchBranches() {
+    QPointer<BranchProvider> self(this);
+    notifyListeners();
+    QList<BranchModel> answer = co_await m_service.getBranches();
+    if (!self)
+        co_return;
+    // An empty or failed answer never clears the branches held.
+    if (!answer.isEmpty() || branches.isEmpty())
+        branches = std::move(answer);
+    notifyListeners();
+}
+
+QCoro::Task<> BranchProvider::fetchMetadata() {
+    QPointer<BranchProvider> self(this);
+    std::optional<BranchMetadataModel> answer = co_await m_service.getMetadata();
+    if (!self || !answer)
+        co_return;
+    metadata = std::move(answer);
+    notifyListeners();
+}
+
+QCoro::Task<> BranchProvider::fetchStates(qint64 countryId) {
+    QPointer<BranchProvider> self(this);
+    const quint64 request = ++m_statesRequest;
+    ++m_citiesRequest; // cities still on their way belong to the country left behind
+    QList<Json> answer = co_await m_service.getStates(countryId);
+    if (!self || request != m_statesRequest)
+        co_return;
+    states = std::move(answer);
+    cities = QList<Json>();
+    notifyListeners();
+}
+
+QCoro::Task<> BranchProvider::fetchCities(qint64 stateId) {
+    QPointer<BranchProvider> self(this);
+    const quint64 request = ++m_citiesRequest;
+    QList<Json> answer = co_await m_service.getCities(stateId);
+    if (!self || request != m_citiesRequest)
+        co_return;
+    cities = std::move(answer);
+    notifyListeners();
+}
+
+QCoro::Task<bool> BranchProvider::addBranch(BranchModel branch, Json body) {
+    QPointer<BranchProvider> self(this);
+    const QString localId = branch.id;
+    branches.prepend(branch);
+    notifyListeners();
+
+    const BranchSaveResult result = co_await m_service.createBranch(std::move(body));
+    if (!self)
+        co_return result.accepted;
+    if (!result.accepted) {
+        logError("BranchProvider.addBranch", QStringLiteral("the branch was not saved"));
+        // Take the branch shown in advance out again, unless something replaced it meanwhile.
+        const qsizetype index = indexOfId(branches, localId);
+        if (index >= 0 && branches.at(index) == branch) {
+            branches.removeAt(index);
+            notifyListeners();
+        }
+        co_return false;
+    }
+    if (result.branch) {
+        const qsizetype index = indexOfId(branches, localId);
+        if (index >= 0) {
+            branches[index] = *result.branch;
+            notifyListeners();
+        }
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> BranchProvider::updateBranch(QString id, BranchModel branch, Json body) {
+    QPointer<BranchProvider> self(this);
+    std::optional<BranchModel> previous;
+    if (const qsizetype index = indexOfId(branches, id); index >= 0) {
+        previous = branches.at(index);
+        branches[index] = branch;
+        notifyListeners();
+    }
+
+    bool isNumber = false;
+    const qint64 number = id.toLongLong(&isNumber);
+    if (!isNumber)
+        co_return true; // added on the client and never confirmed: nothing to send
+
+    const BranchSaveResult result = co_await m_service.updateBranch(number, std::move(body));
+    if (!self)
+        co_return result.accepted;
+    if (!result.accepted) {
+        logError("BranchProvider.updateBranch", QStringLiteral("the branch was not saved"));
+        const qsizetype index = indexOfId(branches, id);
+        if (previous && index >= 0 && branches.at(index) == branch) {
+            branches[index] = *previous;
+            notifyListeners();
+        }
+        co_return false;
+    }
+    co_return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/utils/json.h"
+#include "models/branch_model.h"
+#include "ui/change_notifier.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class BranchService;
+
+// The branches and the address cascade (countries, the states of a country, the cities of a
+// state) that many forms share. Starts loading the branches and the metadata when created.
+class BranchProvider : public ChangeNotifier {
+    Q_OBJECT
+public:
+    explicit BranchProvider(QObject *parent = nullptr);
+
+    QList<BranchModel> branches;                 // newest local additions first
+    std::optional<BranchMetadataModel> metadata; // countries for the branch form
+    QList<Json> states;                          // of the last country asked for
+    QList<Json> cities;                          // of the last state asked for
+
+    QCoro::Task<> fetchBranches();
+    QCoro::Task<> fetchMetadata();
+    // Only the answer for the latest country (or state) asked for is applied.
+    QCoro::Task<> fetchStates(qint64 countryId);
+    QCoro::Task<> fetchCities(qint64 stateId);
+
+    // Shows the branch at once; true when the server accepted it, else the branch is taken out
+    // again and false comes back.
+    QCoro::Task<bool> addBranch(BranchModel branch, Json body);
+    // Shows the change at once; false (and the previous entry back) when the server refuses it.
+    // A branch never confirmed by the server (id not a whole number) changes locally only.
+    QCoro::Task<bool> updateBranch(QString id, BranchModel branch, Json body);
+
+private:
+    BranchService &m_service;
+    quint64 m_statesRequest = 0;
+    quint64 m_citiesRequest = 0;
+};

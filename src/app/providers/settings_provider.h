@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/utils/json.h"
+#include "models/extra_system_models.h"
+#include "ui/change_notifier.h"
+
+#include <QCoroTask>
+#include <QList>
+
+class SettingsService;
+
+// The garage's identity for the job-card headers and the custom-field definitions of the
+// customer form. Sends nothing until a screen asks.
+class SettingsProvider : public ChangeNotifier {
+    Q_OBJECT
+public:
+    explicit SettingsProvider(QObject *parent = nullptr);
+
+    GeneralSettingSummary generalSettings; // local defaults until the server answers
+    QList<CustomFieldModel> customFields;  // nothing fills this list
+
+    // Keeps what is held when the load fails.
+    QCoro::Task<> fetchGeneralSettings();
+    // Shows the body's identity fields at once and sends the body; true when the server took it.
+    // On a refusal or failure the identity held before comes back and false is returned.
+    QCoro::Task<bool> saveGeneralSettings(Json body);
+
+private:
+    void _initFromLocal();
+
+    SettingsService &m_service;
+};

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/utils/json.h"
+#include "models/branch_model.h"
+#include "models/user_model.h"
+#include "services/api/user_service.h"
+#include "ui/change_notifier.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Outcome of a write of the people holder: done, or not done with the text to show (the server's
+// message, or the local failure's text; empty when there is nothing better than the form's own
+// fallback).
+struct PersonWriteResult {
+    bool ok = false;
+    QString message;
+
+    explicit operator bool() const { return ok; }
+};
+
+// The people area's state: customers, employees, support staff, accountants, branch administrators
+// and the cached people metadata. Nothing loads until asked. Writes change a list only with what
+// the server confirmed (or, for records made on this client and never saved, locally).
+class UserProvider : public ChangeNotifier {
+    Q_OBJECT
+public:
+    explicit UserProvider(QObject *parent = nullptr);
+    ~UserProvider() override;
+
+    const QList<CustomerModel> &customers() const { return m_customers.records; }
+    const QList<EmployeeModel> &employees() const { return m_employees.records; }
+    const QList<StaffModel> &supportStaff() const { return m_supportStaff.records; }
+    const QList<AccountantModel> &accountants() const { return m_accountants.records; }
+    const QList<BranchAdminModel> &branchAdmins() const { return m_branchAdmins.records; }
+    const std::optional<UserMetadataModel> &metadata() const { return m_metadata; }
+
+    bool isLoadingCustomers() const { return m_customers.loading; }
+    bool isLoadingEmployees() const { return m_employees.loading; }
+    bool isLoadingSupportStaff() const { return m_supportStaff.loading; }
+    bool isLoadingAccountants() const { return m_accountants.loading; }
+    bool isLoadingBranchAdmins() const { return m_branchAdmins.loading; }
+
+    // Loads replace the list; failures are only logged. An answer that arrives after a newer load
+    // of the same list started, or after a write changed that list, is dropped.
+    QCoro::Task<> fetchCustomers();
+    QCoro::Task<> fetchEmployees();
+    QCoro::Task<> fetchSupportStaff();
+    QCoro::Task<> fetchAccountants();
+    QCoro::Task<> fetchBranchAdmins();
+    // Loads only while no metadata is held.
+    QCoro::Task<> fetchMetadata();
+
+    // Adds: the server's record goes to the top of the list; a 2xx answer without one puts a local
+    // record ("CUST-", "EMP-", "STF-" or "ACC-" and the epoch milliseconds) there instead. Any
+    // failure adds nothing.
+    QCoro::Task<PersonWriteResult> addCustomer(Json fields, UserFileEntries files = {});
+    QCoro::Task<PersonWriteResult> addEmployee(Json fields, UserFileEntries files = {});
+    QCoro::Task<PersonWriteResult> addSupportStaff(Json fields, UserFileEntries files = {});
+    QCoro::Task<PersonWriteResult> addAccountant(Json fields, UserFileEntries files = {});
+
+    // Updates: a confirmed update replaces the entry with the server's record, or else with the
+    // sent values merged over the old entry; a refused or failed one changes nothing. A record
+    // made on this client is updated locally.
+    QCoro::Task<PersonWriteResult> updateCustomer(QString id, Json fields,
+                                                  UserFileEntries files = {});
+    QCoro::Task<PersonWriteResult> updateEmployee(QString id, Json fields,
+                                                  UserFileEntries files = {});
+    QCoro::Task<PersonWriteResult> updateSupportStaff(QString id, Json fields,
+                                                      UserFileEntries files = {});
+    QCoro::Task<PersonWriteResult> updateAccountant(QString id, Json fields,
+                                                    UserFileEntries files = {});
+
+    // Deletes: the records leave the list only when the server confirmed the delete (or locally,
+    // for records made on this client).
+    QCoro::Task<PersonWriteResult> deleteCustomer(QString id);
+    QCoro::Task<PersonWriteResult> deleteEmployee(QString id);
+    QCoro::Task<PersonWriteResult> deleteSupportStaff(QString id);
+    QCoro::Task<PersonWriteResult> deleteAccountant(QString id);
+
+    // Branch administrators: only the server's record is added; a confirmed update reloads the
+    // list.
+    QCoro::Task<PersonWriteResult> addBranchAdmin(Json fields, UserFileEntries files = {});
+    QCoro::Task<PersonWriteResult> updateBranchAdmin(QString id, Json fields,
+                                                     UserFileEntries files = {});
+
+private:
+    template <typename Record> struct List {
+        QList<Record> records;
+        bool loading = false;
+        quint64 version = 0;    // bumped by every load started and every local change
+        quint64 latestLoad = 0; // the version the newest load started with
+    };
+    template <typename Record> struct Kind;
+    template <typename Record> static const Kind<Record> &kind();
+
+    template <typename Record> QCoro::Task<> fetchList();
+    template <typename Record>
+    QCoro::Task<PersonWriteResult> addRecord(Json fields, UserFileEntries files);
+    template <typename Record>
+    QCoro::Task<PersonWriteResult> updateRecord(QString id, Json fields, UserFileEntries files);
+    template <typename Record> QCoro::Task<PersonWriteResult> deleteRecord(QString id);
+    template <typename Record> bool mergeLocally(const QString &id, const Json &fields);
+
+    UserService &m_service;
+    List<CustomerModel> m_customers;
+    List<EmployeeModel> m_employees;
+    List<StaffModel> m_supportStaff;
+    List<AccountantModel> m_accountants;
+    List<BranchAdminModel> m_branchAdmins;
+    std::optional<UserMetadataModel> m_metadata;
+};

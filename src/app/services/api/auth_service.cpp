@@ -1,0 +1,42 @@
+#include "services/api/auth_service.h"
+
+#include "core/utils/json_reader.h"
+#include "services/api/api_client.h"
+
+const QString AuthService::loginPath = QStringLiteral("/auth/login");
+const QString AuthService::profilePath = QStringLiteral("/auth/me");
+const QString AuthService::logoutPath = QStringLiteral("/auth/logout");
+
+AuthService &AuthService::instance() {
+    static AuthService service;
+    return service;
+}
+
+QCoro::Task<AuthResponse> AuthService::login(QString login, QString password) {
+    // The password goes exactly as typed: blanks may be part of it.
+    Json body = Json::object();
+    body["login"] = JsonReader::toUtf8(login.trimmed());
+    body["password"] = JsonReader::toUtf8(password);
+    const Json answer = co_await ApiClient::instance().post(loginPath, std::move(body), false);
+    co_return AuthResponse::fromJson(answer);
+}
+
+QCoro::Task<AuthResponse> AuthService::getProfile() {
+    const Json answer = co_await ApiClient::instance().get(profilePath);
+    co_return AuthResponse::fromJson(answer);
+}
+
+QCoro::Task<bool> AuthService::logout() {
+    Json answer;
+    try {
+        answer = co_await ApiClient::instance().post(logoutPath, std::nullopt, true);
+    } catch (...) {
+        // The session ends on this side whatever the server says.
+        co_return false;
+    }
+    const auto isTrue = [&](const char *key) {
+        const auto it = answer.find(key);
+        return it != answer.end() && it->is_boolean() && it->get<bool>();
+    };
+    co_return answer.is_object() && (isTrue("status") || isTrue("success"));
+}
