@@ -1,0 +1,92 @@
+#include "ui/app_dropdown.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QSignalBlocker>
+
+AppDropdown::AppDropdown(QWidget *parent)
+    : AppDropdown(QString(), parent) {}
+
+AppDropdown::AppDropdown(const QString &label, QWidget *parent)
+    : FormField(parent)
+    , m_combo(new QComboBox(this)) {
+    setObjectName(QStringLiteral("appDropdown"));
+    setLabel(label);
+    m_combo->setObjectName(QStringLiteral("input"));
+    // The wheel scrolls the page unless the user has clicked into the dropdown first.
+    m_combo->setFocusPolicy(Qt::StrongFocus);
+    m_combo->installEventFilter(this);
+    setControl(m_combo);
+    connect(m_combo, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= m_items.size())
+            return;
+        m_wanted = m_items.at(index).value;
+        emit valueChanged(m_wanted);
+    });
+}
+
+AppDropdown::~AppDropdown() = default;
+
+void AppDropdown::setItems(QList<DropdownItem> items) {
+    m_items = std::move(items);
+    const QSignalBlocker blocker(m_combo);
+    m_combo->clear();
+    for (const DropdownItem &item : std::as_const(m_items))
+        m_combo->addItem(item.text, item.value);
+    showWanted();
+}
+
+QString AppDropdown::hint() const {
+    return m_combo->placeholderText();
+}
+
+void AppDropdown::setHint(const QString &hint) {
+    m_combo->setPlaceholderText(hint);
+}
+
+std::optional<QString> AppDropdown::value() const {
+    const int index = m_combo->currentIndex();
+    if (index < 0 || index >= m_items.size())
+        return std::nullopt;
+    return m_items.at(index).value;
+}
+
+std::optional<DropdownItem> AppDropdown::selectedItem() const {
+    const int index = m_combo->currentIndex();
+    if (index < 0 || index >= m_items.size())
+        return std::nullopt;
+    return m_items.at(index);
+}
+
+void AppDropdown::setValue(std::optional<QString> value) {
+    m_wanted = std::move(value);
+    showWanted();
+}
+
+void AppDropdown::reset() {
+    clear();
+    clearError();
+}
+
+bool AppDropdown::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_combo && event->type() == QEvent::Wheel && !m_combo->hasFocus()) {
+        event->ignore();
+        return true;
+    }
+    return FormField::eventFilter(watched, event);
+}
+
+void AppDropdown::showWanted() {
+    const QSignalBlocker blocker(m_combo);
+    m_combo->setCurrentIndex(indexOf(m_wanted));
+}
+
+int AppDropdown::indexOf(const std::optional<QString> &value) const {
+    if (!value)
+        return -1;
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).value == *value)
+            return i;
+    }
+    return -1;
+}

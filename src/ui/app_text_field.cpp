@@ -1,0 +1,391 @@
+#include "ui/app_text_field.h"
+
+#include "ui/app_icon.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace {
+const QColor toggleColour(0x64, 0x74, 0x8B);
+
+int clampPosition(int position, const QString &text) {
+    return qBound(0, position, int(text.size()));
+}
+
+// Drops the characters that keep() refuses and moves the selection with the text around it.
+template <typename Keep> TextEditingValue filtered(const TextEditingValue &value, Keep keep) {
+    QString text;
+    text.reserve(value.text.size());
+    int base = value.selectionBase;
+    int extent = value.selectionExtent;
+    for (int i = 0; i < value.text.size(); ++i) {
+        if (keep(value.text.at(i), text)) {
+            text += value.text.at(i);
+            continue;
+        }
+        if (i < value.selectionBase)
+            --base;
+        if (i < value.selectionExtent)
+            --extent;
+    }
+    return TextEditingValue{text, clampPosition(base, text), clampPosition(extent, text)};
+}
+
+// Refuses to grow a full field and cuts anything longer (a paste) at the limit.
+TextEditingValue limited(const TextEditingValue &oldValue, const TextEditingValue &newValue,
+                         int maxLength) {
+    if (maxLength <= 0 || newValue.text.size() <= maxLength)
+        return newValue;
+    if (oldValue.text.size() == maxLength && oldValue.selectionBase == oldValue.selectionExtent)
+        return oldValue;
+    const QString text = newValue.text.left(maxLength);
+    return TextEditingValue{text, clampPosition(newValue.selectionBase, text),
+                            clampPosition(newValue.selectionExtent, text)};
+}
+} // namespace
+
+AppTextField::AppTextField(QWidget *parent)
+    : AppTextField(QString(), parent) {}
+
+AppTextField::AppTextField(const QString &label, QWidget *parent)
+    : FormField(parent) {
+    setObjectName(QStringLiteral("appTextField"));
+    setLabel(label);
+    buildLineEdit(QString());
+}
+
+AppTextField::~AppTextField() = default;
+
+QString AppTextField::text() const {
+    return m_lineEdit ? m_lineEdit->text() : m_textEdit->toPlainText();
+}
+
+QWidget *AppTextField::input() const {
+    return m_lineEdit ? static_cast<QWidget *>(m_lineEdit) : static_cast<QWidget *>(m_textEdit);
+}
+
+void AppTextField::setText(const QString &text) {
+    m_applying = true;
+    if (m_lineEdit) {
+        m_lineEdit->setText(text);
+    } else {
+        m_textEdit->setPlainText(text);
+        m_textEdit->moveCursor(QTextCursor::End);
+    }
+    m_applying = false;
+    m_lastValue = currentValue();
+    if (text != m_lastReported) {
+        m_lastReported = text;
+        emit textChanged(text);
+    }
+}
+
+void AppTextField::clear() {
+    setText(QString());
+}
+
+void AppTextField::setHint(const QString &hint) {
+    m_hint = hint;
+    if (m_lineEdit)
+        m_lineEdit->setPlaceholderText(hint);
+    else
+        m_textEdit->setPlaceholderText(hint);
+}
+
+QAction *AppTextField::setPrefixIcon(const QIcon &icon) {
+    m_prefixIcon = icon;
+    applyIcons();
+    return m_prefixAction;
+}
+
+QAction *AppTextField::setSuffixIcon(const QIcon &icon) {
+    m_suffixIcon = icon;
+    applyIcons();
+    return m_suffixAction;
+}
+
+void AppTextField::setPasswordMode(bool on) {
+    if (on == m_passwordMode)
+        return;
+    m_passwordMode = on;
+    if (on && isMultiLine())
+        setMultiLine(1);
+    updatePasswordToggle();
+}
+
+void AppTextField::setPasswordVisible(bool visible) {
+    if (visible == m_passwordVisible)
+        return;
+    m_passwordVisible = visible;
+    updatePasswordToggle();
+    emit passwordVisibilityChanged(visible);
+}
+
+void AppTextField::setMultiLine(int lines) {
+    lines = qMax(1, lines);
+    if (lines == m_lines)
+        return;
+    const bool wasMultiLine = isMultiLine();
+    m_lines = lines;
+    const QString current = text();
+    if (lines > 1) {
+        m_passwordMode = false;
+        if (wasMultiLine) {
+            const int lineHeight = m_textEdit->fontMetrics().lineSpacing();
+            const int chrome =
+                2 * (m_textEdit->frameWidth() + int(m_textEdit->document()->documentMargin()));
+            m_textEdit->setFixedHeight(lineHeight * lines + chrome);
+        } else {
+            buildTextEdit(current);
+        }
+    } else {
+        buildLineEdit(current);
+    }
+}
+
+void AppTextField::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    if (m_lineEdit)
+        m_lineEdit->setReadOnly(readOnly);
+    else
+        m_textEdit->setReadOnly(readOnly);
+}
+
+void AppTextField::setMaxLength(int length) {
+    m_maxLength = qMax(0, length);
+}
+
+void AppTextField::setInputKind(InputKind kind) {
+    m_inputKind = kind;
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    switch (kind) {
+    case InputKind::Text:
+        break;
+    case InputKind::Email:
+        hints = Qt::ImhEmailCharactersOnly;
+        break;
+    case InputKind::Phone:
+        hints = Qt::ImhDialableCharactersOnly;
+        break;
+    case InputKind::Url:
+        hints = Qt::ImhUrlCharactersOnly;
+        break;
+    case InputKind::Digits:
+        hints = Qt::ImhDigitsOnly;
+        break;
+    case InputKind::Decimal:
+        hints = Qt::ImhFormattedNumbersOnly;
+        break;
+    }
+    input()->setInputMethodHints(hints);
+}
+
+void AppTextField::setInputFormatters(FormatterList formatters) {
+    m_formatters = std::move(formatters);
+}
+
+void AppTextField::addInputFormatter(std::shared_ptr<const TextInputFormatter> formatter) {
+    if (formatter)
+        m_formatters.append(std::move(formatter));
+}
+
+void AppTextField::reset() {
+    clear();
+    clearError();
+}
+
+void AppTextField::buildLineEdit(const QString &text) {
+    m_textEdit = nullptr;
+    m_prefixAction = m_suffixAction = m_passwordToggle = nullptr;
+    m_lineEdit = new QLineEdit(this);
+    m_lineEdit->setObjectName(QStringLiteral("input"));
+    m_lineEdit->setPlaceholderText(m_hint);
+    m_lineEdit->setReadOnly(m_readOnly);
+    setControl(m_lineEdit);
+
+    m_applying = true;
+    m_lineEdit->setText(text);
+    m_applying = false;
+    m_lastValue = currentValue();
+    m_lastReported = text;
+
+    connect(m_lineEdit, &QLineEdit::textEdited, this, &AppTextField::onUserEdit);
+    connect(m_lineEdit, &QLineEdit::textChanged, this, &AppTextField::onTextChanged);
+    connect(m_lineEdit, &QLineEdit::cursorPositionChanged, this, &AppTextField::onCursorMoved);
+    connect(m_lineEdit, &QLineEdit::selectionChanged, this, &AppTextField::onCursorMoved);
+    connect(m_lineEdit, &QLineEdit::returnPressed, this, &AppTextField::returnPressed);
+
+    applyIcons();
+    updatePasswordToggle();
+    setInputKind(m_inputKind);
+}
+
+void AppTextField::buildTextEdit(const QString &text) {
+    m_lineEdit = nullptr;
+    m_prefixAction = m_suffixAction = m_passwordToggle = nullptr;
+    m_textEdit = new QPlainTextEdit(this);
+    m_textEdit->setObjectName(QStringLiteral("input"));
+    m_textEdit->setPlaceholderText(m_hint);
+    m_textEdit->setReadOnly(m_readOnly);
+    m_textEdit->setTabChangesFocus(true);
+    m_textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setControl(m_textEdit);
+
+    m_applying = true;
+    m_textEdit->setPlainText(text);
+    m_textEdit->moveCursor(QTextCursor::End);
+    m_applying = false;
+    m_lastValue = currentValue();
+    m_lastReported = text;
+
+    const int lineHeight = m_textEdit->fontMetrics().lineSpacing();
+    const int chrome =
+        2 * (m_textEdit->frameWidth() + int(m_textEdit->document()->documentMargin()));
+    m_textEdit->setFixedHeight(lineHeight * m_lines + chrome);
+
+    // A plain text edit does not tell the user's edits from the program's; the program's go
+    // through setText(), which sets m_applying.
+    connect(m_textEdit, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_applying && m_textEdit->toPlainText() != m_lastValue.text)
+            onUserEdit();
+    });
+    connect(m_textEdit, &QPlainTextEdit::cursorPositionChanged, this, &AppTextField::onCursorMoved);
+    connect(m_textEdit, &QPlainTextEdit::selectionChanged, this, &AppTextField::onCursorMoved);
+    setInputKind(m_inputKind);
+}
+
+void AppTextField::applyIcons() {
+    if (!m_lineEdit)
+        return;
+    delete m_prefixAction;
+    m_prefixAction = nullptr;
+    delete m_suffixAction;
+    m_suffixAction = nullptr;
+    if (!m_prefixIcon.isNull()) {
+        m_prefixAction = m_lineEdit->addAction(m_prefixIcon, QLineEdit::LeadingPosition);
+        m_prefixAction->setObjectName(QStringLiteral("prefixIcon"));
+    }
+    if (!m_suffixIcon.isNull()) {
+        m_suffixAction = m_lineEdit->addAction(m_suffixIcon, QLineEdit::TrailingPosition);
+        m_suffixAction->setObjectName(QStringLiteral("suffixIcon"));
+    }
+}
+
+void AppTextField::updatePasswordToggle() {
+    if (!m_lineEdit)
+        return;
+    if (!m_passwordMode) {
+        delete m_passwordToggle;
+        m_passwordToggle = nullptr;
+        m_lineEdit->setEchoMode(QLineEdit::Normal);
+        return;
+    }
+    if (!m_passwordToggle) {
+        m_passwordToggle = new QAction(m_lineEdit);
+        m_passwordToggle->setObjectName(QStringLiteral("passwordToggle"));
+        connect(m_passwordToggle, &QAction::triggered, this,
+                [this] { setPasswordVisible(!m_passwordVisible); });
+        m_lineEdit->addAction(m_passwordToggle, QLineEdit::TrailingPosition);
+    }
+    // An open eye while the characters are hidden, a crossed-out one while they show.
+    m_passwordToggle->setIcon(AppIcon::icon(
+        m_passwordVisible ? QStringLiteral("eye-off") : QStringLiteral("eye"), toggleColour, 18));
+    m_lineEdit->setEchoMode(m_passwordVisible ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+TextEditingValue AppTextField::currentValue() const {
+    if (m_lineEdit) {
+        const QString text = m_lineEdit->text();
+        const int cursor = m_lineEdit->cursorPosition();
+        if (!m_lineEdit->hasSelectedText())
+            return TextEditingValue::withCursorAt(text, cursor);
+        const int start = m_lineEdit->selectionStart();
+        const int end = m_lineEdit->selectionEnd();
+        return TextEditingValue{text, cursor == start ? end : start, cursor};
+    }
+    const QTextCursor cursor = m_textEdit->textCursor();
+    return TextEditingValue{m_textEdit->toPlainText(), cursor.anchor(), cursor.position()};
+}
+
+void AppTextField::showValue(const TextEditingValue &value) {
+    const int base = clampPosition(value.selectionBase, value.text);
+    const int extent = clampPosition(value.selectionExtent, value.text);
+    m_applying = true;
+    if (m_lineEdit) {
+        if (m_lineEdit->text() != value.text)
+            m_lineEdit->setText(value.text);
+        if (base == extent)
+            m_lineEdit->setCursorPosition(extent);
+        else
+            m_lineEdit->setSelection(base, extent - base);
+    } else {
+        if (m_textEdit->toPlainText() != value.text)
+            m_textEdit->setPlainText(value.text);
+        QTextCursor cursor(m_textEdit->document());
+        cursor.setPosition(base);
+        cursor.setPosition(extent, QTextCursor::KeepAnchor);
+        m_textEdit->setTextCursor(cursor);
+    }
+    m_applying = false;
+}
+
+TextEditingValue AppTextField::format(const TextEditingValue &oldValue,
+                                      TextEditingValue newValue) const {
+    switch (m_inputKind) {
+    case InputKind::Digits:
+        newValue = filtered(newValue, [](QChar c, const QString &) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        break;
+    case InputKind::Decimal:
+        newValue = filtered(newValue, [](QChar c, const QString &kept) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                return true;
+            return c == QLatin1Char('.') && !kept.contains(QLatin1Char('.'));
+        });
+        break;
+    default:
+        break;
+    }
+    for (const auto &formatter : m_formatters)
+        newValue = formatter->formatEditUpdate(oldValue, newValue);
+    return limited(oldValue, newValue, m_maxLength);
+}
+
+void AppTextField::onUserEdit() {
+    if (m_applying)
+        return;
+    const TextEditingValue raw = currentValue();
+    const TextEditingValue formatted = format(m_lastValue, raw);
+    if (formatted != raw)
+        showValue(formatted);
+    m_lastValue = currentValue();
+    const QString now = m_lastValue.text;
+    if (now != m_lastReported) {
+        m_lastReported = now;
+        emit textChanged(now);
+    }
+    emit textEdited(now);
+}
+
+void AppTextField::onTextChanged() {
+    // Runs after onUserEdit() for the user's edits (the line edit reports the edit first), so
+    // only the program's changes are new here.
+    if (m_applying)
+        return;
+    const QString now = text();
+    if (now != m_lastValue.text)
+        m_lastValue = currentValue();
+    if (now != m_lastReported) {
+        m_lastReported = now;
+        emit textChanged(now);
+    }
+}
+
+void AppTextField::onCursorMoved() {
+    if (!m_applying && text() == m_lastValue.text)
+        m_lastValue = currentValue();
+}

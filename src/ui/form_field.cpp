@@ -1,0 +1,105 @@
+#include "ui/form_field.h"
+
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+// Until the theme says otherwise, errors show in the usual alarm red.
+const QColor defaultErrorColour(0xDC, 0x35, 0x45);
+} // namespace
+
+FormField::FormField(QWidget *parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+    , m_label(new QLabel(this))
+    , m_error(new QLabel(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(4);
+
+    m_label->setObjectName(QStringLiteral("fieldLabel"));
+    m_label->hide();
+    m_layout->addWidget(m_label);
+
+    m_error->setObjectName(QStringLiteral("errorText"));
+    m_error->setWordWrap(true);
+    QPalette palette = m_error->palette();
+    palette.setColor(QPalette::WindowText, defaultErrorColour);
+    m_error->setPalette(palette);
+    m_error->hide();
+    m_layout->addWidget(m_error);
+}
+
+FormField::~FormField() = default;
+
+QString FormField::label() const {
+    return m_label->text();
+}
+
+void FormField::setLabel(const QString &label) {
+    m_label->setText(label);
+    m_label->setVisible(!label.isEmpty());
+}
+
+void FormField::setValidator(FieldValidator validator) {
+    m_validator = std::move(validator);
+}
+
+QString FormField::errorText() const {
+    return m_errorText;
+}
+
+void FormField::setErrorText(const QString &text) {
+    if (text == m_errorText)
+        return;
+    m_errorText = text;
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+    markErrorState(m_control);
+    emit errorTextChanged(text);
+}
+
+bool FormField::validate() {
+    if (!m_validator) {
+        clearError();
+        return true;
+    }
+    const std::optional<QString> error = m_validator(validationText());
+    // An empty error text still counts as a failure, but there is nothing to show.
+    setErrorText(error.value_or(QString()));
+    return !error.has_value();
+}
+
+void FormField::clearError() {
+    setErrorText(QString());
+}
+
+QWidget *FormField::focusTarget() {
+    return m_control ? m_control : this;
+}
+
+void FormField::setControl(QWidget *control) {
+    if (m_control) {
+        m_layout->removeWidget(m_control);
+        delete m_control;
+    }
+    m_control = control;
+    if (!control)
+        return;
+    m_layout->insertWidget(1, control);
+    setFocusProxy(control);
+    markErrorState(control);
+}
+
+void FormField::markErrorState(QWidget *widget) const {
+    if (!widget)
+        return;
+    const bool hasErrorNow = hasError();
+    if (widget->property("hasError").toBool() == hasErrorNow &&
+        widget->property("hasError").isValid())
+        return;
+    widget->setProperty("hasError", hasErrorNow);
+    // Style sheets read dynamic properties only when the widget is polished again.
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}

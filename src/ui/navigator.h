@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ui/route.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QWidget>
+#include <any>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class NavigatorObserver;
+class QStackedLayout;
+
+// A stack of pages: the top one is shown, covered ones stay alive (and keep their state) but
+// hidden. Pages leave with deleteLater once they are off screen. A push returns a task that
+// completes with the result the page was popped with; a page replaced or removed, or still on the
+// stack when the navigator goes, completes with an empty result.
+class Navigator : public QWidget {
+    Q_OBJECT
+public:
+    // Turns a named request into a route; the route's page is built when it is shown.
+    using RouteFactory = std::function<Route(const RouteSettings &)>;
+    // Tells which routes to keep (true stops the removal or the popping).
+    using RoutePredicate = std::function<bool(const Route &)>;
+
+    explicit Navigator(QWidget *parent = nullptr);
+    Navigator(RouteFactory onGenerateRoute, const QString &initialRoute, QWidget *parent = nullptr,
+              const QList<NavigatorObserver *> &observers = {});
+    ~Navigator() override;
+
+    void setOnGenerateRoute(RouteFactory onGenerateRoute);
+    // Observers are not owned; remove one before it goes.
+    void addObserver(NavigatorObserver *observer);
+    void removeObserver(NavigatorObserver *observer);
+    // Pushes the named route when the stack is still empty.
+    void setInitialRoute(const QString &name);
+
+    QCoro::Task<std::any> push(Route route);
+    // Pushes a page made by the caller, as a route without settings.
+    QCoro::Task<std::any> pushPage(QWidget *page);
+    QCoro::Task<std::any> pushNamed(QString name, std::any arguments = {});
+    // The route on top is replaced; its own push completes with `result`.
+    QCoro::Task<std::any> pushReplacement(Route route, std::any result = {});
+    QCoro::Task<std::any> pushReplacementNamed(QString name, std::any arguments = {},
+                                               std::any result = {});
+    // Removes routes from the top down until `keep` accepts one (an empty predicate removes them
+    // all), then pushes.
+    QCoro::Task<std::any> pushAndRemoveUntil(Route route, RoutePredicate keep);
+    QCoro::Task<std::any> pushNamedAndRemoveUntil(QString name, RoutePredicate keep,
+                                                  std::any arguments = {});
+
+    // Pops the top route with `result`. The last route is never popped (an empty navigator would
+    // show nothing at all): returns false then.
+    bool pop(std::any result = {});
+    // Pops when there is a route to go back to.
+    bool maybePop(std::any result = {});
+    // Pops until `keep` accepts the top route (or only one route is left).
+    void popUntil(RoutePredicate keep);
+    bool canPop() const;
+    int depth() const;
+    const Route *currentRoute() const;
+    QWidget *currentPage() const;
+    // Bottom first.
+    QList<const Route *> routes() const;
+
+    // The nearest navigator that holds `context` (the context itself included); for overlay
+    // content, the one that holds the widget the overlay was opened from.
+    static Navigator *of(QWidget *context);
+    // The outermost navigator that holds `context`.
+    static Navigator *rootOf(QWidget *context);
+    // Closes whatever holds `context`: the overlay it sits in, else the top page of its navigator.
+    static bool popFrom(QWidget *context, std::any result = {});
+    // Accepts the route with this name.
+    static RoutePredicate withName(const QString &name);
+
+signals:
+    // After every change of the stack (observers have been told).
+    void routesChanged();
+
+private:
+    enum class PushKind { Push, Replace, RemoveUntil };
+
+    Completer<std::any>::Future commitPush(Route route, PushKind kind, const RoutePredicate &keep,
+                                           std::any replacedResult);
+    Route makeNamedRoute(const QString &name, std::any arguments) const;
+    void retire(Route &route, std::any result);
+    QList<NavigatorObserver *> observersSnapshot() const { return m_observers; }
+
+    RouteFactory m_onGenerateRoute;
+    QList<NavigatorObserver *> m_observers;
+    std::vector<std::unique_ptr<Route>> m_routes;
+    QStackedLayout *m_stack;
+};

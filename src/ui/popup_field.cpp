@@ -1,0 +1,119 @@
+#include "ui/popup_field.h"
+
+#include "ui/app_icon.h"
+#include "ui/picker_popup.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+const QColor iconColour(0x64, 0x74, 0x8B);
+} // namespace
+
+PopupField::PopupField(QWidget *parent)
+    : FormField(parent)
+    , m_display(new QLineEdit(this)) {
+    m_display->setObjectName(QStringLiteral("input"));
+    m_display->setReadOnly(true);
+    m_display->setCursor(Qt::PointingHandCursor);
+    m_display->installEventFilter(this);
+    setControl(m_display);
+
+    m_openAction = m_display->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_openAction->setObjectName(QStringLiteral("openAction"));
+    connect(m_openAction, &QAction::triggered, this, &PopupField::openPopup);
+}
+
+PopupField::~PopupField() = default;
+
+QString PopupField::hint() const {
+    return m_display->placeholderText();
+}
+
+void PopupField::setHint(const QString &hint) {
+    m_display->setPlaceholderText(hint);
+}
+
+void PopupField::setClearable(bool clearable) {
+    m_clearable = clearable;
+    updateClearAction();
+}
+
+bool PopupField::isPopupOpen() const {
+    return m_popup && m_popup->isVisible();
+}
+
+void PopupField::openPopup() {
+    if (!isEnabled() || isPopupOpen())
+        return;
+    if (!m_popup) {
+        m_popup = new PickerPopup(this);
+        connect(m_popup, &PickerPopup::closed, this, [this] {
+            if (m_display->isVisible())
+                m_display->setFocus(Qt::PopupFocusReason);
+            emit popupClosed();
+        });
+        buildPopup(m_popup);
+    }
+    preparePopup(m_popup);
+    m_popup->showUnder(m_display);
+    emit popupOpened();
+}
+
+void PopupField::closePopup() {
+    if (isPopupOpen())
+        m_popup->close();
+}
+
+void PopupField::setDisplayText(const QString &text) {
+    m_display->setText(text);
+    m_display->setCursorPosition(0);
+    updateClearAction();
+}
+
+QString PopupField::displayText() const {
+    return m_display->text();
+}
+
+void PopupField::setTrailingIcon(const QString &iconName) {
+    m_openAction->setIcon(AppIcon::icon(iconName, iconColour, 18));
+}
+
+void PopupField::updateClearAction() {
+    if (m_clearable && !m_clearAction) {
+        m_clearAction =
+            new QAction(AppIcon::icon(QStringLiteral("x"), iconColour, 16), QString(), m_display);
+        m_clearAction->setObjectName(QStringLiteral("clearAction"));
+        connect(m_clearAction, &QAction::triggered, this, [this] { clearValue(); });
+        // Before the open icon, so that the open icon keeps its place at the end.
+        m_display->removeAction(m_openAction);
+        m_display->addAction(m_clearAction, QLineEdit::TrailingPosition);
+        m_display->addAction(m_openAction, QLineEdit::TrailingPosition);
+    }
+    // Hidden rather than deleted: it may be the action whose click got us here.
+    if (m_clearAction)
+        m_clearAction->setVisible(m_clearable && hasValue());
+}
+
+bool PopupField::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_display) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                openPopup();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool altDown = key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier);
+            if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                key->key() == Qt::Key_Enter || key->key() == Qt::Key_F4 || altDown) {
+                openPopup();
+                return true;
+            }
+        }
+    }
+    return FormField::eventFilter(watched, event);
+}

@@ -1,0 +1,149 @@
+#include "support/test_registry.h"
+#include "ui/app_icon.h"
+
+#include <QImage>
+#include <QTest>
+
+namespace {
+// The colours of the fully opaque pixels (the antialiased edges mix with the transparency).
+QSet<QRgb> opaqueColours(const QPixmap &pixmap) {
+    QSet<QRgb> colours;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255)
+                colours.insert(pixel & 0xFFFFFF);
+        }
+    }
+    return colours;
+}
+} // namespace
+
+class AppIconTest : public QObject {
+    Q_OBJECT
+private slots:
+    void drawsAKnownIconInTheAskedColour_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("red user") << QStringLiteral("user") << QColor(0xDC, 0x35, 0x45);
+        QTest::newRow("navy eye") << QStringLiteral("eye") << QColor(0x2B, 0x43, 0x56);
+        QTest::newRow("white bike (also filled)") << QStringLiteral("bike") << QColor(Qt::white);
+    }
+    void drawsAKnownIconInTheAskedColour() {
+        QFETCH(QString, name);
+        QFETCH(QColor, colour);
+        const QPixmap pixmap = AppIcon::pixmap(name, colour, 48, 1.0);
+        QVERIFY(!pixmap.isNull());
+        QCOMPARE(pixmap.size(), QSize(48, 48));
+        const QSet<QRgb> colours = opaqueColours(pixmap);
+        QVERIFY(!colours.isEmpty());
+        QCOMPARE(colours, QSet<QRgb>{colour.rgb() & 0xFFFFFF});
+    }
+
+    void pixelRatioScalesThePixels() {
+        const QPixmap pixmap = AppIcon::pixmap(QStringLiteral("menu"), Qt::black, 20, 2.0);
+        QCOMPARE(pixmap.size(), QSize(40, 40));
+        QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+        QVERIFY(!AppIcon::icon(QStringLiteral("menu"), Qt::black).isNull());
+    }
+
+    void translucentColourGivesTranslucentStrokes() {
+        const QPixmap pixmap =
+            AppIcon::pixmap(QStringLiteral("minus"), QColor(0, 0, 0, 128), 24, 1.0);
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        int strongest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                strongest = qMax(strongest, qAlpha(image.pixel(x, y)));
+        }
+        QVERIFY(strongest > 100 && strongest < 140);
+    }
+
+    void unknownNamesGiveNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("unknown") << QStringLiteral("no-such-icon");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("path out of the folder") << QStringLiteral("../images/app_icon");
+        QTest::newRow("file name with extension") << QStringLiteral("user.svg");
+    }
+    void unknownNamesGiveNothing() {
+        QFETCH(QString, name);
+        QVERIFY(AppIcon::pixmap(name, Qt::black, 24).isNull());
+        QVERIFY(AppIcon::icon(name, Qt::black, 24).isNull());
+        QVERIFY(!AppIcon::exists(name));
+    }
+
+    void theShellsIconsAreAllThere() {
+        const QStringList names{"layout-dashboard",
+                                "users",
+                                "user",
+                                "user-plus",
+                                "car",
+                                "bike",
+                                "wrench",
+                                "clipboard-list",
+                                "file-text",
+                                "receipt",
+                                "package",
+                                "boxes",
+                                "truck",
+                                "shopping-cart",
+                                "wallet",
+                                "credit-card",
+                                "bar-chart-3",
+                                "settings",
+                                "building-2",
+                                "log-out",
+                                "menu",
+                                "chevron-left",
+                                "chevron-right",
+                                "chevron-down",
+                                "chevron-up",
+                                "arrow-left",
+                                "x",
+                                "plus",
+                                "pencil",
+                                "trash-2",
+                                "eye",
+                                "eye-off",
+                                "search",
+                                "refresh-cw",
+                                "calendar",
+                                "clock",
+                                "phone",
+                                "mail",
+                                "map-pin",
+                                "image",
+                                "upload",
+                                "download",
+                                "printer",
+                                "share-2",
+                                "check",
+                                "check-circle",
+                                "alert-circle",
+                                "info",
+                                "minus",
+                                "more-vertical",
+                                "filter",
+                                "lock",
+                                "log-in",
+                                "circle-help",
+                                "play-circle",
+                                "power",
+                                "minimize-2",
+                                "bell",
+                                "home",
+                                "file-plus",
+                                "badge-check"};
+        QStringList missing;
+        for (const QString &name : names) {
+            if (AppIcon::pixmap(name, Qt::black, 16, 1.0).isNull())
+                missing.append(name);
+        }
+        QCOMPARE(missing, QStringList());
+    }
+};
+KESTROVE_TEST(AppIconTest)
+
+#include "app_icon_test.moc"

@@ -1,0 +1,207 @@
+#include "support/test_registry.h"
+#include "ui/app_dropdown.h"
+#include "ui/field_validators.h"
+#include "ui/picker_popup.h"
+#include "ui/searchable_dropdown.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+QList<DropdownItem> countries() {
+    return {{QStringLiteral("101"), QStringLiteral("India")},
+            {QStringLiteral("102"), QStringLiteral("Indonesia")},
+            {QStringLiteral("103"), QStringLiteral("Nepal")},
+            {QStringLiteral("104"), QStringLiteral("Sri Lanka")}};
+}
+
+void openByClick(SearchableDropdown &dropdown) {
+    QTest::mouseClick(dropdown.display(), Qt::LeftButton);
+    QTRY_VERIFY(dropdown.isPopupOpen());
+}
+} // namespace
+
+class AppDropdownTest : public QObject {
+    Q_OBJECT
+private slots:
+    void valueShowsOnceAnItemCarriesIt() {
+        AppDropdown dropdown(QStringLiteral("Branch *"));
+        dropdown.setHint(QStringLiteral("Select"));
+        dropdown.setValidator(FieldValidators::required(QStringLiteral("Select Branch")));
+        dropdown.setValue(QStringLiteral("7"));
+
+        // The branches have not arrived yet: nothing shows and the check fails.
+        QVERIFY(!dropdown.value().has_value());
+        QVERIFY(!dropdown.validate());
+        QCOMPARE(dropdown.errorText(), QStringLiteral("Select Branch"));
+
+        dropdown.setItems({{QStringLiteral("3"), QStringLiteral("North")},
+                           {QStringLiteral("7"), QStringLiteral("South")}});
+        QCOMPARE(dropdown.value(), std::optional<QString>(QStringLiteral("7")));
+        QCOMPARE(dropdown.comboBox()->currentText(), QStringLiteral("South"));
+        QVERIFY(dropdown.validate());
+
+        // A value no item carries shows nothing.
+        dropdown.setValue(QStringLiteral("99"));
+        QCOMPARE(dropdown.comboBox()->currentIndex(), -1);
+        QVERIFY(!dropdown.validate());
+    }
+
+    void choosingAnItemReportsItsValue() {
+        AppDropdown dropdown;
+        dropdown.setItems({{QStringLiteral("3"), QStringLiteral("North")},
+                           {QStringLiteral("7"), QStringLiteral("South")}});
+        dropdown.setValue(QStringLiteral("3"));
+        QSignalSpy changed(&dropdown, &AppDropdown::valueChanged);
+        dropdown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dropdown));
+
+        QTest::keyClick(dropdown.comboBox(), Qt::Key_Down);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<std::optional<QString>>(),
+                 std::optional<QString>(QStringLiteral("7")));
+        QCOMPARE(dropdown.selectedItem()->text, QStringLiteral("South"));
+
+        // Setting items or values from the program reports nothing.
+        dropdown.setValue(QStringLiteral("3"));
+        dropdown.setItems({{QStringLiteral("3"), QStringLiteral("North")}});
+        QCOMPARE(changed.size(), 1);
+    }
+};
+KESTROVE_TEST(AppDropdownTest)
+
+class SearchableDropdownTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typingFiltersTheItems_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("nothing typed")
+            << QString()
+            << QStringList{QStringLiteral("India"), QStringLiteral("Indonesia"),
+                           QStringLiteral("Nepal"), QStringLiteral("Sri Lanka")};
+        QTest::newRow("start of a name")
+            << QStringLiteral("ind")
+            << QStringList{QStringLiteral("India"), QStringLiteral("Indonesia")};
+        QTest::newRow("inside a name, other case")
+            << QStringLiteral("LAN") << QStringList{QStringLiteral("Sri Lanka")};
+        QTest::newRow("no match") << QStringLiteral("xyz") << QStringList();
+    }
+    void typingFiltersTheItems() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        SearchableDropdown dropdown(QStringLiteral("Country *"));
+        dropdown.setItems(countries());
+        dropdown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dropdown));
+        openByClick(dropdown);
+        QVERIFY(dropdown.searchBox());
+        QCOMPARE(dropdown.popup()->objectName(), QStringLiteral("dropdownPopup"));
+
+        QTest::keyClicks(dropdown.searchBox(), typed);
+        QCOMPARE(dropdown.visibleItemTexts(), shown);
+    }
+
+    void enterChoosesTheHighlightedItem() {
+        SearchableDropdown dropdown(QStringLiteral("Country *"));
+        dropdown.setItems(countries());
+        QSignalSpy changed(&dropdown, &SearchableDropdown::valueChanged);
+        dropdown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dropdown));
+        openByClick(dropdown);
+
+        QTest::keyClicks(dropdown.searchBox(), QStringLiteral("ind"));
+        QTest::keyClick(dropdown.searchBox(), Qt::Key_Down);
+        QTest::keyClick(dropdown.searchBox(), Qt::Key_Return);
+
+        QTRY_VERIFY(!dropdown.isPopupOpen());
+        QCOMPARE(dropdown.value(), std::optional<QString>(QStringLiteral("102")));
+        QCOMPARE(dropdown.display()->text(), QStringLiteral("Indonesia"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<std::optional<QString>>(),
+                 std::optional<QString>(QStringLiteral("102")));
+    }
+
+    void clickChoosesAnItemAndReopeningShowsAllAgain() {
+        SearchableDropdown dropdown;
+        dropdown.setItems(countries());
+        dropdown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dropdown));
+        openByClick(dropdown);
+        QTest::keyClicks(dropdown.searchBox(), QStringLiteral("nep"));
+        QListWidget *list = dropdown.itemList();
+        QListWidgetItem *nepal =
+            list->findItems(QStringLiteral("Nepal"), Qt::MatchExactly).value(0);
+        QVERIFY(nepal);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(nepal).center());
+        QTRY_VERIFY(!dropdown.isPopupOpen());
+        QCOMPARE(dropdown.value(), std::optional<QString>(QStringLiteral("103")));
+
+        openByClick(dropdown);
+        QVERIFY(dropdown.searchBox()->text().isEmpty());
+        QCOMPARE(dropdown.visibleItemTexts().size(), 4);
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("Nepal"));
+        // Escape closes without a change.
+        QTest::keyClick(dropdown.searchBox(), Qt::Key_Escape);
+        QTRY_VERIFY(!dropdown.isPopupOpen());
+        QCOMPARE(dropdown.value(), std::optional<QString>(QStringLiteral("103")));
+    }
+
+    void enterWithNoMatchChoosesNothing() {
+        SearchableDropdown dropdown;
+        dropdown.setItems(countries());
+        dropdown.setEmptyText(QStringLiteral("-"));
+        QSignalSpy changed(&dropdown, &SearchableDropdown::valueChanged);
+        dropdown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dropdown));
+        openByClick(dropdown);
+        QTest::keyClicks(dropdown.searchBox(), QStringLiteral("xyz"));
+        QTest::keyClick(dropdown.searchBox(), Qt::Key_Return);
+        QVERIFY(dropdown.isPopupOpen());
+        QVERIFY(dropdown.popup()->findChild<QWidget *>(QStringLiteral("emptyText"))->isVisible());
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(!dropdown.value().has_value());
+    }
+
+    void requiredChoiceAndNewItemLists() {
+        SearchableDropdown dropdown(QStringLiteral("Country *"));
+        dropdown.setValidator(FieldValidators::required(QStringLiteral("Select Country")));
+        dropdown.setValue(QStringLiteral("103"));
+        QVERIFY(!dropdown.validate());
+        QCOMPARE(dropdown.errorText(), QStringLiteral("Select Country"));
+
+        dropdown.setItems(countries());
+        QCOMPARE(dropdown.display()->text(), QStringLiteral("Nepal"));
+        QVERIFY(dropdown.validate());
+
+        // A new list without the chosen id shows nothing.
+        dropdown.setItems({{QStringLiteral("201"), QStringLiteral("Kerala")}});
+        QVERIFY(dropdown.display()->text().isEmpty());
+        QVERIFY(!dropdown.value().has_value());
+    }
+
+    void clearButtonEmptiesTheChoice() {
+        SearchableDropdown dropdown;
+        dropdown.setClearable(true);
+        dropdown.setItems(countries());
+        auto *clear = dropdown.findChild<QAction *>(QStringLiteral("clearAction"));
+        QVERIFY(clear);
+        QVERIFY(!clear->isVisible());
+        dropdown.setValue(QStringLiteral("101"));
+        QVERIFY(clear->isVisible());
+        QSignalSpy changed(&dropdown, &SearchableDropdown::valueChanged);
+        clear->trigger();
+        QVERIFY(!dropdown.value().has_value());
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!changed.at(0).at(0).value<std::optional<QString>>().has_value());
+        QVERIFY(!clear->isVisible());
+    }
+};
+KESTROVE_TEST(SearchableDropdownTest)
+
+#include "dropdown_test.moc"

@@ -1,0 +1,189 @@
+#include "support/test_registry.h"
+#include "ui/app_date_picker.h"
+#include "ui/app_time_picker.h"
+#include "ui/field_validators.h"
+#include "ui/picker_popup.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace {
+void open(PopupField &field) {
+    QTest::mouseClick(field.display(), Qt::LeftButton);
+    QTRY_VERIFY(field.isPopupOpen());
+}
+
+// Enter on the calendar's grid picks its highlighted day.
+void pickWithEnter(AppDatePicker &picker, const QDate &date) {
+    picker.calendar()->setSelectedDate(date);
+    auto *grid = picker.calendar()->findChild<QTableView *>();
+    QVERIFY(grid);
+    QTest::keyClick(grid, Qt::Key_Return);
+}
+} // namespace
+
+class AppDatePickerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheDateInItsDisplayFormat_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("default") << QString() << QStringLiteral("1985-03-07");
+        QTest::newRow("month first")
+            << QStringLiteral("MM/dd/yyyy") << QStringLiteral("03/07/1985");
+        QTest::newRow("day first") << QStringLiteral("dd-MM-yyyy") << QStringLiteral("07-03-1985");
+    }
+    void showsTheDateInItsDisplayFormat() {
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        AppDatePicker picker;
+        picker.setDisplayFormat(format);
+        picker.setDate(QDate(1985, 3, 7));
+        QCOMPARE(picker.text(), shown);
+        QCOMPARE(picker.display()->text(), shown);
+        QVERIFY(picker.display()->isReadOnly());
+    }
+
+    void pickingADateFromTheCalendar() {
+        AppDatePicker picker(QStringLiteral("Date of Birth"));
+        picker.setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        picker.setHint(QStringLiteral("MM/DD/YYYY"));
+        QSignalSpy changed(&picker, &AppDatePicker::dateChanged);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QCOMPARE(picker.display()->placeholderText(), QStringLiteral("MM/DD/YYYY"));
+
+        open(picker);
+        QCOMPARE(picker.popup()->objectName(), QStringLiteral("datePopup"));
+        QCOMPARE(picker.calendar()->selectedDate(), QDate::currentDate());
+        pickWithEnter(picker, QDate(1985, 3, 7));
+
+        QTRY_VERIFY(!picker.isPopupOpen());
+        QCOMPARE(picker.text(), QStringLiteral("03/07/1985"));
+        QCOMPARE(picker.date(), std::optional<QDate>(QDate(1985, 3, 7)));
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void closingWithoutAPickChangesNothing() {
+        AppDatePicker picker;
+        picker.setDate(QDate(2024, 1, 31));
+        QSignalSpy changed(&picker, &AppDatePicker::dateChanged);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        open(picker);
+        QCOMPARE(picker.calendar()->selectedDate(), QDate(2024, 1, 31));
+        picker.calendar()->setSelectedDate(QDate(2024, 2, 10)); // browsing only
+        QTest::keyClick(picker.popup(), Qt::Key_Escape);
+        QTRY_VERIFY(!picker.isPopupOpen());
+        QCOMPARE(picker.text(), QStringLiteral("2024-01-31"));
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void calendarKeepsToTheDateRange() {
+        AppDatePicker picker;
+        const QDate today = QDate::currentDate();
+        picker.setDateRange(QDate(1900, 1, 1), today);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        open(picker);
+        QCOMPARE(picker.calendar()->minimumDate(), QDate(1900, 1, 1));
+        QCOMPARE(picker.calendar()->maximumDate(), today);
+        pickWithEnter(picker, today.addDays(30));
+        QTRY_VERIFY(!picker.isPopupOpen());
+        QCOMPARE(picker.date(), std::optional<QDate>(today));
+    }
+
+    void storedTextShowsUnchangedUntilADateIsPicked() {
+        AppDatePicker picker;
+        picker.setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        picker.setOpenOnToday(true);
+        picker.setText(QStringLiteral("1985-03-07 00:00:00"));
+        QCOMPARE(picker.text(), QStringLiteral("1985-03-07 00:00:00"));
+        QVERIFY(!picker.date().has_value());
+
+        picker.setText(QStringLiteral("12/25/1990"));
+        QCOMPARE(picker.date(), std::optional<QDate>(QDate(1990, 12, 25)));
+
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        open(picker);
+        // Told to open on today, whatever the field holds.
+        QCOMPARE(picker.calendar()->selectedDate(), QDate::currentDate());
+        pickWithEnter(picker, QDate(2001, 9, 4));
+        QTRY_COMPARE(picker.text(), QStringLiteral("09/04/2001"));
+    }
+
+    void validatorSeesTheShownText() {
+        AppDatePicker picker;
+        picker.setValidator(FieldValidators::required(QStringLiteral("Enter Join Date")));
+        QVERIFY(!picker.validate());
+        QCOMPARE(picker.errorText(), QStringLiteral("Enter Join Date"));
+        picker.setDate(QDate(2024, 5, 1));
+        QVERIFY(picker.validate());
+    }
+
+    void clearButtonEmptiesTheField() {
+        AppDatePicker picker;
+        picker.setClearable(true);
+        picker.setDate(QDate(2024, 5, 1));
+        QSignalSpy changed(&picker, &AppDatePicker::dateChanged);
+        auto *clear = picker.findChild<QAction *>(QStringLiteral("clearAction"));
+        QVERIFY(clear && clear->isVisible());
+        clear->trigger();
+        QVERIFY(picker.text().isEmpty());
+        QVERIFY(!picker.date().has_value());
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!clear->isVisible());
+    }
+};
+KESTROVE_TEST(AppDatePickerTest)
+
+class AppTimePickerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void confirmingATime_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("default") << QString() << QStringLiteral("14:30");
+        QTest::newRow("twelve hours") << QStringLiteral("hh:mm AP") << QStringLiteral("02:30 PM");
+    }
+    void confirmingATime() {
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        AppTimePicker picker(QStringLiteral("Time"));
+        picker.setDisplayFormat(format);
+        QSignalSpy changed(&picker, &AppTimePicker::timeChanged);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        open(picker);
+        QCOMPARE(picker.popup()->objectName(), QStringLiteral("timePopup"));
+        picker.timeEdit()->setTime(QTime(14, 30));
+        QTest::mouseClick(picker.okButton(), Qt::LeftButton);
+        QTRY_VERIFY(!picker.isPopupOpen());
+        QCOMPARE(picker.text(), shown);
+        QCOMPARE(picker.time(), std::optional<QTime>(QTime(14, 30)));
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void escapeKeepsTheTime() {
+        AppTimePicker picker;
+        picker.setTime(QTime(9, 5));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        open(picker);
+        QCOMPARE(picker.timeEdit()->time(), QTime(9, 5));
+        picker.timeEdit()->setTime(QTime(18, 0));
+        QTest::keyClick(picker.popup(), Qt::Key_Escape);
+        QTRY_VERIFY(!picker.isPopupOpen());
+        QCOMPARE(picker.text(), QStringLiteral("09:05"));
+    }
+};
+KESTROVE_TEST(AppTimePickerTest)
+
+#include "pickers_test.moc"
