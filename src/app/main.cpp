@@ -1,50 +1,267 @@
+#include "main.h"
+
 #include "app_entry.h"
-
+#include "core/app_routes.h"
+#include "core/app_theme.h"
 #include "platform/plugin_registry.h"
+#include "providers/account_provider.h"
+#include "providers/auth_provider.h"
+#include "providers/branch_provider.h"
+#include "providers/compliance_provider.h"
+#include "providers/custom_field_provider.h"
+#include "providers/dashboard_provider.h"
+#include "providers/email_template_provider.h"
+#include "providers/general_setting_provider.h"
+#include "providers/inventory_provider.h"
+#include "providers/invoice_provider.h"
+#include "providers/job_card_provider.h"
+#include "providers/note_provider.h"
+#include "providers/observation_provider.h"
+#include "providers/profile_provider.h"
+#include "providers/quotation_provider.h"
+#include "providers/reports_provider.h"
+#include "providers/sales_provider.h"
+#include "providers/service_provider.h"
+#include "providers/settings_provider.h"
+#include "providers/setup_wizard_provider.h"
+#include "providers/user_provider.h"
+#include "providers/vehicle_provider.h"
+#include "services/api/api_client.h"
+#include "services/api/auth_service.h"
 #include "services/storage/storage_service.h"
+#include "ui/navigator.h"
+#include "ui/provider_root.h"
+#include "ui/refreshable_scroll_area.h"
+#include "widgets/restart_widget.h"
+#include "widgets/window_controls_overlay.h"
 
-#include <QCoroTask>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QLabel>
-#include <QPointer>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QScroller>
+#include <QTextEdit>
 #include <QVBoxLayout>
-#include <QWidget>
+#include <exception>
+
+const QString BrindlecottApp::title = QStringLiteral("Kestrove - Car & Bike Workshop ERP");
 
 namespace {
 
-// Until the shell lands, the window shows a plain first page.
-QWidget *makeFirstPage(QWidget *host) {
-    auto *page = new QWidget(host);
-    page->setObjectName(QStringLiteral("firstPage"));
-    auto *layout = new QVBoxLayout(page);
-    auto *title = new QLabel(QStringLiteral("Kestrove - Car & Bike Workshop ERP"), page);
-    title->setObjectName(QStringLiteral("firstPageTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
-    font.setPointSize(18);
-    title->setFont(font);
-    layout->addStretch();
-    layout->addWidget(title);
-    layout->addStretch();
-    return page;
+bool hasToken() {
+    const std::optional<QString> token = StorageService::instance().getTokenSync();
+    return token && !token->isEmpty();
 }
 
-QCoro::Task<> runApp(QPointer<QWidget> host) {
-    try {
-        co_await StorageService::instance().init();
-    } catch (const std::exception &error) {
-        qDebug() << "Session store failed to load:" << error.what();
-    }
+QString failureText(const std::exception &error) {
+    return QString::fromUtf8(error.what());
+}
+
+// Shown in place of the application when a step of the start-up that everything needs fails.
+void showStartupFailure(QWidget *host, const QString &what) {
     if (!host)
+        return;
+    auto *page = new QLabel(
+        QStringLiteral("Kestrove could not start: %1. Please restart the application.").arg(what),
+        host);
+    page->setObjectName(QStringLiteral("startupFailurePage"));
+    page->setAlignment(Qt::AlignCenter);
+    page->setWordWrap(true);
+    QLayout *layout = host->layout() ? host->layout() : new QVBoxLayout(host);
+    layout->addWidget(page);
+}
+
+// A refused token ends the stored session; any other failure (no network, a time-out, a server
+// fault, an unreadable answer) leaves it, and the holders' first requests report their own errors.
+QCoro::Task<> checkStoredToken() {
+    bool refused = false;
+    try {
+        co_await AuthService::instance().getProfile();
+    } catch (const ApiException &error) {
+        refused = error.statusCode == 401;
+    } catch (...) {
+    }
+    if (!refused)
         co_return;
-    PluginRegistry::instance().windowManager().ensureInitialized();
-    auto *layout = host->layout() ? host->layout() : new QVBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeFirstPage(host));
+    try {
+        co_await StorageService::instance().clearAuthSession();
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Clearing the refused session failed: ") +
+                                  failureText(error);
+    }
+}
+
+ProviderRoot *declaredRoot() {
+    auto *root = new ProviderRoot;
+    registerStateHolders(*root);
+    return root;
 }
 
 } // namespace
 
+QCoro::Task<> runApplication(QPointer<QWidget> host) {
+    // The Qt application object (the UI engine) exists before the launcher calls in.
+    try {
+        co_await StorageService::instance().init();
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Session store failed to load: ") + failureText(error);
+        showStartupFailure(host, QStringLiteral("the session store could not be loaded"));
+        co_return;
+    }
+
+    if (hasToken())
+        co_await checkStoredToken();
+    if (!host)
+        co_return;
+
+    try {
+        PluginRegistry::instance().windowManager().ensureInitialized();
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Window manager failed to initialise: ") +
+                                  failureText(error);
+        showStartupFailure(host, QStringLiteral("the window could not be prepared"));
+        co_return;
+    }
+
+    QLayout *layout = host->layout() ? host->layout() : new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *root =
+        new RestartWidget([](QWidget *parent) { return new AppProviderRoot(parent); }, host);
+    layout->addWidget(root);
+    root->show();
+}
+
+void registerStateHolders(ProviderRoot &root) {
+    root.registerHolder<AuthProvider>([] {
+        auto *auth = new AuthProvider();
+        // Restores the stored session and refreshes it from "/auth/me" without waiting.
+        auth->initializeAuth();
+        return auth;
+    });
+    root.registerHolder<ProfileProvider>();
+    root.registerHolder<DashboardProvider>();
+    root.registerHolder<InventoryProvider>();
+    root.registerHolder<UserProvider>();
+    root.registerHolder<VehicleProvider>();
+    root.registerHolder<ServiceProvider>();
+    root.registerHolder<QuotationProvider>();
+    root.registerHolder<InvoiceProvider>();
+    root.registerHolder<JobCardProvider>();
+    root.registerHolder<AccountProvider>();
+    root.registerHolder<SalesProvider>();
+    root.registerHolder<ComplianceProvider>();
+    root.registerHolder<ReportsProvider>();
+    root.registerHolder<BranchProvider>();
+    root.registerHolder<ObservationProvider>();
+    root.registerHolder<NoteProvider>();
+    root.registerHolder<SettingsProvider>();
+    root.registerHolder<CustomFieldProvider>();
+    root.registerHolder<EmailTemplateProvider>();
+    root.registerHolder<GeneralSettingProvider>();
+    root.registerHolder<SetupWizardProvider>();
+}
+
+AppProviderRoot::AppProviderRoot(QWidget *parent)
+    : ProviderScope(declaredRoot(), parent) {
+    setObjectName(QStringLiteral("appProviderRoot"));
+    setChild(buildAppChild(this));
+}
+
+AppProviderRoot::~AppProviderRoot() {
+    delete child();
+    delete root();
+}
+
+QString startupRoute() {
+    return hasToken() ? AppRoutes::dashboardRoute : AppRoutes::loginRoute;
+}
+
+QWidget *buildAppChild(QWidget *parent) {
+    const bool tokenExists = hasToken();
+    const QString route = startupRoute();
+    qDebug().noquote() << QStringLiteral("--- AUTHENTICATION CHECK ---");
+    qDebug().noquote() << QStringLiteral("Storage: preferences store (via StorageService)");
+    qDebug().noquote() << QStringLiteral("Token exists: ") +
+                              (tokenExists ? QStringLiteral("true") : QStringLiteral("false"));
+    qDebug().noquote() << QStringLiteral("Startup Route decided: ") + route;
+    qDebug().noquote() << QString(29, QLatin1Char('-'));
+    // Made inside the provider root, so that its first page finds the holders while being built.
+    auto *app = new BrindlecottApp(route, parent);
+    return new WindowControlsOverlay(app, parent);
+}
+
+BrindlecottApp::BrindlecottApp(const QString &initialRoute, QWidget *parent)
+    : QWidget(parent)
+    , m_initialRoute(initialRoute) {
+    setObjectName(QStringLiteral("brindlecottApp"));
+    // The theme, the locale and the scrolling belong to the whole window, so that overlays (which
+    // the window holds, not this widget) share them.
+    QWidget *top = parent ? parent->window() : this;
+    AppTheme::lightTheme().applyTo(top);
+    top->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    new AppScrollBehavior(top, this);
+    try {
+        PluginRegistry::instance().windowManager().setTitle(title);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Window title could not be set: ") +
+                                  failureText(error);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_navigator = new Navigator(this);
+    layout->addWidget(m_navigator);
+    m_navigator->setOnGenerateRoute(&AppRoutes::onGenerateRoute);
+    m_navigator->setInitialRoute(initialRoute);
+}
+
+BrindlecottApp::~BrindlecottApp() = default;
+
+AppScrollBehavior::AppScrollBehavior(QWidget *window, QObject *parent)
+    : QObject(parent)
+    , m_window(window) {
+    qApp->installEventFilter(this);
+}
+
+AppScrollBehavior::~AppScrollBehavior() {
+    qApp->removeEventFilter(this);
+}
+
+bool AppScrollBehavior::appliesTo(const QAbstractScrollArea *area) {
+    if (!area)
+        return false;
+    // Dragging in an editable text selects text; the refreshable area drags by itself.
+    if (const auto *edit = qobject_cast<const QTextEdit *>(area); edit && !edit->isReadOnly())
+        return false;
+    if (const auto *edit = qobject_cast<const QPlainTextEdit *>(area); edit && !edit->isReadOnly())
+        return false;
+    if (qobject_cast<const RefreshableScrollArea *>(area))
+        return false;
+    return true;
+}
+
+void AppScrollBehavior::apply(QAbstractScrollArea *area) {
+    if (!area || area->property("appScrollBehavior").toBool())
+        return;
+    area->setProperty("appScrollBehavior", true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
+}
+
+bool AppScrollBehavior::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Polish && m_window) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(watched);
+        if (area && area->window() == m_window && appliesTo(area))
+            apply(area);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void kestroveAppMain(QWidget *host) {
-    runApp(QPointer<QWidget>(host));
+    runApplication(QPointer<QWidget>(host));
 }

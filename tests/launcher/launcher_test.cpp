@@ -5,6 +5,7 @@
 #include "plugins/qt_preferences.h"
 #include "plugins/qt_url_launcher.h"
 #include "support/test_registry.h"
+#include "ui/navigator.h"
 
 #include <QApplication>
 #include <QLibrary>
@@ -50,7 +51,8 @@ private slots:
         QVERIFY2(entry, qPrintable(error));
         window.show();
         entry(window.contentHost());
-        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QWidget *>(QStringLiteral("firstPage")), 10000);
+        // The root of the application (its navigator) is installed in the window's content area.
+        QTRY_VERIFY_WITH_TIMEOUT(window.contentHost()->findChild<Navigator *>(), 10000);
         QCOMPARE(window.size(), QSize(1366, 768)); // content does not resize the window
 
         // Closing the last window ends the event loop with status 0.

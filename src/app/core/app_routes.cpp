@@ -1,0 +1,317 @@
+#include "core/app_routes.h"
+
+#include "core/utils/json.h"
+#include "models/branch_model.h"
+#include "models/extra_system_models.h"
+#include "models/user_model.h"
+#include "services/storage/storage_service.h"
+#include "widgets/app_scaffold.h"
+#include "widgets/root_layout.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <any>
+
+const QString AppRoutes::loginRoute = QStringLiteral("/login");
+const QString AppRoutes::forgotPasswordRoute = QStringLiteral("/forgot-password");
+const QString AppRoutes::dashboardRoute = QStringLiteral("/dashboard");
+const QString AppRoutes::taxAddRoute = QStringLiteral("/tax-add");
+const QString AppRoutes::notAvailableText = QStringLiteral("Not available yet");
+
+namespace {
+
+using Kind = AppRoutes::ArgumentKind;
+// Whether an argument is of the page's type. Empty while the type is not part of the application
+// yet: such an argument is handed on unchecked (to a placeholder page, which ignores it).
+using Accepts = std::function<bool(const std::any &argument)>;
+// Builds the page with the argument the table held for it (empty for none).
+using PageFactory = std::function<QWidget *(QWidget *parent, const std::any &argument)>;
+
+struct Entry {
+    AppRoutes::InnerRoute route;
+    Accepts accepts;
+    PageFactory build; // empty: the placeholder page
+};
+
+template <class T> Accepts isA() {
+    return [](const std::any &argument) { return std::any_cast<T>(&argument) != nullptr; };
+}
+
+// "A map from text keys to values" travels as a Json object.
+Accepts isMap() {
+    return [](const std::any &argument) {
+        const Json *map = std::any_cast<Json>(&argument);
+        return map && map->is_object();
+    };
+}
+
+Entry page(const char *name, const char *screen) {
+    return Entry{{QString::fromLatin1(name), QString::fromLatin1(screen), Kind::None, {}}, {}, {}};
+}
+
+Entry page(const char *name, const char *screen, Kind kind, const char *type,
+           Accepts accepts = {}) {
+    return Entry{
+        {QString::fromLatin1(name), QString::fromLatin1(screen), kind, QString::fromLatin1(type)},
+        std::move(accepts),
+        {}};
+}
+
+const QList<Entry> &table() {
+    static const QList<Entry> entries{
+        page("/dashboard", "DashboardScreen"),
+        page("/customer-list", "CustomerListScreen"),
+        page("/customer-add", "CustomerFormScreen", Kind::Optional, "CustomerModel",
+             isA<CustomerModel>()),
+        page("/customer-detail", "CustomerDetailScreen", Kind::Required, "CustomerModel",
+             isA<CustomerModel>()),
+        page("/employee-list", "EmployeeListScreen"),
+        page("/staff-list", "StaffListScreen"),
+        page("/accountant-list", "AccountantListScreen"),
+        page("/accountant-add", "AccountantFormScreen", Kind::Optional, "AccountantModel",
+             isA<AccountantModel>()),
+        page("/supplier-list", "SupplierListScreen"),
+        page("/supplier-add", "SupplierFormScreen", Kind::Optional, "SupplierModel"),
+        page("/product-list", "ProductListScreen"),
+        page("/product-add", "ProductFormScreen", Kind::Optional, "ProductModel"),
+        page("/purchase-list", "PurchaseListScreen"),
+        page("/purchase-add", "PurchaseFormScreen", Kind::Optional, "PurchaseModel"),
+        page("/stock-list", "StockListScreen"),
+        page("/manage-stock", "ManageStockScreen"),
+        page("/manage-stock-add", "ManageStockFormScreen", Kind::Optional, "StockAdjustmentModel"),
+        page("/product-barcode", "ProductBarcodeScreen", Kind::Required, "ProductModel"),
+        page("/vehicle-list", "VehicleListScreen"),
+        page("/vehicle-add", "VehicleFormScreen", Kind::Optional, "VehicleModel"),
+        page("/vehicle-detail", "VehicleDetailScreen", Kind::Required, "VehicleModel"),
+        page("/vehicle-type-list", "VehicleTypeListScreen"),
+        page("/vehicle-type-add", "VehicleTypeFormScreen", Kind::Optional, "VehicleTypeModel"),
+        page("/vehicle-brand-list", "VehicleBrandListScreen"),
+        page("/vehicle-brand-add", "VehicleBrandFormScreen", Kind::Optional, "VehicleBrand"),
+        page("/vehicle-model-list", "VehicleModelListScreen"),
+        page("/vehicle-model-add", "VehicleModelFormScreen", Kind::Optional, "VehicleModelItem"),
+        page("/vehicle-color-list", "VehicleColorListScreen"),
+        page("/vehicle-color-add", "VehicleColorFormScreen", Kind::Optional, "VehicleColor"),
+        page("/service-list", "ServiceListScreen"),
+        page("/service-add", "ServiceFormScreen"),
+        page("/jobcard-list", "JobCardListScreen"),
+        page("/jobcard-process", "JobCardProcessScreen", Kind::Required, "JobCardModel"),
+        page("/gatepass-list", "GatePassListScreen"),
+        page("/quotation-list", "QuotationListScreen"),
+        page("/invoice-list", "InvoiceListScreen"),
+        page("/invoice-detail", "InvoiceDetailScreen", Kind::Required, "InvoiceModel"),
+        page("/accounts", "AccountsScreen"),
+        page("/income-list", "IncomeListScreen"),
+        page("/income-add", "IncomeFormScreen", Kind::Lenient, "IncomeModel"),
+        page("/expense-list", "ExpenseListScreen"),
+        page("/expense-add", "ExpenseFormScreen", Kind::Lenient, "ExpenseModel"),
+        page("/tax-list", "TaxListScreen"),
+        page("/tax-add", "TaxFormScreen", Kind::Optional, "TaxRateModel"),
+        page("/payment-method-list", "PaymentMethodListScreen"),
+        page("/payment-method-add", "PaymentMethodFormScreen"),
+        page("/payment-list", "PaymentListScreen"),
+        page("/sales-list", "VehicleSalesListScreen"),
+        page("/sales-add", "VehicleSalesFormScreen", Kind::Optional, "VehicleSaleModel"),
+        page("/sales-detail", "VehicleSalesDetailScreen", Kind::Required, "VehicleSaleModel"),
+        page("/sales-part", "SalesPartScreen"),
+        page("/sales-part-add", "SalesPartFormScreen", Kind::Optional, "PartSaleModel"),
+        page("/compliance", "ComplianceScreen"),
+        page("/rto-add", "RtoFormScreen"),
+        page("/mot-detail", "MotDetailScreen", Kind::Optional, "map", isMap()),
+        page("/reports", "ReportsScreen"),
+        page("/branch-list", "BranchListScreen"),
+        page("/branch-add", "BranchFormScreen", Kind::Optional, "BranchModel", isA<BranchModel>()),
+        page("/branch-admin-list", "BranchAdminListScreen"),
+        page("/branch-admin-add", "BranchAdminFormScreen", Kind::Optional, "BranchAdminModel",
+             isA<BranchAdminModel>()),
+        page("/customer-booking", "CustomerBookingScreen"),
+        page("/custom-fields", "CustomFieldsScreen"),
+        page("/custom-field-add", "CustomFieldFormScreen"),
+        page("/custom-field-edit", "CustomFieldFormScreen", Kind::Required, "CustomFieldModel",
+             isA<CustomFieldModel>()),
+        page("/email-templates", "EmailTemplatesScreen"),
+        page("/access-rights", "AccessRightsScreen"),
+        page("/profile", "ProfileScreen"),
+        page("/how-to-videos", "HowToVideosScreen"),
+        page("/settings", "GeneralSettingScreen"),
+        page("/notes", "NotesScreen"),
+        page("/observation-library", "ObservationLibraryScreen"),
+        page("/observation-add", "ObservationFormScreen"),
+        page("/addons", "AddonsScreen"),
+        page("/data-import-export", "DataImportExportScreen"),
+        page("/quotation-form", "QuotationFormScreen", Kind::Optional, "QuotationModel"),
+        page("/quotation-detail", "QuotationDetailScreen", Kind::Required, "QuotationModel"),
+        page("/invoice-form", "InvoiceFormScreen", Kind::Optional, "InvoiceModel"),
+        page("/user-detail", "UserDetailScreen", Kind::Required, "map", isMap()),
+        page("/invoice-templates", "InvoiceTemplatesScreen"),
+        page("/supplier-detail", "SupplierDetailScreen", Kind::Required, "SupplierModel"),
+    };
+    return entries;
+}
+
+const Entry *entryFor(const QString &name) {
+    for (const Entry &entry : table()) {
+        if (entry.route.name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// "CustomerFormScreen" -> "Customer Form": the stand-in page's title.
+QString titleOf(const QString &screen) {
+    QString name = screen;
+    if (name.endsWith(QLatin1String("Screen")))
+        name.chop(6);
+    static const QRegularExpression wordStart(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
+    return name.replace(wordStart, QStringLiteral(" "));
+}
+
+QWidget *loginPage(QWidget *parent) {
+    return AppRoutes::placeholderPage(AppRoutes::loginRoute, QStringLiteral("Login"), false,
+                                      parent);
+}
+
+QWidget *forgotPasswordPage(QWidget *parent) {
+    return AppRoutes::placeholderPage(AppRoutes::forgotPasswordRoute,
+                                      QStringLiteral("Forgot Password"), false, parent);
+}
+
+// The page of an inner route whose screen is not part of the application yet, in the usual page
+// frame so that the shell stays usable around it (menu or back button, refresh).
+QWidget *framedPlaceholder(const Entry &entry, bool hasArgument, QWidget *parent) {
+    const QString title = titleOf(entry.route.screen);
+    AppScaffold::Fields fields;
+    fields.currentRoute = entry.route.name;
+    fields.title = title;
+    fields.body = AppRoutes::placeholderPage(entry.route.name, title, hasArgument, nullptr);
+    return new AppScaffold(std::move(fields), parent);
+}
+
+QWidget *buildPage(const Entry &entry, QWidget *parent, const std::any &argument) {
+    if (entry.build)
+        return entry.build(parent, argument);
+    return framedPlaceholder(entry, argument.has_value(), parent);
+}
+
+bool fits(const Entry &entry, const std::any &argument) {
+    switch (entry.route.kind) {
+    case Kind::None:
+    case Kind::Lenient:
+        return true;
+    case Kind::Optional:
+        return !argument.has_value() || !entry.accepts || entry.accepts(argument);
+    case Kind::Required:
+        return argument.has_value() && (!entry.accepts || entry.accepts(argument));
+    }
+    return false;
+}
+
+// What the page is built with: nothing for None, the argument when it fits, and for Lenient only
+// an argument of the page's type.
+std::any heldArgument(const Entry &entry, const std::any &argument) {
+    switch (entry.route.kind) {
+    case Kind::None:
+        return {};
+    case Kind::Lenient:
+        return entry.accepts && argument.has_value() && entry.accepts(argument) ? argument
+                                                                                : std::any();
+    case Kind::Optional:
+    case Kind::Required:
+        return argument;
+    }
+    return {};
+}
+
+void logMisfit(const Entry &entry, const std::any &argument) {
+    // The argument's content is not logged: records may carry personal data.
+    qDebug().noquote() << QStringLiteral("Route %1 %2 (expected %3%4); showing the fallback page")
+                              .arg(entry.route.name,
+                                   argument.has_value()
+                                       ? QStringLiteral("was given an argument of the wrong type")
+                                       : QStringLiteral("was given no argument"),
+                                   entry.route.kind == Kind::Optional ? QStringLiteral("none or ")
+                                                                      : QString(),
+                                   entry.route.argumentType);
+}
+
+Route fallbackRoute(const RouteSettings &settings) {
+    return Route(settings, [](QWidget *parent) { return loginPage(parent); });
+}
+
+} // namespace
+
+Route AppRoutes::onGenerateRoute(const RouteSettings &settings) {
+    if (settings.name == loginRoute)
+        return Route(settings, [](QWidget *parent) { return loginPage(parent); });
+    if (settings.name == forgotPasswordRoute)
+        return Route(settings, [](QWidget *parent) { return forgotPasswordPage(parent); });
+    const std::optional<QString> token = StorageService::instance().getTokenSync();
+    if (token && !token->isEmpty())
+        return Route(settings, [](QWidget *parent) { return new RootLayout(parent); });
+    return Route(settings, [](QWidget *parent) { return loginPage(parent); });
+}
+
+Route AppRoutes::onGenerateInnerRoute(const RouteSettings &settings) {
+    const Entry *entry = entryFor(settings.name);
+    if (!entry)
+        return fallbackRoute(settings);
+
+    if (entry->route.name == taxAddRoute) {
+        // The request stays with the page and is checked only when the page is built; the route
+        // has no settings, so the shell's current name stays what it was.
+        return Route([entry, settings](QWidget *parent) -> QWidget * {
+            if (!fits(*entry, settings.arguments)) {
+                logMisfit(*entry, settings.arguments);
+                return loginPage(parent);
+            }
+            return buildPage(*entry, parent, heldArgument(*entry, settings.arguments));
+        });
+    }
+
+    if (!fits(*entry, settings.arguments)) {
+        logMisfit(*entry, settings.arguments);
+        return fallbackRoute(settings);
+    }
+    return Route(settings, [entry, argument = heldArgument(*entry, settings.arguments)](
+                               QWidget *parent) { return buildPage(*entry, parent, argument); });
+}
+
+const QList<AppRoutes::InnerRoute> &AppRoutes::innerRoutes() {
+    static const QList<InnerRoute> routes = [] {
+        QList<InnerRoute> list;
+        for (const Entry &entry : table())
+            list.append(entry.route);
+        return list;
+    }();
+    return routes;
+}
+
+bool AppRoutes::isInnerRoute(const QString &name) {
+    return entryFor(name) != nullptr;
+}
+
+QWidget *AppRoutes::placeholderPage(const QString &routeName, const QString &title,
+                                    bool hasArgument, QWidget *parent) {
+    auto *page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("placeholderPage"));
+    page->setProperty("routeName", routeName);
+    page->setProperty("hasArgument", hasArgument);
+    page->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(page);
+    layout->addStretch();
+    auto *heading = new QLabel(title, page);
+    heading->setObjectName(QStringLiteral("placeholderTitle"));
+    heading->setAlignment(Qt::AlignCenter);
+    QFont font = heading->font();
+    font.setPixelSize(18);
+    font.setBold(true);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    auto *text = new QLabel(notAvailableText, page);
+    text->setObjectName(QStringLiteral("placeholderText"));
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    layout->addStretch();
+    return page;
+}

@@ -1,0 +1,141 @@
+#include "core/app_theme.h"
+
+#include <QWidget>
+
+const QColor AppTheme::primary(0x2B, 0x43, 0x56);
+const QColor AppTheme::error(0xDC, 0x35, 0x45);
+const QColor AppTheme::pageBackground(0xF3, 0xF6, 0xFD);
+const QColor AppTheme::appBarForeground(0x2A, 0x3F, 0x54);
+const QColor AppTheme::border(0xE2, 0xE8, 0xF0);
+const QColor AppTheme::label(0x71, 0x80, 0x96);
+const QColor AppTheme::hint(0xA0, 0xAE, 0xC0);
+const QColor AppTheme::divider(0xEA, 0xEF, 0xF5);
+const QString AppTheme::fontFamily = QStringLiteral("Roboto");
+
+namespace {
+
+// Sizes are the design's logical pixels. Widgets that draw or style themselves (header, drawer,
+// snack bars, overlay boxes) keep their own look: a widget's own style sheet wins over this one.
+const char *const styleSheetText = R"(
+#rootLayout, #placeholderPage {
+    background-color: #F3F6FD;
+}
+
+/* Input fields: filled white, rounded 8, thin border; navy when focused, red on error. */
+QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit {
+    background-color: #FFFFFF;
+    color: #000000;
+    border: 1px solid #E2E8F0;
+    border-radius: 8px;
+    padding: 14px 16px;
+    font-size: 14px;
+    selection-background-color: #2B4356;
+    selection-color: #FFFFFF;
+}
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QSpinBox:focus,
+QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus {
+    border: 2px solid #2B4356;
+}
+*[hasError="true"] QLineEdit, *[hasError="true"] QTextEdit, *[hasError="true"] QPlainTextEdit,
+*[hasError="true"] QComboBox, QLineEdit[hasError="true"], QTextEdit[hasError="true"],
+QPlainTextEdit[hasError="true"], QComboBox[hasError="true"] {
+    border: 1px solid #DC3545;
+}
+QLabel#fieldLabel {
+    color: #718096;
+    font-size: 14px;
+}
+QLabel#errorText {
+    color: #DC3545;
+}
+
+/* Raised buttons: navy with white semi-bold text. Flat buttons are text buttons; the
+   "buttonStyle" property "outlined" gives the outlined look. */
+QPushButton {
+    background-color: #2B4356;
+    color: #FFFFFF;
+    border: none;
+    border-radius: 8px;
+    padding: 14px 20px;
+    font-size: 14px;
+    font-weight: 600;
+}
+QPushButton:disabled {
+    background-color: #A0AEC0;
+}
+QPushButton[flat="true"] {
+    background-color: transparent;
+    color: #2B4356;
+}
+QPushButton[buttonStyle="outlined"] {
+    background-color: transparent;
+    color: #2B4356;
+    border: 1px solid #2B4356;
+}
+
+/* Cards: white, no shadow, rounded 12 with a thin border. */
+QFrame[cardStyle="true"] {
+    background-color: #FFFFFF;
+    border: 1px solid #E2E8F0;
+    border-radius: 12px;
+}
+
+/* Dividers: 1 pixel of 0xFFEAEFF5. */
+QFrame[frameShape="4"], QFrame[frameShape="5"] {
+    background-color: #EAEFF5;
+    border: none;
+    min-height: 1px;
+    max-height: 1px;
+}
+
+QToolTip {
+    color: #FFFFFF;
+    background-color: #2B4356;
+    border: none;
+    padding: 4px 8px;
+}
+)";
+
+} // namespace
+
+AppTheme AppTheme::lightTheme() {
+    AppTheme theme;
+    QPalette &palette = theme.palette;
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, pageBackground);
+        palette.setColor(group, QPalette::WindowText, black);
+        palette.setColor(group, QPalette::Base, white);
+        palette.setColor(group, QPalette::AlternateBase, pageBackground);
+        palette.setColor(group, QPalette::Text, black);
+        palette.setColor(group, QPalette::PlaceholderText, hint);
+        palette.setColor(group, QPalette::Button, primary);
+        palette.setColor(group, QPalette::ButtonText, white);
+        palette.setColor(group, QPalette::Highlight, primary);
+        palette.setColor(group, QPalette::HighlightedText, white);
+        palette.setColor(group, QPalette::Link, primary);
+        palette.setColor(group, QPalette::ToolTipBase, primary);
+        palette.setColor(group, QPalette::ToolTipText, white);
+        palette.setColor(group, QPalette::BrightText, white);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, pageBackground);
+    palette.setColor(QPalette::Disabled, QPalette::Base, white);
+    palette.setColor(QPalette::Disabled, QPalette::Text, hint);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, hint);
+    palette.setColor(QPalette::Disabled, QPalette::Button, hint);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, white);
+
+    theme.styleSheet = QString::fromLatin1(styleSheetText);
+    theme.font = QFont(fontFamily);
+    theme.font.setPixelSize(14);
+    return theme;
+}
+
+void AppTheme::applyTo(QWidget *window) const {
+    if (!window)
+        return;
+    window->setPalette(palette);
+    window->setFont(font);
+    window->setStyleSheet(styleSheet);
+}

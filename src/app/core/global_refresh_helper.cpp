@@ -1,0 +1,202 @@
+#include "core/global_refresh_helper.h"
+
+#include "providers/account_provider.h"
+#include "providers/branch_provider.h"
+#include "providers/custom_field_provider.h"
+#include "providers/dashboard_provider.h"
+#include "providers/email_template_provider.h"
+#include "providers/inventory_provider.h"
+#include "providers/invoice_provider.h"
+#include "providers/job_card_provider.h"
+#include "providers/note_provider.h"
+#include "providers/observation_provider.h"
+#include "providers/quotation_provider.h"
+#include "providers/sales_provider.h"
+#include "providers/service_provider.h"
+#include "providers/setup_wizard_provider.h"
+#include "providers/user_provider.h"
+#include "providers/vehicle_provider.h"
+#include "ui/provider_root.h"
+#include "ui/providers.h"
+
+#include <QDebug>
+#include <QList>
+#include <QPointer>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// A name is in the set exactly while a refresh of it runs; calls with other names run side by side.
+QSet<QString> &inFlightRoutes() {
+    static QSet<QString> routes;
+    return routes;
+}
+
+// Starts the route's reload on the holders of `root`; the task ends when the reload has.
+using Refresh = std::function<QCoro::Task<>(ProviderRoot *root)>;
+
+struct RefreshRow {
+    QStringList routes;
+    Refresh refresh;
+};
+
+template <class Holder> Refresh call(QCoro::Task<> (Holder::*operation)()) {
+    return [operation](ProviderRoot *root) { return (root->read<Holder>().*operation)(); };
+}
+
+// For the operations with one flag: `silent` false (the reload shows the loading state) or
+// `forceRefresh` true (loaded even when already held).
+template <class Holder> Refresh call(QCoro::Task<> (Holder::*operation)(bool), bool flag) {
+    return
+        [operation, flag](ProviderRoot *root) { return (root->read<Holder>().*operation)(flag); };
+}
+
+QString failureText(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
+// The dashboard figures and the set-up status, both forced and both started before either is
+// awaited. Each runs to its end even when the other fails; the first failure is passed on.
+// Both holders are looked up before anything is awaited.
+QCoro::Task<> refreshDashboard(ProviderRoot *root) {
+    QCoro::Task<> dashboard = root->read<DashboardProvider>().fetchDashboard(true);
+    std::exception_ptr failure;
+    std::optional<QCoro::Task<>> setup;
+    try {
+        setup.emplace(root->read<SetupWizardProvider>().fetchStatus(true));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        co_await std::move(dashboard);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (setup) {
+        try {
+            co_await std::move(*setup);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+const QList<RefreshRow> &refreshTable() {
+    static const QList<RefreshRow> table{
+        {{QStringLiteral("/dashboard")}, refreshDashboard},
+        {{QStringLiteral("/customer-list")}, call(&UserProvider::fetchCustomers)},
+        {{QStringLiteral("/employee-list")}, call(&UserProvider::fetchEmployees)},
+        {{QStringLiteral("/staff-list")}, call(&UserProvider::fetchSupportStaff)},
+        {{QStringLiteral("/accountant-list")}, call(&UserProvider::fetchAccountants)},
+        {{QStringLiteral("/branch-admin-list")}, call(&UserProvider::fetchBranchAdmins)},
+        {{QStringLiteral("/supplier-list")}, call(&InventoryProvider::fetchSuppliers)},
+        {{QStringLiteral("/product-list")}, call(&InventoryProvider::fetchProducts)},
+        {{QStringLiteral("/purchase-list")}, call(&InventoryProvider::fetchPurchases)},
+        {{QStringLiteral("/stock-list"), QStringLiteral("/manage-stock")},
+         call(&InventoryProvider::fetchStockList)},
+        {{QStringLiteral("/vehicle-list")}, call(&VehicleProvider::fetchVehicles, false)},
+        {{QStringLiteral("/vehicle-type-list"), QStringLiteral("/vehicle-brand-list"),
+          QStringLiteral("/vehicle-model-list"), QStringLiteral("/vehicle-color-list")},
+         call(&VehicleProvider::fetchMasterData, false)},
+        {{QStringLiteral("/service-list")}, call(&ServiceProvider::fetchServices, false)},
+        {{QStringLiteral("/jobcard-list"), QStringLiteral("/jobcard-process")},
+         call(&JobCardProvider::fetchJobCards, false)},
+        {{QStringLiteral("/gatepass-list")}, call(&JobCardProvider::fetchGatePasses, false)},
+        {{QStringLiteral("/quotation-list")}, call(&QuotationProvider::fetchQuotations, false)},
+        {{QStringLiteral("/invoice-list")}, call(&InvoiceProvider::fetchInvoices, false)},
+        {{QStringLiteral("/income-list")}, call(&AccountProvider::fetchIncomes)},
+        {{QStringLiteral("/expense-list")}, call(&AccountProvider::fetchExpenses)},
+        {{QStringLiteral("/tax-list")}, call(&AccountProvider::fetchTaxRates)},
+        {{QStringLiteral("/payment-method-list")}, call(&AccountProvider::fetchPaymentMethods)},
+        {{QStringLiteral("/payment-list")}, call(&AccountProvider::fetchPayments)},
+        {{QStringLiteral("/sales-list")}, call(&SalesProvider::fetchVehicleSales)},
+        {{QStringLiteral("/sales-part")}, call(&SalesProvider::fetchPartSales)},
+        {{QStringLiteral("/branch-list")}, call(&BranchProvider::fetchBranches)},
+        {{QStringLiteral("/custom-fields")}, call(&CustomFieldProvider::fetchCustomFields)},
+        {{QStringLiteral("/email-templates")}, call(&EmailTemplateProvider::fetchTemplates)},
+        {{QStringLiteral("/notes")}, call(&NoteProvider::fetchNotes)},
+        {{QStringLiteral("/observation-library")}, call(&ObservationProvider::fetchPoints)},
+    };
+    return table;
+}
+
+const RefreshRow *rowFor(const QString &routeName) {
+    for (const RefreshRow &row : refreshTable()) {
+        if (row.routes.contains(routeName))
+            return &row;
+    }
+    return nullptr;
+}
+
+// Takes the name out of the set and writes the closing line however the refresh ends (the
+// coroutine's frame may also be destroyed while it waits).
+class InFlightGuard {
+public:
+    explicit InFlightGuard(QString routeName)
+        : m_routeName(std::move(routeName)) {
+        inFlightRoutes().insert(m_routeName);
+    }
+    ~InFlightGuard() {
+        inFlightRoutes().remove(m_routeName);
+        qDebug().noquote() << QStringLiteral("--- Global Refresh Completed for Route: ") +
+                                  m_routeName + QStringLiteral(" ---");
+    }
+    InFlightGuard(const InFlightGuard &) = delete;
+    InFlightGuard &operator=(const InFlightGuard &) = delete;
+
+private:
+    QString m_routeName;
+};
+
+} // namespace
+
+QCoro::Task<> GlobalRefreshHelper::refreshData(QWidget *context, QString routeName) {
+    if (inFlightRoutes().contains(routeName)) {
+        qDebug().noquote() << QStringLiteral("--- Global Refresh ignored for Route: ") + routeName +
+                                  QStringLiteral(" (already in flight) ---");
+        co_return;
+    }
+    InFlightGuard guard(routeName);
+    qDebug().noquote() << QStringLiteral("--- Global Refresh Icon Tapped for Route: ") + routeName +
+                              QStringLiteral(" ---");
+    try {
+        const RefreshRow *row = rowFor(routeName);
+        if (!row) {
+            qDebug().noquote() << QStringLiteral("No refresh handler defined for route: ") +
+                                      routeName;
+        } else {
+            // The holders are found before anything is awaited: the context may be gone later.
+            ProviderRoot *root = Providers::of(context);
+            if (!root)
+                throw std::logic_error("no state holders above the refreshing page");
+            co_await row->refresh(root);
+        }
+    } catch (...) {
+        qDebug().noquote() << QStringLiteral("Error during global refresh for ") + routeName +
+                                  QStringLiteral(": ") + failureText(std::current_exception());
+    }
+}
+
+QSet<QString> GlobalRefreshHelper::inFlight() {
+    return inFlightRoutes();
+}
+
+QStringList GlobalRefreshHelper::refreshableRoutes() {
+    QStringList routes;
+    for (const RefreshRow &row : refreshTable())
+        routes += row.routes;
+    return routes;
+}

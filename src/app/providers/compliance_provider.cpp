@@ -1,0 +1,4 @@
+#include "providers/compliance_provider.h"
+
+ComplianceProvider::ComplianceProvider(QObject *parent)
+    : ChangeNotifier(parent) {}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/change_notifier.h"
+
+#include <QCoroTask>
+
+// The custom-field definitions of the settings area.
+// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
+// loads nothing; each fetch operation below (called by the global refresh) only tells the listeners
+// that the (empty) load has ended, and never fails.
+class CustomFieldProvider : public ChangeNotifier {
+    Q_OBJECT
+public:
+    explicit CustomFieldProvider(QObject *parent = nullptr);
+
+    QCoro::Task<> fetchCustomFields();
+};

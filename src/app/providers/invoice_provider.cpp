@@ -1,0 +1,13 @@
+#include "providers/invoice_provider.h"
+
+#include <QDebug>
+
+InvoiceProvider::InvoiceProvider(QObject *parent)
+    : ChangeNotifier(parent) {}
+
+QCoro::Task<> InvoiceProvider::fetchInvoices(bool silent) {
+    qDebug().noquote() << QStringLiteral("InvoiceProvider.fetchInvoices(silent: %1): not built yet")
+                              .arg(silent ? QStringLiteral("true") : QStringLiteral("false"));
+    notifyListeners();
+    co_return;
+}

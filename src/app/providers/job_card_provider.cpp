@@ -1,0 +1,21 @@
+#include "providers/job_card_provider.h"
+
+#include <QDebug>
+
+JobCardProvider::JobCardProvider(QObject *parent)
+    : ChangeNotifier(parent) {}
+
+QCoro::Task<> JobCardProvider::fetchJobCards(bool silent) {
+    qDebug().noquote() << QStringLiteral("JobCardProvider.fetchJobCards(silent: %1): not built yet")
+                              .arg(silent ? QStringLiteral("true") : QStringLiteral("false"));
+    notifyListeners();
+    co_return;
+}
+
+QCoro::Task<> JobCardProvider::fetchGatePasses(bool silent) {
+    qDebug().noquote() << QStringLiteral(
+                              "JobCardProvider.fetchGatePasses(silent: %1): not built yet")
+                              .arg(silent ? QStringLiteral("true") : QStringLiteral("false"));
+    notifyListeners();
+    co_return;
+}

@@ -1,0 +1,14 @@
+#include "providers/quotation_provider.h"
+
+#include <QDebug>
+
+QuotationProvider::QuotationProvider(QObject *parent)
+    : ChangeNotifier(parent) {}
+
+QCoro::Task<> QuotationProvider::fetchQuotations(bool silent) {
+    qDebug().noquote() << QStringLiteral(
+                              "QuotationProvider.fetchQuotations(silent: %1): not built yet")
+                              .arg(silent ? QStringLiteral("true") : QStringLiteral("false"));
+    notifyListeners();
+    co_return;
+}

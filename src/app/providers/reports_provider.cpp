@@ -1,0 +1,4 @@
+#include "providers/reports_provider.h"
+
+ReportsProvider::ReportsProvider(QObject *parent)
+    : ChangeNotifier(parent) {}

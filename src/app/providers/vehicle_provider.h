@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/change_notifier.h"
+
+#include <QCoroTask>
+
+// The vehicles and their catalogues (types, brands, models, colours).
+// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
+// loads nothing; each fetch operation below (called by the global refresh) only tells the listeners
+// that the (empty) load has ended, and never fails.
+class VehicleProvider : public ChangeNotifier {
+    Q_OBJECT
+public:
+    explicit VehicleProvider(QObject *parent = nullptr);
+
+    QCoro::Task<> fetchVehicles(bool silent = false);
+    QCoro::Task<> fetchMasterData(bool silent = false);
+};

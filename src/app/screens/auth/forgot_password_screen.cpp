@@ -1,0 +1,221 @@
+#include "screens/auth/forgot_password_screen.h"
+
+#include "ui/app_icon.h"
+#include "ui/app_text_field.h"
+#include "ui/navigator.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const QString ForgotPasswordScreen::sentMessage =
+    QStringLiteral("Password reset link has been dispatched to your email address.");
+
+namespace {
+
+const QColor kNavy(0xFF2B4356);
+const QColor kGreen(0xFF44CB7F);
+const QColor kIconGrey(0xFF64748B);
+
+const QString kRaisedButtonStyle = QStringLiteral(
+    "QPushButton { background: #2B4356; color: white; border: none; border-radius: 8px;"
+    " padding: 0 20px; font-weight: 600; letter-spacing: 1px; }"
+    " QPushButton:hover { background: #34526A; }");
+
+QPushButton *raisedButton(const QString &text, const QString &objectName, QWidget *parent) {
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setFixedHeight(48);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(kRaisedButtonStyle);
+    return button;
+}
+
+} // namespace
+
+ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("forgotPasswordScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#forgotPasswordScreen { background: #F3F6FD; }"));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildAppBar());
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("forgotPasswordScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#forgotPasswordScroll,"
+                                         " QWidget#forgotPasswordBody { background: #F3F6FD; }"));
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("forgotPasswordBody"));
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(24, 24, 24, 24);
+    bodyLayout->addStretch(1);
+    // Stretches either side centre the card: with an alignment the card would get its unwrapped
+    // width and too little height for wrapped texts.
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(buildCard(), 100);
+    row->addStretch(1);
+    bodyLayout->addLayout(row);
+    bodyLayout->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+}
+
+ForgotPasswordScreen::~ForgotPasswordScreen() = default;
+
+QWidget *ForgotPasswordScreen::buildAppBar() {
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("forgotPasswordAppBar"));
+    bar->setFixedHeight(56);
+    bar->setStyleSheet(QStringLiteral("QFrame#forgotPasswordAppBar { background: white;"
+                                      " border-bottom: 1px solid #E5E7EB; }"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 16, 0);
+    row->setSpacing(8);
+
+    auto *back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(AppIcon::icon(QStringLiteral("arrow-left"), QColor(0xFF1F2937), 22));
+    back->setIconSize(QSize(22, 22));
+    back->setFixedSize(40, 40);
+    back->setAutoRaise(true);
+    back->setCursor(Qt::PointingHandCursor);
+    back->setToolTip(QStringLiteral("Back"));
+    connect(back, &QToolButton::clicked, this, &ForgotPasswordScreen::closePage);
+    row->addWidget(back);
+
+    auto *title = new QLabel(QStringLiteral("Reset Password"), bar);
+    title->setObjectName(QStringLiteral("appBarTitle"));
+    QFont font = title->font();
+    font.setPixelSize(20);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    title->setStyleSheet(QStringLiteral("color: #1F2937; border: none;"));
+    row->addWidget(title);
+    row->addStretch(1);
+    return bar;
+}
+
+QWidget *ForgotPasswordScreen::buildCard() {
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("forgotPasswordCard"));
+    card->setMaximumWidth(cardMaxWidth);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    card->setStyleSheet(
+        QStringLiteral("QFrame#forgotPasswordCard { background: white; border-radius: 16px; }"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(0);
+
+    auto *circle = new QLabel(card);
+    circle->setObjectName(QStringLiteral("forgotPasswordIcon"));
+    circle->setFixedSize(60, 60);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setPixmap(AppIcon::pixmap(QStringLiteral("rotate-ccw-key"), kNavy, 30));
+    circle->setStyleSheet(QStringLiteral("background: #E8EEFC; border-radius: 30px;"));
+    column->addWidget(circle, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+
+    auto *heading = new QLabel(QStringLiteral("Forgot Password?"), card);
+    heading->setObjectName(QStringLiteral("forgotPasswordHeading"));
+    heading->setAlignment(Qt::AlignCenter);
+    QFont headingFont = heading->font();
+    headingFont.setPixelSize(24);
+    headingFont.setWeight(QFont::Bold);
+    heading->setFont(headingFont);
+    heading->setStyleSheet(QStringLiteral("color: #1F2937;"));
+    column->addWidget(heading);
+    column->addSpacing(10);
+
+    auto *text = new QLabel(QStringLiteral("Enter the email address registered with your garage "
+                                           "account to receive password reset instructions."),
+                            card);
+    text->setObjectName(QStringLiteral("forgotPasswordText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 14px;"));
+    column->addWidget(text);
+    column->addSpacing(28);
+
+    m_emailField = new AppTextField(card);
+    m_emailField->setObjectName(QStringLiteral("emailField"));
+    m_emailField->setHint(QStringLiteral("Enter your registered email"));
+    m_emailField->setPrefixIcon(AppIcon::icon(QStringLiteral("mail"), kIconGrey, 20));
+    m_emailField->setInputKind(AppTextField::InputKind::Email);
+    m_emailField->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #F9FAFB; color: #1F2937; border: 1px solid #D1D5DB;"
+                       " border-radius: 10px; padding: 11px 8px; font-size: 14px; }"
+                       " QLineEdit:focus { border: 1px solid #2B4356; }"));
+    column->addWidget(m_emailField);
+    column->addSpacing(20);
+
+    m_sendButton = raisedButton(QStringLiteral("SEND RESET LINK"),
+                                QStringLiteral("sendResetLinkButton"), card);
+    connect(m_sendButton, &QPushButton::clicked, this, &ForgotPasswordScreen::sendResetLink);
+    column->addWidget(m_sendButton);
+
+    m_sentBox = new QFrame(card);
+    m_sentBox->setObjectName(QStringLiteral("resetLinkSentBox"));
+    m_sentBox->setStyleSheet(QStringLiteral("QFrame#resetLinkSentBox { background: #E6F8F0;"
+                                            " border: 1px solid %1; border-radius: 10px; }")
+                                 .arg(kGreen.name()));
+    auto *sentRow = new QHBoxLayout(m_sentBox);
+    sentRow->setContentsMargins(16, 14, 16, 14);
+    sentRow->setSpacing(12);
+    auto *check = new QLabel(m_sentBox);
+    check->setPixmap(AppIcon::pixmap(QStringLiteral("check-circle"), kGreen, 22));
+    check->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    sentRow->addWidget(check, 0, Qt::AlignTop);
+    auto *sentText = new QLabel(sentMessage, m_sentBox);
+    sentText->setObjectName(QStringLiteral("resetLinkSentText"));
+    sentText->setWordWrap(true);
+    // Wrapped text in a row needs room for every line it wraps to.
+    sentText->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+    QFont sentFont = sentText->font();
+    sentFont.setWeight(QFont::DemiBold);
+    sentText->setFont(sentFont);
+    sentText->setStyleSheet(
+        QStringLiteral("color: %1; border: none; background: transparent;").arg(kGreen.name()));
+    sentRow->addWidget(sentText, 1);
+    m_sentBox->hide();
+    column->addWidget(m_sentBox);
+
+    m_backToLoginButton =
+        raisedButton(QStringLiteral("BACK TO LOGIN"), QStringLiteral("backToLoginButton"), card);
+    connect(m_backToLoginButton, &QPushButton::clicked, this, &ForgotPasswordScreen::closePage);
+    m_backToLoginButton->hide();
+    column->addSpacing(20);
+    column->addWidget(m_backToLoginButton);
+    return card;
+}
+
+void ForgotPasswordScreen::sendResetLink() {
+    // Nothing is sent anywhere: any address that is not blank gets the confirmation.
+    if (m_sent || m_emailField->text().trimmed().isEmpty())
+        return;
+    m_sent = true;
+    showSent();
+}
+
+void ForgotPasswordScreen::showSent() {
+    m_emailField->hide();
+    m_sendButton->hide();
+    m_sentBox->show();
+    m_backToLoginButton->show();
+}
+
+void ForgotPasswordScreen::closePage() {
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->maybePop();
+}

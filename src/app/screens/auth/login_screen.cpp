@@ -1,0 +1,484 @@
+#include "screens/auth/login_screen.h"
+
+#include "core/app_exit.h"
+#include "providers/auth_provider.h"
+#include "ui/app_dialog.h"
+#include "ui/app_icon.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/providers.h"
+#include "ui/snack_bar_host.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QFrame>
+#include <QGraphicsBlurEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
+
+const QString LoginScreen::emptyLoginMessage =
+    QStringLiteral("Please enter your email or mobile number");
+const QString LoginScreen::emptyPasswordMessage = QStringLiteral("Please enter your password");
+const QString LoginScreen::backgroundImage = QStringLiteral(":/images/login_img.png");
+
+namespace {
+
+const QColor kPageNavy(0xFF1B2834);
+const QColor kNavy(0xFF2B4356);
+const QColor kSkyBlue(0xFF38BDF8);
+const QColor kErrorRed(0xFFDC3545);
+const QColor kSuccessGreen(0xFF44CB7F);
+const QColor kIconGrey(0xFF64748B);
+
+// The glass area of the background picture, in the picture's own pixels.
+constexpr qreal kPictureWidth = 1672;
+constexpr qreal kPictureHeight = 941;
+constexpr qreal kGlassLeft = 997;
+constexpr qreal kGlassRight = 1603;
+constexpr qreal kGlassTop = 124;
+constexpr qreal kGlassBottom = 778;
+constexpr int kGlassInset = 12;
+
+constexpr int kPanelRadius = 16;
+constexpr qreal kBlurSigma = 14;
+constexpr int kExitButtonSize = 44;
+constexpr int kExitButtonMargin = 20;
+
+enum class ExitChoice { Exit };
+
+const QString kFieldStyle = QStringLiteral(
+    "QLineEdit { background: white; color: #1B2834; border: 1px solid rgba(255, 255, 255, 60);"
+    " border-radius: 10px; padding: 11px 8px; font-size: 14px;"
+    " lineedit-password-character: 8226; }"
+    " QLineEdit:focus { border: 1px solid #38BDF8; }"
+    " QLabel#errorText { color: #FFB4B4; }");
+
+// A gaussian-like blur of `image`; the radius of Qt's blur is about twice the sigma.
+QImage blurred(const QImage &image, qreal sigma) {
+    QGraphicsScene scene;
+    auto *item = new QGraphicsPixmapItem(QPixmap::fromImage(image));
+    auto *blur = new QGraphicsBlurEffect;
+    blur->setBlurRadius(2 * sigma);
+    blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
+    item->setGraphicsEffect(blur);
+    scene.addItem(item);
+    QImage result(image.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    scene.render(&painter, QRectF(QPointF(0, 0), image.size()),
+                 QRectF(QPointF(0, 0), image.size()));
+    return result;
+}
+
+QWidget *exitDialogContent(QWidget *parent) {
+    auto *content = new QWidget(parent);
+    content->setObjectName(QStringLiteral("exitDialog"));
+    content->setMaximumWidth(460);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(16);
+
+    auto *title = new QLabel(QStringLiteral("Exit Brindlecott?"), content);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(18);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    column->addWidget(title);
+
+    auto *text =
+        new QLabel(QStringLiteral("Are you sure you want to close the application?"), content);
+    text->setObjectName(QStringLiteral("dialogText"));
+    text->setWordWrap(true);
+    column->addWidget(text);
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), content);
+    cancel->setObjectName(QStringLiteral("exitDialogCancel"));
+    cancel->setCursor(Qt::PointingHandCursor);
+    cancel->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: #2B4356;"
+                       " padding: 10px 14px; font-weight: 600; }"));
+    auto *exit = new QPushButton(QStringLiteral("Exit"), content);
+    exit->setObjectName(QStringLiteral("exitDialogConfirm"));
+    exit->setCursor(Qt::PointingHandCursor);
+    exit->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: 8px; background: #DC3545;"
+                       " color: white; padding: 10px 18px; font-weight: 600; }"));
+    actions->addWidget(cancel);
+    actions->addWidget(exit);
+    column->addLayout(actions);
+
+    QObject::connect(cancel, &QPushButton::clicked, cancel,
+                     [cancel] { OverlayHost::close(cancel); });
+    QObject::connect(exit, &QPushButton::clicked, exit,
+                     [exit] { OverlayHost::close(exit, ExitChoice::Exit); });
+    return content;
+}
+
+} // namespace
+
+// The frosted-glass panel: the blurred background behind it, a translucent white tint and border.
+class LoginPanel : public QFrame {
+public:
+    LoginPanel(LoginScreen *screen)
+        : QFrame(screen)
+        , m_screen(screen) {
+        setObjectName(QStringLiteral("loginPanel"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath outline;
+        outline.addRoundedRect(box, kPanelRadius, kPanelRadius);
+        painter.setClipPath(outline);
+        const QPixmap &frosted = m_screen->frostedBackground();
+        if (!frosted.isNull())
+            painter.drawPixmap(0, 0, frosted);
+        QLinearGradient tint(box.topLeft(), box.bottomRight());
+        tint.setColorAt(0, QColor(255, 255, 255, 56));
+        tint.setColorAt(1, QColor(255, 255, 255, 20));
+        painter.fillPath(outline, tint);
+        painter.setClipping(false);
+        painter.setPen(QPen(QColor(255, 255, 255, 77), 1));
+        painter.drawPath(outline);
+    }
+
+private:
+    LoginScreen *m_screen;
+};
+
+LoginScreen::LoginScreen(QWidget *parent)
+    : QWidget(parent)
+    , m_picture(backgroundImage) {
+    setObjectName(QStringLiteral("loginScreen"));
+    setAutoFillBackground(false);
+
+    m_panel = new LoginPanel(this);
+    auto *panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(m_panel);
+    scroll->setObjectName(QStringLiteral("loginPanelScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea#loginPanelScroll, QWidget#loginForm { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("loginForm"));
+    content->setAutoFillBackground(false);
+    buildForm(content);
+    scroll->setWidget(content);
+    panelLayout->addWidget(scroll);
+
+    m_exitButton = new QToolButton(this);
+    m_exitButton->setObjectName(QStringLiteral("exitButton"));
+    m_exitButton->setToolTip(QStringLiteral("Exit Application"));
+    m_exitButton->setFixedSize(kExitButtonSize, kExitButtonSize);
+    m_exitButton->setIcon(AppIcon::icon(QStringLiteral("power"), kIconGrey, 22));
+    m_exitButton->setIconSize(QSize(22, 22));
+    m_exitButton->setCursor(Qt::PointingHandCursor);
+    m_exitButton->setStyleSheet(QStringLiteral("QToolButton#exitButton { background: white;"
+                                               " border: none; border-radius: %1px; }")
+                                    .arg(kExitButtonSize / 2));
+    connect(m_exitButton, &QToolButton::clicked, this, [this] { confirmExit(); });
+
+    if (AuthProvider *auth = authProvider())
+        connect(auth, &ChangeNotifier::changed, this, &LoginScreen::updateBusy);
+    updateBusy();
+
+    QTimer::singleShot(0, this, &LoginScreen::afterFirstFrame);
+}
+
+LoginScreen::~LoginScreen() = default;
+
+void LoginScreen::buildForm(QWidget *content) {
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(0);
+    column->addStretch(1);
+
+    auto *title = new QLabel(QStringLiteral("Login please"), content);
+    title->setObjectName(QStringLiteral("loginTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(30);
+    titleFont.setWeight(QFont::ExtraBold);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    column->addWidget(title, 0, Qt::AlignLeft);
+    column->addSpacing(8);
+
+    auto *accent = new QFrame(content);
+    accent->setObjectName(QStringLiteral("loginTitleAccent"));
+    accent->setFixedSize(48, 4);
+    accent->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 2px;").arg(kSkyBlue.name()));
+    column->addWidget(accent, 0, Qt::AlignLeft);
+    column->addSpacing(28);
+
+    m_loginField = new AppTextField(content);
+    m_loginField->setObjectName(QStringLiteral("loginField"));
+    m_loginField->setHint(QStringLiteral("Input your user ID, Email or Mobile"));
+    m_loginField->setPrefixIcon(AppIcon::icon(QStringLiteral("user"), kIconGrey, 20));
+    m_loginField->setStyleSheet(kFieldStyle);
+    column->addWidget(m_loginField);
+    column->addSpacing(16);
+
+    m_passwordField = new AppTextField(content);
+    m_passwordField->setObjectName(QStringLiteral("passwordField"));
+    m_passwordField->setHint(QStringLiteral("Input your password"));
+    m_passwordField->setPrefixIcon(AppIcon::icon(QStringLiteral("lock"), kIconGrey, 20));
+    m_passwordField->setPasswordMode(true);
+    m_passwordField->setStyleSheet(kFieldStyle);
+    column->addWidget(m_passwordField);
+    column->addSpacing(12);
+
+    m_rememberMeBox = new QCheckBox(QStringLiteral("Remember me"), content);
+    m_rememberMeBox->setObjectName(QStringLiteral("rememberMeCheckBox"));
+    m_rememberMeBox->setChecked(m_rememberMe);
+    m_rememberMeBox->setCursor(Qt::PointingHandCursor);
+    QPalette boxPalette = m_rememberMeBox->palette();
+    boxPalette.setColor(QPalette::WindowText, Qt::white);
+    boxPalette.setColor(QPalette::Base, Qt::white);
+    boxPalette.setColor(QPalette::Text, kNavy);
+    m_rememberMeBox->setPalette(boxPalette);
+    // An undecided state counts as unticked.
+    connect(m_rememberMeBox, &QCheckBox::stateChanged, this,
+            [this](int state) { m_rememberMe = state == Qt::Checked; });
+    column->addWidget(m_rememberMeBox, 0, Qt::AlignLeft);
+    column->addSpacing(24);
+
+    m_loginButton = new BusyButton(QStringLiteral("LOG IN"), content);
+    m_loginButton->setObjectName(QStringLiteral("loginButton"));
+    m_loginButton->setFixedHeight(48);
+    m_loginButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_loginButton->setRingColor(Qt::white);
+    m_loginButton->setCursor(Qt::PointingHandCursor);
+    m_loginButton->setStyleSheet(
+        QStringLiteral("QPushButton#loginButton, QPushButton#loginButton:disabled {"
+                       " background: %1; color: white; border: none; border-radius: 10px;"
+                       " font-weight: 600; letter-spacing: 1px; }")
+            .arg(kNavy.name()));
+    // Only the button logs in: Enter in a field does nothing.
+    m_loginButton->setAutoDefault(false);
+    m_loginButton->setDefault(false);
+    connect(m_loginButton, &QPushButton::clicked, this, [this] { logIn(); });
+    column->addWidget(m_loginButton);
+    column->addStretch(1);
+}
+
+QRect LoginScreen::panelGeometryFor(const QSize &pageSize) {
+    const qreal width = pageSize.width();
+    const qreal height = pageSize.height();
+    if (pageSize.width() >= wideBreakpoint) {
+        // The picture is stretched to the page, so its glass area scales with it.
+        const int left = qRound(width * kGlassLeft / kPictureWidth) + kGlassInset;
+        const int top = qRound(height * kGlassTop / kPictureHeight) + kGlassInset;
+        const int panelWidth =
+            qRound(width * (kGlassRight - kGlassLeft) / kPictureWidth) - 2 * kGlassInset;
+        const int panelHeight =
+            qRound(height * (kGlassBottom - kGlassTop) / kPictureHeight) - 2 * kGlassInset;
+        return QRect(left, top, std::max(0, panelWidth), std::max(0, panelHeight));
+    }
+    const int panelWidth = qRound(std::clamp(width * 0.88, 300.0, 480.0));
+    const int panelHeight = qRound(std::clamp(height * 0.85, 360.0, 560.0));
+    return QRect((pageSize.width() - panelWidth) / 2, (pageSize.height() - panelHeight) / 2,
+                 panelWidth, panelHeight);
+}
+
+void LoginScreen::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    m_panel->setGeometry(panelGeometryFor(size()));
+    m_exitButton->move(width() - kExitButtonMargin - kExitButtonSize, kExitButtonMargin);
+    m_exitButton->raise();
+}
+
+void LoginScreen::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kPageNavy);
+    if (!m_picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), m_picture);
+    }
+}
+
+const QPixmap &LoginScreen::frostedBackground() {
+    const QRect panel = m_panel->geometry();
+    if (m_picture.isNull() || panel.isEmpty() || size().isEmpty()) {
+        m_frosted = QPixmap();
+        return m_frosted;
+    }
+    if (!m_frosted.isNull() && m_frostedPageSize == size() && m_frostedPanel == panel)
+        return m_frosted;
+
+    // Blur a margin around the panel too, so that its edges take in what lies beside it.
+    const int margin = qCeil(3 * kBlurSigma);
+    const QRect area = panel.adjusted(-margin, -margin, margin, margin).intersected(rect());
+    const qreal scaleX = m_picture.width() / qreal(width());
+    const qreal scaleY = m_picture.height() / qreal(height());
+    const QRectF source(area.x() * scaleX, area.y() * scaleY, area.width() * scaleX,
+                        area.height() * scaleY);
+    QImage stretched(area.size(), QImage::Format_ARGB32_Premultiplied);
+    stretched.fill(kPageNavy);
+    {
+        QPainter painter(&stretched);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), area.size()), m_picture, source);
+    }
+    const QImage soft = blurred(stretched, kBlurSigma);
+    m_frosted =
+        QPixmap::fromImage(soft.copy(QRect(panel.topLeft() - area.topLeft(), panel.size())));
+    m_frostedPageSize = size();
+    m_frostedPanel = panel;
+    return m_frosted;
+}
+
+AuthProvider *LoginScreen::authProvider() {
+    if (m_auth)
+        return m_auth;
+    ProviderRoot *root = Providers::of(this);
+    if (!root)
+        return nullptr;
+    try {
+        m_auth = &root->read<AuthProvider>();
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Login page has no session holder: ") +
+                                  QString::fromUtf8(error.what());
+    }
+    return m_auth;
+}
+
+void LoginScreen::afterFirstFrame() {
+    if (m_firstFrameDone)
+        return;
+    m_firstFrameDone = true;
+    AuthProvider *auth = authProvider();
+    if (!auth)
+        return;
+    if (auth->isAuthenticated()) {
+        replaceWithDashboard();
+        return;
+    }
+    const std::optional<QString> &saved = auth->savedLogin();
+    if (saved && !saved->isEmpty()) {
+        m_loginField->setText(*saved);
+        m_rememberMeBox->setChecked(auth->rememberMe());
+        m_rememberMe = auth->rememberMe();
+    }
+}
+
+void LoginScreen::updateBusy() {
+    const bool busy = m_submitting || (m_auth && m_auth->isLoading());
+    m_loginButton->setBusy(busy);
+}
+
+QCoro::Task<> LoginScreen::logIn() {
+    // One login at a time: the button is busy (and cannot be pressed) until the answer is in.
+    if (m_submitting || m_loginButton->isBusy())
+        co_return;
+    AuthProvider *auth = authProvider();
+    if (!auth || auth->isLoading())
+        co_return;
+
+    const QString login = m_loginField->text().trimmed();
+    if (login.isEmpty()) {
+        showSnackBar(this, emptyLoginMessage, kErrorRed, 4000);
+        co_return;
+    }
+    // Sent exactly as typed: blanks are part of a password.
+    const QString password = m_passwordField->text();
+    if (password.isEmpty()) {
+        showSnackBar(this, emptyPasswordMessage, kErrorRed, 4000);
+        co_return;
+    }
+
+    QPointer<LoginScreen> self(this);
+    QPointer<AuthProvider> holder(auth);
+    m_submitting = true;
+    updateBusy();
+    bool success = false;
+    try {
+        success = co_await auth->login(login, password, m_rememberMe);
+    } catch (...) {
+        // The holder reports its failures through its error text; nothing else may escape here.
+        success = false;
+    }
+    if (!self)
+        co_return;
+    m_submitting = false;
+    updateBusy();
+    if (!holder)
+        co_return;
+
+    if (success) {
+        showSnackBar(this, QStringLiteral("Welcome back, ") + holder->userDisplayName() + "!",
+                     kSuccessGreen, 2000);
+        replaceWithDashboard();
+        co_return;
+    }
+    // The fields keep what was typed, so that the user can correct it.
+    const std::optional<QString> &error = holder->errorMessage();
+    showFailure(error && !error->trimmed().isEmpty() ? *error : AuthProvider::loginFailedMessage);
+}
+
+void LoginScreen::showFailure(const QString &message) {
+    SnackBarHost *host = SnackBarHost::of(this);
+    if (!host)
+        return;
+    SnackBarOptions options;
+    options.text = message;
+    options.background = kErrorRed;
+    options.foreground = Qt::white;
+    options.durationMs = 4000;
+    options.icon = AppIcon::icon(QStringLiteral("alert-circle"), Qt::white, 18);
+    host->show(std::move(options));
+}
+
+void LoginScreen::replaceWithDashboard() {
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    try {
+        navigator->pushReplacementNamed(QStringLiteral("/dashboard"));
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Opening the dashboard failed: ") +
+                                  QString::fromUtf8(error.what());
+    }
+}
+
+QCoro::Task<> LoginScreen::confirmExit() {
+    DialogOptions options;
+    options.cornerRadius = 16;
+    std::any result;
+    try {
+        result = co_await showAppDialog(
+            this, std::function<QWidget *(QWidget *)>(exitDialogContent), options);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Exit dialog failed: ") +
+                                  QString::fromUtf8(error.what());
+        co_return;
+    }
+    // The program ends whether or not this page is still there.
+    if (std::any_cast<ExitChoice>(&result))
+        AppExit::exitApplication();
+}

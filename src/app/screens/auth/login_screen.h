@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class AppTextField;
+class AuthProvider;
+class BusyButton;
+class QCheckBox;
+class QFrame;
+class QToolButton;
+
+// The sign-in page: a frosted panel over the background picture with the login and password
+// fields, the remember-me box and the log-in button, and an exit button in the top right corner.
+// On success the page replaces itself with "/dashboard" in the navigator that shows it.
+//
+// Object names for tests: "loginPanel", "loginTitle", "loginField", "passwordField",
+// "rememberMeCheckBox", "loginButton", "exitButton"; the exit dialog: "exitDialog",
+// "dialogTitle", "dialogText", "exitDialogCancel", "exitDialogConfirm".
+class LoginScreen : public QWidget {
+    Q_OBJECT
+public:
+    static const QString emptyLoginMessage;
+    static const QString emptyPasswordMessage;
+    static const QString backgroundImage;
+    // From this page width on, the panel covers the glass area of the background picture.
+    static constexpr int wideBreakpoint = 900;
+
+    explicit LoginScreen(QWidget *parent = nullptr);
+    ~LoginScreen() override;
+
+    // Where the panel stands on a page of this size.
+    static QRect panelGeometryFor(const QSize &pageSize);
+
+    AppTextField *loginField() const { return m_loginField; }
+    AppTextField *passwordField() const { return m_passwordField; }
+    QCheckBox *rememberMeBox() const { return m_rememberMeBox; }
+    BusyButton *loginButton() const { return m_loginButton; }
+    bool rememberMe() const { return m_rememberMe; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class LoginPanel;
+
+    void buildForm(QWidget *content);
+    // Once, after the page is first on screen: a signed-in session skips the page, a saved login
+    // fills the field.
+    void afterFirstFrame();
+    AuthProvider *authProvider();
+    void updateBusy();
+    QCoro::Task<> logIn();
+    QCoro::Task<> confirmExit();
+    void showFailure(const QString &message);
+    void replaceWithDashboard();
+    // The part of the stretched, blurred background that lies behind the panel.
+    const QPixmap &frostedBackground();
+
+    QFrame *m_panel = nullptr;
+    AppTextField *m_loginField = nullptr;
+    AppTextField *m_passwordField = nullptr;
+    QCheckBox *m_rememberMeBox = nullptr;
+    BusyButton *m_loginButton = nullptr;
+    QToolButton *m_exitButton = nullptr;
+    QPointer<AuthProvider> m_auth;
+    bool m_rememberMe = true;
+    bool m_submitting = false;
+    bool m_firstFrameDone = false;
+
+    QImage m_picture;
+    QPixmap m_frosted;
+    QSize m_frostedPageSize;
+    QRect m_frostedPanel;
+};

@@ -1,0 +1,129 @@
+#include "screens/help/how_to_videos_screen.h"
+
+#include "ui/app_icon.h"
+#include "ui/snack_bar_host.h"
+#include "widgets/app_scaffold.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const QString HowToVideosScreen::routeName = QStringLiteral("/how-to-videos");
+
+namespace {
+const QColor kNavy(0xFF2B4356);
+} // namespace
+
+const QList<HowToVideosScreen::Tutorial> &HowToVideosScreen::tutorials() {
+    static const QList<Tutorial> entries = {
+        {QStringLiteral("How to create a new Job Card & assign Technician"),
+         QStringLiteral("Job Card"), QStringLiteral("4:15 min")},
+        {QStringLiteral("Billing, GST Invoice Generation & WhatsApp Sharing"),
+         QStringLiteral("Invoicing"), QStringLiteral("3:40 min")},
+        {QStringLiteral("Vehicle Inspection Checkpoints & Observation Library"),
+         QStringLiteral("Inspection"), QStringLiteral("5:10 min")},
+        {QStringLiteral("Managing Stock Adjustments & Spare Parts Inventory"),
+         QStringLiteral("Inventory"), QStringLiteral("4:00 min")},
+    };
+    return entries;
+}
+
+HowToVideosScreen::HowToVideosScreen(QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("howToVideosScreen"));
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("tutorialList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea#tutorialList, QWidget#tutorialListContent { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("tutorialListContent"));
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 15, 0, 15);
+    column->setSpacing(12);
+    for (const Tutorial &tutorial : tutorials())
+        column->addWidget(buildCard(tutorial, list));
+    column->addStretch(1);
+    scroll->setWidget(list);
+
+    AppScaffold::Fields fields;
+    fields.currentRoute = routeName;
+    fields.title = QStringLiteral("How To Videos & Tutorials");
+    fields.subtitle =
+        QStringLiteral("Brindlecott ERP operator tutorials & mechanics training guides");
+    fields.body = scroll;
+    m_scaffold = new AppScaffold(std::move(fields), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+}
+
+QWidget *HowToVideosScreen::buildCard(const Tutorial &tutorial, QWidget *parent) {
+    auto *card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("tutorialCard"));
+    card->setProperty("tutorialTitle", tutorial.title);
+    card->setStyleSheet(QStringLiteral(
+        "QFrame#tutorialCard { background: white; border: 1px solid #E2E8F0;"
+        " border-radius: 12px; }"
+        " QLabel { background: none; border: none; }"
+        " QLabel#tutorialCategory { background: #EBF3FF; color: #2B4356; border-radius: 4px;"
+        " padding: 2px 8px; font-size: 11px; font-weight: 600; }"
+        " QLabel#tutorialDuration { color: #718096; font-size: 12px; }"
+        " QToolButton#tutorialOpenButton { border: none; background: transparent; }"));
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(16);
+
+    auto *tile = new QLabel(card);
+    tile->setObjectName(QStringLiteral("tutorialTile"));
+    tile->setFixedSize(80, 60);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setStyleSheet(QStringLiteral("QLabel#tutorialTile { background: #2B4356;"
+                                       " border-radius: 8px; }"));
+    tile->setPixmap(AppIcon::pixmap(QStringLiteral("play"), Qt::white, 28));
+    row->addWidget(tile);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    auto *title = new QLabel(tutorial.title, card);
+    title->setObjectName(QStringLiteral("tutorialTitle"));
+    title->setWordWrap(true);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(15);
+    title->setFont(titleFont);
+    texts->addWidget(title);
+    auto *meta = new QHBoxLayout;
+    meta->setSpacing(10);
+    auto *category =
+        new QLabel(tutorial.category.isEmpty() ? QStringLiteral("Guide") : tutorial.category, card);
+    category->setObjectName(QStringLiteral("tutorialCategory"));
+    auto *duration = new QLabel(tutorial.duration, card);
+    duration->setObjectName(QStringLiteral("tutorialDuration"));
+    meta->addWidget(category);
+    meta->addWidget(duration);
+    meta->addStretch(1);
+    texts->addLayout(meta);
+    row->addLayout(texts, 1);
+
+    auto *open = new QToolButton(card);
+    open->setObjectName(QStringLiteral("tutorialOpenButton"));
+    open->setIcon(AppIcon::icon(QStringLiteral("external-link"), kNavy, 20));
+    open->setIconSize(QSize(20, 20));
+    open->setToolTip(QStringLiteral("Open"));
+    open->setCursor(Qt::PointingHandCursor);
+    const QString playing = QStringLiteral("Playing: ") + tutorial.title;
+    // Nothing plays: the snack bar only names the tutorial, in the toolkit's default colours.
+    connect(open, &QToolButton::clicked, this,
+            [this, playing] { showSnackBar(this, playing, SnackBarOptions().background); });
+    row->addWidget(open);
+    m_openButtons.append(open);
+    return card;
+}

@@ -1,0 +1,731 @@
+#include "widgets/app_drawer.h"
+
+#include "core/app_exit.h"
+#include "providers/auth_provider.h"
+#include "ui/app_dialog.h"
+#include "ui/app_icon.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/providers.h"
+#include "ui/slide_out_drawer.h"
+#include "widgets/elided_label.h"
+#include "widgets/restart_widget.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <any>
+
+namespace {
+
+const QColor kOffWhite(0xFFE2E8F0);
+const QColor kNavy(0xFF2B4356);
+const QColor kTeal(0xFF1ABB9C);
+const QColor kRed(0xFFDC3545);
+
+QColor withAlpha(QColor colour, qreal opacity) {
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+QFont sizedFont(const QFont &base, qreal points, QFont::Weight weight, qreal letterSpacing = 0) {
+    QFont font = base;
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+// A thin white line at 10 % opacity between the brand block, the list and the footer.
+QWidget *thinLine(QWidget *parent) {
+    auto *line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, withAlpha(Qt::white, 0.10));
+    line->setPalette(palette);
+    return line;
+}
+
+QPixmap loadLogo() {
+    for (const char *path : {":/images/assets/images/new_logo.jpeg", ":/images/new_logo.jpeg"}) {
+        QPixmap picture(QString::fromLatin1(path));
+        if (!picture.isNull())
+            return picture;
+    }
+    return {};
+}
+
+// The drawer's brand picture; the garage icon stands in when the picture cannot be loaded.
+class LogoBox : public QWidget {
+public:
+    explicit LogoBox(QWidget *parent)
+        : QWidget(parent)
+        , m_logo(loadLogo()) {
+        setObjectName(QStringLiteral("drawerLogo"));
+        setFixedSize(44, 44);
+        auto *shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setColor(withAlpha(Qt::black, 0.25));
+        shadow->setOffset(0, 3);
+        shadow->setBlurRadius(8);
+        setGraphicsEffect(shadow);
+        setProperty("showsPicture", !m_logo.isNull());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath box;
+        box.addRoundedRect(QRectF(rect()), 12, 12);
+        painter.fillPath(box, Qt::white);
+        painter.setClipPath(box);
+        if (!m_logo.isNull()) {
+            const QPixmap scaled = m_logo.scaled(size() * devicePixelRatioF(), Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation);
+            const QSizeF shown = QSizeF(scaled.size()) / devicePixelRatioF();
+            painter.drawPixmap(
+                QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2),
+                       shown),
+                scaled, QRectF(scaled.rect()));
+            return;
+        }
+        painter.fillPath(box, kNavy);
+        const QPixmap garage = AppIcon::pixmap(QStringLiteral("warehouse"), Qt::white, 26);
+        painter.drawPixmap(QPoint((width() - 26) / 2, (height() - 26) / 2), garage);
+    }
+
+private:
+    QPixmap m_logo;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// HoverFloat
+
+HoverFloat::HoverFloat(QWidget *child, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child)
+    , m_layout(new QHBoxLayout(this))
+    , m_animation(new QVariantAnimation(this)) {
+    setAttribute(Qt::WA_Hover);
+    m_layout->setSpacing(0);
+    m_layout->setContentsMargins(0, 0, shift, 0);
+    m_layout->addWidget(child);
+    m_animation->setDuration(durationMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setOffset(value.toReal()); });
+}
+
+void HoverFloat::enterEvent(QEnterEvent *event) {
+    setHovered(true);
+    QWidget::enterEvent(event);
+}
+
+void HoverFloat::leaveEvent(QEvent *event) {
+    setHovered(false);
+    QWidget::leaveEvent(event);
+}
+
+void HoverFloat::setHovered(bool hovered) {
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    m_animation->stop();
+    m_animation->setStartValue(m_offset);
+    m_animation->setEndValue(hovered ? qreal(shift) : qreal(0));
+    m_animation->start();
+}
+
+void HoverFloat::setOffset(qreal offset) {
+    m_offset = offset;
+    // The held widget keeps its width: the room on its right shrinks as the room on its left grows.
+    const int left = qRound(offset);
+    m_layout->setContentsMargins(left, 0, shift - left, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entries
+
+// An item, a sub-item, a group's header or the footer's logout row, drawn by hand so that each
+// highlight looks exactly as the menu's rules say.
+class DrawerEntryButton : public QAbstractButton {
+public:
+    enum class Kind { Item, SubItem, GroupHeader, Footer };
+
+    DrawerEntryButton(Kind kind, const QString &text, const QString &icon, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_kind(kind)
+        , m_icon(icon) {
+        setText(text);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setProperty("highlighted", false);
+        setProperty("active", false);
+        setProperty("expanded", false);
+    }
+
+    Kind kind() const { return m_kind; }
+    QString route() const { return m_route; }
+    void setRoute(const QString &route) { m_route = route; }
+
+    bool isLit() const { return m_lit; }
+    // Highlighted (item, sub-item) or active (group header).
+    void setLit(bool lit) {
+        m_lit = lit;
+        setProperty(m_kind == Kind::GroupHeader ? "active" : "highlighted", lit);
+        update();
+    }
+    void setExpanded(bool expanded) {
+        setProperty("expanded", expanded);
+        update();
+    }
+
+    QSize sizeHint() const override {
+        switch (m_kind) {
+        case Kind::SubItem:
+            return {200, 38};
+        case Kind::Footer:
+        case Kind::Item:
+        case Kind::GroupHeader:
+            break;
+        }
+        return {200, 44};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect());
+        const qreal radius = m_kind == Kind::SubItem ? 8 : 10;
+        QPainterPath shape;
+        shape.addRoundedRect(box, radius, radius);
+
+        QColor textColour = kOffWhite;
+        QColor iconColour = kOffWhite;
+        QFont::Weight weight = QFont::Medium;
+        qreal points = 13.5;
+
+        switch (m_kind) {
+        case Kind::Item:
+            if (m_lit) {
+                QLinearGradient gradient(box.topLeft(), box.topRight());
+                gradient.setColorAt(0, withAlpha(Qt::white, 0.24));
+                gradient.setColorAt(1, withAlpha(Qt::white, 0.12));
+                painter.fillPath(shape, gradient);
+                painter.save();
+                painter.setClipPath(shape);
+                painter.fillRect(QRectF(box.right() - 3.5, box.top(), 3.5, box.height()), kTeal);
+                painter.restore();
+                textColour = iconColour = Qt::white;
+                weight = QFont::Bold;
+            }
+            break;
+        case Kind::GroupHeader:
+            if (m_lit) {
+                painter.fillPath(shape, withAlpha(Qt::white, 0.07));
+                iconColour = kNavy;
+                textColour = Qt::white;
+                weight = QFont::Bold;
+            }
+            break;
+        case Kind::SubItem:
+            points = 13;
+            weight = QFont::Normal;
+            if (m_lit) {
+                painter.fillPath(shape, withAlpha(kNavy, 0.22));
+                textColour = Qt::white;
+                weight = QFont::Bold;
+            }
+            break;
+        case Kind::Footer:
+            textColour = Qt::white;
+            iconColour = kRed;
+            weight = QFont::DemiBold;
+            break;
+        }
+        if (!m_lit && (underMouse() || isDown()))
+            painter.fillPath(shape, withAlpha(Qt::white, isDown() ? 0.08 : 0.04));
+
+        qreal x = 12;
+        if (m_kind == Kind::SubItem) {
+            const QColor dot = m_lit ? kNavy : withAlpha(kOffWhite, 0.5);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(dot);
+            painter.drawEllipse(QPointF(x + 3, box.center().y()), 3, 3);
+            x += 6 + 12;
+        } else {
+            const QPixmap icon = AppIcon::pixmap(m_icon, iconColour, 20);
+            painter.drawPixmap(QPointF(x, (height() - 20) / 2.0), icon);
+            x += 20 + 12;
+        }
+
+        qreal right = box.right() - 12;
+        if (m_kind == Kind::GroupHeader) {
+            const bool down = m_lit;
+            const QPixmap chevron = AppIcon::pixmap(
+                down ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right"),
+                down ? QColor(Qt::white) : withAlpha(kOffWhite, 0.6), 16);
+            painter.drawPixmap(QPointF(right - 16, (height() - 16) / 2.0), chevron);
+            right -= 16 + 8;
+        }
+
+        const QFont font = sizedFont(this->font(), points, weight);
+        painter.setFont(font);
+        painter.setPen(textColour);
+        const QRectF textBox(x, 0, qMax<qreal>(0, right - x), height());
+        const QString shown =
+            QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(textBox.width()));
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+
+    void enterEvent(QEnterEvent *event) override {
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent *event) override {
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+
+private:
+    Kind m_kind;
+    QString m_icon;
+    QString m_route;
+    bool m_lit = false;
+};
+
+// A group: its header, which opens and closes it, and its sub-items indented under it.
+class DrawerGroup : public QWidget {
+public:
+    DrawerGroup(const AppDrawer::Entry &entry, QWidget *parent)
+        : QWidget(parent)
+        , m_routes(entry.groupRoutes) {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        m_header = new DrawerEntryButton(DrawerEntryButton::Kind::GroupHeader, entry.text,
+                                         entry.icon, this);
+        m_header->setObjectName(QStringLiteral("drawerGroup:") + entry.text);
+        column->addWidget(m_header);
+        QObject::connect(m_header, &QAbstractButton::clicked, this,
+                         [this] { setExpanded(!m_expanded); });
+
+        m_children = new QWidget(this);
+        m_children->setObjectName(QStringLiteral("drawerGroupChildren:") + entry.text);
+        auto *subColumn = new QVBoxLayout(m_children);
+        subColumn->setContentsMargins(16, 0, 0, 2);
+        subColumn->setSpacing(2);
+        column->addWidget(m_children);
+        m_children->setVisible(false);
+    }
+
+    QWidget *childrenBox() const { return m_children; }
+    QVBoxLayout *childrenLayout() const { return static_cast<QVBoxLayout *>(m_children->layout()); }
+    bool contains(const QString &route) const { return m_routes.contains(route); }
+    DrawerEntryButton *header() const { return m_header; }
+    bool isExpanded() const { return m_expanded; }
+
+    void setExpanded(bool expanded) {
+        m_expanded = expanded;
+        m_children->setVisible(expanded);
+        m_header->setExpanded(expanded);
+    }
+
+private:
+    QStringList m_routes;
+    DrawerEntryButton *m_header;
+    QWidget *m_children;
+    bool m_expanded = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// AppDrawer
+
+const QList<AppDrawer::Entry> &AppDrawer::entries() {
+    using Kind = Entry::Kind;
+    auto section = [](const char *text) {
+        return Entry{Kind::Section, QString::fromUtf8(text), {}, {}, {}, {}};
+    };
+    auto item = [](const char *text, const char *icon, const char *route) {
+        return Entry{Kind::Item,
+                     QString::fromUtf8(text),
+                     QString::fromUtf8(icon),
+                     QString::fromUtf8(route),
+                     {},
+                     {}};
+    };
+    auto group = [](const char *text, const char *icon, QStringList routes,
+                    QList<SubItem> subItems) {
+        if (routes.isEmpty())
+            for (const SubItem &sub : std::as_const(subItems))
+                routes << sub.route;
+        return Entry{Kind::Group, QString::fromUtf8(text), QString::fromUtf8(icon), {}, routes,
+                     subItems};
+    };
+    static const QList<Entry> list = {
+        section("OVERVIEW"),
+        item("Dashboard", "layout-grid", "/dashboard"),
+        section("OPERATIONS"),
+        group("Job Card", "clipboard-list", {"/jobcard-list", "/gatepass-list"},
+              {{"Job Cards", "/jobcard-list"}, {"Gate Pass", "/gatepass-list"}}),
+        group("Vehicles", "car",
+              {"/vehicle-list", "/vehicle-type-list", "/vehicle-brand-list", "/vehicle-model-list",
+               "/vehicle-color-list"},
+              {{"List Vehicle", "/vehicle-list"},
+               {"List Vehicle Type", "/vehicle-type-list"},
+               {"List Vehicle Brand", "/vehicle-brand-list"},
+               {"Colors", "/vehicle-color-list"}}),
+        item("Services", "wrench", "/service-list"),
+        item("Quotation", "receipt", "/quotation-list"),
+        item("Invoices", "receipt-text", "/invoice-list"),
+        item("Part Sells", "tag", "/sales-part"),
+        section("INVENTORY & USERS"),
+        group("Inventory", "package", {},
+              {{"Supplier", "/supplier-list"},
+               {"Product", "/product-list"},
+               {"Purchase", "/purchase-list"},
+               {"Stock", "/stock-list"}}),
+        group("Users", "users", {},
+              {{"Customers", "/customer-list"},
+               {"Employees", "/employee-list"},
+               {"Support Staff", "/staff-list"},
+               {"Accountants", "/accountant-list"},
+               {"Branch Admins", "/branch-admin-list"}}),
+        section("FINANCE & REPORTING"),
+        group("Accounts", "coins",
+              {"/accounts", "/tax-list", "/payment-method-list", "/income-list", "/expense-list"},
+              {{"List Tax Rates", "/tax-list"},
+               {"List Payment Method", "/payment-method-list"},
+               {"Income", "/income-list"},
+               {"Expenses", "/expense-list"}}),
+        item("Compliance (RTO & MOT)", "list-checks", "/compliance"),
+        item("Reports", "bar-chart-3", "/reports"),
+        section("SETTINGS & SYSTEM"),
+        item("Branch", "building-2", "/branch-list"),
+        item("Observation Library", "book-open", "/observation-library"),
+        item("Custom Fields", "eye", "/custom-fields"),
+        item("Invoice Templates", "receipt-indian-rupee", "/invoice-templates"),
+    };
+    return list;
+}
+
+QStringList AppDrawer::entryRoutes() {
+    QStringList routes;
+    for (const Entry &entry : entries()) {
+        if (entry.kind == Entry::Kind::Item)
+            routes << entry.route;
+        for (const SubItem &sub : entry.subItems)
+            routes << sub.route;
+    }
+    return routes;
+}
+
+AppDrawer::AppDrawer(const QString &currentRoute, bool isDocked, Navigator *navigator,
+                     QWidget *parent)
+    : QWidget(parent)
+    , m_currentRoute(currentRoute)
+    , m_isDocked(isDocked)
+    , m_navigator(navigator) {
+    setObjectName(QStringLiteral("appDrawer"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    if (isDocked)
+        setFixedWidth(dockedWidth);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildBrand());
+    column->addWidget(thinLine(this));
+    column->addWidget(buildList(), 1);
+    column->addWidget(thinLine(this));
+    column->addWidget(buildFooter());
+
+    applyHighlight();
+    // A group starts open exactly when it holds the current route.
+    for (DrawerGroup *group : std::as_const(m_groups))
+        group->setExpanded(group->contains(m_currentRoute));
+}
+
+QWidget *AppDrawer::buildBrand() {
+    auto *brand = new QWidget(this);
+    brand->setObjectName(QStringLiteral("drawerBrand"));
+    auto *row = new QHBoxLayout(brand);
+    row->setContentsMargins(20, 22, 16, 18);
+    row->setSpacing(12);
+    row->addWidget(new LogoBox(brand), 0, Qt::AlignVCenter);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *name = new QLabel(brand);
+    name->setObjectName(QStringLiteral("drawerProductName"));
+    name->setTextFormat(Qt::RichText);
+    // The first three letters upright, the rest in italics.
+    name->setText(QStringLiteral("Kes<i>trove</i>"));
+    name->setFont(sizedFont(font(), 18, QFont::ExtraBold, 0.8));
+    QPalette white = name->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    name->setPalette(white);
+    texts->addWidget(name);
+
+    auto *tagline = new ElidedLabel(QStringLiteral("Car & Bike Workshop ERP"), brand);
+    tagline->setObjectName(QStringLiteral("drawerTagline"));
+    tagline->setFont(sizedFont(font(), 10.5, QFont::Normal));
+    tagline->setColor(kOffWhite);
+    texts->addWidget(tagline);
+    row->addLayout(texts, 1);
+    return brand;
+}
+
+QWidget *AppDrawer::buildList() {
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("drawerList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    // The drawer's gradient shows through the list.
+    scroll->viewport()->setObjectName(QStringLiteral("drawerListViewport"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea#drawerList, QWidget#drawerListViewport,"
+                       " QWidget#drawerListContent { background: transparent; }"));
+
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("drawerListContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 4, 12, 12);
+    column->setSpacing(2);
+
+    for (const Entry &entry : entries()) {
+        switch (entry.kind) {
+        case Entry::Kind::Section: {
+            auto *header = new QLabel(entry.text, content);
+            header->setObjectName(QStringLiteral("drawerSection"));
+            header->setFont(sizedFont(font(), 10, QFont::Bold, 1.2));
+            QPalette palette = header->palette();
+            palette.setColor(QPalette::WindowText, withAlpha(Qt::white, 0.38));
+            header->setPalette(palette);
+            header->setContentsMargins(12, 14, 0, 6);
+            column->addWidget(header);
+            break;
+        }
+        case Entry::Kind::Item: {
+            auto *button = new DrawerEntryButton(DrawerEntryButton::Kind::Item, entry.text,
+                                                 entry.icon, content);
+            button->setObjectName(QStringLiteral("drawerItem:") + entry.route);
+            button->setRoute(entry.route);
+            const QString route = entry.route;
+            connect(button, &QAbstractButton::clicked, this, [this, route] { openRoute(route); });
+            m_routeButtons << button;
+            column->addWidget(new HoverFloat(button, content));
+            break;
+        }
+        case Entry::Kind::Group: {
+            auto *group = new DrawerGroup(entry, content);
+            for (const SubItem &sub : entry.subItems) {
+                auto *button = new DrawerEntryButton(DrawerEntryButton::Kind::SubItem, sub.text,
+                                                     QString(), group->childrenBox());
+                button->setObjectName(QStringLiteral("drawerItem:") + sub.route);
+                button->setRoute(sub.route);
+                const QString route = sub.route;
+                connect(button, &QAbstractButton::clicked, this,
+                        [this, route] { openRoute(route); });
+                m_routeButtons << button;
+                group->childrenLayout()->addWidget(new HoverFloat(button, group->childrenBox()));
+            }
+            m_groups << group;
+            column->addWidget(new HoverFloat(group, content));
+            break;
+        }
+        }
+    }
+    column->addStretch(1);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget *AppDrawer::buildFooter() {
+    auto *footer = new QWidget(this);
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(12, 10, 12, 14);
+    auto *logout = new DrawerEntryButton(DrawerEntryButton::Kind::Footer, QStringLiteral("Logout"),
+                                         QStringLiteral("log-out"), footer);
+    logout->setObjectName(QStringLiteral("drawerLogout"));
+    // Started without waiting: the dialog task catches everything itself.
+    connect(logout, &QAbstractButton::clicked, this, [this] { showLogoutDialog(); });
+    row->addWidget(logout);
+    return footer;
+}
+
+void AppDrawer::setCurrentRoute(const QString &route) {
+    if (route == m_currentRoute)
+        return;
+    m_currentRoute = route;
+    applyHighlight();
+}
+
+void AppDrawer::applyHighlight() {
+    for (DrawerEntryButton *button : std::as_const(m_routeButtons))
+        button->setLit(button->route() == m_currentRoute);
+    for (DrawerGroup *group : std::as_const(m_groups))
+        group->header()->setLit(group->contains(m_currentRoute));
+}
+
+void AppDrawer::openRoute(const QString &route) {
+    // Kept before the drawer may slide away (and go) below.
+    const QString current = m_currentRoute;
+    const QPointer<Navigator> navigator = m_navigator;
+    if (!m_isDocked && isDrawerOpen(this))
+        closeDrawer(this);
+    if (current == route)
+        return;
+    if (!navigator)
+        return;
+    // The entry's page becomes the only page of the inner stack; the task is not awaited.
+    navigator->pushNamedAndRemoveUntil(route, [](const Route &) { return false; });
+}
+
+void AppDrawer::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect());
+    QLinearGradient gradient(box.topLeft(), box.bottomLeft());
+    gradient.setColorAt(0, QColor(0xFF3A5463));
+    gradient.setColorAt(1, QColor(0xFF1A2A31));
+    if (m_isDocked) {
+        painter.fillRect(box, gradient);
+        return;
+    }
+    // Slide-out: the corners on the page side are rounded.
+    constexpr qreal r = 16;
+    QPainterPath path;
+    path.moveTo(box.topLeft());
+    path.lineTo(box.right() - r, box.top());
+    path.arcTo(QRectF(box.right() - 2 * r, box.top(), 2 * r, 2 * r), 90, -90);
+    path.lineTo(box.right(), box.bottom() - r);
+    path.arcTo(QRectF(box.right() - 2 * r, box.bottom() - 2 * r, 2 * r, 2 * r), 0, -90);
+    path.lineTo(box.bottomLeft());
+    path.closeSubpath();
+    painter.fillPath(path, gradient);
+}
+
+namespace {
+
+enum class LogoutChoice { Logout, Exit };
+
+QPushButton *dialogButton(const QString &text, const QString &objectName, const QString &style,
+                          QWidget *parent) {
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(style);
+    return button;
+}
+
+QWidget *logoutDialogContent(QWidget *parent) {
+    auto *content = new QWidget(parent);
+    content->setObjectName(QStringLiteral("logoutDialog"));
+    content->setMaximumWidth(520);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(16);
+
+    auto *title = new QLabel(QStringLiteral("Logout or Exit?"), content);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setFont(sizedFont(title->font(), 18, QFont::Bold));
+    column->addWidget(title);
+
+    auto *text = new QLabel(
+        QStringLiteral("Choose whether to return to login or exit the application completely."),
+        content);
+    text->setObjectName(QStringLiteral("dialogText"));
+    text->setWordWrap(true);
+    column->addWidget(text);
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    auto *cancel = dialogButton(
+        QStringLiteral("Cancel"), QStringLiteral("logoutDialogCancel"),
+        QStringLiteral("QPushButton { border: none; background: transparent; color: #2B4356;"
+                       " padding: 10px 14px; font-weight: 600; }"),
+        content);
+    auto *logout =
+        dialogButton(QStringLiteral("Logout"), QStringLiteral("logoutDialogLogout"),
+                     QStringLiteral("QPushButton { border: 1px solid #DC3545; border-radius: 8px;"
+                                    " background: white; color: #DC3545; padding: 10px 16px;"
+                                    " font-weight: 600; }"),
+                     content);
+    logout->setIcon(AppIcon::icon(QStringLiteral("log-out"), kRed, 16));
+    auto *exitButton = dialogButton(
+        QStringLiteral("Exit App"), QStringLiteral("logoutDialogExit"),
+        QStringLiteral("QPushButton { border: none; border-radius: 8px; background: #2B4356;"
+                       " color: white; padding: 10px 16px; font-weight: 600; }"),
+        content);
+    exitButton->setIcon(AppIcon::icon(QStringLiteral("power"), Qt::white, 16));
+    actions->addWidget(cancel);
+    actions->addWidget(logout);
+    actions->addWidget(exitButton);
+    column->addLayout(actions);
+
+    QObject::connect(cancel, &QPushButton::clicked, cancel,
+                     [cancel] { OverlayHost::close(cancel); });
+    QObject::connect(logout, &QPushButton::clicked, logout,
+                     [logout] { OverlayHost::close(logout, LogoutChoice::Logout); });
+    QObject::connect(exitButton, &QPushButton::clicked, exitButton,
+                     [exitButton] { OverlayHost::close(exitButton, LogoutChoice::Exit); });
+    return content;
+}
+
+} // namespace
+
+QCoro::Task<> AppDrawer::showLogoutDialog() {
+    QPointer<AppDrawer> self(this);
+    try {
+        DialogOptions options;
+        options.cornerRadius = 16;
+        // Named locals: GCC 12 mishandles some temporaries that live across a co_await.
+        const std::function<QWidget *(QWidget *)> builder = logoutDialogContent;
+        const std::any result = co_await showAppDialog(this, builder, options);
+        const auto *choice = std::any_cast<LogoutChoice>(&result);
+        if (!choice || !self)
+            co_return;
+        if (*choice == LogoutChoice::Exit) {
+            AppExit::exitApplication();
+            co_return;
+        }
+
+        QPointer<AuthProvider> auth(&Providers::read<AuthProvider>(this));
+        co_await auth->logout();
+        if (!self)
+            co_return;
+        // Every holder is made anew, so that nothing the previous user loaded stays reachable
+        // after the next login; start-up's route choice, which finds no token, then shows the
+        // login page. Outside a restartable root the outer navigator is sent to it directly.
+        if (RestartWidget::of(this)) {
+            RestartWidget::restartApp(this);
+        } else if (Navigator *outer = Navigator::rootOf(this)) {
+            outer->pushNamedAndRemoveUntil(QStringLiteral("/login"),
+                                           [](const Route &) { return false; });
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Drawer logout error: ") + error.what();
+    } catch (...) {
+        qDebug().noquote() << QStringLiteral("Drawer logout error: unknown failure");
+    }
+}

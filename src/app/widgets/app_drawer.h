@@ -1,0 +1,111 @@
+#pragma once
+
+#include "ui/navigator.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QHBoxLayout;
+class QVariantAnimation;
+class DrawerEntryButton;
+class DrawerGroup;
+
+// Slides the widget it holds a few pixels to the right while the pointer is over it, and back when
+// the pointer leaves. The held widget keeps that room free on its right, so nothing is clipped.
+class HoverFloat : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int shift = 4;
+    static constexpr int durationMs = 180;
+
+    // `child` is taken over.
+    explicit HoverFloat(QWidget *child, QWidget *parent = nullptr);
+
+    QWidget *child() const { return m_child; }
+    bool isHovered() const { return m_hovered; }
+    // The current shift to the right, in pixels (between 0 and `shift`).
+    qreal offset() const { return m_offset; }
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void setHovered(bool hovered);
+    void setOffset(qreal offset);
+
+    QWidget *m_child;
+    QHBoxLayout *m_layout;
+    QVariantAnimation *m_animation;
+    bool m_hovered = false;
+    qreal m_offset = 0;
+};
+
+// The navigation menu of the signed-in shell: the brand block, five titled sections of entries and
+// groups, and the logout footer. It highlights the entry of the current inner route; a tap on an
+// entry makes that entry's page the only page of the inner navigator.
+//
+// Object names for tests: "drawerItem:<route>" for items and sub-items (property "highlighted"),
+// "drawerGroup:<title>" for group headers (properties "active" and "expanded"), "drawerLogout" for
+// the footer, and in the dialog "logoutDialogCancel", "logoutDialogLogout", "logoutDialogExit".
+class AppDrawer : public QWidget {
+    Q_OBJECT
+public:
+    struct SubItem {
+        QString text;
+        QString route;
+    };
+    // One line of the menu: a section header, an item (one route) or a group (the routes it counts
+    // as its own, and its sub-items).
+    struct Entry {
+        enum class Kind { Section, Item, Group };
+        Kind kind;
+        QString text;
+        QString icon;
+        QString route;
+        QStringList groupRoutes;
+        QList<SubItem> subItems;
+    };
+
+    static constexpr int dockedWidth = 260;
+
+    // `navigator` is the shell's inner navigator (not owned); the drawer navigates through it while
+    // it exists.
+    AppDrawer(const QString &currentRoute, bool isDocked, Navigator *navigator,
+              QWidget *parent = nullptr);
+
+    // The menu, top to bottom.
+    static const QList<Entry> &entries();
+    // Every route an item or a sub-item opens, in menu order.
+    static QStringList entryRoutes();
+
+    QString currentRoute() const { return m_currentRoute; }
+    // Moves the highlight; groups keep whether the user opened or closed them.
+    void setCurrentRoute(const QString &route);
+    bool isDocked() const { return m_isDocked; }
+    Navigator *navigator() const { return m_navigator; }
+    void setNavigator(Navigator *navigator) { m_navigator = navigator; }
+
+    // What a tap on an item or a sub-item does (public so the shell's tests can drive it too).
+    void openRoute(const QString &route);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *buildBrand();
+    QWidget *buildList();
+    QWidget *buildFooter();
+    void applyHighlight();
+    QCoro::Task<> showLogoutDialog();
+
+    QString m_currentRoute;
+    bool m_isDocked;
+    QPointer<Navigator> m_navigator;
+    QList<DrawerEntryButton *> m_routeButtons;
+    QList<DrawerGroup *> m_groups;
+};

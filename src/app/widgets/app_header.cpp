@@ -1,0 +1,403 @@
+#include "widgets/app_header.h"
+
+#include "core/app_exit.h"
+#include "core/global_refresh_helper.h"
+#include "providers/auth_provider.h"
+#include "ui/app_dialog.h"
+#include "ui/app_icon.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/popup_menu.h"
+#include "ui/providers.h"
+#include "widgets/elided_label.h"
+#include "widgets/restart_widget.h"
+#include "widgets/root_layout.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <any>
+
+namespace {
+
+const QColor kDark(0xFF2A3F54);
+const QColor kNavy(0xFF2B4356);
+const QColor kGrey(0xFF818386);
+const QColor kPale(0xFFE8EEFC);
+const QColor kRed(0xFFDC3545);
+
+QToolButton *iconButton(const QString &objectName, const QString &tooltip, const QIcon &icon,
+                        int iconSize, const QString &style, QWidget *parent) {
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setIcon(icon);
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(style);
+    return button;
+}
+
+QString circleStyle(const QColor &background, int diameter) {
+    return QStringLiteral("QToolButton { border: none; background: %1; border-radius: %2px;"
+                          " min-width: %3px; max-width: %3px; min-height: %3px; max-height: %3px;"
+                          " padding: 0; }")
+        .arg(background.name())
+        .arg(diameter / 2)
+        .arg(diameter);
+}
+
+const QString kFlatStyle = QStringLiteral(
+    "QToolButton { border: none; background: transparent; padding: 8px;"
+    " border-radius: 20px; } QToolButton:hover { background: rgba(42, 63, 84, 18); }");
+
+enum class ExitChoice { Exit };
+
+QWidget *exitDialogContent(QWidget *parent) {
+    auto *content = new QWidget(parent);
+    content->setObjectName(QStringLiteral("exitDialog"));
+    content->setMaximumWidth(460);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(16);
+
+    auto *title = new QLabel(QStringLiteral("Exit Brindlecott?"), content);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(18);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    column->addWidget(title);
+
+    auto *text =
+        new QLabel(QStringLiteral("Are you sure you want to exit the application?"), content);
+    text->setObjectName(QStringLiteral("dialogText"));
+    text->setWordWrap(true);
+    column->addWidget(text);
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), content);
+    cancel->setObjectName(QStringLiteral("exitDialogCancel"));
+    cancel->setCursor(Qt::PointingHandCursor);
+    cancel->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: #2B4356;"
+                       " padding: 10px 14px; font-weight: 600; }"));
+    auto *confirm = new QPushButton(QStringLiteral("Exit Application"), content);
+    confirm->setObjectName(QStringLiteral("exitDialogConfirm"));
+    confirm->setCursor(Qt::PointingHandCursor);
+    confirm->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: 8px; background: #DC3545;"
+                       " color: white; padding: 10px 16px; font-weight: 600; }"));
+    actions->addWidget(cancel);
+    actions->addWidget(confirm);
+    column->addLayout(actions);
+
+    QObject::connect(cancel, &QPushButton::clicked, cancel,
+                     [cancel] { OverlayHost::close(cancel); });
+    QObject::connect(confirm, &QPushButton::clicked, confirm,
+                     [confirm] { OverlayHost::close(confirm, ExitChoice::Exit); });
+    return content;
+}
+
+} // namespace
+
+const QString AppHeader::placeholderEmail = QStringLiteral("No e-mail on record");
+
+AppHeader::AppHeader(Fields fields, QWidget *parent)
+    : QWidget(parent)
+    , m_fields(std::move(fields)) {
+    setObjectName(QStringLiteral("appHeader"));
+    setFixedHeight(preferredHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 16, 1);
+    row->setSpacing(0);
+
+    m_menuButton =
+        iconButton(QStringLiteral("headerMenu"), QStringLiteral("Menu"),
+                   AppIcon::icon(QStringLiteral("menu"), kDark, 24), 24, kFlatStyle, this);
+    connect(m_menuButton, &QToolButton::clicked, this, &AppHeader::openDrawer);
+    row->addWidget(m_menuButton);
+    m_backButton =
+        iconButton(QStringLiteral("headerBack"), QStringLiteral("Back"),
+                   AppIcon::icon(QStringLiteral("arrow-left"), kDark, 24), 24, kFlatStyle, this);
+    connect(m_backButton, &QToolButton::clicked, this, &AppHeader::goBack);
+    row->addWidget(m_backButton);
+
+    m_titleBlock = new QWidget(this);
+    auto *titles = new QVBoxLayout(m_titleBlock);
+    titles->setContentsMargins(0, 0, 12, 0);
+    titles->setSpacing(1);
+    titles->addStretch(1);
+    m_title = new ElidedLabel(m_fields.title, m_titleBlock);
+    m_title->setObjectName(QStringLiteral("headerTitle"));
+    QFont titleFont = font();
+    titleFont.setPointSizeF(16);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setColor(kDark);
+    titles->addWidget(m_title);
+    m_subtitle = new ElidedLabel(QString(), m_titleBlock);
+    m_subtitle->setObjectName(QStringLiteral("headerSubtitle"));
+    QFont subtitleFont = font();
+    subtitleFont.setPointSizeF(11);
+    m_subtitle->setFont(subtitleFont);
+    m_subtitle->setColor(kGrey);
+    titles->addWidget(m_subtitle);
+    titles->addStretch(1);
+    row->addWidget(m_titleBlock, 1);
+
+    for (QWidget *action : std::as_const(m_fields.actions)) {
+        action->setParent(this);
+        row->addWidget(action, 0, Qt::AlignVCenter);
+    }
+
+    if (m_fields.currentRoute) {
+        m_refreshButton =
+            iconButton(QStringLiteral("headerRefresh"), QStringLiteral("Refresh Data"),
+                       AppIcon::icon(QStringLiteral("refresh-cw"), kNavy, 20), 20,
+                       circleStyle(kPale, 40), this);
+        // Started without waiting; the refresh catches its own failures.
+        connect(m_refreshButton, &QToolButton::clicked, this, [this] { refresh(); });
+        row->addWidget(m_refreshButton, 0, Qt::AlignVCenter);
+        row->addSpacing(8);
+    }
+
+    if (m_fields.onAdd) {
+        m_addButton = iconButton(
+            QStringLiteral("headerAdd"), m_fields.addTooltip.value_or(QStringLiteral("Add New")),
+            AppIcon::icon(QStringLiteral("plus"), Qt::white, 18), 18, circleStyle(kNavy, 40), this);
+        connect(m_addButton, &QToolButton::clicked, this, [this] {
+            if (m_fields.onAdd)
+                m_fields.onAdd();
+        });
+        row->addWidget(m_addButton, 0, Qt::AlignVCenter);
+        row->addSpacing(8);
+    }
+
+    m_userMenu = new QToolButton(this);
+    m_userMenu->setObjectName(QStringLiteral("userMenu"));
+    m_userMenu->setCursor(Qt::PointingHandCursor);
+    m_userMenu->setStyleSheet(
+        QStringLiteral("QToolButton#userMenu { border: none; background: transparent; padding: 4px;"
+                       " border-radius: 20px; } QToolButton#userMenu:hover { background: rgba(42, "
+                       "63, 84, 18); }"));
+    auto *menuRow = new QHBoxLayout(m_userMenu);
+    menuRow->setContentsMargins(4, 4, 4, 4);
+    menuRow->setSpacing(4);
+    m_avatar = new QLabel(m_userMenu);
+    m_avatar->setObjectName(QStringLiteral("userAvatar"));
+    m_avatar->setAlignment(Qt::AlignCenter);
+    m_avatar->setFixedSize(32, 32);
+    m_avatar->setStyleSheet(
+        QStringLiteral("QLabel { background: #E8EEFC; border-radius: 16px; color: #2B4356;"
+                       " font-size: 13pt; font-weight: bold; }"));
+    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    menuRow->addWidget(m_avatar);
+    auto *arrow = new QLabel(m_userMenu);
+    arrow->setPixmap(AppIcon::pixmap(QStringLiteral("chevron-down"), kGrey, 16));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    menuRow->addWidget(arrow);
+    m_userMenu->setFixedSize(32 + 4 + 16 + 8, 40);
+    // Started without waiting; the menu task catches everything itself.
+    connect(m_userMenu, &QToolButton::clicked, this, [this] { openUserMenu(); });
+    row->addWidget(m_userMenu, 0, Qt::AlignVCenter);
+
+    connectSources();
+    updateLeading();
+    updateUser();
+}
+
+QSize AppHeader::sizeHint() const {
+    return {QWidget::sizeHint().width(), preferredHeight};
+}
+
+void AppHeader::setWide(bool wide) {
+    if (wide == m_fields.isWide)
+        return;
+    m_fields.isWide = wide;
+    updateLeading();
+}
+
+void AppHeader::setShowBackButton(bool show) {
+    if (show == m_fields.showBackButton)
+        return;
+    m_fields.showBackButton = show;
+    updateLeading();
+}
+
+void AppHeader::showEvent(QShowEvent *event) {
+    connectSources();
+    updateLeading();
+    updateUser();
+    QWidget::showEvent(event);
+}
+
+void AppHeader::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    // Elevation 0.5: a hairline shadow along the bottom edge.
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0, 0, 0, 28));
+}
+
+// The holder and the navigator are found once the header sits in the tree (pages are often made
+// before they are placed).
+void AppHeader::connectSources() {
+    if (!m_auth) {
+        if (ProviderRoot *root = Providers::of(this); root && root->isRegistered<AuthProvider>()) {
+            m_auth = &root->read<AuthProvider>();
+            connect(m_auth, &AuthProvider::changed, this, &AppHeader::updateUser);
+        }
+    }
+    if (Navigator *navigator = Navigator::of(this); navigator != m_navigator) {
+        if (m_navigator)
+            disconnect(m_navigator, nullptr, this, nullptr);
+        m_navigator = navigator;
+        if (m_navigator)
+            connect(m_navigator, &Navigator::routesChanged, this, &AppHeader::updateLeading);
+    }
+}
+
+void AppHeader::updateLeading() {
+    const bool menu = !m_fields.isWide;
+    const bool back =
+        m_fields.isWide && m_fields.showBackButton && m_navigator && m_navigator->canPop();
+    m_menuButton->setVisible(menu);
+    m_backButton->setVisible(back);
+    m_titleBlock->layout()->setContentsMargins(m_fields.isWide ? 20 : 0, 0, 12, 0);
+}
+
+QString AppHeader::shownName() const {
+    const QString name = m_auth ? m_auth->userDisplayName() : QString();
+    return name.isEmpty() ? QStringLiteral("Admin User") : name;
+}
+
+QString AppHeader::shownEmail() const {
+    if (m_auth && m_auth->user() && !m_auth->user()->email.isEmpty())
+        return m_auth->user()->email;
+    return placeholderEmail;
+}
+
+QString AppHeader::shownSubtitle() const {
+    if (m_fields.subtitle)
+        return *m_fields.subtitle;
+    if (m_auth && m_auth->role())
+        return m_auth->role()->roleName;
+    return QStringLiteral("Admin");
+}
+
+void AppHeader::updateUser() {
+    m_subtitle->setText(shownSubtitle());
+    const QString name = shownName();
+    m_avatar->setText(name.left(1).toUpper());
+    m_userMenu->setToolTip(name);
+    m_userMenu->setAccessibleName(name);
+}
+
+void AppHeader::openDrawer() {
+    // Outside a shell, and in the docked layout, there is no drawer to slide out.
+    if (RootLayout *shell = RootLayout::of(this))
+        shell->openDrawer();
+}
+
+void AppHeader::goBack() {
+    if (m_navigator)
+        m_navigator->maybePop();
+}
+
+QCoro::Task<> AppHeader::refresh() {
+    if (!m_fields.currentRoute)
+        co_return;
+    try {
+        co_await GlobalRefreshHelper::refreshData(this, *m_fields.currentRoute);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Header refresh error: ") + error.what();
+    } catch (...) {
+        qDebug().noquote() << QStringLiteral("Header refresh error: unknown failure");
+    }
+}
+
+QCoro::Task<> AppHeader::openUserMenu() {
+    QPointer<AppHeader> self(this);
+    try {
+        QList<PopupMenuItem> items;
+        PopupMenuItem info;
+        info.value = QStringLiteral("info");
+        info.text = shownName();
+        info.subtitle = shownEmail();
+        info.bold = true;
+        info.enabled = false;
+        info.color = kDark;
+        info.subtitleColor = kGrey;
+        items << info << PopupMenuItem::separator();
+
+        PopupMenuItem profile;
+        profile.value = QStringLiteral("profile");
+        profile.text = QStringLiteral("My Profile");
+        profile.icon = AppIcon::icon(QStringLiteral("user"), QColor(0xFF718096), 20);
+        items << profile;
+
+        PopupMenuItem logoutItem;
+        logoutItem.value = QStringLiteral("logout");
+        logoutItem.text = QStringLiteral("Logout");
+        logoutItem.icon = AppIcon::icon(QStringLiteral("log-out"), QColor(0xFFFF9054), 20);
+        items << logoutItem << PopupMenuItem::separator();
+
+        PopupMenuItem exitItem;
+        exitItem.value = QStringLiteral("exit");
+        exitItem.text = QStringLiteral("Exit Application");
+        exitItem.icon = AppIcon::icon(QStringLiteral("power"), kRed, 20);
+        exitItem.bold = true;
+        exitItem.color = kRed;
+        items << exitItem;
+
+        PopupMenuOptions options;
+        options.offset = QPoint(0, 48);
+        const std::optional<QString> choice = co_await showPopupMenu(m_userMenu, items, options);
+        if (!self || !choice)
+            co_return;
+        if (*choice == QLatin1String("profile")) {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->pushNamed(QStringLiteral("/profile"));
+        } else if (*choice == QLatin1String("logout")) {
+            co_await logout();
+        } else if (*choice == QLatin1String("exit")) {
+            co_await confirmExit();
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Header menu error: ") + error.what();
+    } catch (...) {
+        qDebug().noquote() << QStringLiteral("Header menu error: unknown failure");
+    }
+}
+
+QCoro::Task<> AppHeader::logout() {
+    QPointer<AppHeader> self(this);
+    QPointer<AuthProvider> auth = m_auth;
+    if (!auth)
+        auth = &Providers::read<AuthProvider>(this);
+    co_await auth->logout();
+    if (!self)
+        co_return;
+    // Every holder is made anew; start-up's route choice then finds no token and shows the
+    // login.
+    RestartWidget::restartApp(this);
+}
+
+QCoro::Task<> AppHeader::confirmExit() {
+    DialogOptions options;
+    options.cornerRadius = 16;
+    // Named locals: GCC 12 mishandles some temporaries that live across a co_await.
+    const std::function<QWidget *(QWidget *)> builder = exitDialogContent;
+    const std::any result = co_await showAppDialog(this, builder, options);
+    if (std::any_cast<ExitChoice>(&result))
+        AppExit::exitApplication();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ui/navigator.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class AuthProvider;
+class ElidedLabel;
+class QLabel;
+class QToolButton;
+class QHBoxLayout;
+
+// The top bar of the shell's pages: a menu or back button, the title and subtitle, the page's
+// extra actions, a refresh button, an add button and the signed-in user's menu. It follows the
+// authentication holder, so the avatar letter, subtitle and menu follow a login or logout.
+//
+// Object names for tests: "headerMenu", "headerBack", "headerTitle", "headerSubtitle",
+// "headerRefresh", "headerAdd", "userMenu" (its letter: "userAvatar"); in the exit dialog
+// "exitDialogCancel" and "exitDialogConfirm".
+class AppHeader : public QWidget {
+    Q_OBJECT
+public:
+    struct Fields {
+        QString title;
+        // When absent: the user's role name, else "Admin".
+        std::optional<QString> subtitle;
+        // When given, the add button is shown and runs it.
+        std::function<void()> onAdd;
+        // Tooltip of the add button; "Add New" when absent.
+        std::optional<QString> addTooltip;
+        // The window is wide: no menu button, a back button where allowed.
+        bool isWide = false;
+        bool showBackButton = false;
+        // Extra actions (taken over), shown first in the action area.
+        QList<QWidget *> actions;
+        // The page's route name; when given, the refresh button refreshes it.
+        std::optional<QString> currentRoute;
+    };
+
+    static constexpr int preferredHeight = 60;
+    // Shown when the signed-in user has no e-mail.
+    static const QString placeholderEmail;
+
+    explicit AppHeader(Fields fields, QWidget *parent = nullptr);
+
+    const Fields &fields() const { return m_fields; }
+    void setWide(bool wide);
+    void setShowBackButton(bool show);
+
+    // What the header shows for the signed-in user.
+    QString shownName() const;
+    QString shownEmail() const;
+    QString shownSubtitle() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void connectSources();
+    void updateLeading();
+    void updateUser();
+    void openDrawer();
+    void goBack();
+    QCoro::Task<> refresh();
+    QCoro::Task<> openUserMenu();
+    QCoro::Task<> logout();
+    QCoro::Task<> confirmExit();
+
+    Fields m_fields;
+    QPointer<AuthProvider> m_auth;
+    QPointer<Navigator> m_navigator;
+    QToolButton *m_menuButton;
+    QToolButton *m_backButton;
+    QWidget *m_titleBlock;
+    ElidedLabel *m_title;
+    ElidedLabel *m_subtitle;
+    QToolButton *m_refreshButton = nullptr;
+    QToolButton *m_addButton = nullptr;
+    QToolButton *m_userMenu;
+    QLabel *m_avatar;
+};

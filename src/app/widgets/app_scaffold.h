@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class AppHeader;
+
+// The frame of most pages: an AppHeader over the page body. From the window's width and the
+// page's route name it decides whether the header shows a menu or a back button.
+class AppScaffold : public QWidget {
+    Q_OBJECT
+public:
+    struct Fields {
+        std::optional<QString> currentRoute;
+        QString title;
+        std::optional<QString> subtitle;
+        std::function<void()> onAdd;
+        std::optional<QString> addTooltip;
+        // The page body (taken over).
+        QWidget *body = nullptr;
+        // Extra header actions (taken over).
+        QList<QWidget *> actions;
+    };
+
+    // The shell's breakpoint: at this window width or more the drawer is docked.
+    static constexpr int wideBreakpoint = 1000;
+    static constexpr int bodyInset = 15;
+
+    explicit AppScaffold(Fields fields, QWidget *parent = nullptr);
+
+    AppHeader *header() const { return m_header; }
+    QWidget *body() const { return m_body; }
+    std::optional<QString> currentRoute() const { return m_currentRoute; }
+
+    static bool isWideWindow(const QWidget *context);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateWidth();
+
+    std::optional<QString> m_currentRoute;
+    AppHeader *m_header;
+    QWidget *m_body;
+    QPointer<QWidget> m_watchedWindow;
+};

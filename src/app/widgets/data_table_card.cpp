@@ -1,0 +1,187 @@
+#include "widgets/data_table_card.h"
+
+#include "ui/app_icon.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kBorder(0xFFE2E8F0);
+const QColor kDivider(0xFFEAEFF5);
+const QColor kGrey(0xFF718096);
+const QColor kDark(0xFF2A3F54);
+
+QLabel *label(const QString &text, qreal points, QFont::Weight weight, const QColor &colour,
+              QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget *divider(QWidget *parent) {
+    auto *line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("cardDivider"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, kDivider);
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace
+
+DataTableCard::DataTableCard(Fields fields, QWidget *parent)
+    : QWidget(parent)
+    , m_title(fields.title) {
+    setObjectName(QStringLiteral("dataTableCard"));
+
+    // Outer margin: 12 pixels of space below the card.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(1, 1, 1, 13);
+    outer->setSpacing(0);
+
+    auto *heading = new QHBoxLayout;
+    heading->setContentsMargins(16, 14, 16, 12);
+    heading->setSpacing(12);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *titleLabel = label(fields.title, 15, QFont::Bold, kDark, this);
+    titleLabel->setObjectName(QStringLiteral("cardTitle"));
+    titles->addWidget(titleLabel);
+    if (fields.subtitle) {
+        auto *subtitle = label(*fields.subtitle, 12, QFont::Normal, kGrey, this);
+        subtitle->setObjectName(QStringLiteral("cardSubtitle"));
+        titles->addWidget(subtitle);
+    }
+    heading->addLayout(titles, 1);
+    m_headingEnd = fields.status ? fields.status : fields.trailing;
+    if (fields.status && fields.trailing)
+        delete fields.trailing;
+    if (m_headingEnd) {
+        m_headingEnd->setParent(this);
+        heading->addWidget(m_headingEnd, 0, Qt::AlignVCenter);
+    }
+    outer->addLayout(heading);
+    outer->addWidget(divider(this));
+
+    if (fields.body) {
+        m_body = fields.body;
+        m_body->setParent(this);
+        outer->addWidget(m_body, 1);
+    } else if (!fields.rows.isEmpty()) {
+        auto *rows = new QWidget(this);
+        rows->setObjectName(QStringLiteral("cardRows"));
+        auto *grid = new QGridLayout(rows);
+        grid->setContentsMargins(16, 12, 16, 12);
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(10);
+        grid->setColumnMinimumWidth(0, labelColumnWidth);
+        grid->setColumnStretch(1, 1);
+        int line = 0;
+        for (const DataTableRow &row : std::as_const(fields.rows)) {
+            auto *name = label(row.first, 12, QFont::Medium, kGrey, rows);
+            name->setObjectName(QStringLiteral("cardRowLabel"));
+            name->setFixedWidth(labelColumnWidth);
+            name->setWordWrap(true);
+            auto *value = label(row.second.value_or(QString()), 12, QFont::DemiBold, kDark, rows);
+            value->setObjectName(QStringLiteral("cardRowValue"));
+            value->setWordWrap(true);
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            grid->addWidget(name, line, 0, Qt::AlignTop);
+            grid->addWidget(value, line, 1, Qt::AlignTop);
+            m_rowLabels.append(std::make_pair(name, value));
+            ++line;
+        }
+        outer->addWidget(rows);
+    }
+
+    if (fields.footer) {
+        outer->addWidget(divider(this));
+        m_footer = fields.footer;
+        m_footer->setParent(this);
+        auto *footerRow = new QHBoxLayout;
+        footerRow->setContentsMargins(16, 8, 16, 8);
+        footerRow->addStretch(1);
+        footerRow->addWidget(m_footer);
+        outer->addLayout(footerRow);
+    }
+
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 10));
+    shadow->setOffset(0, 2);
+    shadow->setBlurRadius(8);
+    setGraphicsEffect(shadow);
+}
+
+QList<std::pair<QString, QString>> DataTableCard::shownRows() const {
+    QList<std::pair<QString, QString>> rows;
+    for (const auto &[name, value] : m_rowLabels)
+        rows.append({name->text(), value->text()});
+    return rows;
+}
+
+void DataTableCard::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The card ends 12 pixels above the widget's bottom edge.
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -12.5);
+    painter.setPen(QPen(kBorder, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(card, cornerRadius, cornerRadius);
+}
+
+ActionButtonsRow::ActionButtonsRow(Handler onView, Handler onEdit, Handler onDelete,
+                                   QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("actionButtonsRow"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    struct Spec {
+        Handler handler;
+        const char *name;
+        const char *icon;
+        QColor colour;
+        const char *tooltip;
+    };
+    const Spec specs[] = {
+        {std::move(onView), "actionView", "eye", QColor(0xFF2B4356), "View"},
+        {std::move(onEdit), "actionEdit", "pencil", QColor(0xFF2B4356), "Edit"},
+        {std::move(onDelete), "actionDelete", "trash-2", QColor(0xFFDC3545), "Delete"},
+    };
+    for (const Spec &spec : specs) {
+        if (!spec.handler)
+            continue;
+        auto *button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(spec.name));
+        button->setToolTip(QString::fromLatin1(spec.tooltip));
+        button->setAccessibleName(QString::fromLatin1(spec.tooltip));
+        button->setIcon(AppIcon::icon(QString::fromLatin1(spec.icon), spec.colour, 19));
+        button->setIconSize(QSize(19, 19));
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral(
+            "QToolButton { border: none; padding: 6px; border-radius: 15px; background: "
+            "transparent; } QToolButton:hover { background: rgba(43, 67, 86, 20); }"));
+        const Handler handler = spec.handler;
+        connect(button, &QToolButton::clicked, this, [handler] { handler(); });
+        row->addWidget(button);
+        m_buttons << button;
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ui/navigator_observer.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class AppDrawer;
+class Navigator;
+class QHBoxLayout;
+class RootLayout;
+
+// Follows the shell's inner navigator and reports the name of the page that comes on top: a push
+// reports the pushed route, a pop the route revealed. Replacements and removals, and routes
+// without a name (pages pushed directly, "/tax-add"), report nothing. Each name is handed over
+// once control is back in the event loop, in the order the changes happened.
+class RootRouteObserver : public NavigatorObserver {
+public:
+    using Callback = std::function<void(const QString &name)>;
+
+    // `context` bounds the callback's life: a name reported after it is gone is dropped.
+    RootRouteObserver(QObject *context, Callback onRouteChanged);
+
+    void didPush(const Route *route, const Route *previousRoute) override;
+    void didPop(const Route *route, const Route *previousRoute) override;
+
+private:
+    void notify(const Route *route);
+
+    QPointer<QObject> m_context;
+    Callback m_onRouteChanged;
+};
+
+// The signed-in shell: the side drawer beside (window 1000 pixels wide or more, drawer docked at
+// 260 pixels) or over (narrower: a slide-out drawer) the inner navigator, whose pages are the
+// screens of every area. It keeps the name of the inner page on top for the drawer's highlight.
+//
+// Object names for tests: "rootLayout", the inner navigator "innerNavigator", the docked drawer's
+// box "dockedDrawer".
+class RootLayout : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int wideBreakpoint = 1000;
+    static constexpr int dockedDrawerWidth = 260;
+    static constexpr int navigatorCornerRadius = 16;
+    static const QString initialRoute; // "/dashboard"
+
+    explicit RootLayout(QWidget *parent = nullptr);
+    ~RootLayout() override;
+
+    // The shell that holds `context` (overlays opened from inside it included), or null.
+    static RootLayout *of(QWidget *context);
+
+    // The name of the inner page last reported on top; "/dashboard" at first.
+    QString currentRouteName() const { return m_currentRoute; }
+    // True in the wide layout, where the drawer is docked and never slides out.
+    bool isDocked() const { return m_docked; }
+    Navigator *innerNavigator() const { return m_navigator; }
+    // The drawer on screen: the docked one, or the slide-out one while it is open; else null.
+    AppDrawer *drawer() const;
+
+    // Slides the drawer out; does nothing in the docked layout or while the shell is not shown.
+    void openDrawer();
+    // Slides the slide-out drawer away; false when none is open.
+    bool closeDrawer();
+
+signals:
+    void currentRouteChanged(const QString &name);
+    void dockedChanged(bool docked);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onRouteChanged(const QString &name);
+    void updateLayout();
+    void setDocked(bool docked);
+    void updateNavigatorMask();
+
+    QString m_currentRoute;
+    bool m_docked = false;
+    bool m_layoutKnown = false;
+    RootRouteObserver m_routeObserver;
+    Navigator *m_navigator;
+    QWidget *m_dockBox;
+    QHBoxLayout *m_row;
+    QPointer<AppDrawer> m_dockedDrawer;
+    QPointer<AppDrawer> m_slideOutDrawer;
+    QPointer<QWidget> m_watchedWindow;
+};

@@ -1,0 +1,211 @@
+#include "widgets/setup_wizard_dialog.h"
+
+#include "core/utils/json_reader.h"
+#include "providers/setup_wizard_provider.h"
+#include "ui/app_dialog.h"
+#include "ui/app_form.h"
+#include "ui/busy_button.h"
+#include "ui/overlay_host.h"
+#include "ui/providers.h"
+#include "ui/snack_bar_host.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+const QString SetupWizardDialog::requiredMessage = QStringLiteral("This field is required");
+const QString SetupWizardDialog::unknownStepText = QStringLiteral("Unknown step type");
+const QColor SetupWizardDialog::successColour(0xFF4CAF50);
+const QColor SetupWizardDialog::failureColour(0xFFF44336);
+
+namespace {
+
+constexpr int kPadding = 24;
+constexpr int kRadius = 16;
+
+// Outlined, filled fields with rounded corners, a light grey border and a navy one while focused.
+const QString kDialogStyle = QStringLiteral(
+    "QWidget#setupDialog, QScrollArea#setupDialogFields, QWidget#setupDialogFieldList {"
+    " background: transparent; }"
+    " QLabel#setupDialogTitle { color: #1A202C; }"
+    " QLabel#setupDialogText { color: #718096; }"
+    " QLineEdit, QPlainTextEdit { background: #F8FAFC; border: 1px solid #E2E8F0;"
+    " border-radius: 8px; padding: 10px 12px; }"
+    " QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid #2B4356; }"
+    " QPushButton#setupDialogCancel { border: none; background: transparent; color: #2B4356;"
+    " padding: 10px 16px; font-weight: 600; }"
+    " QPushButton#setupDialogSave { border: none; border-radius: 8px; background: #2B4356;"
+    " color: white; padding: 10px 20px; font-weight: bold; }"
+    " QPushButton#setupDialogSave:disabled { background: #4A6070; }");
+
+// Blanks count as content: only empty text fails.
+std::optional<QString> requiredCheck(const QString &text) {
+    if (text.isEmpty())
+        return SetupWizardDialog::requiredMessage;
+    return std::nullopt;
+}
+
+} // namespace
+
+SetupWizardDialog::SetupWizardDialog(SetupWizardStep step, QWidget *parent)
+    : QWidget(parent)
+    , m_step(std::move(step))
+    , m_form(new AppForm(this)) {
+    setObjectName(QStringLiteral("setupDialog"));
+    setFixedWidth(dialogWidth);
+    setStyleSheet(kDialogStyle);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(0);
+
+    auto *title = new QLabel(QStringLiteral("Setup: ") + m_step.title, this);
+    title->setObjectName(QStringLiteral("setupDialogTitle"));
+    title->setWordWrap(true);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(20);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    column->addWidget(title);
+    column->addSpacing(8);
+
+    auto *text = new QLabel(
+        QStringLiteral("Please provide the basic details below to complete this step."), this);
+    text->setObjectName(QStringLiteral("setupDialogText"));
+    text->setWordWrap(true);
+    column->addWidget(text);
+    column->addSpacing(16);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("setupDialogFields"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *fields = new QWidget;
+    fields->setObjectName(QStringLiteral("setupDialogFieldList"));
+    buildFormFields(fields);
+    scroll->setWidget(fields);
+    column->addWidget(scroll, 1);
+    column->addSpacing(24);
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("setupDialogCancel"));
+    m_cancelButton->setCursor(Qt::PointingHandCursor);
+    m_saveButton = new BusyButton(QStringLiteral("Save && Continue"), this);
+    m_saveButton->setObjectName(QStringLiteral("setupDialogSave"));
+    m_saveButton->setCursor(Qt::PointingHandCursor);
+    m_saveButton->setRingColor(Qt::white);
+    actions->addWidget(m_cancelButton);
+    actions->addWidget(m_saveButton);
+    column->addLayout(actions);
+
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { submit(); });
+
+    if (ProviderRoot *root = Providers::of(this); root && root->isRegistered<SetupWizardProvider>())
+        m_provider = &root->read<SetupWizardProvider>();
+    if (m_provider)
+        connect(m_provider, &ChangeNotifier::changed, this, &SetupWizardDialog::updateBusy);
+    updateBusy();
+}
+
+SetupWizardDialog::~SetupWizardDialog() = default;
+
+QCoro::Task<std::any> SetupWizardDialog::open(QWidget *context, const SetupWizardStep &step) {
+    DialogOptions options;
+    options.barrierDismissible = false;
+    options.cornerRadius = kRadius;
+    return showAppDialog(
+        context,
+        [step](QWidget *parent) -> QWidget * { return new SetupWizardDialog(step, parent); },
+        options);
+}
+
+QList<SetupWizardDialog::StepField> SetupWizardDialog::fieldsFor(const QString &stepKey) {
+    using Kind = AppTextField::InputKind;
+    if (stepKey == QLatin1String("settings")) {
+        return {
+            {QStringLiteral("System Name"), QStringLiteral("system_name"), false, Kind::Text, 1},
+            {QStringLiteral("Phone Number"), QStringLiteral("phone_number"), true, Kind::Phone, 1},
+            {QStringLiteral("Email"), QStringLiteral("email"), false, Kind::Email, 1},
+            {QStringLiteral("Address"), QStringLiteral("address"), false, Kind::Text, 2},
+        };
+    }
+    return {};
+}
+
+void SetupWizardDialog::buildFormFields(QWidget *container) {
+    auto *column = new QVBoxLayout(container);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    const QList<StepField> stepFields = fieldsFor(m_step.stepKey);
+    if (stepFields.isEmpty()) {
+        auto *unknown = new QLabel(unknownStepText, container);
+        unknown->setObjectName(QStringLiteral("unknownStepText"));
+        unknown->setAlignment(Qt::AlignCenter);
+        unknown->setMinimumHeight(60);
+        column->addWidget(unknown);
+        return;
+    }
+    for (const StepField &stepField : stepFields) {
+        const QString label =
+            stepField.required ? stepField.label + QStringLiteral(" *") : stepField.label;
+        auto *field = new AppTextField(label, container);
+        field->setObjectName(stepField.key);
+        field->setInputKind(stepField.kind);
+        if (stepField.lines > 1)
+            field->setMultiLine(stepField.lines);
+        if (stepField.required)
+            field->setValidator(requiredCheck);
+        m_form->addField(field);
+        m_controllers.insert(stepField.key, field);
+        column->addWidget(field);
+    }
+    column->addStretch(1);
+}
+
+void SetupWizardDialog::updateBusy() {
+    m_saveButton->setBusy(m_provider && m_provider->isLoading);
+}
+
+QCoro::Task<> SetupWizardDialog::submit() {
+    if (!m_form->validate())
+        co_return;
+    QPointer<SetupWizardProvider> provider = m_provider;
+    // One submission at a time (the button is disabled meanwhile; Enter must not slip through).
+    if (!provider || provider->isLoading)
+        co_return;
+
+    Json fields = Json::object();
+    for (const StepField &stepField : fieldsFor(m_step.stepKey)) {
+        const QString text = m_controllers.value(stepField.key)->text();
+        if (!text.isEmpty())
+            fields[JsonReader::toUtf8(stepField.key)] = JsonReader::toUtf8(text);
+    }
+
+    QPointer<SetupWizardDialog> self(this);
+    const SetupWizardStep step = m_step;
+    const bool accepted = co_await provider->submitStep(step.stepKey, std::move(fields));
+    // Cancelled meanwhile: the checklist still reloads, but nothing is shown.
+    if (!self)
+        co_return;
+    if (accepted) {
+        QWidget *window = this->window();
+        OverlayHost::close(this);
+        showSnackBar(window, step.title + QStringLiteral(" completed successfully!"),
+                     successColour);
+        co_return;
+    }
+    if (provider && provider->error)
+        showSnackBar(this, *provider->error, failureColour);
+}

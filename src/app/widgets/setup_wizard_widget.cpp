@@ -1,0 +1,677 @@
+#include "widgets/setup_wizard_widget.h"
+
+#include "core/app_routes.h"
+#include "providers/setup_wizard_provider.h"
+#include "ui/app_dialog.h"
+#include "ui/app_icon.h"
+#include "ui/busy_ring.h"
+#include "ui/navigator.h"
+#include "ui/providers.h"
+#include "ui/side_panel.h"
+#include "widgets/app_scaffold.h"
+#include "widgets/setup_wizard_dialog.h"
+
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtMath>
+
+const QString SetupWizardWidget::title = QStringLiteral("Complete Garage Setup");
+const QString SetupWizardWidget::subtitle =
+    QStringLiteral("Unlock all features by completing the remaining steps.");
+
+namespace {
+
+const QColor kNavy(0xFF2B4356);
+const QColor kLightGrey(0xFFE2E8F0);
+const QColor kPendingIcon(0xFF818386);
+const QColor kSlate(0xFF718096);
+const QColor kGradientTop(0xFF3A5463);
+const QColor kGradientBottom(0xFF1A2A31);
+
+constexpr int kCardRadius = 16;
+constexpr int kRingSize = 56;
+constexpr int kCircleArea = 60; // room for the largest circle
+constexpr int kConnectorWidth = 44;
+constexpr int kConnectorHeight = 4;
+constexpr int kTitleGap = 8;
+
+// At most two lines of `width`, the second cut with an ellipsis.
+QString twoLines(const QString &text, const QFont &font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    if (!first.isValid()) {
+        layout.endLayout();
+        return text;
+    }
+    first.setLineWidth(width);
+    const int firstEnd = first.textStart() + first.textLength();
+    layout.endLayout();
+    if (firstEnd >= text.size())
+        return text;
+    const QFontMetrics metrics(font);
+    return text.left(firstEnd).trimmed() + QLatin1Char('\n') +
+           metrics.elidedText(text.mid(firstEnd).trimmed(), Qt::ElideRight, width);
+}
+
+bool isTrue(const std::any &result) {
+    const bool *flag = std::any_cast<bool>(&result);
+    return flag && *flag;
+}
+
+// The stand-in of a step's form that is not part of the application yet. Its button closes
+// whatever holds it (the panel, the dialog or the page), with no result.
+QWidget *placeholderContent(const QString &formName, QWidget *parent) {
+    auto *content = new QWidget(parent);
+    content->setObjectName(QStringLiteral("setupStepPlaceholder"));
+    content->setProperty("formName", formName);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(12);
+    column->addStretch(1);
+    auto *name = new QLabel(formName, content);
+    name->setObjectName(QStringLiteral("placeholderTitle"));
+    name->setAlignment(Qt::AlignCenter);
+    QFont nameFont = name->font();
+    nameFont.setPixelSize(18);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    column->addWidget(name);
+    auto *text = new QLabel(AppRoutes::notAvailableText, content);
+    text->setObjectName(QStringLiteral("placeholderText"));
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    auto *close = new QPushButton(QStringLiteral("Close"), content);
+    close->setObjectName(QStringLiteral("placeholderClose"));
+    close->setCursor(Qt::PointingHandCursor);
+    QObject::connect(close, &QPushButton::clicked, close, [close] { Navigator::popFrom(close); });
+    column->addWidget(close, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return content;
+}
+
+// The builder of a step's form, or of its stand-in.
+Route::PageBuilder builderFor(const SetupWizardWidget::StepForm &form) {
+    if (form.build)
+        return form.build;
+    const QString name = form.formName;
+    if (form.opening == SetupWizardWidget::Opening::Page) {
+        return [name](QWidget *parent) -> QWidget * {
+            AppScaffold::Fields fields;
+            fields.title = name;
+            fields.body = placeholderContent(name, nullptr);
+            return new AppScaffold(std::move(fields), parent);
+        };
+    }
+    return [name](QWidget *parent) { return placeholderContent(name, parent); };
+}
+
+} // namespace
+
+namespace SetupWizardParts {
+
+// The 56-pixel ring of the header: the done part filled, the rounded percentage in its centre.
+class ProgressRing : public QWidget {
+public:
+    explicit ProgressRing(QWidget *parent)
+        : QWidget(parent) {
+        setObjectName(QStringLiteral("setupWizardProgress"));
+        setFixedSize(kRingSize, kRingSize);
+    }
+    void setProgress(qreal progress) {
+        m_progress = qBound<qreal>(0, progress, 1);
+        setProperty("progress", m_progress);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal line = 5;
+        const QRectF box = QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
+        painter.setPen(QPen(QColor(255, 255, 255, 50), line));
+        painter.drawEllipse(box);
+        if (m_progress > 0) {
+            QPen pen(Qt::white, line);
+            pen.setCapStyle(Qt::RoundCap);
+            painter.setPen(pen);
+            painter.drawArc(box, 90 * 16, -qRound(m_progress * 360 * 16));
+        }
+    }
+
+private:
+    qreal m_progress = 0;
+};
+
+// The dark header of the card. A click anywhere on it but on its button reports clicked().
+class Header : public QWidget {
+    Q_OBJECT
+public:
+    explicit Header(QWidget *parent)
+        : QWidget(parent) {
+        setObjectName(QStringLiteral("setupWizardHeader"));
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setExpanded(bool expanded) {
+        m_expanded = expanded;
+        update();
+    }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(rect());
+        const qreal r = kCardRadius;
+        // Square lower corners while the steps hang below.
+        const qreal lower = m_expanded ? 0 : r;
+        QPainterPath path;
+        path.moveTo(box.left(), box.top() + r);
+        path.arcTo(QRectF(box.left(), box.top(), 2 * r, 2 * r), 180, -90);
+        path.lineTo(box.right() - r, box.top());
+        path.arcTo(QRectF(box.right() - 2 * r, box.top(), 2 * r, 2 * r), 90, -90);
+        path.lineTo(box.right(), box.bottom() - lower);
+        if (lower > 0)
+            path.arcTo(
+                QRectF(box.right() - 2 * lower, box.bottom() - 2 * lower, 2 * lower, 2 * lower), 0,
+                -90);
+        path.lineTo(box.left() + lower, box.bottom());
+        if (lower > 0)
+            path.arcTo(QRectF(box.left(), box.bottom() - 2 * lower, 2 * lower, 2 * lower), 270,
+                       -90);
+        path.closeSubpath();
+        QLinearGradient gradient(box.topLeft(), box.bottomLeft());
+        gradient.setColorAt(0, kGradientTop);
+        gradient.setColorAt(1, kGradientBottom);
+        painter.fillPath(path, gradient);
+    }
+    void mousePressEvent(QMouseEvent *event) override {
+        m_pressed = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                           rect().contains(event->position().toPoint());
+        m_pressed = false;
+        event->accept();
+        if (click)
+            emit clicked();
+    }
+
+private:
+    bool m_expanded = true;
+    bool m_pressed = false;
+};
+
+// The bar between two nodes, level with the circles' centres.
+class Connector : public QWidget {
+public:
+    Connector(bool done, QWidget *parent)
+        : QWidget(parent)
+        , m_done(done) {
+        setObjectName(QStringLiteral("setupStepConnector"));
+        setProperty("done", done);
+        setFixedSize(kConnectorWidth, kCircleArea);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor colour = m_done ? kNavy : kLightGrey;
+        if (!m_done)
+            colour.setAlphaF(0.5);
+        const QRectF bar(0, (kCircleArea - kConnectorHeight) / 2.0, kConnectorWidth,
+                         kConnectorHeight);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRoundedRect(bar, 2, 2);
+    }
+
+private:
+    bool m_done;
+};
+
+} // namespace SetupWizardParts
+
+using SetupWizardParts::Connector;
+using SetupWizardParts::Header;
+using SetupWizardParts::ProgressRing;
+
+// ---------------------------------------------------------------------------------------------
+// SetupStepNode
+
+SetupStepNode::SetupStepNode(const SetupWizardStep &step, bool isCurrent, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_step(step)
+    , m_isCurrent(isCurrent) {
+    setObjectName(QStringLiteral("setupStepNode"));
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(step.title);
+
+    QFont titleFont = font();
+    titleFont.setPixelSize(11);
+    QColor titleColour;
+    if (step.isCompleted) {
+        m_state = isCurrent ? State::Current : State::Done;
+        m_circleSize = isCurrent ? 60 : 52;
+        m_ringWidth = isCurrent ? 3 : 2;
+        m_ringColor = kNavy;
+        m_iconName = QStringLiteral("check");
+        m_iconColor = kNavy;
+        m_iconSize = 28;
+        titleColour = isCurrent ? QColor(Qt::black) : kNavy;
+        titleFont.setWeight(isCurrent ? QFont::Black : QFont::ExtraBold);
+    } else if (isCurrent) {
+        m_state = State::Current;
+        m_circleSize = 60;
+        m_ringWidth = 3;
+        m_ringColor = Qt::black;
+        m_iconName = SetupWizardWidget::iconForStep(step.stepKey);
+        m_iconColor = Qt::black;
+        m_iconSize = 26;
+        titleColour = Qt::black;
+        titleFont.setWeight(QFont::ExtraBold);
+    } else {
+        m_state = State::Pending;
+        m_circleSize = 52;
+        m_ringWidth = 2;
+        m_ringColor = kLightGrey;
+        m_iconName = SetupWizardWidget::iconForStep(step.stepKey);
+        m_iconColor = kPendingIcon;
+        m_iconSize = 22;
+        titleColour = kSlate;
+        titleFont.setWeight(QFont::DemiBold);
+    }
+
+    static const char *const stateNames[] = {"done", "current", "pending"};
+    setProperty("stepKey", step.stepKey);
+    setProperty("stepState", QString::fromLatin1(stateNames[int(m_state)]));
+    setProperty("circleSize", m_circleSize);
+    setProperty("ringWidth", m_ringWidth);
+    setProperty("ringColor", m_ringColor);
+    setProperty("iconName", m_iconName);
+    setProperty("iconColor", m_iconColor);
+    setProperty("iconSize", m_iconSize);
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("setupStepTitle"));
+    m_title->setFont(titleFont);
+    m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // A style sheet, not the palette: the theme's sheet colours labels.
+    m_title->setStyleSheet(
+        QStringLiteral("color: %1; background: none;").arg(titleColour.name(QColor::HexRgb)));
+    setProperty("titleColor", titleColour);
+    m_title->setText(twoLines(step.title, titleFont, nodeWidth));
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int titleHeight = QFontMetrics(titleFont).lineSpacing() * 2 + 2;
+    m_title->setGeometry(0, kCircleArea + kTitleGap, nodeWidth, titleHeight);
+    setFixedSize(nodeWidth, kCircleArea + kTitleGap + titleHeight);
+}
+
+QString SetupStepNode::shownTitle() const {
+    return m_title->text();
+}
+
+QSize SetupStepNode::sizeHint() const {
+    return size();
+}
+
+void SetupStepNode::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal size = m_circleSize;
+    const QRectF circle((nodeWidth - size) / 2.0, (kCircleArea - size) / 2.0, size, size);
+    const qreal inset = m_ringWidth / 2.0;
+    painter.setPen(QPen(m_ringColor, m_ringWidth));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(circle.adjusted(inset, inset, -inset, -inset));
+    const QPixmap icon = AppIcon::pixmap(m_iconName, m_iconColor, m_iconSize, devicePixelRatioF());
+    if (!icon.isNull()) {
+        const QPointF topLeft(circle.center().x() - m_iconSize / 2.0,
+                              circle.center().y() - m_iconSize / 2.0);
+        painter.drawPixmap(topLeft, icon);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// SetupWizardWidget
+
+const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
+    // Each form joins the table (its `build`) when its area is part of the application; until
+    // then a stand-in opens the same way.
+    static const QList<StepForm> forms = {
+        {QStringLiteral("customer"), Opening::SidePanel, QStringLiteral("Customer Form"), {}},
+        {QStringLiteral("employee"), Opening::SidePanel, QStringLiteral("Employee Form"), {}},
+        {QStringLiteral("supplier"), Opening::SidePanel, QStringLiteral("Supplier Form"), {}},
+        {QStringLiteral("vehicle"), Opening::SidePanel, QStringLiteral("Vehicle Form"), {}},
+        {QStringLiteral("product"), Opening::SidePanel, QStringLiteral("Product Form"), {}},
+        {QStringLiteral("purchase"), Opening::SidePanel, QStringLiteral("Purchase Form"), {}},
+        {QStringLiteral("observation_library"),
+         Opening::Dialog,
+         QStringLiteral("Add Observation"),
+         {}},
+        {QStringLiteral("job_card"), Opening::Page, QStringLiteral("Service Form"), {}},
+    };
+    return forms;
+}
+
+const SetupWizardWidget::StepForm *SetupWizardWidget::stepFormFor(const QString &stepKey) {
+    for (const StepForm &form : stepForms()) {
+        if (form.stepKey == stepKey)
+            return &form;
+    }
+    return nullptr;
+}
+
+QString SetupWizardWidget::iconForStep(const QString &stepKey) {
+    static const QHash<QString, QString> icons = {
+        {QStringLiteral("settings"), QStringLiteral("settings")},
+        {QStringLiteral("customer"), QStringLiteral("users")},
+        {QStringLiteral("employee"), QStringLiteral("id-card")},
+        {QStringLiteral("supplier"), QStringLiteral("truck")},
+        {QStringLiteral("vehicle"), QStringLiteral("car")},
+        {QStringLiteral("product"), QStringLiteral("package")},
+        {QStringLiteral("purchase"), QStringLiteral("shopping-bag")},
+        {QStringLiteral("observation_library"), QStringLiteral("list-checks")},
+        {QStringLiteral("job_card"), QStringLiteral("wrench")},
+    };
+    return icons.value(stepKey, QStringLiteral("circle"));
+}
+
+SetupWizardWidget::SetupWizardWidget(QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("setupWizardWidget"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    m_spinner = new BusyRing(this);
+    m_spinner->setObjectName(QStringLiteral("setupWizardSpinner"));
+    m_spinner->setFixedSize(32, 32);
+    m_spinner->setColor(kNavy);
+    outer->addWidget(m_spinner, 0, Qt::AlignCenter);
+
+    m_card = new QFrame(this);
+    m_card->setObjectName(QStringLiteral("setupWizardCard"));
+    m_card->setStyleSheet(QStringLiteral("QFrame#setupWizardCard { background: white;"
+                                         " border: 1px solid #EDF2F7; border-radius: 16px; }"));
+    auto *shadow = new QGraphicsDropShadowEffect(m_card);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 18));
+    m_card->setGraphicsEffect(shadow);
+    outer->addWidget(m_card);
+
+    auto *cardColumn = new QVBoxLayout(m_card);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(0);
+
+    m_header = new Header(m_card);
+    auto *headerRow = new QHBoxLayout(m_header);
+    headerRow->setContentsMargins(20, 18, 20, 18);
+    headerRow->setSpacing(16);
+    m_progress = new ProgressRing(m_header);
+    m_percent = new QLabel(m_progress);
+    m_percent->setObjectName(QStringLiteral("setupWizardPercent"));
+    m_percent->setAlignment(Qt::AlignCenter);
+    m_percent->setGeometry(0, 0, kRingSize, kRingSize);
+    m_percent->setStyleSheet(
+        QStringLiteral("color: white; font-weight: bold; font-size: 13px; background: none;"));
+    headerRow->addWidget(m_progress, 0, Qt::AlignVCenter);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *titleLabel = new QLabel(title, m_header);
+    titleLabel->setObjectName(QStringLiteral("setupWizardTitle"));
+    titleLabel->setStyleSheet(
+        QStringLiteral("color: white; font-weight: bold; font-size: 18px; background: none;"));
+    auto *subtitleLabel = new QLabel(subtitle, m_header);
+    subtitleLabel->setObjectName(QStringLiteral("setupWizardSubtitle"));
+    subtitleLabel->setWordWrap(true);
+    subtitleLabel->setStyleSheet(
+        QStringLiteral("color: rgba(255, 255, 255, 204); font-size: 13px; background: none;"));
+    texts->addWidget(titleLabel);
+    texts->addWidget(subtitleLabel);
+    m_sampleButton = new QPushButton(QStringLiteral("Add Sample Data"), m_header);
+    m_sampleButton->setObjectName(QStringLiteral("addSampleDataButton"));
+    m_sampleButton->setIcon(AppIcon::icon(QStringLiteral("sparkles"), kNavy, 16));
+    m_sampleButton->setCursor(Qt::PointingHandCursor);
+    m_sampleButton->setStyleSheet(QStringLiteral(
+        "QPushButton { background: white; color: #2B4356; border: none; border-radius: 8px;"
+        " padding: 6px 12px; font-weight: 600; }"
+        " QPushButton:disabled { background: rgba(255, 255, 255, 140); color: #718096; }"));
+    texts->addSpacing(6);
+    texts->addWidget(m_sampleButton, 0, Qt::AlignLeft);
+    headerRow->addLayout(texts, 1);
+
+    m_chevron = new QLabel(m_header);
+    m_chevron->setObjectName(QStringLiteral("setupWizardChevron"));
+    m_chevron->setFixedSize(36, 36);
+    m_chevron->setAlignment(Qt::AlignCenter);
+    m_chevron->setStyleSheet(
+        QStringLiteral("background: rgba(255, 255, 255, 38); border-radius: 18px;"));
+    headerRow->addWidget(m_chevron, 0, Qt::AlignVCenter);
+    cardColumn->addWidget(m_header);
+
+    m_stepsArea = new QScrollArea(m_card);
+    m_stepsArea->setObjectName(QStringLiteral("setupWizardSteps"));
+    m_stepsArea->setFrameShape(QFrame::NoFrame);
+    m_stepsArea->setWidgetResizable(true);
+    m_stepsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stepsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_stepsArea->setStyleSheet(QStringLiteral("QScrollArea, QWidget#setupWizardStepRow {"
+                                              " background: transparent; border: none; }"));
+    m_stepsRow = new QWidget;
+    m_stepsRow->setObjectName(QStringLiteral("setupWizardStepRow"));
+    m_stepsLayout = new QHBoxLayout(m_stepsRow);
+    m_stepsLayout->setContentsMargins(20, 20, 20, 16);
+    m_stepsLayout->setSpacing(0);
+    m_stepsLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_stepsArea->setWidget(m_stepsRow);
+    cardColumn->addWidget(m_stepsArea);
+
+    connect(m_header, &Header::clicked, this, [this] { setExpanded(!m_isExpanded); });
+    connect(m_sampleButton, &QPushButton::clicked, this, [this] { addSampleData(); });
+
+    setExpanded(true);
+    connectHolder();
+    rebuild();
+}
+
+SetupWizardWidget::~SetupWizardWidget() = default;
+
+void SetupWizardWidget::connectHolder() {
+    if (m_provider)
+        return;
+    ProviderRoot *root = Providers::of(this);
+    if (!root || !root->isRegistered<SetupWizardProvider>())
+        return;
+    m_provider = &root->read<SetupWizardProvider>();
+    connect(m_provider, &ChangeNotifier::changed, this, &SetupWizardWidget::rebuild);
+}
+
+void SetupWizardWidget::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_firstShowDone)
+        return;
+    m_firstShowDone = true;
+    connectHolder();
+    rebuild();
+    // After the first frame: the card asks once, and a checklist already held stays as it is.
+    QTimer::singleShot(0, this, &SetupWizardWidget::afterFirstFrame);
+}
+
+void SetupWizardWidget::afterFirstFrame() {
+    if (m_provider)
+        m_provider->fetchStatus(false);
+}
+
+void SetupWizardWidget::setExpanded(bool expanded) {
+    m_isExpanded = expanded;
+    m_header->setExpanded(expanded);
+    m_stepsArea->setVisible(expanded);
+    m_chevron->setPixmap(AppIcon::pixmap(
+        expanded ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"), Qt::white, 20));
+    m_chevron->setProperty("direction", expanded ? QStringLiteral("up") : QStringLiteral("down"));
+}
+
+void SetupWizardWidget::rebuild() {
+    const bool loading = m_provider && m_provider->isLoading;
+    const std::optional<SetupWizardStatus> status =
+        m_provider ? m_provider->status : std::optional<SetupWizardStatus>();
+    if (!status) {
+        m_card->hide();
+        m_spinner->setVisible(loading);
+        if (loading)
+            m_spinner->start();
+        else
+            m_spinner->stop();
+        return;
+    }
+    m_spinner->stop();
+    m_spinner->hide();
+    m_card->show();
+
+    m_progress->setProgress(status->progressPercentage / 100.0);
+    m_percent->setText(QString::number(qRound(status->progressPercentage)) + QStringLiteral("%"));
+    m_sampleButton->setVisible(status->canAddSampleData);
+    m_sampleButton->setEnabled(!loading);
+    rebuildSteps(*status);
+}
+
+void SetupWizardWidget::rebuildSteps(const SetupWizardStatus &status) {
+    // A node may be the sender of the click that led here: the old ones go later.
+    while (QLayoutItem *item = m_stepsLayout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+
+    // The current step: the first one not done; the last one when all are done.
+    qsizetype current = status.steps.size() - 1;
+    for (qsizetype i = 0; i < status.steps.size(); ++i) {
+        if (!status.steps.at(i).isCompleted) {
+            current = i;
+            break;
+        }
+    }
+
+    for (qsizetype i = 0; i < status.steps.size(); ++i) {
+        const SetupWizardStep &step = status.steps.at(i);
+        auto *node = new SetupStepNode(step, i == current, m_stepsRow);
+        connect(node, &QAbstractButton::clicked, this, [this, step] { openStep(step); });
+        m_stepsLayout->addWidget(node, 0, Qt::AlignTop);
+        node->show();
+        if (i + 1 < status.steps.size()) {
+            auto *connector = new Connector(step.isCompleted, m_stepsRow);
+            m_stepsLayout->addWidget(connector, 0, Qt::AlignTop);
+            connector->show();
+        }
+    }
+    m_stepsArea->setFixedHeight(m_stepsRow->sizeHint().height() +
+                                (status.steps.isEmpty() ? 0 : 12));
+}
+
+QList<SetupStepNode *> SetupWizardWidget::stepNodes() const {
+    QList<SetupStepNode *> nodes;
+    for (int i = 0; i < m_stepsLayout->count(); ++i) {
+        if (auto *node = qobject_cast<SetupStepNode *>(m_stepsLayout->itemAt(i)->widget()))
+            nodes.append(node);
+    }
+    return nodes;
+}
+
+SetupStepNode *SetupWizardWidget::stepNode(const QString &stepKey) const {
+    for (SetupStepNode *node : stepNodes()) {
+        if (node->step().stepKey == stepKey)
+            return node;
+    }
+    return nullptr;
+}
+
+QCoro::Task<> SetupWizardWidget::reload() {
+    QPointer<SetupWizardProvider> provider = m_provider;
+    if (provider)
+        co_await provider->fetchStatus(true);
+}
+
+QCoro::Task<> SetupWizardWidget::addSampleData() {
+    QPointer<SetupWizardProvider> provider = m_provider;
+    if (!provider || provider->isLoading)
+        co_return;
+    // No confirmation and no message: the holder reloads the checklist itself.
+    co_await provider->addSampleData();
+}
+
+QCoro::Task<std::any> SetupWizardWidget::openSidePanel(const StepForm &form) {
+    SidePanelOptions options;
+    options.width = [](int windowWidth) { return sidePanelWidth(windowWidth); };
+    options.durationMs = 300;
+    options.curve = QEasingCurve::OutCubic;
+    options.barrierColor = Qt::black;
+    options.barrierOpacity = 0.5;
+    options.barrierLabel = QStringLiteral("Close");
+    return showSidePanel(this, builderFor(form), options);
+}
+
+QCoro::Task<> SetupWizardWidget::openStep(SetupWizardStep step) {
+    QPointer<SetupWizardWidget> self(this);
+    const StepForm *known = stepFormFor(step.stepKey);
+    if (!known) {
+        // The dialog submits the step and reloads the checklist itself.
+        co_await SetupWizardDialog::open(this, step);
+        co_return;
+    }
+    const StepForm form = *known;
+    bool reloadAfter = false;
+    switch (form.opening) {
+    case Opening::SidePanel:
+        // Saved or cancelled, the checklist is asked for again.
+        co_await openSidePanel(form);
+        reloadAfter = true;
+        break;
+    case Opening::Dialog: {
+        const std::any result = co_await showAppDialog(this, builderFor(form));
+        reloadAfter = isTrue(result);
+        break;
+    }
+    case Opening::Page: {
+        Navigator *navigator = Navigator::of(this);
+        if (!navigator)
+            co_return;
+        // Unnamed: the drawer keeps showing the dashboard as the current page.
+        const std::any result = co_await navigator->push(Route(builderFor(form)));
+        reloadAfter = isTrue(result);
+        break;
+    }
+    case Opening::SetupDialog:
+        co_await SetupWizardDialog::open(this, step);
+        co_return;
+    }
+    if (reloadAfter && self)
+        co_await self->reload();
+}
+
+#include "setup_wizard_widget.moc"

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "models/setup_wizard_model.h"
+#include "ui/route.h"
+
+#include <QAbstractButton>
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <any>
+
+class BusyRing;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class SetupWizardProvider;
+
+namespace SetupWizardParts {
+class Header;
+class ProgressRing;
+} // namespace SetupWizardParts
+
+// One step of the set-up card's row: a circle with the step's icon (a check mark once done) and
+// the step's title under it. What it shows is also readable as properties for tests: "stepKey",
+// "stepState" ("done", "current" or "pending"), "circleSize", "ringWidth", "ringColor",
+// "iconName", "iconColor", "iconSize".
+class SetupStepNode : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class State { Done, Current, Pending };
+
+    static constexpr int nodeWidth = 80;
+
+    SetupStepNode(const SetupWizardStep &step, bool isCurrent, QWidget *parent = nullptr);
+
+    const SetupWizardStep &step() const { return m_step; }
+    State state() const { return m_state; }
+    bool isCurrent() const { return m_isCurrent; }
+    int circleSize() const { return m_circleSize; }
+    int ringWidth() const { return m_ringWidth; }
+    QColor ringColor() const { return m_ringColor; }
+    QString iconName() const { return m_iconName; }
+    QColor iconColor() const { return m_iconColor; }
+    int iconSize() const { return m_iconSize; }
+    // The title as shown: at most two lines, the second cut with an ellipsis.
+    QString shownTitle() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    SetupWizardStep m_step;
+    State m_state;
+    bool m_isCurrent;
+    int m_circleSize;
+    int m_ringWidth;
+    QColor m_ringColor;
+    QString m_iconName;
+    QColor m_iconColor;
+    int m_iconSize;
+    QLabel *m_title;
+};
+
+// The dashboard's "Complete Garage Setup" card: the checklist of SetupWizardProvider with its
+// progress ring, the row of steps and, while the server allows it, "Add Sample Data". A tap on
+// a step opens what completes it (openStep); afterwards the checklist is reloaded. It reads the
+// holder of the ProviderScope it sits in and asks for the checklist once, after it is first shown
+// (a checklist already held is shown as it is). Until a checklist has loaded it shows a spinner
+// while loading and nothing (no space) otherwise.
+//
+// Object names for tests: "setupWizardSpinner", "setupWizardCard", "setupWizardHeader",
+// "setupWizardProgress" (property "progress", 0..1, and its text "setupWizardPercent"),
+// "setupWizardTitle", "setupWizardSubtitle", "addSampleDataButton", "setupWizardChevron",
+// "setupWizardSteps" (the scrolling row), "setupStepNode" (SetupStepNode),
+// "setupStepConnector" (property "done"); the stand-in of a form that is not part of the
+// application yet: "setupStepPlaceholder".
+class SetupWizardWidget : public QWidget {
+    Q_OBJECT
+public:
+    // How a step's form is opened.
+    enum class Opening {
+        SidePanel,   // a form in a side panel; reload when it closes, whatever it returned
+        Dialog,      // a dialog; reload when it closes with true (a saved record)
+        Page,        // a page pushed on the navigator; reload when it closes with true
+        SetupDialog, // the set-up step dialog; it reloads the checklist itself
+    };
+
+    struct StepForm {
+        QString stepKey;
+        Opening opening;
+        QString formName; // the screen that completes the step
+        // Builds the form; empty while that form is not part of the application yet, when a
+        // stand-in saying so opens the same way instead.
+        Route::PageBuilder build;
+    };
+
+    static const QString title;
+    static const QString subtitle;
+
+    explicit SetupWizardWidget(QWidget *parent = nullptr);
+    ~SetupWizardWidget() override;
+
+    // The forms that complete the steps, by step key. A key that is not listed opens the set-up
+    // step dialog.
+    static const QList<StepForm> &stepForms();
+    static const StepForm *stepFormFor(const QString &stepKey);
+    // The icon of a step key ("circle" for one the card does not know).
+    static QString iconForStep(const QString &stepKey);
+
+    // Opens what completes `step` and, when that closes, reloads the checklist as its opening
+    // says (only while the card is still there). Completes when the form has closed.
+    QCoro::Task<> openStep(SetupWizardStep step);
+
+    bool isExpanded() const { return m_isExpanded; }
+    void setExpanded(bool expanded);
+
+    QList<SetupStepNode *> stepNodes() const;
+    SetupStepNode *stepNode(const QString &stepKey) const;
+    QPushButton *sampleDataButton() const { return m_sampleButton; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void connectHolder();
+    void afterFirstFrame();
+    void rebuild();
+    void rebuildSteps(const SetupWizardStatus &status);
+    QCoro::Task<> reload();
+    QCoro::Task<> addSampleData();
+    QCoro::Task<std::any> openSidePanel(const StepForm &form);
+
+    QPointer<SetupWizardProvider> m_provider;
+    bool m_isExpanded = true;
+    bool m_firstShowDone = false;
+
+    BusyRing *m_spinner;
+    QFrame *m_card;
+    SetupWizardParts::Header *m_header;
+    SetupWizardParts::ProgressRing *m_progress;
+    QLabel *m_percent;
+    QPushButton *m_sampleButton;
+    QLabel *m_chevron;
+    QScrollArea *m_stepsArea;
+    QWidget *m_stepsRow;
+    QHBoxLayout *m_stepsLayout;
+};

@@ -1,0 +1,209 @@
+#include "widgets/window_controls_overlay.h"
+
+#include "platform/plugin_registry.h"
+#include "ui/app_icon.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVariantAnimation>
+
+const QString WindowControlsOverlay::appName = QStringLiteral("Pellwyn");
+
+namespace {
+
+const QColor kBarColour(0x2B, 0x43, 0x56, qRound(0.95 * 255));
+
+// The bar's translucent navy background (a style sheet would paint it opaque under the shadow).
+class ControlsBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), kBarColour);
+    }
+};
+
+QPushButton *controlButton(const QString &objectName, const QString &icon,
+                           const QString &hoverBackground, QWidget *parent) {
+    auto *button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setFixedSize(WindowControlsOverlay::buttonWidth, WindowControlsOverlay::barHeight);
+    button->setIcon(AppIcon::icon(icon, Qt::white, 18));
+    button->setIconSize(QSize(18, 18));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 0;"
+                                         " background: transparent; padding: 0; }"
+                                         " QPushButton:hover { background: %1; }")
+                              .arg(hoverBackground));
+    return button;
+}
+
+// The window manager is a set-up fault away from missing; a click must not take the program down.
+template <typename Action> void askWindowManager(Action action, const char *what) {
+    try {
+        action(PluginRegistry::instance().windowManager());
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Window manager could not %1: %2")
+                                  .arg(QLatin1String(what), QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
+
+WindowControlsOverlay::WindowControlsOverlay(QWidget *child, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child) {
+    setObjectName(QStringLiteral("windowControlsOverlay"));
+    setLayoutDirection(Qt::LeftToRight);
+    if (m_child)
+        m_child->setParent(this);
+
+    m_strip = new QWidget(this);
+    m_strip->setObjectName(QStringLiteral("hoverStrip"));
+    m_strip->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_bar = buildBar();
+    m_bar->hide();
+
+    m_slide = new QVariantAnimation(this);
+    m_slide->setDuration(slideDurationMs);
+    m_slide->setEasingCurve(QEasingCurve::OutQuad);
+    connect(m_slide, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setBarTop(value.toInt()); });
+    connect(m_slide, &QVariantAnimation::finished, this, [this] {
+        // A bar wholly above the window takes no room and no clicks.
+        if (!m_barVisible)
+            m_bar->hide();
+    });
+
+    layOut();
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+WindowControlsOverlay::~WindowControlsOverlay() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QWidget *WindowControlsOverlay::buildBar() {
+    auto *bar = new ControlsBar(this);
+    bar->setObjectName(QStringLiteral("windowControlsBar"));
+    bar->setFixedHeight(barHeight);
+
+    auto *shadow = new QGraphicsDropShadowEffect(bar);
+    shadow->setBlurRadius(8);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 80));
+    bar->setGraphicsEffect(shadow);
+
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto *title = new QLabel(appName, bar);
+    title->setObjectName(QStringLiteral("windowControlsTitle"));
+    QFont font = title->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    row->addWidget(title);
+    row->addStretch(1);
+
+    m_minimize = controlButton(QStringLiteral("minimizeButton"), QStringLiteral("minus"),
+                               QStringLiteral("rgba(255, 255, 255, 26)"), bar);
+    m_close = controlButton(QStringLiteral("closeButton"), QStringLiteral("x"),
+                            QStringLiteral("rgba(244, 67, 54, 204)"), bar);
+    row->addWidget(m_minimize);
+    row->addWidget(m_close);
+
+    connect(m_minimize, &QPushButton::clicked, this, [] {
+        askWindowManager([](WindowManager &manager) { manager.minimize(); }, "minimise");
+    });
+    // Closing ends the program at once, without asking (unlike the exit commands of the pages).
+    connect(m_close, &QPushButton::clicked, this,
+            [] { askWindowManager([](WindowManager &manager) { manager.close(); }, "close"); });
+    return bar;
+}
+
+bool WindowControlsOverlay::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::Enter: {
+        if (!event->isSinglePointEvent())
+            break;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != window())
+            break;
+        pointerAt(static_cast<QSinglePointEvent *>(event)->globalPosition().toPoint());
+        break;
+    }
+    case QEvent::Leave:
+        // The window itself only sees a Leave when the pointer goes out of it altogether.
+        if (watched == window())
+            setBarVisible(false);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WindowControlsOverlay::pointerAt(const QPoint &globalPosition) {
+    const QPoint position = mapFromGlobal(globalPosition);
+    const bool onStrip = m_strip->geometry().contains(position);
+    const bool onBar = m_bar->isVisible() && m_bar->geometry().contains(position);
+    setBarVisible(onStrip || onBar);
+}
+
+void WindowControlsOverlay::setBarVisible(bool visible) {
+    if (visible == m_barVisible)
+        return;
+    m_barVisible = visible;
+    if (visible) {
+        m_bar->show();
+        m_bar->raise();
+    }
+    m_slide->stop();
+    m_slide->setStartValue(m_barTop);
+    m_slide->setEndValue(visible ? 0 : -barHeight);
+    m_slide->start();
+    emit barVisibleChanged(visible);
+}
+
+void WindowControlsOverlay::setBarTop(int top) {
+    m_barTop = top;
+    m_bar->setGeometry(0, m_barTop, width(), barHeight);
+}
+
+void WindowControlsOverlay::layOut() {
+    if (m_child)
+        m_child->setGeometry(rect());
+    m_strip->setGeometry(0, 0, width(), stripHeight);
+    m_bar->setGeometry(0, m_barTop, width(), barHeight);
+    m_strip->raise();
+    m_bar->raise();
+}
+
+QSize WindowControlsOverlay::sizeHint() const {
+    return m_child ? m_child->sizeHint() : QWidget::sizeHint();
+}
+
+QSize WindowControlsOverlay::minimumSizeHint() const {
+    return m_child ? m_child->minimumSizeHint() : QWidget::minimumSizeHint();
+}
+
+void WindowControlsOverlay::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}

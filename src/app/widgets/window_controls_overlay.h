@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class QVariantAnimation;
+
+// The application's own window controls, laid over the whole application: an invisible strip along
+// the top edge (clicks go through it to the page below) and, while the pointer is on the strip or
+// on the bar itself, a bar that slides down with the application's name and buttons to minimise
+// and close the window through the window-manager plug-in.
+//
+// Object names for tests: "hoverStrip", "windowControlsBar", "windowControlsTitle",
+// "minimizeButton", "closeButton".
+class WindowControlsOverlay : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool barVisible READ isBarVisible NOTIFY barVisibleChanged)
+
+public:
+    static constexpr int stripHeight = 30;
+    static constexpr int barHeight = 40;
+    static constexpr int slideDurationMs = 200;
+    static constexpr int buttonWidth = 46;
+    static const QString appName;
+
+    // `child` (the application root) is taken over and fills the overlay.
+    explicit WindowControlsOverlay(QWidget *child, QWidget *parent = nullptr);
+    ~WindowControlsOverlay() override;
+
+    QWidget *child() const { return m_child; }
+    bool isBarVisible() const { return m_barVisible; }
+    // The bar's top edge now: 0 when fully shown, -barHeight when fully hidden.
+    int barTop() const { return m_barTop; }
+
+    QWidget *hoverStrip() const { return m_strip; }
+    QWidget *bar() const { return m_bar; }
+    QPushButton *minimizeButton() const { return m_minimize; }
+    QPushButton *closeButton() const { return m_close; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void barVisibleChanged(bool visible);
+
+protected:
+    // Watches the pointer over the whole window: the strip lets every event through, so it cannot
+    // see the pointer itself.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildBar();
+    void pointerAt(const QPoint &globalPosition);
+    void setBarVisible(bool visible);
+    void setBarTop(int top);
+    void layOut();
+
+    QPointer<QWidget> m_child;
+    QWidget *m_strip = nullptr;
+    QWidget *m_bar = nullptr;
+    QPushButton *m_minimize = nullptr;
+    QPushButton *m_close = nullptr;
+    QVariantAnimation *m_slide = nullptr;
+    bool m_barVisible = false;
+    int m_barTop = -barHeight;
+};

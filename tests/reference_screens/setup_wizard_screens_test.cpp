@@ -1,0 +1,525 @@
+#include "screens_fixtures.h"
+#include "support/test_registry.h"
+#include "ui/app_icon.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/busy_ring.h"
+#include "widgets/setup_wizard_dialog.h"
+#include "widgets/setup_wizard_widget.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+using namespace ScreenFixtures;
+
+namespace {
+
+const QColor kNavy(0xFF2B4356);
+
+// The checklist as the server sends it: two steps done, the employee step next, then a step the
+// card does not know.
+Json checklist() {
+    return json(R"({"status":true,"data":{
+        "progress_percentage":44.6,"can_add_sample_data":true,"total_steps":4,
+        "completed_steps":2,"is_all_completed":false,"current_active_step":null,
+        "steps":[
+          {"step_key":"settings","title":"Garage Settings","is_completed":true,"step_number":1},
+          {"step_key":"customer","title":"Add Customer","is_completed":1,"step_number":2},
+          {"step_key":"employee","title":"Add Employee","is_completed":false,"step_number":3},
+          {"step_key":"loyalty","title":"Loyalty Programme","is_completed":false,
+           "step_number":4,"endpoint":null,"action_name":null}]}})");
+}
+
+Json allDone() {
+    return json(R"({"status":true,"data":{"progress_percentage":100,"can_add_sample_data":false,
+        "steps":[
+          {"step_key":"settings","title":"Garage Settings","is_completed":true},
+          {"step_key":"job_card","title":"First Job Card","is_completed":true}]}})");
+}
+
+Json withSteps(const char *steps) {
+    Json answer = json(R"({"status":true,"data":{"progress_percentage":10,
+                          "can_add_sample_data":false}})");
+    answer["data"]["steps"] = json(steps);
+    return answer;
+}
+
+QStringList nodeSummary(SetupWizardWidget *card) {
+    QStringList summary;
+    for (SetupStepNode *node : card->stepNodes()) {
+        summary.append(node->property("stepKey").toString() + QLatin1Char(':') +
+                       node->property("stepState").toString() + QLatin1Char(':') +
+                       QString::number(node->circleSize()) + QLatin1Char(':') + node->iconName());
+    }
+    return summary;
+}
+
+QList<bool> connectorsDone(SetupWizardWidget *card) {
+    QList<bool> done;
+    for (QWidget *connector : card->findChildren<QWidget *>(QStringLiteral("setupStepConnector")))
+        if (!connector->isHidden())
+            done.append(connector->property("done").toBool());
+    return done;
+}
+
+struct CardWindow : ShellWindow {
+    CardWindow()
+        : ShellWindow([](QWidget *parent) -> QWidget * {
+            auto *page = new QWidget(parent);
+            auto *column = new QVBoxLayout(page);
+            column->addWidget(new SetupWizardWidget(page));
+            column->addStretch(1);
+            return page;
+        }) {}
+    SetupWizardWidget *card() const { return find<SetupWizardWidget>(); }
+    SetupWizardProvider &holder() { return root.read<SetupWizardProvider>(); }
+    bool cardShown() const { return card()->findChild<QFrame *>("setupWizardCard")->isVisible(); }
+};
+
+} // namespace
+
+class SetupWizardWidgetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheChecklistOfTheServer() {
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        CardWindow window;
+        SetupWizardWidget *card = window.card();
+
+        QTRY_VERIFY(window.cardShown());
+        QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
+        QCOMPARE(card->findChild<QLabel *>("setupWizardTitle")->text(),
+                 QStringLiteral("Complete Garage Setup"));
+        QCOMPARE(card->findChild<QLabel *>("setupWizardSubtitle")->text(),
+                 QStringLiteral("Unlock all features by completing the remaining steps."));
+        QCOMPARE(card->findChild<QLabel *>("setupWizardPercent")->text(), QStringLiteral("45%"));
+        QVERIFY(
+            qAbs(
+                card->findChild<QWidget *>("setupWizardProgress")->property("progress").toDouble() -
+                0.446) < 1e-9);
+        QCOMPARE(nodeSummary(card),
+                 QStringList({"settings:done:52:check", "customer:done:52:check",
+                              "employee:current:60:id-card", "loyalty:pending:52:circle"}));
+        QCOMPARE(connectorsDone(card), QList<bool>({true, true, false}));
+        SetupStepNode *current = card->stepNode("employee");
+        QCOMPARE(current->ringWidth(), 3);
+        QCOMPARE(current->ringColor(), QColor(Qt::black));
+        QCOMPARE(current->iconSize(), 26);
+        SetupStepNode *pending = card->stepNode("loyalty");
+        QCOMPARE(pending->ringColor(), QColor(0xFFE2E8F0));
+        QCOMPARE(pending->iconColor(), QColor(0xFF818386));
+        QCOMPARE(pending->shownTitle(), QStringLiteral("Loyalty\nProgramme"));
+        QCOMPARE(pending->property("titleColor").value<QColor>(), QColor(0xFF718096));
+        QCOMPARE(current->property("titleColor").value<QColor>(), QColor(Qt::black));
+        QVERIFY(card->sampleDataButton()->isVisible());
+        QVERIFY(card->sampleDataButton()->isEnabled());
+    }
+
+    void aHeldChecklistIsShownWithoutAskingAgain() {
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        CardWindow window;
+        QTRY_VERIFY(window.cardShown());
+        // The dashboard is visited again: a new card over the same holder.
+        auto *again = new SetupWizardWidget(window.page());
+        again->show();
+        QVERIFY(again->findChild<QFrame *>("setupWizardCard")->isVisible());
+        QCOMPARE(again->stepNodes().size(), 4);
+        QTest::qWait(50);
+        QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
+    }
+
+    void spinnerWhileLoadingNothingOnFailureUntilAForcedLoadSucceeds() {
+        TestApp app;
+        app.server().on("GET", "/setup-wizard", late(json(R"({"message":"down"})"), 300, 500));
+        CardWindow window;
+        SetupWizardWidget *card = window.card();
+        auto *spinner = card->findChild<BusyRing *>("setupWizardSpinner");
+
+        QTRY_VERIFY(spinner->isVisible());
+        QVERIFY(!window.cardShown());
+        QTRY_VERIFY(!window.holder().isLoading);
+        QVERIFY(!spinner->isVisible());
+        QVERIFY(!window.cardShown());
+        QCOMPARE(card->sizeHint().height(), 0);
+
+        app.server().clearScript();
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        runTask(window.holder().fetchStatus(true));
+        QVERIFY(window.cardShown());
+        QCOMPARE(card->stepNodes().size(), 4);
+    }
+
+    void everyStepDoneMakesTheLastOneCurrent() {
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard", allDone());
+        CardWindow window;
+        QTRY_VERIFY(window.cardShown());
+        SetupWizardWidget *card = window.card();
+        QCOMPARE(nodeSummary(card),
+                 QStringList({"settings:done:52:check", "job_card:current:60:check"}));
+        SetupStepNode *last = card->stepNode("job_card");
+        QCOMPARE(last->ringWidth(), 3);
+        QCOMPARE(last->ringColor(), kNavy);
+        QCOMPARE(last->iconColor(), kNavy);
+        QCOMPARE(card->findChild<QLabel *>("setupWizardPercent")->text(), QStringLiteral("100%"));
+        QVERIFY(!card->sampleDataButton()->isVisible());
+    }
+
+    void anEmptyStepListShowsTheHeaderAndAnEmptyRow() {
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard", withSteps("[]"));
+        CardWindow window;
+        QTRY_VERIFY(window.cardShown());
+        QVERIFY(window.card()->stepNodes().isEmpty());
+        QVERIFY(window.card()->findChild<QWidget *>("setupWizardHeader")->isVisible());
+    }
+
+    void sampleDataIsAddedWithoutConfirmationAndTheChecklistReloads() {
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        app.server().on("POST", "/setup-wizard/sample-data",
+                        late(json(R"({"status":true,"message":"Added"})"), 200));
+        CardWindow window;
+        QTRY_VERIFY(window.cardShown());
+        QPushButton *button = window.card()->sampleDataButton();
+
+        click(button);
+        QVERIFY(window.holder().isLoading);
+        QVERIFY(!button->isEnabled());
+        QTRY_COMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 2);
+        QTRY_VERIFY(!window.holder().isLoading);
+        QVERIFY(button->isEnabled());
+        const RecordedRequest sample =
+            app.server().requestsTo("POST", "/setup-wizard/sample-data").value(0);
+        QVERIFY(sample.body.isEmpty());
+        QCOMPARE(window.openOverlays(), 0);
+        QVERIFY(window.snackBarText().isEmpty());
+    }
+
+    void tappingTheHeaderFoldsAndUnfoldsTheSteps() {
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        CardWindow window;
+        QTRY_VERIFY(window.cardShown());
+        SetupWizardWidget *card = window.card();
+        auto *header = card->findChild<QWidget *>("setupWizardHeader");
+        auto *steps = card->findChild<QScrollArea *>("setupWizardSteps");
+        auto *chevron = card->findChild<QLabel *>("setupWizardChevron");
+        QVERIFY(steps->isVisible());
+        QCOMPARE(chevron->property("direction").toString(), QStringLiteral("up"));
+
+        QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() / 2, 8));
+        QVERIFY(!card->isExpanded());
+        QVERIFY(!steps->isVisible());
+        QCOMPARE(chevron->property("direction").toString(), QStringLiteral("down"));
+        click(chevron);
+        QVERIFY(card->isExpanded());
+        QVERIFY(steps->isVisible());
+        // The sample-data button does its own work and leaves the steps as they are.
+        app.server().onJson("POST", "/setup-wizard/sample-data", json(R"({"status":false})"));
+        click(card->sampleDataButton());
+        QVERIFY(card->isExpanded());
+    }
+
+    void aStepTheCardDoesNotKnowOpensTheSetupDialog() {
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        CardWindow window;
+        QTRY_VERIFY(window.cardShown());
+        click(window.card()->stepNode("loyalty"));
+
+        QTRY_VERIFY(window.find<SetupWizardDialog>());
+        auto *dialog = window.find<SetupWizardDialog>();
+        QCOMPARE(dialog->findChild<QLabel *>("setupDialogTitle")->text(),
+                 QStringLiteral("Setup: Loyalty Programme"));
+        QCOMPARE(dialog->findChild<QLabel *>("unknownStepText")->text(),
+                 QStringLiteral("Unknown step type"));
+        // A tap outside does not close it.
+        auto *barrier = window.find<QWidget>("overlayBarrier");
+        QVERIFY(barrier);
+        click(barrier);
+        QTest::qWait(20);
+        QCOMPARE(window.openOverlays(), 1);
+        QVERIFY(window.find<SetupWizardDialog>());
+    }
+
+    void closingAStepPanelReloadsTheChecklistWhateverItReturned() {
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        CardWindow window;
+        QTRY_VERIFY(window.cardShown());
+        click(window.card()->stepNode("customer"));
+
+        QTRY_VERIFY(window.find<QWidget>("sidePanel"));
+        QWidget *panel = window.find<QWidget>("sidePanel");
+        QTRY_COMPARE(panel->width(), 650);
+        auto *placeholder = panel->findChild<QWidget *>("setupStepPlaceholder");
+        QVERIFY(placeholder);
+        QCOMPARE(placeholder->property("formName").toString(), QStringLiteral("Customer Form"));
+        QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
+
+        click(placeholder->findChild<QPushButton *>("placeholderClose"));
+        QTRY_COMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 2);
+        QTRY_COMPARE(window.openOverlays(), 0);
+    }
+
+    void theBookingPageReloadsOnlyWhenItClosesWithTrue_data() {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("back without a result") << false << 1;
+        QTest::newRow("a booked service") << true << 2;
+    }
+    void theBookingPageReloadsOnlyWhenItClosesWithTrue() {
+        QFETCH(bool, saved);
+        QFETCH(int, loads);
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard", allDone());
+        CardWindow window;
+        QTRY_VERIFY(window.cardShown());
+        click(window.card()->stepNode("job_card"));
+
+        QTRY_COMPARE(window.navigator->depth(), 2);
+        QVERIFY(!window.navigator->currentRoute()->hasSettings());
+        if (saved)
+            window.navigator->pop(true);
+        else
+            window.navigator->pop();
+        QTRY_COMPARE(window.navigator->depth(), 1);
+        QTest::qWait(50);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), loads);
+        QCOMPARE(window.card()->stepNodes().size(), 2);
+    }
+
+    void stepIcons_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("settings") << "settings"
+                                  << "settings";
+        QTest::newRow("customer") << "customer"
+                                  << "users";
+        QTest::newRow("employee") << "employee"
+                                  << "id-card";
+        QTest::newRow("supplier") << "supplier"
+                                  << "truck";
+        QTest::newRow("vehicle") << "vehicle"
+                                 << "car";
+        QTest::newRow("product") << "product"
+                                 << "package";
+        QTest::newRow("purchase") << "purchase"
+                                  << "shopping-bag";
+        QTest::newRow("observation_library") << "observation_library"
+                                             << "list-checks";
+        QTest::newRow("job_card") << "job_card"
+                                  << "wrench";
+        QTest::newRow("unknown") << "Customer"
+                                 << "circle";
+    }
+    void stepIcons() {
+        QFETCH(QString, key);
+        QFETCH(QString, icon);
+        QCOMPARE(SetupWizardWidget::iconForStep(key), icon);
+        QVERIFY(AppIcon::exists(icon));
+    }
+};
+
+class SetupWizardDialogTest : public QObject {
+    Q_OBJECT
+
+    struct DialogWindow : ShellWindow {
+        DialogWindow()
+            : ShellWindow([](QWidget *parent) { return new QWidget(parent); }) {}
+        SetupWizardDialog *open(const QString &key, const QString &title) {
+            SetupWizardDialog::open(page(), SetupWizardStep{key, title, false});
+            return find<SetupWizardDialog>();
+        }
+        SetupWizardProvider &holder() { return root.read<SetupWizardProvider>(); }
+    };
+
+    static void type(SetupWizardDialog *dialog, const QString &key, const QString &text) {
+        AppTextField *field = dialog->field(key);
+        QVERIFY(field);
+        typeInto(field->input(), text);
+    }
+
+private slots:
+    void showsTheFieldsOfTheSettingsStep() {
+        TestApp app;
+        DialogWindow window;
+        SetupWizardDialog *dialog = window.open("settings", "Garage Settings");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->width(), 450);
+        QCOMPARE(dialog->findChild<QLabel *>("setupDialogTitle")->text(),
+                 QStringLiteral("Setup: Garage Settings"));
+        QCOMPARE(dialog->findChild<QLabel *>("setupDialogText")->text(),
+                 QStringLiteral("Please provide the basic details below to complete this step."));
+        QStringList labels;
+        for (const QString &key : {"system_name", "phone_number", "email", "address"})
+            labels.append(dialog->field(key)->label());
+        QCOMPARE(labels, QStringList({"System Name", "Phone Number *", "Email", "Address"}));
+        QVERIFY(dialog->field("address")->isMultiLine());
+        QCOMPARE(dialog->field("address")->lineCount(), 2);
+        QCOMPARE(dialog->field("phone_number")->inputKind(), AppTextField::InputKind::Phone);
+        QCOMPARE(dialog->field("email")->inputKind(), AppTextField::InputKind::Email);
+        // "&&" shows one "&" (a single one would mark a shortcut letter).
+        QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Save && Continue"));
+        QVERIFY(!dialog->findChild<QLabel *>("unknownStepText"));
+    }
+
+    void sendsTheFilledFieldsAsTypedThenReloads_data() {
+        QTest::addColumn<QString>("systemName");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("phone only") << ""
+                                    << "5551234"
+                                    << ""
+                                    << R"({"step":"settings","phone_number":"5551234"})";
+        QTest::newRow("blanks pass and are sent as typed")
+            << ""
+            << "   "
+            << ""
+            << R"({"step":"settings","phone_number":"   "})";
+        QTest::newRow("untrimmed")
+            << " Rao Motors "
+            << "98765"
+            << "desk@rao.in"
+            << R"({"step":"settings","system_name":" Rao Motors ","phone_number":"98765","email":"desk@rao.in"})";
+    }
+    void sendsTheFilledFieldsAsTypedThenReloads() {
+        QFETCH(QString, systemName);
+        QFETCH(QString, phone);
+        QFETCH(QString, email);
+        QFETCH(QString, body);
+        TestApp app;
+        app.signIn();
+        app.server().onJson("POST", "/setup-wizard", json(R"({"status":true})"));
+        app.server().onJson("GET", "/setup-wizard", allDone());
+        DialogWindow window;
+        SetupWizardDialog *dialog = window.open("settings", "Garage Settings");
+        if (!systemName.isEmpty())
+            type(dialog, "system_name", systemName);
+        type(dialog, "phone_number", phone);
+        if (!email.isEmpty())
+            type(dialog, "email", email);
+
+        click(dialog->saveButton());
+        QTRY_COMPARE(window.openOverlays(), 0);
+        const QList<RecordedRequest> &sent = app.server().requests();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).method, QByteArray("POST"));
+        QCOMPARE(sent.at(0).path, QStringLiteral("/setup-wizard"));
+        QCOMPARE(dumped(sent.at(0).json()), body);
+        QCOMPARE(sent.at(1).method, QByteArray("GET"));
+        QCOMPARE(sent.at(1).path, QStringLiteral("/setup-wizard"));
+        QVERIFY(window.holder().status.has_value());
+        QCOMPARE(window.snackBarText(), QStringLiteral("Garage Settings completed successfully!"));
+        QCOMPARE(window.snackBarColour(), QColor(0xFF4CAF50));
+    }
+
+    void anEmptyPhoneNumberIsRefusedBeforeSending() {
+        TestApp app;
+        DialogWindow window;
+        SetupWizardDialog *dialog = window.open("settings", "Garage Settings");
+        type(dialog, "system_name", "Rao Motors");
+        click(dialog->saveButton());
+        QTest::qWait(50);
+        QCOMPARE(dialog->field("phone_number")->errorText(),
+                 QStringLiteral("This field is required"));
+        QVERIFY(dialog->field("system_name")->errorText().isEmpty());
+        QVERIFY(app.server().requests().isEmpty());
+        QCOMPARE(window.openOverlays(), 1);
+    }
+
+    void aRefusalKeepsTheDialogOpenWithTheValues_data() {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server message")
+            << ScriptedResponse::json(json(R"({"status":false,"message":"Phone is invalid"})"), 422)
+            << "ApiException: [422] Phone is invalid";
+        QTest::newRow("no message")
+            << ScriptedResponse::json(json(R"({"success":true})")) << "Failed to submit step";
+    }
+    void aRefusalKeepsTheDialogOpenWithTheValues() {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, message);
+        TestApp app;
+        app.server().on("POST", "/setup-wizard", answer);
+        DialogWindow window;
+        SetupWizardDialog *dialog = window.open("settings", "Garage Settings");
+        type(dialog, "phone_number", "12");
+
+        click(dialog->saveButton());
+        QTRY_COMPARE(window.snackBarText(), message);
+        QCOMPARE(window.snackBarColour(), QColor(0xFFF44336));
+        QCOMPARE(window.openOverlays(), 1);
+        QCOMPARE(dialog->field("phone_number")->text(), QStringLiteral("12"));
+        QVERIFY(dialog->saveButton()->isEnabled());
+        QVERIFY(app.server().requestsTo("GET", "/setup-wizard").isEmpty());
+        // Corrected and sent again.
+        app.server().clearScript();
+        app.server().onJson("POST", "/setup-wizard", json(R"({"status":true})"));
+        app.server().onJson("GET", "/setup-wizard", allDone());
+        type(dialog, "phone_number", "345");
+        click(dialog->saveButton());
+        QTRY_COMPARE(window.openOverlays(), 0);
+        QCOMPARE(dumped(app.server().requestsTo("POST", "/setup-wizard").last().json()),
+                 QStringLiteral(R"({"step":"settings","phone_number":"12345"})"));
+    }
+
+    void anUnknownStepSendsItsKeyAlone() {
+        TestApp app;
+        app.server().onJson("POST", "/setup-wizard", json(R"({"status":true})"));
+        app.server().onJson("GET", "/setup-wizard", allDone());
+        DialogWindow window;
+        SetupWizardDialog *dialog = window.open("loyalty", "Loyalty Programme");
+        QVERIFY(dialog->findChild<QLabel *>("unknownStepText")->isVisible());
+        click(dialog->saveButton());
+        QTRY_COMPARE(window.openOverlays(), 0);
+        QCOMPARE(dumped(app.server().requestsTo("POST", "/setup-wizard").value(0).json()),
+                 QStringLiteral(R"({"step":"loyalty"})"));
+    }
+
+    void aSubmissionCannotBeSentTwiceAndCancelStaysActive() {
+        TestApp app;
+        app.server().on("POST", "/setup-wizard", late(json(R"({"status":true})"), 300));
+        app.server().onJson("GET", "/setup-wizard", allDone());
+        DialogWindow window;
+        SetupWizardDialog *dialog = window.open("settings", "Garage Settings");
+        type(dialog, "phone_number", "5551234");
+
+        click(dialog->saveButton());
+        QVERIFY(dialog->saveButton()->isBusy());
+        QVERIFY(!dialog->saveButton()->isEnabled());
+        click(dialog->saveButton());
+        QVERIFY(dialog->cancelButton()->isEnabled());
+        // Cancelled while the server works: the checklist still reloads, nothing is shown.
+        click(dialog->cancelButton());
+        QTRY_COMPARE(window.openOverlays(), 0);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
+        QCOMPARE(app.server().requestsTo("POST", "/setup-wizard").size(), 1);
+        QTRY_VERIFY(!window.holder().isLoading);
+        QVERIFY(window.snackBarText().isEmpty());
+    }
+
+    void cancelSendsNothing() {
+        TestApp app;
+        DialogWindow window;
+        SetupWizardDialog *dialog = window.open("settings", "Garage Settings");
+        type(dialog, "phone_number", "5551234");
+        click(dialog->cancelButton());
+        QTRY_COMPARE(window.openOverlays(), 0);
+        QTest::qWait(20);
+        QVERIFY(app.server().requests().isEmpty());
+    }
+};
+
+KESTROVE_TEST(SetupWizardWidgetTest)
+KESTROVE_TEST(SetupWizardDialogTest)
+
+#include "setup_wizard_screens_test.moc"

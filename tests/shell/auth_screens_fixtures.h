@@ -1,0 +1,150 @@
+#pragma once
+
+#include "core/utils/json.h"
+#include "providers/auth_provider.h"
+#include "screens/auth/forgot_password_screen.h"
+#include "screens/auth/login_screen.h"
+#include "services/storage/storage_service.h"
+#include "support/test_app.h"
+#include "ui/navigator.h"
+#include "ui/provider_root.h"
+#include "ui/provider_scope.h"
+#include "ui/snack_bar_host.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+// The outer part of the application as the sign-in pages see it: a window with a provider scope
+// (the session holder, restoring the stored session as it is made) around a navigator whose route
+// factory builds the real login and forgot-password pages and records every name it is asked for;
+// any other name gets a stand-in page named "page:<name>".
+namespace AuthScreenFixtures {
+
+inline Json json(const char *text) {
+    return Json::parse(text);
+}
+
+inline QString dumped(const Json &value) {
+    return QString::fromStdString(value.dump());
+}
+
+// The token as the credential store holds it; nothing when none is stored.
+inline std::optional<QString> storedToken(TestApp &app) {
+    const auto &secrets = app.plugins().credentialStore->secrets;
+    const auto found = secrets.constFind(StorageService::tokenKey);
+    if (found == secrets.cend())
+        return std::nullopt;
+    return *found;
+}
+
+// A successful login answer for Asha Rao.
+inline Json successAnswer() {
+    return json(R"({"status": true, "message": "Login successful",
+        "data": {"token": "tok-asha",
+                 "user": {"id": 17, "name": "Asha Rao", "email": "asha@garage.in"},
+                 "role": {"role_id": 2, "role_slug": "manager", "role_name": "Manager",
+                          "is_admin": false},
+                 "permissions": {"customers.view": true}}})");
+}
+
+class Harness {
+public:
+    explicit Harness(const QString &initialRoute = QStringLiteral("/login"),
+                     QSize size = QSize(1280, 800))
+        : m_root(std::make_unique<ProviderRoot>())
+        , m_window(std::make_unique<QWidget>()) {
+        // Start-up loads the session store before anything reads it.
+        runTask(StorageService::instance().init());
+        m_root->registerHolder<AuthProvider>([] {
+            auto *auth = new AuthProvider;
+            auth->initializeAuth();
+            return auth;
+        });
+        // The holder restores the stored session before the first page looks at it, as at
+        // start-up.
+        m_root->read<AuthProvider>();
+        QCoreApplication::processEvents();
+
+        m_window->setObjectName(QStringLiteral("testWindow"));
+        auto *layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *scope = new ProviderScope(m_root.get(), m_window.get());
+        m_navigator = new Navigator(
+            [this](const RouteSettings &settings) {
+                built << settings.name;
+                return Route(settings, [name = settings.name](QWidget *parent) -> QWidget * {
+                    if (name == QLatin1String("/login"))
+                        return new LoginScreen(parent);
+                    if (name == QLatin1String("/forgot-password"))
+                        return new ForgotPasswordScreen(parent);
+                    auto *page = new QLabel(name, parent);
+                    page->setObjectName(QStringLiteral("page:") + name);
+                    return page;
+                });
+            },
+            initialRoute, scope);
+        m_navigator->setObjectName(QStringLiteral("navigator"));
+        scope->setChild(m_navigator);
+        layout->addWidget(scope);
+        m_window->resize(size);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            qWarning("test window not exposed");
+        // The pages' after-first-frame work.
+        QCoreApplication::processEvents();
+    }
+
+    QWidget *window() const { return m_window.get(); }
+    Navigator *navigator() const { return m_navigator; }
+    AuthProvider &auth() const { return m_root->read<AuthProvider>(); }
+
+    QStringList routeNames() const {
+        QStringList names;
+        for (const Route *route : m_navigator->routes())
+            names << route->name();
+        return names;
+    }
+    template <class T> T *page() const { return qobject_cast<T *>(m_navigator->currentPage()); }
+    LoginScreen *login() const { return page<LoginScreen>(); }
+
+    template <class T = QWidget> T *find(const QString &name) const {
+        return m_window->findChild<T *>(name);
+    }
+
+    // The snack bar on screen now, or null.
+    SnackBar *snackBar() const {
+        SnackBarHost *host = SnackBarHost::of(m_window.get());
+        return host ? host->current() : nullptr;
+    }
+
+    // Every name the route factory was asked for, in order.
+    QStringList built;
+
+private:
+    std::unique_ptr<ProviderRoot> m_root;
+    std::unique_ptr<QWidget> m_window;
+    QPointer<Navigator> m_navigator;
+};
+
+// Types into a text field's input as the user would.
+inline void type(QLineEdit *input, const QString &text) {
+    input->setFocus();
+    QTest::keyClicks(input, text);
+}
+
+inline void click(QWidget *widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+inline void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace AuthScreenFixtures

@@ -1,0 +1,409 @@
+#include "shell_frame_fixtures.h"
+#include "support/test_registry.h"
+#include "ui/slide_out_drawer.h"
+
+#include <QAbstractButton>
+#include <QEnterEvent>
+#include <QPushButton>
+#include <QScrollArea>
+
+using namespace ShellFrameFixtures;
+
+namespace {
+
+QStringList litRoutes(AppDrawer *drawer) {
+    QStringList routes;
+    for (auto *button : drawer->findChildren<QAbstractButton *>()) {
+        if (button->objectName().startsWith(QStringLiteral("drawerItem:")) &&
+            button->property("highlighted").toBool())
+            routes << button->objectName().mid(QStringLiteral("drawerItem:").size());
+    }
+    return routes;
+}
+
+QStringList groupsWith(AppDrawer *drawer, const char *property) {
+    QStringList groups;
+    for (auto *button : drawer->findChildren<QAbstractButton *>()) {
+        if (button->objectName().startsWith(QStringLiteral("drawerGroup:")) &&
+            button->property(property).toBool())
+            groups << button->text();
+    }
+    return groups;
+}
+
+QAbstractButton *entry(QWidget *root, const QString &name) {
+    return root->findChild<QAbstractButton *>(name);
+}
+
+// Makes the entry visible (opening its group when it sits in a closed one) and taps it.
+void tapEntry(AppDrawer *drawer, const QString &route) {
+    QAbstractButton *button = entry(drawer, QStringLiteral("drawerItem:") + route);
+    QVERIFY2(button, qPrintable(route));
+    if (!button->isVisible()) {
+        for (auto *group : drawer->findChildren<QAbstractButton *>()) {
+            if (!group->objectName().startsWith(QStringLiteral("drawerGroup:")))
+                continue;
+            QWidget *children = drawer->findChild<QWidget *>(
+                QStringLiteral("drawerGroupChildren:") + group->text());
+            if (children && children->isAncestorOf(button) && !children->isVisible())
+                click(group);
+        }
+    }
+    QCoreApplication::processEvents();
+    auto *scroll = drawer->findChild<QScrollArea *>(QStringLiteral("drawerList"));
+    scroll->ensureWidgetVisible(button);
+    QVERIFY2(button->isVisible(), qPrintable(route));
+    click(button);
+}
+
+QStringList stackNames(Navigator *navigator) {
+    QStringList names;
+    for (const Route *route : navigator->routes())
+        names << route->name();
+    return names;
+}
+
+bool waitFor(const std::function<bool()> &condition) {
+    return QTest::qWaitFor(condition, 3000);
+}
+
+} // namespace
+
+class AppDrawerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { OverlayHost::setAnimationsEnabled(false); }
+    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
+
+    void theMenuOpensThirtyRoutesInItsOrder() {
+        QStringList routes = AppDrawer::entryRoutes();
+        QCOMPARE(routes.size(), 30);
+        QCOMPARE(routes.first(), QStringLiteral("/dashboard"));
+        QCOMPARE(routes.last(), QStringLiteral("/invoice-templates"));
+        QCOMPARE(routes.removeDuplicates(), 0);
+
+        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        QStringList sections;
+        for (auto *label : drawer.findChildren<QLabel *>(QStringLiteral("drawerSection")))
+            sections << label->text();
+        QCOMPARE(sections, (QStringList{"OVERVIEW", "OPERATIONS", "INVENTORY & USERS",
+                                        "FINANCE & REPORTING", "SETTINGS & SYSTEM"}));
+        QCOMPARE(entry(&drawer, QStringLiteral("drawerItem:/sales-part"))->text(),
+                 QStringLiteral("Part Sells"));
+        QCOMPARE(entry(&drawer, QStringLiteral("drawerItem:/compliance"))->text(),
+                 QStringLiteral("Compliance (RTO & MOT)"));
+        QCOMPARE(entry(&drawer, QStringLiteral("drawerItem:/branch-admin-list"))->text(),
+                 QStringLiteral("Branch Admins"));
+        QCOMPARE(entry(&drawer, QStringLiteral("drawerLogout"))->text(), QStringLiteral("Logout"));
+        QCOMPARE(drawer.width(), AppDrawer::dockedWidth);
+    }
+
+    void highlightAndGroupsFollowTheCurrentRoute_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QStringList>("lit");
+        QTest::addColumn<QStringList>("active");
+        QTest::newRow("dashboard") << "/dashboard" << QStringList{"/dashboard"} << QStringList{};
+        QTest::newRow("an item") << "/invoice-list" << QStringList{"/invoice-list"}
+                                 << QStringList{};
+        QTest::newRow("a sub-item")
+            << "/gatepass-list" << QStringList{"/gatepass-list"} << QStringList{"Job Card"};
+        QTest::newRow("customers")
+            << "/customer-list" << QStringList{"/customer-list"} << QStringList{"Users"};
+        QTest::newRow("model list: group only")
+            << "/vehicle-model-list" << QStringList{} << QStringList{"Vehicles"};
+        QTest::newRow("accounts: group only")
+            << "/accounts" << QStringList{} << QStringList{"Accounts"};
+        QTest::newRow("tax list") << "/tax-list" << QStringList{"/tax-list"}
+                                  << QStringList{"Accounts"};
+        QTest::newRow("profile") << "/profile" << QStringList{} << QStringList{};
+        QTest::newRow("customer form") << "/customer-add" << QStringList{} << QStringList{};
+        QTest::newRow("unknown name") << "/payment-add" << QStringList{} << QStringList{};
+        QTest::newRow("other letter case") << "/Dashboard" << QStringList{} << QStringList{};
+        QTest::newRow("trailing slash") << "/stock-list/" << QStringList{} << QStringList{};
+    }
+    void highlightAndGroupsFollowTheCurrentRoute() {
+        QFETCH(QString, route);
+        QFETCH(QStringList, lit);
+        QFETCH(QStringList, active);
+
+        for (const bool docked : {true, false}) {
+            AppDrawer drawer(route, docked, nullptr);
+            QCOMPARE(litRoutes(&drawer), lit);
+            QCOMPARE(groupsWith(&drawer, "active"), active);
+            // A group is built open exactly when it is active.
+            QCOMPARE(groupsWith(&drawer, "expanded"), active);
+        }
+    }
+
+    void aHighlightedItemShowsTheTealBar() {
+        AppDrawer drawer(QStringLiteral("/service-list"), true, nullptr);
+        drawer.resize(AppDrawer::dockedWidth, 900);
+        drawer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&drawer));
+        auto *lit = entry(&drawer, QStringLiteral("drawerItem:/service-list"));
+        auto *plain = entry(&drawer, QStringLiteral("drawerItem:/quotation-list"));
+        const auto rightEdge = [](QAbstractButton *button) {
+            const QImage image = button->grab().toImage();
+            return QColor::fromRgb(
+                image.pixel(int((button->width() - 2) * image.devicePixelRatio()),
+                            int(button->height() / 2 * image.devicePixelRatio())));
+        };
+        QCOMPARE(rightEdge(lit), QColor::fromRgb(0xFF1ABB9C));
+        QVERIFY(rightEdge(plain) != QColor::fromRgb(0xFF1ABB9C));
+    }
+
+    void aGroupHeaderOpensAndClosesAndNavigatesNowhere() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree;
+        auto *shell = tree.find<DockedShell>(QStringLiteral("dockedShell"));
+        QVERIFY(shell);
+        AppDrawer *drawer = shell->drawer();
+        auto *vehicles = entry(drawer, QStringLiteral("drawerGroup:Vehicles"));
+        QWidget *children =
+            drawer->findChild<QWidget *>(QStringLiteral("drawerGroupChildren:Vehicles"));
+        QVERIFY(!children->isVisible());
+
+        click(vehicles);
+        QVERIFY(children->isVisible());
+        QVERIFY(vehicles->property("expanded").toBool());
+        // Opening is not activating: the chevron and the colours stay those of an idle group.
+        QVERIFY(!vehicles->property("active").toBool());
+        click(vehicles);
+        QVERIFY(!children->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(stackNames(shell->navigator()), QStringList{"/dashboard"});
+    }
+
+    void theDockedDrawerKeepsTheUsersChoicesAcrossRouteChanges() {
+        AppDrawer drawer(QStringLiteral("/customer-list"), true, nullptr);
+        drawer.show();
+        auto *users = entry(&drawer, QStringLiteral("drawerGroup:Users"));
+        auto *accounts = entry(&drawer, QStringLiteral("drawerGroup:Accounts"));
+        QVERIFY(users->property("expanded").toBool());
+        click(users); // the user closes the active group
+        drawer.setCurrentRoute(QStringLiteral("/employee-list"));
+        QVERIFY(!users->property("expanded").toBool());
+        QVERIFY(users->property("active").toBool());
+        QCOMPARE(litRoutes(&drawer), QStringList{"/employee-list"});
+        // A group that becomes active later stays as the user left it.
+        drawer.setCurrentRoute(QStringLiteral("/tax-list"));
+        QVERIFY(accounts->property("active").toBool());
+        QVERIFY(!accounts->property("expanded").toBool());
+        QVERIFY(!users->property("active").toBool());
+    }
+
+    void anEntryReplacesTheWholeInnerStack() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree;
+        auto *shell = tree.find<DockedShell>(QStringLiteral("dockedShell"));
+        Navigator *inner = shell->navigator();
+        inner->pushNamed(QStringLiteral("/quotation-form"));
+        inner->pushNamed(QStringLiteral("/customer-add"));
+        QVERIFY(waitFor([&] { return shell->currentRoute() == QStringLiteral("/customer-add"); }));
+        QCOMPARE(stackNames(inner),
+                 (QStringList{"/dashboard", "/quotation-form", "/customer-add"}));
+        QVERIFY(litRoutes(shell->drawer()).isEmpty());
+
+        tapEntry(shell->drawer(), QStringLiteral("/customer-list"));
+        QCOMPARE(stackNames(inner), QStringList{"/customer-list"});
+        QVERIFY(!inner->canPop());
+        QVERIFY(tree.visible(QStringLiteral("page:/customer-list")));
+        // The shell's observer reports the one push: the drawer highlights the new entry.
+        QVERIFY(
+            waitFor([&] { return litRoutes(shell->drawer()) == QStringList{"/customer-list"}; }));
+        QCOMPARE(groupsWith(shell->drawer(), "active"), QStringList{"Users"});
+        // No back button: there is no page to go back to.
+        QVERIFY(!tree.visible(QStringLiteral("headerBack")));
+    }
+
+    void tappingTheCurrentEntryLeavesTheStackAlone() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree;
+        auto *shell = tree.find<DockedShell>(QStringLiteral("dockedShell"));
+        Navigator *inner = shell->navigator();
+        const Route *before = inner->currentRoute();
+        QWidget *pageBefore = inner->currentPage();
+        tapEntry(shell->drawer(), QStringLiteral("/dashboard"));
+        QCoreApplication::processEvents();
+        QCOMPARE(inner->currentRoute(), before);
+        QCOMPARE(inner->currentPage(), pageBefore);
+        QCOMPARE(inner->depth(), 1);
+    }
+
+    void theSlideOutDrawerClosesOnATap() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree(QSize(900, 700));
+        auto *shell = tree.find<DockedShell>(QStringLiteral("dockedShell"));
+        Navigator *inner = shell->navigator();
+
+        // On the current route: the drawer only closes.
+        showDrawer(inner, new AppDrawer(QStringLiteral("/dashboard"), false, inner));
+        QVERIFY(isDrawerOpen(inner));
+        AppDrawer *slideOut = nullptr;
+        for (auto *drawer : tree.window()->findChildren<AppDrawer *>())
+            if (!drawer->isDocked() && drawer->isVisible())
+                slideOut = drawer;
+        QVERIFY(slideOut);
+        QWidget *page = inner->currentPage();
+        tapEntry(slideOut, QStringLiteral("/dashboard"));
+        QVERIFY(waitFor([&] { return !isDrawerOpen(inner); }));
+        QCOMPARE(inner->currentPage(), page);
+
+        // Elsewhere: it closes and the entry's page replaces the stack.
+        inner->pushNamed(QStringLiteral("/profile"));
+        showDrawer(inner, new AppDrawer(QStringLiteral("/profile"), false, inner));
+        QVERIFY(isDrawerOpen(inner));
+        QPointer<AppDrawer> second;
+        for (auto *drawer : tree.window()->findChildren<AppDrawer *>())
+            if (!drawer->isDocked() && drawer->isVisible())
+                second = drawer;
+        QVERIFY(second);
+        tapEntry(second, QStringLiteral("/stock-list"));
+        QVERIFY(waitFor([&] { return !isDrawerOpen(inner); }));
+        QCOMPARE(stackNames(inner), QStringList{"/stock-list"});
+    }
+
+    void anEntryFloatsRightUnderThePointer() {
+        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        drawer.resize(AppDrawer::dockedWidth, 900);
+        drawer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&drawer));
+        auto *button = entry(&drawer, QStringLiteral("drawerItem:/reports"));
+        auto *hover = qobject_cast<HoverFloat *>(button->parentWidget());
+        QVERIFY(hover);
+        const int restX = button->x();
+
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(hover, &enter);
+        QVERIFY(hover->isHovered());
+        QVERIFY(waitFor([&] { return hover->offset() == HoverFloat::shift; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(button->x(), restX + HoverFloat::shift);
+
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(hover, &leave);
+        QVERIFY(waitFor([&] { return hover->offset() == 0; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(button->x(), restX);
+    }
+};
+
+class DrawerLogoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { OverlayHost::setAnimationsEnabled(false); }
+    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
+
+    void logoutClearsTheSessionRestartsTheRootAndShowsTheLogin_data() {
+        QTest::addColumn<bool>("rememberMe");
+        QTest::addColumn<int>("logoutStatus");
+        QTest::newRow("remember me, server accepts") << true << 200;
+        QTest::newRow("remember me, server fails") << true << 500;
+        QTest::newRow("no remember me") << false << 200;
+    }
+    void logoutClearsTheSessionRestartsTheRootAndShowsTheLogin() {
+        QFETCH(bool, rememberMe);
+        QFETCH(int, logoutStatus);
+        TestApp app;
+        storeSignedInSession(app, rememberMe);
+        app.server().onJson("POST", QStringLiteral("/auth/logout"),
+                            json(R"({"status":true,"message":"Logged out"})"), logoutStatus);
+        app.server().onJson("GET", QStringLiteral("/users/customers"),
+                            json(R"({"status":true,"data":[{"id":5,"first_name":"Ravi",)"
+                                 R"("last_name":"Kumar"}]})"));
+        Tree tree;
+        QVERIFY(tree.find(QStringLiteral("dockedShell")));
+
+        // The signed-in user's records are loaded into the holders.
+        QPointer<AuthProvider> auth = &tree.providers()->read<AuthProvider>();
+        QPointer<UserProvider> people = &tree.providers()->read<UserProvider>();
+        runTask(people->fetchCustomers());
+        QCOMPARE(people->customers().size(), 1);
+        QVERIFY(waitFor([&] { return auth->user().has_value(); }));
+        const quint64 keyBefore = tree.restartWidget()->key();
+
+        click(tree.visible(QStringLiteral("drawerLogout")));
+        QVERIFY(tree.visible(QStringLiteral("dialogCard")));
+        QCOMPARE(tree.visible<QLabel>(QStringLiteral("dialogTitle"))->text(),
+                 QStringLiteral("Logout or Exit?"));
+        QCOMPARE(tree.visible<QLabel>(QStringLiteral("dialogText"))->text(),
+                 QStringLiteral("Choose whether to return to login or exit the application "
+                                "completely."));
+        click(tree.visible(QStringLiteral("logoutDialogLogout")));
+
+        QVERIFY(waitFor([&] { return tree.restartWidget()->key() > keyBefore; }));
+        QVERIFY(tree.showsLogin());
+        QCOMPARE(app.server().requestsTo("POST", QStringLiteral("/auth/logout")).size(), 1);
+        // What is cleared: the token (credential store and memory), user, role and permissions.
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+        QVERIFY(!hasToken());
+        const auto &stored = app.plugins().preferences->values;
+        QVERIFY(!stored.contains(StorageService::userDataKey));
+        QVERIFY(!stored.contains(StorageService::roleDataKey));
+        QVERIFY(!stored.contains(StorageService::permissionsKey));
+        // What stays: the saved login, when remember-me is on.
+        QCOMPARE(stored.contains(StorageService::savedLoginKey), rememberMe);
+        if (rememberMe) {
+            QCOMPARE(stored.value(StorageService::savedLoginKey).toString(),
+                     QStringLiteral("asha@garage.in"));
+            QCOMPARE(stored.value(StorageService::rememberMeKey).toBool(), true);
+        }
+        // The root was rebuilt: no holder of the previous session (and its records) survives.
+        QVERIFY(auth.isNull());
+        QVERIFY(people.isNull());
+        QVERIFY(tree.providers()->existing<UserProvider>() == nullptr ||
+                tree.providers()->read<UserProvider>().customers().isEmpty());
+        QVERIFY(!tree.visible(QStringLiteral("dockedShell")));
+        QVERIFY(!tree.visible(QStringLiteral("dialogCard")));
+        QCOMPARE(tree.outerNavigator()->depth(), 1);
+    }
+
+    void cancelAndAClickBesideTheDialogLeaveEverything() {
+        TestApp app;
+        storeSignedInSession(app, true);
+        Tree tree;
+        const quint64 keyBefore = tree.restartWidget()->key();
+
+        click(tree.visible(QStringLiteral("drawerLogout")));
+        click(tree.visible(QStringLiteral("logoutDialogCancel")));
+        QVERIFY(waitFor([&] { return !tree.visible(QStringLiteral("dialogCard")); }));
+
+        click(tree.visible(QStringLiteral("drawerLogout")));
+        QVERIFY(tree.visible(QStringLiteral("dialogCard")));
+        QWidget *barrier = tree.visible(QStringLiteral("overlayBarrier"));
+        QVERIFY(barrier);
+        QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(waitFor([&] { return !tree.visible(QStringLiteral("dialogCard")); }));
+
+        QCoreApplication::processEvents();
+        QVERIFY(app.server().requestsTo("POST", QStringLiteral("/auth/logout")).isEmpty());
+        QVERIFY(hasToken());
+        QCOMPARE(tree.restartWidget()->key(), keyBefore);
+        QVERIFY(tree.visible(QStringLiteral("dockedShell")));
+    }
+
+    void exitAppWritesThePreferencesAndLogsNobodyOut() {
+        TestApp app;
+        storeSignedInSession(app, true);
+        Tree tree;
+        const int flushesBefore = app.plugins().preferences->flushCount;
+
+        click(tree.visible(QStringLiteral("drawerLogout")));
+        auto *exitButton = tree.visible<QPushButton>(QStringLiteral("logoutDialogExit"));
+        QVERIFY(exitButton);
+        QCOMPARE(exitButton->text(), QStringLiteral("Exit App"));
+        QCOMPARE(mainLoopStatusAfter([exitButton] { click(exitButton); }), 0);
+        QCOMPARE(app.plugins().preferences->flushCount, flushesBefore + 1);
+        QVERIFY(app.server().requestsTo("POST", QStringLiteral("/auth/logout")).isEmpty());
+        QVERIFY(hasToken());
+    }
+};
+
+KESTROVE_TEST(AppDrawerTest)
+KESTROVE_TEST(DrawerLogoutTest)
+
+#include "drawer_test.moc"

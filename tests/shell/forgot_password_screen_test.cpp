@@ -1,0 +1,134 @@
+#include "auth_screens_fixtures.h"
+#include "support/test_registry.h"
+#include "ui/app_text_field.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace AuthScreenFixtures;
+
+namespace {
+
+bool shows(const Harness &h, const QString &name) {
+    QWidget *widget = h.page<ForgotPasswordScreen>()->findChild<QWidget *>(name);
+    return widget && widget->isVisible();
+}
+
+} // namespace
+
+class ForgotPasswordScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void asksForTheRegisteredAddress() {
+        TestApp app;
+        Harness h(QStringLiteral("/forgot-password"));
+        auto *page = h.page<ForgotPasswordScreen>();
+        QVERIFY(page);
+        QCOMPARE(h.find<QLabel>(QStringLiteral("appBarTitle"))->text(),
+                 QStringLiteral("Reset Password"));
+        QCOMPARE(h.find<QLabel>(QStringLiteral("forgotPasswordHeading"))->text(),
+                 QStringLiteral("Forgot Password?"));
+        QCOMPARE(h.find<QLabel>(QStringLiteral("forgotPasswordText"))->text(),
+                 QStringLiteral("Enter the email address registered with your garage account to "
+                                "receive password reset instructions."));
+        QCOMPARE(page->emailField()->hint(), QStringLiteral("Enter your registered email"));
+        QCOMPARE(page->emailField()->inputKind(), AppTextField::InputKind::Email);
+        QCOMPARE(h.find<QPushButton>(QStringLiteral("sendResetLinkButton"))->text(),
+                 QStringLiteral("SEND RESET LINK"));
+        QVERIFY(shows(h, QStringLiteral("emailField")));
+        QVERIFY(shows(h, QStringLiteral("sendResetLinkButton")));
+        QVERIFY(!shows(h, QStringLiteral("resetLinkSentBox")));
+        QVERIFY(!shows(h, QStringLiteral("backToLoginButton")));
+        QVERIFY(h.find(QStringLiteral("forgotPasswordCard"))->width() <= 450);
+    }
+
+    void aBlankAddressLeavesThePageAsItIs_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QStringLiteral("   ");
+    }
+    void aBlankAddressLeavesThePageAsItIs() {
+        QFETCH(QString, typed);
+        TestApp app;
+        Harness h(QStringLiteral("/forgot-password"));
+        auto *page = h.page<ForgotPasswordScreen>();
+        type(page->emailField()->lineEdit(), typed);
+
+        click(h.find<QPushButton>(QStringLiteral("sendResetLinkButton")));
+
+        QVERIFY(!page->isSent());
+        QVERIFY(shows(h, QStringLiteral("emailField")));
+        QVERIFY(shows(h, QStringLiteral("sendResetLinkButton")));
+        QVERIFY(!shows(h, QStringLiteral("resetLinkSentBox")));
+        QVERIFY(!h.snackBar());
+        QCOMPARE(page->emailField()->text(), typed);
+    }
+
+    void anyTextIsConfirmedWithoutARequest_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("an address") << QStringLiteral("asha@garage.in");
+        QTest::newRow("not an address") << QStringLiteral("just words");
+    }
+    void anyTextIsConfirmedWithoutARequest() {
+        QFETCH(QString, typed);
+        TestApp app;
+        Harness h(QStringLiteral("/forgot-password"));
+        auto *page = h.page<ForgotPasswordScreen>();
+        type(page->emailField()->lineEdit(), typed);
+
+        click(h.find<QPushButton>(QStringLiteral("sendResetLinkButton")));
+
+        QVERIFY(page->isSent());
+        QVERIFY(shows(h, QStringLiteral("resetLinkSentBox")));
+        QCOMPARE(h.find<QLabel>(QStringLiteral("resetLinkSentText"))->text(),
+                 QStringLiteral("Password reset link has been dispatched to your email address."));
+        QCOMPARE(h.find<QPushButton>(QStringLiteral("backToLoginButton"))->text(),
+                 QStringLiteral("BACK TO LOGIN"));
+        QVERIFY(shows(h, QStringLiteral("backToLoginButton")));
+        QVERIFY(!shows(h, QStringLiteral("emailField")));
+        QVERIFY(!shows(h, QStringLiteral("sendResetLinkButton")));
+        QTest::qWait(50);
+        QVERIFY(app.server().requests().isEmpty());
+    }
+
+    void backToLoginClosesThePage() {
+        TestApp app;
+        Harness h;
+        h.navigator()->pushNamed(QStringLiteral("/forgot-password"));
+        auto *page = h.page<ForgotPasswordScreen>();
+        QVERIFY(page);
+        type(page->emailField()->lineEdit(), QStringLiteral("asha@garage.in"));
+        click(h.find<QPushButton>(QStringLiteral("sendResetLinkButton")));
+
+        click(page->findChild<QPushButton *>(QStringLiteral("backToLoginButton")));
+
+        QCOMPARE(h.routeNames(), QStringList{"/login"});
+        QVERIFY(h.login());
+    }
+
+    void theBackArrowClosesThePageAndAReopenedOneStartsAfresh() {
+        TestApp app;
+        Harness h;
+        h.navigator()->pushNamed(QStringLiteral("/forgot-password"));
+        QPointer<ForgotPasswordScreen> page = h.page<ForgotPasswordScreen>();
+        type(page->emailField()->lineEdit(), QStringLiteral("asha@garage.in"));
+        click(h.find<QPushButton>(QStringLiteral("sendResetLinkButton")));
+        QVERIFY(page->isSent());
+
+        click(page->findChild<QToolButton *>(QStringLiteral("backButton")));
+        QCOMPARE(h.routeNames(), QStringList{"/login"});
+        flushDeletes();
+        QVERIFY(page.isNull());
+
+        h.navigator()->pushNamed(QStringLiteral("/forgot-password"));
+        auto *again = h.page<ForgotPasswordScreen>();
+        QVERIFY(again);
+        QVERIFY(!again->isSent());
+        QCOMPARE(again->emailField()->text(), QString());
+    }
+};
+
+KESTROVE_TEST(ForgotPasswordScreenTest)
+#include "forgot_password_screen_test.moc"

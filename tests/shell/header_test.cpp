@@ -1,0 +1,456 @@
+#include "core/global_refresh_helper.h"
+#include "shell_frame_fixtures.h"
+#include "support/test_registry.h"
+#include "ui/slide_out_drawer.h"
+#include "widgets/app_header.h"
+#include "widgets/elided_label.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace ShellFrameFixtures;
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition) {
+    return QTest::qWaitFor(condition, 3000);
+}
+
+struct MenuEntry {
+    QString value;
+    QString text;
+    bool enabled;
+};
+
+QList<MenuEntry> openMenuEntries(Tree &tree) {
+    QList<MenuEntry> entries;
+    for (auto *item :
+         tree.window()->findChildren<QAbstractButton *>(QStringLiteral("popupMenuItem"))) {
+        if (item->isVisible())
+            entries.append({item->property("value").toString(), item->text(), item->isEnabled()});
+    }
+    return entries;
+}
+
+QAbstractButton *menuEntry(Tree &tree, const QString &value) {
+    for (auto *item :
+         tree.window()->findChildren<QAbstractButton *>(QStringLiteral("popupMenuItem")))
+        if (item->isVisible() && item->property("value").toString() == value)
+            return item;
+    return nullptr;
+}
+
+DockedShell *shellOf(Tree &tree) {
+    return tree.find<DockedShell>(QStringLiteral("dockedShell"));
+}
+
+// The header of the page on top of the inner navigator.
+AppHeader *topHeader(Tree &tree) {
+    return tree.visible<AppHeader>(QStringLiteral("appHeader"));
+}
+
+QWidget *realShell(QWidget *parent) {
+    return new RootLayout(parent);
+}
+
+void choose(Tree &tree, const QString &value) {
+    click(tree.visible(QStringLiteral("userMenu")));
+    QVERIFY(tree.visible(QStringLiteral("popupMenu")));
+    QAbstractButton *item = menuEntry(tree, value);
+    QVERIFY2(item, qPrintable(value));
+    click(item);
+}
+
+} // namespace
+
+class AppHeaderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { OverlayHost::setAnimationsEnabled(false); }
+    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
+
+    void theLeadingButtonFollowsTheBreakpoint_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("pushed");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<bool>("back");
+        QTest::newRow("999, a page above the dashboard")
+            << 999 << QStringList{"/customer-list"} << true << false;
+        QTest::newRow("1000, a page above the dashboard")
+            << 1000 << QStringList{"/customer-list"} << false << true;
+        QTest::newRow("1000, nothing to go back to") << 1000 << QStringList{} << false << false;
+        QTest::newRow("1000, the dashboard above other pages")
+            << 1000 << QStringList{"/profile", "/dashboard"} << false << false;
+        QTest::newRow("999, the dashboard") << 999 << QStringList{} << true << false;
+    }
+    void theLeadingButtonFollowsTheBreakpoint() {
+        QFETCH(int, width);
+        QFETCH(QStringList, pushed);
+        QFETCH(bool, menu);
+        QFETCH(bool, back);
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree(QSize(width, 760));
+        Navigator *inner = shellOf(tree)->navigator();
+        for (const QString &name : pushed)
+            inner->pushNamed(name);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(tree.window()->width(), width);
+        QCOMPARE(tree.visible(QStringLiteral("headerMenu")) != nullptr, menu);
+        QCOMPARE(tree.visible(QStringLiteral("headerBack")) != nullptr, back);
+        if (menu)
+            QCOMPARE(tree.visible(QStringLiteral("headerMenu"))->toolTip(), QStringLiteral("Menu"));
+        if (back) {
+            auto *backButton = tree.visible(QStringLiteral("headerBack"));
+            QCOMPARE(backButton->toolTip(), QStringLiteral("Back"));
+            const int depth = inner->depth();
+            click(backButton);
+            QCOMPARE(inner->depth(), depth - 1);
+        }
+    }
+
+    void resizingAcrossTheBreakpointSwapsTheButtons() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree(QSize(1280, 760));
+        shellOf(tree)->navigator()->pushNamed(QStringLiteral("/employee-list"));
+        QCoreApplication::processEvents();
+        QVERIFY(tree.visible(QStringLiteral("headerBack")));
+
+        tree.window()->resize(999, 760);
+        QVERIFY(waitFor([&] { return tree.visible(QStringLiteral("headerMenu")) != nullptr; }));
+        QVERIFY(!tree.visible(QStringLiteral("headerBack")));
+        tree.window()->resize(1000, 760);
+        QVERIFY(waitFor([&] { return tree.visible(QStringLiteral("headerBack")) != nullptr; }));
+        QVERIFY(!tree.visible(QStringLiteral("headerMenu")));
+    }
+
+    void aHeaderPlacedByItsPageShowsTheMenuButtonAndNoRefresh() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree(QSize(1280, 760));
+        Navigator *inner = shellOf(tree)->navigator();
+        inner->pushPage(new AppHeader(
+            {.title = QStringLiteral("Barcode"), .subtitle = QStringLiteral("Print labels")}));
+        QCoreApplication::processEvents();
+        auto *menuButton = tree.visible(QStringLiteral("headerMenu"));
+        QVERIFY(menuButton);
+        QVERIFY(!tree.visible(QStringLiteral("headerBack")));
+        QVERIFY(!tree.visible(QStringLiteral("headerRefresh")));
+        QVERIFY(!tree.visible(QStringLiteral("headerAdd")));
+        QCOMPARE(tree.visible<ElidedLabel>(QStringLiteral("headerTitle"))->text(),
+                 QStringLiteral("Barcode"));
+        QCOMPARE(tree.visible<ElidedLabel>(QStringLiteral("headerSubtitle"))->text(),
+                 QStringLiteral("Print labels"));
+        // Outside a shell that can slide its drawer out, the button does nothing.
+        click(menuButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!isDrawerOpen(inner));
+        QCOMPARE(topHeader(tree)->height(), AppHeader::preferredHeight);
+    }
+
+    void theAddButtonShowsOnlyWithItsAction_data() {
+        QTest::addColumn<bool>("withAction");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("shownTooltip");
+        QTest::newRow("action, default tooltip") << true << QString() << "Add New";
+        QTest::newRow("action and tooltip") << true << "Add Customer"
+                                            << "Add Customer";
+        QTest::newRow("tooltip without action") << false << "Add Customer" << QString();
+    }
+    void theAddButtonShowsOnlyWithItsAction() {
+        QFETCH(bool, withAction);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, shownTooltip);
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree;
+        int adds = 0;
+        AppScaffold::Fields fields{.currentRoute = QStringLiteral("/customer-list"),
+                                   .title = QStringLiteral("Customers"),
+                                   .body = new QLabel(QStringLiteral("list"))};
+        if (withAction)
+            fields.onAdd = [&adds] { ++adds; };
+        if (!tooltip.isEmpty())
+            fields.addTooltip = tooltip;
+        shellOf(tree)->navigator()->pushPage(new AppScaffold(std::move(fields)));
+        QCoreApplication::processEvents();
+
+        auto *add = tree.visible<QToolButton>(QStringLiteral("headerAdd"));
+        QCOMPARE(add != nullptr, withAction);
+        if (!add)
+            return;
+        QCOMPARE(add->toolTip(), shownTooltip);
+        click(add);
+        QCOMPARE(adds, 1);
+    }
+
+    void aSecondRefreshTapWhileTheFirstRunsIsIgnored() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        ScriptedResponse slow = ScriptedResponse::json(json(R"({"status":true,"data":[]})"));
+        slow.delayMs = 400;
+        app.server().on("GET", QStringLiteral("/users/customers"), slow);
+        Tree tree;
+        shellOf(tree)->navigator()->pushNamed(QStringLiteral("/customer-list"));
+        QCoreApplication::processEvents();
+
+        auto *refresh = tree.visible<QToolButton>(QStringLiteral("headerRefresh"));
+        QVERIFY(refresh);
+        QCOMPARE(refresh->toolTip(), QStringLiteral("Refresh Data"));
+        click(refresh);
+        QVERIFY(GlobalRefreshHelper::inFlight().contains(QStringLiteral("/customer-list")));
+        click(refresh);
+        QVERIFY(waitFor([] { return GlobalRefreshHelper::inFlight().isEmpty(); }));
+        QCOMPARE(app.server().requestsTo("GET", QStringLiteral("/users/customers")).size(), 1);
+
+        // Once the first refresh has ended, a tap refreshes again.
+        click(refresh);
+        QVERIFY(waitFor([] { return GlobalRefreshHelper::inFlight().isEmpty(); }));
+        QCOMPARE(app.server().requestsTo("GET", QStringLiteral("/users/customers")).size(), 2);
+    }
+
+    void thePageWithoutRouteNameHasNoRefreshButton() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree;
+        shellOf(tree)->navigator()->pushPage(new AppScaffold(
+            {.title = QStringLiteral("Form"), .body = new QLabel(QStringLiteral("form"))}));
+        QCoreApplication::processEvents();
+        QVERIFY(!tree.visible(QStringLiteral("headerRefresh")));
+        // A page without a route name may go back.
+        QVERIFY(tree.visible(QStringLiteral("headerBack")));
+    }
+};
+
+class HeaderUserMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { OverlayHost::setAnimationsEnabled(false); }
+    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
+
+    void theMenuOffersProfileLogoutAndExitOnly() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree;
+        QVERIFY(waitFor([&] {
+            return tree.providers()->read<AuthProvider>().user().has_value() &&
+                   tree.visible<QLabel>(QStringLiteral("userAvatar"))->text() ==
+                       QStringLiteral("A");
+        }));
+        QCOMPARE(tree.visible<ElidedLabel>(QStringLiteral("headerSubtitle"))->text(),
+                 QStringLiteral("Manager"));
+
+        click(tree.visible(QStringLiteral("userMenu")));
+        QVERIFY(tree.visible(QStringLiteral("popupMenu")));
+        const QList<MenuEntry> entries = openMenuEntries(tree);
+        QStringList values, texts, selectable;
+        for (const MenuEntry &entry : entries) {
+            values << entry.value;
+            texts << entry.text;
+            if (entry.enabled)
+                selectable << entry.value;
+        }
+        QCOMPARE(values, (QStringList{"info", "profile", "logout", "exit"}));
+        QCOMPARE(texts, (QStringList{"Asha Rao", "My Profile", "Logout", "Exit Application"}));
+        QCOMPARE(selectable, (QStringList{"profile", "logout", "exit"}));
+        auto *email = tree.visible<QLabel>(QStringLiteral("popupMenuItemSubtitle"));
+        QVERIFY(email);
+        QCOMPARE(email->text(), QStringLiteral("asha@garage.in"));
+        // The menu opens 48 pixels below the button.
+        QWidget *button = tree.visible(QStringLiteral("userMenu"));
+        QWidget *menu = tree.visible(QStringLiteral("popupMenu"));
+        const QPoint buttonTop = button->mapTo(tree.window(), QPoint(0, 0));
+        QCOMPARE(menu->mapTo(tree.window(), QPoint(0, 0)).y(), buttonTop.y() + 48);
+    }
+
+    void withoutUserOrRoleTheHeaderShowsTheFallbacks() {
+        TestApp app;
+        app.signIn(QStringLiteral("tok-bare"));
+        Tree tree;
+        QCoreApplication::processEvents();
+        QCOMPARE(tree.visible<QLabel>(QStringLiteral("userAvatar"))->text(), QStringLiteral("U"));
+        QCOMPARE(tree.visible<ElidedLabel>(QStringLiteral("headerSubtitle"))->text(),
+                 QStringLiteral("Admin"));
+        click(tree.visible(QStringLiteral("userMenu")));
+        QCOMPARE(openMenuEntries(tree).first().text, QStringLiteral("User"));
+        QCOMPARE(tree.visible<QLabel>(QStringLiteral("popupMenuItemSubtitle"))->text(),
+                 AppHeader::placeholderEmail);
+    }
+
+    void anUnnamedUserWithAnUnnamedRoleShowsAdminUser() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        auto &values = app.plugins().preferences->values;
+        values.insert(StorageService::userDataKey, QStringLiteral(R"({"id":3,"name":""})"));
+        values.insert(StorageService::roleDataKey,
+                      QStringLiteral(R"({"role_id":4,"role_name":""})"));
+        Tree tree;
+        QVERIFY(waitFor([&] { return tree.providers()->read<AuthProvider>().role().has_value(); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(tree.visible<QLabel>(QStringLiteral("userAvatar"))->text(), QStringLiteral("A"));
+        click(tree.visible(QStringLiteral("userMenu")));
+        QCOMPARE(openMenuEntries(tree).first().text, QStringLiteral("Admin User"));
+    }
+
+    void theHeaderFollowsTheSessionHolder() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        app.server().onJson("POST", QStringLiteral("/auth/logout"), json(R"({"status":true})"));
+        Tree tree;
+        auto &auth = tree.providers()->read<AuthProvider>();
+        QVERIFY(waitFor([&] {
+            return tree.visible<QLabel>(QStringLiteral("userAvatar"))->text() ==
+                   QStringLiteral("A");
+        }));
+        // A logout by another control: the header follows at once.
+        runTask(auth.logout());
+        QCOMPARE(tree.visible<QLabel>(QStringLiteral("userAvatar"))->text(), QStringLiteral("U"));
+        QCOMPARE(tree.visible<ElidedLabel>(QStringLiteral("headerSubtitle"))->text(),
+                 QStringLiteral("Admin"));
+    }
+
+    void myProfileOpensTheProfileAboveTheCurrentPage() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree;
+        Navigator *inner = shellOf(tree)->navigator();
+        inner->pushNamed(QStringLiteral("/customer-list"));
+        QCoreApplication::processEvents();
+        choose(tree, QStringLiteral("profile"));
+        QVERIFY(waitFor([&] { return inner->depth() == 3; }));
+        QCOMPARE(inner->currentRoute()->name(), QStringLiteral("/profile"));
+        // Its back button returns to the page below.
+        click(tree.visible(QStringLiteral("headerBack")));
+        QCOMPARE(inner->currentRoute()->name(), QStringLiteral("/customer-list"));
+    }
+
+    void logoutFromTheHeaderClearsTheSessionAndRestartsTheRoot() {
+        TestApp app;
+        storeSignedInSession(app, true);
+        app.server().onJson("POST", QStringLiteral("/auth/logout"), json(R"({"status":true})"));
+        Tree tree;
+        QPointer<AuthProvider> auth = &tree.providers()->read<AuthProvider>();
+        const quint64 keyBefore = tree.restartWidget()->key();
+
+        choose(tree, QStringLiteral("logout"));
+        QVERIFY(waitFor([&] { return tree.showsLogin(); }));
+        QCOMPARE(app.server().requestsTo("POST", QStringLiteral("/auth/logout")).size(), 1);
+        QVERIFY(tree.restartWidget()->key() > keyBefore);
+        QVERIFY(auth.isNull());
+        QVERIFY(!hasToken());
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+        const auto &stored = app.plugins().preferences->values;
+        QVERIFY(!stored.contains(StorageService::userDataKey));
+        QCOMPARE(stored.value(StorageService::savedLoginKey).toString(),
+                 QStringLiteral("asha@garage.in"));
+        QVERIFY(!tree.visible(QStringLiteral("dockedShell")));
+    }
+
+    void exitAsksFirstAndCancelKeepsTheApplicationRunning() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree;
+        const int flushesBefore = app.plugins().preferences->flushCount;
+
+        choose(tree, QStringLiteral("exit"));
+        QVERIFY(waitFor([&] { return tree.visible(QStringLiteral("dialogCard")) != nullptr; }));
+        QCOMPARE(tree.visible<QLabel>(QStringLiteral("dialogTitle"))->text(),
+                 QStringLiteral("Exit Brindlecott?"));
+        QCOMPARE(tree.visible<QLabel>(QStringLiteral("dialogText"))->text(),
+                 QStringLiteral("Are you sure you want to exit the application?"));
+        click(tree.visible(QStringLiteral("exitDialogCancel")));
+        QVERIFY(waitFor([&] { return !tree.visible(QStringLiteral("dialogCard")); }));
+
+        choose(tree, QStringLiteral("exit"));
+        QVERIFY(waitFor([&] { return tree.visible(QStringLiteral("dialogCard")) != nullptr; }));
+        QTest::mouseClick(tree.visible(QStringLiteral("overlayBarrier")), Qt::LeftButton, {},
+                          QPoint(5, 5));
+        QVERIFY(waitFor([&] { return !tree.visible(QStringLiteral("dialogCard")); }));
+        QCOMPARE(app.plugins().preferences->flushCount, flushesBefore);
+        QVERIFY(!quitWasRequested());
+
+        choose(tree, QStringLiteral("exit"));
+        QVERIFY(waitFor([&] { return tree.visible(QStringLiteral("dialogCard")) != nullptr; }));
+        auto *confirm = tree.visible<QPushButton>(QStringLiteral("exitDialogConfirm"));
+        QCOMPARE(confirm->text(), QStringLiteral("Exit Application"));
+        QCOMPARE(mainLoopStatusAfter([confirm] { click(confirm); }), 0);
+        QCOMPARE(app.plugins().preferences->flushCount, flushesBefore + 1);
+        QVERIFY(hasToken());
+    }
+};
+
+// The frame inside the real shell: its drawer (docked or sliding out) and its inner navigator.
+class HeaderInShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { OverlayHost::setAnimationsEnabled(false); }
+    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
+
+    void inANarrowWindowTheMenuButtonSlidesTheDrawerOut() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree(QSize(999, 760), realShell);
+        auto *shell = tree.find<RootLayout>(QStringLiteral("rootLayout"));
+        QVERIFY(shell && !shell->isDocked());
+        QVERIFY(!tree.visible(QStringLiteral("headerBack")));
+
+        click(tree.visible(QStringLiteral("headerMenu")));
+        QVERIFY(isDrawerOpen(shell));
+        AppDrawer *drawer = shell->drawer();
+        QVERIFY(drawer && !drawer->isDocked() && drawer->isVisible());
+        auto *dashboard =
+            drawer->findChild<QAbstractButton *>(QStringLiteral("drawerItem:/dashboard"));
+        QVERIFY(dashboard->property("highlighted").toBool());
+
+        click(drawer->findChild<QAbstractButton *>(QStringLiteral("drawerItem:/invoice-list")));
+        QVERIFY(waitFor([&] { return !isDrawerOpen(shell); }));
+        Navigator *inner = shell->innerNavigator();
+        QCOMPARE(inner->depth(), 1);
+        QCOMPARE(inner->currentRoute()->name(), QStringLiteral("/invoice-list"));
+        QVERIFY(
+            waitFor([&] { return shell->currentRouteName() == QStringLiteral("/invoice-list"); }));
+    }
+
+    void inAWideWindowTheDrawerIsDockedAndPagesGoBack() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree(QSize(1000, 760), realShell);
+        auto *shell = tree.find<RootLayout>(QStringLiteral("rootLayout"));
+        QVERIFY(shell && shell->isDocked());
+        QVERIFY(shell->drawer() && shell->drawer()->isVisible());
+        QVERIFY(!tree.visible(QStringLiteral("headerMenu")));
+        QVERIFY(!tree.visible(QStringLiteral("headerBack")));
+
+        choose(tree, QStringLiteral("profile"));
+        QVERIFY(waitFor([&] { return shell->innerNavigator()->depth() == 2; }));
+        QVERIFY(tree.visible(QStringLiteral("headerBack")));
+        click(tree.visible(QStringLiteral("headerBack")));
+        QCOMPARE(shell->innerNavigator()->depth(), 1);
+    }
+
+    void logoutFromTheDockedDrawerRestartsTheRoot() {
+        TestApp app;
+        storeSignedInSession(app, true);
+        app.server().onJson("POST", QStringLiteral("/auth/logout"), json(R"({"status":true})"));
+        Tree tree(QSize(1280, 760), realShell);
+        const quint64 keyBefore = tree.restartWidget()->key();
+        QPointer<AuthProvider> auth = &tree.providers()->read<AuthProvider>();
+
+        click(tree.visible(QStringLiteral("drawerLogout")));
+        click(tree.visible(QStringLiteral("logoutDialogLogout")));
+        QVERIFY(waitFor([&] { return tree.restartWidget()->key() > keyBefore; }));
+        QVERIFY(tree.showsLogin());
+        QVERIFY(!tree.visible(QStringLiteral("rootLayout")));
+        QVERIFY(auth.isNull());
+        QVERIFY(!hasToken());
+    }
+};
+
+KESTROVE_TEST(AppHeaderTest)
+KESTROVE_TEST(HeaderInShellTest)
+KESTROVE_TEST(HeaderUserMenuTest)
+
+#include "header_test.moc"

@@ -1,0 +1,406 @@
+#include "auth_screens_fixtures.h"
+#include "services/storage/storage_service.h"
+#include "support/test_registry.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/overlay_host.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace AuthScreenFixtures;
+
+namespace {
+
+const QColor errorRed(0xFFDC3545);
+const QColor successGreen(0xFF44CB7F);
+
+// Every debug line written while it lives.
+class MessageCapture {
+public:
+    MessageCapture() {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
+                                               const QString &line) { s_lines.append(line); });
+    }
+    ~MessageCapture() { qInstallMessageHandler(m_previous); }
+    bool mentions(const QString &text) const {
+        for (const QString &line : s_lines)
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+void fillIn(LoginScreen *login, const QString &user, const QString &password) {
+    type(login->loginField()->lineEdit(), user);
+    type(login->passwordField()->lineEdit(), password);
+}
+
+// Whether the main event loop has been asked to end: a loop started now would return at once.
+bool quitWasRequested() {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, [&loop] { loop.exit(5); });
+    return loop.exec() != 5;
+}
+
+} // namespace
+
+class LoginScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { OverlayHost::setAnimationsEnabled(false); }
+
+    void opensWithAnEmptyFormAndTheBoxTicked() {
+        TestApp app;
+        Harness h;
+        LoginScreen *login = h.login();
+        QVERIFY(login);
+        QCOMPARE(h.find<QLabel>(QStringLiteral("loginTitle"))->text(),
+                 QStringLiteral("Login please"));
+        QCOMPARE(login->loginField()->hint(),
+                 QStringLiteral("Input your user ID, Email or Mobile"));
+        QCOMPARE(login->passwordField()->hint(), QStringLiteral("Input your password"));
+        QCOMPARE(login->loginField()->text(), QString());
+        QCOMPARE(login->rememberMeBox()->text(), QStringLiteral("Remember me"));
+        QVERIFY(login->rememberMeBox()->isChecked());
+        QCOMPARE(login->loginButton()->text(), QStringLiteral("LOG IN"));
+        QCOMPARE(login->loginButton()->height(), 48);
+        QCOMPARE(h.find<QToolButton>(QStringLiteral("exitButton"))->toolTip(),
+                 QStringLiteral("Exit Application"));
+
+        // The password hides its characters until the eye is pressed.
+        QLineEdit *password = login->passwordField()->lineEdit();
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        auto *toggle = password->findChild<QAction *>(QStringLiteral("passwordToggle"));
+        QVERIFY(toggle);
+        toggle->trigger();
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    }
+
+    void emptyFieldsAreRefusedWithAMessage_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing typed")
+            << QString() << QString() << QStringLiteral("Please enter your email or mobile number");
+        QTest::newRow("login of blanks only")
+            << QStringLiteral("   ") << QStringLiteral("secret")
+            << QStringLiteral("Please enter your email or mobile number");
+        QTest::newRow("no password") << QStringLiteral("asha@garage.in") << QString()
+                                     << QStringLiteral("Please enter your password");
+    }
+    void emptyFieldsAreRefusedWithAMessage() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        TestApp app;
+        Harness h;
+        LoginScreen *login = h.login();
+        fillIn(login, user, password);
+
+        click(login->loginButton());
+
+        SnackBar *bar = h.snackBar();
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), message);
+        QCOMPARE(bar->options().background, errorRed);
+        QCOMPARE(bar->options().durationMs, 4000);
+        QTest::qWait(50);
+        QVERIFY(app.server().requests().isEmpty());
+        QCOMPARE(h.routeNames(), QStringList{"/login"});
+        QCOMPARE(login->loginField()->text(), user);
+        QCOMPARE(login->passwordField()->text(), password);
+    }
+
+    void sendsTheLoginTrimmedAndThePasswordExactlyAsTyped() {
+        TestApp app;
+        app.server().onJson("POST", QStringLiteral("/auth/login"), successAnswer());
+        MessageCapture capture;
+        Harness h;
+        fillIn(h.login(), QStringLiteral("  asha@garage.in  "), QStringLiteral("  s3cret pw!93 "));
+
+        click(h.login()->loginButton());
+        QTRY_COMPARE(h.routeNames(), QStringList{"/dashboard"});
+
+        const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/auth/login");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(dumped(sent.first().json()),
+                 QStringLiteral(R"({"login":"asha@garage.in","password":"  s3cret pw!93 "})"));
+        QVERIFY(!sent.first().hasHeader("authorization"));
+        QVERIFY(!capture.mentions(QStringLiteral("s3cret")));
+    }
+
+    void aPasswordOfBlanksIsSent() {
+        TestApp app;
+        app.server().onJson("POST", QStringLiteral("/auth/login"), successAnswer());
+        Harness h;
+        fillIn(h.login(), QStringLiteral("asha"), QStringLiteral("   "));
+
+        click(h.login()->loginButton());
+        QTRY_COMPARE(app.server().requestsTo("POST", "/auth/login").size(), 1);
+        QCOMPARE(dumped(app.server().requestsTo("POST", "/auth/login").first().json()),
+                 QStringLiteral(R"({"login":"asha","password":"   "})"));
+    }
+
+    void successWelcomesTheUserAndReplacesThePageWithTheDashboard() {
+        TestApp app;
+        app.server().onJson("POST", QStringLiteral("/auth/login"), successAnswer());
+        Harness h;
+        QPointer<LoginScreen> login = h.login();
+        fillIn(login, QStringLiteral("asha@garage.in"), QStringLiteral("secret"));
+
+        click(login->loginButton());
+        QTRY_COMPARE(h.routeNames(), QStringList{"/dashboard"});
+
+        QCOMPARE(h.built, (QStringList{"/login", "/dashboard"}));
+        SnackBar *bar = h.snackBar();
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), QStringLiteral("Welcome back, Asha Rao!"));
+        QCOMPARE(bar->options().background, successGreen);
+        QCOMPARE(bar->options().durationMs, 2000);
+        QCOMPARE(storedToken(app).value_or(QString()), QStringLiteral("tok-asha"));
+        QCOMPARE(app.plugins().preferences->values.value(StorageService::savedLoginKey).toString(),
+                 QStringLiteral("asha@garage.in"));
+        flushDeletes();
+        QVERIFY(login.isNull());
+    }
+
+    void failureShowsTheSessionsErrorAndKeepsTheForm_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        const QString fixed = QStringLiteral("Login failed. Please verify your credentials.");
+        QTest::newRow("server's refusal") << 200
+                                          << QByteArray(R"({"status":false,"message":"Invalid)"
+                                                        R"( login details"})")
+                                          << QStringLiteral("Invalid login details");
+        QTest::newRow("refused with an error status")
+            << 401 << QByteArray(R"({"status":false,"message":"Unauthenticated."})")
+            << QStringLiteral("Unauthenticated.");
+        QTest::newRow("refusal without a message")
+            << 200 << QByteArray(R"({"status":false})")
+            << QStringLiteral("Something went wrong. Please try again.");
+        QTest::newRow("success flag without a token, no message")
+            << 200 << QByteArray(R"({"status":true,"data":{}})") << fixed;
+        QTest::newRow("success flag without a token, message Success")
+            << 200 << QByteArray(R"({"status":true,"message":"Success","data":{"token":""}})")
+            << fixed;
+        QTest::newRow("no flags, no message") << 200 << QByteArray(R"({"success":false})") << fixed;
+        QTest::newRow("no flags, empty message")
+            << 200 << QByteArray(R"({"success":false,"message":""})") << fixed;
+    }
+    void failureShowsTheSessionsErrorAndKeepsTheForm() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        TestApp app;
+        ScriptedResponse answer;
+        answer.status = status;
+        answer.body = body;
+        app.server().on("POST", QStringLiteral("/auth/login"), answer);
+        Harness h;
+        LoginScreen *login = h.login();
+        fillIn(login, QStringLiteral(" asha@garage.in"), QStringLiteral("wrong pw"));
+
+        click(login->loginButton());
+        QTRY_VERIFY(h.snackBar());
+
+        SnackBar *bar = h.snackBar();
+        QCOMPARE(bar->text(), message);
+        QCOMPARE(bar->options().background, errorRed);
+        QCOMPARE(bar->options().durationMs, 4000);
+        QVERIFY(!bar->options().icon.isNull());
+        QCOMPARE(h.auth().errorMessage().value_or(QString()), message);
+        QCOMPARE(h.routeNames(), QStringList{"/login"});
+        QCOMPARE(login->loginField()->text(), QStringLiteral(" asha@garage.in"));
+        QCOMPARE(login->passwordField()->text(), QStringLiteral("wrong pw"));
+        QVERIFY(!login->loginButton()->isBusy());
+        QVERIFY(login->loginButton()->isEnabled());
+        QVERIFY(!storedToken(app));
+        QVERIFY(!h.auth().isAuthenticated());
+    }
+
+    void aSecondPressWhileALoginRunsSendsNothing() {
+        TestApp app;
+        ScriptedResponse slow = ScriptedResponse::json(successAnswer());
+        slow.delayMs = 300;
+        app.server().on("POST", QStringLiteral("/auth/login"), slow);
+        Harness h;
+        LoginScreen *login = h.login();
+        fillIn(login, QStringLiteral("asha@garage.in"), QStringLiteral("secret"));
+
+        click(login->loginButton());
+        QVERIFY(login->loginButton()->isBusy());
+        QVERIFY(!login->loginButton()->isEnabled());
+        click(login->loginButton());
+        login->loginButton()->click();
+        QTRY_COMPARE(h.routeNames(), QStringList{"/dashboard"});
+
+        QCOMPARE(app.server().requestsTo("POST", "/auth/login").size(), 1);
+        QCOMPARE(h.built, (QStringList{"/login", "/dashboard"}));
+    }
+
+    void enterInAFieldDoesNotLogIn() {
+        TestApp app;
+        app.server().onJson("POST", QStringLiteral("/auth/login"), successAnswer());
+        Harness h;
+        LoginScreen *login = h.login();
+        fillIn(login, QStringLiteral("asha@garage.in"), QStringLiteral("secret"));
+
+        QTest::keyClick(login->passwordField()->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(login->loginField()->lineEdit(), Qt::Key_Enter);
+        QTest::qWait(100);
+
+        QVERIFY(app.server().requests().isEmpty());
+        QCOMPARE(h.routeNames(), QStringList{"/login"});
+    }
+
+    void theRememberedLoginFillsTheFieldAtTheNextOpening_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("remember me ticked") << true << QStringLiteral("asha@garage.in");
+        QTest::newRow("remember me unticked") << false << QString();
+    }
+    void theRememberedLoginFillsTheFieldAtTheNextOpening() {
+        QFETCH(bool, ticked);
+        QFETCH(QString, filled);
+        TestApp app;
+        app.server().onJson("POST", QStringLiteral("/auth/login"), successAnswer());
+        app.server().onJson("POST", QStringLiteral("/auth/logout"), json(R"({"status":true})"));
+        {
+            Harness first;
+            LoginScreen *login = first.login();
+            if (!ticked)
+                click(login->rememberMeBox());
+            QCOMPARE(login->rememberMeBox()->isChecked(), ticked);
+            fillIn(login, QStringLiteral(" asha@garage.in "), QStringLiteral("secret"));
+            click(login->loginButton());
+            QTRY_COMPARE(first.routeNames(), QStringList{"/dashboard"});
+            runTask(first.auth().logout());
+        }
+
+        Harness next;
+        LoginScreen *login = next.login();
+        QVERIFY(login);
+        QCOMPARE(login->loginField()->text(), filled);
+        // With nothing remembered the box keeps its default.
+        QVERIFY(login->rememberMeBox()->isChecked());
+        QVERIFY(login->rememberMe());
+    }
+
+    void aSavedLoginWithRememberMeOffShowsTheBoxUnticked() {
+        TestApp app;
+        app.plugins().preferences->values.insert(StorageService::rememberMeKey, false);
+        app.plugins().preferences->values.insert(StorageService::savedLoginKey,
+                                                 QStringLiteral("9876543210"));
+        app.server().onJson("POST", QStringLiteral("/auth/login"), successAnswer());
+        Harness h;
+        LoginScreen *login = h.login();
+        QCOMPARE(login->loginField()->text(), QStringLiteral("9876543210"));
+        QVERIFY(!login->rememberMeBox()->isChecked());
+
+        // The box's state is what the login passes on: nothing outlives the next logout.
+        type(login->passwordField()->lineEdit(), QStringLiteral("secret"));
+        click(login->loginButton());
+        QTRY_COMPARE(h.routeNames(), QStringList{"/dashboard"});
+        QVERIFY(!h.auth().rememberMe());
+        QCOMPARE(app.plugins().preferences->values.value(StorageService::rememberMeKey).toBool(),
+                 false);
+    }
+
+    void aSignedInSessionSkipsThePageWithoutAMessage() {
+        TestApp app;
+        app.signIn(QStringLiteral("tok-stored"));
+        Harness h;
+        QTRY_COMPARE(h.routeNames(), QStringList{"/dashboard"});
+        QCOMPARE(h.built, (QStringList{"/login", "/dashboard"}));
+        QVERIFY(!h.snackBar());
+        QVERIFY(app.server().requestsTo("POST", "/auth/login").isEmpty());
+    }
+
+    void exitAsksFirstAndCancelKeepsTheProgramRunning() {
+        TestApp app;
+        Harness h;
+        const int flushesBefore = app.plugins().preferences->flushCount;
+        click(h.find<QToolButton>(QStringLiteral("exitButton")));
+
+        QWidget *dialog = h.find(QStringLiteral("exitDialog"));
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(),
+                 QStringLiteral("Exit Brindlecott?"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogText"))->text(),
+                 QStringLiteral("Are you sure you want to close the application?"));
+        auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("exitDialogCancel"));
+        QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("exitDialogConfirm"))->text(),
+                 QStringLiteral("Exit"));
+
+        click(cancel);
+        QTRY_VERIFY(OverlayHost::of(h.window())->routes().isEmpty());
+        QVERIFY(!quitWasRequested());
+        QCOMPARE(app.plugins().preferences->flushCount, flushesBefore);
+        QCOMPARE(h.routeNames(), QStringList{"/login"});
+    }
+
+    void exitWritesThePreferencesAndEndsTheEventLoopWithStatusZero() {
+        TestApp app;
+        Harness h;
+        const int flushesBefore = app.plugins().preferences->flushCount;
+        click(h.find<QToolButton>(QStringLiteral("exitButton")));
+        auto *confirm = h.find<QPushButton>(QStringLiteral("exitDialogConfirm"));
+        QVERIFY(confirm);
+
+        // Press "Exit" from inside the application's main loop and see how that loop ends.
+        bool timedOut = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, &guard, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(99);
+        });
+        guard.start(5000);
+        QTimer::singleShot(0, confirm, [confirm] { click(confirm); });
+        const int status = QCoreApplication::exec();
+
+        QVERIFY(!timedOut);
+        QCOMPARE(status, 0);
+        QVERIFY(app.plugins().preferences->flushCount > flushesBefore);
+    }
+
+    void thePanelFollowsThePageWidth_data() {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<QRect>("panel");
+        // Below 900 pixels: centred, 88% x 85% of the page held to 300..480 x 360..560.
+        QTest::newRow("899 wide") << QSize(899, 700) << QRect(209, 70, 480, 560);
+        QTest::newRow("small") << QSize(600, 400) << QRect(60, 20, 480, 360);
+        // From 900 pixels: over the picture's glass area, 12 pixels inside it.
+        QTest::newRow("900 wide") << QSize(900, 700) << QRect(549, 104, 302, 463);
+        QTest::newRow("usual window") << QSize(1280, 800) << QRect(775, 117, 440, 532);
+    }
+    void thePanelFollowsThePageWidth() {
+        QFETCH(QSize, page);
+        QFETCH(QRect, panel);
+        TestApp app;
+        Harness h(QStringLiteral("/login"), page);
+        QTRY_COMPARE(h.login()->size(), page);
+        QCOMPARE(h.find(QStringLiteral("loginPanel"))->geometry(), panel);
+        auto *exit = h.find<QToolButton>(QStringLiteral("exitButton"));
+        QCOMPARE(exit->geometry().top(), 20);
+        QCOMPARE(page.width() - 1 - exit->geometry().right(), 20);
+    }
+};
+
+KESTROVE_TEST(LoginScreenTest)
+#include "login_screen_test.moc"

@@ -1,0 +1,333 @@
+#include "core/app_routes.h"
+#include "models/branch_model.h"
+#include "models/extra_system_models.h"
+#include "models/user_model.h"
+#include "shell_root_fixtures.h"
+#include "support/test_registry.h"
+#include "ui/navigator.h"
+#include "widgets/root_layout.h"
+
+#include <QTest>
+#include <QVariantMap>
+#include <any>
+
+using namespace ShellRootFixtures;
+
+namespace {
+
+// The arguments a test can push, by name.
+std::any makeArgument(const QString &kind) {
+    const Json empty = Json::object();
+    if (kind == QLatin1String("none"))
+        return {};
+    if (kind == QLatin1String("customer"))
+        return CustomerModel::fromJson(empty);
+    if (kind == QLatin1String("accountant"))
+        return AccountantModel::fromJson(empty);
+    if (kind == QLatin1String("branch"))
+        return BranchModel::fromJson(empty);
+    if (kind == QLatin1String("branchAdmin"))
+        return BranchAdminModel::fromJson(empty);
+    if (kind == QLatin1String("customField"))
+        return CustomFieldModel::fromJson(empty);
+    if (kind == QLatin1String("text"))
+        return QStringLiteral("CUST-1");
+    if (kind == QLatin1String("number"))
+        return 42;
+    if (kind == QLatin1String("map"))
+        return Json::parse(R"({"name":"Ravi","role":"Mechanic","salary":28000})");
+    if (kind == QLatin1String("list"))
+        return Json::parse(R"(["Ravi"])");
+    if (kind == QLatin1String("variantMap"))
+        return QVariantMap{{QStringLiteral("name"), QStringLiteral("Ravi")}};
+    qFatal("unknown argument kind");
+    return {};
+}
+
+// The stand-in of a screen not built yet, on `page` or inside its frame.
+QWidget *placeholderIn(QWidget *page) {
+    if (!page)
+        return nullptr;
+    if (page->objectName() == QLatin1String("placeholderPage"))
+        return page;
+    return page->findChild<QWidget *>(QStringLiteral("placeholderPage"));
+}
+
+// The login page, which the tables show for every name (or argument) they cannot serve.
+bool isLoginPage(QWidget *page) {
+    QWidget *placeholder = placeholderIn(page);
+    return placeholder && placeholder->property("routeName").toString() == AppRoutes::loginRoute;
+}
+
+} // namespace
+
+class RouteTableTest : public QObject {
+    Q_OBJECT
+private slots:
+    void innerTableNamesEightyPages() {
+        const auto &routes = AppRoutes::innerRoutes();
+        QCOMPARE(routes.size(), 80);
+        QSet<QString> names;
+        for (const auto &route : routes) {
+            QVERIFY2(route.name.startsWith(QLatin1Char('/')), qPrintable(route.name));
+            names.insert(route.name);
+        }
+        QCOMPARE(names.size(), 80);
+        QCOMPARE(routes.first().name, QStringLiteral("/dashboard"));
+        QCOMPARE(routes.last().name, QStringLiteral("/supplier-detail"));
+    }
+
+    // The routes whose page cannot open without its record, and those that never take one.
+    void argumentKindsOfTheTable() {
+        QSet<QString> required, none, lenient;
+        for (const auto &route : AppRoutes::innerRoutes()) {
+            if (route.kind == AppRoutes::ArgumentKind::Required)
+                required.insert(route.name);
+            if (route.kind == AppRoutes::ArgumentKind::Lenient)
+                lenient.insert(route.name);
+            if (route.kind == AppRoutes::ArgumentKind::None)
+                none.insert(route.name);
+        }
+        QCOMPARE(required, (QSet<QString>{"/customer-detail", "/vehicle-detail", "/jobcard-process",
+                                          "/invoice-detail", "/quotation-detail", "/sales-detail",
+                                          "/supplier-detail", "/product-barcode",
+                                          "/custom-field-edit", "/user-detail"}));
+        QCOMPARE(lenient, (QSet<QString>{"/income-add", "/expense-add"}));
+        for (const char *name : {"/service-add", "/rto-add", "/payment-method-add",
+                                 "/custom-field-add", "/dashboard", "/customer-list"})
+            QVERIFY2(none.contains(QString::fromLatin1(name)), name);
+    }
+
+    // Pushed into the signed-in shell: what each kind of route makes of each kind of argument.
+    void innerArguments_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("opens"); // "add", "edit" or "fallback"
+
+        QTest::newRow("optional, absent") << "/customer-add"
+                                          << "none"
+                                          << "add";
+        QTest::newRow("optional, its type") << "/customer-add"
+                                            << "customer"
+                                            << "edit";
+        QTest::newRow("optional, a text") << "/customer-add"
+                                          << "text"
+                                          << "fallback";
+        QTest::newRow("optional, another record") << "/customer-add"
+                                                  << "accountant"
+                                                  << "fallback";
+        QTest::newRow("optional accountant") << "/accountant-add"
+                                             << "accountant"
+                                             << "edit";
+        QTest::newRow("optional branch") << "/branch-add"
+                                         << "branch"
+                                         << "edit";
+        QTest::newRow("optional branch, a customer") << "/branch-add"
+                                                     << "customer"
+                                                     << "fallback";
+        QTest::newRow("optional branch admin") << "/branch-admin-add"
+                                               << "branchAdmin"
+                                               << "edit";
+        QTest::newRow("required, its type") << "/customer-detail"
+                                            << "customer"
+                                            << "edit";
+        QTest::newRow("required, missing") << "/customer-detail"
+                                           << "none"
+                                           << "fallback";
+        QTest::newRow("required, a number") << "/customer-detail"
+                                            << "number"
+                                            << "fallback";
+        QTest::newRow("required custom field") << "/custom-field-edit"
+                                               << "customField"
+                                               << "edit";
+        QTest::newRow("required custom field, missing") << "/custom-field-edit"
+                                                        << "none"
+                                                        << "fallback";
+        QTest::newRow("required map") << "/user-detail"
+                                      << "map"
+                                      << "edit";
+        QTest::newRow("required map, a list") << "/user-detail"
+                                              << "list"
+                                              << "fallback";
+        QTest::newRow("required map, a Qt map") << "/user-detail"
+                                                << "variantMap"
+                                                << "fallback";
+        QTest::newRow("required map, missing") << "/user-detail"
+                                               << "none"
+                                               << "fallback";
+        QTest::newRow("optional map, absent") << "/mot-detail"
+                                              << "none"
+                                              << "add";
+        QTest::newRow("optional map") << "/mot-detail"
+                                      << "map"
+                                      << "edit";
+        QTest::newRow("optional map, a text") << "/mot-detail"
+                                              << "text"
+                                              << "fallback";
+        QTest::newRow("lenient, a text") << "/income-add"
+                                         << "text"
+                                         << "add";
+        QTest::newRow("lenient, a map") << "/expense-add"
+                                        << "map"
+                                        << "add";
+        QTest::newRow("none, a custom field") << "/custom-field-add"
+                                              << "customField"
+                                              << "add";
+        QTest::newRow("none, a text") << "/service-add"
+                                      << "text"
+                                      << "add";
+        QTest::newRow("none, a number") << "/rto-add"
+                                        << "number"
+                                        << "add";
+        QTest::newRow("none, a map") << "/payment-method-add"
+                                     << "map"
+                                     << "add";
+        QTest::newRow("none, on a list page") << "/dashboard"
+                                              << "text"
+                                              << "add";
+    }
+    void innerArguments() {
+        QFETCH(QString, route);
+        QFETCH(QString, argument);
+        QFETCH(QString, opens);
+        TestApp app;
+        storeSession(app, QStringLiteral("tok-asha"));
+        app.server().onJson("GET", QStringLiteral("/auth/me"), profileAnswer());
+        AppWindow window;
+        window.start();
+        Navigator *inner = window.shell()->innerNavigator();
+        LogCapture log;
+
+        inner->pushNamed(route, makeArgument(argument));
+
+        // The route carries the request either way, so the shell's observer reads its name.
+        QCOMPARE(inner->currentRoute()->name(), route);
+        QWidget *page = inner->currentPage();
+        QVERIFY(page && page->isVisible());
+        if (opens == QLatin1String("fallback")) {
+            QVERIFY(isLoginPage(page));
+            QVERIFY(log.hasStartingWith(QStringLiteral("Route ") + route));
+        } else {
+            QWidget *placeholder = placeholderIn(page);
+            QVERIFY(placeholder);
+            QCOMPARE(placeholder->property("routeName").toString(), route);
+            QCOMPARE(placeholder->property("hasArgument").toBool(), opens == QLatin1String("edit"));
+            QVERIFY(!log.hasStartingWith(QStringLiteral("Route ")));
+        }
+    }
+
+    void unknownNamesShowTheLoginPageInsideTheShell_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("root") << "/";
+        QTest::newRow("not in the table") << "/payment-add";
+        QTest::newRow("trailing slash") << "/customer-list/";
+        QTest::newRow("other letter case") << "/Customer-List";
+        QTest::newRow("query part") << "/customer-list?page=2";
+        QTest::newRow("no name") << "";
+    }
+    void unknownNamesShowTheLoginPageInsideTheShell() {
+        QFETCH(QString, route);
+        TestApp app;
+        storeSession(app, QStringLiteral("tok-asha"));
+        app.server().onJson("GET", QStringLiteral("/auth/me"), profileAnswer());
+        AppWindow window;
+        window.start();
+        Navigator *inner = window.shell()->innerNavigator();
+
+        inner->pushNamed(route);
+
+        QVERIFY(isLoginPage(inner->currentPage()));
+        QVERIFY(inner->currentRoute()->hasSettings());
+        QCOMPARE(inner->currentRoute()->name(), route);
+        QCOMPARE(inner->depth(), 2);
+    }
+
+    // "/tax-add" keeps its request to itself: the route has no settings, so no name.
+    void taxFormRouteCarriesNoSettings() {
+        const Route route =
+            AppRoutes::onGenerateInnerRoute(RouteSettings{AppRoutes::taxAddRoute, {}});
+        QVERIFY(!route.hasSettings());
+        QVERIFY(route.name().isEmpty());
+
+        TestApp app;
+        storeSession(app, QStringLiteral("tok-asha"));
+        app.server().onJson("GET", QStringLiteral("/auth/me"), profileAnswer());
+        AppWindow window;
+        window.start();
+        Navigator *inner = window.shell()->innerNavigator();
+        inner->pushNamed(AppRoutes::taxAddRoute);
+        QWidget *placeholder = placeholderIn(inner->currentPage());
+        QVERIFY(placeholder);
+        QCOMPARE(placeholder->property("routeName").toString(), AppRoutes::taxAddRoute);
+        QVERIFY(!inner->currentRoute()->hasSettings());
+    }
+
+    void outerTable_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("token"); // "none", "empty" or "set"
+        QTest::addColumn<QString>("shows"); // "login", "forgot" or "shell"
+        QTest::newRow("login, signed in") << "/login"
+                                          << "set"
+                                          << "login";
+        QTest::newRow("login, signed out") << "/login"
+                                           << "none"
+                                           << "login";
+        QTest::newRow("forgot password, signed out") << "/forgot-password"
+                                                     << "none"
+                                                     << "forgot";
+        QTest::newRow("forgot password, signed in") << "/forgot-password"
+                                                    << "set"
+                                                    << "forgot";
+        QTest::newRow("dashboard, signed in") << "/dashboard"
+                                              << "set"
+                                              << "shell";
+        QTest::newRow("dashboard, empty token") << "/dashboard"
+                                                << "empty"
+                                                << "login";
+        QTest::newRow("dashboard, signed out") << "/dashboard"
+                                               << "none"
+                                               << "login";
+        QTest::newRow("any name, signed in") << "/customer-list"
+                                             << "set"
+                                             << "shell";
+        QTest::newRow("no name, signed in") << ""
+                                            << "set"
+                                            << "shell";
+        QTest::newRow("other case of login") << "/Login"
+                                             << "none"
+                                             << "login";
+    }
+    void outerTable() {
+        QFETCH(QString, route);
+        QFETCH(QString, token);
+        QFETCH(QString, shows);
+        TestApp app;
+        if (token != QLatin1String("none"))
+            app.signIn(token == QLatin1String("set") ? QStringLiteral("tok-asha") : QString());
+        AppWindow window;
+        window.start(); // no token: the login page
+        app.server().onJson("GET", QStringLiteral("/auth/me"), profileAnswer());
+        Navigator *outer = window.outerNavigator();
+
+        outer->pushNamed(route);
+
+        QCOMPARE(outer->currentRoute()->name(), route);
+        QWidget *page = outer->currentPage();
+        if (shows == QLatin1String("shell")) {
+            auto *shell = qobject_cast<RootLayout *>(page);
+            QVERIFY(shell);
+            // Whatever the outer name, the shell starts at the dashboard.
+            QCOMPARE(shell->innerNavigator()->currentRoute()->name(), AppRoutes::dashboardRoute);
+            QCOMPARE(shell->innerNavigator()->depth(), 1);
+        } else if (shows == QLatin1String("login")) {
+            QVERIFY(isLoginPage(page));
+        } else {
+            QWidget *placeholder = placeholderIn(page);
+            QVERIFY(placeholder);
+            QCOMPARE(placeholder->property("routeName").toString(), AppRoutes::forgotPasswordRoute);
+        }
+    }
+};
+
+KESTROVE_TEST(RouteTableTest)
+#include "route_table_test.moc"

@@ -1,0 +1,190 @@
+#include "app_entry.h"
+#include "main.h"
+#include "services/api/api_client.h"
+#include "shell_root_fixtures.h"
+#include "support/test_registry.h"
+#include "ui/navigator.h"
+#include "widgets/restart_widget.h"
+#include "widgets/root_layout.h"
+
+#include <QLabel>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+using namespace ShellRootFixtures;
+
+namespace {
+
+const QString authMe = QStringLiteral("/auth/me");
+
+// No server listens there: the connection is refused at once, as without a network.
+const QString unreachableBase = QStringLiteral("http://127.0.0.1:1/api/v1");
+
+// A preferences store that cannot be read at all.
+class UnreadablePreferences : public Preferences {
+public:
+    std::optional<QVariant> value(const QString &) const override {
+        throw std::runtime_error("preferences unreadable");
+    }
+    bool setValue(const QString &, const QVariant &) override { return false; }
+    bool remove(const QString &) override { return false; }
+    bool flush() override { return false; }
+};
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void noTokenShowsLoginWithoutAnyRequest() {
+        TestApp app;
+        AppWindow window;
+        window.start();
+
+        QVERIFY(window.showsLogin());
+        QVERIFY(window.topPage() && window.topPage()->isVisible());
+        QCOMPARE(app.server().requests().size(), 0);
+        QCOMPARE(app.plugins().windowManager->initialisedCount, 1);
+        QCOMPARE(app.plugins().windowManager->title,
+                 QStringLiteral("Kestrove - Car & Bike Workshop ERP"));
+    }
+
+    void emptyTokenCountsAsNone() {
+        TestApp app;
+        storeSession(app, QString());
+        AppWindow window;
+        window.start();
+
+        QVERIFY(window.showsLogin());
+        QCOMPARE(app.server().requests().size(), 0);
+    }
+
+    // What start-up makes of the "/auth/me" answer to a stored token: only a 401 ends the session.
+    void storedTokenChecked_data() {
+        QTest::addColumn<int>("status"); // 0: the server cannot be reached
+        QTest::addColumn<bool>("sessionKept");
+        QTest::newRow("accepted") << 200 << true;
+        QTest::newRow("refused") << 401 << false;
+        QTest::newRow("forbidden") << 403 << true;
+        QTest::newRow("server fault") << 500 << true;
+        QTest::newRow("no network") << 0 << true;
+    }
+    void storedTokenChecked() {
+        QFETCH(int, status);
+        QFETCH(bool, sessionKept);
+        TestApp app;
+        storeSession(app, QStringLiteral("tok-asha"));
+        if (status == 0)
+            ApiClient::instance().setApiBase(unreachableBase);
+        else if (status == 200)
+            app.server().onJson("GET", authMe, profileAnswer());
+        else
+            app.server().onJson("GET", authMe, json(R"({"message":"No"})"), status);
+        AppWindow window;
+        window.start();
+
+        if (status != 0) {
+            // The check went out before anything was shown, with the stored token.
+            QVERIFY(!app.server().requests().isEmpty());
+            const RecordedRequest first = app.server().requests().first();
+            QCOMPARE(first.path, authMe);
+            QCOMPARE(first.header("authorization"), QByteArray("Bearer tok-asha"));
+        }
+        const auto &secrets = app.plugins().credentialStore->secrets;
+        const auto &values = app.plugins().preferences->values;
+        QCOMPARE(secrets.contains(StorageService::tokenKey), sessionKept);
+        QCOMPARE(values.contains(StorageService::userDataKey), sessionKept);
+        QCOMPARE(values.contains(StorageService::roleDataKey), sessionKept);
+        QCOMPARE(values.contains(StorageService::permissionsKey), sessionKept);
+        if (sessionKept) {
+            QVERIFY(window.shell());
+            QCOMPARE(window.outerRoute(), QStringLiteral("/dashboard"));
+            QCOMPARE(window.shell()->innerNavigator()->currentRoute()->name(),
+                     QStringLiteral("/dashboard"));
+        } else {
+            QVERIFY(window.showsLogin());
+        }
+    }
+
+    void refusedTokenKeepsSavedLoginOnlyWithRememberMe_data() {
+        QTest::addColumn<bool>("rememberMe");
+        QTest::newRow("remember me") << true;
+        QTest::newRow("not remembered") << false;
+    }
+    void refusedTokenKeepsSavedLoginOnlyWithRememberMe() {
+        QFETCH(bool, rememberMe);
+        TestApp app;
+        storeSession(app, QStringLiteral("tok-asha"), rememberMe);
+        app.server().onJson("GET", authMe, json(R"({"message":"Unauthenticated."})"), 401);
+        AppWindow window;
+        window.start();
+
+        QVERIFY(window.showsLogin());
+        const auto &values = app.plugins().preferences->values;
+        QCOMPARE(values.contains(StorageService::savedLoginKey), rememberMe);
+        QCOMPARE(values.contains(StorageService::rememberMeKey), rememberMe);
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+    }
+
+    void authenticationCheckLines_data() {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("tokenLine");
+        QTest::addColumn<QString>("routeLine");
+        QTest::newRow("token") << true << QStringLiteral("Token exists: true")
+                               << QStringLiteral("Startup Route decided: /dashboard");
+        QTest::newRow("no token") << false << QStringLiteral("Token exists: false")
+                                  << QStringLiteral("Startup Route decided: /login");
+    }
+    void authenticationCheckLines() {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, tokenLine);
+        QFETCH(QString, routeLine);
+        TestApp app;
+        if (signedIn) {
+            storeSession(app, QStringLiteral("tok-asha"));
+            app.server().onJson("GET", authMe, profileAnswer());
+        }
+        LogCapture log;
+        AppWindow window;
+        window.start();
+
+        const QStringList &lines = LogCapture::lines();
+        const int start = int(lines.indexOf(QStringLiteral("--- AUTHENTICATION CHECK ---")));
+        QVERIFY(start >= 0);
+        QVERIFY(lines.size() >= start + 5);
+        QVERIFY(lines.at(start + 1).contains(QStringLiteral("StorageService")));
+        QCOMPARE(lines.at(start + 2), tokenLine);
+        QCOMPARE(lines.at(start + 3), routeLine);
+        QCOMPARE(lines.at(start + 4), QStringLiteral("-----------------------------"));
+        QCOMPARE(lines.at(start + 4).size(), 29);
+    }
+
+    // Without a session store nothing can start: a failure page, and no later step runs.
+    void sessionStoreFailureStopsStartUp() {
+        TestApp app;
+        PluginRegistry::instance().registerPreferences(std::make_unique<UnreadablePreferences>());
+        AppWindow window;
+        window.start();
+
+        auto *failure = window.visible<QLabel>(QStringLiteral("startupFailurePage"));
+        QVERIFY(failure);
+        QVERIFY(failure->text().contains(QStringLiteral("session store")));
+        QVERIFY(!window.app());
+        QCOMPARE(app.plugins().windowManager->initialisedCount, 0);
+        QCOMPARE(app.server().requests().size(), 0);
+    }
+
+    // The launcher's entry returns at once; the tree appears once the start-up has run.
+    void launcherEntryBuildsTheTree() {
+        TestApp app;
+        AppWindow window;
+        kestroveAppMain(window.host());
+        QTRY_VERIFY(window.app());
+        QTRY_VERIFY(window.showsLogin());
+        QVERIFY(window.find<RestartWidget>());
+    }
+};
+
+KESTROVE_TEST(StartupTest)
+#include "startup_test.moc"

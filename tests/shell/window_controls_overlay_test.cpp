@@ -1,0 +1,146 @@
+#include "support/test_app.h"
+#include "support/test_registry.h"
+#include "widgets/window_controls_overlay.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+// A window whose whole content is the overlay around a page with a button in its top 30 pixels
+// and another one further down.
+struct OverlayWindow {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QWidget *page = nullptr;
+    QPushButton *topButton = nullptr;
+    WindowControlsOverlay *overlay = nullptr;
+
+    OverlayWindow() {
+        window->setObjectName(QStringLiteral("testWindow"));
+        page = new QWidget;
+        page->setObjectName(QStringLiteral("page"));
+        topButton = new QPushButton(QStringLiteral("Top"), page);
+        topButton->setObjectName(QStringLiteral("pageTopButton"));
+        topButton->setGeometry(20, 4, 160, 24);
+        overlay = new WindowControlsOverlay(page, window.get());
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(overlay);
+        window->resize(1280, 800);
+        // The pointer starts well away from the window (an earlier test may have left it
+        // anywhere).
+        QCursor::setPos(QPoint(3000, 3000));
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("test window not exposed");
+    }
+
+    // The pointer goes to this point of the window, as the platform reports it.
+    void pointTo(QPoint position) { QTest::mouseMove(window.get(), position); }
+
+    // What a click at this point of the window would land on.
+    QWidget *hitAt(QPoint position) const { return window->childAt(position); }
+};
+
+} // namespace
+
+class WindowControlsOverlayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theBarStartsHiddenAndTheStripLetsClicksThrough() {
+        TestApp app;
+        OverlayWindow w;
+        QVERIFY(!w.overlay->isBarVisible());
+        QVERIFY(w.overlay->bar()->isHidden());
+        QCOMPARE(w.overlay->barTop(), -40);
+        QCOMPARE(w.overlay->hoverStrip()->geometry(), QRect(0, 0, 1280, 30));
+        QCOMPARE(w.page->geometry(), QRect(0, 0, 1280, 800));
+
+        QCOMPARE(w.hitAt(QPoint(60, 10)), w.topButton);
+        QSignalSpy clicked(w.topButton, &QPushButton::clicked);
+        QWidget *target = w.hitAt(QPoint(60, 10));
+        QTest::mouseClick(target, Qt::LeftButton, {},
+                          target->mapFrom(w.window.get(), QPoint(60, 10)));
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void thePointerOnTheStripSlidesTheBarDown() {
+        TestApp app;
+        OverlayWindow w;
+        w.pointTo(QPoint(400, 300));
+        QVERIFY(!w.overlay->isBarVisible());
+
+        w.pointTo(QPoint(400, 12));
+        QTRY_VERIFY(w.overlay->isBarVisible());
+        QTRY_COMPARE(w.overlay->barTop(), 0);
+        QCOMPARE(w.overlay->bar()->geometry(), QRect(0, 0, 1280, 40));
+        QCOMPARE(w.overlay->findChild<QLabel *>(QStringLiteral("windowControlsTitle"))->text(),
+                 QStringLiteral("Pellwyn"));
+
+        // Shown, the bar covers the top 40 pixels of the page.
+        QWidget *hit = w.hitAt(QPoint(60, 10));
+        QVERIFY(hit == w.overlay->bar() || w.overlay->bar()->isAncestorOf(hit));
+        QVERIFY(w.overlay->bar()->isAncestorOf(w.hitAt(QPoint(1280 - 23, 35))));
+    }
+
+    void fromTheStripIntoTheBarKeepsItAndOffTheBarHidesIt() {
+        TestApp app;
+        OverlayWindow w;
+        w.pointTo(QPoint(400, 12));
+        QTRY_COMPARE(w.overlay->barTop(), 0);
+
+        w.pointTo(QPoint(420, 36)); // below the strip, on the bar
+        QTest::qWait(50);
+        QVERIFY(w.overlay->isBarVisible());
+        QCOMPARE(w.overlay->barTop(), 0);
+
+        w.pointTo(QPoint(420, 90)); // off the bar, below the strip
+        QTRY_VERIFY(!w.overlay->isBarVisible());
+        QTRY_COMPARE(w.overlay->barTop(), -40);
+        QTRY_VERIFY(w.overlay->bar()->isHidden());
+        QCOMPARE(w.hitAt(QPoint(60, 10)), w.topButton);
+    }
+
+    void leavingTheWindowHidesTheBar() {
+        TestApp app;
+        OverlayWindow w;
+        w.pointTo(QPoint(400, 12));
+        QTRY_VERIFY(w.overlay->isBarVisible());
+
+        QTest::mouseMove(w.window.get(), QPoint(400, -300));
+        QTRY_VERIFY(!w.overlay->isBarVisible());
+    }
+
+    void minimiseAndCloseAskTheWindowManager() {
+        TestApp app;
+        OverlayWindow w;
+        w.pointTo(QPoint(600, 10));
+        QTRY_COMPARE(w.overlay->barTop(), 0);
+        QPushButton *minimize = w.overlay->minimizeButton();
+        QPushButton *close = w.overlay->closeButton();
+        QCOMPARE(minimize->objectName(), QStringLiteral("minimizeButton"));
+        QCOMPARE(minimize->size(), QSize(46, 40));
+        QCOMPARE(close->size(), QSize(46, 40));
+        // Close sits at the right edge, minimise just before it.
+        QCOMPARE(close->mapTo(w.window.get(), QPoint(0, 0)), QPoint(1280 - 46, 0));
+        QCOMPARE(minimize->mapTo(w.window.get(), QPoint(0, 0)), QPoint(1280 - 92, 0));
+
+        QTest::mouseClick(minimize, Qt::LeftButton);
+        QCOMPARE(app.plugins().windowManager->minimizeCount, 1);
+        QCOMPARE(app.plugins().windowManager->closeCount, 0);
+
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(app.plugins().windowManager->closeCount, 1);
+        QCOMPARE(app.plugins().windowManager->minimizeCount, 1);
+    }
+};
+
+KESTROVE_TEST(WindowControlsOverlayTest)
+#include "window_controls_overlay_test.moc"
