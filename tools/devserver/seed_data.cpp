@@ -35,6 +35,26 @@ const char *const kBuiltInSeeds = R"json(
      "designation": "Technician", "join_date": "2023-09-15", "status": "Active",
      "salary": 24000, "branch_id": 2}
   ],
+  "/users/support-staff": [
+    {"id": "1", "firstname": "Ramesh", "lastname": "Jadhav", "email": "ramesh.jadhav@example.com",
+     "mobile_no": "9876520001", "gender": "male", "join_date": "2023-01-10", "status": "Active",
+     "branch_id": 1},
+    {"id": "2", "firstname": "Kavita", "lastname": "More", "email": "kavita.more@example.com",
+     "mobile_no": "9876520002", "gender": "female", "join_date": "2024-03-04", "status": "Active",
+     "branch_id": 2}
+  ],
+  "/users/accountants": [
+    {"id": "1", "firstname": "Anil", "lastname": "Deshpande", "email": "anil.deshpande@example.com",
+     "mobile_no": "9876530001", "gender": "male", "join_date": "2021-11-20", "branch_id": 1},
+    {"id": "2", "firstname": "Meera", "lastname": "Iyer", "email": "meera.iyer@example.com",
+     "mobile_no": "9876530002", "gender": "female", "join_date": "2024-07-01", "branch_id": 2}
+  ],
+  "/users/branch-admins": [
+    {"id": "1", "firstname": "Suresh", "lastname": "Naik", "email": "suresh.naik@example.com",
+     "mobile_no": "9876540001", "gender": "male", "branch_id": 1},
+    {"id": "2", "firstname": "Pooja", "lastname": "Shetty", "email": "pooja.shetty@example.com",
+     "mobile_no": "9876540002", "gender": "female", "branch_id": 2}
+  ],
   "/branch": [
     {"id": "1", "branch_name": "Pune Main", "branch_code": "BR-001",
      "contact_number": "02040000001", "branch_email": "pune@kestrove.test",
