@@ -110,6 +110,9 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
         qDebug().noquote() << QStringLiteral("Session store failed to load: ") + failureText(error);
         showStartupFailure(host, QStringLiteral("the session store could not be loaded"));
         co_return;
+    } catch (...) {
+        showStartupFailure(host, QStringLiteral("the session store could not be loaded"));
+        co_return;
     }
 
     if (hasToken())
@@ -128,10 +131,16 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
 
     QLayout *layout = host->layout() ? host->layout() : new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *root =
-        new RestartWidget([](QWidget *parent) { return new AppProviderRoot(parent); }, host);
-    layout->addWidget(root);
-    root->show();
+    try {
+        auto *root =
+            new RestartWidget([](QWidget *parent) { return new AppProviderRoot(parent); }, host);
+        layout->addWidget(root);
+        root->show();
+    } catch (const std::exception &error) {
+        // Nobody awaits the start-up in the launcher: a failure must show, not vanish.
+        qDebug().noquote() << QStringLiteral("The first page failed: ") + failureText(error);
+        showStartupFailure(host, QStringLiteral("the first page could not be shown"));
+    }
 }
 
 void registerStateHolders(ProviderRoot &root) {
@@ -195,7 +204,9 @@ QWidget *buildAppChild(QWidget *parent) {
 
 BrindlecottApp::BrindlecottApp(const QString &initialRoute, QWidget *parent)
     : QWidget(parent)
-    , m_initialRoute(initialRoute) {
+    , m_initialRoute(initialRoute)
+    , m_previousPalette(QApplication::palette())
+    , m_previousFont(QApplication::font()) {
     setObjectName(QStringLiteral("brindlecottApp"));
     // The theme, the locale and the scrolling belong to the whole window, so that overlays (which
     // the window holds, not this widget) share them.
@@ -219,7 +230,11 @@ BrindlecottApp::BrindlecottApp(const QString &initialRoute, QWidget *parent)
     m_navigator->setInitialRoute(initialRoute);
 }
 
-BrindlecottApp::~BrindlecottApp() = default;
+BrindlecottApp::~BrindlecottApp() {
+    // A restart makes the next element at once, which applies the theme again.
+    QApplication::setPalette(m_previousPalette);
+    QApplication::setFont(m_previousFont);
+}
 
 AppScrollBehavior::AppScrollBehavior(QWidget *window, QObject *parent)
     : QObject(parent)

@@ -3,7 +3,9 @@
 #include "ui/provider_scope.h"
 
 #include <QCoroTask>
+#include <QFont>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -59,6 +61,9 @@ public:
 private:
     QString m_initialRoute;
     Navigator *m_navigator;
+    // What the application looked like before; given back when this element goes for good.
+    QPalette m_previousPalette;
+    QFont m_previousFont;
 };
 
 // Lists and pages scroll by dragging with the mouse (as with touch), and show no scroll bars.

@@ -31,6 +31,7 @@
 #include "widgets/restart_widget.h"
 #include "widgets/root_layout.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -298,20 +299,27 @@ private slots:
         QCOMPARE(restartWidget->key(), key);
     }
 
-    void themeIsTheWindows() {
+    void theLightThemeDressesTheWindow() {
         TestApp app;
-        AppWindow window;
-        window.start();
-        QCOMPARE(window.window()->font().family(), QStringLiteral("Roboto"));
-        QVERIFY(window.window()->styleSheet().contains(QStringLiteral("#2B4356")));
-        QCOMPARE(window.window()->locale(), QLocale(QLocale::English, QLocale::UnitedStates));
+        const QColor defaultWindow = QApplication::palette().color(QPalette::Window);
+        {
+            AppWindow window;
+            window.start();
+            QWidget *page = window.topPage();
+            QVERIFY(page);
+            QCOMPARE(page->font().family(), QStringLiteral("Roboto"));
+            QCOMPARE(page->palette().color(QPalette::Window), QColor(0xF3, 0xF6, 0xFD));
+            QCOMPARE(window.window()->locale(), QLocale(QLocale::English, QLocale::UnitedStates));
 
-        // A plain raised button on a page is navy with white text.
-        auto *button = new QPushButton(QStringLiteral("Save"));
-        placeOnTopPage(window, button);
-        button->resize(120, 48);
-        const QImage image = button->grab().toImage();
-        QCOMPARE(QColor(image.pixel(6, image.height() / 2)), QColor(0x2B, 0x43, 0x56));
+            // A plain raised button on a page is navy.
+            auto *button = new QPushButton(QStringLiteral("Save"));
+            placeOnTopPage(window, button);
+            button->resize(120, 48);
+            const QImage image = button->grab().toImage();
+            QCOMPARE(QColor(image.pixel(6, image.height() / 2)), QColor(0x2B, 0x43, 0x56));
+        }
+        // Once the application is gone, the process looks as before.
+        QCOMPARE(QApplication::palette().color(QPalette::Window), defaultWindow);
     }
 
     void scrollAreasDragWithoutScrollBars() {

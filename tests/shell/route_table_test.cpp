@@ -2,6 +2,11 @@
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
+#include "screens/auth/forgot_password_screen.h"
+#include "screens/auth/login_screen.h"
+#include "screens/users/customer_screens.h"
+#include "screens/users/person_form_screen.h"
+#include "screens/users/user_detail_screen.h"
 #include "shell_root_fixtures.h"
 #include "support/test_registry.h"
 #include "ui/navigator.h"
@@ -10,6 +15,7 @@
 #include <QTest>
 #include <QVariantMap>
 #include <any>
+#include <optional>
 
 using namespace ShellRootFixtures;
 
@@ -55,8 +61,20 @@ QWidget *placeholderIn(QWidget *page) {
 
 // The login page, which the tables show for every name (or argument) they cannot serve.
 bool isLoginPage(QWidget *page) {
+    return qobject_cast<LoginScreen *>(page) != nullptr;
+}
+
+// Whether the route's page opened with a record (to edit or show it) rather than empty (to add
+// one); empty when the page is not the route's at all.
+std::optional<bool> opensWithRecord(QWidget *page, const QString &route) {
+    if (auto *form = qobject_cast<PersonFormScreen *>(page))
+        return form->isEditing();
+    if (qobject_cast<CustomerDetailScreen *>(page) || qobject_cast<UserDetailScreen *>(page))
+        return true;
     QWidget *placeholder = placeholderIn(page);
-    return placeholder && placeholder->property("routeName").toString() == AppRoutes::loginRoute;
+    if (placeholder && placeholder->property("routeName").toString() == route)
+        return placeholder->property("hasArgument").toBool();
+    return std::nullopt;
 }
 
 } // namespace
@@ -208,10 +226,9 @@ private slots:
             QVERIFY(isLoginPage(page));
             QVERIFY(log.hasStartingWith(QStringLiteral("Route ") + route));
         } else {
-            QWidget *placeholder = placeholderIn(page);
-            QVERIFY(placeholder);
-            QCOMPARE(placeholder->property("routeName").toString(), route);
-            QCOMPARE(placeholder->property("hasArgument").toBool(), opens == QLatin1String("edit"));
+            const std::optional<bool> withRecord = opensWithRecord(page, route);
+            QVERIFY(withRecord.has_value());
+            QCOMPARE(*withRecord, opens == QLatin1String("edit"));
             QVERIFY(!log.hasStartingWith(QStringLiteral("Route ")));
         }
     }
@@ -322,9 +339,7 @@ private slots:
         } else if (shows == QLatin1String("login")) {
             QVERIFY(isLoginPage(page));
         } else {
-            QWidget *placeholder = placeholderIn(page);
-            QVERIFY(placeholder);
-            QCOMPARE(placeholder->property("routeName").toString(), AppRoutes::forgotPasswordRoute);
+            QVERIFY(qobject_cast<ForgotPasswordScreen *>(page));
         }
     }
 };

@@ -2,6 +2,7 @@
 
 #include "core/utils/json.h"
 #include "main.h"
+#include "screens/auth/login_screen.h"
 #include "services/storage/storage_service.h"
 #include "support/test_app.h"
 #include "ui/navigator.h"
@@ -151,7 +152,10 @@ public:
         Navigator *navigator = outerNavigator();
         return navigator ? navigator->currentPage() : nullptr;
     }
-    bool showsLogin() const { return outerRoute() == QStringLiteral("/login") && !shell(); }
+    bool showsLogin() const {
+        auto *login = qobject_cast<LoginScreen *>(topPage());
+        return outerRoute() == QStringLiteral("/login") && !shell() && login && login->isVisible();
+    }
 
 private:
     std::unique_ptr<QWidget> m_window;

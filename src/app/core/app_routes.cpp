@@ -4,6 +4,17 @@
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
+#include "screens/auth/forgot_password_screen.h"
+#include "screens/auth/login_screen.h"
+#include "screens/branch/branch_admin_screens.h"
+#include "screens/help/how_to_videos_screen.h"
+#include "screens/profile/profile_screen.h"
+#include "screens/users/accountant_screens.h"
+#include "screens/users/branch_admin_form_screen.h"
+#include "screens/users/customer_screens.h"
+#include "screens/users/employee_screens.h"
+#include "screens/users/support_staff_screens.h"
+#include "screens/users/user_detail_screen.h"
 #include "services/storage/storage_service.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/root_layout.h"
@@ -13,6 +24,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <any>
+#include <optional>
 
 const QString AppRoutes::loginRoute = QStringLiteral("/login");
 const QString AppRoutes::forgotPasswordRoute = QStringLiteral("/forgot-password");
@@ -47,6 +59,37 @@ Accepts isMap() {
     };
 }
 
+QWidget *loginPage(QWidget *parent);
+
+// A screen built without an argument.
+template <class Screen> PageFactory plain() {
+    return [](QWidget *parent, const std::any &) -> QWidget * { return new Screen(parent); };
+}
+
+// A screen built with its record, or without one for adding.
+template <class Screen, class Record> PageFactory withOptional() {
+    return [](QWidget *parent, const std::any &argument) -> QWidget * {
+        std::optional<Record> record;
+        if (const Record *given = std::any_cast<Record>(&argument))
+            record = *given;
+        return new Screen(std::move(record), parent);
+    };
+}
+
+// A screen that cannot open without its record (the table has checked the argument's type).
+template <class Screen, class Record> PageFactory withRequired() {
+    return [](QWidget *parent, const std::any &argument) -> QWidget * {
+        if (const Record *given = std::any_cast<Record>(&argument))
+            return new Screen(*given, parent);
+        return loginPage(parent);
+    };
+}
+
+Entry built(Entry entry, PageFactory build) {
+    entry.build = std::move(build);
+    return entry;
+}
+
 Entry page(const char *name, const char *screen) {
     return Entry{{QString::fromLatin1(name), QString::fromLatin1(screen), Kind::None, {}}, {}, {}};
 }
@@ -62,16 +105,19 @@ Entry page(const char *name, const char *screen, Kind kind, const char *type,
 const QList<Entry> &table() {
     static const QList<Entry> entries{
         page("/dashboard", "DashboardScreen"),
-        page("/customer-list", "CustomerListScreen"),
-        page("/customer-add", "CustomerFormScreen", Kind::Optional, "CustomerModel",
-             isA<CustomerModel>()),
-        page("/customer-detail", "CustomerDetailScreen", Kind::Required, "CustomerModel",
-             isA<CustomerModel>()),
-        page("/employee-list", "EmployeeListScreen"),
-        page("/staff-list", "StaffListScreen"),
-        page("/accountant-list", "AccountantListScreen"),
-        page("/accountant-add", "AccountantFormScreen", Kind::Optional, "AccountantModel",
-             isA<AccountantModel>()),
+        built(page("/customer-list", "CustomerListScreen"), plain<CustomerListScreen>()),
+        built(page("/customer-add", "CustomerFormScreen", Kind::Optional, "CustomerModel",
+                   isA<CustomerModel>()),
+              withOptional<CustomerFormScreen, CustomerModel>()),
+        built(page("/customer-detail", "CustomerDetailScreen", Kind::Required, "CustomerModel",
+                   isA<CustomerModel>()),
+              withRequired<CustomerDetailScreen, CustomerModel>()),
+        built(page("/employee-list", "EmployeeListScreen"), plain<EmployeeListScreen>()),
+        built(page("/staff-list", "StaffListScreen"), plain<StaffListScreen>()),
+        built(page("/accountant-list", "AccountantListScreen"), plain<AccountantListScreen>()),
+        built(page("/accountant-add", "AccountantFormScreen", Kind::Optional, "AccountantModel",
+                   isA<AccountantModel>()),
+              withOptional<AccountantFormScreen, AccountantModel>()),
         page("/supplier-list", "SupplierListScreen"),
         page("/supplier-add", "SupplierFormScreen", Kind::Optional, "SupplierModel"),
         page("/product-list", "ProductListScreen"),
@@ -122,9 +168,10 @@ const QList<Entry> &table() {
         page("/reports", "ReportsScreen"),
         page("/branch-list", "BranchListScreen"),
         page("/branch-add", "BranchFormScreen", Kind::Optional, "BranchModel", isA<BranchModel>()),
-        page("/branch-admin-list", "BranchAdminListScreen"),
-        page("/branch-admin-add", "BranchAdminFormScreen", Kind::Optional, "BranchAdminModel",
-             isA<BranchAdminModel>()),
+        built(page("/branch-admin-list", "BranchAdminListScreen"), plain<BranchAdminListScreen>()),
+        built(page("/branch-admin-add", "BranchAdminFormScreen", Kind::Optional, "BranchAdminModel",
+                   isA<BranchAdminModel>()),
+              withOptional<BranchAdminFormScreen, BranchAdminModel>()),
         page("/customer-booking", "CustomerBookingScreen"),
         page("/custom-fields", "CustomFieldsScreen"),
         page("/custom-field-add", "CustomFieldFormScreen"),
@@ -132,8 +179,8 @@ const QList<Entry> &table() {
              isA<CustomFieldModel>()),
         page("/email-templates", "EmailTemplatesScreen"),
         page("/access-rights", "AccessRightsScreen"),
-        page("/profile", "ProfileScreen"),
-        page("/how-to-videos", "HowToVideosScreen"),
+        built(page("/profile", "ProfileScreen"), plain<ProfileScreen>()),
+        built(page("/how-to-videos", "HowToVideosScreen"), plain<HowToVideosScreen>()),
         page("/settings", "GeneralSettingScreen"),
         page("/notes", "NotesScreen"),
         page("/observation-library", "ObservationLibraryScreen"),
@@ -143,7 +190,8 @@ const QList<Entry> &table() {
         page("/quotation-form", "QuotationFormScreen", Kind::Optional, "QuotationModel"),
         page("/quotation-detail", "QuotationDetailScreen", Kind::Required, "QuotationModel"),
         page("/invoice-form", "InvoiceFormScreen", Kind::Optional, "InvoiceModel"),
-        page("/user-detail", "UserDetailScreen", Kind::Required, "map", isMap()),
+        built(page("/user-detail", "UserDetailScreen", Kind::Required, "map", isMap()),
+              withRequired<UserDetailScreen, Json>()),
         page("/invoice-templates", "InvoiceTemplatesScreen"),
         page("/supplier-detail", "SupplierDetailScreen", Kind::Required, "SupplierModel"),
     };
@@ -168,13 +216,11 @@ QString titleOf(const QString &screen) {
 }
 
 QWidget *loginPage(QWidget *parent) {
-    return AppRoutes::placeholderPage(AppRoutes::loginRoute, QStringLiteral("Login"), false,
-                                      parent);
+    return new LoginScreen(parent);
 }
 
 QWidget *forgotPasswordPage(QWidget *parent) {
-    return AppRoutes::placeholderPage(AppRoutes::forgotPasswordRoute,
-                                      QStringLiteral("Forgot Password"), false, parent);
+    return new ForgotPasswordScreen(parent);
 }
 
 // The page of an inner route whose screen is not part of the application yet, in the usual page

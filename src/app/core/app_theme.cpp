@@ -1,5 +1,6 @@
 #include "core/app_theme.h"
 
+#include <QApplication>
 #include <QWidget>
 
 const QColor AppTheme::primary(0x2B, 0x43, 0x56);
@@ -17,12 +18,15 @@ namespace {
 // Sizes are the design's logical pixels. Widgets that draw or style themselves (header, drawer,
 // snack bars, overlay boxes) keep their own look: a widget's own style sheet wins over this one.
 const char *const styleSheetText = R"(
+QWidget {
+    font-family: "Roboto";
+}
 #rootLayout, #placeholderPage {
     background-color: #F3F6FD;
 }
 
 /* Input fields: filled white, rounded 8, thin border; navy when focused, red on error. */
-QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit {
+QLineEdit, QTextEdit, QPlainTextEdit, QComboBox {
     background-color: #FFFFFF;
     color: #000000;
     border: 1px solid #E2E8F0;
@@ -32,14 +36,36 @@ QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
     selection-background-color: #2B4356;
     selection-color: #FFFFFF;
 }
-QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QSpinBox:focus,
-QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus {
+QTextEdit, QPlainTextEdit {
+    padding: 8px 10px;
+}
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus {
     border: 2px solid #2B4356;
 }
 *[hasError="true"] QLineEdit, *[hasError="true"] QTextEdit, *[hasError="true"] QPlainTextEdit,
 *[hasError="true"] QComboBox, QLineEdit[hasError="true"], QTextEdit[hasError="true"],
 QPlainTextEdit[hasError="true"], QComboBox[hasError="true"] {
     border: 1px solid #DC3545;
+}
+QComboBox {
+    padding-right: 36px;
+}
+QComboBox::drop-down {
+    subcontrol-origin: padding;
+    subcontrol-position: center right;
+    width: 32px;
+    border: none;
+}
+QComboBox::down-arrow {
+    image: url(:/icons/chevron-down.svg);
+    width: 16px;
+    height: 16px;
+}
+QComboBox QAbstractItemView {
+    background-color: #FFFFFF;
+    border: 1px solid #E2E8F0;
+    selection-background-color: #2B4356;
+    selection-color: #FFFFFF;
 }
 QLabel#fieldLabel {
     color: #718096;
@@ -133,9 +159,8 @@ AppTheme AppTheme::lightTheme() {
 }
 
 void AppTheme::applyTo(QWidget *window) const {
-    if (!window)
-        return;
-    window->setPalette(palette);
-    window->setFont(font);
-    window->setStyleSheet(styleSheet);
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
+    if (window)
+        window->setStyleSheet(styleSheet);
 }

@@ -25,6 +25,7 @@ public:
 
     static AppTheme lightTheme();
 
-    // Gives `window` (and so everything in it, overlays included) the theme.
+    // Gives `window` (and so everything in it, overlays included) the theme. The palette and font
+    // go to the whole application: under a style sheet, widgets take their palette from there.
     void applyTo(QWidget *window) const;
 };

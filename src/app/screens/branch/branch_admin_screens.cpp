@@ -1,0 +1,184 @@
+#include "screens/branch/branch_admin_screens.h"
+
+#include "providers/branch_provider.h"
+#include "screens/users/branch_admin_form_screen.h"
+#include "screens/users/person_screen_parts.h"
+#include "ui/navigator.h"
+#include "ui/providers.h"
+#include "ui/side_panel.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+PersonRowView adminRow(const BranchAdminModel &b) {
+    PersonRowView row;
+    row.id = b.id;
+    row.avatarText = PersonUi::initialOf(b.fullName(), "B", false);
+    row.avatarBackground = QColor(0xFFFFEFE6);
+    row.name = b.fullName();
+    row.email = b.email.isEmpty() ? QStringLiteral("N/A") : b.email;
+    row.mobile = b.mobile;
+    row.canDelete = false;
+    row.record = b;
+    return row;
+}
+
+QString adminGender(const QString &gender) {
+    if (gender == QLatin1String("0"))
+        return QStringLiteral("Male");
+    if (gender == QLatin1String("1"))
+        return QStringLiteral("Female");
+    return gender;
+}
+
+} // namespace
+
+// ---- BranchAdminListScreen ----------------------------------------------------------------------
+
+PersonListKind BranchAdminListScreen::listKind() {
+    PersonListKind k;
+    k.route = "/branch-admin-list";
+    k.title = "Branch Administrators";
+    k.subtitle = "Branch managers with workshop management access";
+    k.addPlacement = PersonListKind::AddPlacement::None;
+    k.cardTitle = "Branch Administrators";
+    k.cardSubtitle = [](int, int held) {
+        return "Total " + QString::number(held) + " branch admins";
+    };
+    k.loading = PersonListKind::Loading::SpinnerInCard;
+    k.loadingText = "Loading...";
+    k.emptyText = "No branch admins registered";
+    k.layout = PersonListKind::RowLayout::Columns;
+    k.rows = [](const UserProvider &users, const QString &) {
+        QList<PersonRowView> rows;
+        for (const BranchAdminModel &b : users.branchAdmins())
+            rows.append(adminRow(b));
+        return rows;
+    };
+    k.heldCount = [](const UserProvider &users) { return int(users.branchAdmins().size()); };
+    k.isLoading = [](const UserProvider &users) { return users.isLoadingBranchAdmins(); };
+    k.fetch = [](UserProvider &users) { return users.fetchBranchAdmins(); };
+    // The branches load with the page (they are not shown here).
+    k.alsoLoad = [](QWidget *page) {
+        if (ProviderRoot *root = Providers::of(page))
+            root->read<BranchProvider>().fetchBranches();
+    };
+    k.openForm = [](QWidget *context, std::optional<std::any> record) {
+        std::optional<BranchAdminModel> admin;
+        if (record)
+            if (const auto *b = std::any_cast<BranchAdminModel>(&*record))
+                admin = *b;
+        return showSidePanel(
+            context,
+            [admin](QWidget *parent) -> QWidget * {
+                return new BranchAdminFormScreen(admin, parent);
+            },
+            PersonUi::panelOptions());
+    };
+    k.openDetail = [](QWidget *context, const std::any &record) {
+        const auto *b = std::any_cast<BranchAdminModel>(&record);
+        if (!b)
+            return;
+        showSidePanel(
+            context,
+            [admin = *b](QWidget *parent) -> QWidget * {
+                return new BranchAdminDetailScreen(admin, parent);
+            },
+            PersonUi::panelOptions());
+    };
+    return k;
+}
+
+BranchAdminListScreen::BranchAdminListScreen(QWidget *parent)
+    : PersonListPage(listKind(), parent) {}
+
+// ---- BranchAdminDetailScreen --------------------------------------------------------------------
+
+QList<std::pair<QString, QString>> BranchAdminDetailScreen::infoLines(const BranchAdminModel &b) {
+    QList<std::pair<QString, QString>> lines;
+    auto optional = [&lines](const QString &label, const std::optional<QString> &value,
+                             const std::function<QString(const QString &)> &shown = {}) {
+        if (value && !value->isEmpty())
+            lines.append({label, shown ? shown(*value) : *value});
+    };
+    lines.append({QStringLiteral("Full Name"), b.fullName()});
+    optional(QStringLiteral("Display Name"), b.displayName);
+    lines.append({QStringLiteral("Email"), b.email});
+    lines.append({QStringLiteral("Mobile"), b.mobile});
+    optional(QStringLiteral("Landline No."), b.landlineNo);
+    lines.append({QStringLiteral("Branch ID"), b.branchId});
+    optional(QStringLiteral("Gender"), b.gender, adminGender);
+    optional(QStringLiteral("Date of Birth"), b.dob);
+    optional(QStringLiteral("Address"), b.address);
+    return lines;
+}
+
+BranchAdminDetailScreen::BranchAdminDetailScreen(BranchAdminModel admin, QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("branchAdminDetail"));
+    setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(PersonUi::panelTopBar(
+        QStringLiteral("Branch Admin Profile"), [this] { Navigator::popFrom(this); }, this));
+
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("adminHeader"));
+    header->setStyleSheet(QStringLiteral("QFrame#adminHeader { background: white; }"));
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 16, 20, 16);
+    headerRow->setSpacing(16);
+    headerRow->addWidget(PersonUi::avatar(PersonUi::initialOf(admin.fullName(), "B", false), 68,
+                                          PersonUi::avatarBlue, QString(), 26, header));
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(6);
+    auto *name = new QLabel(admin.fullName(), header);
+    name->setObjectName(QStringLiteral("adminName"));
+    QFont nameFont = name->font();
+    nameFont.setPointSizeF(18);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    lines->addWidget(name);
+    auto *contact = new QHBoxLayout;
+    contact->setSpacing(12);
+    contact->addWidget(PersonUi::chip(QStringLiteral("Branch Admin"), PersonUi::avatarBlue,
+                                      PersonUi::navy, header));
+    contact->addWidget(PersonUi::iconText(QStringLiteral("phone"), admin.mobile, Qt::gray, header,
+                                          QStringLiteral("adminMobile")));
+    contact->addWidget(PersonUi::iconText(QStringLiteral("mail"), admin.email, Qt::gray, header,
+                                          QStringLiteral("adminEmail")));
+    contact->addStretch(1);
+    lines->addLayout(contact);
+    headerRow->addLayout(lines, 1);
+    column->addWidget(header);
+    column->addWidget(PersonUi::divider(this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *page = new QWidget;
+    auto *pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(16, 16, 16, 16);
+    QWidget *card = PersonUi::flatCard(page);
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(16, 14, 16, 14);
+    cardColumn->setSpacing(4);
+    auto *heading = new QLabel(QStringLiteral("General Information"), card);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    cardColumn->addWidget(heading);
+    cardColumn->addWidget(PersonUi::divider(card));
+    for (const auto &[label, value] : infoLines(admin))
+        cardColumn->addWidget(PersonUi::infoRow(label, value, 160, card));
+    pageColumn->addWidget(card);
+    pageColumn->addStretch(1);
+    scroll->setWidget(page);
+    column->addWidget(scroll, 1);
+}

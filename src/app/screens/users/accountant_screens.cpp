@@ -1,0 +1,260 @@
+#include "screens/users/accountant_screens.h"
+
+#include "screens/users/person_screen_parts.h"
+#include "services/api/user_service.h"
+#include "ui/side_panel.h"
+
+#include <QPointer>
+#include <exception>
+
+namespace {
+
+using Sent = PersonSentKey::Value;
+
+PersonRowView accountantRow(const AccountantModel &a) {
+    PersonRowView row;
+    row.id = a.id;
+    row.avatarText = PersonUi::initialOf(a.fullName(), "A", false);
+    row.name = a.fullName();
+    row.tag = QStringLiteral("Accountant");
+    row.email = a.email.isEmpty() ? QStringLiteral("N/A") : a.email;
+    row.mobile = a.mobile;
+    row.record = a;
+    return row;
+}
+
+bool accountantMatches(const AccountantModel &a, const QString &query) {
+    // The mobile number is compared as stored.
+    return a.fullName().toLower().contains(query) || a.email.toLower().contains(query) ||
+           a.mobile.contains(query);
+}
+
+// The detail's edit: the form fades in at the right edge; a save reloads the detail.
+QCoro::Task<> editFromDetail(QPointer<PersonDetailPanel> panel, AccountantModel accountant) {
+    try {
+        if (!panel)
+            co_return;
+        SidePanelOptions options = PersonUi::panelOptions();
+        options.transition = SidePanelOptions::Transition::Fade;
+        options.durationMs = 300;
+        // A named builder: GCC 12 destroys temporaries inside co_await twice.
+        const std::function<QWidget *(QWidget *)> builder =
+            [accountant](QWidget *parent) -> QWidget * {
+            return new AccountantFormScreen(accountant, parent);
+        };
+        const std::any result = co_await showSidePanel(panel, builder, options);
+        const bool *saved = std::any_cast<bool>(&result);
+        if (panel && saved && *saved)
+            co_await panel->loadData();
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+// ---- AccountantListScreen -----------------------------------------------------------------------
+
+PersonListKind AccountantListScreen::listKind() {
+    PersonListKind k;
+    k.route = "/accountant-list";
+    k.title = "Accountants Directory";
+    k.subtitle = "Manage financial accountants & bookkeepers";
+    k.searchHint = "Search accountant by name, email or phone...";
+    k.addText = "Add Accountant";
+    k.cardTitle = "Accountant Directory";
+    k.cardSubtitle = [](int shown, int) {
+        return "List of all accountants (" + QString::number(shown) + " total)";
+    };
+    k.loading = PersonListKind::Loading::CentredWhileEmptyAndSpinner;
+    k.loadingText = "Loading accountants...";
+    k.emptyText = "No accountants found";
+    k.layout = PersonListKind::RowLayout::Columns;
+    k.remove = {
+        "Delete Accountant",
+        [](const QString &name) { return "Are you sure you want to remove " + name + "?"; },
+        "Delete",
+        [](const QString &name) { return name + " removed"; },
+        true,
+        "Failed to delete accountant",
+    };
+    k.rows = [](const UserProvider &users, const QString &query) {
+        QList<PersonRowView> rows;
+        for (const AccountantModel &a : users.accountants())
+            if (query.isEmpty() || accountantMatches(a, query))
+                rows.append(accountantRow(a));
+        return rows;
+    };
+    k.heldCount = [](const UserProvider &users) { return int(users.accountants().size()); };
+    k.isLoading = [](const UserProvider &users) { return users.isLoadingAccountants(); };
+    k.fetch = [](UserProvider &users) { return users.fetchAccountants(); };
+    k.deleteRecord = [](UserProvider &users, QString id) {
+        return users.deleteAccountant(std::move(id));
+    };
+    k.openForm = [](QWidget *context, std::optional<std::any> record) {
+        std::optional<AccountantModel> accountant;
+        if (record)
+            if (const auto *a = std::any_cast<AccountantModel>(&*record))
+                accountant = *a;
+        return showSidePanel(
+            context,
+            [accountant](QWidget *parent) -> QWidget * {
+                return new AccountantFormScreen(accountant, parent);
+            },
+            PersonUi::panelOptions());
+    };
+    k.openDetail = [](QWidget *context, const std::any &record) {
+        const auto *a = std::any_cast<AccountantModel>(&record);
+        if (!a)
+            return;
+        showSidePanel(
+            context,
+            [accountant = *a](QWidget *parent) -> QWidget * {
+                return new AccountantDetailScreen(accountant, parent);
+            },
+            PersonUi::panelOptions());
+    };
+    return k;
+}
+
+AccountantListScreen::AccountantListScreen(QWidget *parent)
+    : PersonListPage(listKind(), parent) {}
+
+// ---- AccountantFormScreen -----------------------------------------------------------------------
+
+PersonFormKind AccountantFormScreen::formKind() {
+    PersonFormKind k;
+    k.addTitle = "Add Accountant";
+    k.editTitle = "Edit Accountant";
+    using F = PersonField;
+    using Row = PersonFormRow;
+    using Input = PersonFieldInfo;
+    k.rows = {
+        Row::section("PERSONAL INFORMATION", "user"),
+        Row::pair(Input::of(F::FirstName, "First Name *").ifEmpty("Enter First Name"),
+                  Input::of(F::LastName, "Last Name *").ifEmpty("Enter Last Name")),
+        Row::pair(
+            Input::of(F::Gender, "Gender"),
+            Input::of(F::Email, "Email *").ifEmpty("Enter Email").ifNoAt("Enter valid email")),
+        Row::pair(Input::of(F::Password, "Password *")
+                      .whenEditing("Password")
+                      .ifEmptyWhenAdding("Enter Password"),
+                  Input::of(F::ConfirmPassword, "Confirm Password *")
+                      .whenEditing("Confirm Password")
+                      .ifEmptyWhenAdding("Confirm Password")),
+        Row::pair(Input::of(F::Mobile, "Mobile No. *")
+                      .ifEmpty("Enter Mobile No.")
+                      .ifNotTen("Must be exactly 10 digits"),
+                  Input::of(F::Branch, "Branch *").ifEmpty("Select Branch")),
+        Row::pair(Input::of(F::Dob, "Date of Birth").withHint("yyyy-mm-dd"),
+                  Input::of(F::DisplayName, "Display Name")),
+        Row::pair(Input::of(F::Landline, "Landline No."), Input::of(F::Image, "Image")),
+        Row::section("ADDRESS", "map-pin"),
+        Row::pair(Input::of(F::Country, "Country *").ifEmpty("Select Country"),
+                  Input::of(F::State, "State")),
+        Row::pair(Input::of(F::City, "Town/City"),
+                  Input::of(F::Address, "Address *").ifEmpty("Enter Address")),
+    };
+    k.sent = {
+        {"firstname", Sent::Text, F::FirstName},
+        {"lastname", Sent::Text, F::LastName},
+        {"gender", Sent::Gender},
+        {"email", Sent::Text, F::Email},
+        {"password", Sent::Text, F::Password, true},
+        {"password_confirmation", Sent::Text, F::ConfirmPassword, true},
+        {"mobile", Sent::Text, F::Mobile},
+        {"branch", Sent::Branch},
+        // Typed with the formatter's slashes, and sent so.
+        {"dob", Sent::Text, F::Dob},
+        {"displayname", Sent::Text, F::DisplayName},
+        {"landlineno", Sent::Text, F::Landline},
+        {"country_id", Sent::CountryId},
+        {"state_id", Sent::StateId},
+        {"city_id", Sent::CityId},
+        {"city", Sent::CityId},
+        {"address", Sent::Text, F::Address},
+    };
+    k.mobileDigitsOnly = true;
+    k.dob = PersonFormKind::DobInput::Formatter;
+    k.addedText = "Accountant created successfully";
+    k.updatedText = "Accountant updated successfully";
+    k.failedText = "Failed to save accountant";
+    k.add = [](UserProvider &users, Json fields, UserFileEntries files) {
+        return users.addAccountant(std::move(fields), std::move(files));
+    };
+    k.update = [](UserProvider &users, QString id, Json fields, UserFileEntries files) {
+        return users.updateAccountant(std::move(id), std::move(fields), std::move(files));
+    };
+    return k;
+}
+
+PersonFormValues AccountantFormScreen::valuesOf(const std::optional<AccountantModel> &accountant) {
+    PersonFormValues v;
+    if (!accountant)
+        return v;
+    const AccountantModel &a = *accountant;
+    v.id = a.id;
+    v.texts = {
+        {PersonField::FirstName, a.firstName},
+        {PersonField::LastName, a.lastName},
+        {PersonField::Email, a.email},
+        {PersonField::Mobile, a.mobile},
+        {PersonField::Dob, a.dob.value_or(QString())},
+        {PersonField::DisplayName, a.displayName.value_or(QString())},
+        {PersonField::Landline, a.landlineNo.value_or(QString())},
+        {PersonField::Address, a.address.value_or(QString())},
+    };
+    v.gender = PersonFormValues::genderCode(a.gender);
+    if (a.branchId)
+        v.branch = QString::number(*a.branchId);
+    v.countryId = a.countryId;
+    v.stateId = a.stateId;
+    v.cityId = a.cityId;
+    return v;
+}
+
+AccountantFormScreen::AccountantFormScreen(std::optional<AccountantModel> accountant,
+                                           QWidget *parent)
+    : PersonFormScreen(formKind(), valuesOf(accountant), parent) {}
+
+// ---- AccountantDetailScreen ---------------------------------------------------------------------
+
+PersonDetailKind AccountantDetailScreen::detailKind(AccountantModel accountant) {
+    PersonDetailKind k;
+    k.failedText = "Failed to load accountant details";
+    k.errorText = "Error loading accountant details";
+    k.load = [](QString id) { return UserService::instance().getAccountantDetail(std::move(id)); };
+    k.title = [](const Json &detail, const QString &) {
+        const AccountantModel a = AccountantDetailDataModel::fromJson(detail).accountant;
+        return a.displayName.value_or(a.fullName());
+    };
+    // The edit always starts from the record the panel was opened with.
+    k.body = [accountant](const Json &detail, PersonDetailPanel *panel) {
+        const AccountantDetailDataModel d = AccountantDetailDataModel::fromJson(detail);
+        const AccountantModel &a = d.accountant;
+        ProfileView view;
+        view.imageUrl = a.image.value_or(QString());
+        view.avatarLetter = PersonUi::initialOf(a.firstName, "A", true);
+        view.name = a.displayName.value_or(a.fullName());
+        view.mobile = a.mobile.isEmpty() ? QStringLiteral("N/A") : a.mobile;
+        view.email = a.email.isEmpty() ? QStringLiteral("N/A") : a.email;
+        view.address = a.address.value_or(QStringLiteral("No address"));
+        QPointer<PersonDetailPanel> target(panel);
+        view.onEdit = [target, accountant] { editFromDetail(target, accountant); };
+        view.displayName = view.name;
+        view.dob = a.dob.value_or(QStringLiteral("-"));
+        view.gender = PersonUi::formatGender(a.gender);
+        view.cards = {
+            {"More Info.", {{{"Landline No. : ", a.landlineNo.value_or("-")}}}, std::nullopt},
+            {"Address Details",
+             {{{"Country: ", d.countryName.value_or("-")}, {"State: ", d.stateName.value_or("-")}},
+              {{"Town/City: ", d.cityName.value_or("Not Added")}}},
+             std::nullopt},
+        };
+        view.cardsSideBySide = true;
+        return buildProfileBody(view);
+    };
+    return k;
+}
+
+AccountantDetailScreen::AccountantDetailScreen(AccountantModel accountant, QWidget *parent)
+    : PersonDetailPanel(detailKind(accountant), accountant.id, accountant.fullName(), parent) {}

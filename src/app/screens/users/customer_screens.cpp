@@ -1,0 +1,511 @@
+#include "screens/users/customer_screens.h"
+
+#include "core/utils/json_reader.h"
+#include "screens/users/person_screen_parts.h"
+#include "services/api/user_service.h"
+#include "ui/app_icon.h"
+#include "ui/side_panel.h"
+#include "widgets/data_table_card.h"
+#include "widgets/elided_label.h"
+#include "widgets/status_badge.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using Sent = PersonSentKey::Value;
+
+// ---- List --------------------------------------------------------------------------------------
+
+PersonRowView customerRow(const CustomerModel &c) {
+    PersonRowView row;
+    row.id = c.id;
+    row.avatarText = PersonUi::initialOf(c.firstName, "C", true);
+    row.name = c.fullName();
+    // No singular: one vehicle reads "1 Vehicles".
+    row.namePill = QString::number(c.vehicleCount) + " Vehicles";
+    row.email = c.email;
+    row.mobile = c.mobile;
+    row.address = c.address.isEmpty() ? QStringLiteral("No address provided") : c.address;
+    row.record = c;
+    return row;
+}
+
+bool customerMatches(const CustomerModel &c, const QString &query) {
+    // The mobile number is compared as stored, not lower-cased.
+    return c.fullName().toLower().contains(query) || c.email.toLower().contains(query) ||
+           c.mobile.contains(query);
+}
+
+// ---- Detail ------------------------------------------------------------------------------------
+
+// A value of a tab's map as text; an absent key gives `fallback`.
+QString value(const Json &map, std::string_view key, const QString &fallback = "-") {
+    return JsonReader::readText(map, {key}, fallback);
+}
+
+QLabel *iconLabel(const QString &icon, QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setFixedSize(40, 40);
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(AppIcon::pixmap(icon, PersonUi::navy, 22));
+    label->setStyleSheet(QStringLiteral("background: #EBF3FF; border-radius: 20px;"));
+    return label;
+}
+
+// One card of a list tab: leading element, bold title, subtitle and trailing element.
+QWidget *tabRow(QWidget *leading, const QString &title, const QString &subtitle, QWidget *trailing,
+                QWidget *parent) {
+    QWidget *card = PersonUi::flatCard(parent);
+    card->setObjectName(QStringLiteral("tabRow"));
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    leading->setParent(card);
+    row->addWidget(leading);
+    auto *text = new QVBoxLayout;
+    text->setSpacing(2);
+    auto *titleLabel = new QLabel(title, card);
+    titleLabel->setObjectName(QStringLiteral("tabRowTitle"));
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    text->addWidget(titleLabel);
+    auto *subtitleLabel = new QLabel(subtitle, card);
+    subtitleLabel->setObjectName(QStringLiteral("tabRowSubtitle"));
+    subtitleLabel->setWordWrap(true);
+    subtitleLabel->setStyleSheet(QStringLiteral("color: grey;"));
+    text->addWidget(subtitleLabel);
+    row->addLayout(text, 1);
+    trailing->setParent(card);
+    trailing->setObjectName(trailing->objectName().isEmpty() ? QStringLiteral("tabRowTrailing")
+                                                             : trailing->objectName());
+    row->addWidget(trailing, 0, Qt::AlignVCenter);
+    return card;
+}
+
+QLabel *rightText(const QString &text, QWidget *parent = nullptr) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("tabRowTrailing"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setStyleSheet(QStringLiteral("color: grey; font-size: 9pt;"));
+    return label;
+}
+
+QWidget *badge(const QString &status) {
+    auto *box = new StatusBadge(status);
+    box->setObjectName(QStringLiteral("tabRowTrailing"));
+    return box;
+}
+
+// A list tab: its empty text alone, or a scrolling column of cards.
+QWidget *listTab(const QList<Json> &items, const QString &emptyText,
+                 const std::function<QWidget *(const Json &, QWidget *)> &buildRow) {
+    if (items.isEmpty()) {
+        QLabel *empty = PersonUi::centredText(emptyText);
+        empty->setObjectName(QStringLiteral("tabEmptyText"));
+        return empty;
+    }
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("tabList"));
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+    for (const Json &item : items)
+        column->addWidget(buildRow(item, list));
+    column->addStretch(1);
+    scroll->setWidget(list);
+    return scroll;
+}
+
+QWidget *vehicleRow(const Json &v, QWidget *parent) {
+    const QString image = JsonReader::readText(v, {"image_url"}).trimmed();
+    QWidget *leading = image.startsWith(QLatin1String("http"))
+                           ? PersonUi::avatar(QString(), 40, PersonUi::avatarBlue, image)
+                           : iconLabel(QStringLiteral("car"), nullptr);
+    QString title = JsonReader::readText(v, {"brand_model_name"});
+    if (title.isEmpty())
+        title = (JsonReader::readText(v, {"brand_name"}) + " " +
+                 JsonReader::readText(v, {"modelname", "model_name"}))
+                    .trimmed();
+    if (title.isEmpty())
+        title = QStringLiteral("Unknown Vehicle");
+    auto *trailing = new QWidget;
+    auto *lines = new QVBoxLayout(trailing);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    lines->addWidget(rightText("Last Service: " + value(v, "last_service_date"), trailing));
+    lines->addWidget(rightText("Upcoming: " + value(v, "upcoming_service_date"), trailing));
+    return tabRow(leading, title,
+                  "Plate: " + value(v, "number_plate") + " | Chassis: " + value(v, "chassisno") +
+                      " | Odo: " + value(v, "odometerreading"),
+                  trailing, parent);
+}
+
+QWidget *jobCardRow(const Json &j, QWidget *parent) {
+    auto *dateBadge = new QFrame;
+    dateBadge->setObjectName(QStringLiteral("dateBadge"));
+    dateBadge->setFixedWidth(44);
+    dateBadge->setStyleSheet(QStringLiteral("QFrame#dateBadge { background: #EBF3FF;"
+                                            " border-radius: 6px; }"));
+    auto *badgeColumn = new QVBoxLayout(dateBadge);
+    badgeColumn->setContentsMargins(2, 4, 2, 4);
+    badgeColumn->setSpacing(0);
+    for (const char *key : {"date_badge_month", "date_badge_day"}) {
+        auto *part = new QLabel(JsonReader::readText(j, {key}), dateBadge);
+        part->setAlignment(Qt::AlignCenter);
+        part->setStyleSheet(QStringLiteral("color: #2B4356; font-weight: bold;"));
+        badgeColumn->addWidget(part);
+    }
+    return tabRow(dateBadge,
+                  value(j, "job_no") + " - " +
+                      JsonReader::readText(j, {"brand_model_name", "model_name"}, "-"),
+                  "Service Type: " + value(j, "service_type").toUpper() +
+                      " | Plate: " + value(j, "number_plate"),
+                  badge(value(j, "status_text", "Unknown")), parent);
+}
+
+QWidget *quotationRow(const Json &q, QWidget *parent) {
+    return tabRow(iconLabel(QStringLiteral("file-text"), nullptr),
+                  value(q, "quotation_no") + " - ₹" + value(q, "price", "0"),
+                  "Date: " + value(q, "formatted_date") + " | Job No: " + value(q, "job_no") +
+                      " | Plate: " + value(q, "number_plate"),
+                  rightText(value(q, "service_category", QString()).toUpper()), parent);
+}
+
+QWidget *invoiceRow(const Json &i, QWidget *parent) {
+    return tabRow(iconLabel(QStringLiteral("receipt"), nullptr),
+                  JsonReader::readText(i, {"invoice_number", "invoice_no"}, "-") + " - ₹" +
+                      value(i, "grand_total", "0"),
+                  "Date: " + value(i, "formatted_date") + " | Paid: ₹" +
+                      value(i, "paid_amount", "0"),
+                  badge(value(i, "payment_status", "Unpaid")), parent);
+}
+
+QWidget *paymentRow(const Json &p, QWidget *parent) {
+    return tabRow(iconLabel(QStringLiteral("credit-card"), nullptr),
+                  "₹" + value(p, "amount", "0") + " - " + value(p, "payment_method"),
+                  "Invoice: " + value(p, "invoice_number") + " | Date: " + value(p, "date"),
+                  badge(value(p, "payment_status", "Paid")), parent);
+}
+
+QWidget *generalTab(const CustomerDetailDataModel &d) {
+    const CustomerModel &c = d.customer;
+    DataTableCard::Fields card;
+    card.title = QStringLiteral("Personal Information");
+    // A fallback applies only to an absent value; a present empty one shows empty.
+    card.rows = {
+        {"Customer ID", c.id},
+        {"Display Name", c.displayName.value_or(c.fullName())},
+        {"Company Name", c.companyName.value_or("-")},
+        {"Tax ID", c.taxNo.value_or("-")},
+        {"Gender", PersonUi::formatGender(c.gender)},
+        {"Birth Date", c.dob.value_or("-")},
+        {"Email Address", c.email},
+        {"Mobile Number", c.mobile},
+        {"Landline Number", c.landlineNo.value_or("-")},
+        {"Full Address", c.address},
+        {"City", d.cityName.value_or(c.city)},
+        {"State", d.stateName.value_or(c.state)},
+        {"Country", d.countryName.value_or(c.country)},
+        {"Branch ID", d.branchName ? *d.branchName
+                      : c.branchId ? QString::number(*c.branchId)
+                                   : QStringLiteral("-")},
+    };
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("generalTab"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto *info = new DataTableCard(std::move(card), page);
+    info->setObjectName(QStringLiteral("personalInformation"));
+    column->addWidget(info);
+    column->addStretch(1);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+QWidget *customerBody(const Json &payload) {
+    const CustomerDetailDataModel d = CustomerDetailDataModel::fromJson(payload);
+    const CustomerModel &c = d.customer;
+
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("customerDetailBody"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QFrame(body);
+    header->setObjectName(QStringLiteral("customerHeader"));
+    header->setStyleSheet(QStringLiteral("QFrame#customerHeader { background: white; }"));
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 16, 20, 16);
+    headerRow->setSpacing(16);
+    headerRow->addWidget(PersonUi::avatar(PersonUi::initialOf(c.firstName, "C", true), 68,
+                                          PersonUi::avatarBlue, c.image.value_or(QString()), 24,
+                                          header));
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(6);
+    auto *name = new QLabel(c.displayName.value_or(c.fullName()), header);
+    name->setObjectName(QStringLiteral("customerName"));
+    QFont nameFont = name->font();
+    nameFont.setPointSizeF(18);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    lines->addWidget(name);
+    auto *contact = new QHBoxLayout;
+    contact->setSpacing(16);
+    contact->addWidget(PersonUi::iconText(QStringLiteral("mail"),
+                                          c.email.isEmpty() ? QStringLiteral("N/A") : c.email,
+                                          Qt::gray, header, QStringLiteral("customerEmail")));
+    contact->addWidget(PersonUi::iconText(QStringLiteral("phone"),
+                                          c.mobile.isEmpty() ? QStringLiteral("N/A") : c.mobile,
+                                          Qt::gray, header, QStringLiteral("customerMobile")));
+    contact->addStretch(1);
+    lines->addLayout(contact);
+    auto *address = new ElidedLabel(c.address + ", " + d.cityName.value_or(c.city) + ", " +
+                                        d.stateName.value_or(c.state),
+                                    header);
+    address->setObjectName(QStringLiteral("customerAddress"));
+    address->setColor(Qt::gray);
+    lines->addWidget(address);
+    headerRow->addLayout(lines, 1);
+    column->addWidget(header);
+
+    auto *tabs = new QTabWidget(body);
+    tabs->setObjectName(QStringLiteral("customerTabs"));
+    tabs->setDocumentMode(true);
+    tabs->setUsesScrollButtons(true);
+    tabs->addTab(generalTab(d), QStringLiteral("GENERAL"));
+    tabs->addTab(listTab(d.vehicles, "No vehicle details available", vehicleRow),
+                 QStringLiteral("VEHICLE DETAILS"));
+    tabs->addTab(listTab(d.jobCards, "No job cards available", jobCardRow),
+                 QStringLiteral("JOB CARDS"));
+    tabs->addTab(listTab(d.quotations, "No quotations available", quotationRow),
+                 QStringLiteral("QUOTATIONS"));
+    tabs->addTab(listTab(d.invoices, "No invoices available", invoiceRow),
+                 QStringLiteral("INVOICES"));
+    tabs->addTab(listTab(d.payments, "No payments available", paymentRow),
+                 QStringLiteral("PAYMENTS"));
+    column->addWidget(PersonUi::divider(body));
+    column->addWidget(tabs, 1);
+    return body;
+}
+
+} // namespace
+
+// ---- CustomerListScreen -------------------------------------------------------------------------
+
+PersonListKind CustomerListScreen::listKind() {
+    PersonListKind k;
+    k.route = "/customer-list";
+    k.title = "Customers";
+    k.searchHint = "Search customers by name, email, or phone...";
+    k.clearIcon = true;
+    k.addText = "Add Customer";
+    k.cardTitle = "Customer Directory";
+    k.cardSubtitle = [](int shown, int) {
+        return "Total " + QString::number(shown) + " registered customers";
+    };
+    k.loading = PersonListKind::Loading::CentredWhileEmpty;
+    k.emptyText = "No customer records found";
+    k.emptyIcon = true;
+    k.layout = PersonListKind::RowLayout::Tile;
+    k.rowTapViews = false;
+    k.selectable = true;
+    k.remove = {
+        "Are You Sure?",
+        [](const QString &name) { return "You want to delete customer \"" + name + "\"?"; },
+        "Yes, Delete",
+        [](const QString &) { return QStringLiteral("Customer record deleted successfully"); },
+        false,
+        "Failed to delete customer",
+    };
+    k.bulk = {
+        "Are You Sure?",
+        [](int count) {
+            return "You want to delete " + QString::number(count) + " selected customer(s)?";
+        },
+        "Yes, Delete",
+        [](int count) {
+            return QString::number(count) + " customer record(s) deleted successfully";
+        },
+        [](int failed, int count) {
+            return "Failed to delete " + QString::number(failed) + " of " + QString::number(count) +
+                   " customer record(s)";
+        },
+    };
+    k.rows = [](const UserProvider &users, const QString &query) {
+        QList<PersonRowView> rows;
+        for (const CustomerModel &c : users.customers())
+            if (query.isEmpty() || customerMatches(c, query))
+                rows.append(customerRow(c));
+        return rows;
+    };
+    k.heldCount = [](const UserProvider &users) { return int(users.customers().size()); };
+    k.isLoading = [](const UserProvider &users) { return users.isLoadingCustomers(); };
+    k.fetch = [](UserProvider &users) { return users.fetchCustomers(); };
+    k.deleteRecord = [](UserProvider &users, QString id) {
+        return users.deleteCustomer(std::move(id));
+    };
+    k.openForm = [](QWidget *context, std::optional<std::any> record) {
+        std::optional<CustomerModel> customer;
+        if (record)
+            if (const auto *c = std::any_cast<CustomerModel>(&*record))
+                customer = *c;
+        return showSidePanel(
+            context,
+            [customer](QWidget *parent) -> QWidget * {
+                return new CustomerFormScreen(customer, parent);
+            },
+            PersonUi::panelOptions());
+    };
+    k.openDetail = [](QWidget *context, const std::any &record) {
+        const auto *c = std::any_cast<CustomerModel>(&record);
+        if (!c)
+            return;
+        showSidePanel(
+            context,
+            [customer = *c](QWidget *parent) -> QWidget * {
+                return new CustomerDetailScreen(customer, parent);
+            },
+            PersonUi::panelOptions());
+    };
+    return k;
+}
+
+CustomerListScreen::CustomerListScreen(QWidget *parent)
+    : PersonListPage(listKind(), parent) {}
+
+// ---- CustomerFormScreen -------------------------------------------------------------------------
+
+PersonFormKind CustomerFormScreen::formKind() {
+    PersonFormKind k;
+    k.addTitle = "Add Customer";
+    k.editTitle = "Edit Customer";
+    using F = PersonField;
+    using Row = PersonFormRow;
+    using Input = PersonFieldInfo;
+    k.rows = {
+        Row::section("PERSONAL INFORMATION", "user"),
+        Row::pair(Input::of(F::FirstName, "First Name *").ifEmpty("Enter First Name"),
+                  Input::of(F::LastName, "Last Name *").ifEmpty("Enter Last Name")),
+        Row::pair(Input::of(F::Gender, "Gender"), Input::of(F::Mobile, "Mobile No *")
+                                                      .ifEmpty("Enter Mobile No")
+                                                      .ifNotTen("Must be exactly 10 digits")),
+        Row::pair(Input::of(F::Email, "Email *").ifEmpty("Enter Email"),
+                  Input::of(F::Password, "Password *").ifEmptyWhenAdding("Enter Password")),
+        Row::pair(Input::of(F::ConfirmPassword, "Confirm Password *")
+                      .ifEmptyWhenAdding("Enter Confirm Password"),
+                  Input::of(F::Dob, "Date of Birth").withHint("MM/DD/YYYY")),
+        Row::pair(Input::of(F::DisplayName, "Display Name"),
+                  Input::of(F::CompanyName, "Company Name")),
+        Row::pair(Input::of(F::Landline, "Landline No"), Input::of(F::TaxId, "Tax Id")),
+        Row::pair(Input::of(F::Image, "Image"),
+                  Input::of(F::Branch, "Branch *").ifEmpty("Select Branch")),
+        Row::section("ADDRESS", "map-pin"),
+        Row::pair(Input::of(F::Country, "Country *").ifEmpty("Select Country"),
+                  Input::of(F::State, "State")),
+        Row::pair(Input::of(F::City, "Town/City"),
+                  Input::of(F::Address, "Address *").ifEmpty("Enter Address")),
+    };
+    k.sent = {
+        {"firstname", Sent::Text, F::FirstName},
+        {"lastname", Sent::Text, F::LastName},
+        {"gender", Sent::Gender},
+        {"mobile", Sent::Text, F::Mobile},
+        {"email", Sent::Text, F::Email},
+        {"password", Sent::Text, F::Password, true},
+        {"password_confirmation", Sent::Text, F::ConfirmPassword, true},
+        {"dob", Sent::Text, F::Dob},
+        {"displayname", Sent::Text, F::DisplayName},
+        {"company_name", Sent::Text, F::CompanyName},
+        {"landlineno", Sent::Text, F::Landline},
+        {"tax_id", Sent::Text, F::TaxId},
+        {"branch", Sent::Branch},
+        {"country_id", Sent::CountryId},
+        {"state_id", Sent::StateId},
+        {"city_id", Sent::CityId},
+        {"city", Sent::CityId},
+        {"address", Sent::Text, F::Address},
+        {"customField", Sent::CustomFields},
+    };
+    k.mobileDigitsOnly = true;
+    k.dob = PersonFormKind::DobInput::Picker;
+    k.fileNameSplitsBackslash = false;
+    k.existingImageStatus = true;
+    k.customFields = true;
+    k.cancelButton = true;
+    k.addButton = "SAVE CUSTOMER";
+    k.editButton = "UPDATE CUSTOMER";
+    k.addedText = "Customer created successfully";
+    k.updatedText = "Customer updated successfully";
+    k.failedText = "Failed to save customer";
+    k.add = [](UserProvider &users, Json fields, UserFileEntries files) {
+        return users.addCustomer(std::move(fields), std::move(files));
+    };
+    k.update = [](UserProvider &users, QString id, Json fields, UserFileEntries files) {
+        return users.updateCustomer(std::move(id), std::move(fields), std::move(files));
+    };
+    return k;
+}
+
+PersonFormValues CustomerFormScreen::valuesOf(const std::optional<CustomerModel> &customer) {
+    PersonFormValues v;
+    if (!customer)
+        return v;
+    const CustomerModel &c = *customer;
+    v.id = c.id;
+    v.texts = {
+        {PersonField::FirstName, c.firstName},
+        {PersonField::LastName, c.lastName},
+        {PersonField::Mobile, c.mobile},
+        {PersonField::Email, c.email},
+        {PersonField::Dob, c.dob.value_or(QString())},
+        {PersonField::DisplayName, c.displayName.value_or(QString())},
+        {PersonField::CompanyName, c.companyName.value_or(QString())},
+        {PersonField::Landline, c.landlineNo.value_or(QString())},
+        {PersonField::TaxId, c.taxNo.value_or(QString())},
+        {PersonField::Address, c.address},
+    };
+    v.gender = PersonFormValues::genderCode(c.gender);
+    if (c.branchId)
+        v.branch = QString::number(*c.branchId);
+    v.countryId = c.countryId;
+    v.stateId = c.stateId;
+    v.cityId = c.cityId;
+    v.hasStoredImage = c.image && !c.image->isEmpty();
+    v.customAnswers = c.customFields;
+    return v;
+}
+
+CustomerFormScreen::CustomerFormScreen(std::optional<CustomerModel> customer, QWidget *parent)
+    : PersonFormScreen(formKind(), valuesOf(customer), parent) {}
+
+// ---- CustomerDetailScreen -----------------------------------------------------------------------
+
+PersonDetailKind CustomerDetailScreen::detailKind() {
+    PersonDetailKind k;
+    k.failedText = "Failed to load customer details";
+    k.errorText = "Error loading customer details";
+    k.load = [](QString id) { return UserService::instance().getCustomerDetail(std::move(id)); };
+    k.title = [](const Json &detail, const QString &givenName) {
+        const QString name = CustomerDetailDataModel::fromJson(detail).customer.fullName();
+        return name.isEmpty() ? givenName : name;
+    };
+    k.body = [](const Json &detail, PersonDetailPanel *) { return customerBody(detail); };
+    return k;
+}
+
+CustomerDetailScreen::CustomerDetailScreen(CustomerModel customer, QWidget *parent)
+    : PersonDetailPanel(detailKind(), customer.id, customer.fullName(), parent) {}

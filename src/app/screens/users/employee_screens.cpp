@@ -1,0 +1,254 @@
+#include "screens/users/employee_screens.h"
+
+#include "screens/users/person_screen_parts.h"
+#include "services/api/user_service.h"
+#include "ui/side_panel.h"
+
+#include <QDate>
+
+namespace {
+
+using Sent = PersonSentKey::Value;
+
+PersonRowView employeeRow(const EmployeeModel &e) {
+    PersonRowView row;
+    row.id = e.id;
+    // The first character as it is (not upper-cased).
+    row.avatarText = PersonUi::initialOf(e.fullName(), "E", false);
+    row.name = e.fullName();
+    row.tag = e.designation;
+    row.mobile = e.mobile;
+    row.record = e;
+    return row;
+}
+
+bool employeeMatches(const EmployeeModel &e, const QString &query) {
+    return e.fullName().toLower().contains(query) || e.designation.toLower().contains(query) ||
+           e.email.toLower().contains(query) || e.mobile.toLower().contains(query);
+}
+
+QString today() {
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString orDash(const QString &text) {
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+} // namespace
+
+// ---- EmployeeListScreen -------------------------------------------------------------------------
+
+PersonListKind EmployeeListScreen::listKind() {
+    PersonListKind k;
+    k.route = "/employee-list";
+    k.title = "Employees";
+    k.searchHint = "Search employees by name, role or email...";
+    k.addText = "Add Employee";
+    k.cardTitle = "Garage Mechanics & Technicians";
+    k.cardSubtitle = [](int shown, int) {
+        return "Total " + QString::number(shown) + " active staff members";
+    };
+    k.loading = PersonListKind::Loading::SpinnerInCard;
+    k.loadingText = "Loading employees...";
+    k.emptyText = "No employees found";
+    k.layout = PersonListKind::RowLayout::Tile;
+    k.remove = {
+        "Delete Employee",
+        [](const QString &name) { return "Are you sure you want to delete " + name + "?"; },
+        "Delete",
+        [](const QString &) { return QStringLiteral("Employee deleted"); },
+        true,
+        "Failed to delete employee",
+    };
+    k.rows = [](const UserProvider &users, const QString &query) {
+        QList<PersonRowView> rows;
+        for (const EmployeeModel &e : users.employees())
+            if (query.isEmpty() || employeeMatches(e, query))
+                rows.append(employeeRow(e));
+        return rows;
+    };
+    k.heldCount = [](const UserProvider &users) { return int(users.employees().size()); };
+    k.isLoading = [](const UserProvider &users) { return users.isLoadingEmployees(); };
+    k.fetch = [](UserProvider &users) { return users.fetchEmployees(); };
+    k.deleteRecord = [](UserProvider &users, QString id) {
+        return users.deleteEmployee(std::move(id));
+    };
+    k.openForm = [](QWidget *context, std::optional<std::any> record) {
+        std::optional<EmployeeModel> employee;
+        if (record)
+            if (const auto *e = std::any_cast<EmployeeModel>(&*record))
+                employee = *e;
+        return showSidePanel(
+            context,
+            [employee](QWidget *parent) -> QWidget * {
+                return new EmployeeFormScreen(employee, parent);
+            },
+            PersonUi::panelOptions());
+    };
+    k.openDetail = [](QWidget *context, const std::any &record) {
+        const auto *e = std::any_cast<EmployeeModel>(&record);
+        if (!e)
+            return;
+        showSidePanel(
+            context,
+            [employee = *e](QWidget *parent) -> QWidget * {
+                return new EmployeeDetailScreen(employee, parent);
+            },
+            PersonUi::panelOptions());
+    };
+    return k;
+}
+
+EmployeeListScreen::EmployeeListScreen(QWidget *parent)
+    : PersonListPage(listKind(), parent) {}
+
+// ---- EmployeeFormScreen -------------------------------------------------------------------------
+
+PersonFormKind EmployeeFormScreen::formKind() {
+    PersonFormKind k;
+    k.addTitle = "Add Employee";
+    k.editTitle = "Edit Employee";
+    using F = PersonField;
+    using Row = PersonFormRow;
+    using Input = PersonFieldInfo;
+    k.rows = {
+        Row::section("PERSONAL INFORMATION", "user"),
+        Row::pair(Input::of(F::FirstName, "First Name *").ifEmpty("Enter First Name"),
+                  Input::of(F::LastName, "Last Name *").ifEmpty("Enter Last Name")),
+        Row::pair(Input::of(F::Gender, "Gender"),
+                  Input::of(F::Email, "Email *").ifEmpty("Enter Email")),
+        Row::pair(Input::of(F::Password, "Password *").ifEmptyWhenAdding("Enter Password"),
+                  Input::of(F::ConfirmPassword, "Confirm Password *")
+                      .ifEmptyWhenAdding("Enter Confirm Password")),
+        Row::pair(Input::of(F::Mobile, "Mobile No. *")
+                      .ifEmpty("Enter Mobile No")
+                      .ifNotTen("Must be exactly 10 digits"),
+                  Input::of(F::Branch, "Branch *").ifEmpty("Select Branch")),
+        Row::pair(
+            Input::of(F::JoinDate, "Join Date *").withHint("yyyy/mm/dd").ifEmpty("Enter Join Date"),
+            Input::of(F::Designation, "Designation *").ifEmpty("Enter Designation")),
+        Row::pair(Input::of(F::LeftDate, "Left Date").withHint("yyyy/mm/dd"),
+                  Input::of(F::Dob, "Date of Birth").withHint("yyyy/mm/dd")),
+        Row::pair(Input::of(F::DisplayName, "Display Name"),
+                  Input::of(F::Landline, "Landline No.")),
+        Row::pair(Input::of(F::Image, "Image")),
+        Row::section("ADDRESS", "map-pin"),
+        Row::pair(Input::of(F::Country, "Country *").ifEmpty("Select Country"),
+                  Input::of(F::State, "State")),
+        Row::pair(Input::of(F::City, "Town/City"),
+                  Input::of(F::Address, "Address *").ifEmpty("Enter Address")),
+    };
+    k.sent = {
+        {"firstname", Sent::Text, F::FirstName},
+        {"lastname", Sent::Text, F::LastName},
+        {"gender", Sent::Gender},
+        {"email", Sent::Text, F::Email},
+        {"password", Sent::Text, F::Password, true},
+        {"password_confirmation", Sent::Text, F::ConfirmPassword, true},
+        {"mobile", Sent::Text, F::Mobile},
+        {"branch", Sent::Branch},
+        {"join_date", Sent::DashedText, F::JoinDate},
+        {"designation", Sent::Text, F::Designation},
+        {"left_date", Sent::DashedText, F::LeftDate},
+        {"dob", Sent::DashedText, F::Dob},
+        {"displayname", Sent::Text, F::DisplayName},
+        {"landlineno", Sent::Text, F::Landline},
+        {"country_id", Sent::CountryId},
+        {"state_id", Sent::StateId},
+        {"city_id", Sent::CityId},
+        {"city", Sent::CityId},
+        {"address", Sent::Text, F::Address},
+    };
+    k.mobileDigitsOnly = true;
+    k.dob = PersonFormKind::DobInput::Formatter;
+    k.addedText = "Employee created successfully";
+    k.updatedText = "Employee updated successfully";
+    k.failedText = "Failed to save employee";
+    k.add = [](UserProvider &users, Json fields, UserFileEntries files) {
+        return users.addEmployee(std::move(fields), std::move(files));
+    };
+    k.update = [](UserProvider &users, QString id, Json fields, UserFileEntries files) {
+        return users.updateEmployee(std::move(id), std::move(fields), std::move(files));
+    };
+    return k;
+}
+
+PersonFormValues EmployeeFormScreen::valuesOf(const std::optional<EmployeeModel> &employee) {
+    PersonFormValues v;
+    if (!employee) {
+        v.texts = {{PersonField::JoinDate, today()}};
+        return v;
+    }
+    const EmployeeModel &e = *employee;
+    v.id = e.id;
+    v.texts = {
+        {PersonField::FirstName, e.firstName},
+        {PersonField::LastName, e.lastName},
+        {PersonField::Email, e.email},
+        {PersonField::Mobile, e.mobile},
+        {PersonField::JoinDate, e.joinDate.isEmpty() ? today() : e.joinDate},
+        {PersonField::Designation, e.designation},
+        {PersonField::LeftDate, e.leftDate.value_or(QString())},
+        {PersonField::Dob, e.dob.value_or(QString())},
+        {PersonField::DisplayName, e.displayName.value_or(QString())},
+        {PersonField::Landline, e.landlineNo.value_or(QString())},
+        {PersonField::Address, e.address.value_or(QString())},
+    };
+    v.gender = PersonFormValues::genderCode(e.gender);
+    if (e.branchId)
+        v.branch = QString::number(*e.branchId);
+    v.countryId = e.countryId;
+    v.stateId = e.stateId;
+    v.cityId = e.cityId;
+    return v;
+}
+
+EmployeeFormScreen::EmployeeFormScreen(std::optional<EmployeeModel> employee, QWidget *parent)
+    : PersonFormScreen(formKind(), valuesOf(employee), parent) {}
+
+// ---- EmployeeDetailScreen -----------------------------------------------------------------------
+
+PersonDetailKind EmployeeDetailScreen::detailKind() {
+    PersonDetailKind k;
+    k.failedText = "Failed to load employee details";
+    k.errorText = "Error loading employee details";
+    k.load = [](QString id) { return UserService::instance().getEmployeeDetail(std::move(id)); };
+    k.title = [](const Json &detail, const QString &) {
+        const EmployeeModel e = EmployeeDetailDataModel::fromJson(detail).employee;
+        return e.displayName.value_or(e.fullName());
+    };
+    k.body = [](const Json &detail, PersonDetailPanel *) {
+        const EmployeeDetailDataModel d = EmployeeDetailDataModel::fromJson(detail);
+        const EmployeeModel &e = d.employee;
+        ProfileView view;
+        view.imageUrl = e.image.value_or(QString());
+        view.avatarLetter = PersonUi::initialOf(e.firstName, "E", true);
+        view.name = e.displayName.value_or(e.fullName());
+        view.mobile = e.mobile.isEmpty() ? QStringLiteral("N/A") : e.mobile;
+        view.email = e.email.isEmpty() ? QStringLiteral("N/A") : e.email;
+        view.address = e.address.value_or(QStringLiteral("No address"));
+        view.displayName = view.name;
+        view.dob = e.dob.value_or(QStringLiteral("-"));
+        view.gender = PersonUi::formatGender(e.gender);
+        view.cards = {
+            {"More Info.",
+             {{{"Landline No. : ", e.landlineNo.value_or("-")},
+               {"Join Date : ", orDash(e.joinDate)}},
+              {{"Left Date : ", e.leftDate.value_or("-")},
+               {"Designation : ", orDash(e.designation)}}},
+             std::nullopt},
+            {"Address Details",
+             {{{"Country: ", d.countryName.value_or("-")}, {"State: ", d.stateName.value_or("-")}},
+              {{"Town/City: ", d.cityName.value_or("-")}}},
+             std::nullopt},
+            {"Free Service Details", {}, d.freeServices},
+            {"Paid Service Details", {}, d.paidServices},
+        };
+        return buildProfileBody(view);
+    };
+    return k;
+}
+
+EmployeeDetailScreen::EmployeeDetailScreen(EmployeeModel employee, QWidget *parent)
+    : PersonDetailPanel(detailKind(), employee.id, employee.fullName(), parent) {}

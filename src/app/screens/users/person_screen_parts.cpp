@@ -1,0 +1,338 @@
+#include "screens/users/person_screen_parts.h"
+
+#include "ui/app_dialog.h"
+#include "ui/app_icon.h"
+#include "ui/busy_ring.h"
+#include "ui/network_image_view.h"
+#include "ui/overlay_host.h"
+#include "ui/side_panel.h"
+#include "ui/snack_bar.h"
+#include "ui/snack_bar_host.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <any>
+
+namespace PersonUi {
+
+void showSuccess(QWidget *context, const QString &text) {
+    showSnackBar(context, text, successGreen);
+}
+
+void showFailure(QWidget *context, const QString &text) {
+    showSnackBar(context, text, failureRed);
+}
+
+void showPlain(QWidget *context, const QString &text) {
+    showSnackBar(context, text, SnackBarOptions{}.background);
+}
+
+SidePanelOptions panelOptions() {
+    SidePanelOptions options;
+    options.barrierLabel = QStringLiteral("Dismiss");
+    return options;
+}
+
+QString formatGender(const std::optional<QString> &gender) {
+    if (!gender || gender->isEmpty())
+        return QStringLiteral("-");
+    if (*gender == QLatin1String("0"))
+        return QStringLiteral("Male");
+    if (*gender == QLatin1String("1"))
+        return QStringLiteral("Female");
+    if (*gender == QLatin1String("2"))
+        return QStringLiteral("Other");
+    const QString lower = gender->toLower();
+    if (lower == QLatin1String("m"))
+        return QStringLiteral("Male");
+    if (lower == QLatin1String("f"))
+        return QStringLiteral("Female");
+    return *gender;
+}
+
+QString initialOf(const QString &text, const QString &fallback, bool upperCase) {
+    if (text.isEmpty())
+        return fallback;
+    // A surrogate pair is one character to the user.
+    const int length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    const QString first = text.left(length);
+    return upperCase ? first.toUpper() : first;
+}
+
+QString fileNameOf(const QString &path, bool splitBackslash) {
+    QString name = path;
+    if (splitBackslash)
+        name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
+    return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QWidget *avatar(const QString &letter, int diameter, const QColor &background,
+                const QString &imageUrl, qreal letterPointSize, QWidget *parent) {
+    if (imageUrl.startsWith(QLatin1String("http"))) {
+        auto *image = new NetworkImageView(parent);
+        image->setObjectName(QStringLiteral("avatarImage"));
+        image->setCircular(true);
+        image->setFixedSize(diameter, diameter);
+        image->setPlaceholderColor(background);
+        image->setPlaceholderForeground(navy);
+        image->setPlaceholderText(letter);
+        image->setSource(imageUrl);
+        return image;
+    }
+    auto *label = new QLabel(letter, parent);
+    label->setObjectName(QStringLiteral("avatarLetter"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(diameter, diameter);
+    QFont font = label->font();
+    font.setBold(true);
+    if (letterPointSize > 0)
+        font.setPointSizeF(letterPointSize);
+    label->setFont(font);
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; }")
+            .arg(background.name(), navy.name())
+            .arg(diameter / 2));
+    return label;
+}
+
+QWidget *iconText(const QString &iconName, const QString &text, const QColor &colour,
+                  QWidget *parent, const QString &objectName) {
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto *icon = new QLabel(box);
+    icon->setPixmap(AppIcon::pixmap(iconName, colour, 14));
+    row->addWidget(icon);
+    auto *label = new QLabel(text, box);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    row->addWidget(label);
+    return box;
+}
+
+QLabel *chip(const QString &text, const QColor &background, const QColor &foreground,
+             QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("chip"));
+    label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 4px;"
+                                        " padding: 2px 6px; font-size: 11pt; font-weight: bold; }")
+                             .arg(background.name(), foreground.name()));
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return label;
+}
+
+QWidget *sectionHeader(const QString &title, const QString &iconName, QWidget *parent) {
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("sectionHeader"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 8, 0, 4);
+    column->setSpacing(6);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto *icon = new QLabel(box);
+    icon->setPixmap(AppIcon::pixmap(iconName, navy, 18));
+    row->addWidget(icon);
+    auto *label = new QLabel(title, box);
+    label->setObjectName(QStringLiteral("sectionTitle"));
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(navy.name()));
+    row->addWidget(label);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addWidget(divider(box));
+    return box;
+}
+
+QWidget *panelTopBar(const QString &title, std::function<void()> onClose, QWidget *parent) {
+    auto *bar = new QFrame(parent);
+    bar->setObjectName(QStringLiteral("panelTopBar"));
+    bar->setStyleSheet(QStringLiteral("QFrame#panelTopBar { background: white;"
+                                      " border-bottom: 1px solid #E2E8F0; }"));
+    bar->setFixedHeight(56);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 16, 0);
+    row->setSpacing(8);
+    auto *close = new QToolButton(bar);
+    close->setObjectName(QStringLiteral("panelClose"));
+    close->setIcon(AppIcon::icon(QStringLiteral("x"), darkText, 22));
+    close->setIconSize(QSize(22, 22));
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    row->addWidget(close);
+    auto *label = new QLabel(title, bar);
+    label->setObjectName(QStringLiteral("panelTitle"));
+    QFont font = label->font();
+    font.setPointSizeF(16);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(darkText.name()));
+    row->addWidget(label, 1);
+    QObject::connect(close, &QToolButton::clicked, bar, [onClose = std::move(onClose)] {
+        if (onClose)
+            onClose();
+    });
+    return bar;
+}
+
+QWidget *divider(QWidget *parent, const QColor &colour) {
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(colour.name()));
+    return line;
+}
+
+QWidget *flatCard(QWidget *parent) {
+    auto *card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("personCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#personCard { background: white;"
+                                       " border: 1px solid %1; border-radius: 8px; }")
+                            .arg(cardBorder.name()));
+    return card;
+}
+
+QLabel *labelValue(const QString &label, const QString &value, QWidget *parent) {
+    auto *text = new QLabel(parent);
+    text->setObjectName(QStringLiteral("labelValue"));
+    text->setTextFormat(Qt::RichText);
+    text->setText(
+        QStringLiteral("<span style=\"color:%1\">%2</span>"
+                       "<span style=\"color:%3; font-weight:600\">%4</span>")
+            .arg(greyText.name(), label.toHtmlEscaped(), darkText.name(), value.toHtmlEscaped()));
+    // Tests and accessibility read the plain line.
+    text->setAccessibleName(label + value);
+    return text;
+}
+
+QWidget *stackedValue(const QString &label, const QString &value, QWidget *parent) {
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("stackedValue"));
+    box->setAccessibleName(label);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *caption = new QLabel(label, box);
+    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 9pt;").arg(greyText.name()));
+    column->addWidget(caption);
+    auto *shown = new QLabel(value, box);
+    shown->setObjectName(QStringLiteral("stackedValueText"));
+    QFont font = shown->font();
+    font.setBold(true);
+    shown->setFont(font);
+    column->addWidget(shown);
+    return box;
+}
+
+QWidget *infoRow(const QString &label, const QString &value, int labelWidth, QWidget *parent) {
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("infoRow"));
+    box->setAccessibleName(label);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(8);
+    auto *caption = new QLabel(label, box);
+    caption->setObjectName(QStringLiteral("infoLabel"));
+    caption->setFixedWidth(labelWidth);
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(greyText.name()));
+    row->addWidget(caption, 0, Qt::AlignTop);
+    auto *shown = new QLabel(value, box);
+    shown->setObjectName(QStringLiteral("infoValue"));
+    shown->setWordWrap(true);
+    QFont font = shown->font();
+    font.setBold(true);
+    shown->setFont(font);
+    shown->setStyleSheet(QStringLiteral("color: %1;").arg(darkText.name()));
+    row->addWidget(shown, 1);
+    return box;
+}
+
+QWidget *spinner(int size, QWidget *parent) {
+    auto *ring = new BusyRing(parent);
+    ring->setObjectName(QStringLiteral("progressSpinner"));
+    ring->setFixedSize(size, size);
+    ring->setColor(navy);
+    ring->start();
+    return ring;
+}
+
+QWidget *centredProgress(QWidget *parent, int size) {
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("centredProgress"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 40, 0, 40);
+    row->addStretch(1);
+    row->addWidget(spinner(size, box));
+    row->addStretch(1);
+    return box;
+}
+
+QLabel *centredText(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("centredText"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setContentsMargins(0, 24, 0, 24);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(greyText.name()));
+    return label;
+}
+
+QCoro::Task<bool> confirmDialog(QWidget *context, ConfirmTexts texts) {
+    auto build = [texts](QWidget *parent) -> QWidget * {
+        auto *content = new QWidget(parent);
+        content->setObjectName(QStringLiteral("confirmDialog"));
+        content->setMaximumWidth(460);
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(24, 24, 24, 20);
+        column->setSpacing(16);
+        auto *title = new QLabel(texts.title, content);
+        title->setObjectName(QStringLiteral("dialogTitle"));
+        QFont font = title->font();
+        font.setPointSizeF(18);
+        font.setBold(true);
+        title->setFont(font);
+        column->addWidget(title);
+        auto *text = new QLabel(texts.text, content);
+        text->setObjectName(QStringLiteral("dialogText"));
+        text->setWordWrap(true);
+        column->addWidget(text);
+        auto *actions = new QHBoxLayout;
+        actions->setSpacing(8);
+        actions->addStretch(1);
+        auto *cancel = new QPushButton(texts.cancel, content);
+        cancel->setObjectName(QStringLiteral("dialogCancel"));
+        cancel->setCursor(Qt::PointingHandCursor);
+        cancel->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; background: transparent; color: #2B4356;"
+                           " padding: 10px 14px; font-weight: 600; }"));
+        auto *confirm = new QPushButton(texts.confirm, content);
+        confirm->setObjectName(QStringLiteral("dialogConfirm"));
+        confirm->setCursor(Qt::PointingHandCursor);
+        confirm->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; border-radius: 8px; background: #DC3545;"
+                           " color: white; padding: 10px 18px; font-weight: 600; }"));
+        actions->addWidget(cancel);
+        actions->addWidget(confirm);
+        column->addLayout(actions);
+        QObject::connect(cancel, &QPushButton::clicked, cancel,
+                         [cancel] { OverlayHost::close(cancel); });
+        QObject::connect(confirm, &QPushButton::clicked, confirm,
+                         [confirm] { OverlayHost::close(confirm, true); });
+        return content;
+    };
+    DialogOptions options;
+    options.cornerRadius = 16;
+    // Named arguments: GCC 12 destroys temporaries inside co_await twice.
+    const std::function<QWidget *(QWidget *)> builder = build;
+    const std::any result = co_await showAppDialog(context, builder, options);
+    const bool *confirmed = std::any_cast<bool>(&result);
+    co_return confirmed &&*confirmed;
+}
+
+} // namespace PersonUi

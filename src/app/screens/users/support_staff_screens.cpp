@@ -1,0 +1,230 @@
+#include "screens/users/support_staff_screens.h"
+
+#include "screens/users/person_screen_parts.h"
+#include "services/api/user_service.h"
+#include "ui/side_panel.h"
+
+namespace {
+
+using Sent = PersonSentKey::Value;
+
+PersonRowView staffRow(const StaffModel &s) {
+    PersonRowView row;
+    row.id = s.id;
+    row.avatarText = PersonUi::initialOf(s.fullName(), "S", false);
+    row.avatarBackground = QColor(0xFFFFEFE6);
+    row.name = s.fullName();
+    row.tag = s.role;
+    row.email = s.email.isEmpty() ? QStringLiteral("N/A") : s.email;
+    row.mobile = s.mobile;
+    // Exactly "branch admin" in any case; other spellings can be deleted.
+    row.canDelete = s.role.toLower() != QLatin1String("branch admin");
+    row.record = s;
+    return row;
+}
+
+} // namespace
+
+// ---- StaffListScreen ----------------------------------------------------------------------------
+
+PersonListKind StaffListScreen::listKind() {
+    PersonListKind k;
+    k.route = "/staff-list";
+    k.title = "Support Staff & Admins";
+    k.addPlacement = PersonListKind::AddPlacement::OwnRow;
+    k.addText = "Add Support Staff";
+    k.cardTitle = "Staff Directory";
+    k.cardSubtitle = [](int, int held) {
+        return "List of office personnel and branch managers (" + QString::number(held) +
+               " members)";
+    };
+    k.loading = PersonListKind::Loading::SpinnerInCard;
+    k.loadingText = "Loading staff directory...";
+    k.emptyText = "No staff found for this category";
+    k.layout = PersonListKind::RowLayout::Columns;
+    k.remove = {
+        "Delete Staff Member",
+        [](const QString &name) { return "Are you sure you want to delete " + name + "?"; },
+        "Delete",
+        [](const QString &) { return QStringLiteral("Staff member removed"); },
+        true,
+        "Failed to remove staff member",
+    };
+    k.rows = [](const UserProvider &users, const QString &) {
+        QList<PersonRowView> rows;
+        for (const StaffModel &s : users.supportStaff())
+            rows.append(staffRow(s));
+        return rows;
+    };
+    k.heldCount = [](const UserProvider &users) { return int(users.supportStaff().size()); };
+    k.isLoading = [](const UserProvider &users) { return users.isLoadingSupportStaff(); };
+    k.fetch = [](UserProvider &users) { return users.fetchSupportStaff(); };
+    k.deleteRecord = [](UserProvider &users, QString id) {
+        return users.deleteSupportStaff(std::move(id));
+    };
+    k.openForm = [](QWidget *context, std::optional<std::any> record) {
+        std::optional<StaffModel> member;
+        if (record)
+            if (const auto *s = std::any_cast<StaffModel>(&*record))
+                member = *s;
+        return showSidePanel(
+            context,
+            [member](QWidget *parent) -> QWidget * {
+                return new SupportStaffFormScreen(member, parent);
+            },
+            PersonUi::panelOptions());
+    };
+    k.openDetail = [](QWidget *context, const std::any &record) {
+        const auto *s = std::any_cast<StaffModel>(&record);
+        if (!s)
+            return;
+        showSidePanel(
+            context,
+            [member = *s](QWidget *parent) -> QWidget * {
+                return new SupportStaffDetailScreen(member, parent);
+            },
+            PersonUi::panelOptions());
+    };
+    return k;
+}
+
+StaffListScreen::StaffListScreen(QWidget *parent)
+    : PersonListPage(listKind(), parent) {}
+
+// ---- SupportStaffFormScreen ---------------------------------------------------------------------
+
+PersonFormKind SupportStaffFormScreen::formKind() {
+    PersonFormKind k;
+    k.addTitle = "Add Supportstaff";
+    k.editTitle = "Edit Supportstaff";
+    using F = PersonField;
+    using Row = PersonFormRow;
+    using Input = PersonFieldInfo;
+    k.rows = {
+        Row::section("PERSONAL INFORMATION", "user"),
+        Row::pair(Input::of(F::FirstName, "First Name *").ifEmpty("Enter First Name"),
+                  Input::of(F::LastName, "Last Name *").ifEmpty("Enter Last Name")),
+        Row::pair(
+            Input::of(F::Gender, "Gender"),
+            Input::of(F::Email, "Email *").ifEmpty("Enter Email").ifNoAt("Enter valid email")),
+        Row::pair(Input::of(F::Password, "Password *")
+                      .whenEditing("Password")
+                      .ifEmptyWhenAdding("Enter Password"),
+                  Input::of(F::ConfirmPassword, "Confirm Password *")
+                      .whenEditing("Confirm Password")
+                      .ifEmptyWhenAdding("Confirm Password")),
+        Row::pair(Input::of(F::Mobile, "Mobile No. *")
+                      .ifEmpty("Enter Mobile No.")
+                      .ifNotTen("Must be exactly 10 digits"),
+                  Input::of(F::Branch, "Branch *").ifEmpty("Select Branch")),
+        Row::pair(Input::of(F::Dob, "Date of Birth").withHint("yyyy/mm/dd"),
+                  Input::of(F::DisplayName, "Display Name")),
+        Row::pair(Input::of(F::Landline, "Landline No."), Input::of(F::Image, "Image")),
+        Row::section("ADDRESS", "map-pin"),
+        Row::pair(Input::of(F::Country, "Country *").ifEmpty("Select Country"),
+                  Input::of(F::State, "State")),
+        Row::pair(Input::of(F::City, "Town/City"),
+                  Input::of(F::Address, "Address *").ifEmpty("Enter Address")),
+    };
+    k.sent = {
+        {"firstname", Sent::Text, F::FirstName},
+        {"lastname", Sent::Text, F::LastName},
+        {"gender", Sent::Gender},
+        {"email", Sent::Text, F::Email},
+        {"password", Sent::Text, F::Password, true},
+        {"password_confirmation", Sent::Text, F::ConfirmPassword, true},
+        {"mobile", Sent::Text, F::Mobile},
+        {"branch", Sent::Branch},
+        {"dob", Sent::DashedText, F::Dob},
+        {"displayname", Sent::Text, F::DisplayName},
+        {"landlineno", Sent::Text, F::Landline},
+        {"country_id", Sent::CountryId},
+        {"state_id", Sent::StateId},
+        {"city_id", Sent::CityId},
+        {"city", Sent::CityId},
+        {"address", Sent::Text, F::Address},
+        {"staff_type", Sent::StaffType},
+    };
+    k.mobileDigitsOnly = true;
+    k.dob = PersonFormKind::DobInput::Formatter;
+    k.addedText = "Staff created successfully";
+    k.updatedText = "Staff updated successfully";
+    k.failedText = "Failed to save staff";
+    k.add = [](UserProvider &users, Json fields, UserFileEntries files) {
+        return users.addSupportStaff(std::move(fields), std::move(files));
+    };
+    k.update = [](UserProvider &users, QString id, Json fields, UserFileEntries files) {
+        return users.updateSupportStaff(std::move(id), std::move(fields), std::move(files));
+    };
+    return k;
+}
+
+PersonFormValues SupportStaffFormScreen::valuesOf(const std::optional<StaffModel> &member) {
+    PersonFormValues v;
+    if (!member)
+        return v;
+    const StaffModel &s = *member;
+    v.id = s.id;
+    v.texts = {
+        {PersonField::FirstName, s.firstName},
+        {PersonField::LastName, s.lastName},
+        {PersonField::Email, s.email},
+        {PersonField::Mobile, s.mobile},
+        {PersonField::Dob, s.dob.value_or(QString())},
+        {PersonField::DisplayName, s.displayName.value_or(QString())},
+        {PersonField::Landline, s.landlineNo.value_or(QString())},
+        {PersonField::Address, s.address.value_or(QString())},
+    };
+    v.gender = PersonFormValues::genderCode(s.gender);
+    if (s.branchId)
+        v.branch = QString::number(*s.branchId);
+    v.countryId = s.countryId;
+    v.stateId = s.stateId;
+    v.cityId = s.cityId;
+    v.role = s.role;
+    return v;
+}
+
+SupportStaffFormScreen::SupportStaffFormScreen(std::optional<StaffModel> member, QWidget *parent)
+    : PersonFormScreen(formKind(), valuesOf(member), parent) {}
+
+// ---- SupportStaffDetailScreen -------------------------------------------------------------------
+
+PersonDetailKind SupportStaffDetailScreen::detailKind() {
+    PersonDetailKind k;
+    k.failedText = "Failed to load support staff details";
+    k.errorText = "Error loading support staff details";
+    k.load = [](QString id) {
+        return UserService::instance().getSupportStaffDetail(std::move(id));
+    };
+    k.title = [](const Json &detail, const QString &) {
+        const StaffModel s = SupportStaffDetailDataModel::fromJson(detail).supportStaff;
+        return s.displayName.value_or(s.fullName());
+    };
+    k.body = [](const Json &detail, PersonDetailPanel *) {
+        const SupportStaffDetailDataModel d = SupportStaffDetailDataModel::fromJson(detail);
+        const StaffModel &s = d.supportStaff;
+        ProfileView view;
+        view.imageUrl = s.image.value_or(QString());
+        view.avatarLetter = PersonUi::initialOf(s.firstName, "S", true);
+        view.name = s.displayName.value_or(s.fullName());
+        view.mobile = s.mobile.isEmpty() ? QStringLiteral("N/A") : s.mobile;
+        view.email = s.email.isEmpty() ? QStringLiteral("N/A") : s.email;
+        view.address = s.address.value_or(QStringLiteral("No address"));
+        view.displayName = view.name;
+        view.dob = s.dob.value_or(QStringLiteral("-"));
+        view.gender = PersonUi::formatGender(s.gender);
+        view.cards = {
+            {"More Info.", {{{"Landline No. : ", s.landlineNo.value_or("-")}}}, std::nullopt},
+            {"Address Details",
+             {{{"Country: ", d.countryName.value_or("-")}, {"State: ", d.stateName.value_or("-")}},
+              {{"Town/City: ", d.cityName.value_or("-")}}},
+             std::nullopt},
+        };
+        return buildProfileBody(view);
+    };
+    return k;
+}
+
+SupportStaffDetailScreen::SupportStaffDetailScreen(StaffModel member, QWidget *parent)
+    : PersonDetailPanel(detailKind(), member.id, member.fullName(), parent) {}

@@ -1,0 +1,404 @@
+#include "screens/users/user_detail_screen.h"
+
+#include "core/utils/json_reader.h"
+#include "providers/service_provider.h"
+#include "screens/users/person_screen_parts.h"
+#include "ui/app_dialog.h"
+#include "ui/app_icon.h"
+#include "ui/app_text_field.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/providers.h"
+#include "widgets/status_badge.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// Placeholders of the defaults and of the fixed verification lines.
+const QString kPlaceholderEmail = QStringLiteral("staff.member@workshop.example");
+const QString kPlaceholderMobile = QStringLiteral("+91 98765 43210");
+const QString kIdentityNumber = QStringLiteral("XXXX-XXXX-4821");
+const QString kContactPerson = QStringLiteral("Anita Kulkarni");
+const QString kEmergencyMobile = QStringLiteral("+91 91234 56780");
+const QString kResidentialAddress = QStringLiteral("14 Shivaji Nagar, Pune 411005");
+
+QString textOr(const Json &map, std::string_view key, const QString &fallback) {
+    return JsonReader::readText(map, {key}, fallback);
+}
+
+QLabel *heading(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPointSizeF(13);
+    label->setFont(bold);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(PersonUi::darkText.name()));
+    return label;
+}
+
+void clear(QVBoxLayout *layout) {
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+// A tab's card, scrolling.
+QWidget *scrollingCard(QWidget *&card) {
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    card = PersonUi::flatCard(page);
+    column->addWidget(card);
+    column->addStretch(1);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+} // namespace
+
+const QStringList UserDetailScreen::initialNotes{
+    QStringLiteral("Employee onboarded and background verification verified."),
+    QStringLiteral("Completed safety training and automated lift operation certification."),
+    QStringLiteral("Consistent 5-star customer feedback on brake and suspension work."),
+};
+
+UserDetailScreen::Person UserDetailScreen::Person::fromMap(const Json &map) {
+    Person p;
+    p.name = textOr(map, "name", QStringLiteral("Staff Member"));
+    p.role = textOr(map, "role", QStringLiteral("Staff"));
+    p.email = textOr(map, "email", kPlaceholderEmail);
+    p.mobile = textOr(map, "mobile", kPlaceholderMobile);
+    p.status = textOr(map, "status", QStringLiteral("Active"));
+    p.joiningDate = textOr(map, "joiningDate", QStringLiteral("15 Jan 2024"));
+    p.branch = textOr(map, "branch", QStringLiteral("Main Workshop (Pune)"));
+    const Json *salary = JsonReader::find(map, {"salary"});
+    p.salary = salary ? QStringLiteral("₹") + JsonReader::text(*salary)
+                      : QStringLiteral("₹28,000 / month");
+    return p;
+}
+
+QList<UserDetailScreen::ServiceLine> UserDetailScreen::serviceLines(const ServiceProvider &) {
+    // The workshop's holder keeps no bookings yet; its list shows here once it does.
+    return {};
+}
+
+UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
+    : QWidget(parent)
+    , m_person(Person::fromMap(person))
+    , m_notes(initialNotes) {
+    setObjectName(QStringLiteral("userDetailScreen"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, PersonUi::pageBackground);
+    setPalette(palette);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(PersonUi::panelTopBar(
+        m_person.role + " Profile: " + m_person.name, [this] { Navigator::popFrom(this); }, this));
+
+    // Header.
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("userHeader"));
+    header->setStyleSheet(QStringLiteral("QFrame#userHeader { background: white; }"));
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 16, 20, 16);
+    headerRow->setSpacing(16);
+    headerRow->addWidget(PersonUi::avatar(PersonUi::initialOf(m_person.name, "U", false), 68,
+                                          PersonUi::avatarBlue, QString(), 24, header));
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(6);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(10);
+    auto *name = new QLabel(m_person.name, header);
+    name->setObjectName(QStringLiteral("userName"));
+    QFont nameFont = name->font();
+    nameFont.setPointSizeF(18);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    nameRow->addWidget(name);
+    auto *badge = new StatusBadge(m_person.status, 11.5, header);
+    badge->setObjectName(QStringLiteral("userStatus"));
+    nameRow->addWidget(badge);
+    nameRow->addStretch(1);
+    lines->addLayout(nameRow);
+    auto *contact = new QHBoxLayout;
+    contact->setSpacing(14);
+    QLabel *role = PersonUi::chip(m_person.role, QColor(0xFFEBF3FF), PersonUi::navy, header);
+    role->setObjectName(QStringLiteral("userRole"));
+    contact->addWidget(role);
+    contact->addWidget(PersonUi::iconText(QStringLiteral("phone"), m_person.mobile, Qt::gray,
+                                          header, QStringLiteral("userMobile")));
+    contact->addWidget(PersonUi::iconText(QStringLiteral("mail"), m_person.email, Qt::gray, header,
+                                          QStringLiteral("userEmail")));
+    contact->addStretch(1);
+    lines->addLayout(contact);
+    headerRow->addLayout(lines, 1);
+    column->addWidget(header);
+
+    auto *tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("userTabs"));
+    tabs->setDocumentMode(true);
+    tabs->addTab(buildPersonalTab(), QStringLiteral("Personal Information"));
+
+    QWidget *jobsCard = nullptr;
+    QWidget *jobs = scrollingCard(jobsCard);
+    auto *jobsColumn = new QVBoxLayout(jobsCard);
+    jobsColumn->setContentsMargins(16, 14, 16, 14);
+    auto *jobsHeading = new QHBoxLayout;
+    jobsHeading->addWidget(heading(QStringLiteral("Assigned Service Orders"), jobsCard));
+    jobsHeading->addStretch(1);
+    auto *note = new QLabel(QStringLiteral("Showing Free, Paid & Repeat Services"), jobsCard);
+    note->setStyleSheet(QStringLiteral("color: grey;"));
+    jobsHeading->addWidget(note);
+    jobsColumn->addLayout(jobsHeading);
+    jobsColumn->addWidget(PersonUi::divider(jobsCard));
+    m_servicesList = new QVBoxLayout;
+    m_servicesList->setSpacing(0);
+    jobsColumn->addLayout(m_servicesList);
+    tabs->addTab(jobs, QStringLiteral("Jobs & Service Records"));
+
+    QWidget *notesCard = nullptr;
+    QWidget *notesTab = scrollingCard(notesCard);
+    auto *notesColumn = new QVBoxLayout(notesCard);
+    notesColumn->setContentsMargins(16, 14, 16, 14);
+    auto *notesHeading = new QHBoxLayout;
+    notesHeading->addWidget(
+        heading(QStringLiteral("Internal Reviews & Supervisor Notes"), notesCard));
+    notesHeading->addStretch(1);
+    auto *add = new QPushButton(QStringLiteral("Add Review Note"), notesCard);
+    add->setObjectName(QStringLiteral("addNoteButton"));
+    add->setIcon(AppIcon::icon(QStringLiteral("plus"), Qt::white, 16));
+    add->setCursor(Qt::PointingHandCursor);
+    add->setStyleSheet(QStringLiteral("QPushButton { background: #2B4356; color: white;"
+                                      " border: none; border-radius: 8px; padding: 8px 14px; }"));
+    connect(add, &QPushButton::clicked, this, [this] { showAddNoteDialog(); });
+    notesHeading->addWidget(add);
+    notesColumn->addLayout(notesHeading);
+    notesColumn->addWidget(PersonUi::divider(notesCard));
+    m_notesList = new QVBoxLayout;
+    m_notesList->setSpacing(0);
+    notesColumn->addLayout(m_notesList);
+    tabs->addTab(notesTab, QStringLiteral("Notes & Activity Log"));
+    column->addWidget(PersonUi::divider(this));
+    column->addWidget(tabs, 1);
+
+    rebuildNotes();
+    rebuildServices();
+    // The page follows the workshop's holder (it loads nothing itself); the holder is found once
+    // the page sits under the provider scope.
+    QTimer::singleShot(0, this, [this] {
+        if (services())
+            rebuildServices();
+    });
+}
+
+UserDetailScreen::~UserDetailScreen() = default;
+
+ServiceProvider *UserDetailScreen::services() {
+    if (m_services)
+        return m_services;
+    ProviderRoot *root = Providers::of(this);
+    if (!root)
+        return nullptr;
+    m_services = &root->read<ServiceProvider>();
+    connect(m_services, &ChangeNotifier::changed, this, &UserDetailScreen::rebuildServices,
+            Qt::UniqueConnection);
+    return m_services;
+}
+
+QWidget *UserDetailScreen::buildPersonalTab() {
+    QWidget *card = nullptr;
+    QWidget *tab = scrollingCard(card);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(4);
+    column->addWidget(heading(QStringLiteral("Employee / Staff Details"), card));
+    column->addWidget(PersonUi::divider(card));
+    const QList<std::pair<QString, QString>> details{
+        {"Full Name", m_person.name},
+        {"Designation / Role", m_person.role},
+        {"Official Email", m_person.email},
+        {"Mobile Number", m_person.mobile},
+        {"Assigned Branch", m_person.branch},
+        {"Joining Date", m_person.joiningDate},
+        {"Compensation / Salary", m_person.salary},
+        {"Account Status", m_person.status},
+    };
+    for (const auto &[label, value] : details)
+        column->addWidget(PersonUi::infoRow(label, value, 200, card));
+    column->addSpacing(16);
+    column->addWidget(heading(QStringLiteral("Emergency Contact & Verification"), card));
+    column->addWidget(PersonUi::divider(card));
+    const QList<std::pair<QString, QString>> fixed{
+        {"Aadhaar / ID Card", kIdentityNumber + " (Verified)"},
+        {"Emergency Contact Person", kContactPerson + " (Spouse)"},
+        {"Emergency Mobile", kEmergencyMobile},
+        {"Residential Address", kResidentialAddress},
+    };
+    for (const auto &[label, value] : fixed)
+        column->addWidget(PersonUi::infoRow(label, value, 200, card));
+    return tab;
+}
+
+void UserDetailScreen::rebuildServices() {
+    clear(m_servicesList);
+    const ServiceProvider *holder = m_services;
+    if (!holder)
+        return;
+    const QList<ServiceLine> lines = serviceLines(*holder);
+    QWidget *owner = m_servicesList->parentWidget();
+    for (int i = 0; i < lines.size(); ++i) {
+        const ServiceLine &s = lines.at(i);
+        if (i > 0)
+            m_servicesList->addWidget(PersonUi::divider(owner));
+        auto *row = new QWidget(owner);
+        row->setObjectName(QStringLiteral("serviceRow"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 10, 0, 10);
+        line->setSpacing(12);
+        auto *icon = new QLabel(row);
+        icon->setFixedSize(40, 40);
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setPixmap(AppIcon::pixmap(QStringLiteral("wrench"), PersonUi::navy, 20));
+        icon->setStyleSheet(QStringLiteral("background: #EBF3FF; border-radius: 8px;"));
+        line->addWidget(icon);
+        auto *text = new QVBoxLayout;
+        auto *title = new QHBoxLayout;
+        title->setSpacing(8);
+        auto *jobNo = new QLabel(s.jobNo, row);
+        QFont bold = jobNo->font();
+        bold.setBold(true);
+        jobNo->setFont(bold);
+        title->addWidget(jobNo);
+        title->addWidget(new StatusBadge(s.serviceType, 11.5, row));
+        title->addWidget(new StatusBadge(s.status, 11.5, row));
+        title->addStretch(1);
+        text->addLayout(title);
+        auto *subtitle =
+            new QLabel(s.vehicle + " • Customer: " + s.customer + " • Date: " + s.date, row);
+        subtitle->setStyleSheet(QStringLiteral("color: grey;"));
+        text->addWidget(subtitle);
+        line->addLayout(text, 1);
+        auto *charge = new QLabel("₹" + QString::number(qint64(std::llround(s.charge))), row);
+        charge->setFont(bold);
+        line->addWidget(charge);
+        m_servicesList->addWidget(row);
+        row->show();
+    }
+}
+
+void UserDetailScreen::rebuildNotes() {
+    clear(m_notesList);
+    QWidget *owner = m_notesList->parentWidget();
+    for (int i = 0; i < m_notes.size(); ++i) {
+        if (i > 0)
+            m_notesList->addWidget(PersonUi::divider(owner));
+        auto *row = new QWidget(owner);
+        row->setObjectName(QStringLiteral("noteRow"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 10, 0, 10);
+        line->setSpacing(12);
+        auto *number = new QLabel(QString::number(i + 1), row);
+        number->setObjectName(QStringLiteral("noteNumber"));
+        number->setFixedSize(32, 32);
+        number->setAlignment(Qt::AlignCenter);
+        number->setStyleSheet(QStringLiteral("background: #FFF4EC; color: #2B4356;"
+                                             " border-radius: 16px; font-weight: bold;"));
+        line->addWidget(number);
+        auto *text = new QVBoxLayout;
+        auto *title = new QLabel(m_notes.at(i), row);
+        title->setObjectName(QStringLiteral("noteText"));
+        title->setWordWrap(true);
+        text->addWidget(title);
+        // The numbers follow the positions.
+        auto *subtitle =
+            new QLabel("Logged by Workshop Manager • Note #" + QString::number(i + 201), row);
+        subtitle->setObjectName(QStringLiteral("noteSubtitle"));
+        subtitle->setStyleSheet(QStringLiteral("color: grey; font-size: 9pt;"));
+        text->addWidget(subtitle);
+        line->addLayout(text, 1);
+        auto *remove = new QToolButton(row);
+        remove->setObjectName(QStringLiteral("noteDelete"));
+        remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), Qt::gray, 18));
+        remove->setAutoRaise(true);
+        remove->setCursor(Qt::PointingHandCursor);
+        connect(remove, &QToolButton::clicked, this, [this, i] {
+            if (i < m_notes.size())
+                m_notes.removeAt(i);
+            rebuildNotes();
+        });
+        line->addWidget(remove);
+        m_notesList->addWidget(row);
+        row->show();
+    }
+}
+
+QCoro::Task<> UserDetailScreen::showAddNoteDialog() {
+    try {
+        QPointer<UserDetailScreen> self(this);
+        auto build = [](QWidget *parent) -> QWidget * {
+            auto *content = new QWidget(parent);
+            content->setObjectName(QStringLiteral("noteDialog"));
+            content->setMinimumWidth(420);
+            auto *column = new QVBoxLayout(content);
+            column->setContentsMargins(24, 24, 24, 20);
+            column->setSpacing(16);
+            column->addWidget(heading(QStringLiteral("Add Staff Log Note"), content));
+            auto *field = new AppTextField(content);
+            field->setObjectName(QStringLiteral("noteField"));
+            field->setMultiLine(3);
+            field->setHint(QStringLiteral("Enter observation, feedback or internal review..."));
+            column->addWidget(field);
+            auto *actions = new QHBoxLayout;
+            actions->addStretch(1);
+            auto *cancel = new QPushButton(QStringLiteral("Cancel"), content);
+            cancel->setObjectName(QStringLiteral("noteCancel"));
+            auto *save = new QPushButton(QStringLiteral("Save Note"), content);
+            save->setObjectName(QStringLiteral("noteSave"));
+            actions->addWidget(cancel);
+            actions->addWidget(save);
+            column->addLayout(actions);
+            QObject::connect(cancel, &QPushButton::clicked, cancel,
+                             [cancel] { OverlayHost::close(cancel); });
+            QObject::connect(save, &QPushButton::clicked, save, [save, field] {
+                // Blanks alone do nothing; the dialog stays open.
+                const QString text = field->text().trimmed();
+                if (!text.isEmpty())
+                    OverlayHost::close(save, text);
+            });
+            return content;
+        };
+        // Named arguments: GCC 12 destroys temporaries inside co_await twice.
+        const std::function<QWidget *(QWidget *)> builder = build;
+        const DialogOptions options;
+        const std::any result = co_await showAppDialog(this, builder, options);
+        if (!self)
+            co_return;
+        if (const auto *text = std::any_cast<QString>(&result)) {
+            m_notes.prepend(*text);
+            rebuildNotes();
+        }
+    } catch (const std::exception &) {
+    }
+}

@@ -1,0 +1,318 @@
+// The detail panels that differ by kind (employee services, support staff, accountant edit and
+// reload, branch administrator profile) and the user detail page.
+
+#include "people_fixtures.h"
+#include "people_kinds.h"
+#include "screen_window.h"
+#include "screens/users/person_detail_panel.h"
+#include "screens/users/user_detail_screen.h"
+#include "support/test_app.h"
+#include "support/test_registry.h"
+#include "widgets/elided_label.h"
+#include "widgets/status_badge.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace PeopleFixtures;
+
+namespace {
+
+// The "label + value" lines of the cards on screen.
+QStringList cardLines(const ScreenWindow &screen) {
+    QStringList lines;
+    for (QLabel *line : screen.findAll<QLabel>("labelValue"))
+        lines << line->accessibleName();
+    return lines;
+}
+
+QString stackedValue(const ScreenWindow &screen, const QString &label) {
+    for (QWidget *box : screen.findAll("stackedValue"))
+        if (box->accessibleName() == label)
+            return box->findChild<QLabel *>("stackedValueText")->text();
+    return QStringLiteral("<none>");
+}
+
+QString infoValue(const ScreenWindow &screen, const QString &label) {
+    for (QWidget *row : screen.findAll("infoRow"))
+        if (row->accessibleName() == label)
+            return row->findChild<QLabel *>("infoValue")->text();
+    return QStringLiteral("<none>");
+}
+
+QStringList noteTexts(const ScreenWindow &screen, const QString &name) {
+    QStringList texts;
+    for (QWidget *row : screen.findAll("noteRow"))
+        texts << row->findChild<QLabel *>(name)->text();
+    return texts;
+}
+
+} // namespace
+
+class PersonPanelsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void jobBadgeReadsTheFirstTenCharacters_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("a date") << "2024-03-05"
+                                << "Mar"
+                                << "5";
+        QTest::newRow("a date and a time") << "2024-12-25 10:30:00"
+                                           << "Dec"
+                                           << "25";
+        QTest::newRow("too short") << "2024-3-5"
+                                   << "N/A"
+                                   << "";
+        QTest::newRow("slashes") << "2024/03/05"
+                                 << "N/A"
+                                 << "";
+        QTest::newRow("day first") << "05-03-2024"
+                                   << "N/A"
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << "N/A"
+                               << "";
+    }
+    void jobBadgeReadsTheFirstTenCharacters() {
+        QFETCH(QString, date);
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        QCOMPARE(jobBadge(date), (std::pair<QString, QString>(month, day)));
+    }
+
+    void employeeDetailShowsCardsAndServices() {
+        TestApp app;
+        const Json detail = Json::parse(R"({
+            "employee": {"id": "E1", "firstname": "ravi", "lastname": "Kumar", "mobile": "",
+                         "email": "r@k.in", "designation": "", "join_date": "", "left_date": "",
+                         "gender": "M", "image": "uploads/ravi.png", "country_name": "India",
+                         "state_name": "Kerala"},
+            "free_services": [{"service_date": "2024-03-05 10:00:00", "job_no": "J5",
+                               "customer_name": "Asha"}],
+            "paid_services": []})");
+        app.server().onJson("GET", "/users/employees/E1", Json{{"data", detail}});
+        const Json record = person("E1", "Ravi", "Kumar", "", "");
+        const PeopleKinds::Kind k = PeopleKinds::kind("employees");
+        ScreenWindow screen([k, record](QWidget *parent) { return k.detail(parent, record); });
+        QTRY_VERIFY(screen.find("profileBand"));
+        // No display name: the full name in the bar, the band and "Display Name".
+        QCOMPARE(screen.textOf("panelTitle"), QStringLiteral("ravi Kumar"));
+        QCOMPARE(screen.textOf("profileName"), QStringLiteral("ravi Kumar"));
+        QCOMPARE(stackedValue(screen, "Display Name"), QStringLiteral("ravi Kumar"));
+        QCOMPARE(stackedValue(screen, "Gender"), QStringLiteral("Male"));
+        QCOMPARE(stackedValue(screen, "Date of Birth"), QStringLiteral("-"));
+        // A picture address that does not begin with "http": the upper-cased initial.
+        QCOMPARE(screen.textOf("avatarLetter"), QStringLiteral("R"));
+        QCOMPARE(screen.textOf("profileMobile"), QStringLiteral("N/A"));
+        QCOMPARE(screen.find<ElidedLabel>("profileAddress")->text(), QStringLiteral("No address"));
+        QCOMPARE(
+            cardLines(screen),
+            (QStringList{"Landline No. : -", "Join Date : -", "Left Date : ", "Designation : -",
+                         "Country: India", "State: Kerala", "Town/City: -"}));
+        QCOMPARE(screen.textOf("jobBadgeMonth"), QStringLiteral("Mar"));
+        QCOMPARE(screen.textOf("jobBadgeDay"), QStringLiteral("5"));
+        QCOMPARE(screen.textOf("jobLine"), QStringLiteral("J5 | 2024-03-05"));
+        QCOMPARE(screen.textOf("jobSubline"), QStringLiteral("Asha || -"));
+        QCOMPARE(screen.findAll("noDataText").size(), 1);
+    }
+
+    void staffDetailWithoutItsObjectShowsAnEmptyRecord() {
+        TestApp app;
+        app.server().onJson("GET", "/users/support-staff/S1",
+                            Json{{"data", {{"country_name", "India"}}}});
+        const Json record = person("S1", "Sita", "Ram", "", "");
+        const PeopleKinds::Kind k = PeopleKinds::kind("staff");
+        ScreenWindow screen([k, record](QWidget *parent) { return k.detail(parent, record); });
+        QTRY_VERIFY(screen.find("profileBand"));
+        QCOMPARE(screen.textOf("panelTitle"), QString());
+        QCOMPARE(screen.textOf("avatarLetter"), QStringLiteral("S"));
+        QCOMPARE(screen.textOf("profileMobile"), QStringLiteral("N/A"));
+        QCOMPARE(screen.textOf("profileEmail"), QStringLiteral("N/A"));
+        QCOMPARE(screen.find<ElidedLabel>("profileAddress")->text(), QStringLiteral("No address"));
+        QCOMPARE(cardLines(screen),
+                 (QStringList{"Landline No. : -", "Country: India", "State: -", "Town/City: -"}));
+    }
+
+    void accountantEditReloadsAndAFailedReloadKeepsTheDetail() {
+        TestApp app;
+        scriptMetadata(app);
+        Json accountant{{"id", "A1"},          {"firstname", "Anu"},     {"lastname", "Pillai"},
+                        {"email", "anu@p.in"}, {"mobile", "9000000001"}, {"displayname", "Anu P"},
+                        {"branch_id", 1},      {"country_id", 101},      {"address", "3 Fort Rd"}};
+        app.server().onJson("GET", "/users/accountants/A1",
+                            Json{{"data", {{"accountant", accountant}}}});
+        const Json listRecord = person("A1", "Anu", "Listed", "anu@p.in", "9000000001");
+        const PeopleKinds::Kind k = PeopleKinds::kind("accountants");
+        ScreenWindow screen(
+            [k, listRecord](QWidget *parent) { return k.detail(parent, listRecord); });
+        QTRY_VERIFY(screen.find("profileEdit"));
+        QCOMPARE(screen.textOf("panelTitle"), QStringLiteral("Anu P"));
+        QVERIFY(cardLines(screen).contains("Town/City: Not Added"));
+
+        // The form gets the record the panel was opened with; closing it reloads nothing.
+        QVERIFY(ScreenInput::click(screen.window(), "profileEdit"));
+        QTRY_VERIFY(screen.find("personFormScreen"));
+        QCOMPARE(screen.find<AppTextField>("field_lastname")->text(), QStringLiteral("Listed"));
+        QVERIFY(ScreenInput::click(screen.find("personFormScreen"), "panelClose"));
+        QTRY_VERIFY(!screen.find("personFormScreen"));
+        QTest::qWait(50);
+        QCOMPARE(app.server().requestsTo("GET", "/users/accountants/A1").size(), 1);
+
+        // A save reloads; this reload fails, and the detail loaded before stays.
+        QVERIFY(ScreenInput::click(screen.window(), "profileEdit"));
+        QTRY_VERIFY(screen.find("personFormScreen"));
+        QTRY_COMPARE(screen.find<AppDropdown>("field_branch")->comboBox()->count(), 2);
+        QVERIFY(ScreenInput::choose(screen.find<SearchableDropdown>("field_country_id"), "India"));
+        QVERIFY(ScreenInput::type(screen.find<AppTextField>("field_address"), "x"));
+        QVERIFY(ScreenInput::choose(screen.find<AppDropdown>("field_branch"), "Main"));
+        app.server().clearScript();
+        app.server().onJson("POST", "/users/accountants/A1", Json{{"status", true}});
+        app.server().onJson("GET", "/users/accountants/A1", Json{{"message", "Down"}}, 503);
+        QVERIFY(ScreenInput::click(screen.find("personFormScreen"), "saveButton"));
+        QTRY_VERIFY(!screen.find("personFormScreen"));
+        QTRY_COMPARE(app.server().requestsTo("GET", "/users/accountants/A1").size(), 2);
+        QTRY_COMPARE(screen.snackText(), QStringLiteral("Error loading accountant details"));
+        QCOMPARE(screen.textOf("profileName"), QStringLiteral("Anu P"));
+        QVERIFY(!screen.find("centredText"));
+    }
+
+    void branchAdminProfileLines_data() {
+        QTest::addColumn<Json>("record");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("the least")
+            << Json{{"id", "B1"}, {"firstname", "Om"}, {"email", ""}, {"mobile", "99"}}
+            << QStringList{"Full Name=Om", "Email=", "Mobile=99", "Branch ID=1"};
+        QTest::newRow("gender codes and texts")
+            << Json{{"id", "B2"},          {"firstname", "Om"},     {"lastname", "Rao"},
+                    {"displayname", "OR"}, {"email", "o@r.in"},     {"mobile", "98"},
+                    {"landlineno", ""},    {"branch_id", "7"},      {"gender", "2"},
+                    {"dob", "1990-01-01"}, {"address", "1 Main St"}}
+            << QStringList{"Full Name=Om Rao",
+                           "Display Name=OR",
+                           "Email=o@r.in",
+                           "Mobile=98",
+                           "Branch ID=7",
+                           "Gender=2",
+                           "Date of Birth=1990-01-01",
+                           "Address=1 Main St"};
+        QTest::newRow("female") << Json{{"id", "B3"}, {"gender", "1"}}
+                                << QStringList{"Full Name=", "Email=", "Mobile=", "Branch ID=1",
+                                               "Gender=Female"};
+        QTest::newRow("male as a word")
+            << Json{{"id", "B4"}, {"gender", "male"}}
+            << QStringList{"Full Name=", "Email=", "Mobile=", "Branch ID=1", "Gender=male"};
+    }
+    void branchAdminProfileLines() {
+        QFETCH(Json, record);
+        QFETCH(QStringList, lines);
+        TestApp app;
+        const BranchAdminModel admin = BranchAdminModel::fromJson(record);
+        ScreenWindow screen(
+            [admin](QWidget *parent) { return new BranchAdminDetailScreen(admin, parent); });
+        QStringList shown;
+        for (QWidget *row : screen.findAll("infoRow"))
+            shown << row->accessibleName() + "=" + row->findChild<QLabel *>("infoValue")->text();
+        QCOMPARE(shown, lines);
+        QCOMPARE(screen.textOf("panelTitle"), QStringLiteral("Branch Admin Profile"));
+        QCOMPARE(screen.textOf("avatarLetter"),
+                 admin.fullName().isEmpty() ? QStringLiteral("B") : admin.fullName().left(1));
+        // Nothing is loaded.
+        QTest::qWait(30);
+        QVERIFY(app.server().requestsTo("GET", "/users/branch-admins/" + admin.id).isEmpty());
+    }
+
+    // ---- User detail page ---------------------------------------------------------------------
+
+    void userDetailFillsMissingEntriesWithDefaults() {
+        TestApp app;
+        ScreenWindow screen(
+            [](QWidget *parent) { return new UserDetailScreen(Json::object(), parent); });
+        QCOMPARE(screen.textOf("panelTitle"), QStringLiteral("Staff Profile: Staff Member"));
+        QCOMPARE(screen.textOf("avatarLetter"), QStringLiteral("S"));
+        QCOMPARE(screen.find<StatusBadge>("userStatus")->status(), QStringLiteral("Active"));
+        QCOMPARE(infoValue(screen, "Joining Date"), QStringLiteral("15 Jan 2024"));
+        QCOMPARE(infoValue(screen, "Assigned Branch"), QStringLiteral("Main Workshop (Pune)"));
+        QCOMPARE(infoValue(screen, "Compensation / Salary"), QStringLiteral("₹28,000 / month"));
+        QVERIFY(infoValue(screen, "Aadhaar / ID Card").endsWith(" (Verified)"));
+        QVERIFY(infoValue(screen, "Emergency Contact Person").endsWith(" (Spouse)"));
+        // The workshop's holder keeps no bookings yet: the heading alone.
+        QCOMPARE(screen.window()->findChildren<QWidget *>("serviceRow").size(), 0);
+    }
+
+    void userDetailShowsTheMapsEntries_data() {
+        QTest::addColumn<Json>("map");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("salary");
+        QTest::newRow("a whole map")
+            << Json{{"name", "ravi"}, {"role", "Mechanic"}, {"salary", 30000}, {"status", "x"}}
+            << "Mechanic Profile: ravi"
+            << "r"
+            << "₹30000";
+        QTest::newRow("an empty name") << Json{{"name", ""}} << "Staff Profile: "
+                                       << "U"
+                                       << "₹28,000 / month";
+        QTest::newRow("a salary as text")
+            << Json{{"salary", "12k"}} << "Staff Profile: Staff Member"
+            << "S"
+            << "₹12k";
+    }
+    void userDetailShowsTheMapsEntries() {
+        QFETCH(Json, map);
+        QFETCH(QString, title);
+        QFETCH(QString, letter);
+        QFETCH(QString, salary);
+        TestApp app;
+        ScreenWindow screen([map](QWidget *parent) { return new UserDetailScreen(map, parent); });
+        QCOMPARE(screen.textOf("panelTitle"), title);
+        QCOMPARE(screen.textOf("avatarLetter"), letter);
+        QCOMPARE(infoValue(screen, "Compensation / Salary"), salary);
+    }
+
+    void userDetailNotesLiveWithThePage() {
+        TestApp app;
+        ScreenWindow screen(
+            [](QWidget *parent) { return new UserDetailScreen(Json::object(), parent); });
+        screen.find<QTabWidget>("userTabs")->setCurrentIndex(2);
+        QTRY_COMPARE(noteTexts(screen, "noteText"), UserDetailScreen::initialNotes);
+
+        // Blanks alone: nothing, and the dialog stays.
+        QVERIFY(ScreenInput::click(screen.window(), "addNoteButton"));
+        QTRY_VERIFY(screen.find("noteDialog"));
+        QVERIFY(ScreenInput::type(screen.find<AppTextField>("noteField"), "   "));
+        QVERIFY(ScreenInput::click(screen.find("noteDialog"), "noteSave"));
+        QTest::qWait(30);
+        QVERIFY(screen.find("noteDialog"));
+        QVERIFY(ScreenInput::retype(screen.find<AppTextField>("noteField"), "  Brake check  "));
+        QVERIFY(ScreenInput::click(screen.find("noteDialog"), "noteSave"));
+        QTRY_VERIFY(!screen.find("noteDialog"));
+        QTRY_COMPARE(noteTexts(screen, "noteText").value(0), QStringLiteral("Brake check"));
+        QCOMPARE(noteTexts(screen, "noteNumber"), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(noteTexts(screen, "noteSubtitle").first(),
+                 QStringLiteral("Logged by Workshop Manager • Note #201"));
+        QCOMPARE(noteTexts(screen, "noteSubtitle").last(),
+                 QStringLiteral("Logged by Workshop Manager • Note #204"));
+
+        // A new dialog starts empty.
+        QVERIFY(ScreenInput::click(screen.window(), "addNoteButton"));
+        QTRY_VERIFY(screen.find("noteDialog"));
+        QCOMPARE(screen.find<AppTextField>("noteField")->text(), QString());
+        QVERIFY(ScreenInput::click(screen.find("noteDialog"), "noteCancel"));
+        QTRY_VERIFY(!screen.find("noteDialog"));
+
+        // Removing takes effect at once, without a question.
+        for (int i = 0; i < 4; ++i) {
+            QWidget *top = screen.findAll("noteRow").first();
+            QVERIFY(ScreenInput::click(top, "noteDelete"));
+        }
+        QCOMPARE(screen.findAll("noteRow").size(), 0);
+        QVERIFY(app.server().requests().isEmpty());
+    }
+};
+
+KESTROVE_TEST(PersonPanelsTest)
+#include "person_panels_test.moc"
