@@ -44,8 +44,9 @@ private:
     void placeRing();
     void updateRingColour();
 
-    BusyRing *m_ring = nullptr;
+    // Before m_ring: making the ring sends this button a child event that reads m_busy.
     bool m_busy = false;
+    BusyRing *m_ring = nullptr;
     bool m_enabledBeforeBusy = true;
     QColor m_ringColor;
 };
