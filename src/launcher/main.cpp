@@ -1,4 +1,5 @@
 #include "launcher/app_loader.h"
+#include "launcher/first_frame_probe.h"
 #include "launcher/main_window.h"
 #include "launcher/register_plugins.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Kestrove"));
     QApplication::setOrganizationName(QStringLiteral("Kestrove"));
     QApplication::setQuitOnLastWindowClosed(true);
+    installFirstFrameProbe();
 
     QLibrary library;
     MainWindow window;

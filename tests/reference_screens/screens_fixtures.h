@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "main.h"
 #include "providers/profile_provider.h"
 #include "providers/setup_wizard_provider.h"
 #include "support/test_app.h"
@@ -49,8 +50,7 @@ struct ShellWindow {
     explicit ShellWindow(Route::PageBuilder firstPage, const QString &routeName = "/dashboard",
                          QSize size = QSize(1280, 800)) {
         OverlayHost::setAnimationsEnabled(false);
-        root.registerHolder<ProfileProvider>();
-        root.registerHolder<SetupWizardProvider>();
+        registerStateHolders(root);
         window = std::make_unique<ProviderScope>(&root);
         window->setObjectName(QStringLiteral("testWindow"));
         navigator = new Navigator(

@@ -216,8 +216,10 @@ private slots:
 
         QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() / 2, 8));
         QVERIFY(!card->isExpanded());
-        QVERIFY(!steps->isVisible());
         QCOMPARE(chevron->property("direction").toString(), QStringLiteral("down"));
+        // The row fades out first and only then gives up its space.
+        QVERIFY(steps->isVisible());
+        QTRY_VERIFY(!steps->isVisible());
         click(chevron);
         QVERIFY(card->isExpanded());
         QVERIFY(steps->isVisible());
@@ -249,24 +251,71 @@ private slots:
         QVERIFY(window.find<SetupWizardDialog>());
     }
 
-    void closingAStepPanelReloadsTheChecklistWhateverItReturned() {
+    void aStepWhoseFormIsMissingOpensAStandInAndReloadsOnClose() {
         TestApp app;
-        app.server().onJson("GET", "/setup-wizard", checklist());
+        app.server().onJson("GET", "/setup-wizard", withSteps(R"([
+            {"step_key":"supplier","title":"Add Supplier","is_completed":false}])"));
         CardWindow window;
         QTRY_VERIFY(window.cardShown());
-        click(window.card()->stepNode("customer"));
+        click(window.card()->stepNode("supplier"));
 
         QTRY_VERIFY(window.find<QWidget>("sidePanel"));
         QWidget *panel = window.find<QWidget>("sidePanel");
         QTRY_COMPARE(panel->width(), 650);
         auto *placeholder = panel->findChild<QWidget *>("setupStepPlaceholder");
         QVERIFY(placeholder);
-        QCOMPARE(placeholder->property("formName").toString(), QStringLiteral("Customer Form"));
+        QCOMPARE(placeholder->property("formName").toString(), QStringLiteral("Supplier Form"));
         QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
 
         click(placeholder->findChild<QPushButton *>("placeholderClose"));
         QTRY_COMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 2);
         QTRY_COMPARE(window.openOverlays(), 0);
+    }
+
+    void peopleStepsOpenTheirEmptyFormsInAPanel_data() {
+        QTest::addColumn<QString>("stepKey");
+        QTest::addColumn<QString>("formClass");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("customer") << "customer"
+                                  << "CustomerFormScreen"
+                                  << "Add Customer";
+        QTest::newRow("employee") << "employee"
+                                  << "EmployeeFormScreen"
+                                  << "Add Employee";
+    }
+    void peopleStepsOpenTheirEmptyFormsInAPanel() {
+        QFETCH(QString, stepKey);
+        QFETCH(QString, formClass);
+        QFETCH(QString, title);
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        CardWindow window;
+        QTRY_VERIFY(window.cardShown());
+        click(window.card()->stepNode(stepKey));
+
+        QTRY_VERIFY(window.find<QWidget>("sidePanel"));
+        QWidget *panel = window.find<QWidget>("sidePanel");
+        QWidget *form = nullptr;
+        const auto formShown = [&] {
+            for (QWidget *child : panel->findChildren<QWidget *>())
+                if (QString::fromLatin1(child->metaObject()->className()) == formClass)
+                    form = child;
+            return form != nullptr;
+        };
+        QTRY_VERIFY(formShown());
+        // A new record: the form's own heading says so.
+        auto *heading = form->findChild<QLabel *>("panelTitle");
+        QVERIFY(heading);
+        QCOMPARE(heading->text(), title);
+
+        // Closed without saving, the checklist is asked for again all the same.
+        QTest::qWait(50);
+        QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
+        auto *close = form->findChild<QAbstractButton *>("panelClose");
+        QVERIFY(close);
+        click(close);
+        QTRY_COMPARE(window.openOverlays(), 0);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 2);
     }
 
     void theBookingPageReloadsOnlyWhenItClosesWithTrue_data() {

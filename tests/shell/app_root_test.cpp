@@ -10,7 +10,7 @@
 #include "providers/general_setting_provider.h"
 #include "providers/inventory_provider.h"
 #include "providers/invoice_provider.h"
-#include "providers/job_card_provider.h"
+#include "providers/jobcard_provider.h"
 #include "providers/note_provider.h"
 #include "providers/observation_provider.h"
 #include "providers/profile_provider.h"

@@ -11,7 +11,9 @@
 #include "support/test_registry.h"
 #include "ui/navigator.h"
 #include "widgets/root_layout.h"
+#include "widgets/setup_wizard_widget.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QVariantMap>
 #include <any>
@@ -341,6 +343,32 @@ private slots:
         } else {
             QVERIFY(qobject_cast<ForgotPasswordScreen *>(page));
         }
+    }
+
+    // Until the dashboard's own figures exist, its page is the set-up card over the usual
+    // "not available yet" text.
+    void dashboardShowsTheSetupCard() {
+        TestApp app;
+        storeSession(app, QStringLiteral("tok-asha"));
+        app.server().onJson("GET", QStringLiteral("/auth/me"), profileAnswer());
+        app.server().onJson("GET", QStringLiteral("/setup-wizard"),
+                            Json::parse(R"({"status":true,"data":{"progress_percentage":50,
+                "can_add_sample_data":false,"steps":[
+                {"step_key":"settings","title":"Garage Settings","is_completed":true},
+                {"step_key":"customer","title":"Add Customer","is_completed":false}]}})"));
+        AppWindow window;
+        window.start();
+        QWidget *page = window.shell()->innerNavigator()->currentPage();
+        auto *card = page->findChild<SetupWizardWidget *>();
+        QVERIFY(card);
+        QTRY_COMPARE(card->stepNodes().size(), 2);
+        QVERIFY(card->isVisible());
+        QCOMPARE(card->stepNode("customer")->property("stepState").toString(),
+                 QStringLiteral("current"));
+        auto *text = page->findChild<QLabel *>("placeholderText");
+        QVERIFY(text && text->isVisible());
+        QCOMPARE(text->text(), QStringLiteral("Not available yet"));
+        QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
     }
 };
 

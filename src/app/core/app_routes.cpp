@@ -7,6 +7,7 @@
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/branch/branch_admin_screens.h"
+#include "screens/dashboard/dashboard_placeholder.h"
 #include "screens/help/how_to_videos_screen.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/users/accountant_screens.h"
@@ -104,7 +105,8 @@ Entry page(const char *name, const char *screen, Kind kind, const char *type,
 
 const QList<Entry> &table() {
     static const QList<Entry> entries{
-        page("/dashboard", "DashboardScreen"),
+        built(page("/dashboard", "DashboardScreen"),
+              [](QWidget *parent, const std::any &) { return dashboardPlaceholder(parent); }),
         built(page("/customer-list", "CustomerListScreen"), plain<CustomerListScreen>()),
         built(page("/customer-add", "CustomerFormScreen", Kind::Optional, "CustomerModel",
                    isA<CustomerModel>()),

@@ -2,6 +2,8 @@
 
 #include "core/app_routes.h"
 #include "providers/setup_wizard_provider.h"
+#include "screens/users/customer_screens.h"
+#include "screens/users/employee_screens.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/busy_ring.h"
@@ -13,6 +15,7 @@
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -20,11 +23,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QtMath>
 
 const QString SetupWizardWidget::title = QStringLiteral("Complete Garage Setup");
@@ -46,6 +51,7 @@ constexpr int kCircleArea = 60; // room for the largest circle
 constexpr int kConnectorWidth = 44;
 constexpr int kConnectorHeight = 4;
 constexpr int kTitleGap = 8;
+constexpr int kAnimationMs = 300;
 
 // At most two lines of `width`, the second cut with an ellipsis.
 QString twoLines(const QString &text, const QFont &font, int width) {
@@ -326,6 +332,30 @@ SetupStepNode::SetupStepNode(const SetupWizardStep &step, bool isCurrent, QWidge
     const int titleHeight = QFontMetrics(titleFont).lineSpacing() * 2 + 2;
     m_title->setGeometry(0, kCircleArea + kTitleGap, nodeWidth, titleHeight);
     setFixedSize(nodeWidth, kCircleArea + kTitleGap + titleHeight);
+    m_drawnCircle = m_circleSize;
+    m_drawnRing = m_ringWidth;
+}
+
+void SetupStepNode::animateFrom(int circleSize, int ringWidth) {
+    if (circleSize == m_circleSize && ringWidth == m_ringWidth)
+        return;
+    auto *animation = new QVariantAnimation(this);
+    animation->setDuration(kAnimationMs);
+    animation->setEasingCurve(QEasingCurve::InOutCubic);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    const qreal fromCircle = circleSize;
+    const qreal fromRing = ringWidth;
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this, fromCircle, fromRing](const QVariant &value) {
+                const qreal t = value.toReal();
+                m_drawnCircle = fromCircle + (m_circleSize - fromCircle) * t;
+                m_drawnRing = fromRing + (m_ringWidth - fromRing) * t;
+                update();
+            });
+    m_drawnCircle = fromCircle;
+    m_drawnRing = fromRing;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QString SetupStepNode::shownTitle() const {
@@ -339,10 +369,10 @@ QSize SetupStepNode::sizeHint() const {
 void SetupStepNode::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal size = m_circleSize;
+    const qreal size = m_drawnCircle;
     const QRectF circle((nodeWidth - size) / 2.0, (kCircleArea - size) / 2.0, size, size);
-    const qreal inset = m_ringWidth / 2.0;
-    painter.setPen(QPen(m_ringColor, m_ringWidth));
+    const qreal inset = m_drawnRing / 2.0;
+    painter.setPen(QPen(m_ringColor, m_drawnRing));
     painter.setBrush(Qt::white);
     painter.drawEllipse(circle.adjusted(inset, inset, -inset, -inset));
     const QPixmap icon = AppIcon::pixmap(m_iconName, m_iconColor, m_iconSize, devicePixelRatioF());
@@ -360,8 +390,10 @@ const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
     // Each form joins the table (its `build`) when its area is part of the application; until
     // then a stand-in opens the same way.
     static const QList<StepForm> forms = {
-        {QStringLiteral("customer"), Opening::SidePanel, QStringLiteral("Customer Form"), {}},
-        {QStringLiteral("employee"), Opening::SidePanel, QStringLiteral("Employee Form"), {}},
+        {QStringLiteral("customer"), Opening::SidePanel, QStringLiteral("Customer Form"),
+         [](QWidget *parent) -> QWidget * { return new CustomerFormScreen({}, parent); }},
+        {QStringLiteral("employee"), Opening::SidePanel, QStringLiteral("Employee Form"),
+         [](QWidget *parent) -> QWidget * { return new EmployeeFormScreen({}, parent); }},
         {QStringLiteral("supplier"), Opening::SidePanel, QStringLiteral("Supplier Form"), {}},
         {QStringLiteral("vehicle"), Opening::SidePanel, QStringLiteral("Vehicle Form"), {}},
         {QStringLiteral("product"), Opening::SidePanel, QStringLiteral("Product Form"), {}},
@@ -489,6 +521,10 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     m_stepsLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_stepsArea->setWidget(m_stepsRow);
     cardColumn->addWidget(m_stepsArea);
+    // Only on while the row fades: an opacity effect makes every paint go through a pixmap.
+    m_stepsOpacity = new QGraphicsOpacityEffect(m_stepsArea);
+    m_stepsOpacity->setEnabled(false);
+    m_stepsArea->setGraphicsEffect(m_stepsOpacity);
 
     connect(m_header, &Header::clicked, this, [this] { setExpanded(!m_isExpanded); });
     connect(m_sampleButton, &QPushButton::clicked, this, [this] { addSampleData(); });
@@ -527,12 +563,38 @@ void SetupWizardWidget::afterFirstFrame() {
 }
 
 void SetupWizardWidget::setExpanded(bool expanded) {
+    const bool changed = m_isExpanded != expanded;
     m_isExpanded = expanded;
     m_header->setExpanded(expanded);
-    m_stepsArea->setVisible(expanded);
+    if (changed && isVisible())
+        fadeSteps(expanded);
+    else
+        m_stepsArea->setVisible(expanded);
     m_chevron->setPixmap(AppIcon::pixmap(
         expanded ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"), Qt::white, 20));
     m_chevron->setProperty("direction", expanded ? QStringLiteral("up") : QStringLiteral("down"));
+}
+
+// The step row fades in under the header, or fades out and then leaves its space.
+void SetupWizardWidget::fadeSteps(bool in) {
+    if (m_stepsFade)
+        m_stepsFade->stop();
+    const qreal from = m_stepsArea->isVisible() ? m_stepsOpacity->opacity() : 0.0;
+    m_stepsOpacity->setEnabled(true);
+    m_stepsOpacity->setOpacity(from);
+    m_stepsArea->show();
+    auto *fade = new QPropertyAnimation(m_stepsOpacity, "opacity", this);
+    fade->setDuration(kAnimationMs);
+    fade->setStartValue(from);
+    fade->setEndValue(in ? 1.0 : 0.0);
+    connect(fade, &QPropertyAnimation::finished, this, [this, in] {
+        // A finished fade-in drops the effect: the row then paints straight to the window.
+        m_stepsOpacity->setEnabled(false);
+        m_stepsOpacity->setOpacity(1.0);
+        m_stepsArea->setVisible(in);
+    });
+    m_stepsFade = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void SetupWizardWidget::rebuild() {
@@ -560,6 +622,11 @@ void SetupWizardWidget::rebuild() {
 }
 
 void SetupWizardWidget::rebuildSteps(const SetupWizardStatus &status) {
+    // What each step's node showed, so that a node that changes grows or shrinks into place.
+    QHash<QString, std::pair<int, int>> shown;
+    for (SetupStepNode *old : stepNodes())
+        shown.insert(old->step().stepKey, {old->circleSize(), old->ringWidth()});
+
     // A node may be the sender of the click that led here: the old ones go later.
     while (QLayoutItem *item = m_stepsLayout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
@@ -583,6 +650,8 @@ void SetupWizardWidget::rebuildSteps(const SetupWizardStatus &status) {
         auto *node = new SetupStepNode(step, i == current, m_stepsRow);
         connect(node, &QAbstractButton::clicked, this, [this, step] { openStep(step); });
         m_stepsLayout->addWidget(node, 0, Qt::AlignTop);
+        if (const auto before = shown.constFind(step.stepKey); before != shown.constEnd())
+            node->animateFrom(before->first, before->second);
         node->show();
         if (i + 1 < status.steps.size()) {
             auto *connector = new Connector(step.isCompleted, m_stepsRow);

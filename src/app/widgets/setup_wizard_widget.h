@@ -13,6 +13,8 @@
 
 class BusyRing;
 class QFrame;
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -48,6 +50,9 @@ public:
     int iconSize() const { return m_iconSize; }
     // The title as shown: at most two lines, the second cut with an ellipsis.
     QString shownTitle() const;
+    // Grows or shrinks the circle and its ring from what the step's node showed before the
+    // checklist was reloaded to what it shows now.
+    void animateFrom(int circleSize, int ringWidth);
 
     QSize sizeHint() const override;
 
@@ -65,6 +70,8 @@ private:
     QColor m_iconColor;
     int m_iconSize;
     QLabel *m_title;
+    qreal m_drawnCircle;
+    qreal m_drawnRing;
 };
 
 // The dashboard's "Complete Garage Setup" card: the checklist of SetupWizardProvider with its
@@ -136,6 +143,8 @@ private:
     QCoro::Task<> addSampleData();
     QCoro::Task<std::any> openSidePanel(const StepForm &form);
 
+    void fadeSteps(bool in);
+
     QPointer<SetupWizardProvider> m_provider;
     bool m_isExpanded = true;
     bool m_firstShowDone = false;
@@ -150,4 +159,6 @@ private:
     QScrollArea *m_stepsArea;
     QWidget *m_stepsRow;
     QHBoxLayout *m_stepsLayout;
+    QGraphicsOpacityEffect *m_stepsOpacity;
+    QPointer<QPropertyAnimation> m_stepsFade;
 };

@@ -1,4 +1,4 @@
-#include "providers/job_card_provider.h"
+#include "providers/jobcard_provider.h"
 
 #include <QDebug>
 
