@@ -26,6 +26,7 @@
 #include "providers/setup_wizard_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
+#include "screens/auth/login_background.h"
 #include "services/api/api_client.h"
 #include "services/api/auth_service.h"
 #include "services/storage/storage_service.h"
@@ -278,5 +279,7 @@ bool AppScrollBehavior::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void kestroveAppMain(QWidget *host) {
+    // Decoded while the session store loads; most starts show the login page.
+    LoginBackground::preload();
     runApplication(QPointer<QWidget>(host));
 }

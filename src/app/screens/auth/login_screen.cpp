@@ -2,6 +2,7 @@
 
 #include "core/app_exit.h"
 #include "providers/auth_provider.h"
+#include "screens/auth/login_background.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
@@ -33,7 +34,6 @@
 const QString LoginScreen::emptyLoginMessage =
     QStringLiteral("Please enter your email or mobile number");
 const QString LoginScreen::emptyPasswordMessage = QStringLiteral("Please enter your password");
-const QString LoginScreen::backgroundImage = QStringLiteral(":/images/login_img.png");
 
 namespace {
 
@@ -67,8 +67,15 @@ const QString kFieldStyle = QStringLiteral(
     " QLineEdit:focus { border: 1px solid #38BDF8; }"
     " QLabel#errorText { color: #FFB4B4; }");
 
-// A gaussian-like blur of `image`; the radius of Qt's blur is about twice the sigma.
-QImage blurred(const QImage &image, qreal sigma) {
+// A gaussian-like blur of `image`; the radius of Qt's blur is about twice the sigma. A blur this
+// wide loses nothing when it runs on a quarter-size copy that is then stretched back, and costs a
+// sixteenth.
+QImage blurred(const QImage &full, qreal sigma) {
+    constexpr int kShrink = 4;
+    const QImage image =
+        full.scaled(std::max(1, full.width() / kShrink), std::max(1, full.height() / kShrink),
+                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    sigma /= kShrink;
     QGraphicsScene scene;
     auto *item = new QGraphicsPixmapItem(QPixmap::fromImage(image));
     auto *blur = new QGraphicsBlurEffect;
@@ -81,7 +88,8 @@ QImage blurred(const QImage &image, qreal sigma) {
     QPainter painter(&result);
     scene.render(&painter, QRectF(QPointF(0, 0), image.size()),
                  QRectF(QPointF(0, 0), image.size()));
-    return result;
+    painter.end();
+    return result.scaled(full.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QWidget *exitDialogContent(QWidget *parent) {
@@ -169,7 +177,7 @@ private:
 
 LoginScreen::LoginScreen(QWidget *parent)
     : QWidget(parent)
-    , m_picture(backgroundImage) {
+    , m_picture(LoginBackground::picture()) {
     setObjectName(QStringLiteral("loginScreen"));
     setAutoFillBackground(false);
 
@@ -316,10 +324,14 @@ void LoginScreen::resizeEvent(QResizeEvent *event) {
 void LoginScreen::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), kPageNavy);
-    if (!m_picture.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), m_picture);
+    if (m_picture.isNull())
+        return;
+    // Stretched once per page size, not on every paint.
+    if (m_stretched.size() != size()) {
+        m_stretched = QPixmap::fromImage(
+            m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
+    painter.drawPixmap(0, 0, m_stretched);
 }
 
 const QPixmap &LoginScreen::frostedBackground() {

@@ -26,7 +26,6 @@ class LoginScreen : public QWidget {
 public:
     static const QString emptyLoginMessage;
     static const QString emptyPasswordMessage;
-    static const QString backgroundImage;
     // From this page width on, the panel covers the glass area of the background picture.
     static constexpr int wideBreakpoint = 900;
 
@@ -74,6 +73,7 @@ private:
     bool m_firstFrameDone = false;
 
     QImage m_picture;
+    QPixmap m_stretched;
     QPixmap m_frosted;
     QSize m_frostedPageSize;
     QRect m_frostedPanel;
