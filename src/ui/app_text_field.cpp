@@ -133,10 +133,7 @@ void AppTextField::setMultiLine(int lines) {
     if (lines > 1) {
         m_passwordMode = false;
         if (wasMultiLine) {
-            const int lineHeight = m_textEdit->fontMetrics().lineSpacing();
-            const int chrome =
-                2 * (m_textEdit->frameWidth() + int(m_textEdit->document()->documentMargin()));
-            m_textEdit->setFixedHeight(lineHeight * lines + chrome);
+            updateTextEditHeight();
         } else {
             buildTextEdit(current);
         }
@@ -222,6 +219,33 @@ void AppTextField::buildLineEdit(const QString &text) {
     setInputKind(m_inputKind);
 }
 
+void AppTextField::updateTextEditHeight() {
+    if (!m_textEdit)
+        return;
+    const int lineHeight = m_textEdit->fontMetrics().lineSpacing();
+    // Frame, border and padding: what lies between the widget's edge and its contents.
+    const int chrome = m_textEdit->height() - m_textEdit->contentsRect().height() +
+                       2 * int(m_textEdit->document()->documentMargin());
+    m_textEdit->setFixedHeight(lineHeight * m_lines + chrome);
+}
+
+bool AppTextField::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_textEdit) {
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+            // After the edit has handled the event itself, which is when its frame is updated.
+            QMetaObject::invokeMethod(this, &AppTextField::updateTextEditHeight,
+                                      Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    }
+    return FormField::eventFilter(watched, event);
+}
+
 void AppTextField::buildTextEdit(const QString &text) {
     m_lineEdit = nullptr;
     m_prefixAction = m_suffixAction = m_passwordToggle = nullptr;
@@ -241,10 +265,10 @@ void AppTextField::buildTextEdit(const QString &text) {
     m_lastValue = currentValue();
     m_lastReported = text;
 
-    const int lineHeight = m_textEdit->fontMetrics().lineSpacing();
-    const int chrome =
-        2 * (m_textEdit->frameWidth() + int(m_textEdit->document()->documentMargin()));
-    m_textEdit->setFixedHeight(lineHeight * m_lines + chrome);
+    // A style sheet's border and padding count only once the edit is polished, which may happen
+    // after it is built (when the field joins a styled window): measure again then.
+    m_textEdit->installEventFilter(this);
+    updateTextEditHeight();
 
     // A plain text edit does not tell the user's edits from the program's; the program's go
     // through setText(), which sets m_applying.

@@ -90,10 +90,13 @@ signals:
 
 protected:
     QString validationText() const override { return text(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLineEdit(const QString &text);
     void buildTextEdit(const QString &text);
+    // Shows exactly the set number of lines inside the edit's border and padding.
+    void updateTextEditHeight();
     void applyIcons();
     void updatePasswordToggle();
     TextEditingValue currentValue() const;

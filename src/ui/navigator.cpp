@@ -51,8 +51,10 @@ void Navigator::removeObserver(NavigatorObserver *observer) {
 }
 
 void Navigator::setInitialRoute(const QString &name) {
+    // Nobody waits for the first page's result: no coroutine is started to wait for it (one left
+    // suspended at exit would never be freed).
     if (m_routes.empty())
-        pushNamed(name);
+        commitPush(makeNamedRoute(name, {}), PushKind::Push, {}, {});
 }
 
 QCoro::Task<std::any> Navigator::push(Route route) {

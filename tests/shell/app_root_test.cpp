@@ -23,6 +23,7 @@
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "shell_root_fixtures.h"
+#include "support/main_loop.h"
 #include "support/test_registry.h"
 #include "ui/app_dialog.h"
 #include "ui/overlay_host.h"
@@ -80,6 +81,16 @@ void placeOnTopPage(AppWindow &window, QWidget *widget) {
 }
 
 // A preferences store whose writes all fail.
+// Notes, when the preferences are written, whether the application was already told to end.
+class OrderedPreferences : public FakePreferences {
+public:
+    bool flush() override {
+        quitBeforeFlush = quitWasRequested();
+        return FakePreferences::flush();
+    }
+    bool quitBeforeFlush = false;
+};
+
 class UnwritablePreferences : public Preferences {
 public:
     std::optional<QVariant> value(const QString &) const override { return std::nullopt; }
@@ -357,29 +368,19 @@ private slots:
     // preferences are on disk.
     void exitFlushesPreferencesThenEndsWithStatusZero() {
         TestApp app;
-        FakePreferences *preferences = app.plugins().preferences;
-        const int flushesBefore = preferences->flushCount;
-        QList<int> statuses;
-        int flushesAtQuit = -1;
-        AppExit::setQuitHandlerForTesting([&](int status) {
-            statuses.append(status);
-            flushesAtQuit = preferences->flushCount;
-        });
-        AppExit::exitApplication();
-        AppExit::setQuitHandlerForTesting({});
-        QCOMPARE(statuses, QList<int>{0});
-        QCOMPARE(flushesAtQuit, flushesBefore + 1);
+        auto owned = std::make_unique<OrderedPreferences>();
+        OrderedPreferences *preferences = owned.get();
+        PluginRegistry::instance().registerPreferences(std::move(owned));
+        QCOMPARE(mainLoopStatusAfter([] { AppExit::exitApplication(); }), 0);
+        QCOMPARE(preferences->flushCount, 1);
+        QVERIFY(!preferences->quitBeforeFlush);
     }
 
     // A preferences store that cannot be written does not keep the program open.
     void exitEndsEvenWhenThePreferencesCannotBeWritten() {
         TestApp app;
         PluginRegistry::instance().registerPreferences(std::make_unique<UnwritablePreferences>());
-        QList<int> statuses;
-        AppExit::setQuitHandlerForTesting([&](int status) { statuses.append(status); });
-        AppExit::exitApplication();
-        AppExit::setQuitHandlerForTesting({});
-        QCOMPARE(statuses, QList<int>{0});
+        QCOMPARE(mainLoopStatusAfter([] { AppExit::exitApplication(); }), 0);
     }
 };
 

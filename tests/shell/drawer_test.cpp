@@ -1,4 +1,5 @@
 #include "shell_frame_fixtures.h"
+#include "support/drawer_input.h"
 #include "support/test_registry.h"
 #include "ui/slide_out_drawer.h"
 
@@ -32,28 +33,11 @@ QStringList groupsWith(AppDrawer *drawer, const char *property) {
 }
 
 QAbstractButton *entry(QWidget *root, const QString &name) {
-    return root->findChild<QAbstractButton *>(name);
+    return DrawerInput::drawerButton(root, name);
 }
 
-// Makes the entry visible (opening its group when it sits in a closed one) and taps it.
 void tapEntry(AppDrawer *drawer, const QString &route) {
-    QAbstractButton *button = entry(drawer, QStringLiteral("drawerItem:") + route);
-    QVERIFY2(button, qPrintable(route));
-    if (!button->isVisible()) {
-        for (auto *group : drawer->findChildren<QAbstractButton *>()) {
-            if (!group->objectName().startsWith(QStringLiteral("drawerGroup:")))
-                continue;
-            QWidget *children = drawer->findChild<QWidget *>(
-                QStringLiteral("drawerGroupChildren:") + group->text());
-            if (children && children->isAncestorOf(button) && !children->isVisible())
-                click(group);
-        }
-    }
-    QCoreApplication::processEvents();
-    auto *scroll = drawer->findChild<QScrollArea *>(QStringLiteral("drawerList"));
-    scroll->ensureWidgetVisible(button);
-    QVERIFY2(button->isVisible(), qPrintable(route));
-    click(button);
+    QVERIFY2(DrawerInput::tapEntry(drawer, route), qPrintable(route));
 }
 
 QStringList stackNames(Navigator *navigator) {

@@ -4,6 +4,7 @@
 #include "providers/auth_provider.h"
 #include "providers/user_provider.h"
 #include "services/storage/storage_service.h"
+#include "support/main_loop.h"
 #include "support/test_app.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -187,29 +188,6 @@ private:
 // Clicks the widget as a user would (on its centre).
 inline void click(QWidget *widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
-// Runs `action` inside the application's main loop, as a click in the running program happens,
-// and returns the status that loop ends with; -1 when nothing ends it within five seconds.
-inline int mainLoopStatusAfter(const std::function<void()> &action) {
-    bool timedOut = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &guard, [&timedOut] {
-        timedOut = true;
-        QCoreApplication::exit(-1);
-    });
-    guard.start(5000);
-    QTimer::singleShot(0, &guard, action);
-    const int status = QCoreApplication::exec();
-    return timedOut ? -1 : status;
-}
-
-// Whether the main loop has been asked to end: a loop started now would return at once.
-inline bool quitWasRequested() {
-    QEventLoop probe;
-    QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
-    return probe.exec() != 1;
 }
 
 inline void flushDeletes() {

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 // Keeps the digits and puts a dash after every pair, the cursor staying after the same digits.
@@ -225,6 +226,30 @@ private slots:
         field.clear();
         QVERIFY(!field.validate());
         QCOMPARE(field.errorText(), QStringLiteral("Enter Address"));
+    }
+
+    // A styled window's border and padding come on top of the lines, whether the field is
+    // built inside the window or joins it later.
+    void multiLineFieldShowsEveryLineInsideAStyledWindow_data() {
+        QTest::addColumn<bool>("joinsLater");
+        QTest::newRow("built inside") << false;
+        QTest::newRow("joins later") << true;
+    }
+    void multiLineFieldShowsEveryLineInsideAStyledWindow() {
+        QFETCH(bool, joinsLater);
+        QWidget window;
+        window.setStyleSheet(
+            QStringLiteral("QPlainTextEdit { border: 1px solid #E2E8F0; padding: 8px 10px; }"));
+        auto *column = new QVBoxLayout(&window);
+        auto *field = new AppTextField(QStringLiteral("Address"), joinsLater ? nullptr : &window);
+        field->setMultiLine(3);
+        column->addWidget(field);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPlainTextEdit *edit = field->textEdit();
+        const int lines = 3 * edit->fontMetrics().lineSpacing();
+        const int margins = 2 * int(edit->document()->documentMargin());
+        QTRY_COMPARE(edit->viewport()->height(), lines + margins);
     }
 
     void readOnlyFieldRefusesTyping() {

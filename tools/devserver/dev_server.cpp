@@ -1,5 +1,6 @@
 #include "dev_server.h"
 
+#include "documents.h"
 #include "request_body.h"
 
 #include <QHttpServerRequest>
@@ -93,6 +94,18 @@ QString textOf(const Json &value) {
     return QString::fromStdString(value.dump());
 }
 
+// Forms cannot send PUT or DELETE, so a POST names the real verb in "_method".
+QByteArray takeMethodOverride(RequestBody &body, const QByteArray &method) {
+    QByteArray verb = method;
+    if (body.fields.contains("_method")) {
+        const QByteArray named = textOf(body.fields.at("_method")).trimmed().toUpper().toLatin1();
+        body.fields.erase("_method");
+        if (method == "POST" && (named == "PUT" || named == "PATCH" || named == "DELETE"))
+            verb = named;
+    }
+    return verb;
+}
+
 // Keeps only harmless characters of a client's file name: it becomes part of an address.
 QString safeFileName(const QString &fileName) {
     QString name;
@@ -110,10 +123,13 @@ QString safeFileName(const QString &fileName) {
 }
 } // namespace
 
-DevServer::DevServer(DevAccount &account, RecordStore &store, QObject *parent)
+DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &documents,
+                     QObject *parent)
     : QAbstractHttpServer(parent)
     , m_account(account)
-    , m_store(store) {}
+    , m_store(store)
+    , m_documents(documents)
+    , m_checklist(store, documents) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
     const QByteArray method = methodName(request.method());
@@ -173,6 +189,11 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         m_account.revokeToken(token);
         return success("Logged out");
     }
+    if (!segments.isEmpty() && segments.constFirst() == QLatin1String("setup-wizard"))
+        return setupWizard(request, method, segments);
+    const QString documentPath = m_documents.pathOf(segments);
+    if (!documentPath.isEmpty())
+        return document(request, method, documentPath);
     return records(request, method, segments);
 }
 
@@ -239,15 +260,7 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
     if (body.errorStatus != 0)
         return failure(body.errorStatus, body.error.toUtf8().constData());
 
-    // Forms cannot send PUT or DELETE, so a POST names the real verb in "_method".
-    QByteArray verb = method;
-    if (body.fields.contains("_method")) {
-        const QByteArray named = textOf(body.fields.at("_method")).trimmed().toUpper().toLatin1();
-        body.fields.erase("_method");
-        if (method == "POST" && (named == "PUT" || named == "PATCH" || named == "DELETE"))
-            verb = named;
-    }
-
+    const QByteArray verb = takeMethodOverride(body, method);
     if (verb == "DELETE") {
         if (!isRecord || !m_store.remove(target.collection, *target.id))
             return recordNotFound();
@@ -264,6 +277,67 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
     keepFiles(body);
     const Json record = *m_store.update(target.collection, *target.id, body.fields);
     return success("Updated successfully", &record);
+}
+
+DevServer::Reply DevServer::document(const QHttpServerRequest &request, const QByteArray &method,
+                                     const QString &path) {
+    if (method == "GET") {
+        const Json view = documentView(m_documents, m_store, path);
+        return success("Success", &view);
+    }
+    if (method != "POST" && method != "PUT" && method != "PATCH")
+        return methodNotAllowed();
+
+    RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+    if (body.errorStatus != 0)
+        return failure(body.errorStatus, body.error.toUtf8().constData());
+    // A document is changed, never deleted.
+    if (takeMethodOverride(body, method) == "DELETE")
+        return methodNotAllowed();
+
+    keepFiles(body);
+    // A picture's address also goes under "<field>_url" where the document keeps one.
+    const Json current = *m_documents.get(path);
+    for (const UploadedFile &file : body.files) {
+        const std::string field = file.field.toStdString();
+        if (current.contains(field + "_url"))
+            body.fields[field + "_url"] = body.fields[field];
+    }
+    const Json merged = m_documents.merge(path, body.fields);
+    const DocumentWriteReply reply = documentWriteReply(path);
+    return success(reply.message, reply.withData ? &merged : nullptr);
+}
+
+DevServer::Reply DevServer::setupWizard(const QHttpServerRequest &request, const QByteArray &method,
+                                        const QStringList &segments) {
+    if (segments.size() == 2 && segments.at(1) == QLatin1String("sample-data")) {
+        if (method != "POST")
+            return methodNotAllowed();
+        if (!m_checklist.addSampleData())
+            return failure(422, "Sample data already added");
+        return success("Sample data added successfully");
+    }
+    if (segments.size() != 1)
+        return failure(404, "Not found");
+    if (method == "GET") {
+        const Json status = m_checklist.status();
+        return success("Success", &status);
+    }
+    if (method != "POST")
+        return methodNotAllowed();
+
+    const RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+    if (body.errorStatus != 0)
+        return failure(body.errorStatus, body.error.toUtf8().constData());
+    // The program names the step under "step"; "step_key" is taken as well.
+    QString stepKey;
+    for (const char *key : {"step_key", "step"}) {
+        if (stepKey.isEmpty() && body.fields.contains(key))
+            stepKey = textOf(body.fields.at(key)).trimmed();
+    }
+    if (!m_checklist.submitStep(stepKey, body.fields))
+        return failure(422, "Unknown setup step");
+    return success("Step completed successfully");
 }
 
 DevServer::Reply DevServer::serveFile(const QString &name) const {

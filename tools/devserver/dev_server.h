@@ -2,19 +2,23 @@
 
 #include "dev_account.h"
 #include "record_store.h"
+#include "setup_checklist.h"
 
 #include <QAbstractHttpServer>
 #include <QHash>
 
+class DocumentStore;
 struct RequestBody;
 
 // The HTTP side of the development server: the session endpoints under "/api/v1/auth", the
-// generic record store for every other "/api/v1" path, and "/files/<name>" for uploads.
+// first-run checklist under "/api/v1/setup-wizard", the documents, the generic record store for
+// every other "/api/v1" path, and "/files/<name>" for uploads.
 class DevServer : public QAbstractHttpServer {
     Q_OBJECT
 
 public:
-    DevServer(DevAccount &account, RecordStore &store, QObject *parent = nullptr);
+    DevServer(DevAccount &account, RecordStore &store, DocumentStore &documents,
+              QObject *parent = nullptr);
 
     // The port written into the addresses of uploaded files; set once listening.
     void setPublicPort(quint16 port) { m_port = port; }
@@ -40,6 +44,10 @@ private:
     Reply login(const QHttpServerRequest &request);
     Reply records(const QHttpServerRequest &request, const QByteArray &method,
                   const QStringList &segments);
+    Reply document(const QHttpServerRequest &request, const QByteArray &method,
+                   const QString &path);
+    Reply setupWizard(const QHttpServerRequest &request, const QByteArray &method,
+                      const QStringList &segments);
     Reply serveFile(const QString &name) const;
 
     // Stores the file parts and puts their addresses into the fields.
@@ -47,6 +55,8 @@ private:
 
     DevAccount &m_account;
     RecordStore &m_store;
+    DocumentStore &m_documents;
+    SetupChecklist m_checklist;
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;

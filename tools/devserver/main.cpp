@@ -3,6 +3,7 @@
 
 #include "dev_account.h"
 #include "dev_server.h"
+#include "documents.h"
 #include "record_store.h"
 #include "seed_data.h"
 
@@ -33,9 +34,9 @@ int main(int argc, char *argv[]) {
         QStringLiteral("port"),
         QStringLiteral("Port to listen on (default %1; 0 picks a free one).").arg(kDefaultPort),
         QStringLiteral("N"), QString::number(kDefaultPort));
-    const QCommandLineOption seedOption(QStringLiteral("seed"),
-                                        QStringLiteral("JSON file of extra seed records."),
-                                        QStringLiteral("FILE"));
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"), QStringLiteral("JSON file of extra seed records and documents."),
+        QStringLiteral("FILE"));
     parser.addOption(portOption);
     parser.addOption(seedOption);
     parser.process(app);
@@ -45,20 +46,21 @@ int main(int argc, char *argv[]) {
     if (!portOk || port > 65535)
         fail(QStringLiteral("--port needs a number from 0 to 65535"));
 
-    RecordStore store;
-    QString error;
-    if (!applySeeds(store, builtInSeeds(), &error))
-        fail(QStringLiteral("built-in seeds: %1").arg(error));
-    if (parser.isSet(seedOption)) {
-        const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
-        if (!extra || !applySeeds(store, *extra, &error))
-            fail(QStringLiteral("seed file: %1").arg(error));
-    }
-
     const DevAccount::Credentials credentials = DevAccount::credentialsFromEnvironment();
     DevAccount account(credentials);
 
-    DevServer server(account, store);
+    RecordStore store;
+    DocumentStore documents;
+    QString error;
+    if (!applySeeds(store, documents, builtInSeeds(credentials.login), &error))
+        fail(QStringLiteral("built-in seeds: %1").arg(error));
+    if (parser.isSet(seedOption)) {
+        const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
+        if (!extra || !applySeeds(store, documents, *extra, &error))
+            fail(QStringLiteral("seed file: %1").arg(error));
+    }
+
+    DevServer server(account, store, documents);
     // Loopback only: the server has one well-known account and keeps everything in memory.
     const quint16 boundPort = server.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
     if (boundPort == 0)

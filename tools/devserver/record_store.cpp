@@ -77,6 +77,11 @@ std::optional<Json> RecordStore::find(const QString &collection, const QString &
     return it->records.at(index);
 }
 
+bool RecordStore::isSecretField(const std::string &key) {
+    // Passwords sent with people records are accepted but never kept, so never listed back.
+    return QString::fromStdString(key).contains(QLatin1String("password"), Qt::CaseInsensitive);
+}
+
 Json RecordStore::create(const QString &collection, const Json &fields, bool keepOwnId) {
     Collection &target = m_collections[collection];
     QString id;
@@ -94,7 +99,7 @@ Json RecordStore::create(const QString &collection, const Json &fields, bool kee
     record["id"] = id.toStdString();
     if (fields.is_object()) {
         for (auto it = fields.begin(); it != fields.end(); ++it) {
-            if (it.key() != "id")
+            if (it.key() != "id" && !isSecretField(it.key()))
                 record[it.key()] = it.value();
         }
     }
@@ -113,7 +118,7 @@ std::optional<Json> RecordStore::update(const QString &collection, const QString
     Json &record = it->records[index];
     if (fields.is_object()) {
         for (auto field = fields.begin(); field != fields.end(); ++field) {
-            if (field.key() != "id")
+            if (field.key() != "id" && !isSecretField(field.key()))
                 record[field.key()] = field.value();
         }
     }

@@ -48,6 +48,8 @@ public:
     void ensureCollection(const QString &collection);
 
     static QString idText(const Json &record);
+    // Fields never stored: any whose name says it holds a password.
+    static bool isSecretField(const std::string &key);
 
 private:
     struct Collection {

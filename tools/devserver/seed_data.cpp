@@ -1,13 +1,18 @@
 #include "seed_data.h"
 
+#include "documents.h"
 #include "record_store.h"
 
 #include <QFile>
+#include <QHash>
+
+#include <utility>
 
 // ---------------------------------------------------------------------------------------------
 // SEED RECORDS. Add the records a new area needs to try it here, under its collection path
 // (without "/api/v1"). Keys are written as the server sends them, since the client reads those.
-// A path ending in "/list" or "/store" is the same collection as its parent.
+// A path ending in "/list" or "/store" is the same collection as its parent. A path with an
+// object instead of a list is a document: GET answers that object.
 // ---------------------------------------------------------------------------------------------
 namespace {
 const char *const kBuiltInSeeds = R"json(
@@ -68,14 +73,70 @@ const char *const kBuiltInSeeds = R"json(
      "branch_status": 1, "country_id": 101, "country_name": "India", "state_id": 17,
      "state_name": "Karnataka", "city_id": 1558, "city_name": "Bengaluru",
      "created_at": "2023-04-10"}
-  ]
+  ],
+  "/setting/profile": {
+    "id": 1, "firstname": "Anand", "lastname": "Varma", "display_name": "Anand Varma",
+    "email": null, "mobile": "9000000001", "gender": 1, "dob": "1990-04-12", "role": "Owner",
+    "role_id": 1, "branch_id": 1, "address": "18 Marine Drive, Ernakulam", "country_id": 101,
+    "country_name": "India", "state_id": 1, "state_name": "Kerala", "city_id": 1,
+    "city_name": "Kochi", "image": null, "image_url": null, "cover_image": null,
+    "cover_image_url": null, "date_format": "d-m-Y"
+  },
+  "/setting/general_setting/list": {
+    "system_name": "Brindlecott Garage", "email": "hello@garage.test",
+    "phone_number": "+91 98460 00000", "address": "42 Seaport Airport Road, Kakkanad, Kochi",
+    "country_id": 101, "state_id": 1, "city_id": 1, "currency": "INR (₹)",
+    "date_format": "d-m-Y", "timezone": "Asia/Kolkata", "logo_url": null, "cover_url": null
+  },
+  "/branch/metadata": {
+    "countries": [{"id": 101, "name": "India"}, {"id": 102, "name": "Nepal"}],
+    "states": [
+      {"id": 1, "name": "Kerala", "country_id": 101},
+      {"id": 17, "name": "Karnataka", "country_id": 101},
+      {"id": 22, "name": "Maharashtra", "country_id": 101}
+    ],
+    "cities": [
+      {"id": 1, "name": "Kochi", "state_id": 1},
+      {"id": 2, "name": "Thiruvananthapuram", "state_id": 1},
+      {"id": 1558, "name": "Bengaluru", "state_id": 17},
+      {"id": 2706, "name": "Mumbai", "state_id": 22},
+      {"id": 2707, "name": "Pune", "state_id": 22}
+    ],
+    "custom_fields": []
+  },
+  "/users/metadata": {
+    "countries": [{"id": 101, "name": "India"}, {"id": 102, "name": "Nepal"}]
+  }
 }
 )json";
 } // namespace
 // ---------------------------------------------------------------------------------------------
 
-Json builtInSeeds() {
-    return Json::parse(kBuiltInSeeds);
+namespace {
+// "/branch/states/<country id>" and "/branch/cities/<state id>" list what the branch metadata
+// holds, so the two never disagree.
+void addPlaceLists(Json &seeds) {
+    const Json &metadata = seeds.at("/branch/metadata");
+    for (const auto &[list, parentKey] :
+         {std::pair{"states", "country_id"}, std::pair{"cities", "state_id"}}) {
+        for (const Json &place : metadata.at(list)) {
+            const std::string path =
+                std::string("/branch/") + list + "/" + place.at(parentKey).dump();
+            if (!seeds.contains(path))
+                seeds[path] = Json::array();
+            seeds[path].push_back(place);
+        }
+    }
+}
+} // namespace
+
+Json builtInSeeds(const QString &login) {
+    Json seeds = Json::parse(kBuiltInSeeds);
+    const QString email =
+        login.contains(QLatin1Char('@')) ? login : QStringLiteral("owner@garage.test");
+    seeds["/setting/profile"]["email"] = email.toStdString();
+    addPlaceLists(seeds);
+    return seeds;
 }
 
 std::optional<Json> readSeedFile(const QString &fileName, QString *error) {
@@ -93,32 +154,57 @@ std::optional<Json> readSeedFile(const QString &fileName, QString *error) {
     return seeds;
 }
 
-bool applySeeds(RecordStore &store, const Json &seeds, QString *error) {
+namespace {
+QString canonicalSeedPath(const std::string &key) {
+    QString path = QString::fromStdString(key);
+    if (path.startsWith(QLatin1String("/api/v1/")))
+        path = path.mid(7);
+    return RecordStore::canonicalPath(RecordStore::segmentsOf(path));
+}
+} // namespace
+
+bool applySeeds(RecordStore &store, DocumentStore &documents, const Json &seeds, QString *error) {
     if (!seeds.is_object()) {
-        *error = QStringLiteral("seeds must be a JSON object of collection paths");
+        *error = QStringLiteral("seeds must be a JSON object of collection and document paths");
         return false;
     }
-    // Check the whole shape first, so a bad file adds nothing.
+    // Check the whole shape first, so a bad file adds nothing. A path is a collection or a
+    // document, never both, also across the built-in seeds and a seed file.
+    QHash<QString, bool> isDocument;
     for (auto it = seeds.begin(); it != seeds.end(); ++it) {
         const QString path = QString::fromStdString(it.key());
-        if (!path.startsWith(QLatin1Char('/')) || !it.value().is_array()) {
+        const Json &value = it.value();
+        if (!path.startsWith(QLatin1Char('/')) || !(value.is_array() || value.is_object())) {
             *error = QStringLiteral("\"%1\": expected a path starting with \"/\" and a list of "
-                                    "records")
+                                    "records or a document object")
                          .arg(path);
             return false;
         }
-        for (const Json &record : it.value()) {
-            if (!record.is_object()) {
-                *error = QStringLiteral("\"%1\": every record must be a JSON object").arg(path);
-                return false;
+        if (value.is_array()) {
+            for (const Json &record : value) {
+                if (!record.is_object()) {
+                    *error = QStringLiteral("\"%1\": every record must be a JSON object").arg(path);
+                    return false;
+                }
             }
         }
+        const QString canonical = canonicalSeedPath(it.key());
+        const bool document = value.is_object();
+        const bool held = document ? store.hasCollection(canonical) : documents.contains(canonical);
+        if (held || isDocument.value(canonical, document) != document) {
+            *error = QStringLiteral("\"%1\": already a %2")
+                         .arg(path,
+                              document ? QStringLiteral("collection") : QStringLiteral("document"));
+            return false;
+        }
+        isDocument.insert(canonical, document);
     }
     for (auto it = seeds.begin(); it != seeds.end(); ++it) {
-        QString path = QString::fromStdString(it.key());
-        if (path.startsWith(QLatin1String("/api/v1/")))
-            path = path.mid(7);
-        const QString collection = RecordStore::canonicalPath(RecordStore::segmentsOf(path));
+        const QString collection = canonicalSeedPath(it.key());
+        if (it.value().is_object()) {
+            documents.seed(collection, it.value());
+            continue;
+        }
         store.ensureCollection(collection);
         for (const Json &record : it.value()) {
             const QString id = RecordStore::idText(record);

@@ -8,16 +8,19 @@
 
 using Json = nlohmann::ordered_json;
 
+class DocumentStore;
 class RecordStore;
 
-// The records every start begins with: {"<collection path>": [records...]}.
-Json builtInSeeds();
+// What every start begins with: {"<collection path>": [records...], "<document path>": {...}}.
+// The profile's e-mail is the login when that is an e-mail address.
+Json builtInSeeds(const QString &login);
 
 // Reads a seed file of the same shape; on failure returns nothing and sets the error text.
 std::optional<Json> readSeedFile(const QString &fileName, QString *error);
 
-// Adds seed records to the store. A path may carry the "/api/v1" prefix or not; a record whose
-// id the collection already holds is merged into it, so a seed file can change built-in records.
-// Returns false (and sets the error text) when the seeds are not of the expected shape; nothing
-// is added then.
-bool applySeeds(RecordStore &store, const Json &seeds, QString *error);
+// Adds seed records to the store and seed documents to the documents. A path may carry the
+// "/api/v1" prefix or not; a record whose id the collection already holds, and a document that
+// already exists, are merged into, so a seed file can change built-in seeds. Returns false (and
+// sets the error text) when the seeds are not of the expected shape or give a collection's path
+// to a document or the other way round; nothing is added then.
+bool applySeeds(RecordStore &store, DocumentStore &documents, const Json &seeds, QString *error);

@@ -6,15 +6,6 @@
 #include <QDebug>
 #include <exception>
 
-namespace {
-
-std::function<void(int)> &quitHandler() {
-    static std::function<void(int)> handler;
-    return handler;
-}
-
-} // namespace
-
 void AppExit::exitApplication() {
     try {
         if (!PluginRegistry::instance().preferences().flush())
@@ -24,12 +15,5 @@ void AppExit::exitApplication() {
         qDebug().noquote() << QStringLiteral("Preferences could not be written before exit: ") +
                                   QString::fromUtf8(error.what());
     }
-    if (quitHandler())
-        quitHandler()(0);
-    else
-        QCoreApplication::exit(0);
-}
-
-void AppExit::setQuitHandlerForTesting(std::function<void(int status)> quit) {
-    quitHandler() = std::move(quit);
+    QCoreApplication::exit(0);
 }

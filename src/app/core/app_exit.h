@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 // Ends the application on the user's request (the login page's exit button, "Exit Application" in
 // the header menu, "Exit App" in the drawer).
 namespace AppExit {
@@ -10,9 +8,5 @@ namespace AppExit {
 // event loop with status 0 (the launcher's main returns it). Pending preference writes would
 // otherwise be lost with the process.
 void exitApplication();
-
-// For tests, which must not end their own run: `quit` is called in place of leaving the event
-// loop, with the status. An empty function restores the real exit.
-void setQuitHandlerForTesting(std::function<void(int status)> quit);
 
 } // namespace AppExit

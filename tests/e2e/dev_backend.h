@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// The development backend, started for one test as its own process on a free loopback port with
+// a known account, and stopped with it.
+class DevBackend {
+public:
+    static const QString login;
+    static const QString password;
+
+    // Where the backend's program is expected: next to the test.
+    static QString program();
+
+    DevBackend();
+    ~DevBackend();
+    DevBackend(const DevBackend &) = delete;
+    DevBackend &operator=(const DevBackend &) = delete;
+
+    // Empty when the server did not start; then error() says why.
+    QString apiBase() const { return m_apiBase; }
+    QString error() const { return m_error; }
+
+private:
+    QProcess m_process;
+    QString m_apiBase;
+    QString m_error;
+};

@@ -1,0 +1,175 @@
+#include "core/app_routes.h"
+#include "dev_backend.h"
+#include "services/api/api_client.h"
+#include "services/storage/storage_service.h"
+#include "shell/shell_root_fixtures.h"
+#include "support/drawer_input.h"
+#include "support/test_registry.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/overlay_host.h"
+#include "ui/snack_bar_host.h"
+#include "widgets/app_drawer.h"
+#include "widgets/setup_wizard_widget.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+
+using namespace ShellRootFixtures;
+
+namespace {
+
+// The status the backend gives a bare request with this token.
+int statusWithToken(const QString &apiBase, const QString &token) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(apiBase + QStringLiteral("/auth/me")));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    request.setRawHeader("Accept", "application/json");
+    QNetworkReply *reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->deleteLater();
+    return status;
+}
+
+QString snackText(const AppWindow &window) {
+    SnackBar *bar = SnackBarHost::of(window.window())->current();
+    return bar ? bar->text() : QString();
+}
+
+QAbstractButton *menuEntry(const AppWindow &window, const QString &value) {
+    for (auto *item :
+         window.window()->findChildren<QAbstractButton *>(QStringLiteral("popupMenuItem")))
+        if (item->isVisible() && item->property("value").toString() == value)
+            return item;
+    return nullptr;
+}
+
+void click(QWidget *widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// Types into the login page and submits it.
+void submitLogin(AppWindow &window, const QString &login, const QString &password) {
+    auto *page = qobject_cast<LoginScreen *>(window.topPage());
+    QVERIFY(page);
+    page->loginField()->lineEdit()->clear();
+    QTest::keyClicks(page->loginField()->lineEdit(), login);
+    page->passwordField()->lineEdit()->clear();
+    QTest::keyClicks(page->passwordField()->lineEdit(), password);
+    click(page->loginButton());
+}
+
+QString innerRoute(const AppWindow &window) {
+    RootLayout *shell = window.shell();
+    if (!shell || !shell->innerNavigator()->currentRoute())
+        return QString();
+    return shell->innerNavigator()->currentRoute()->name();
+}
+
+} // namespace
+
+// The program against the development backend, as a user goes through it: log in, the shell,
+// every drawer entry, a refresh, the profile, logging out both ways.
+class DevBackendTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { OverlayHost::setAnimationsEnabled(false); }
+    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
+
+    void aUserWorksThroughTheShell() {
+        if (!QFile::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        DevBackend backend;
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        TestApp app;
+        ApiClient::instance().setApiBase(backend.apiBase());
+        AppWindow window(QSize(1366, 768));
+        window.start();
+        QVERIFY(window.showsLogin());
+
+        // A wrong password: the server's refusal, and still the login page.
+        submitLogin(window, DevBackend::login, QStringLiteral("not-the-password"));
+        QTRY_COMPARE(snackText(window), QStringLiteral("Invalid credentials"));
+        QVERIFY(window.showsLogin());
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+
+        submitLogin(window, DevBackend::login, DevBackend::password);
+        QTRY_VERIFY(window.shell());
+        QCOMPARE(innerRoute(window), AppRoutes::dashboardRoute);
+        const QString firstToken =
+            app.plugins().credentialStore->secrets.value(StorageService::tokenKey);
+        QVERIFY(!firstToken.isEmpty());
+
+        // The dashboard's set-up card shows the backend's checklist.
+        auto *card = window.visible<SetupWizardWidget>();
+        QVERIFY(card);
+        QTRY_VERIFY(!card->stepNodes().isEmpty());
+        QCOMPARE(card->stepNodes().first()->step().stepKey, QStringLiteral("settings"));
+
+        // Every drawer entry opens its page inside the shell.
+        for (const QString &route : AppDrawer::entryRoutes()) {
+            AppDrawer *drawer = window.visible<AppDrawer>();
+            QVERIFY2(drawer, qPrintable(route));
+            QVERIFY2(DrawerInput::tapEntry(drawer, route), qPrintable(route));
+            QTRY_COMPARE(innerRoute(window), route);
+            QWidget *page = window.shell()->innerNavigator()->currentPage();
+            QVERIFY2(page && page->isVisible(), qPrintable(route));
+            QVERIFY2(!qobject_cast<LoginScreen *>(page), qPrintable(route));
+        }
+
+        // The customers the backend holds.
+        QVERIFY(
+            DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/customer-list")));
+        QTRY_VERIFY(
+            !window.window()->findChildren<QWidget *>(QStringLiteral("personRow")).isEmpty());
+
+        // A refresh of the page reloads it without a failure.
+        auto *refresh = window.visible<QAbstractButton>(QStringLiteral("headerRefresh"));
+        QVERIFY(refresh);
+        click(refresh);
+        QTRY_VERIFY(refresh->isEnabled());
+        QVERIFY(!snackText(window).contains(QStringLiteral("fail"), Qt::CaseInsensitive));
+
+        // The profile from the user menu.
+        click(window.visible(QStringLiteral("userMenu")));
+        QAbstractButton *profile = menuEntry(window, QStringLiteral("profile"));
+        QVERIFY(profile);
+        click(profile);
+        QTRY_COMPARE(innerRoute(window), QStringLiteral("/profile"));
+        QTRY_VERIFY(window.visible<QLabel>(QStringLiteral("profileName")) &&
+                    !window.visible<QLabel>(QStringLiteral("profileName"))->text().isEmpty());
+
+        // Logout from the header's menu: the login page, no token kept, the old one refused.
+        click(window.visible(QStringLiteral("userMenu")));
+        QAbstractButton *logout = menuEntry(window, QStringLiteral("logout"));
+        QVERIFY(logout);
+        click(logout);
+        QTRY_VERIFY(window.showsLogin());
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+        QCOMPARE(statusWithToken(backend.apiBase(), firstToken), 401);
+
+        // Again, then logout from the drawer.
+        submitLogin(window, DevBackend::login, DevBackend::password);
+        QTRY_VERIFY(window.shell());
+        const QString secondToken =
+            app.plugins().credentialStore->secrets.value(StorageService::tokenKey);
+        QCOMPARE(statusWithToken(backend.apiBase(), secondToken), 200);
+        click(window.visible(QStringLiteral("drawerLogout")));
+        QTRY_VERIFY(window.visible(QStringLiteral("logoutDialogLogout")));
+        click(window.visible(QStringLiteral("logoutDialogLogout")));
+        QTRY_VERIFY(window.showsLogin());
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+        QCOMPARE(statusWithToken(backend.apiBase(), secondToken), 401);
+    }
+};
+
+KESTROVE_TEST(DevBackendTest)
+#include "dev_backend_test.moc"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "widgets/app_drawer.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QTest>
+
+namespace DrawerInput {
+
+inline QAbstractButton *drawerButton(QWidget *root, const QString &name) {
+    return root->findChild<QAbstractButton *>(name);
+}
+
+// Makes the entry of `route` visible (opening its group when it sits in a closed one) and taps
+// it as a user would. False when the drawer has no such entry or it cannot be shown.
+inline bool tapEntry(AppDrawer *drawer, const QString &route) {
+    QAbstractButton *button = drawerButton(drawer, QStringLiteral("drawerItem:") + route);
+    if (!button)
+        return false;
+    // A click lands where the widget shows on screen: scroll to whatever is tapped first.
+    auto *scroll = drawer->findChild<QScrollArea *>(QStringLiteral("drawerList"));
+    const auto bringIntoView = [scroll](QWidget *widget) {
+        QCoreApplication::processEvents();
+        if (scroll)
+            scroll->ensureWidgetVisible(widget);
+    };
+    if (!button->isVisible()) {
+        for (auto *group : drawer->findChildren<QAbstractButton *>()) {
+            if (!group->objectName().startsWith(QStringLiteral("drawerGroup:")))
+                continue;
+            QWidget *children = drawer->findChild<QWidget *>(
+                QStringLiteral("drawerGroupChildren:") + group->text());
+            if (children && children->isAncestorOf(button) && !children->isVisible()) {
+                bringIntoView(group);
+                QTest::mouseClick(group, Qt::LeftButton, {}, group->rect().center());
+            }
+        }
+    }
+    bringIntoView(button);
+    if (!button->isVisible())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    return true;
+}
+
+} // namespace DrawerInput
