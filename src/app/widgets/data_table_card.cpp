@@ -153,33 +153,33 @@ ActionButtonsRow::ActionButtonsRow(Handler onView, Handler onEdit, Handler onDel
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    struct Spec {
+    struct ActionButton {
         Handler handler;
         const char *name;
         const char *icon;
         QColor colour;
         const char *tooltip;
     };
-    const Spec specs[] = {
+    const ActionButton actions[] = {
         {std::move(onView), "actionView", "eye", QColor(0xFF2B4356), "View"},
         {std::move(onEdit), "actionEdit", "pencil", QColor(0xFF2B4356), "Edit"},
         {std::move(onDelete), "actionDelete", "trash-2", QColor(0xFFDC3545), "Delete"},
     };
-    for (const Spec &spec : specs) {
-        if (!spec.handler)
+    for (const ActionButton &action : actions) {
+        if (!action.handler)
             continue;
         auto *button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setToolTip(QString::fromLatin1(spec.tooltip));
-        button->setAccessibleName(QString::fromLatin1(spec.tooltip));
-        button->setIcon(AppIcon::icon(QString::fromLatin1(spec.icon), spec.colour, 19));
+        button->setObjectName(QString::fromLatin1(action.name));
+        button->setToolTip(QString::fromLatin1(action.tooltip));
+        button->setAccessibleName(QString::fromLatin1(action.tooltip));
+        button->setIcon(AppIcon::icon(QString::fromLatin1(action.icon), action.colour, 19));
         button->setIconSize(QSize(19, 19));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral(
             "QToolButton { border: none; padding: 6px; border-radius: 15px; background: "
             "transparent; } QToolButton:hover { background: rgba(43, 67, 86, 20); }"));
-        const Handler handler = spec.handler;
+        const Handler handler = action.handler;
         connect(button, &QToolButton::clicked, this, [handler] { handler(); });
         row->addWidget(button);
         m_buttons << button;
