@@ -270,7 +270,9 @@ void AppScrollBehavior::apply(QAbstractScrollArea *area) {
 }
 
 bool AppScrollBehavior::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Polish && m_window) {
+    // Polished is not enough: an area polished before its page joined the window (a size asked of
+    // it early) is caught when it is first shown there.
+    if ((event->type() == QEvent::Polish || event->type() == QEvent::Show) && m_window) {
         auto *area = qobject_cast<QAbstractScrollArea *>(watched);
         if (area && area->window() == m_window && appliesTo(area))
             apply(area);

@@ -80,7 +80,6 @@ void placeOnTopPage(AppWindow &window, QWidget *widget) {
     widget->raise();
 }
 
-// A preferences store whose writes all fail.
 // Notes, when the preferences are written, whether the application was already told to end.
 class OrderedPreferences : public FakePreferences {
 public:
@@ -91,6 +90,7 @@ public:
     bool quitBeforeFlush = false;
 };
 
+// A preferences store whose writes all fail.
 class UnwritablePreferences : public Preferences {
 public:
     std::optional<QVariant> value(const QString &) const override { return std::nullopt; }
@@ -349,8 +349,15 @@ private slots:
         auto *editor = new QTextEdit;
         placeOnTopPage(window, editor);
         editor->move(360, 120);
+        // One polished before it joined the window (a page that asked sizes while being built).
+        auto *early = new QScrollArea;
+        early->ensurePolished();
+        placeOnTopPage(window, early);
+        early->move(700, 120);
         settle();
 
+        QCOMPARE(early->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(QScroller::hasScroller(early->viewport()));
         QCOMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QVERIFY(QScroller::hasScroller(area->viewport()));
