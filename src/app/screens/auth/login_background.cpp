@@ -20,9 +20,7 @@ std::shared_future<QImage> &pending() {
 }
 
 QImage decode() {
-    // Premultiplied is what the painter draws fastest; converting now keeps that off the UI
-    // thread as well.
-    return QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return QImage(path);
 }
 
 } // namespace
