@@ -400,6 +400,23 @@ private slots:
         QCOMPARE(exit->geometry().top(), 20);
         QCOMPARE(page.width() - 1 - exit->geometry().right(), 20);
     }
+
+    // The page opens on its navy background and takes the picture once it is decoded.
+    void thePictureCoversTheNavyPage() {
+        TestApp app;
+        Harness h(QStringLiteral("/login"), QSize(1280, 800));
+        LoginScreen *page = h.login();
+        QVERIFY(page);
+        const QColor navy(0x1B, 0x28, 0x34);
+        const auto showsPicture = [&] {
+            const QImage shot = page->grab().toImage();
+            for (const QPoint at : {QPoint(10, 10), QPoint(300, 400), QPoint(640, 780)})
+                if (QColor(shot.pixel(at)) != navy)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(showsPicture());
+    }
 };
 
 KESTROVE_TEST(LoginScreenTest)

@@ -1,7 +1,9 @@
 #include "screens/auth/login_background.h"
 
-#include <future>
-#include <mutex>
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace LoginBackground {
 
@@ -9,35 +11,54 @@ const QString path = QStringLiteral(":/images/login_img.png");
 
 namespace {
 
-std::mutex &guard() {
-    static std::mutex mutex;
-    return mutex;
+// UI-thread state: the worker only decodes and posts its result back.
+struct State {
+    bool started = false;
+    bool decoded = false;
+    QImage picture;
+    QList<std::pair<QPointer<QObject>, std::function<void(const QImage &)>>> waiting;
+};
+
+State &state() {
+    static State shared;
+    return shared;
 }
 
-std::shared_future<QImage> &pending() {
-    static std::shared_future<QImage> future;
-    return future;
-}
-
-QImage decode() {
-    return QImage(path);
+void deliver(const QImage &picture) {
+    State &shared = state();
+    shared.picture = picture;
+    shared.decoded = true;
+    const auto waiting = std::exchange(shared.waiting, {});
+    for (const auto &[context, ready] : waiting) {
+        if (context)
+            ready(shared.picture);
+    }
 }
 
 } // namespace
 
 void preload() {
-    const std::lock_guard lock(guard());
-    if (!pending().valid())
-        pending() = std::async(std::launch::async, decode).share();
+    State &shared = state();
+    if (shared.started)
+        return;
+    shared.started = true;
+    QThreadPool::globalInstance()->start([] {
+        const QImage picture(path);
+        // The application waits for its thread pool before it goes, so it is still there.
+        if (QCoreApplication *application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                application, [picture] { deliver(picture); }, Qt::QueuedConnection);
+    });
 }
 
-QImage picture() {
-    std::shared_future<QImage> future;
-    {
-        const std::lock_guard lock(guard());
-        future = pending();
+void whenReady(QObject *context, std::function<void(const QImage &)> ready) {
+    State &shared = state();
+    if (shared.decoded) {
+        ready(shared.picture);
+        return;
     }
-    return future.valid() ? future.get() : decode();
+    shared.waiting.append({QPointer<QObject>(context), std::move(ready)});
+    preload();
 }
 
 } // namespace LoginBackground

@@ -176,8 +176,7 @@ private:
 };
 
 LoginScreen::LoginScreen(QWidget *parent)
-    : QWidget(parent)
-    , m_picture(LoginBackground::picture()) {
+    : QWidget(parent) {
     setObjectName(QStringLiteral("loginScreen"));
     setAutoFillBackground(false);
 
@@ -216,6 +215,15 @@ LoginScreen::LoginScreen(QWidget *parent)
     updateBusy();
 
     QTimer::singleShot(0, this, &LoginScreen::afterFirstFrame);
+
+    // Navy until the picture is decoded; then the page and the panel's frosted glass take it.
+    LoginBackground::whenReady(this, [this](const QImage &picture) {
+        m_picture = picture;
+        m_stretched = QPixmap();
+        m_frosted = QPixmap();
+        update();
+        m_panel->update();
+    });
 }
 
 LoginScreen::~LoginScreen() = default;
