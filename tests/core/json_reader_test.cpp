@@ -30,6 +30,38 @@ private slots:
         QCOMPARE(JsonReader::_toInt(value), expected);
     }
 
+    // Ids and counts read strictly: what is not a whole number is none, never 0.
+    void tryParseInt_data() {
+        QTest::addColumn<Json>("value");
+        QTest::addColumn<qint64>("expected"); // -1: none
+        QTest::newRow("number") << Json(42) << qint64(42);
+        QTest::newRow("text") << Json("42") << qint64(42);
+        QTest::newRow("text with blanks") << Json(" 7 ") << qint64(7);
+        QTest::newRow("negative text") << Json("-3") << qint64(-3);
+        QTest::newRow("text of a real") << Json("12.0") << qint64(-1);
+        QTest::newRow("real number") << Json(12.5) << qint64(-1);
+        QTest::newRow("word") << Json("abc") << qint64(-1);
+        QTest::newRow("empty text") << Json("") << qint64(-1);
+        QTest::newRow("null") << Json() << qint64(-1);
+    }
+    void tryParseInt() {
+        QFETCH(Json, value);
+        QFETCH(qint64, expected);
+        const std::optional<qint64> parsed = JsonReader::tryParseInt(value);
+        QCOMPARE(parsed.value_or(-1), expected);
+    }
+
+    void readParsedIntFallsThroughKeysThatDoNotParse() {
+        const Json object = Json::parse(R"({"a":null,"b":"x","c":"5","d":9})");
+        QCOMPARE(JsonReader::readParsedInt(object, {"a", "b", "c", "d"}).value_or(-1), 5);
+        QVERIFY(!JsonReader::readParsedInt(object, {"a", "b", "missing"}).has_value());
+        QCOMPARE(QString::fromStdString(JsonReader::nullable(std::optional<qint64>()).dump()),
+                 QStringLiteral("null"));
+        QCOMPARE(QString::fromStdString(
+                     JsonReader::nullable(std::optional<QString>(QStringLiteral("Kochi"))).dump()),
+                 QStringLiteral("\"Kochi\""));
+    }
+
     void toDouble_data() {
         QTest::addColumn<Json>("value");
         QTest::addColumn<double>("expected");

@@ -4,23 +4,9 @@
 
 namespace {
 
-// A whole number as the auth answers give ids: a JSON integer unchanged, anything else through its
-// text form. Nothing when that text is not a whole number.
-std::optional<qint64> parseWholeNumber(const Json &value) {
-    if (value.is_number_integer())
-        return JsonReader::_toInt(value);
-    bool ok = false;
-    const qint64 parsed = JsonReader::text(value).trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return parsed;
-}
-
+// Ids as the auth answers give them: a whole number in a JSON number or in text.
 std::optional<qint64> readWholeNumber(const Json &object, std::string_view key) {
-    const Json *value = JsonReader::findPresent(object, {key});
-    if (!value)
-        return std::nullopt;
-    return parseWholeNumber(*value);
+    return JsonReader::readParsedInt(object, {key});
 }
 
 // The auth flags: true, 1, "1" and "true" only (stricter than JsonReader::toFlag).
@@ -39,10 +25,6 @@ bool isTrue(const Json &value) {
 bool isBooleanTrue(const Json &object, const char *key) {
     const auto it = object.find(key);
     return it != object.end() && it->is_boolean() && it->get<bool>();
-}
-
-Json optionalText(const std::optional<QString> &text) {
-    return text ? Json(JsonReader::toUtf8(*text)) : Json();
 }
 
 } // namespace
@@ -69,12 +51,12 @@ Json AuthUser::toJson() const {
     json["id"] = id;
     json["name"] = JsonReader::toUtf8(name);
     json["email"] = JsonReader::toUtf8(email);
-    json["mobile_no"] = optionalText(mobileNo);
+    json["mobile_no"] = JsonReader::nullable(mobileNo);
     json["gender"] = gender.value_or(Json());
-    json["address"] = optionalText(address);
-    json["image"] = optionalText(image);
-    json["branch_id"] = branchId ? Json(*branchId) : Json();
-    json["created_at"] = optionalText(createdAt);
+    json["address"] = JsonReader::nullable(address);
+    json["image"] = JsonReader::nullable(image);
+    json["branch_id"] = JsonReader::nullable(branchId);
+    json["created_at"] = JsonReader::nullable(createdAt);
     return json;
 }
 

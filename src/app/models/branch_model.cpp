@@ -7,8 +7,8 @@
 
 BranchAdminModel BranchAdminModel::fromJson(const Json &json) {
     using JsonReader::readOptionalText;
+    using JsonReader::readParsedInt;
     using JsonReader::readText;
-    using PersonJson::readWhole;
 
     BranchAdminModel b;
     b.id = readText(json, {"id"});
@@ -24,9 +24,9 @@ BranchAdminModel BranchAdminModel::fromJson(const Json &json) {
     b.landlineNo = readOptionalText(json, {"landline_no", "landlineno"});
     b.image = readOptionalText(json, {"image_url", "image"});
     b.address = readOptionalText(json, {"address"});
-    b.countryId = readWhole(json, {"country_id"});
-    b.stateId = readWhole(json, {"state_id"});
-    b.cityId = readWhole(json, {"city_id"});
+    b.countryId = readParsedInt(json, {"country_id"});
+    b.stateId = readParsedInt(json, {"state_id"});
+    b.cityId = readParsedInt(json, {"city_id"});
     b.status = readText(json, {"status"}, QStringLiteral("Active"));
     return b;
 }
@@ -70,26 +70,6 @@ QString BranchAdminModel::fullName() const {
 // ---- BranchModel and BranchMetadataModel --------------------------------------------------------
 
 namespace {
-
-using JsonReader::Keys;
-
-// A whole number read from the text form of the value; none when absent or not a whole number.
-std::optional<qint64> parsedInt(const Json &object, Keys keys) {
-    const Json *value = JsonReader::find(object, keys);
-    if (!value)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = JsonReader::text(*value).toLongLong(&ok);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
-Json optionalNumber(const std::optional<qint64> &value) {
-    return value ? Json(*value) : Json();
-}
-
-Json optionalText(const std::optional<QString> &value) {
-    return value ? Json(JsonReader::toUtf8(*value)) : Json();
-}
 
 // A list of JSON objects, or none when the value is present in another form.
 std::optional<QList<Json>> objectList(const Json &object, const char *key) {
@@ -136,8 +116,8 @@ BranchModel BranchModel::fromJson(const Json &json) {
     branch.contactNumber = JsonReader::readText(json, {"contact_number", "contact_phone"});
     branch.email = JsonReader::readText(json, {"branch_email", "email"});
     branch.address = JsonReader::readText(json, {"branch_address", "address"});
-    branch.totalStaff = parsedInt(json, {"total_staff"}).value_or(8);
-    branch.totalVehicles = parsedInt(json, {"total_vehicles"}).value_or(24);
+    branch.totalStaff = JsonReader::readParsedInt(json, {"total_staff"}).value_or(8);
+    branch.totalVehicles = JsonReader::readParsedInt(json, {"total_vehicles"}).value_or(24);
 
     // Only the number 1 or the exact text "Active" mean active; a server record without either
     // is inactive.
@@ -148,11 +128,11 @@ BranchModel BranchModel::fromJson(const Json &json) {
         (status && status->is_string() && status->get_ref<const std::string &>() == "Active");
     branch.status = active ? QStringLiteral("Active") : QStringLiteral("Inactive");
 
-    branch.countryId = parsedInt(json, {"country_id"});
+    branch.countryId = JsonReader::readParsedInt(json, {"country_id"});
     branch.countryName = JsonReader::readOptionalText(json, {"country_name"});
-    branch.stateId = parsedInt(json, {"state_id"});
+    branch.stateId = JsonReader::readParsedInt(json, {"state_id"});
     branch.stateName = JsonReader::readOptionalText(json, {"state_name"});
-    branch.cityId = parsedInt(json, {"city_id"});
+    branch.cityId = JsonReader::readParsedInt(json, {"city_id"});
     branch.cityName = JsonReader::readOptionalText(json, {"city_name"});
     branch.branchImageUrl = JsonReader::readOptionalText(json, {"branch_image_url"});
     branch.createdAt = JsonReader::readOptionalText(json, {"created_at"});
@@ -171,14 +151,14 @@ Json BranchModel::toJson() const {
     json["total_staff"] = totalStaff;
     json["total_vehicles"] = totalVehicles;
     json["status"] = toUtf8(status);
-    json["country_id"] = optionalNumber(countryId);
-    json["country_name"] = optionalText(countryName);
-    json["state_id"] = optionalNumber(stateId);
-    json["state_name"] = optionalText(stateName);
-    json["city_id"] = optionalNumber(cityId);
-    json["city_name"] = optionalText(cityName);
-    json["branch_image_url"] = optionalText(branchImageUrl);
-    json["created_at"] = optionalText(createdAt);
+    json["country_id"] = JsonReader::nullable(countryId);
+    json["country_name"] = JsonReader::nullable(countryName);
+    json["state_id"] = JsonReader::nullable(stateId);
+    json["state_name"] = JsonReader::nullable(stateName);
+    json["city_id"] = JsonReader::nullable(cityId);
+    json["city_name"] = JsonReader::nullable(cityName);
+    json["branch_image_url"] = JsonReader::nullable(branchImageUrl);
+    json["created_at"] = JsonReader::nullable(createdAt);
     return json;
 }
 

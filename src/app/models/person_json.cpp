@@ -4,24 +4,6 @@
 
 namespace PersonJson {
 
-std::optional<qint64> parseWhole(const Json &value) {
-    bool ok = false;
-    const qint64 number = JsonReader::text(value).trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return number;
-}
-
-std::optional<qint64> readWhole(const Json &object, JsonReader::Keys keys) {
-    for (std::string_view key : keys) {
-        if (const Json *value = JsonReader::find(object, {key})) {
-            if (const std::optional<qint64> number = parseWhole(*value))
-                return number;
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<double> parseReal(const Json &value) {
     bool ok = false;
     const double number = JsonReader::text(value).trimmed().toDouble(&ok);

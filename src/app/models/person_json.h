@@ -9,13 +9,6 @@
 // branch administrators), built on JsonReader.
 namespace PersonJson {
 
-// The value's text form read as a whole number; none when it is not one ("12.0" and "abc" are not).
-std::optional<qint64> parseWhole(const Json &value);
-
-// The first of the keys whose non-null value reads as a whole number; a key whose value does not
-// parse gives way to the next one.
-std::optional<qint64> readWhole(const Json &object, JsonReader::Keys keys);
-
 // The value's text form read as a real number; none when it is not a finite one.
 std::optional<double> parseReal(const Json &value);
 

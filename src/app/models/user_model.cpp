@@ -4,8 +4,8 @@
 #include "models/person_json.h"
 
 using JsonReader::readOptionalText;
+using JsonReader::readParsedInt;
 using JsonReader::readText;
-using PersonJson::readWhole;
 
 namespace {
 
@@ -82,19 +82,19 @@ CustomerModel CustomerModel::fromJson(const Json &json) {
     c.state = readText(json, {"state_name", "state"}, QStringLiteral("Maharashtra"));
     c.city = readText(json, {"city_name", "city"}, QStringLiteral("Pune"));
     c.image = readOptionalText(json, {"image_url", "image"});
-    c.vehicleCount = readWhole(json, {"vehicles_count", "vehicleCount"}).value_or(0);
+    c.vehicleCount = readParsedInt(json, {"vehicles_count", "vehicleCount"}).value_or(0);
     c.createdAt = readText(json, {"created_at"}, QStringLiteral("Recent"));
     c.gender = readOptionalText(json, {"gender"});
     c.companyName = readOptionalText(json, {"company_name"});
-    c.branchId = readWhole(json, {"branch_id"});
+    c.branchId = readParsedInt(json, {"branch_id"});
     c.dob = readOptionalText(json, {"dob", "birth_date"});
     c.customFields = PersonJson::readCustomFields(json);
     c.displayName = readOptionalText(json, {"displayname"});
     c.landlineNo = readOptionalText(json, {"landline_no", "landlineno"});
     c.taxNo = readOptionalText(json, {"tax_no", "tax_id"});
-    c.countryId = readWhole(json, {"country_id"});
-    c.stateId = readWhole(json, {"state_id"});
-    c.cityId = readWhole(json, {"city_id"});
+    c.countryId = readParsedInt(json, {"country_id"});
+    c.stateId = readParsedInt(json, {"state_id"});
+    c.cityId = readParsedInt(json, {"city_id"});
     return c;
 }
 
@@ -149,16 +149,16 @@ EmployeeModel EmployeeModel::fromJson(const Json &json) {
     const Json *salary = JsonReader::find(json, {"salary"});
     e.salary = (salary ? PersonJson::parseReal(*salary) : std::nullopt).value_or(25000);
     e.assignedServicesCount =
-        readWhole(json, {"assigned_services_count", "services_count"}).value_or(0);
-    e.branchId = readWhole(json, {"branch_id"});
+        readParsedInt(json, {"assigned_services_count", "services_count"}).value_or(0);
+    e.branchId = readParsedInt(json, {"branch_id"});
     e.address = readOptionalText(json, {"address"});
     e.gender = readOptionalText(json, {"gender"});
     e.dob = readOptionalText(json, {"dob", "birth_date"});
     e.displayName = readOptionalText(json, {"display_name", "displayname"});
     e.landlineNo = readOptionalText(json, {"landline_no", "landlineno"});
-    e.countryId = readWhole(json, {"country_id"});
-    e.stateId = readWhole(json, {"state_id"});
-    e.cityId = readWhole(json, {"city_id"});
+    e.countryId = readParsedInt(json, {"country_id"});
+    e.stateId = readParsedInt(json, {"state_id"});
+    e.cityId = readParsedInt(json, {"city_id"});
     e.customFields = PersonJson::readCustomFields(json);
     return e;
 }
@@ -212,10 +212,10 @@ StaffModel StaffModel::fromJson(const Json &json) {
     s.dob = readOptionalText(json, {"dob", "birth_date"});
     s.displayName = readOptionalText(json, {"display_name", "displayname"});
     s.landlineNo = readOptionalText(json, {"landline_no", "landlineno"});
-    s.branchId = readWhole(json, {"branch_id"});
-    s.countryId = readWhole(json, {"country_id"});
-    s.stateId = readWhole(json, {"state_id"});
-    s.cityId = readWhole(json, {"city_id"});
+    s.branchId = readParsedInt(json, {"branch_id"});
+    s.countryId = readParsedInt(json, {"country_id"});
+    s.stateId = readParsedInt(json, {"state_id"});
+    s.cityId = readParsedInt(json, {"city_id"});
     s.address = readOptionalText(json, {"address"});
     s.customFields = PersonJson::readCustomFields(json);
     return s;
@@ -264,13 +264,13 @@ AccountantModel AccountantModel::fromJson(const Json &json) {
     a.joinDate = readText(json, {"join_date", "created_at"}, QStringLiteral("Recent"));
     a.image = readOptionalText(json, {"image_url", "image"});
     a.branchName = readText(json, {"branch_name"}, QStringLiteral("Main Branch"));
-    a.branchId = readWhole(json, {"branch_id"});
+    a.branchId = readParsedInt(json, {"branch_id"});
     a.dob = readOptionalText(json, {"dob", "birth_date"});
     a.displayName = readOptionalText(json, {"display_name", "displayname"});
     a.landlineNo = readOptionalText(json, {"landline_no", "landlineno"});
-    a.countryId = readWhole(json, {"country_id"});
-    a.stateId = readWhole(json, {"state_id"});
-    a.cityId = readWhole(json, {"city_id"});
+    a.countryId = readParsedInt(json, {"country_id"});
+    a.stateId = readParsedInt(json, {"state_id"});
+    a.cityId = readParsedInt(json, {"city_id"});
     return a;
 }
 
@@ -353,7 +353,7 @@ AccountantDetailDataModel AccountantDetailDataModel::fromJson(const Json &json) 
 // Option ids are decided by the first non-null key: an id that is not a whole number gives 0.
 static qint64 optionId(const Json &json, JsonReader::Keys keys) {
     const Json *value = JsonReader::find(json, keys);
-    return value ? PersonJson::parseWhole(*value).value_or(0) : 0;
+    return value ? JsonReader::tryParseInt(*value).value_or(0) : 0;
 }
 
 MetadataCountryItem MetadataCountryItem::fromJson(const Json &json) {

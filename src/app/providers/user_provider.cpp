@@ -38,7 +38,7 @@ void applySent(Record &record, const Json &fields,
             [&record, value](auto member) {
                 using Field = std::remove_reference_t<decltype(record.*member)>;
                 if constexpr (std::is_same_v<Field, std::optional<qint64>>) {
-                    if (const std::optional<qint64> number = PersonJson::parseWhole(*value))
+                    if (const std::optional<qint64> number = JsonReader::tryParseInt(*value))
                         record.*member = number;
                 } else if constexpr (std::is_same_v<Field, double>) {
                     if (const std::optional<double> number = PersonJson::parseReal(*value))

@@ -75,6 +75,24 @@ std::optional<qint64> readOptionalInt(const Json &object, Keys keys) {
     return _toInt(*value);
 }
 
+std::optional<qint64> tryParseInt(const Json &value) {
+    bool ok = false;
+    const qint64 number = text(value).toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<qint64> readParsedInt(const Json &object, Keys keys) {
+    for (std::string_view key : keys) {
+        if (const Json *value = find(object, {key})) {
+            if (const std::optional<qint64> number = tryParseInt(*value))
+                return number;
+        }
+    }
+    return std::nullopt;
+}
+
 double readDouble(const Json &object, Keys keys, double fallback) {
     const Json *value = find(object, keys);
     return value ? _toDouble(*value) : fallback;
@@ -136,6 +154,14 @@ bool toFlag(const Json &value) {
                lowered == QLatin1String("yes");
     }
     return false;
+}
+
+Json nullable(const std::optional<QString> &value) {
+    return value ? Json(toUtf8(*value)) : Json();
+}
+
+Json nullable(const std::optional<qint64> &value) {
+    return value ? Json(*value) : Json();
 }
 
 } // namespace JsonReader

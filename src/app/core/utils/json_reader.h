@@ -31,6 +31,13 @@ double readDouble(const Json &object, Keys keys, double fallback = 0.0);
 std::optional<double> readOptionalDouble(const Json &object, Keys keys);
 bool readFlag(const Json &object, Keys keys, bool fallback = false);
 
+// The value's text form read as a whole number, surrounding blanks ignored; none when it is not one
+// ("12.0", "abc" and null are not).
+std::optional<qint64> tryParseInt(const Json &value);
+// The first of the keys whose non-null value reads as a whole number; a key whose value does not
+// parse gives way to the next one.
+std::optional<qint64> readParsedInt(const Json &object, Keys keys);
+
 // Lenient whole number: null gives 0, a number is cut toward zero, anything else is read as text
 // and parsed, 0 when that fails.
 qint64 _toInt(const Json &value);
@@ -42,5 +49,9 @@ bool toFlag(const Json &value);
 // Conversions between the JSON library's UTF-8 strings and Qt text.
 QString fromUtf8(const std::string &text);
 std::string toUtf8(const QString &text);
+
+// For writing records back: the value, or null when there is none.
+Json nullable(const std::optional<QString> &value);
+Json nullable(const std::optional<qint64> &value);
 
 } // namespace JsonReader
