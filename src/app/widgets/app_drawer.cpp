@@ -9,6 +9,7 @@
 #include "ui/providers.h"
 #include "ui/slide_out_drawer.h"
 #include "widgets/elided_label.h"
+#include "widgets/message_dialog.h"
 #include "widgets/restart_widget.h"
 
 #include <QAbstractButton>
@@ -628,68 +629,28 @@ namespace {
 
 enum class LogoutChoice { Logout, Exit };
 
-QPushButton *dialogButton(const QString &text, const QString &objectName, const QString &style,
-                          QWidget *parent) {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(style);
-    return button;
-}
-
 QWidget *logoutDialogContent(QWidget *parent) {
-    auto *content = new QWidget(parent);
-    content->setObjectName(QStringLiteral("logoutDialog"));
-    content->setMaximumWidth(520);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(16);
-
-    auto *title = new QLabel(QStringLiteral("Logout or Exit?"), content);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    title->setFont(sizedFont(title->font(), 18, QFont::Bold));
-    column->addWidget(title);
-
-    auto *text = new QLabel(
-        QStringLiteral("Choose whether to return to login or exit the application completely."),
-        content);
-    text->setObjectName(QStringLiteral("dialogText"));
-    text->setWordWrap(true);
-    column->addWidget(text);
-
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
-    auto *cancel = dialogButton(
-        QStringLiteral("Cancel"), QStringLiteral("logoutDialogCancel"),
-        QStringLiteral("QPushButton { border: none; background: transparent; color: #2B4356;"
-                       " padding: 10px 14px; font-weight: 600; }"),
-        content);
-    auto *logout =
-        dialogButton(QStringLiteral("Logout"), QStringLiteral("logoutDialogLogout"),
-                     QStringLiteral("QPushButton { border: 1px solid #DC3545; border-radius: 8px;"
-                                    " background: white; color: #DC3545; padding: 10px 16px;"
-                                    " font-weight: 600; }"),
-                     content);
-    logout->setIcon(AppIcon::icon(QStringLiteral("log-out"), kRed, 16));
-    auto *exitButton = dialogButton(
-        QStringLiteral("Exit App"), QStringLiteral("logoutDialogExit"),
-        QStringLiteral("QPushButton { border: none; border-radius: 8px; background: #2B4356;"
-                       " color: white; padding: 10px 16px; font-weight: 600; }"),
-        content);
-    exitButton->setIcon(AppIcon::icon(QStringLiteral("power"), Qt::white, 16));
-    actions->addWidget(cancel);
-    actions->addWidget(logout);
-    actions->addWidget(exitButton);
-    column->addLayout(actions);
-
-    QObject::connect(cancel, &QPushButton::clicked, cancel,
-                     [cancel] { OverlayHost::close(cancel); });
-    QObject::connect(logout, &QPushButton::clicked, logout,
-                     [logout] { OverlayHost::close(logout, LogoutChoice::Logout); });
-    QObject::connect(exitButton, &QPushButton::clicked, exitButton,
-                     [exitButton] { OverlayHost::close(exitButton, LogoutChoice::Exit); });
-    return content;
+    MessageDialog dialog;
+    dialog.objectName = QStringLiteral("logoutDialog");
+    dialog.maximumWidth = 520;
+    dialog.title = QStringLiteral("Logout or Exit?");
+    dialog.text =
+        QStringLiteral("Choose whether to return to login or exit the application completely.");
+    dialog.buttons = {
+        {QStringLiteral("Cancel"),
+         QStringLiteral("logoutDialogCancel"),
+         MessageDialog::flatStyle(),
+         {}},
+        {QStringLiteral("Logout"), QStringLiteral("logoutDialogLogout"),
+         QStringLiteral("QPushButton { border: 1px solid #DC3545; border-radius: 8px;"
+                        " background: white; color: #DC3545; padding: 10px 16px;"
+                        " font-weight: 600; }"),
+         LogoutChoice::Logout, AppIcon::icon(QStringLiteral("log-out"), kRed, 16)},
+        {QStringLiteral("Exit App"), QStringLiteral("logoutDialogExit"),
+         MessageDialog::filledStyle(kNavy, 16), LogoutChoice::Exit,
+         AppIcon::icon(QStringLiteral("power"), Qt::white, 16)},
+    };
+    return dialog.build(parent);
 }
 
 } // namespace

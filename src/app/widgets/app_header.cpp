@@ -10,6 +10,7 @@
 #include "ui/popup_menu.h"
 #include "ui/providers.h"
 #include "widgets/elided_label.h"
+#include "widgets/message_dialog.h"
 #include "widgets/restart_widget.h"
 #include "widgets/root_layout.h"
 
@@ -59,51 +60,19 @@ const QString kFlatStyle = QStringLiteral(
 enum class ExitChoice { Exit };
 
 QWidget *exitDialogContent(QWidget *parent) {
-    auto *content = new QWidget(parent);
-    content->setObjectName(QStringLiteral("exitDialog"));
-    content->setMaximumWidth(460);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(16);
-
-    auto *title = new QLabel(QStringLiteral("Exit Brindlecott?"), content);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(18);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    column->addWidget(title);
-
-    auto *text =
-        new QLabel(QStringLiteral("Are you sure you want to exit the application?"), content);
-    text->setObjectName(QStringLiteral("dialogText"));
-    text->setWordWrap(true);
-    column->addWidget(text);
-
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), content);
-    cancel->setObjectName(QStringLiteral("exitDialogCancel"));
-    cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; color: #2B4356;"
-                       " padding: 10px 14px; font-weight: 600; }"));
-    auto *confirm = new QPushButton(QStringLiteral("Exit Application"), content);
-    confirm->setObjectName(QStringLiteral("exitDialogConfirm"));
-    confirm->setCursor(Qt::PointingHandCursor);
-    confirm->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; border-radius: 8px; background: #DC3545;"
-                       " color: white; padding: 10px 16px; font-weight: 600; }"));
-    actions->addWidget(cancel);
-    actions->addWidget(confirm);
-    column->addLayout(actions);
-
-    QObject::connect(cancel, &QPushButton::clicked, cancel,
-                     [cancel] { OverlayHost::close(cancel); });
-    QObject::connect(confirm, &QPushButton::clicked, confirm,
-                     [confirm] { OverlayHost::close(confirm, ExitChoice::Exit); });
-    return content;
+    MessageDialog dialog;
+    dialog.objectName = QStringLiteral("exitDialog");
+    dialog.title = QStringLiteral("Exit Brindlecott?");
+    dialog.text = QStringLiteral("Are you sure you want to exit the application?");
+    dialog.buttons = {
+        {QStringLiteral("Cancel"),
+         QStringLiteral("exitDialogCancel"),
+         MessageDialog::flatStyle(),
+         {}},
+        {QStringLiteral("Exit Application"), QStringLiteral("exitDialogConfirm"),
+         MessageDialog::filledStyle(kRed, 16), ExitChoice::Exit},
+    };
+    return dialog.build(parent);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
+#include "widgets/message_dialog.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -93,51 +94,19 @@ QImage blurred(const QImage &full, qreal sigma) {
 }
 
 QWidget *exitDialogContent(QWidget *parent) {
-    auto *content = new QWidget(parent);
-    content->setObjectName(QStringLiteral("exitDialog"));
-    content->setMaximumWidth(460);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(16);
-
-    auto *title = new QLabel(QStringLiteral("Exit Brindlecott?"), content);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(18);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    column->addWidget(title);
-
-    auto *text =
-        new QLabel(QStringLiteral("Are you sure you want to close the application?"), content);
-    text->setObjectName(QStringLiteral("dialogText"));
-    text->setWordWrap(true);
-    column->addWidget(text);
-
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), content);
-    cancel->setObjectName(QStringLiteral("exitDialogCancel"));
-    cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; color: #2B4356;"
-                       " padding: 10px 14px; font-weight: 600; }"));
-    auto *exit = new QPushButton(QStringLiteral("Exit"), content);
-    exit->setObjectName(QStringLiteral("exitDialogConfirm"));
-    exit->setCursor(Qt::PointingHandCursor);
-    exit->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; border-radius: 8px; background: #DC3545;"
-                       " color: white; padding: 10px 18px; font-weight: 600; }"));
-    actions->addWidget(cancel);
-    actions->addWidget(exit);
-    column->addLayout(actions);
-
-    QObject::connect(cancel, &QPushButton::clicked, cancel,
-                     [cancel] { OverlayHost::close(cancel); });
-    QObject::connect(exit, &QPushButton::clicked, exit,
-                     [exit] { OverlayHost::close(exit, ExitChoice::Exit); });
-    return content;
+    MessageDialog dialog;
+    dialog.objectName = QStringLiteral("exitDialog");
+    dialog.title = QStringLiteral("Exit Brindlecott?");
+    dialog.text = QStringLiteral("Are you sure you want to close the application?");
+    dialog.buttons = {
+        {QStringLiteral("Cancel"),
+         QStringLiteral("exitDialogCancel"),
+         MessageDialog::flatStyle(),
+         {}},
+        {QStringLiteral("Exit"), QStringLiteral("exitDialogConfirm"),
+         MessageDialog::filledStyle(QColor(0xDC, 0x35, 0x45), 18), ExitChoice::Exit},
+    };
+    return dialog.build(parent);
 }
 
 } // namespace

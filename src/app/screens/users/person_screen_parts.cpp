@@ -8,6 +8,7 @@
 #include "ui/side_panel.h"
 #include "ui/snack_bar.h"
 #include "ui/snack_bar_host.h"
+#include "widgets/message_dialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -284,48 +285,16 @@ QLabel *centredText(const QString &text, QWidget *parent) {
 }
 
 QCoro::Task<bool> confirmDialog(QWidget *context, ConfirmTexts texts) {
-    auto build = [texts](QWidget *parent) -> QWidget * {
-        auto *content = new QWidget(parent);
-        content->setObjectName(QStringLiteral("confirmDialog"));
-        content->setMaximumWidth(460);
-        auto *column = new QVBoxLayout(content);
-        column->setContentsMargins(24, 24, 24, 20);
-        column->setSpacing(16);
-        auto *title = new QLabel(texts.title, content);
-        title->setObjectName(QStringLiteral("dialogTitle"));
-        QFont font = title->font();
-        font.setPointSizeF(18);
-        font.setBold(true);
-        title->setFont(font);
-        column->addWidget(title);
-        auto *text = new QLabel(texts.text, content);
-        text->setObjectName(QStringLiteral("dialogText"));
-        text->setWordWrap(true);
-        column->addWidget(text);
-        auto *actions = new QHBoxLayout;
-        actions->setSpacing(8);
-        actions->addStretch(1);
-        auto *cancel = new QPushButton(texts.cancel, content);
-        cancel->setObjectName(QStringLiteral("dialogCancel"));
-        cancel->setCursor(Qt::PointingHandCursor);
-        cancel->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; background: transparent; color: #2B4356;"
-                           " padding: 10px 14px; font-weight: 600; }"));
-        auto *confirm = new QPushButton(texts.confirm, content);
-        confirm->setObjectName(QStringLiteral("dialogConfirm"));
-        confirm->setCursor(Qt::PointingHandCursor);
-        confirm->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; border-radius: 8px; background: #DC3545;"
-                           " color: white; padding: 10px 18px; font-weight: 600; }"));
-        actions->addWidget(cancel);
-        actions->addWidget(confirm);
-        column->addLayout(actions);
-        QObject::connect(cancel, &QPushButton::clicked, cancel,
-                         [cancel] { OverlayHost::close(cancel); });
-        QObject::connect(confirm, &QPushButton::clicked, confirm,
-                         [confirm] { OverlayHost::close(confirm, true); });
-        return content;
+    MessageDialog dialog;
+    dialog.objectName = QStringLiteral("confirmDialog");
+    dialog.title = texts.title;
+    dialog.text = texts.text;
+    dialog.buttons = {
+        {texts.cancel, QStringLiteral("dialogCancel"), MessageDialog::flatStyle(), {}},
+        {texts.confirm, QStringLiteral("dialogConfirm"),
+         MessageDialog::filledStyle(QColor(0xDC, 0x35, 0x45), 18), true},
     };
+    const auto build = [dialog](QWidget *parent) { return dialog.build(parent); };
     DialogOptions options;
     options.cornerRadius = 16;
     // Named arguments: GCC 12 destroys temporaries inside co_await twice.

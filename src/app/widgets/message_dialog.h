@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <any>
+
+class QWidget;
+
+// The content of the application's small dialogs (exit, logout, delete confirmations): a bold
+// title, a wrapped text and a row of buttons at the right, each closing the dialog with its
+// result. Object names for tests: the content's own name, "dialogTitle", "dialogText" and each
+// button's name.
+struct MessageDialog {
+    struct Button {
+        QString text;
+        QString objectName;
+        QString styleSheet;
+        std::any result; // what the dialog closes with; empty for none (Cancel)
+        QIcon icon = {};
+    };
+
+    QString objectName;
+    QString title;
+    QString text;
+    QList<Button> buttons;
+    int maximumWidth = 460;
+
+    // The flat navy "Cancel" look and the filled look of a confirming button.
+    static QString flatStyle();
+    static QString filledStyle(const QColor &background, int horizontalPadding);
+
+    QWidget *build(QWidget *parent) const;
+};
