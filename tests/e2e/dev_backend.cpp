@@ -34,9 +34,10 @@ DevBackend::DevBackend() {
             const QRegularExpressionMatch match = startLine.match(QString::fromUtf8(output));
             if (match.hasMatch()) {
                 m_apiBase = match.captured(1);
-                // It logs every request: drain both channels so a full pipe never stalls it.
+                // It logs every request: keep the lines, and drain stderr, so that a full pipe
+                // never stalls it.
                 QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
-                                 [this] { m_process.readAllStandardOutput(); });
+                                 [this] { logged(QString()); });
                 QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
                                  [this] { m_process.readAllStandardError(); });
                 return;
@@ -47,6 +48,12 @@ DevBackend::DevBackend() {
     }
     m_error = QStringLiteral("no start line: ") + QString::fromUtf8(output) +
               QString::fromUtf8(m_process.readAllStandardError());
+}
+
+int DevBackend::logged(const QString &line) {
+    while (m_process.canReadLine())
+        m_log.append(QString::fromUtf8(m_process.readLine()).trimmed());
+    return int(m_log.count(line));
 }
 
 DevBackend::~DevBackend() {

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // The development backend, started for one test as its own process on a free loopback port with
 // a known account, and stopped with it.
@@ -21,9 +22,12 @@ public:
     // Empty when the server did not start; then error() says why.
     QString apiBase() const { return m_apiBase; }
     QString error() const { return m_error; }
+    // How many requests the backend has logged as this line, e.g. "GET /api/v1/branch -> 200".
+    int logged(const QString &line);
 
 private:
     QProcess m_process;
     QString m_apiBase;
     QString m_error;
+    QStringList m_log;
 };

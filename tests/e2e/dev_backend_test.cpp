@@ -4,6 +4,7 @@
 #include "services/storage/storage_service.h"
 #include "shell/shell_root_fixtures.h"
 #include "support/drawer_input.h"
+#include "support/popup_menu_input.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
@@ -45,11 +46,7 @@ QString snackText(const AppWindow &window) {
 }
 
 QAbstractButton *menuEntry(const AppWindow &window, const QString &value) {
-    for (auto *item :
-         window.window()->findChildren<QAbstractButton *>(QStringLiteral("popupMenuItem")))
-        if (item->isVisible() && item->property("value").toString() == value)
-            return item;
-    return nullptr;
+    return popupMenuEntry(window.window(), value);
 }
 
 void click(QWidget *widget) {
@@ -131,11 +128,15 @@ private slots:
         QTRY_VERIFY(
             !window.window()->findChildren<QWidget *>(QStringLiteral("personRow")).isEmpty());
 
-        // A refresh of the page reloads it without a failure.
+        // A refresh of the page asks the backend for the customers again.
+        const QString customersAsked = QStringLiteral("GET /api/v1/users/customers -> 200");
+        QTRY_VERIFY(backend.logged(customersAsked) > 0);
+        QTest::qWait(300); // the list's own loads have ended
+        const int asked = backend.logged(customersAsked);
         auto *refresh = window.visible<QAbstractButton>(QStringLiteral("headerRefresh"));
         QVERIFY(refresh);
         click(refresh);
-        QTRY_VERIFY(refresh->isEnabled());
+        QTRY_COMPARE(backend.logged(customersAsked), asked + 1);
         QVERIFY(!snackText(window).contains(QStringLiteral("fail"), Qt::CaseInsensitive));
 
         // The profile from the user menu.

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 
 using namespace ScreenFixtures;
 
@@ -345,35 +346,23 @@ private slots:
         QCOMPARE(window.card()->stepNodes().size(), 2);
     }
 
-    void stepIcons_data() {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("icon");
-        QTest::newRow("settings") << "settings"
-                                  << "settings";
-        QTest::newRow("customer") << "customer"
-                                  << "users";
-        QTest::newRow("employee") << "employee"
-                                  << "id-card";
-        QTest::newRow("supplier") << "supplier"
-                                  << "truck";
-        QTest::newRow("vehicle") << "vehicle"
-                                 << "car";
-        QTest::newRow("product") << "product"
-                                 << "package";
-        QTest::newRow("purchase") << "purchase"
-                                  << "shopping-bag";
-        QTest::newRow("observation_library") << "observation_library"
-                                             << "list-checks";
-        QTest::newRow("job_card") << "job_card"
-                                  << "wrench";
-        QTest::newRow("unknown") << "Customer"
-                                 << "circle";
-    }
-    void stepIcons() {
-        QFETCH(QString, key);
-        QFETCH(QString, icon);
-        QCOMPARE(SetupWizardWidget::iconForStep(key), icon);
-        QVERIFY(AppIcon::exists(icon));
+    // Every step the server names has an icon of its own that the icon set can draw; a key the
+    // card does not know (letter case counts) gets the plain circle.
+    void everyKnownStepHasItsOwnDrawableIcon() {
+        const QStringList keys{"settings", "customer", "employee", "supplier",
+                               "vehicle",  "product",  "purchase", "observation_library",
+                               "job_card"};
+        QSet<QString> icons;
+        for (const QString &key : keys) {
+            const QString icon = SetupWizardWidget::iconForStep(key);
+            QVERIFY2(AppIcon::exists(icon), qPrintable(key));
+            QVERIFY2(icon != QLatin1String("circle"), qPrintable(key));
+            icons.insert(icon);
+        }
+        QCOMPARE(icons.size(), keys.size());
+        QCOMPARE(SetupWizardWidget::iconForStep(QStringLiteral("Customer")),
+                 QStringLiteral("circle"));
+        QVERIFY(AppIcon::exists(QStringLiteral("circle")));
     }
 };
 

@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(entry(&drawer, QStringLiteral("drawerItem:/branch-admin-list"))->text(),
                  QStringLiteral("Branch Admins"));
         QCOMPARE(entry(&drawer, QStringLiteral("drawerLogout"))->text(), QStringLiteral("Logout"));
-        QCOMPARE(drawer.width(), AppDrawer::dockedWidth);
+        QCOMPARE(drawer.width(), 260);
     }
 
     void highlightAndGroupsFollowTheCurrentRoute_data() {

@@ -1,5 +1,6 @@
 #include "core/global_refresh_helper.h"
 #include "shell_frame_fixtures.h"
+#include "support/popup_menu_input.h"
 #include "support/test_registry.h"
 #include "ui/slide_out_drawer.h"
 #include "widgets/app_header.h"
@@ -34,11 +35,7 @@ QList<MenuEntry> openMenuEntries(Tree &tree) {
 }
 
 QAbstractButton *menuEntry(Tree &tree, const QString &value) {
-    for (auto *item :
-         tree.window()->findChildren<QAbstractButton *>(QStringLiteral("popupMenuItem")))
-        if (item->isVisible() && item->property("value").toString() == value)
-            return item;
-    return nullptr;
+    return popupMenuEntry(tree.window(), value);
 }
 
 DockedShell *shellOf(Tree &tree) {
@@ -148,7 +145,7 @@ private slots:
         click(menuButton);
         QCoreApplication::processEvents();
         QVERIFY(!isDrawerOpen(inner));
-        QCOMPARE(topHeader(tree)->height(), AppHeader::preferredHeight);
+        QCOMPARE(topHeader(tree)->height(), 60);
     }
 
     void theAddButtonShowsOnlyWithItsAction_data() {

@@ -139,7 +139,7 @@ private slots:
                  QStringLiteral("(3 entries)"));
         const auto labels = card->findChildren<QLabel *>(QStringLiteral("cardRowLabel"));
         QCOMPARE(labels.size(), 3);
-        QCOMPARE(labels.first()->width(), DataTableCard::labelColumnWidth);
+        QCOMPARE(labels.first()->width(), 140);
         // No footer: a single divider, under the heading.
         QCOMPARE(card->findChildren<QWidget *>(QStringLiteral("cardDivider")).size(), 1);
     }

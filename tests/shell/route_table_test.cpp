@@ -277,7 +277,7 @@ private slots:
         inner->pushNamed(AppRoutes::taxAddRoute);
         QWidget *placeholder = placeholderIn(inner->currentPage());
         QVERIFY(placeholder);
-        QCOMPARE(placeholder->property("routeName").toString(), AppRoutes::taxAddRoute);
+        QCOMPARE(placeholder->property("routeName").toString(), QStringLiteral("/tax-add"));
         QVERIFY(!inner->currentRoute()->hasSettings());
     }
 

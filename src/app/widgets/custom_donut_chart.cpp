@@ -1,5 +1,6 @@
 #include "widgets/custom_donut_chart.h"
 
+#include "widgets/styled_label.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -14,19 +15,6 @@ const QColor kFree(0xFF38BDF8);
 const QColor kEmpty(0xFFEEEEEE);
 const QColor kDark(0xFF2A3F54);
 const QColor kGrey(0xFF718096);
-
-QLabel *label(const QString &text, qreal points, QFont::Weight weight, const QColor &colour,
-              QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSizeF(points);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 // The square that holds the painted ring.
 class DonutRing : public QWidget {
@@ -63,10 +51,10 @@ QWidget *legendEntry(const QString &name, const QColor &colour, int count, QWidg
     row->addWidget(swatch, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *number = label(QString::number(count), 16, QFont::ExtraBold, kDark, entry);
+    auto *number = styledLabel(QString::number(count), 16, QFont::ExtraBold, kDark, entry);
     number->setObjectName(QStringLiteral("legendCount"));
     texts->addWidget(number);
-    auto *caption = label(name, 11, QFont::Normal, kGrey, entry);
+    auto *caption = styledLabel(name, 11, QFont::Normal, kGrey, entry);
     caption->setObjectName(QStringLiteral("legendLabel"));
     texts->addWidget(caption);
     row->addLayout(texts);
@@ -128,11 +116,12 @@ CustomDonutChart::CustomDonutChart(int totalServices, int freeServices, int paid
     centre->setContentsMargins(0, 0, 0, 0);
     centre->setSpacing(0);
     centre->addStretch(1);
-    auto *total = label(QString::number(totalServices), 32, QFont::ExtraBold, kDark, m_ring);
+    auto *total = styledLabel(QString::number(totalServices), 32, QFont::ExtraBold, kDark, m_ring);
     total->setObjectName(QStringLiteral("donutTotal"));
     total->setAlignment(Qt::AlignCenter);
     centre->addWidget(total);
-    auto *caption = label(QStringLiteral("Total Services"), 12, QFont::DemiBold, kGrey, m_ring);
+    auto *caption =
+        styledLabel(QStringLiteral("Total Services"), 12, QFont::DemiBold, kGrey, m_ring);
     caption->setObjectName(QStringLiteral("donutTotalLabel"));
     caption->setAlignment(Qt::AlignCenter);
     centre->addWidget(caption);

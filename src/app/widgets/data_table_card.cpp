@@ -1,6 +1,7 @@
 #include "widgets/data_table_card.h"
 
 #include "ui/app_icon.h"
+#include "widgets/styled_label.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
@@ -17,19 +18,6 @@ const QColor kBorder(0xFFE2E8F0);
 const QColor kDivider(0xFFEAEFF5);
 const QColor kGrey(0xFF718096);
 const QColor kDark(0xFF2A3F54);
-
-QLabel *label(const QString &text, qreal points, QFont::Weight weight, const QColor &colour,
-              QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSizeF(points);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 QWidget *divider(QWidget *parent) {
     auto *line = new QWidget(parent);
@@ -59,11 +47,11 @@ DataTableCard::DataTableCard(Fields fields, QWidget *parent)
     heading->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *titleLabel = label(fields.title, 15, QFont::Bold, kDark, this);
+    auto *titleLabel = styledLabel(fields.title, 15, QFont::Bold, kDark, this);
     titleLabel->setObjectName(QStringLiteral("cardTitle"));
     titles->addWidget(titleLabel);
     if (fields.subtitle) {
-        auto *subtitle = label(*fields.subtitle, 12, QFont::Normal, kGrey, this);
+        auto *subtitle = styledLabel(*fields.subtitle, 12, QFont::Normal, kGrey, this);
         subtitle->setObjectName(QStringLiteral("cardSubtitle"));
         titles->addWidget(subtitle);
     }
@@ -93,11 +81,12 @@ DataTableCard::DataTableCard(Fields fields, QWidget *parent)
         grid->setColumnStretch(1, 1);
         int line = 0;
         for (const DataTableRow &row : std::as_const(fields.rows)) {
-            auto *name = label(row.first, 12, QFont::Medium, kGrey, rows);
+            auto *name = styledLabel(row.first, 12, QFont::Medium, kGrey, rows);
             name->setObjectName(QStringLiteral("cardRowLabel"));
             name->setFixedWidth(labelColumnWidth);
             name->setWordWrap(true);
-            auto *value = label(row.second.value_or(QString()), 12, QFont::DemiBold, kDark, rows);
+            auto *value =
+                styledLabel(row.second.value_or(QString()), 12, QFont::DemiBold, kDark, rows);
             value->setObjectName(QStringLiteral("cardRowValue"));
             value->setWordWrap(true);
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
