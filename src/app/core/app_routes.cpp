@@ -335,10 +335,6 @@ const QList<AppRoutes::InnerRoute> &AppRoutes::innerRoutes() {
     return routes;
 }
 
-bool AppRoutes::isInnerRoute(const QString &name) {
-    return entryFor(name) != nullptr;
-}
-
 QWidget *AppRoutes::placeholderPage(const QString &routeName, const QString &title,
                                     bool hasArgument, QWidget *parent) {
     auto *page = new QWidget(parent);

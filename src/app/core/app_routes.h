@@ -48,7 +48,6 @@ public:
 
     // The 80 inner routes in the table's order.
     static const QList<InnerRoute> &innerRoutes();
-    static bool isInnerRoute(const QString &name);
 
     // The stand-in page of a screen that is not part of the application yet: the page's title and
     // "Not available yet" (object name "placeholderPage", properties "routeName" and

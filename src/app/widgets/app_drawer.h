@@ -88,7 +88,6 @@ public:
     void setCurrentRoute(const QString &route);
     bool isDocked() const { return m_isDocked; }
     Navigator *navigator() const { return m_navigator; }
-    void setNavigator(Navigator *navigator) { m_navigator = navigator; }
 
     // What a tap on an item or a sub-item does (public so the shell's tests can drive it too).
     void openRoute(const QString &route);

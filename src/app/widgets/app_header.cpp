@@ -196,13 +196,6 @@ void AppHeader::setWide(bool wide) {
     updateLeading();
 }
 
-void AppHeader::setShowBackButton(bool show) {
-    if (show == m_fields.showBackButton)
-        return;
-    m_fields.showBackButton = show;
-    updateLeading();
-}
-
 void AppHeader::showEvent(QShowEvent *event) {
     connectSources();
     updateLeading();

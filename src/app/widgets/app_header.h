@@ -51,7 +51,6 @@ public:
 
     const Fields &fields() const { return m_fields; }
     void setWide(bool wide);
-    void setShowBackButton(bool show);
 
     // What the header shows for the signed-in user.
     QString shownName() const;

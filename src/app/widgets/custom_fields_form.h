@@ -44,7 +44,6 @@ public:
     // answers to survive simply does not call it until the definitions or the stored answers
     // really change.
     void setFields(QList<CustomFieldModel> fields, std::optional<Json> initialValues);
-    void setOnChanged(ChangeHandler onChanged) { m_onChanged = std::move(onChanged); }
 
     const QList<CustomFieldModel> &fields() const { return m_fields; }
     // Definition id to value: the stored answer as it came until the user touches the input, then

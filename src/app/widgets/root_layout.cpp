@@ -192,7 +192,6 @@ void RootLayout::setDocked(bool docked) {
         delete m_dockedDrawer;
     }
     updateNavigatorMask();
-    emit dockedChanged(docked);
 }
 
 void RootLayout::updateNavigatorMask() {

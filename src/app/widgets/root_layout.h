@@ -68,7 +68,6 @@ public:
 
 signals:
     void currentRouteChanged(const QString &name);
-    void dockedChanged(bool docked);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -735,9 +735,6 @@ QCoro::Task<> SetupWizardWidget::openStep(SetupWizardStep step) {
         reloadAfter = isTrue(result);
         break;
     }
-    case Opening::SetupDialog:
-        co_await SetupWizardDialog::open(this, step);
-        co_return;
     }
     if (reloadAfter && self)
         co_await self->reload();

@@ -92,10 +92,9 @@ class SetupWizardWidget : public QWidget {
 public:
     // How a step's form is opened.
     enum class Opening {
-        SidePanel,   // a form in a side panel; reload when it closes, whatever it returned
-        Dialog,      // a dialog; reload when it closes with true (a saved record)
-        Page,        // a page pushed on the navigator; reload when it closes with true
-        SetupDialog, // the set-up step dialog; it reloads the checklist itself
+        SidePanel, // a form in a side panel; reload when it closes, whatever it returned
+        Dialog,    // a dialog; reload when it closes with true (a saved record)
+        Page,      // a page pushed on the navigator; reload when it closes with true
     };
 
     struct StepForm {

@@ -192,16 +192,10 @@ public:
     ~PersonFormScreen() override;
 
     bool isEditing() const { return m_values.id.has_value(); }
-    bool isSaving() const { return m_saving; }
     // The map the save would send now.
     Json fieldsMap() const;
 
     AppTextField *textField(PersonField field) const { return m_texts.value(field); }
-    AppDropdown *branchField() const { return m_branch; }
-    SearchableDropdown *countryField() const { return m_country; }
-    SearchableDropdown *stateField() const { return m_state; }
-    SearchableDropdown *cityField() const { return m_city; }
-    AppDatePicker *dobPicker() const { return m_dobPicker; }
     BusyButton *saveButton() const { return m_save; }
 
     // Validates and saves.

@@ -116,7 +116,6 @@ public:
     ~PersonListPage() override;
 
     const PersonListKind &kind() const { return m_kind; }
-    QString searchText() const { return m_search; }
     // The selected ids in the order they were added.
     const QStringList &selection() const { return m_selection; }
     RefreshableScrollArea *scrollArea() const { return m_scroll; }
