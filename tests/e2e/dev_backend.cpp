@@ -12,13 +12,14 @@ QString DevBackend::program() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/kestrove-devserver");
 }
 
-DevBackend::DevBackend() {
+DevBackend::DevBackend(const QStringList &arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KESTROVE_DEV_LOGIN"), login);
     environment.insert(QStringLiteral("KESTROVE_DEV_PASSWORD"), password);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(program(), {QStringLiteral("--port"), QStringLiteral("0")});
+    m_process.start(program(),
+                    QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
     if (!m_process.waitForStarted(5000)) {
         m_error = m_process.errorString();
         return;

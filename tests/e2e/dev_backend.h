@@ -14,7 +14,8 @@ public:
     // Where the backend's program is expected: next to the test.
     static QString program();
 
-    DevBackend();
+    // Extra arguments go to the backend's command line (e.g. "--seed", a file).
+    explicit DevBackend(const QStringList &arguments = {});
     ~DevBackend();
     DevBackend(const DevBackend &) = delete;
     DevBackend &operator=(const DevBackend &) = delete;

@@ -1,12 +1,15 @@
 #include "dev_server.h"
 
 #include "documents.h"
+#include "list_paging.h"
+#include "people_details.h"
 #include "request_body.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <cstdio>
 
@@ -141,8 +144,9 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         reply = failure(500, "Server error");
     }
     // Method, path and status only: bodies and headers may carry passwords and tokens.
-    std::printf("%s %s -> %d\n", method.constData(), path.toUtf8().constData(), reply.status);
-    std::fflush(stdout);
+    std::fprintf(m_requestLog, "%s %s -> %d\n", method.constData(), path.toUtf8().constData(),
+                 reply.status);
+    std::fflush(m_requestLog);
     makeResponder(request, socket)
         .write(reply.body, reply.contentType,
                static_cast<QHttpServerResponder::StatusCode>(reply.status));
@@ -194,6 +198,9 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
     const QString documentPath = m_documents.pathOf(segments);
     if (!documentPath.isEmpty())
         return document(request, method, documentPath);
+    if (method == "GET")
+        if (const std::optional<Json> detail = personDetail(m_store, m_documents, segments))
+            return success(nullptr, &*detail);
     return records(request, method, segments);
 }
 
@@ -241,8 +248,11 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
             const Json record = *m_store.find(target.collection, *target.id);
             return success(nullptr, &record);
         }
+        const QList<Json> held = m_store.list(target.collection);
+        if (const std::optional<Json> page = pageOfList(held, QUrlQuery(request.url())))
+            return success("Success", &*page);
         Json list = Json::array();
-        for (const Json &record : m_store.list(target.collection))
+        for (const Json &record : held)
             list.push_back(record);
         return success("Success", &list);
     }

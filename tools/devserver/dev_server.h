@@ -7,6 +7,8 @@
 #include <QAbstractHttpServer>
 #include <QHash>
 
+#include <cstdio>
+
 class DocumentStore;
 struct RequestBody;
 
@@ -22,6 +24,8 @@ public:
 
     // The port written into the addresses of uploaded files; set once listening.
     void setPublicPort(quint16 port) { m_port = port; }
+    // Where each request's line goes (method, path and status); standard output unless set.
+    void setRequestLog(std::FILE *log) { m_requestLog = log; }
 
     struct Reply {
         int status = 200;
@@ -60,4 +64,5 @@ private:
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;
+    std::FILE *m_requestLog = stdout;
 };

@@ -4,11 +4,13 @@
 #include "dev_account.h"
 #include "dev_server.h"
 #include "documents.h"
+#include "people_details.h"
 #include "record_store.h"
 #include "seed_data.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 
 #include <cstdio>
@@ -37,8 +39,13 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption seedOption(
         QStringLiteral("seed"), QStringLiteral("JSON file of extra seed records and documents."),
         QStringLiteral("FILE"));
+    const QCommandLineOption logOption(
+        QStringLiteral("log"),
+        QStringLiteral("File that each request's line is appended to (default: standard output)."),
+        QStringLiteral("FILE"));
     parser.addOption(portOption);
     parser.addOption(seedOption);
+    parser.addOption(logOption);
     parser.process(app);
 
     bool portOk = false;
@@ -54,6 +61,7 @@ int main(int argc, char *argv[]) {
     QString error;
     if (!applySeeds(store, documents, builtInSeeds(credentials.login), &error))
         fail(QStringLiteral("built-in seeds: %1").arg(error));
+    seedPeopleRelatedRecords(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))
@@ -61,6 +69,14 @@ int main(int argc, char *argv[]) {
     }
 
     DevServer server(account, store, documents);
+    std::FILE *requestLog = nullptr;
+    if (parser.isSet(logOption)) {
+        const QByteArray logName = QFile::encodeName(parser.value(logOption));
+        requestLog = std::fopen(logName.constData(), "a");
+        if (!requestLog)
+            fail(QStringLiteral("cannot write the request log %1").arg(parser.value(logOption)));
+        server.setRequestLog(requestLog);
+    }
     // Loopback only: the server has one well-known account and keeps everything in memory.
     const quint16 boundPort = server.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
     if (boundPort == 0)
@@ -74,6 +90,8 @@ int main(int argc, char *argv[]) {
     std::printf("Kestrove dev server on http://127.0.0.1:%u/api/v1\n", boundPort);
     std::printf("Dev login: %s password: %s\n", credentials.login.toUtf8().constData(),
                 shownPassword.toUtf8().constData());
+    if (requestLog)
+        std::printf("Requests are logged to %s\n", parser.value(logOption).toUtf8().constData());
     std::fflush(stdout);
 
     return app.exec();

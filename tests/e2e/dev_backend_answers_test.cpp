@@ -1,0 +1,240 @@
+#include "dev_backend.h"
+#include "screens/users/accountant_screens.h"
+#include "screens/users/customer_screens.h"
+#include "screens/users/employee_screens.h"
+#include "screens/users/support_staff_screens.h"
+#include "services/api/api_client.h"
+#include "support/test_app.h"
+#include "support/test_registry.h"
+#include "widgets/elided_label.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+using PanelFactory = std::function<QWidget *()>;
+
+struct Answer {
+    int status = 0;
+    Json body;
+};
+
+Answer getJson(const QString &apiBase, const QString &path, const QString &token,
+               const QString &query = QString()) {
+    QUrl url(apiBase + path);
+    url.setQuery(query);
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    request.setRawHeader("Accept", "application/json");
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    Answer answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    answer.body = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    reply->deleteLater();
+    return answer;
+}
+
+// Signs the dev account in through the program's REST client and keeps the session.
+QString signIn(TestApp &app, const QString &apiBase) {
+    ApiClient::instance().setApiBase(apiBase);
+    Json credentials = {{"login", DevBackend::login.toStdString()},
+                        {"password", DevBackend::password.toStdString()}};
+    const Json answer =
+        runTask(ApiClient::instance().post(QStringLiteral("/auth/login"), credentials, false));
+    const QString token = QString::fromStdString(answer["data"]["token"].get<std::string>());
+    app.signIn(token);
+    return token;
+}
+
+QStringList labelTexts(QWidget *root) {
+    QStringList texts;
+    for (QLabel *label : root->findChildren<QLabel *>())
+        texts.append(label->text());
+    for (ElidedLabel *label : root->findChildren<ElidedLabel *>())
+        texts.append(label->text());
+    return texts;
+}
+
+// A seed file with customers 4 to `last`, beside the three built-in ones.
+QString writeManyCustomers(const QTemporaryDir &dir, int last) {
+    Json customers = Json::array();
+    for (int id = 4; id <= last; ++id)
+        customers.push_back({{"id", std::to_string(id)},
+                             {"firstname", "Customer"},
+                             {"lastname", std::to_string(id)},
+                             {"email", "c" + std::to_string(id) + "@example.com"}});
+    const QString path = dir.filePath(QStringLiteral("customers.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(Json{{"/users/customers", customers}}.dump()));
+    return path;
+}
+
+QStringList idsOf(const Json &list) {
+    QStringList ids;
+    for (const Json &record : list)
+        ids.append(QString::fromStdString(record.value("id", std::string())));
+    return ids;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PanelFactory)
+
+// What the development backend answers, read by the program's own screens where it has them.
+class DevBackendAnswersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void detailPanelsShowThePersonAndWhatBelongsToThem_data() {
+        QTest::addColumn<PanelFactory>("panel");
+        QTest::addColumn<QStringList>("shown");
+
+        CustomerModel rohan;
+        rohan.id = QStringLiteral("3");
+        QTest::newRow("customer with vehicles, a quotation, an invoice, a payment")
+            << PanelFactory([rohan] { return new CustomerDetailScreen(rohan); })
+            << QStringList{"Rohan Mehta",
+                           "rohan.mehta@example.com",
+                           "9876500003",
+                           "22 Station Road, Bengaluru, Karnataka",
+                           "Hyundai Creta",
+                           "Royal Enfield Classic 350",
+                           "Plate: KA01CD5678 | Chassis: MALC381CLKM200458 | Odo: 28730",
+                           "JC-0002 - Hyundai Creta",
+                           "QT-0001 - ₹8500",
+                           "INV-0002 - ₹12500",
+                           "₹5000 - Cash",
+                           "Bengaluru East"};
+        CustomerModel priya;
+        priya.id = QStringLiteral("2");
+        QTest::newRow("customer without vehicles")
+            << PanelFactory([priya] { return new CustomerDetailScreen(priya); })
+            << QStringList{"Priya Nair", "priya.nair@example.com", "No vehicle details available",
+                           "No job cards available"};
+        EmployeeModel vikram;
+        vikram.id = QStringLiteral("1");
+        QTest::newRow("employee with a paid service")
+            << PanelFactory([vikram] { return new EmployeeDetailScreen(vikram); })
+            << QStringList{"Vikram Patil", "vikram.patil@example.com", "JC-0001 | 2024-05-10",
+                           "Aarav Sharma || Honda City"};
+        StaffModel ramesh;
+        ramesh.id = QStringLiteral("1");
+        QTest::newRow("support staff")
+            << PanelFactory([ramesh] { return new SupportStaffDetailScreen(ramesh); })
+            << QStringList{"Ramesh Jadhav", "ramesh.jadhav@example.com", "9876520001"};
+        AccountantModel meera;
+        meera.id = QStringLiteral("2");
+        QTest::newRow("accountant")
+            << PanelFactory([meera] { return new AccountantDetailScreen(meera); })
+            << QStringList{"Meera Iyer", "meera.iyer@example.com", "9876530002"};
+    }
+
+    void detailPanelsShowThePersonAndWhatBelongsToThem() {
+        QFETCH(PanelFactory, panel);
+        QFETCH(QStringList, shown);
+        if (!QFile::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        DevBackend backend;
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        TestApp app;
+        signIn(app, backend.apiBase());
+
+        std::unique_ptr<QWidget> screen(panel());
+        screen->resize(700, 760);
+        screen->show();
+        for (const QString &text : shown)
+            QTRY_VERIFY2(labelTexts(screen.get()).contains(text), qPrintable(text));
+        QVERIFY(!labelTexts(screen.get()).contains(QStringLiteral("Data not available")));
+    }
+
+    void listsArePagedWhenAskedForPages_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("firstId");
+        QTest::addColumn<int>("currentPage");
+        QTest::addColumn<int>("lastPage");
+        QTest::addColumn<int>("perPage");
+
+        QTest::newRow("first page of 50") << "per_page=50" << 50 << "1" << 1 << 2 << 50;
+        QTest::newRow("second page of 50") << "per_page=50&page=2" << 10 << "51" << 2 << 2 << 50;
+        QTest::newRow("past the last page") << "per_page=50&page=3" << 0 << "" << 3 << 2 << 50;
+        QTest::newRow("page alone: 15 a page") << "page=4" << 15 << "46" << 4 << 4 << 15;
+        QTest::newRow("odd values") << "per_page=x&page=-2" << 15 << "1" << 1 << 4 << 15;
+        QTest::newRow("too large a page") << "per_page=100000" << 60 << "1" << 1 << 1 << 1000;
+    }
+
+    void listsArePagedWhenAskedForPages() {
+        QFETCH(QString, query);
+        QFETCH(int, count);
+        QFETCH(QString, firstId);
+        QFETCH(int, currentPage);
+        QFETCH(int, lastPage);
+        QFETCH(int, perPage);
+        if (!QFile::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        QTemporaryDir dir;
+        DevBackend backend({QStringLiteral("--seed"), writeManyCustomers(dir, 60)});
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        TestApp app;
+        const QString token = signIn(app, backend.apiBase());
+
+        const Answer answer =
+            getJson(backend.apiBase(), QStringLiteral("/users/customers"), token, query);
+        QCOMPARE(answer.status, 200);
+        const Json &data = answer.body["data"];
+        QVERIFY(data.is_object());
+        QCOMPARE(int(data["data"].size()), count);
+        if (count > 0)
+            QCOMPARE(idsOf(data["data"]).constFirst(), firstId);
+        QCOMPARE(data["current_page"].get<int>(), currentPage);
+        QCOMPARE(data["last_page"].get<int>(), lastPage);
+        QCOMPARE(data["per_page"].get<int>(), perPage);
+        QCOMPARE(data["total"].get<int>(), 60);
+    }
+
+    void thePagesTogetherHoldTheWholeListOnce() {
+        if (!QFile::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        QTemporaryDir dir;
+        DevBackend backend({QStringLiteral("--seed"), writeManyCustomers(dir, 60)});
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        TestApp app;
+        const QString token = signIn(app, backend.apiBase());
+        const QString path = QStringLiteral("/users/customers");
+
+        // Without paging the whole list comes as it always did: a list under `data`.
+        const Answer whole = getJson(backend.apiBase(), path, token);
+        QVERIFY(whole.body["data"].is_array());
+        const QStringList all = idsOf(whole.body["data"]);
+        QCOMPARE(all.size(), 60);
+
+        QStringList paged;
+        for (int page = 1; page <= 2; ++page) {
+            const Answer answer = getJson(backend.apiBase(), path, token,
+                                          QStringLiteral("per_page=50&page=%1").arg(page));
+            paged += idsOf(answer.body["data"]["data"]);
+        }
+        QCOMPARE(paged, all);
+    }
+};
+
+KESTROVE_TEST(DevBackendAnswersTest)
+#include "dev_backend_answers_test.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+using Json = nlohmann::ordered_json;
+
+class DocumentStore;
+class RecordStore;
+
+// The detail answer of one person, "GET /users/<kind>/<id>", as the program's detail panels read
+// it: the record under its kind's key ("customer", "employee", "support_staff", "accountant")
+// with the place and branch names resolved, and the records that belong to the person, found in
+// their own collections by the person's id:
+// - a customer: "vehicles" (/vehicles), "job_cards" (/jobcards), "quotations" (/quotations),
+//   "invoices" (/invoices) and "payments" (/payments), each record with `customer_id` equal to
+//   the customer's id, with the texts the rows show filled in from the linked vehicle;
+// - an employee: "free_services" and "paid_services" (/services whose `assign_to` is the
+//   employee's id, split by `service_type`).
+// Returns nothing when the path is not a person's detail or the person does not exist: the
+// generic record store answers those.
+std::optional<Json> personDetail(const RecordStore &store, const DocumentStore &documents,
+                                 const QStringList &segments);
+
+// Fills the collections that the people details draw on with a few records of the seeded
+// people (vehicles, services and job cards, quotations, invoices, payments). Only collections
+// that hold no records yet get them, so seeds of those areas of their own win.
+void seedPeopleRelatedRecords(RecordStore &store);
