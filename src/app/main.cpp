@@ -1,4 +1,5 @@
 #include "main.h"
+#include "core/utils/log_categories.h"
 
 #include "app_entry.h"
 #include "core/app_routes.h"
@@ -90,8 +91,8 @@ QCoro::Task<> checkStoredToken() {
     try {
         co_await StorageService::instance().clearAuthSession();
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Clearing the refused session failed: ") +
-                                  failureText(error);
+        qCDebug(lcShell).noquote()
+            << QStringLiteral("Clearing the refused session failed: ") + failureText(error);
     }
 }
 
@@ -108,7 +109,8 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
     try {
         co_await StorageService::instance().init();
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Session store failed to load: ") + failureText(error);
+        qCDebug(lcShell).noquote()
+            << QStringLiteral("Session store failed to load: ") + failureText(error);
         showStartupFailure(host, QStringLiteral("the session store could not be loaded"));
         co_return;
     } catch (...) {
@@ -124,8 +126,8 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
     try {
         PluginRegistry::instance().windowManager().ensureInitialized();
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Window manager failed to initialise: ") +
-                                  failureText(error);
+        qCDebug(lcShell).noquote()
+            << QStringLiteral("Window manager failed to initialise: ") + failureText(error);
         showStartupFailure(host, QStringLiteral("the window could not be prepared"));
         co_return;
     }
@@ -139,7 +141,8 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
         root->show();
     } catch (const std::exception &error) {
         // Nobody awaits the start-up in the launcher: a failure must show, not vanish.
-        qDebug().noquote() << QStringLiteral("The first page failed: ") + failureText(error);
+        qCDebug(lcShell).noquote()
+            << QStringLiteral("The first page failed: ") + failureText(error);
         showStartupFailure(host, QStringLiteral("the first page could not be shown"));
     }
 }
@@ -192,12 +195,13 @@ QString startupRoute() {
 QWidget *buildAppChild(QWidget *parent) {
     const bool tokenExists = hasToken();
     const QString route = startupRoute();
-    qDebug().noquote() << QStringLiteral("--- AUTHENTICATION CHECK ---");
-    qDebug().noquote() << QStringLiteral("Storage: preferences store (via StorageService)");
-    qDebug().noquote() << QStringLiteral("Token exists: ") +
-                              (tokenExists ? QStringLiteral("true") : QStringLiteral("false"));
-    qDebug().noquote() << QStringLiteral("Startup Route decided: ") + route;
-    qDebug().noquote() << QString(29, QLatin1Char('-'));
+    qCDebug(lcShell).noquote() << QStringLiteral("--- AUTHENTICATION CHECK ---");
+    qCDebug(lcShell).noquote() << QStringLiteral("Storage: preferences store (via StorageService)");
+    qCDebug(lcShell).noquote() << QStringLiteral("Token exists: ") +
+                                      (tokenExists ? QStringLiteral("true")
+                                                   : QStringLiteral("false"));
+    qCDebug(lcShell).noquote() << QStringLiteral("Startup Route decided: ") + route;
+    qCDebug(lcShell).noquote() << QString(29, QLatin1Char('-'));
     // Made inside the provider root, so that its first page finds the holders while being built.
     auto *app = new BrindlecottApp(route, parent);
     return new WindowControlsOverlay(app, parent);
@@ -218,8 +222,8 @@ BrindlecottApp::BrindlecottApp(const QString &initialRoute, QWidget *parent)
     try {
         PluginRegistry::instance().windowManager().setTitle(title);
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Window title could not be set: ") +
-                                  failureText(error);
+        qCDebug(lcShell).noquote()
+            << QStringLiteral("Window title could not be set: ") + failureText(error);
     }
 
     auto *layout = new QVBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "core/app_exit.h"
+#include "core/utils/log_categories.h"
 
 #include "platform/plugin_registry.h"
 
@@ -9,11 +10,13 @@
 void AppExit::exitApplication() {
     try {
         if (!PluginRegistry::instance().preferences().flush())
-            qDebug().noquote() << QStringLiteral("Preferences could not be written before exit");
+            qCDebug(lcShell).noquote()
+                << QStringLiteral("Preferences could not be written before exit");
     } catch (const std::exception &error) {
         // The user asked to leave: a store that cannot be reached does not keep the program open.
-        qDebug().noquote() << QStringLiteral("Preferences could not be written before exit: ") +
-                                  QString::fromUtf8(error.what());
+        qCDebug(lcShell).noquote()
+            << QStringLiteral("Preferences could not be written before exit: ") +
+                   QString::fromUtf8(error.what());
     }
     QCoreApplication::exit(0);
 }

@@ -1,4 +1,5 @@
 #include "core/app_routes.h"
+#include "core/utils/log_categories.h"
 
 #include "core/utils/json.h"
 #include "models/branch_model.h"
@@ -273,14 +274,13 @@ std::any heldArgument(const Entry &entry, const std::any &argument) {
 
 void logMisfit(const Entry &entry, const std::any &argument) {
     // The argument's content is not logged: records may carry personal data.
-    qDebug().noquote() << QStringLiteral("Route %1 %2 (expected %3%4); showing the fallback page")
-                              .arg(entry.route.name,
-                                   argument.has_value()
-                                       ? QStringLiteral("was given an argument of the wrong type")
-                                       : QStringLiteral("was given no argument"),
-                                   entry.route.kind == Kind::Optional ? QStringLiteral("none or ")
-                                                                      : QString(),
-                                   entry.route.argumentType);
+    qCDebug(lcShell).noquote()
+        << QStringLiteral("Route %1 %2 (expected %3%4); showing the fallback page")
+               .arg(entry.route.name,
+                    argument.has_value() ? QStringLiteral("was given an argument of the wrong type")
+                                         : QStringLiteral("was given no argument"),
+                    entry.route.kind == Kind::Optional ? QStringLiteral("none or ") : QString(),
+                    entry.route.argumentType);
 }
 
 Route fallbackRoute(const RouteSettings &settings) {

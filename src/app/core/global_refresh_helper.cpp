@@ -1,4 +1,5 @@
 #include "core/global_refresh_helper.h"
+#include "core/utils/log_categories.h"
 
 #include "providers/account_provider.h"
 #include "providers/branch_provider.h"
@@ -151,8 +152,8 @@ public:
     }
     ~InFlightGuard() {
         inFlightRoutes().remove(m_routeName);
-        qDebug().noquote() << QStringLiteral("--- Global Refresh Completed for Route: ") +
-                                  m_routeName + QStringLiteral(" ---");
+        qCDebug(lcShell).noquote() << QStringLiteral("--- Global Refresh Completed for Route: ") +
+                                          m_routeName + QStringLiteral(" ---");
     }
     InFlightGuard(const InFlightGuard &) = delete;
     InFlightGuard &operator=(const InFlightGuard &) = delete;
@@ -165,18 +166,18 @@ private:
 
 QCoro::Task<> GlobalRefreshHelper::refreshData(QWidget *context, QString routeName) {
     if (inFlightRoutes().contains(routeName)) {
-        qDebug().noquote() << QStringLiteral("--- Global Refresh ignored for Route: ") + routeName +
-                                  QStringLiteral(" (already in flight) ---");
+        qCDebug(lcShell).noquote() << QStringLiteral("--- Global Refresh ignored for Route: ") +
+                                          routeName + QStringLiteral(" (already in flight) ---");
         co_return;
     }
     InFlightGuard guard(routeName);
-    qDebug().noquote() << QStringLiteral("--- Global Refresh Icon Tapped for Route: ") + routeName +
-                              QStringLiteral(" ---");
+    qCDebug(lcShell).noquote() << QStringLiteral("--- Global Refresh Icon Tapped for Route: ") +
+                                      routeName + QStringLiteral(" ---");
     try {
         const RefreshRow *row = rowFor(routeName);
         if (!row) {
-            qDebug().noquote() << QStringLiteral("No refresh handler defined for route: ") +
-                                      routeName;
+            qCDebug(lcShell).noquote()
+                << QStringLiteral("No refresh handler defined for route: ") + routeName;
         } else {
             // The holders are found before anything is awaited: the context may be gone later.
             ProviderRoot *root = Providers::of(context);
@@ -185,8 +186,9 @@ QCoro::Task<> GlobalRefreshHelper::refreshData(QWidget *context, QString routeNa
             co_await row->refresh(root);
         }
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("Error during global refresh for ") + routeName +
-                                  QStringLiteral(": ") + failureText(std::current_exception());
+        qCDebug(lcShell).noquote() << QStringLiteral("Error during global refresh for ") +
+                                          routeName + QStringLiteral(": ") +
+                                          failureText(std::current_exception());
     }
 }
 

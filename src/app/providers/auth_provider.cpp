@@ -1,4 +1,5 @@
 #include "providers/auth_provider.h"
+#include "core/utils/log_categories.h"
 
 #include "services/api/api_client.h"
 #include "services/api/auth_service.h"
@@ -39,10 +40,10 @@ QCoro::Task<bool> writeSession(AuthResponse response, bool rememberMe, QString l
         if (written)
             written = co_await storage.saveRememberMe(rememberMe, login);
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Saving the session failed: ") + error.what();
+        qCDebug(lcAuth).noquote() << QStringLiteral("Saving the session failed: ") + error.what();
         written = false;
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("Saving the session failed");
+        qCDebug(lcAuth).noquote() << QStringLiteral("Saving the session failed");
         written = false;
     }
     if (written)
@@ -50,10 +51,10 @@ QCoro::Task<bool> writeSession(AuthResponse response, bool rememberMe, QString l
     try {
         co_await storage.clearAuthSession();
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Clearing the half-written session failed: ") +
-                                  error.what();
+        qCDebug(lcAuth).noquote() << QStringLiteral("Clearing the half-written session failed: ") +
+                                         error.what();
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("Clearing the half-written session failed");
+        qCDebug(lcAuth).noquote() << QStringLiteral("Clearing the half-written session failed");
     }
     co_return false;
 }
@@ -114,9 +115,11 @@ QCoro::Task<> AuthProvider::initializeAuth() {
         notifyListeners();
         _syncProfile(); // runs on by itself
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Error restoring auth session: ") + error.what();
+        qCDebug(lcAuth).noquote() << QStringLiteral("Error restoring auth session: ") +
+                                         error.what();
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("Error restoring auth session: unknown failure");
+        qCDebug(lcAuth).noquote() << QStringLiteral(
+            "Error restoring auth session: unknown failure");
     }
 }
 
@@ -227,9 +230,9 @@ QCoro::Task<> AuthProvider::logout() {
     try {
         co_await StorageService::instance().clearAuthSession();
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Error clearing auth session: ") + error.what();
+        qCDebug(lcAuth).noquote() << QStringLiteral("Error clearing auth session: ") + error.what();
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("Error clearing auth session: unknown failure");
+        qCDebug(lcAuth).noquote() << QStringLiteral("Error clearing auth session: unknown failure");
     }
     if (!self)
         co_return;

@@ -1,4 +1,5 @@
 #include "providers/branch_provider.h"
+#include "core/utils/log_categories.h"
 
 #include "services/api/branch_service.h"
 
@@ -16,7 +17,8 @@ qsizetype indexOfId(const QList<BranchModel> &branches, const QString &id) {
 }
 
 void logError(const char *operation, const QString &failure) {
-    qDebug().noquote() << QLatin1String(operation) + QStringLiteral(" error: ") + failure;
+    qCDebug(lcReference).noquote()
+        << QLatin1String(operation) + QStringLiteral(" error: ") + failure;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "providers/custom_field_provider.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -6,7 +7,8 @@ CustomFieldProvider::CustomFieldProvider(QObject *parent)
     : ChangeNotifier(parent) {}
 
 QCoro::Task<> CustomFieldProvider::fetchCustomFields() {
-    qDebug().noquote() << QStringLiteral("CustomFieldProvider.fetchCustomFields(): not built yet");
+    qCDebug(lcSettings).noquote() << QStringLiteral(
+        "CustomFieldProvider.fetchCustomFields(): not built yet");
     notifyListeners();
     co_return;
 }

@@ -1,4 +1,5 @@
 #include "providers/dashboard_provider.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -6,9 +7,9 @@ DashboardProvider::DashboardProvider(QObject *parent)
     : ChangeNotifier(parent) {}
 
 QCoro::Task<> DashboardProvider::fetchDashboard(bool forceRefresh) {
-    qDebug().noquote() << QStringLiteral(
-                              "DashboardProvider.fetchDashboard(forceRefresh: %1): not built yet")
-                              .arg(forceRefresh ? QStringLiteral("true") : QStringLiteral("false"));
+    qCDebug(lcAccounts).noquote()
+        << QStringLiteral("DashboardProvider.fetchDashboard(forceRefresh: %1): not built yet")
+               .arg(forceRefresh ? QStringLiteral("true") : QStringLiteral("false"));
     notifyListeners();
     co_return;
 }

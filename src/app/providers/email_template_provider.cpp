@@ -1,4 +1,5 @@
 #include "providers/email_template_provider.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -6,7 +7,8 @@ EmailTemplateProvider::EmailTemplateProvider(QObject *parent)
     : ChangeNotifier(parent) {}
 
 QCoro::Task<> EmailTemplateProvider::fetchTemplates() {
-    qDebug().noquote() << QStringLiteral("EmailTemplateProvider.fetchTemplates(): not built yet");
+    qCDebug(lcSettings).noquote() << QStringLiteral(
+        "EmailTemplateProvider.fetchTemplates(): not built yet");
     notifyListeners();
     co_return;
 }

@@ -1,4 +1,5 @@
 #include "providers/inventory_provider.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -6,25 +7,29 @@ InventoryProvider::InventoryProvider(QObject *parent)
     : ChangeNotifier(parent) {}
 
 QCoro::Task<> InventoryProvider::fetchSuppliers() {
-    qDebug().noquote() << QStringLiteral("InventoryProvider.fetchSuppliers(): not built yet");
+    qCDebug(lcInventory).noquote()
+        << QStringLiteral("InventoryProvider.fetchSuppliers(): not built yet");
     notifyListeners();
     co_return;
 }
 
 QCoro::Task<> InventoryProvider::fetchProducts() {
-    qDebug().noquote() << QStringLiteral("InventoryProvider.fetchProducts(): not built yet");
+    qCDebug(lcInventory).noquote()
+        << QStringLiteral("InventoryProvider.fetchProducts(): not built yet");
     notifyListeners();
     co_return;
 }
 
 QCoro::Task<> InventoryProvider::fetchPurchases() {
-    qDebug().noquote() << QStringLiteral("InventoryProvider.fetchPurchases(): not built yet");
+    qCDebug(lcInventory).noquote()
+        << QStringLiteral("InventoryProvider.fetchPurchases(): not built yet");
     notifyListeners();
     co_return;
 }
 
 QCoro::Task<> InventoryProvider::fetchStockList() {
-    qDebug().noquote() << QStringLiteral("InventoryProvider.fetchStockList(): not built yet");
+    qCDebug(lcInventory).noquote()
+        << QStringLiteral("InventoryProvider.fetchStockList(): not built yet");
     notifyListeners();
     co_return;
 }

@@ -1,4 +1,5 @@
 #include "providers/invoice_provider.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -6,8 +7,10 @@ InvoiceProvider::InvoiceProvider(QObject *parent)
     : ChangeNotifier(parent) {}
 
 QCoro::Task<> InvoiceProvider::fetchInvoices(bool silent) {
-    qDebug().noquote() << QStringLiteral("InvoiceProvider.fetchInvoices(silent: %1): not built yet")
-                              .arg(silent ? QStringLiteral("true") : QStringLiteral("false"));
+    qCDebug(lcBilling).noquote() << QStringLiteral(
+                                        "InvoiceProvider.fetchInvoices(silent: %1): not built yet")
+                                        .arg(silent ? QStringLiteral("true")
+                                                    : QStringLiteral("false"));
     notifyListeners();
     co_return;
 }

@@ -1,4 +1,5 @@
 #include "providers/note_provider.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -6,7 +7,7 @@ NoteProvider::NoteProvider(QObject *parent)
     : ChangeNotifier(parent) {}
 
 QCoro::Task<> NoteProvider::fetchNotes() {
-    qDebug().noquote() << QStringLiteral("NoteProvider.fetchNotes(): not built yet");
+    qCDebug(lcSettings).noquote() << QStringLiteral("NoteProvider.fetchNotes(): not built yet");
     notifyListeners();
     co_return;
 }

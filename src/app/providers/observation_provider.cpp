@@ -1,4 +1,5 @@
 #include "providers/observation_provider.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -6,7 +7,8 @@ ObservationProvider::ObservationProvider(QObject *parent)
     : ChangeNotifier(parent) {}
 
 QCoro::Task<> ObservationProvider::fetchPoints() {
-    qDebug().noquote() << QStringLiteral("ObservationProvider.fetchPoints(): not built yet");
+    qCDebug(lcWorkshop).noquote() << QStringLiteral(
+        "ObservationProvider.fetchPoints(): not built yet");
     notifyListeners();
     co_return;
 }

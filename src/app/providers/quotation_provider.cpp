@@ -1,4 +1,5 @@
 #include "providers/quotation_provider.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -6,9 +7,9 @@ QuotationProvider::QuotationProvider(QObject *parent)
     : ChangeNotifier(parent) {}
 
 QCoro::Task<> QuotationProvider::fetchQuotations(bool silent) {
-    qDebug().noquote() << QStringLiteral(
-                              "QuotationProvider.fetchQuotations(silent: %1): not built yet")
-                              .arg(silent ? QStringLiteral("true") : QStringLiteral("false"));
+    qCDebug(lcBilling).noquote()
+        << QStringLiteral("QuotationProvider.fetchQuotations(silent: %1): not built yet")
+               .arg(silent ? QStringLiteral("true") : QStringLiteral("false"));
     notifyListeners();
     co_return;
 }

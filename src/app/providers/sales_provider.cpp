@@ -1,4 +1,5 @@
 #include "providers/sales_provider.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -6,13 +7,15 @@ SalesProvider::SalesProvider(QObject *parent)
     : ChangeNotifier(parent) {}
 
 QCoro::Task<> SalesProvider::fetchVehicleSales() {
-    qDebug().noquote() << QStringLiteral("SalesProvider.fetchVehicleSales(): not built yet");
+    qCDebug(lcInventory).noquote()
+        << QStringLiteral("SalesProvider.fetchVehicleSales(): not built yet");
     notifyListeners();
     co_return;
 }
 
 QCoro::Task<> SalesProvider::fetchPartSales() {
-    qDebug().noquote() << QStringLiteral("SalesProvider.fetchPartSales(): not built yet");
+    qCDebug(lcInventory).noquote()
+        << QStringLiteral("SalesProvider.fetchPartSales(): not built yet");
     notifyListeners();
     co_return;
 }

@@ -1,4 +1,5 @@
 #include "providers/service_provider.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -6,8 +7,10 @@ ServiceProvider::ServiceProvider(QObject *parent)
     : ChangeNotifier(parent) {}
 
 QCoro::Task<> ServiceProvider::fetchServices(bool silent) {
-    qDebug().noquote() << QStringLiteral("ServiceProvider.fetchServices(silent: %1): not built yet")
-                              .arg(silent ? QStringLiteral("true") : QStringLiteral("false"));
+    qCDebug(lcWorkshop).noquote() << QStringLiteral(
+                                         "ServiceProvider.fetchServices(silent: %1): not built yet")
+                                         .arg(silent ? QStringLiteral("true")
+                                                     : QStringLiteral("false"));
     notifyListeners();
     co_return;
 }

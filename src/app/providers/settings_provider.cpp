@@ -1,4 +1,5 @@
 #include "providers/settings_provider.h"
+#include "core/utils/log_categories.h"
 
 #include "core/utils/json_reader.h"
 #include "services/api/settings_service.h"
@@ -9,7 +10,8 @@
 namespace {
 
 void logError(const char *operation, const QString &failure) {
-    qDebug().noquote() << QLatin1String(operation) + QStringLiteral(" error: ") + failure;
+    qCDebug(lcReference).noquote()
+        << QLatin1String(operation) + QStringLiteral(" error: ") + failure;
 }
 
 // Each identity field the body holds (not null) replaces the held one, as text.

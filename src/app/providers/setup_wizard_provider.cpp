@@ -1,4 +1,5 @@
 #include "providers/setup_wizard_provider.h"
+#include "core/utils/log_categories.h"
 
 #include "core/utils/json_reader.h"
 #include "services/api/api_client.h"
@@ -11,9 +12,10 @@ SetupWizardProvider::SetupWizardProvider(QObject *parent)
     , m_service(ApiClient::instance()) {}
 
 QCoro::Task<> SetupWizardProvider::fetchStatus(bool forceRefresh) {
-    qDebug().noquote() << QStringLiteral("*** FETCHING SETUP WIZARD API (forceRefresh: ") +
-                              (forceRefresh ? QStringLiteral("true") : QStringLiteral("false")) +
-                              QStringLiteral(") ***");
+    qCDebug(lcSetup).noquote() << QStringLiteral("*** FETCHING SETUP WIZARD API (forceRefresh: ") +
+                                      (forceRefresh ? QStringLiteral("true")
+                                                    : QStringLiteral("false")) +
+                                      QStringLiteral(") ***");
     if (isLoading || (status && !forceRefresh))
         co_return;
 

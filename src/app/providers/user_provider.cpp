@@ -1,4 +1,5 @@
 #include "providers/user_provider.h"
+#include "core/utils/log_categories.h"
 
 #include "core/utils/json_reader.h"
 #include "models/person_json.h"
@@ -258,7 +259,7 @@ AccountantModel mergedAccountant(const AccountantModel &old, const QString &id,
 
 // One debug line: the label and the text, exactly (no quotes, no trimming).
 void logLine(const char *label, const QString &text) {
-    qDebug().noquote().nospace() << label + text;
+    qCDebug(lcPeople).noquote().nospace() << label + text;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "widgets/app_drawer.h"
+#include "core/utils/log_categories.h"
 
 #include "core/app_exit.h"
 #include "providers/auth_provider.h"
@@ -685,8 +686,8 @@ QCoro::Task<> AppDrawer::showLogoutDialog() {
                                            [](const Route &) { return false; });
         }
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Drawer logout error: ") + error.what();
+        qCDebug(lcShell).noquote() << QStringLiteral("Drawer logout error: ") + error.what();
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("Drawer logout error: unknown failure");
+        qCDebug(lcShell).noquote() << QStringLiteral("Drawer logout error: unknown failure");
     }
 }

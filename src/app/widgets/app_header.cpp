@@ -1,4 +1,5 @@
 #include "widgets/app_header.h"
+#include "core/utils/log_categories.h"
 
 #include "core/app_exit.h"
 #include "core/global_refresh_helper.h"
@@ -281,9 +282,9 @@ QCoro::Task<> AppHeader::refresh() {
     try {
         co_await GlobalRefreshHelper::refreshData(this, *m_fields.currentRoute);
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Header refresh error: ") + error.what();
+        qCDebug(lcShell).noquote() << QStringLiteral("Header refresh error: ") + error.what();
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("Header refresh error: unknown failure");
+        qCDebug(lcShell).noquote() << QStringLiteral("Header refresh error: unknown failure");
     }
 }
 
@@ -335,9 +336,9 @@ QCoro::Task<> AppHeader::openUserMenu() {
             co_await confirmExit();
         }
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Header menu error: ") + error.what();
+        qCDebug(lcShell).noquote() << QStringLiteral("Header menu error: ") + error.what();
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("Header menu error: unknown failure");
+        qCDebug(lcShell).noquote() << QStringLiteral("Header menu error: unknown failure");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "widgets/root_layout.h"
+#include "core/utils/log_categories.h"
 
 #include "core/app_routes.h"
 #include "ui/navigator.h"
@@ -28,9 +29,10 @@ QCoro::Task<> runSlideOutDrawer(QWidget *context, QWidget *drawer) {
         QCoro::Task<std::any> shown = showDrawer(context, drawer, DrawerOptions());
         co_await std::move(shown);
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Drawer error: ") + QString::fromUtf8(error.what());
+        qCDebug(lcShell).noquote()
+            << QStringLiteral("Drawer error: ") + QString::fromUtf8(error.what());
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("Drawer error");
+        qCDebug(lcShell).noquote() << QStringLiteral("Drawer error");
     }
 }
 

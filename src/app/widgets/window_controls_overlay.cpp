@@ -1,4 +1,5 @@
 #include "widgets/window_controls_overlay.h"
+#include "core/utils/log_categories.h"
 
 #include "platform/plugin_registry.h"
 #include "ui/app_icon.h"
@@ -52,8 +53,9 @@ template <typename Action> void askWindowManager(Action action, const char *what
     try {
         action(PluginRegistry::instance().windowManager());
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Window manager could not %1: %2")
-                                  .arg(QLatin1String(what), QString::fromUtf8(error.what()));
+        qCDebug(lcShell).noquote()
+            << QStringLiteral("Window manager could not %1: %2")
+                   .arg(QLatin1String(what), QString::fromUtf8(error.what()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "screens/auth/login_screen.h"
+#include "core/utils/log_categories.h"
 
 #include "core/app_exit.h"
 #include "providers/auth_provider.h"
@@ -351,8 +352,8 @@ AuthProvider *LoginScreen::authProvider() {
     try {
         m_auth = &root->read<AuthProvider>();
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Login page has no session holder: ") +
-                                  QString::fromUtf8(error.what());
+        qCDebug(lcAuth).noquote() << QStringLiteral("Login page has no session holder: ") +
+                                         QString::fromUtf8(error.what());
     }
     return m_auth;
 }
@@ -450,8 +451,8 @@ void LoginScreen::replaceWithDashboard() {
     try {
         navigator->pushReplacementNamed(QStringLiteral("/dashboard"));
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Opening the dashboard failed: ") +
-                                  QString::fromUtf8(error.what());
+        qCDebug(lcAuth).noquote() << QStringLiteral("Opening the dashboard failed: ") +
+                                         QString::fromUtf8(error.what());
     }
 }
 
@@ -463,8 +464,8 @@ QCoro::Task<> LoginScreen::confirmExit() {
         result = co_await showAppDialog(
             this, std::function<QWidget *(QWidget *)>(exitDialogContent), options);
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Exit dialog failed: ") +
-                                  QString::fromUtf8(error.what());
+        qCDebug(lcAuth).noquote() << QStringLiteral("Exit dialog failed: ") +
+                                         QString::fromUtf8(error.what());
         co_return;
     }
     // The program ends whether or not this page is still there.

@@ -1,4 +1,5 @@
 #include "services/api/branch_service.h"
+#include "core/utils/log_categories.h"
 
 #include "services/api/api_client.h"
 
@@ -24,7 +25,8 @@ QString segment(qint64 id) {
 }
 
 void logFailure(const QString &operation, const std::exception &error) {
-    qDebug().noquote() << operation + QStringLiteral(" error: ") + QString::fromUtf8(error.what());
+    qCDebug(lcApi).noquote() << operation + QStringLiteral(" error: ") +
+                                    QString::fromUtf8(error.what());
 }
 
 } // namespace

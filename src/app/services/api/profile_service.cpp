@@ -1,4 +1,5 @@
 #include "services/api/profile_service.h"
+#include "core/utils/log_categories.h"
 
 #include "core/utils/json_reader.h"
 #include "services/api/api_client.h"
@@ -19,8 +20,8 @@ std::optional<ProfileModel> profileOf(const Json &reply) {
 }
 
 void logFailure(const char *operation, const std::exception &error) {
-    qDebug().noquote() << QLatin1String(operation) + QStringLiteral(" Error: ") +
-                              QString::fromUtf8(error.what());
+    qCDebug(lcApi).noquote() << QLatin1String(operation) + QStringLiteral(" Error: ") +
+                                    QString::fromUtf8(error.what());
 }
 
 } // namespace

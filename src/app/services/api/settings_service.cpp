@@ -1,4 +1,5 @@
 #include "services/api/settings_service.h"
+#include "core/utils/log_categories.h"
 
 #include "services/api/api_client.h"
 
@@ -13,8 +14,8 @@ bool statusIsTrue(const Json &reply) {
 }
 
 void logFailure(const char *operation, const std::exception &error) {
-    qDebug().noquote() << QLatin1String(operation) + QStringLiteral(" error: ") +
-                              QString::fromUtf8(error.what());
+    qCDebug(lcApi).noquote() << QLatin1String(operation) + QStringLiteral(" error: ") +
+                                    QString::fromUtf8(error.what());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "services/api/setup_wizard_service.h"
+#include "core/utils/log_categories.h"
 
 #include "core/utils/json_reader.h"
 #include "services/api/api_client.h"
@@ -15,6 +16,23 @@ Json refusal(const QString &message) {
     return reply;
 }
 
+// What the debug line tells of a reply: its outcome and the checklist's size, never the whole
+// reply (it is written on every dashboard load).
+QString replySummary(const Json &reply) {
+    if (!reply.is_object())
+        return QStringLiteral("not an object");
+    const auto data = reply.find("data");
+    const Json *steps = data != reply.end() && data->is_object() && data->contains("steps")
+                            ? &data->at("steps")
+                            : nullptr;
+    return QStringLiteral("status %1, progress %2%, %3 steps")
+        .arg(JsonReader::readText(reply, {"status"}, QStringLiteral("-")),
+             data != reply.end() && data->is_object()
+                 ? JsonReader::readText(*data, {"progress_percentage"}, QStringLiteral("-"))
+                 : QStringLiteral("-"),
+             QString::number(steps && steps->is_array() ? steps->size() : 0));
+}
+
 Json orUnknownError(Json reply) {
     if (reply.is_null())
         return refusal(QStringLiteral("Unknown error occurred"));
@@ -29,8 +47,8 @@ SetupWizardService::SetupWizardService(ApiClient &api)
 QCoro::Task<std::optional<SetupWizardStatus>> SetupWizardService::getSetupWizardStatus() {
     try {
         const Json reply = co_await m_api.get(QStringLiteral("/setup-wizard"));
-        qDebug().noquote() << QStringLiteral("SETUP WIZARD API RESPONSE: ") +
-                                  JsonReader::text(reply);
+        qCDebug(lcSetup).noquote()
+            << QStringLiteral("SETUP WIZARD API RESPONSE: ") + replySummary(reply);
         const auto status = reply.find("status");
         const auto data = reply.find("data");
         if (status == reply.end() || !status->is_boolean() || !status->get<bool>() ||
@@ -41,8 +59,8 @@ QCoro::Task<std::optional<SetupWizardStatus>> SetupWizardService::getSetupWizard
             throw std::runtime_error("the checklist has an unexpected form");
         co_return checklist;
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Error fetching setup wizard status: ") +
-                                  QString::fromUtf8(error.what());
+        qCDebug(lcSetup).noquote() << QStringLiteral("Error fetching setup wizard status: ") +
+                                          QString::fromUtf8(error.what());
     }
     co_return std::nullopt;
 }
@@ -58,8 +76,8 @@ QCoro::Task<Json> SetupWizardService::submitStepData(QString stepKey, Json field
         co_return orUnknownError(co_await m_api.post(QStringLiteral("/setup-wizard"), body));
     } catch (const std::exception &error) {
         const QString failure = QString::fromUtf8(error.what());
-        qDebug().noquote() << QStringLiteral("Error submitting setup wizard step ") + stepKey +
-                                  QStringLiteral(": ") + failure;
+        qCDebug(lcSetup).noquote() << QStringLiteral("Error submitting setup wizard step ") +
+                                          stepKey + QStringLiteral(": ") + failure;
         co_return refusal(failure);
     }
 }
@@ -69,7 +87,8 @@ QCoro::Task<Json> SetupWizardService::addSampleData() {
         co_return orUnknownError(co_await m_api.post(QStringLiteral("/setup-wizard/sample-data")));
     } catch (const std::exception &error) {
         const QString failure = QString::fromUtf8(error.what());
-        qDebug().noquote() << QStringLiteral("Error adding setup wizard sample data: ") + failure;
+        qCDebug(lcSetup).noquote()
+            << QStringLiteral("Error adding setup wizard sample data: ") + failure;
         co_return refusal(failure);
     }
 }

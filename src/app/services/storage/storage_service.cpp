@@ -1,6 +1,7 @@
 #include "services/storage/storage_service.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
 #include "platform/plugin_registry.h"
 
 #include <QDebug>
@@ -11,6 +12,19 @@ const QString StorageService::roleDataKey = QStringLiteral("auth_role_data");
 const QString StorageService::permissionsKey = QStringLiteral("auth_permissions_data");
 const QString StorageService::rememberMeKey = QStringLiteral("auth_remember_me");
 const QString StorageService::savedLoginKey = QStringLiteral("auth_saved_login");
+
+namespace {
+// A desktop without a keyring fails every call: say so once, in words a user can act on.
+void noteNoCredentialStore(const CredentialStoreError &error) {
+    static bool said = false;
+    qCDebug(lcStorage) << "Credential store unavailable:" << error.what();
+    if (said)
+        return;
+    said = true;
+    qCInfo(lcStorage).noquote() << QStringLiteral(
+        "No keyring answered: the session will last for this run only.");
+}
+} // namespace
 
 StorageService &StorageService::instance() {
     static StorageService service;
@@ -35,7 +49,7 @@ QCoro::Task<> StorageService::init() {
     try {
         token = co_await credentials.read(tokenKey);
     } catch (const CredentialStoreError &error) {
-        qDebug() << "Credential store unavailable:" << error.what();
+        noteNoCredentialStore(error);
     }
 
     // Earlier installations kept the token in the preferences: move it to the credential store.
@@ -49,7 +63,7 @@ QCoro::Task<> StorageService::init() {
             try {
                 co_await credentials.write(tokenKey, legacyToken);
             } catch (const CredentialStoreError &error) {
-                qDebug() << "Credential store unavailable:" << error.what();
+                noteNoCredentialStore(error);
             }
         }
     }
@@ -80,7 +94,7 @@ QCoro::Task<bool> StorageService::saveToken(QString token) {
         co_await PluginRegistry::instance().credentialStore().write(tokenKey, token);
     } catch (const CredentialStoreError &error) {
         // Without a credential store the session lasts for this run only; never in the clear.
-        qDebug() << "Credential store unavailable, token kept in memory:" << error.what();
+        noteNoCredentialStore(error);
     }
     co_return true;
 }
@@ -155,7 +169,7 @@ QCoro::Task<> StorageService::clearAuthSession() {
     try {
         co_await PluginRegistry::instance().credentialStore().remove(tokenKey);
     } catch (const CredentialStoreError &error) {
-        qDebug() << "Credential store unavailable:" << error.what();
+        noteNoCredentialStore(error);
     }
     Preferences &prefs = _prefInstance();
     prefs.remove(userDataKey);
