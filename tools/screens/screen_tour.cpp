@@ -1,0 +1,444 @@
+#include "screen_tour.h"
+
+#include "core/app_routes.h"
+#include "models/branch_model.h"
+#include "models/user_model.h"
+#include "providers/user_provider.h"
+#include "screens/auth/login_screen.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/overlay_route.h"
+#include "ui/providers.h"
+#include "widgets/root_layout.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <QCoroTimer>
+
+namespace {
+
+template <class T> QList<T *> visibleChildren(QWidget *root) {
+    QList<T *> found;
+    if (!root)
+        return found;
+    for (T *child : root->findChildren<T *>()) {
+        if (child->isVisible())
+            found.append(child);
+    }
+    return found;
+}
+
+// A picture's file name from a route or state: "/customer-list" gives "customer-list".
+QString fileStem(const QString &name) {
+    static const QRegularExpression unsafe(QStringLiteral("[^a-z0-9-]+"));
+    QString stem = name.toLower();
+    stem.replace(unsafe, QStringLiteral("-"));
+    while (stem.startsWith(QLatin1Char('-')))
+        stem.remove(0, 1);
+    return stem.isEmpty() ? QStringLiteral("page") : stem;
+}
+
+bool isPlaceholder(QWidget *page) {
+    return page && (page->objectName() == QLatin1String("placeholderPage") ||
+                    page->findChild<QWidget *>(QStringLiteral("placeholderPage")));
+}
+
+// The submit button of a form: the last shown busy button with a text.
+BusyButton *submitButton(QWidget *root) {
+    BusyButton *last = nullptr;
+    for (BusyButton *button : visibleChildren<BusyButton>(root)) {
+        if (!button->text().trimmed().isEmpty())
+            last = button;
+    }
+    return last;
+}
+
+template <class Record> std::optional<std::any> firstOf(const QList<Record> &records) {
+    if (records.isEmpty())
+        return std::nullopt;
+    return std::any(records.constFirst());
+}
+
+} // namespace
+
+ScreenTour::ScreenTour(QWidget *window, Options options)
+    : m_window(window)
+    , m_options(std::move(options)) {}
+
+QCoro::Task<> ScreenTour::settle(int ms) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms < 0 ? m_options.settleMs : ms);
+    co_await timer;
+}
+
+QCoro::Task<bool> ScreenTour::until(std::function<bool()> ready, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > timeoutMs)
+            co_return false;
+        co_await settle(50);
+    }
+    co_return true;
+}
+
+void ScreenTour::capture(const QString &name) {
+    if (!m_window)
+        return;
+    const QString folder =
+        QStringLiteral("%1/%2x%3").arg(m_options.outDir).arg(m_size.width()).arg(m_size.height());
+    QDir().mkpath(folder);
+    const QString path = QStringLiteral("%1/%2-%3.png")
+                             .arg(folder)
+                             .arg(m_counters[folder]++, 2, 10, QLatin1Char('0'))
+                             .arg(fileStem(name));
+    if (m_window->grab().save(path, "PNG"))
+        m_written.append(path);
+    else
+        m_problems.append(QStringLiteral("could not write ") + path);
+}
+
+void ScreenTour::closeOverlays() {
+    if (m_window)
+        OverlayHost::of(m_window)->closeAll();
+}
+
+RootLayout *ScreenTour::shell() const {
+    if (!m_window)
+        return nullptr;
+    for (RootLayout *layout : m_window->findChildren<RootLayout *>()) {
+        if (layout->isVisible())
+            return layout;
+    }
+    return nullptr;
+}
+
+QWidget *ScreenTour::currentPage() const {
+    RootLayout *layout = shell();
+    return layout ? layout->innerNavigator()->currentPage() : nullptr;
+}
+
+QWidget *ScreenTour::topOverlayContent() const {
+    if (!m_window)
+        return nullptr;
+    OverlayRoute *top = OverlayHost::of(m_window)->topRoute();
+    return top ? top->content() : nullptr;
+}
+
+bool ScreenTour::clickVisible(QWidget *root, const std::function<bool(QWidget *)> &matches) {
+    for (QAbstractButton *button : visibleChildren<QAbstractButton>(root)) {
+        if (button->isEnabled() && matches(button)) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+QCoro::Task<int> ScreenTour::run() {
+    QPointer<QWidget> window = m_window;
+    OverlayHost::setAnimationsEnabled(false);
+    // The pointer rests in the middle of the window: at the top edge it would call up the window
+    // controls' bar over every picture.
+    if (window) {
+        QCursor::setPos(window->mapToGlobal(window->rect().center()));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(window, &leave);
+    }
+    if (m_options.sizes.isEmpty())
+        m_options.sizes = {QSize(1366, 768)};
+
+    const bool ready = co_await until(
+        [this] { return m_window && !visibleChildren<LoginScreen>(m_window).isEmpty(); }, 20000);
+    if (!window)
+        co_return 1;
+    if (!ready) {
+        m_problems.append(QStringLiteral("the login page never showed"));
+        co_return 1;
+    }
+    co_await outerPages();
+    if (!window)
+        co_return 1;
+    if (!co_await signIn()) {
+        m_problems.append(QStringLiteral("signing in failed"));
+        co_return 1;
+    }
+    co_await innerRoutes();
+    co_return m_problems.isEmpty() ? 0 : 1;
+}
+
+QCoro::Task<> ScreenTour::outerPages() {
+    QPointer<QWidget> window = m_window;
+    for (const QSize &size : m_options.sizes) {
+        m_size = size;
+        window->resize(size);
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(QStringLiteral("login"));
+        if (!m_options.states)
+            continue;
+        LoginScreen *login = visibleChildren<LoginScreen>(window).value(0);
+        Navigator *outer = login ? Navigator::of(login) : nullptr;
+        if (!outer)
+            continue;
+        outer->pushNamed(AppRoutes::forgotPasswordRoute);
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(QStringLiteral("forgot-password"));
+        outer->maybePop();
+        co_await settle(200);
+        if (!window)
+            co_return;
+    }
+    if (!m_options.states)
+        co_return;
+    // A sign-in sent empty, last: its messages stay on the page.
+    for (const QSize &size : m_options.sizes) {
+        m_size = size;
+        window->resize(size);
+        if (LoginScreen *login = visibleChildren<LoginScreen>(window).value(0))
+            login->loginButton()->click();
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(QStringLiteral("login-invalid"));
+    }
+}
+
+QCoro::Task<bool> ScreenTour::signIn() {
+    QPointer<QWidget> window = m_window;
+    LoginScreen *login = visibleChildren<LoginScreen>(window).value(0);
+    if (!login)
+        co_return false;
+    // Typed as a user types, so the page sees what it sees from a keyboard.
+    login->loginField()->lineEdit()->clear();
+    QTest::keyClicks(login->loginField()->lineEdit(), m_options.login);
+    login->passwordField()->lineEdit()->clear();
+    QTest::keyClicks(login->passwordField()->lineEdit(), m_options.password);
+    login->loginButton()->click();
+    const bool shown = co_await until([this] { return shell() != nullptr; }, 20000);
+    if (!window)
+        co_return false;
+    co_return shown;
+}
+
+std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
+    ProviderRoot *root = shell() ? Providers::of(shell()) : nullptr;
+    if (!root)
+        return std::nullopt;
+    const UserProvider &users = root->read<UserProvider>();
+    if (type == QLatin1String("CustomerModel"))
+        return firstOf(users.customers());
+    if (type == QLatin1String("EmployeeModel"))
+        return firstOf(users.employees());
+    if (type == QLatin1String("StaffModel"))
+        return firstOf(users.supportStaff());
+    if (type == QLatin1String("AccountantModel"))
+        return firstOf(users.accountants());
+    if (type == QLatin1String("BranchAdminModel"))
+        return firstOf(users.branchAdmins());
+    if (type == QLatin1String("map") && !users.employees().isEmpty()) {
+        // A staff member as the user-detail page reads one.
+        const EmployeeModel &e = users.employees().constFirst();
+        Json person = {{"name", e.fullName().toStdString()},
+                       {"role", e.designation.toStdString()},
+                       {"email", e.email.toStdString()},
+                       {"mobile", e.mobile.toStdString()},
+                       {"status", e.status.toStdString()},
+                       {"joiningDate", e.joinDate.toStdString()},
+                       {"salary", e.salary}};
+        return std::any(person);
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> ScreenTour::innerRoutes() {
+    QPointer<QWidget> window = m_window;
+    for (int sizeIndex = 0; sizeIndex < m_options.sizes.size(); ++sizeIndex) {
+        m_size = m_options.sizes.at(sizeIndex);
+        m_placeholderTaken = false;
+        window->resize(m_size);
+        co_await settle();
+        if (!window)
+            co_return;
+
+        for (const AppRoutes::InnerRoute &route : AppRoutes::innerRoutes()) {
+            if (!m_options.routes.isEmpty() && !m_options.routes.contains(route.name))
+                continue;
+            std::any argument;
+            if (route.kind == AppRoutes::ArgumentKind::Required) {
+                const std::optional<std::any> sample = sampleArgument(route.argumentType);
+                if (!sample) {
+                    if (sizeIndex == 0)
+                        m_skipped.append(route.name + QStringLiteral(": no ") + route.argumentType +
+                                         QStringLiteral(" to show"));
+                    continue;
+                }
+                argument = *sample;
+            }
+            RootLayout *layout = shell();
+            if (!layout) {
+                m_problems.append(route.name + QStringLiteral(": the shell is gone"));
+                co_return;
+            }
+            closeOverlays();
+            layout->innerNavigator()->pushNamedAndRemoveUntil(
+                route.name, [](const Route &) { return false; }, argument);
+            // A stand-in page shows at once: known before the page is given time to load.
+            co_await settle(50);
+            if (!window)
+                co_return;
+            const bool placeholder = isPlaceholder(currentPage());
+            if (!placeholder || !m_placeholderTaken) {
+                co_await settle();
+                if (!window)
+                    co_return;
+            }
+            if (route.name == AppRoutes::dashboardRoute) {
+                capture(route.name);
+                if (m_options.states)
+                    co_await shellStates();
+                if (!window)
+                    co_return;
+                continue;
+            }
+            if (placeholder) {
+                // One stand-in page shows them all.
+                if (m_placeholderTaken) {
+                    if (sizeIndex == 0)
+                        m_skipped.append(route.name + QStringLiteral(": not available yet"));
+                    continue;
+                }
+                m_placeholderTaken = true;
+                capture(route.name + QStringLiteral("-not-available-yet"));
+                continue;
+            }
+            capture(route.name);
+            if (!m_options.states)
+                continue;
+            if (route.name.endsWith(QLatin1String("-list")))
+                co_await listStates(route.name);
+            else if (route.kind == AppRoutes::ArgumentKind::Optional ||
+                     route.kind == AppRoutes::ArgumentKind::Lenient) {
+                co_await formValidation(route.name, currentPage());
+                if (const std::optional<std::any> sample = sampleArgument(route.argumentType)) {
+                    shell()->innerNavigator()->pushNamedAndRemoveUntil(
+                        route.name, [](const Route &) { return false; }, *sample);
+                    co_await settle();
+                    if (!window)
+                        co_return;
+                    capture(route.name + QStringLiteral("-edit"));
+                }
+            }
+            if (!window)
+                co_return;
+        }
+        closeOverlays();
+    }
+}
+
+QCoro::Task<> ScreenTour::formValidation(const QString &base, QWidget *root) {
+    QPointer<QWidget> window = m_window;
+    BusyButton *submit = submitButton(root);
+    if (!submit) {
+        m_skipped.append(base + QStringLiteral(": no submit button found"));
+        co_return;
+    }
+    submit->click();
+    co_await settle();
+    if (!window)
+        co_return;
+    capture(base + QStringLiteral("-invalid"));
+}
+
+QCoro::Task<> ScreenTour::listStates(const QString &base) {
+    QPointer<QWidget> window = m_window;
+    QWidget *page = currentPage();
+    if (!page)
+        co_return;
+
+    // Add, then the same form sent empty.
+    const bool added = clickVisible(page, [](QWidget *button) {
+        auto *b = static_cast<QAbstractButton *>(button);
+        return b->objectName() == QLatin1String("addButton") ||
+               b->text().trimmed().startsWith(QLatin1String("Add "), Qt::CaseInsensitive);
+    });
+    if (added) {
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(base + QStringLiteral("-add"));
+        if (QWidget *content = topOverlayContent())
+            co_await formValidation(base + QStringLiteral("-add"), content);
+        closeOverlays();
+        co_await settle(200);
+        if (!window)
+            co_return;
+    } else {
+        m_skipped.append(base + QStringLiteral(": no add button"));
+    }
+
+    // The first row's view, edit and delete buttons, where rows have button widgets.
+    const std::pair<const char *, const char *> actions[] = {
+        {"actionView", "-view"}, {"actionEdit", "-edit"}, {"actionDelete", "-delete-confirm"}};
+    for (const auto &[name, suffix] : actions) {
+        page = currentPage();
+        if (!page)
+            co_return;
+        const QString objectName = QString::fromLatin1(name);
+        if (!clickVisible(page,
+                          [&objectName](QWidget *b) { return b->objectName() == objectName; })) {
+            m_skipped.append(base + QStringLiteral(": no ") + objectName +
+                             QStringLiteral(" button"));
+            continue;
+        }
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(base + QString::fromLatin1(suffix));
+        // Closing with no result cancels a delete.
+        closeOverlays();
+        co_await settle(200);
+        if (!window)
+            co_return;
+    }
+}
+
+QCoro::Task<> ScreenTour::shellStates() {
+    QPointer<QWidget> window = m_window;
+    if (clickVisible(window,
+                     [](QWidget *b) { return b->objectName() == QLatin1String("userMenu"); })) {
+        co_await settle(300);
+        if (!window)
+            co_return;
+        capture(QStringLiteral("user-menu"));
+        closeOverlays();
+        co_await settle(200);
+    }
+    if (!window)
+        co_return;
+    if (clickVisible(window,
+                     [](QWidget *b) { return b->objectName() == QLatin1String("drawerLogout"); })) {
+        co_await settle(300);
+        if (!window)
+            co_return;
+        capture(QStringLiteral("logout-dialog"));
+        closeOverlays();
+        co_await settle(200);
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <any>
+#include <functional>
+#include <optional>
+
+class QWidget;
+class RootLayout;
+
+// Goes through the program as a user would, in one window, and writes a picture of every screen:
+// the login and forgot-password pages, then, signed in, every route of the shell's table (a page
+// that is "Not available yet" only once), the add, edit, view, delete-confirmation and
+// failed-validation states of list pages and forms, the user menu and the logout dialog. Each
+// size gets a folder of its own ("1366x768/"), the pictures numbered in the order taken.
+class ScreenTour {
+public:
+    struct Options {
+        QString outDir;
+        QList<QSize> sizes;
+        QStringList routes; // only these inner routes; empty: all
+        int settleMs = 700; // how long a screen is given to load before its picture
+        bool states = true; // the panels and dialogs of each screen too
+        QString login;
+        QString password;
+    };
+
+    ScreenTour(QWidget *window, Options options);
+
+    // Takes every picture; completes with 0 when all went well, else 1 (see problems()).
+    QCoro::Task<int> run();
+
+    QStringList written() const { return m_written; }
+    QStringList problems() const { return m_problems; }
+    QStringList skipped() const { return m_skipped; }
+
+private:
+    QCoro::Task<> settle(int ms = -1);
+    QCoro::Task<bool> until(std::function<bool()> ready, int timeoutMs);
+    void capture(const QString &name);
+    void closeOverlays();
+    RootLayout *shell() const;
+    QWidget *currentPage() const;
+    QWidget *topOverlayContent() const;
+    bool clickVisible(QWidget *root, const std::function<bool(QWidget *)> &matches);
+
+    QCoro::Task<bool> signIn();
+    QCoro::Task<> outerPages();
+    QCoro::Task<> innerRoutes();
+    QCoro::Task<> listStates(const QString &base);
+    QCoro::Task<> formValidation(const QString &base, QWidget *root);
+    QCoro::Task<> shellStates();
+    // The first held record of this argument type, as a route argument; none when none is held.
+    std::optional<std::any> sampleArgument(const QString &type) const;
+
+    QPointer<QWidget> m_window;
+    Options m_options;
+    QSize m_size;
+    QMap<QString, int> m_counters; // the next picture's number in each folder
+    bool m_placeholderTaken = false;
+    QStringList m_written;
+    QStringList m_problems;
+    QStringList m_skipped;
+};
