@@ -2,12 +2,36 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
+#include <QList>
 #include <QTest>
 
 namespace {
 StorageService &storage() {
     return StorageService::instance();
 }
+
+// The messages written while it lives, with their kinds.
+class Messages {
+public:
+    Messages() {
+        all().clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                all().append({type, text});
+            });
+    }
+    ~Messages() { qInstallMessageHandler(m_previous); }
+    Messages(const Messages &) = delete;
+    Messages &operator=(const Messages &) = delete;
+
+    static QList<std::pair<QtMsgType, QString>> &all() {
+        static QList<std::pair<QtMsgType, QString>> messages;
+        return messages;
+    }
+
+private:
+    QtMessageHandler m_previous;
+};
 } // namespace
 
 class StorageServiceTest : public QObject {
@@ -55,6 +79,29 @@ private slots:
         QCOMPARE(runTask(storage().getToken()).value_or(QString()), QStringLiteral("fresh"));
         for (const QVariant &value : app.plugins().preferences->values)
             QVERIFY(!value.toString().contains(QStringLiteral("fresh")));
+    }
+
+    void withoutKeyringItIsSaidOnceThatTheSessionLastsThisRun() {
+        TestApp app;
+        app.plugins().credentialStore->available = false;
+        Messages messages;
+        runTask(storage().init());
+        runTask(storage().saveToken(QStringLiteral("secret-token-1")));
+        runTask(storage().clearAuthSession());
+        runTask(storage().saveToken(QStringLiteral("secret-token-2")));
+
+        const QString sentence =
+            QStringLiteral("No keyring answered: the session will last for this run only.");
+        int said = 0;
+        for (const auto &[type, text] : Messages::all()) {
+            QVERIFY2(!text.contains(QStringLiteral("secret-token")), qPrintable(text));
+            // Beyond debug lines, the one plain sentence and nothing else.
+            if (type != QtDebugMsg) {
+                QCOMPARE(text, sentence);
+                ++said;
+            }
+        }
+        QCOMPARE(said, 1);
     }
 
     void jsonValues_data() {

@@ -135,6 +135,21 @@ private slots:
         QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 2);
     }
 
+    // The checklist loads on every dashboard visit: its debug line sums it up, never prints it.
+    void loadingWritesASummaryNotTheReply() {
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/setup-wizard", checklist(false));
+        SetupWizardProvider provider;
+        MessageCapture capture;
+        runTask(provider.fetchStatus());
+        QVERIFY(provider.status.has_value());
+        QVERIFY(capture.mentions(
+            QStringLiteral("SETUP WIZARD API RESPONSE: status true, progress 22.5%, 2 steps")));
+        QVERIFY(!capture.mentions(QStringLiteral("Garage details")));
+        QVERIFY(!capture.mentions(QStringLiteral("add_customer")));
+    }
+
     void nothingIsSentWhileBusy() {
         TestApp app;
         app.server().on("GET", "/setup-wizard", late(checklist(false), 200));

@@ -14,13 +14,14 @@ const QString StorageService::rememberMeKey = QStringLiteral("auth_remember_me")
 const QString StorageService::savedLoginKey = QStringLiteral("auth_saved_login");
 
 namespace {
+bool saidNoKeyring = false;
+
 // A desktop without a keyring fails every call: say so once, in words a user can act on.
 void noteNoCredentialStore(const CredentialStoreError &error) {
-    static bool said = false;
     qCDebug(lcStorage) << "Credential store unavailable:" << error.what();
-    if (said)
+    if (saidNoKeyring)
         return;
-    said = true;
+    saidNoKeyring = true;
     qCInfo(lcStorage).noquote() << QStringLiteral(
         "No keyring answered: the session will last for this run only.");
 }
@@ -37,6 +38,7 @@ Preferences &StorageService::_prefInstance() {
 }
 
 void StorageService::resetForTesting() {
+    saidNoKeyring = false;
     m_initialised = false;
     m_token.reset();
 }
