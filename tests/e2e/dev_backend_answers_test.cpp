@@ -65,8 +65,9 @@ QString signIn(TestApp &app, const QString &apiBase) {
 
 QStringList labelTexts(QWidget *root) {
     QStringList texts;
+    // A label and value drawn as one rich text names its plain line accessibly.
     for (QLabel *label : root->findChildren<QLabel *>())
-        texts.append(label->text());
+        texts << label->text() << label->accessibleName();
     for (ElidedLabel *label : root->findChildren<ElidedLabel *>())
         texts.append(label->text());
     return texts;
@@ -133,18 +134,22 @@ private slots:
         vikram.id = QStringLiteral("1");
         QTest::newRow("employee with a paid service")
             << PanelFactory([vikram] { return new EmployeeDetailScreen(vikram); })
-            << QStringList{"Vikram Patil", "vikram.patil@example.com", "JC-0001 | 2024-05-10",
-                           "Aarav Sharma || Honda City"};
+            << QStringList{"Vikram Patil",         "vikram.patil@example.com",
+                           "3 Karve Road",         "Town/City: Pune",
+                           "JC-0001 | 2024-05-10", "Aarav Sharma || Honda City"};
         StaffModel ramesh;
         ramesh.id = QStringLiteral("1");
         QTest::newRow("support staff")
             << PanelFactory([ramesh] { return new SupportStaffDetailScreen(ramesh); })
-            << QStringList{"Ramesh Jadhav", "ramesh.jadhav@example.com", "9876520001"};
+            << QStringList{"Ramesh Jadhav", "ramesh.jadhav@example.com", "9876520001",
+                           "9 FC Road",     "State: Maharashtra",        "Town/City: Pune"};
         AccountantModel meera;
         meera.id = QStringLiteral("2");
         QTest::newRow("accountant")
             << PanelFactory([meera] { return new AccountantDetailScreen(meera); })
-            << QStringList{"Meera Iyer", "meera.iyer@example.com", "9876530002"};
+            << QStringList{"Meera Iyer",       "meera.iyer@example.com",
+                           "9876530002",       "5 Koramangala 4th Block",
+                           "State: Karnataka", "Town/City: Bengaluru"};
     }
 
     void detailPanelsShowThePersonAndWhatBelongsToThem() {

@@ -80,11 +80,12 @@ DevAccount::DevAccount(const Credentials &credentials)
 
     m_user = Json::object();
     m_user["id"] = 1;
-    m_user["name"] = "Dev Admin";
+    // The same person as the profile document, so header and profile page agree.
+    m_user["name"] = "Anand Varma";
     m_user["email"] = email.toStdString();
     m_user["mobile_no"] = mobile.toStdString();
     m_user["gender"] = "male";
-    m_user["address"] = "12 Workshop Lane, Pune";
+    m_user["address"] = "18 Marine Drive, Ernakulam";
     m_user["image"] = nullptr;
     m_user["branch_id"] = 1;
     m_user["created_at"] =

@@ -34,25 +34,30 @@ const char *const kBuiltInSeeds = R"json(
   "/users/employees": [
     {"id": "1", "firstname": "Vikram", "lastname": "Patil", "email": "vikram.patil@example.com",
      "mobile_no": "9876510001", "gender": "male", "designation": "Senior Mechanic",
-     "join_date": "2022-06-01", "status": "Active", "salary": 32000, "branch_id": 1},
+     "join_date": "2022-06-01", "status": "Active", "salary": 32000, "branch_id": 1,
+     "address": "3 Karve Road", "country_id": 101, "state_id": 22, "city_id": 2707},
     {"id": "2", "firstname": "Sneha", "lastname": "Kulkarni",
      "email": "sneha.kulkarni@example.com", "mobile_no": "9876510002", "gender": "female",
      "designation": "Technician", "join_date": "2023-09-15", "status": "Active",
-     "salary": 24000, "branch_id": 2}
+     "salary": 24000, "branch_id": 2, "address": "41 Indiranagar 2nd Stage",
+     "country_id": 101, "state_id": 17, "city_id": 1558}
   ],
   "/users/support-staff": [
     {"id": "1", "firstname": "Ramesh", "lastname": "Jadhav", "email": "ramesh.jadhav@example.com",
      "mobile_no": "9876520001", "gender": "male", "join_date": "2023-01-10", "status": "Active",
-     "branch_id": 1},
+     "branch_id": 1, "address": "9 FC Road", "country_id": 101, "state_id": 22, "city_id": 2707},
     {"id": "2", "firstname": "Kavita", "lastname": "More", "email": "kavita.more@example.com",
      "mobile_no": "9876520002", "gender": "female", "join_date": "2024-03-04", "status": "Active",
-     "branch_id": 2}
+     "branch_id": 2, "address": "12 HAL Old Airport Road", "country_id": 101, "state_id": 17,
+     "city_id": 1558}
   ],
   "/users/accountants": [
     {"id": "1", "firstname": "Anil", "lastname": "Deshpande", "email": "anil.deshpande@example.com",
-     "mobile_no": "9876530001", "gender": "male", "join_date": "2021-11-20", "branch_id": 1},
+     "mobile_no": "9876530001", "gender": "male", "join_date": "2021-11-20", "branch_id": 1,
+     "address": "27 Law College Road", "country_id": 101, "state_id": 22, "city_id": 2707},
     {"id": "2", "firstname": "Meera", "lastname": "Iyer", "email": "meera.iyer@example.com",
-     "mobile_no": "9876530002", "gender": "female", "join_date": "2024-07-01", "branch_id": 2}
+     "mobile_no": "9876530002", "gender": "female", "join_date": "2024-07-01", "branch_id": 2,
+     "address": "5 Koramangala 4th Block", "country_id": 101, "state_id": 17, "city_id": 1558}
   ],
   "/users/branch-admins": [
     {"id": "1", "firstname": "Suresh", "lastname": "Naik", "email": "suresh.naik@example.com",

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -411,6 +412,16 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         if (!window)
             co_return;
         capture(base + QString::fromLatin1(suffix));
+        // A detail panel's further tabs, each once.
+        if (QTabWidget *tabs = visibleChildren<QTabWidget>(topOverlayContent()).value(0)) {
+            for (int i = 1; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                co_await settle(150);
+                if (!window || !tabs)
+                    co_return;
+                capture(base + QString::fromLatin1(suffix) + QLatin1Char('-') + tabs->tabText(i));
+            }
+        }
         // Closing with no result cancels a delete.
         closeOverlays();
         co_await settle(200);
