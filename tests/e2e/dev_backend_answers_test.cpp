@@ -10,6 +10,7 @@
 
 #include <QEventLoop>
 #include <QLabel>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -47,6 +48,25 @@ Answer getJson(const QString &apiBase, const QString &path, const QString &token
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
     answer.body = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    reply->deleteLater();
+    return answer;
+}
+
+Answer postJson(const QString &apiBase, const QString &path, const QString &token,
+                const Json &body) {
+    QNetworkRequest request(QUrl(apiBase + path));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    request.setRawHeader("Accept", "application/json");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.post(request, QByteArray::fromStdString(body.dump()));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    Answer answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray text = reply->readAll();
+    answer.body = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
     reply->deleteLater();
     return answer;
 }
@@ -168,6 +188,34 @@ private slots:
         for (const QString &text : shown)
             QTRY_VERIFY2(labelTexts(screen.get()).contains(text), qPrintable(text));
         QVERIFY(!labelTexts(screen.get()).contains(QStringLiteral("Data not available")));
+    }
+
+    // The list says as many vehicles as the customer's detail shows, also after one is added.
+    void customersCountTheirVehicles() {
+        if (!QFile::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        DevBackend backend;
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        TestApp app;
+        const QString token = signIn(app, backend.apiBase());
+        const Json vehicle = {
+            {"customer_id", "2"}, {"vehicle_brand", "Tata"}, {"modelname", "Nexon"}};
+        QCOMPARE(postJson(backend.apiBase(), QStringLiteral("/vehicles"), token, vehicle).status,
+                 201);
+
+        const Answer list = getJson(backend.apiBase(), QStringLiteral("/users/customers"), token);
+        QMap<QString, int> counts;
+        for (const Json &customer : list.body["data"])
+            counts.insert(QString::fromStdString(customer["id"].get<std::string>()),
+                          customer["vehicles_count"].get<int>());
+        QCOMPARE(counts, (QMap<QString, int>{{"1", 1}, {"2", 1}, {"3", 2}}));
+
+        const Answer detail =
+            getJson(backend.apiBase(), QStringLiteral("/users/customers/2"), token);
+        QCOMPARE(detail.body["data"]["customer"]["vehicles_count"].get<int>(), 1);
+        QCOMPARE(int(detail.body["data"]["vehicles"].size()), 1);
+        QCOMPARE(detail.body["data"]["vehicles"][0]["brand_model_name"].get<std::string>(),
+                 std::string("Tata Nexon"));
     }
 
     void listsArePagedWhenAskedForPages_data() {

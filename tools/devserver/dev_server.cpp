@@ -248,7 +248,8 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
             const Json record = *m_store.find(target.collection, *target.id);
             return success(nullptr, &record);
         }
-        const QList<Json> held = m_store.list(target.collection);
+        const QList<Json> held =
+            peopleListView(target.collection, m_store.list(target.collection), m_store);
         if (const std::optional<Json> page = pageOfList(held, QUrlQuery(request.url())))
             return success("Success", &*page);
         Json list = Json::array();

@@ -6,8 +6,11 @@
 #include <QDate>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
+const QString kCustomers = QStringLiteral("/users/customers");
 const QString kVehicles = QStringLiteral("/vehicles");
 const QString kServices = QStringLiteral("/services");
 const QString kJobCards = QStringLiteral("/jobcards");
@@ -198,16 +201,27 @@ Json datedRow(Json row, const RecordStore &store) {
 
 Json serviceRow(Json service, const RecordStore &store) {
     fillVehicle(service, store);
-    if (const std::optional<Json> customer =
-            linked(store, QStringLiteral("/users/customers"), service, "customer_id"))
+    if (const std::optional<Json> customer = linked(store, kCustomers, service, "customer_id"))
         fill(service, "customer_name", personName(*customer));
     return service;
+}
+
+// The customer with the number of vehicles the vehicle records give, when there are any.
+Json countedCustomer(Json customer, const RecordStore &store) {
+    const QList<Json> vehicles = store.list(kVehicles);
+    if (vehicles.isEmpty())
+        return customer;
+    const QString id = text(customer, "id");
+    customer["vehicles_count"] =
+        std::count_if(vehicles.cbegin(), vehicles.cend(),
+                      [&id](const Json &vehicle) { return text(vehicle, "customer_id") == id; });
+    return customer;
 }
 
 Json customerDetail(const Json &customer, const QString &id, const RecordStore &store,
                     const DocumentStore &documents) {
     Json detail = Json::object();
-    detail["customer"] = customer;
+    detail["customer"] = countedCustomer(customer, store);
     putPlaces(detail, customer, store, documents);
 
     QList<Json> vehicles;
@@ -348,6 +362,15 @@ std::optional<Json> personDetail(const RecordStore &store, const DocumentStore &
         return staffDetail(kind.key, *person, store, documents);
     }
     return std::nullopt;
+}
+
+QList<Json> peopleListView(const QString &collection, QList<Json> records,
+                           const RecordStore &store) {
+    if (collection != kCustomers)
+        return records;
+    for (Json &record : records)
+        record = countedCustomer(std::move(record), store);
+    return records;
 }
 
 void seedPeopleRelatedRecords(RecordStore &store) {

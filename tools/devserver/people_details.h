@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +26,11 @@ class RecordStore;
 // generic record store answers those.
 std::optional<Json> personDetail(const RecordStore &store, const DocumentStore &documents,
                                  const QStringList &segments);
+
+// The records of a list as answered: a customer's `vehicles_count` is the number of /vehicles
+// records that name the customer, once that collection holds any; other lists are unchanged.
+QList<Json> peopleListView(const QString &collection, QList<Json> records,
+                           const RecordStore &store);
 
 // Fills the collections that the people details draw on with a few records of the seeded
 // people (vehicles, services and job cards, quotations, invoices, payments). Only collections
