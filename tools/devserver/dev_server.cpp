@@ -198,9 +198,10 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
     const QString documentPath = m_documents.pathOf(segments);
     if (!documentPath.isEmpty())
         return document(request, method, documentPath);
-    if (method == "GET")
+    if (method == "GET") {
         if (const std::optional<Json> detail = personDetail(m_store, m_documents, segments))
             return success(nullptr, &*detail);
+    }
     return records(request, method, segments);
 }
 
