@@ -12,6 +12,7 @@
 #include "ui/overlay_route.h"
 #include "ui/providers.h"
 #include "widgets/root_layout.h"
+#include "widgets/setup_wizard_widget.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -438,11 +439,33 @@ QCoro::Task<> ScreenTour::shellStates() {
         if (!window)
             co_return;
         capture(QStringLiteral("user-menu"));
+        // Its exit entry asks first; closing the question with no answer keeps the program.
+        const bool asked = clickVisible(window, [](QWidget *b) {
+            return b->objectName() == QLatin1String("popupMenuItem") &&
+                   b->property("value").toString() == QLatin1String("exit");
+        });
+        if (asked) {
+            co_await settle(300);
+            if (!window)
+                co_return;
+            capture(QStringLiteral("exit-dialog"));
+        }
         closeOverlays();
         co_await settle(200);
     }
     if (!window)
         co_return;
+    if (SetupStepNode *step = visibleChildren<SetupStepNode>(currentPage()).value(0)) {
+        step->click();
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(QStringLiteral("setup-step-") + step->step().stepKey);
+        closeOverlays();
+        co_await settle(200);
+        if (!window)
+            co_return;
+    }
     if (clickVisible(window,
                      [](QWidget *b) { return b->objectName() == QLatin1String("drawerLogout"); })) {
         co_await settle(300);
