@@ -57,10 +57,6 @@ bool hasToken() {
     return token && !token->isEmpty();
 }
 
-QString failureText(const std::exception &error) {
-    return QString::fromUtf8(error.what());
-}
-
 // Shown in place of the application when a step of the start-up that everything needs fails.
 void showStartupFailure(QWidget *host, const QString &what) {
     if (!host)
@@ -91,7 +87,7 @@ QCoro::Task<> checkStoredToken() {
         co_await StorageService::instance().clearAuthSession();
     } catch (const std::exception &error) {
         qDebug().noquote() << QStringLiteral("Clearing the refused session failed: ") +
-                                  failureText(error);
+                                  failureDescription(error);
     }
 }
 
@@ -108,7 +104,8 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
     try {
         co_await StorageService::instance().init();
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Session store failed to load: ") + failureText(error);
+        qDebug().noquote() << QStringLiteral("Session store failed to load: ") +
+                                  failureDescription(error);
         showStartupFailure(host, QStringLiteral("the session store could not be loaded"));
         co_return;
     } catch (...) {
@@ -125,7 +122,7 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
         PluginRegistry::instance().windowManager().ensureInitialized();
     } catch (const std::exception &error) {
         qDebug().noquote() << QStringLiteral("Window manager failed to initialise: ") +
-                                  failureText(error);
+                                  failureDescription(error);
         showStartupFailure(host, QStringLiteral("the window could not be prepared"));
         co_return;
     }
@@ -139,7 +136,7 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
         root->show();
     } catch (const std::exception &error) {
         // Nobody awaits the start-up in the launcher: a failure must show, not vanish.
-        qDebug().noquote() << QStringLiteral("The first page failed: ") + failureText(error);
+        qDebug().noquote() << QStringLiteral("The first page failed: ") + failureDescription(error);
         showStartupFailure(host, QStringLiteral("the first page could not be shown"));
     }
 }
@@ -219,7 +216,7 @@ BrindlecottApp::BrindlecottApp(const QString &initialRoute, QWidget *parent)
         PluginRegistry::instance().windowManager().setTitle(title);
     } catch (const std::exception &error) {
         qDebug().noquote() << QStringLiteral("Window title could not be set: ") +
-                                  failureText(error);
+                                  failureDescription(error);
     }
 
     auto *layout = new QVBoxLayout(this);
