@@ -58,10 +58,6 @@ bool hasToken() {
     return token && !token->isEmpty();
 }
 
-QString failureText(const std::exception &error) {
-    return QString::fromUtf8(error.what());
-}
-
 // Shown in place of the application when a step of the start-up that everything needs fails.
 void showStartupFailure(QWidget *host, const QString &what) {
     if (!host)
@@ -92,7 +88,7 @@ QCoro::Task<> checkStoredToken() {
         co_await StorageService::instance().clearAuthSession();
     } catch (const std::exception &error) {
         qCDebug(lcShell).noquote()
-            << QStringLiteral("Clearing the refused session failed: ") + failureText(error);
+            << QStringLiteral("Clearing the refused session failed: ") + failureDescription(error);
     }
 }
 
@@ -110,7 +106,7 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
         co_await StorageService::instance().init();
     } catch (const std::exception &error) {
         qCDebug(lcShell).noquote()
-            << QStringLiteral("Session store failed to load: ") + failureText(error);
+            << QStringLiteral("Session store failed to load: ") + failureDescription(error);
         showStartupFailure(host, QStringLiteral("the session store could not be loaded"));
         co_return;
     } catch (...) {
@@ -127,7 +123,7 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
         PluginRegistry::instance().windowManager().ensureInitialized();
     } catch (const std::exception &error) {
         qCDebug(lcShell).noquote()
-            << QStringLiteral("Window manager failed to initialise: ") + failureText(error);
+            << QStringLiteral("Window manager failed to initialise: ") + failureDescription(error);
         showStartupFailure(host, QStringLiteral("the window could not be prepared"));
         co_return;
     }
@@ -142,7 +138,7 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
     } catch (const std::exception &error) {
         // Nobody awaits the start-up in the launcher: a failure must show, not vanish.
         qCDebug(lcShell).noquote()
-            << QStringLiteral("The first page failed: ") + failureText(error);
+            << QStringLiteral("The first page failed: ") + failureDescription(error);
         showStartupFailure(host, QStringLiteral("the first page could not be shown"));
     }
 }
@@ -223,7 +219,7 @@ BrindlecottApp::BrindlecottApp(const QString &initialRoute, QWidget *parent)
         PluginRegistry::instance().windowManager().setTitle(title);
     } catch (const std::exception &error) {
         qCDebug(lcShell).noquote()
-            << QStringLiteral("Window title could not be set: ") + failureText(error);
+            << QStringLiteral("Window title could not be set: ") + failureDescription(error);
     }
 
     auto *layout = new QVBoxLayout(this);

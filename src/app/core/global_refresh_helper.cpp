@@ -56,16 +56,6 @@ template <class Holder> Refresh call(QCoro::Task<> (Holder::*operation)(bool), b
         [operation, flag](ProviderRoot *root) { return (root->read<Holder>().*operation)(flag); };
 }
 
-QString failureText(const std::exception_ptr &failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
 // The dashboard figures and the set-up status, both forced and both started before either is
 // awaited. Each runs to its end even when the other fails; the first failure is passed on.
 // Both holders are looked up before anything is awaited.
@@ -188,7 +178,7 @@ QCoro::Task<> GlobalRefreshHelper::refreshData(QWidget *context, QString routeNa
     } catch (...) {
         qCDebug(lcShell).noquote() << QStringLiteral("Error during global refresh for ") +
                                           routeName + QStringLiteral(": ") +
-                                          failureText(std::current_exception());
+                                          failureDescription(std::current_exception());
     }
 }
 

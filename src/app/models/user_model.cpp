@@ -4,27 +4,12 @@
 #include "models/person_json.h"
 
 using JsonReader::readOptionalText;
-using JsonReader::readParsedInt;
 using JsonReader::readText;
 
 namespace {
 
 QString joinedName(const QString &firstName, const QString &lastName) {
     return (firstName + QLatin1Char(' ') + lastName).trimmed();
-}
-
-std::string utf8(const QString &text) {
-    return JsonReader::toUtf8(text);
-}
-
-void putText(Json &out, const char *key, const std::optional<QString> &value) {
-    if (value)
-        out[key] = utf8(*value);
-}
-
-void putWhole(Json &out, const char *key, const std::optional<qint64> &value) {
-    if (value)
-        out[key] = *value;
 }
 
 void putAnswers(Json &out, const std::optional<Json> &answers) {
@@ -68,58 +53,188 @@ std::optional<QString> textAtTopOrInside(const Json &payload, const Json &inner,
 
 } // namespace
 
-// ---- CustomerModel -----------------------------------------------------------------------------
+// ---- Field tables ------------------------------------------------------------------------------
+// Rows in the order the records are written. Columns: member, keys read (in order), key written,
+// when written, keys merged from a sent form, and whether a record made on this client takes it.
+
+using FieldTable::Write;
+
+const FieldTable::Table<CustomerModel> &CustomerModel::fields() {
+    using C = CustomerModel;
+    static const FieldTable::Table<C> table{
+        {&C::id, {"id"}, "id", Write::Always},
+        {&C::firstName, {"name", "firstname"}, "firstname", Write::Always, {"firstname"}, true},
+        {&C::lastName, {"lastname"}, "lastname", Write::Always, {"lastname"}, true},
+        {&C::email, {"email"}, "email", Write::Always, {"email"}, true},
+        {&C::mobile, {"mobile_no", "mobile"}, "mobile", Write::Always, {"mobile"}, true},
+        {&C::address, {"address"}, "address", Write::Always, {"address"}, true},
+        {&C::country, {"country_name", "country"}, "country", Write::Always, {"country"}, true},
+        {&C::state, {"state_name", "state"}, "state", Write::Always, {"state"}, true},
+        {&C::city, {"city_name", "city"}, "city", Write::Always, {"city"}, true},
+        {&C::image, {"image_url", "image"}, "image"},
+        {&C::vehicleCount, {"vehicles_count", "vehicleCount"}},
+        {&C::createdAt, {"created_at"}},
+        {&C::gender, {"gender"}, "gender", Write::WhenPresent, {"gender"}, true},
+        {&C::companyName, {"company_name"}, "company_name", Write::WhenPresent, {"company_name"}},
+        {&C::branchId, {"branch_id"}, "branch", Write::WhenPresent, {"branch"}, true},
+        {&C::dob, {"dob", "birth_date"}, "dob", Write::WhenPresent, {"dob"}, true},
+        {&C::displayName, {"displayname"}, "displayname", Write::WhenPresent, {"displayname"}},
+        {&C::landlineNo,
+         {"landline_no", "landlineno"},
+         "landlineno",
+         Write::WhenPresent,
+         {"landlineno"}},
+        {&C::taxNo, {"tax_no", "tax_id"}, "tax_id", Write::WhenPresent, {"tax_id"}},
+        {&C::countryId, {"country_id"}, "country_id", Write::WhenPresent, {"country_id"}},
+        {&C::stateId, {"state_id"}, "state_id", Write::WhenPresent, {"state_id"}},
+        {&C::cityId, {"city_id"}, "city_id", Write::WhenPresent, {"city_id"}},
+    };
+    return table;
+}
+
+const FieldTable::Table<EmployeeModel> &EmployeeModel::fields() {
+    using E = EmployeeModel;
+    static const FieldTable::Table<E> table{
+        {&E::id, {"id"}, "id", Write::Always},
+        {&E::firstName, {"name", "firstname"}, "firstname", Write::Always, {"firstname"}, true},
+        {&E::lastName, {"lastname"}, "lastname", Write::Always, {"lastname"}, true},
+        {&E::email, {"email"}, "email", Write::Always, {"email"}, true},
+        {&E::mobile, {"mobile_no", "mobile"}, "mobile", Write::Always, {"mobile"}, true},
+        {&E::designation,
+         {"designation", "role"},
+         "role",
+         Write::Always,
+         {"designation", "role"},
+         true},
+        {&E::designation, {}, "designation", Write::Always},
+        {&E::salary, {"salary"}, "salary", Write::Always, {"salary"}, true},
+        {&E::status, {"status"}, "status", Write::Always, {"status"}},
+        {&E::image, {"image_url", "image"}, "image"},
+        {&E::branchId, {"branch_id"}, "branch", Write::WhenPresent, {"branch"}},
+        {&E::gender, {"gender"}, "gender", Write::WhenPresent, {"gender"}},
+        {&E::joinDate,
+         {"join_date", "created_at"},
+         "join_date",
+         Write::WhenNotEmpty,
+         {"join_date"}},
+        {&E::leftDate, {"left_date"}, "left_date", Write::WhenPresent, {"left_date"}},
+        {&E::dob, {"dob", "birth_date"}, "dob", Write::WhenPresent, {"dob"}},
+        {&E::displayName,
+         {"display_name", "displayname"},
+         "displayname",
+         Write::WhenPresent,
+         {"displayname"}},
+        {&E::landlineNo,
+         {"landline_no", "landlineno"},
+         "landlineno",
+         Write::WhenPresent,
+         {"landlineno"}},
+        {&E::address, {"address"}, "address", Write::WhenPresent, {"address"}},
+        {&E::countryId, {"country_id"}, "country_id", Write::WhenPresent, {"country_id"}},
+        {&E::stateId, {"state_id"}, "state_id", Write::WhenPresent, {"state_id"}},
+        {&E::cityId, {"city_id"}, "city_id", Write::WhenPresent, {"city_id"}},
+        {&E::assignedServicesCount, {"assigned_services_count", "services_count"}},
+    };
+    return table;
+}
+
+const FieldTable::Table<StaffModel> &StaffModel::fields() {
+    using S = StaffModel;
+    static const FieldTable::Table<S> table{
+        {&S::id, {"id"}, "id", Write::Always},
+        {&S::firstName, {"name", "firstname"}, "firstname", Write::Always, {"firstname"}, true},
+        {&S::lastName, {"lastname"}, "lastname", Write::Always, {"lastname"}, true},
+        {&S::email, {"email"}, "email", Write::Always, {"email"}, true},
+        {&S::mobile, {"mobile_no", "mobile"}, "mobile", Write::Always, {"mobile"}, true},
+        {&S::role, {"role", "designation"}, "role", Write::Always, {"staff_type", "role"}, true},
+        {&S::role, {}, "designation", Write::Always},
+        {&S::status, {"status"}, "status", Write::Always, {"status"}},
+        {&S::image, {"image_url", "image"}, "image"},
+        {&S::branchId, {"branch_id"}, "branch", Write::WhenPresent, {"branch"}, true},
+        {&S::gender, {"gender"}, "gender", Write::WhenPresent, {"gender"}, true},
+        {&S::dob, {"dob", "birth_date"}, "dob", Write::WhenPresent, {"dob"}, true},
+        {&S::displayName,
+         {"display_name", "displayname"},
+         "displayname",
+         Write::WhenPresent,
+         {"displayname"},
+         true},
+        {&S::landlineNo,
+         {"landline_no", "landlineno"},
+         "landlineno",
+         Write::WhenPresent,
+         {"landlineno"},
+         true},
+        {&S::address, {"address"}, "address", Write::WhenPresent, {"address"}, true},
+        {&S::countryId, {"country_id"}, "country_id", Write::WhenPresent, {"country_id"}, true},
+        {&S::stateId, {"state_id"}, "state_id", Write::WhenPresent, {"state_id"}, true},
+        {&S::cityId, {"city_id"}, "city_id", Write::WhenPresent, {"city_id"}, true},
+        {&S::branchName, {"branch_name"}, nullptr, Write::WhenPresent, {"branch_name"}, true},
+    };
+    return table;
+}
+
+const FieldTable::Table<AccountantModel> &AccountantModel::fields() {
+    using A = AccountantModel;
+    static const FieldTable::Table<A> table{
+        {&A::id, {"id"}, "id", Write::Always},
+        {&A::firstName, {"name", "firstname"}, "firstname", Write::Always, {"firstname"}, true},
+        {&A::lastName, {"lastname"}, "lastname", Write::Always, {"lastname"}, true},
+        {&A::email, {"email"}, "email", Write::Always, {"email"}, true},
+        {&A::mobile, {"mobile_no", "mobile"}, "mobile", Write::Always, {"mobile"}, true},
+        {&A::status, {"status"}, "status", Write::Always, {"status"}},
+        {&A::image, {"image_url", "image"}, "image"},
+        {&A::branchId, {"branch_id"}, "branch", Write::WhenPresent, {"branch"}, true},
+        {&A::gender, {"gender"}, "gender", Write::WhenPresent, {"gender"}, true},
+        {&A::dob, {"dob", "birth_date"}, "dob", Write::WhenPresent, {"dob"}, true},
+        {&A::displayName,
+         {"display_name", "displayname"},
+         "displayname",
+         Write::WhenPresent,
+         {"displayname"},
+         true},
+        {&A::landlineNo,
+         {"landline_no", "landlineno"},
+         "landlineno",
+         Write::WhenPresent,
+         {"landlineno"},
+         true},
+        {&A::address, {"address"}, "address", Write::WhenPresent, {"address"}, true},
+        {&A::countryId, {"country_id"}, "country_id", Write::WhenPresent, {"country_id"}, true},
+        {&A::stateId, {"state_id"}, "state_id", Write::WhenPresent, {"state_id"}, true},
+        {&A::cityId, {"city_id"}, "city_id", Write::WhenPresent, {"city_id"}, true},
+        {&A::joinDate, {"join_date", "created_at"}, nullptr, Write::WhenPresent, {"join_date"}},
+        {&A::branchName, {"branch_name"}, nullptr, Write::WhenPresent, {"branch_name"}, true},
+    };
+    return table;
+}
+
+// ---- Reading and writing -----------------------------------------------------------------------
+
+namespace {
+
+template <typename Record> Record readRecord(const Json &json) {
+    Record record;
+    FieldTable::read(record, Record::fields(), json);
+    return record;
+}
+
+template <typename Record> Json writeRecord(const Record &record) {
+    Json out = Json::object();
+    FieldTable::write(record, Record::fields(), out);
+    return out;
+}
+
+} // namespace
 
 CustomerModel CustomerModel::fromJson(const Json &json) {
-    CustomerModel c;
-    c.id = readText(json, {"id"});
-    c.firstName = readText(json, {"name", "firstname"});
-    c.lastName = readText(json, {"lastname"});
-    c.email = readText(json, {"email"});
-    c.mobile = readText(json, {"mobile_no", "mobile"});
-    c.address = readText(json, {"address"});
-    c.country = readText(json, {"country_name", "country"}, QStringLiteral("India"));
-    c.state = readText(json, {"state_name", "state"}, QStringLiteral("Maharashtra"));
-    c.city = readText(json, {"city_name", "city"}, QStringLiteral("Pune"));
-    c.image = readOptionalText(json, {"image_url", "image"});
-    c.vehicleCount = readParsedInt(json, {"vehicles_count", "vehicleCount"}).value_or(0);
-    c.createdAt = readText(json, {"created_at"}, QStringLiteral("Recent"));
-    c.gender = readOptionalText(json, {"gender"});
-    c.companyName = readOptionalText(json, {"company_name"});
-    c.branchId = readParsedInt(json, {"branch_id"});
-    c.dob = readOptionalText(json, {"dob", "birth_date"});
+    CustomerModel c = readRecord<CustomerModel>(json);
     c.customFields = PersonJson::readCustomFields(json);
-    c.displayName = readOptionalText(json, {"displayname"});
-    c.landlineNo = readOptionalText(json, {"landline_no", "landlineno"});
-    c.taxNo = readOptionalText(json, {"tax_no", "tax_id"});
-    c.countryId = readParsedInt(json, {"country_id"});
-    c.stateId = readParsedInt(json, {"state_id"});
-    c.cityId = readParsedInt(json, {"city_id"});
     return c;
 }
 
 Json CustomerModel::toJson() const {
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["firstname"] = utf8(firstName);
-    out["lastname"] = utf8(lastName);
-    out["email"] = utf8(email);
-    out["mobile"] = utf8(mobile);
-    out["address"] = utf8(address);
-    out["country"] = utf8(country);
-    out["state"] = utf8(state);
-    out["city"] = utf8(city);
-    putText(out, "image", image);
-    putText(out, "gender", gender);
-    putText(out, "company_name", companyName);
-    putWhole(out, "branch", branchId);
-    putText(out, "dob", dob);
-    putText(out, "displayname", displayName);
-    putText(out, "landlineno", landlineNo);
-    putText(out, "tax_id", taxNo);
-    putWhole(out, "country_id", countryId);
-    putWhole(out, "state_id", stateId);
-    putWhole(out, "city_id", cityId);
+    Json out = writeRecord(*this);
     putAnswers(out, customFields);
     return out;
 }
@@ -132,61 +247,14 @@ Json CustomerModel::_parseCustomFieldsArray(const Json &list) {
     return PersonJson::parseCustomFieldList(list);
 }
 
-// ---- EmployeeModel -----------------------------------------------------------------------------
-
 EmployeeModel EmployeeModel::fromJson(const Json &json) {
-    EmployeeModel e;
-    e.id = readText(json, {"id"});
-    e.firstName = readText(json, {"name", "firstname"});
-    e.lastName = readText(json, {"lastname"});
-    e.email = readText(json, {"email"});
-    e.mobile = readText(json, {"mobile_no", "mobile"});
-    e.designation = readText(json, {"designation", "role"}, QStringLiteral("Technician"));
-    e.joinDate = readText(json, {"join_date", "created_at"}, QStringLiteral("Recent"));
-    e.leftDate = readOptionalText(json, {"left_date"});
-    e.status = readText(json, {"status"}, QStringLiteral("Active"));
-    e.image = readOptionalText(json, {"image_url", "image"});
-    const Json *salary = JsonReader::find(json, {"salary"});
-    e.salary = (salary ? PersonJson::parseReal(*salary) : std::nullopt).value_or(25000);
-    e.assignedServicesCount =
-        readParsedInt(json, {"assigned_services_count", "services_count"}).value_or(0);
-    e.branchId = readParsedInt(json, {"branch_id"});
-    e.address = readOptionalText(json, {"address"});
-    e.gender = readOptionalText(json, {"gender"});
-    e.dob = readOptionalText(json, {"dob", "birth_date"});
-    e.displayName = readOptionalText(json, {"display_name", "displayname"});
-    e.landlineNo = readOptionalText(json, {"landline_no", "landlineno"});
-    e.countryId = readParsedInt(json, {"country_id"});
-    e.stateId = readParsedInt(json, {"state_id"});
-    e.cityId = readParsedInt(json, {"city_id"});
+    EmployeeModel e = readRecord<EmployeeModel>(json);
     e.customFields = PersonJson::readCustomFields(json);
     return e;
 }
 
 Json EmployeeModel::toJson() const {
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["firstname"] = utf8(firstName);
-    out["lastname"] = utf8(lastName);
-    out["email"] = utf8(email);
-    out["mobile"] = utf8(mobile);
-    out["role"] = utf8(designation);
-    out["designation"] = utf8(designation);
-    out["salary"] = salary;
-    out["status"] = utf8(status);
-    putText(out, "image", image);
-    putWhole(out, "branch", branchId);
-    putText(out, "gender", gender);
-    if (!joinDate.isEmpty())
-        out["join_date"] = utf8(joinDate);
-    putText(out, "left_date", leftDate);
-    putText(out, "dob", dob);
-    putText(out, "displayname", displayName);
-    putText(out, "landlineno", landlineNo);
-    putText(out, "address", address);
-    putWhole(out, "country_id", countryId);
-    putWhole(out, "state_id", stateId);
-    putWhole(out, "city_id", cityId);
+    Json out = writeRecord(*this);
     putAnswers(out, customFields);
     return out;
 }
@@ -195,52 +263,14 @@ QString EmployeeModel::fullName() const {
     return joinedName(firstName, lastName);
 }
 
-// ---- StaffModel --------------------------------------------------------------------------------
-
 StaffModel StaffModel::fromJson(const Json &json) {
-    StaffModel s;
-    s.id = readText(json, {"id"});
-    s.firstName = readText(json, {"name", "firstname"});
-    s.lastName = readText(json, {"lastname"});
-    s.email = readText(json, {"email"});
-    s.mobile = readText(json, {"mobile_no", "mobile"});
-    s.role = readText(json, {"role", "designation"}, QStringLiteral("Support Staff"));
-    s.branchName = readText(json, {"branch_name"}, QStringLiteral("Main Branch"));
-    s.status = readText(json, {"status"}, QStringLiteral("Active"));
-    s.image = readOptionalText(json, {"image_url", "image"});
-    s.gender = readOptionalText(json, {"gender"});
-    s.dob = readOptionalText(json, {"dob", "birth_date"});
-    s.displayName = readOptionalText(json, {"display_name", "displayname"});
-    s.landlineNo = readOptionalText(json, {"landline_no", "landlineno"});
-    s.branchId = readParsedInt(json, {"branch_id"});
-    s.countryId = readParsedInt(json, {"country_id"});
-    s.stateId = readParsedInt(json, {"state_id"});
-    s.cityId = readParsedInt(json, {"city_id"});
-    s.address = readOptionalText(json, {"address"});
+    StaffModel s = readRecord<StaffModel>(json);
     s.customFields = PersonJson::readCustomFields(json);
     return s;
 }
 
 Json StaffModel::toJson() const {
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["firstname"] = utf8(firstName);
-    out["lastname"] = utf8(lastName);
-    out["email"] = utf8(email);
-    out["mobile"] = utf8(mobile);
-    out["role"] = utf8(role);
-    out["designation"] = utf8(role);
-    out["status"] = utf8(status);
-    putText(out, "image", image);
-    putWhole(out, "branch", branchId);
-    putText(out, "gender", gender);
-    putText(out, "dob", dob);
-    putText(out, "displayname", displayName);
-    putText(out, "landlineno", landlineNo);
-    putText(out, "address", address);
-    putWhole(out, "country_id", countryId);
-    putWhole(out, "state_id", stateId);
-    putWhole(out, "city_id", cityId);
+    Json out = writeRecord(*this);
     putAnswers(out, customFields);
     return out;
 }
@@ -249,50 +279,12 @@ QString StaffModel::fullName() const {
     return joinedName(firstName, lastName);
 }
 
-// ---- AccountantModel ---------------------------------------------------------------------------
-
 AccountantModel AccountantModel::fromJson(const Json &json) {
-    AccountantModel a;
-    a.id = readText(json, {"id"});
-    a.firstName = readText(json, {"name", "firstname"});
-    a.lastName = readText(json, {"lastname"});
-    a.email = readText(json, {"email"});
-    a.mobile = readText(json, {"mobile_no", "mobile"});
-    a.gender = readOptionalText(json, {"gender"});
-    a.address = readOptionalText(json, {"address"});
-    a.status = readText(json, {"status"}, QStringLiteral("Active"));
-    a.joinDate = readText(json, {"join_date", "created_at"}, QStringLiteral("Recent"));
-    a.image = readOptionalText(json, {"image_url", "image"});
-    a.branchName = readText(json, {"branch_name"}, QStringLiteral("Main Branch"));
-    a.branchId = readParsedInt(json, {"branch_id"});
-    a.dob = readOptionalText(json, {"dob", "birth_date"});
-    a.displayName = readOptionalText(json, {"display_name", "displayname"});
-    a.landlineNo = readOptionalText(json, {"landline_no", "landlineno"});
-    a.countryId = readParsedInt(json, {"country_id"});
-    a.stateId = readParsedInt(json, {"state_id"});
-    a.cityId = readParsedInt(json, {"city_id"});
-    return a;
+    return readRecord<AccountantModel>(json);
 }
 
 Json AccountantModel::toJson() const {
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["firstname"] = utf8(firstName);
-    out["lastname"] = utf8(lastName);
-    out["email"] = utf8(email);
-    out["mobile"] = utf8(mobile);
-    out["status"] = utf8(status);
-    putText(out, "image", image);
-    putWhole(out, "branch", branchId);
-    putText(out, "gender", gender);
-    putText(out, "dob", dob);
-    putText(out, "displayname", displayName);
-    putText(out, "landlineno", landlineNo);
-    putText(out, "address", address);
-    putWhole(out, "country_id", countryId);
-    putWhole(out, "state_id", stateId);
-    putWhole(out, "city_id", cityId);
-    return out;
+    return writeRecord(*this);
 }
 
 QString AccountantModel::fullName() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "models/field_table.h"
 
 #include <QList>
 #include <QString>
@@ -38,6 +39,8 @@ public:
     std::optional<qint64> stateId;
     std::optional<qint64> cityId;
 
+    // The plain fields: read, written and merged from this one table.
+    static const FieldTable::Table<CustomerModel> &fields();
     static CustomerModel fromJson(const Json &json);
     Json toJson() const;
     QString fullName() const;
@@ -72,6 +75,8 @@ public:
     std::optional<qint64> cityId;
     std::optional<Json> customFields;
 
+    // The plain fields: read, written and merged from this one table.
+    static const FieldTable::Table<EmployeeModel> &fields();
     static EmployeeModel fromJson(const Json &json);
     Json toJson() const;
     QString fullName() const;
@@ -100,6 +105,8 @@ public:
     std::optional<QString> address;
     std::optional<Json> customFields;
 
+    // The plain fields: read, written and merged from this one table.
+    static const FieldTable::Table<StaffModel> &fields();
     static StaffModel fromJson(const Json &json);
     Json toJson() const;
     QString fullName() const;
@@ -126,6 +133,8 @@ public:
     std::optional<qint64> stateId;
     std::optional<qint64> cityId;
 
+    // The plain fields: read, written and merged from this one table.
+    static const FieldTable::Table<AccountantModel> &fields();
     static AccountantModel fromJson(const Json &json);
     Json toJson() const;
     QString fullName() const;

@@ -15,43 +15,6 @@
 
 namespace {
 
-// One field of a record filled from a sent fields map: the entry under `key` (else under
-// `alternative`) that is present and not null. Texts take the entry's text form; whole and real
-// numbers only an entry that reads as one.
-template <typename Record> struct Binding {
-    std::variant<QString Record::*, std::optional<QString> Record::*,
-                 std::optional<qint64> Record::*, double Record::*>
-        field;
-    const char *key;
-    const char *alternative = nullptr;
-};
-
-template <typename Record>
-void applySent(Record &record, const Json &fields,
-               std::initializer_list<Binding<Record>> bindings) {
-    for (const Binding<Record> &binding : bindings) {
-        const Json *value = JsonReader::find(fields, {binding.key});
-        if (!value && binding.alternative)
-            value = JsonReader::find(fields, {binding.alternative});
-        if (!value)
-            continue;
-        std::visit(
-            [&record, value](auto member) {
-                using Field = std::remove_reference_t<decltype(record.*member)>;
-                if constexpr (std::is_same_v<Field, std::optional<qint64>>) {
-                    if (const std::optional<qint64> number = JsonReader::tryParseInt(*value))
-                        record.*member = number;
-                } else if constexpr (std::is_same_v<Field, double>) {
-                    if (const std::optional<double> number = PersonJson::parseReal(*value))
-                        record.*member = *number;
-                } else {
-                    record.*member = JsonReader::text(*value);
-                }
-            },
-            binding.field);
-    }
-}
-
 // Sent custom-field answers go over the held ones; answers not sent stay.
 template <typename Record> void mergeSentAnswers(Record &record, const Json &fields) {
     const Json *list = JsonReader::find(fields, {"customField"});
@@ -74,187 +37,50 @@ QString today() {
 }
 
 // ---- Local records (saved on the server, which answered without the record) -------------------
+// A local record takes the sent fields its table marks as local; an updated entry takes every
+// mergeable sent field over the held entry. Whatever the form does not send (picture, vehicle
+// count, custom-field answers it did not report, status...) keeps its value.
+
+template <typename Record> Record localRecord(Record record, const Json &fields) {
+    FieldTable::merge(record, Record::fields(), fields, true);
+    return record;
+}
 
 CustomerModel localCustomer(const QString &id, const Json &fields) {
     CustomerModel c;
     c.id = id;
     c.vehicleCount = 1;
     c.createdAt = QStringLiteral("Just now");
-    applySent<CustomerModel>(c, fields,
-                             {{&CustomerModel::firstName, "firstname"},
-                              {&CustomerModel::lastName, "lastname"},
-                              {&CustomerModel::email, "email"},
-                              {&CustomerModel::mobile, "mobile"},
-                              {&CustomerModel::address, "address"},
-                              {&CustomerModel::country, "country"},
-                              {&CustomerModel::state, "state"},
-                              {&CustomerModel::city, "city"},
-                              {&CustomerModel::gender, "gender"},
-                              {&CustomerModel::dob, "dob"},
-                              {&CustomerModel::branchId, "branch"}});
-    return c;
+    return localRecord(std::move(c), fields);
 }
 
 EmployeeModel localEmployee(const QString &id, const Json &fields) {
     EmployeeModel e;
     e.id = id;
     e.joinDate = today();
-    applySent<EmployeeModel>(e, fields,
-                             {{&EmployeeModel::firstName, "firstname"},
-                              {&EmployeeModel::lastName, "lastname"},
-                              {&EmployeeModel::email, "email"},
-                              {&EmployeeModel::mobile, "mobile"},
-                              {&EmployeeModel::designation, "designation"},
-                              {&EmployeeModel::salary, "salary"}});
-    return e;
+    return localRecord(std::move(e), fields);
 }
 
 StaffModel localStaff(const QString &id, const Json &fields) {
     StaffModel s;
     s.id = id;
-    applySent<StaffModel>(s, fields,
-                          {{&StaffModel::firstName, "firstname"},
-                           {&StaffModel::lastName, "lastname"},
-                           {&StaffModel::email, "email"},
-                           {&StaffModel::mobile, "mobile"},
-                           {&StaffModel::address, "address"},
-                           {&StaffModel::role, "staff_type", "role"},
-                           {&StaffModel::branchName, "branch_name"},
-                           {&StaffModel::gender, "gender"},
-                           {&StaffModel::dob, "dob"},
-                           {&StaffModel::displayName, "displayname"},
-                           {&StaffModel::landlineNo, "landlineno"},
-                           {&StaffModel::branchId, "branch"},
-                           {&StaffModel::countryId, "country_id"},
-                           {&StaffModel::stateId, "state_id"},
-                           {&StaffModel::cityId, "city_id"}});
-    return s;
+    return localRecord(std::move(s), fields);
 }
 
 AccountantModel localAccountant(const QString &id, const Json &fields) {
     AccountantModel a;
     a.id = id;
     a.joinDate = today();
-    applySent<AccountantModel>(a, fields,
-                               {{&AccountantModel::firstName, "firstname"},
-                                {&AccountantModel::lastName, "lastname"},
-                                {&AccountantModel::email, "email"},
-                                {&AccountantModel::mobile, "mobile"},
-                                {&AccountantModel::address, "address"},
-                                {&AccountantModel::branchName, "branch_name"},
-                                {&AccountantModel::gender, "gender"},
-                                {&AccountantModel::dob, "dob"},
-                                {&AccountantModel::displayName, "displayname"},
-                                {&AccountantModel::landlineNo, "landlineno"},
-                                {&AccountantModel::branchId, "branch"},
-                                {&AccountantModel::countryId, "country_id"},
-                                {&AccountantModel::stateId, "state_id"},
-                                {&AccountantModel::cityId, "city_id"}});
-    return a;
+    return localRecord(std::move(a), fields);
 }
 
-// ---- Updated entries: the sent values over the held entry -------------------------------------
-// Whatever the form does not send (picture, vehicle count, custom-field answers it did not
-// report, status...) keeps its held value.
-
-CustomerModel mergedCustomer(const CustomerModel &old, const QString &id, const Json &fields) {
-    CustomerModel c = old;
-    c.id = id;
-    applySent<CustomerModel>(c, fields,
-                             {{&CustomerModel::firstName, "firstname"},
-                              {&CustomerModel::lastName, "lastname"},
-                              {&CustomerModel::email, "email"},
-                              {&CustomerModel::mobile, "mobile"},
-                              {&CustomerModel::address, "address"},
-                              {&CustomerModel::country, "country"},
-                              {&CustomerModel::state, "state"},
-                              {&CustomerModel::city, "city"},
-                              {&CustomerModel::gender, "gender"},
-                              {&CustomerModel::companyName, "company_name"},
-                              {&CustomerModel::branchId, "branch"},
-                              {&CustomerModel::dob, "dob"},
-                              {&CustomerModel::displayName, "displayname"},
-                              {&CustomerModel::landlineNo, "landlineno"},
-                              {&CustomerModel::taxNo, "tax_id"},
-                              {&CustomerModel::countryId, "country_id"},
-                              {&CustomerModel::stateId, "state_id"},
-                              {&CustomerModel::cityId, "city_id"}});
-    mergeSentAnswers(c, fields);
-    return c;
-}
-
-EmployeeModel mergedEmployee(const EmployeeModel &old, const QString &id, const Json &fields) {
-    EmployeeModel e = old;
-    e.id = id;
-    applySent<EmployeeModel>(e, fields,
-                             {{&EmployeeModel::firstName, "firstname"},
-                              {&EmployeeModel::lastName, "lastname"},
-                              {&EmployeeModel::email, "email"},
-                              {&EmployeeModel::mobile, "mobile"},
-                              {&EmployeeModel::designation, "designation", "role"},
-                              {&EmployeeModel::joinDate, "join_date"},
-                              {&EmployeeModel::leftDate, "left_date"},
-                              {&EmployeeModel::status, "status"},
-                              {&EmployeeModel::salary, "salary"},
-                              {&EmployeeModel::branchId, "branch"},
-                              {&EmployeeModel::address, "address"},
-                              {&EmployeeModel::gender, "gender"},
-                              {&EmployeeModel::dob, "dob"},
-                              {&EmployeeModel::displayName, "displayname"},
-                              {&EmployeeModel::landlineNo, "landlineno"},
-                              {&EmployeeModel::countryId, "country_id"},
-                              {&EmployeeModel::stateId, "state_id"},
-                              {&EmployeeModel::cityId, "city_id"}});
-    mergeSentAnswers(e, fields);
-    return e;
-}
-
-StaffModel mergedStaff(const StaffModel &old, const QString &id, const Json &fields) {
-    StaffModel s = old;
-    s.id = id;
-    applySent<StaffModel>(s, fields,
-                          {{&StaffModel::firstName, "firstname"},
-                           {&StaffModel::lastName, "lastname"},
-                           {&StaffModel::email, "email"},
-                           {&StaffModel::mobile, "mobile"},
-                           {&StaffModel::role, "staff_type", "role"},
-                           {&StaffModel::branchName, "branch_name"},
-                           {&StaffModel::status, "status"},
-                           {&StaffModel::gender, "gender"},
-                           {&StaffModel::dob, "dob"},
-                           {&StaffModel::displayName, "displayname"},
-                           {&StaffModel::landlineNo, "landlineno"},
-                           {&StaffModel::branchId, "branch"},
-                           {&StaffModel::countryId, "country_id"},
-                           {&StaffModel::stateId, "state_id"},
-                           {&StaffModel::cityId, "city_id"},
-                           {&StaffModel::address, "address"}});
-    mergeSentAnswers(s, fields);
-    return s;
-}
-
-AccountantModel mergedAccountant(const AccountantModel &old, const QString &id,
-                                 const Json &fields) {
-    AccountantModel a = old;
-    a.id = id;
-    applySent<AccountantModel>(a, fields,
-                               {{&AccountantModel::firstName, "firstname"},
-                                {&AccountantModel::lastName, "lastname"},
-                                {&AccountantModel::email, "email"},
-                                {&AccountantModel::mobile, "mobile"},
-                                {&AccountantModel::gender, "gender"},
-                                {&AccountantModel::address, "address"},
-                                {&AccountantModel::status, "status"},
-                                {&AccountantModel::joinDate, "join_date"},
-                                {&AccountantModel::branchName, "branch_name"},
-                                {&AccountantModel::branchId, "branch"},
-                                {&AccountantModel::dob, "dob"},
-                                {&AccountantModel::displayName, "displayname"},
-                                {&AccountantModel::landlineNo, "landlineno"},
-                                {&AccountantModel::countryId, "country_id"},
-                                {&AccountantModel::stateId, "state_id"},
-                                {&AccountantModel::cityId, "city_id"}});
-    return a;
+template <typename Record> Record merged(const Record &old, const QString &id, const Json &fields) {
+    Record record = old;
+    record.id = id;
+    FieldTable::merge(record, Record::fields(), fields);
+    if constexpr (requires { record.customFields; })
+        mergeSentAnswers(record, fields);
+    return record;
 }
 
 // One debug line: the label and the text, exactly (no quotes, no trimming).
@@ -295,7 +121,7 @@ template <> const UserProvider::Kind<CustomerModel> &UserProvider::kind<Customer
                                                &UserService::updateCustomer,
                                                &UserService::deleteCustomer,
                                                &localCustomer,
-                                               &mergedCustomer};
+                                               &merged<CustomerModel>};
     return customers;
 }
 
@@ -312,7 +138,7 @@ template <> const UserProvider::Kind<EmployeeModel> &UserProvider::kind<Employee
                                                &UserService::updateEmployee,
                                                &UserService::deleteEmployee,
                                                &localEmployee,
-                                               &mergedEmployee};
+                                               &merged<EmployeeModel>};
     return employees;
 }
 
@@ -329,7 +155,7 @@ template <> const UserProvider::Kind<StaffModel> &UserProvider::kind<StaffModel>
                                         &UserService::updateSupportStaff,
                                         &UserService::deleteSupportStaff,
                                         &localStaff,
-                                        &mergedStaff};
+                                        &merged<StaffModel>};
     return staff;
 }
 
@@ -346,7 +172,7 @@ template <> const UserProvider::Kind<AccountantModel> &UserProvider::kind<Accoun
                                                    &UserService::updateAccountant,
                                                    &UserService::deleteAccountant,
                                                    &localAccountant,
-                                                   &mergedAccountant};
+                                                   &merged<AccountantModel>};
     return accountants;
 }
 
@@ -378,9 +204,7 @@ UserProvider::~UserProvider() = default;
 
 template <typename Record> QCoro::Task<> UserProvider::fetchList() {
     const Kind<Record> &k = kind<Record>();
-    const quint64 load = ++(this->*k.list).version;
-    (this->*k.list).latestLoad = load;
-    (this->*k.list).loading = true;
+    const auto load = (this->*k.list).beginLoad();
     notifyListeners();
 
     QPointer<UserProvider> self(this);
@@ -395,15 +219,7 @@ template <typename Record> QCoro::Task<> UserProvider::fetchList() {
     if (!self)
         co_return;
 
-    List<Record> &list = this->*k.list;
-    // Nothing changed the list since this load started: its answer is the newest data.
-    const bool current = list.version == load;
-    const bool newest = list.latestLoad == load;
-    if (answer && current)
-        list.records = std::move(*answer);
-    if (newest)
-        list.loading = false;
-    if ((answer && current) || newest)
+    if ((this->*k.list).finishLoad(load, std::move(answer)))
         notifyListeners();
 }
 
@@ -416,20 +232,15 @@ QCoro::Task<PersonWriteResult> UserProvider::addRecord(Json fields, UserFileEntr
     try {
         created = co_await (m_service.*k.add)(fields, std::move(files));
         result.ok = true;
-    } catch (const ApiException &error) {
-        logLine(k.addLabel, error.toString());
-        result.message = error.message;
     } catch (const std::exception &error) {
-        logLine(k.addLabel, QString::fromUtf8(error.what()));
-        result.message = QString::fromUtf8(error.what());
+        logLine(k.addLabel, failureDescription(error));
+        result.message = failureText(error);
     }
     if (!result.ok || !self)
         co_return result;
 
     List<Record> &list = this->*k.list;
-    list.records.prepend(created ? std::move(*created)
-                                 : k.localRecord(localId(k.idPrefix), fields));
-    ++list.version;
+    list.prepend(created ? std::move(*created) : k.localRecord(localId(k.idPrefix), fields));
     notifyListeners();
     co_return result;
 }
@@ -442,7 +253,7 @@ template <typename Record> bool UserProvider::mergeLocally(const QString &id, co
     if (entry == list.records.end())
         return false;
     *entry = k.merged(*entry, id, fields);
-    ++list.version;
+    list.touch();
     notifyListeners();
     return true;
 }
@@ -464,12 +275,9 @@ QCoro::Task<PersonWriteResult> UserProvider::updateRecord(QString id, Json field
         result.message = answer.message;
         if (!answer.confirmed)
             logLine(k.updateLabel, answer.message);
-    } catch (const ApiException &error) {
-        logLine(k.updateLabel, error.toString());
-        result.message = error.message;
     } catch (const std::exception &error) {
-        logLine(k.updateLabel, QString::fromUtf8(error.what()));
-        result.message = QString::fromUtf8(error.what());
+        logLine(k.updateLabel, failureDescription(error));
+        result.message = failureText(error);
     }
     if (!result.ok || !self)
         co_return result;
@@ -480,7 +288,7 @@ QCoro::Task<PersonWriteResult> UserProvider::updateRecord(QString id, Json field
     if (entry == list.records.end())
         co_return result;
     *entry = answer.record ? std::move(*answer.record) : k.merged(*entry, id, fields);
-    ++list.version;
+    list.touch();
     notifyListeners();
     co_return result;
 }
@@ -496,12 +304,9 @@ template <typename Record> QCoro::Task<PersonWriteResult> UserProvider::deleteRe
             result.message = answer.message;
             if (!answer.confirmed)
                 logLine(k.deleteLabel, answer.message);
-        } catch (const ApiException &error) {
-            logLine(k.deleteLabel, error.toString());
-            result.message = error.message;
         } catch (const std::exception &error) {
-            logLine(k.deleteLabel, QString::fromUtf8(error.what()));
-            result.message = QString::fromUtf8(error.what());
+            logLine(k.deleteLabel, failureDescription(error));
+            result.message = failureText(error);
         }
         if (!result.ok || !self)
             co_return result;
@@ -510,9 +315,9 @@ template <typename Record> QCoro::Task<PersonWriteResult> UserProvider::deleteRe
         result.ok = true;
     }
 
-    List<Record> &list = this->*k.list;
-    list.records.removeIf([&id](const Record &record) { return record.id == id; });
-    ++list.version;
+    // Loads started before the delete may still hold the record.
+    (this->*k.list).take(id);
+    (this->*k.list).touch();
     notifyListeners();
     co_return result;
 }
@@ -614,12 +419,9 @@ QCoro::Task<PersonWriteResult> UserProvider::addBranchAdmin(Json fields, UserFil
     std::optional<BranchAdminModel> created;
     try {
         created = co_await m_service.addBranchAdmin(std::move(fields), std::move(files));
-    } catch (const ApiException &error) {
-        logLine("Add Branch Admin Error: ", error.toString());
-        result.message = error.message;
     } catch (const std::exception &error) {
-        logLine("Add Branch Admin Error: ", QString::fromUtf8(error.what()));
-        result.message = QString::fromUtf8(error.what());
+        logLine("Add Branch Admin Error: ", failureDescription(error));
+        result.message = failureText(error);
     }
     // Only the server's record is shown; an answer without one counts as not saved.
     if (!created)
@@ -627,8 +429,7 @@ QCoro::Task<PersonWriteResult> UserProvider::addBranchAdmin(Json fields, UserFil
     result.ok = true;
     if (!self)
         co_return result;
-    m_branchAdmins.records.prepend(std::move(*created));
-    ++m_branchAdmins.version;
+    m_branchAdmins.prepend(std::move(*created));
     notifyListeners();
     co_return result;
 }
@@ -644,12 +445,9 @@ QCoro::Task<PersonWriteResult> UserProvider::updateBranchAdmin(QString id, Json 
             co_await m_service.updateBranchAdmin(id, std::move(fields), std::move(files));
         result.ok = answer.confirmed;
         result.message = answer.message;
-    } catch (const ApiException &error) {
-        logLine("Update Branch Admin Error: ", error.toString());
-        result.message = error.message;
     } catch (const std::exception &error) {
-        logLine("Update Branch Admin Error: ", QString::fromUtf8(error.what()));
-        result.message = QString::fromUtf8(error.what());
+        logLine("Update Branch Admin Error: ", failureDescription(error));
+        result.message = failureText(error);
     }
     if (result.ok && self)
         co_await fetchBranchAdmins();

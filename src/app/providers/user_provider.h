@@ -3,6 +3,8 @@
 #include "core/utils/json.h"
 #include "models/branch_model.h"
 #include "models/user_model.h"
+#include "providers/list_state.h"
+#include "providers/write_outcome.h"
 #include "services/api/user_service.h"
 #include "ui/change_notifier.h"
 
@@ -11,15 +13,8 @@
 #include <QString>
 #include <optional>
 
-// Outcome of a write of the people holder: done, or not done with the text to show (the server's
-// message, or the local failure's text; empty when there is nothing better than the form's own
-// fallback).
-struct PersonWriteResult {
-    bool ok = false;
-    QString message;
-
-    explicit operator bool() const { return ok; }
-};
+// The people screens' name for the holders' write outcome.
+using PersonWriteResult = WriteOutcome;
 
 // The people area's state: customers, employees, support staff, accountants, branch administrators
 // and the cached people metadata. Nothing loads until asked. Writes change a list only with what
@@ -87,12 +82,7 @@ public:
                                                      UserFileEntries files = {});
 
 private:
-    template <typename Record> struct List {
-        QList<Record> records;
-        bool loading = false;
-        quint64 version = 0;    // bumped by every load started and every local change
-        quint64 latestLoad = 0; // the version the newest load started with
-    };
+    template <typename Record> using List = ListState<Record>;
     template <typename Record> struct Kind;
     template <typename Record> static const Kind<Record> &kind();
 

@@ -2,8 +2,8 @@
 
 #include "core/utils/json_reader.h"
 #include "services/api/api_client.h"
+#include "services/api/rest_collection.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 #include <stdexcept>
@@ -17,62 +17,42 @@ const QString UserService::metadataPath = QStringLiteral("/users/metadata");
 
 namespace {
 
+const QString kLocalIds = QStringLiteral("(CUST|EMP|STF|ACC)-[0-9]+");
+
+// Every people collection knows the four local id forms: a record made on this client in one
+// list never reaches the server through another.
+const RestCollection &collection(const QString &path) {
+    static const RestCollection customers(UserService::customersPath, kLocalIds);
+    static const RestCollection employees(UserService::employeesPath, kLocalIds);
+    static const RestCollection supportStaff(UserService::supportStaffPath, kLocalIds);
+    static const RestCollection accountants(UserService::accountantsPath, kLocalIds);
+    static const RestCollection branchAdmins(UserService::branchAdminsPath, kLocalIds);
+    for (const RestCollection *known :
+         {&customers, &employees, &supportStaff, &accountants, &branchAdmins}) {
+        if (known->path() == path)
+            return *known;
+    }
+    throw std::logic_error("Unknown people collection");
+}
+
+// The customer form goes as JSON unless it carries files, its lists and objects as one text
+// each; the other forms always go as multipart.
+WriteForm writeForm(bool customerForm) {
+    WriteForm form;
+    form.jsonWithoutFiles = customerForm;
+    form.flattenArrays = false;
+    form.textForm = customerForm ? &UserService::customerTextForm : &UserService::plainTextForm;
+    return form;
+}
+
 bool isTrue(const Json &answer, const char *key) {
     const auto it = answer.find(key);
     return it != answer.end() && it->is_boolean() && it->get<bool>();
 }
 
-QString messageOf(const Json &answer) {
-    return JsonReader::readText(answer, {"message"});
-}
-
-// The list of a list answer: `data`.`data` when `data` is an object, else `data` itself.
-template <typename Record> QList<Record> readList(const Json &answer) {
-    QList<Record> records;
-    const Json *data = JsonReader::find(answer, {"data"});
-    const Json *list = nullptr;
-    if (data && data->is_object()) {
-        const auto inner = data->find("data");
-        if (inner != data->end() && inner->is_array())
-            list = &*inner;
-    } else if (data && data->is_array()) {
-        list = data;
-    }
-    if (!list)
-        return records;
-    // A list with a stray element is not trusted at all, so that a partial list never replaces a
-    // whole one.
-    for (const Json &element : *list) {
-        if (!element.is_object())
-            throw std::runtime_error("The list answer holds an element that is not an object");
-    }
-    for (const Json &element : *list)
-        records.append(Record::fromJson(element));
-    return records;
-}
-
-// Reads every file before anything is sent; an unreadable file fails the whole operation.
-QList<MultipartFile> readFiles(const UserFileEntries &files) {
-    QList<MultipartFile> parts;
-    for (const auto &[field, path] : files)
-        parts.append(MultipartFile::fromPath(field, path));
-    return parts;
-}
-
-MultipartFields textFields(const Json &fields, bool customerForm) {
-    MultipartFields result;
-    if (!fields.is_object())
-        return result;
-    for (const auto &[key, value] : fields.items()) {
-        result.append({JsonReader::fromUtf8(key), customerForm
-                                                      ? UserService::customerTextForm(value)
-                                                      : UserService::plainTextForm(value)});
-    }
-    return result;
-}
-
-Json jsonBody(const Json &fields) {
-    return fields.is_object() ? fields : Json::object();
+// A delete is confirmed by `success` or `status` true, or by an answer that is not an object.
+bool deleteConfirmed(const Json &answer) {
+    return !answer.is_object() || DeleteRules::successOrStatusTrue(answer);
 }
 
 } // namespace
@@ -83,17 +63,15 @@ UserService &UserService::instance() {
 }
 
 bool UserService::isLocalId(const QString &id) {
-    static const QRegularExpression localId(
-        QRegularExpression::anchoredPattern(QStringLiteral("(CUST|EMP|STF|ACC)-[0-9]+")));
-    return localId.match(id).hasMatch();
+    return collection(customersPath).isLocalId(id);
 }
 
 bool UserService::isServerId(const QString &id) {
-    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..") && !isLocalId(id);
+    return collection(customersPath).isServerId(id);
 }
 
 QString UserService::recordPath(const QString &collectionPath, const QString &id) {
-    return collectionPath + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(id));
+    return RestCollection::recordPath(collectionPath, id);
 }
 
 QString UserService::customerTextForm(const Json &value) {
@@ -125,10 +103,8 @@ QString UserService::plainTextForm(const Json &value) {
 // ---- Reading ----------------------------------------------------------------------------------
 
 template <typename Record> QCoro::Task<QList<Record>> UserService::getList(QString path) {
-    Json query = Json::object();
-    query["per_page"] = 50;
-    const Json answer = co_await ApiClient::instance().get(path, std::move(query));
-    co_return readList<Record>(answer);
+    const QList<Json> items = co_await collection(path).list();
+    co_return RestCollection::records<Record>(items);
 }
 
 QCoro::Task<QList<CustomerModel>> UserService::getCustomers() {
@@ -152,15 +128,7 @@ QCoro::Task<QList<BranchAdminModel>> UserService::getBranchAdmins() {
 }
 
 QCoro::Task<std::optional<Json>> UserService::getDetail(QString path, QString id) {
-    if (!isServerId(id))
-        co_return std::nullopt;
-    const Json answer = co_await ApiClient::instance().get(recordPath(path, id));
-    const Json *data = JsonReader::find(answer, {"data"});
-    if (!data)
-        co_return std::nullopt;
-    if (!data->is_object())
-        throw std::runtime_error("The detail answer's data is not an object");
-    co_return *data;
+    return collection(path).detail(std::move(id));
 }
 
 QCoro::Task<std::optional<Json>> UserService::getCustomerDetail(QString id) {
@@ -189,17 +157,11 @@ QCoro::Task<UserMetadataModel> UserService::getUsersMetadata() {
 template <typename Record>
 QCoro::Task<std::optional<Record>> UserService::add(QString path, Json fields,
                                                     UserFileEntries files, bool customerForm) {
-    Json answer;
-    if (customerForm && files.isEmpty()) {
-        answer = co_await ApiClient::instance().post(path, jsonBody(fields));
-    } else {
-        QList<MultipartFile> parts = readFiles(files);
-        answer = co_await ApiClient::instance().multipartRequest(
-            path, textFields(fields, customerForm), std::move(parts));
-    }
+    const Json answer =
+        co_await collection(path).add(std::move(fields), std::move(files), writeForm(customerForm));
     // A `data` that is not a record (a bare id or text) leaves the server's record unknown.
-    const Json *data = JsonReader::find(answer, {"data"});
-    if (!data || !data->is_object())
+    const std::optional<Json> data = RestCollection::recordOf(answer, false);
+    if (!data)
         co_return std::nullopt;
     co_return Record::fromJson(*data);
 }
@@ -234,17 +196,8 @@ QCoro::Task<UserWriteAnswer<Record>> UserService::update(QString path, QString i
                                                          UserFileEntries files, bool customerForm) {
     if (!isServerId(id))
         co_return UserWriteAnswer<Record>();
-    const QString address = recordPath(path, id);
-    Json answer;
-    if (customerForm && files.isEmpty()) {
-        answer = co_await ApiClient::instance().put(address, jsonBody(fields));
-    } else {
-        QList<MultipartFile> parts = readFiles(files);
-        MultipartFields text = textFields(fields, customerForm);
-        text.append({QStringLiteral("_method"), QStringLiteral("PUT")});
-        answer = co_await ApiClient::instance().multipartRequest(address, std::move(text),
-                                                                 std::move(parts));
-    }
+    const Json answer = co_await collection(path).update(id, std::move(fields), std::move(files),
+                                                         writeForm(customerForm));
 
     UserWriteAnswer<Record> result;
     if (!answer.is_object()) {
@@ -254,7 +207,7 @@ QCoro::Task<UserWriteAnswer<Record>> UserService::update(QString path, QString i
     const Json *data = JsonReader::find(answer, {"data"});
     result.confirmed =
         isTrue(answer, "success") || isTrue(answer, "status") || (!customerForm && data != nullptr);
-    result.message = messageOf(answer);
+    result.message = JsonReader::readText(answer, {"message"});
     // Only a record of this very id replaces the held one.
     if (result.confirmed && data && data->is_object()) {
         Record record = Record::fromJson(*data);
@@ -295,16 +248,10 @@ UserService::updateBranchAdmin(QString id, Json fields, UserFileEntries files) {
 }
 
 QCoro::Task<UserWriteAnswer<>> UserService::remove(QString path, QString id) {
-    if (!isServerId(id))
-        co_return UserWriteAnswer<>();
-    const Json answer = co_await ApiClient::instance().deleteRequest(recordPath(path, id));
+    const DeleteAnswer answer = co_await collection(path).remove(std::move(id), &deleteConfirmed);
     UserWriteAnswer<> result;
-    if (!answer.is_object()) {
-        result.confirmed = true;
-        co_return result;
-    }
-    result.confirmed = isTrue(answer, "success") || isTrue(answer, "status");
-    result.message = messageOf(answer);
+    result.confirmed = answer.confirmed;
+    result.message = answer.message;
     co_return result;
 }
 

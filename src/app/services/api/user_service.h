@@ -3,6 +3,7 @@
 #include "core/utils/json.h"
 #include "models/branch_model.h"
 #include "models/user_model.h"
+#include "services/api/rest_collection.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -12,7 +13,7 @@
 #include <variant>
 
 // Files of a person form: pairs of multipart field name and local path.
-using UserFileEntries = QList<QPair<QString, QString>>;
+using UserFileEntries = FileEntries;
 
 // What the server said to an update or delete of one record.
 template <typename Record = std::monostate> struct UserWriteAnswer {
@@ -23,8 +24,9 @@ template <typename Record = std::monostate> struct UserWriteAnswer {
     explicit operator bool() const { return confirmed; }
 };
 
-// Every REST call of the people area. Failures of the REST layer reach the caller as
-// ApiException; an unreadable file or list answer as std::runtime_error.
+// Every REST call of the people area, each over its RestCollection. Lists ask every page. Failures
+// of the REST layer reach the caller as ApiException; an unreadable file or list answer as
+// std::runtime_error.
 //
 // Fields maps are JSON objects (texts, whole numbers, null, and from the customer form a list of
 // custom-field answers), sent in their order. Record ids go into paths as one percent-encoded

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "core/utils/json_reader.h"
+
+#include <QString>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+// One table per record lists its plain fields once: the member, the keys it is read from (first
+// non-null key wins; none present keeps the member's initial value, which is the field's
+// default), the key it is written to, and the keys of a sent fields map it is merged from. The
+// table drives reading (`read`), writing (`write`, in table order) and merging (`merge`); a
+// record's irregular fields (nested objects, lists, cleaned numbers) stay in its own code beside
+// its table.
+//
+// How a member is read, written and merged follows its type:
+//   QString, std::optional<QString>: the value's text form;
+//   std::optional<qint64>, qint64:    a value whose text form is a whole number (a key whose value
+//                                      is not one gives way to the next key);
+//   double:                           the first value whose text form is a finite real number.
+namespace FieldTable {
+
+using KeyList = std::vector<std::string_view>;
+
+// When a field is written.
+enum class Write {
+    Always,       // even when absent (as null)
+    WhenPresent,  // only when it holds a value
+    WhenNotEmpty, // only when it holds a non-empty text
+};
+
+template <typename Record>
+using Member = std::variant<QString Record::*, std::optional<QString> Record::*,
+                            std::optional<qint64> Record::*, qint64 Record::*, double Record::*>;
+
+template <typename Record> struct Field {
+    Member<Record> member;
+    KeyList readKeys;               // empty: never read
+    const char *writeKey = nullptr; // nullptr: never written
+    Write write = Write::WhenPresent;
+    KeyList sentKeys = {}; // keys a sent fields map fills it from; empty: never merged
+    bool local = false;    // also filled into a record made on this client
+};
+
+template <typename Record> using Table = std::vector<Field<Record>>;
+
+namespace detail {
+
+inline const Json *firstPresent(const Json &object, const KeyList &keys) {
+    for (std::string_view key : keys) {
+        if (const Json *value = JsonReader::find(object, {key}))
+            return value;
+    }
+    return nullptr;
+}
+
+inline std::optional<double> realOf(const Json &value) {
+    bool ok = false;
+    const double number = JsonReader::text(value).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// Fills one member from the values under `keys`; untouched when none gives a value.
+template <typename Record, typename Value>
+void fill(Record &record, Value Record::*member, const Json &object, const KeyList &keys) {
+    if constexpr (std::is_same_v<Value, QString> || std::is_same_v<Value, std::optional<QString>>) {
+        if (const Json *value = firstPresent(object, keys))
+            record.*member = JsonReader::text(*value);
+    } else if constexpr (std::is_same_v<Value, double>) {
+        if (const Json *value = firstPresent(object, keys)) {
+            if (const std::optional<double> number = realOf(*value))
+                record.*member = *number;
+        }
+    } else {
+        for (std::string_view key : keys) {
+            const Json *value = JsonReader::find(object, {key});
+            if (!value)
+                continue;
+            if (const std::optional<qint64> number = JsonReader::tryParseInt(*value)) {
+                record.*member = *number;
+                return;
+            }
+        }
+    }
+}
+
+template <typename Value> bool present(const Value &value) {
+    if constexpr (std::is_same_v<Value, std::optional<QString>> ||
+                  std::is_same_v<Value, std::optional<qint64>>)
+        return value.has_value();
+    else
+        return true;
+}
+
+inline bool empty(const QString &text) {
+    return text.isEmpty();
+}
+inline bool empty(const std::optional<QString> &text) {
+    return !text || text->isEmpty();
+}
+template <typename Value> bool empty(const Value &value) {
+    return !present(value);
+}
+
+inline Json jsonOf(const QString &text) {
+    return JsonReader::toUtf8(text);
+}
+inline Json jsonOf(const std::optional<QString> &text) {
+    return JsonReader::nullable(text);
+}
+inline Json jsonOf(const std::optional<qint64> &number) {
+    return JsonReader::nullable(number);
+}
+inline Json jsonOf(qint64 number) {
+    return number;
+}
+inline Json jsonOf(double number) {
+    return number;
+}
+
+} // namespace detail
+
+// Reads every field that has read keys into `record`.
+template <typename Record> void read(Record &record, const Table<Record> &table, const Json &json) {
+    for (const Field<Record> &field : table) {
+        if (field.readKeys.empty())
+            continue;
+        std::visit([&](auto member) { detail::fill(record, member, json, field.readKeys); },
+                   field.member);
+    }
+}
+
+// Writes the fields that have a write key into `out`, in table order.
+template <typename Record> void write(const Record &record, const Table<Record> &table, Json &out) {
+    for (const Field<Record> &field : table) {
+        if (!field.writeKey)
+            continue;
+        std::visit(
+            [&](auto member) {
+                const auto &value = record.*member;
+                if ((field.write == Write::WhenPresent && !detail::present(value)) ||
+                    (field.write == Write::WhenNotEmpty && detail::empty(value)))
+                    return;
+                out[field.writeKey] = detail::jsonOf(value);
+            },
+            field.member);
+    }
+}
+
+// Fills `record` from a sent fields map: every mergeable field (or, with `localOnly`, every field
+// marked local) whose sent key holds a value that reads as the field's kind.
+template <typename Record>
+void merge(Record &record, const Table<Record> &table, const Json &sent, bool localOnly = false) {
+    for (const Field<Record> &field : table) {
+        if (field.sentKeys.empty() || (localOnly && !field.local))
+            continue;
+        std::visit([&](auto member) { detail::fill(record, member, sent, field.sentKeys); },
+                   field.member);
+    }
+}
+
+} // namespace FieldTable

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <optional>
+
+// One list a holder keeps (records with a text `id`): the records, a loading flag, and the rules
+// that keep late answers from undoing newer data:
+// - every load takes a ticket; only the newest load clears the loading flag;
+// - a load's answer is applied only while nothing changed the list since it started (no newer
+//   load, no write), so the latest load wins and writes invalidate older loads;
+// - an optimistic removal hands back what it took, and a roll-back puts exactly those entries
+//   back at their old indexes, leaving changes made meanwhile in place.
+template <typename Record> class ListState {
+public:
+    QList<Record> records;
+    bool loading = false;
+
+    using Ticket = quint64;
+
+    // Starts a load. `showLoading` false leaves the loading flag alone (a silent load).
+    Ticket beginLoad(bool showLoading = true) {
+        m_latestLoad = ++m_version;
+        if (showLoading)
+            loading = true;
+        return m_latestLoad;
+    }
+    // Nothing changed the list since the load with this ticket started.
+    bool isCurrent(Ticket ticket) const { return m_version == ticket; }
+    // No newer load started since this one.
+    bool isNewest(Ticket ticket) const { return m_latestLoad == ticket; }
+
+    // Shows the records a load has so far (its first pages) while it goes on; the load stays
+    // current. Returns whether the list changed.
+    bool showPartial(Ticket ticket, const QList<Record> &soFar) {
+        if (!isCurrent(ticket))
+            return false;
+        records = soFar;
+        return true;
+    }
+
+    // Ends a load: its answer (none when it failed) replaces the list when the load is still
+    // current; the newest load clears the loading flag. Returns whether a reader sees a change.
+    bool finishLoad(Ticket ticket, std::optional<QList<Record>> answer) {
+        const bool apply = answer && isCurrent(ticket);
+        if (apply)
+            records = std::move(*answer);
+        const bool newest = isNewest(ticket);
+        if (newest)
+            loading = false;
+        return apply || newest;
+    }
+
+    // A write changed the list: loads started before it are outdated.
+    void touch() { ++m_version; }
+
+    void prepend(Record record) {
+        records.prepend(std::move(record));
+        touch();
+    }
+
+    qsizetype indexOf(const QString &id) const {
+        const auto it = std::find_if(records.cbegin(), records.cend(),
+                                     [&id](const Record &record) { return record.id == id; });
+        return it == records.cend() ? -1 : qsizetype(it - records.cbegin());
+    }
+
+    const Record *find(const QString &id) const {
+        const qsizetype index = indexOf(id);
+        return index < 0 ? nullptr : &records.at(index);
+    }
+
+    // Replaces the first entry with this id; false when there is none.
+    bool replace(const QString &id, Record record) {
+        const qsizetype index = indexOf(id);
+        if (index < 0)
+            return false;
+        records[index] = std::move(record);
+        touch();
+        return true;
+    }
+
+    // What an optimistic removal took: each entry with its old position.
+    struct Removed {
+        QList<std::pair<qsizetype, Record>> entries;
+        bool isEmpty() const { return entries.isEmpty(); }
+    };
+
+    // Removes every entry with this id.
+    Removed take(const QString &id) {
+        Removed removed;
+        for (qsizetype index = 0; index < records.size(); ++index) {
+            if (records.at(index).id == id)
+                removed.entries.append({index, records.at(index)});
+        }
+        if (removed.isEmpty())
+            return removed;
+        records.removeIf([&id](const Record &record) { return record.id == id; });
+        touch();
+        return removed;
+    }
+
+    // Puts what `take` removed back at the old positions (clamped to the list as it is now).
+    void restore(const Removed &removed) {
+        if (removed.isEmpty())
+            return;
+        for (const auto &[index, record] : removed.entries)
+            records.insert(std::clamp<qsizetype>(index, 0, records.size()), record);
+        touch();
+    }
+
+private:
+    Ticket m_version = 0;    // bumped by every load started and every change
+    Ticket m_latestLoad = 0; // the version the newest load started with
+};

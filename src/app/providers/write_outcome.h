@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// Outcome of a holder's write: done, or not done with the text to show (the server's message, or
+// the local failure's text; empty when there is nothing better than the form's own fallback).
+struct WriteOutcome {
+    bool ok = false;
+    QString message;
+
+    explicit operator bool() const { return ok; }
+};
+
+// The text a failure shows: an ApiException's message, any other exception's own text.
+QString failureText(const std::exception &error);
+QString failureText(std::exception_ptr error);
+
+// The failure as a log line or a holder's error text: an ApiException's text form
+// ("ApiException: [code] message"), any other exception's own text.
+QString failureDescription(const std::exception &error);
+QString failureDescription(std::exception_ptr error);

@@ -1,0 +1,250 @@
+#include "services/api/rest_collection.h"
+
+#include "core/utils/json_reader.h"
+#include "services/api/api_client.h"
+
+#include <QDebug>
+#include <QUrl>
+#include <stdexcept>
+
+// 400 pages of 50: far beyond any workshop's records, short of a server that never says "last".
+const int RestCollection::maxPages = 400;
+
+namespace {
+
+bool isTrue(const Json &answer, const char *key) {
+    if (!answer.is_object())
+        return false;
+    const auto it = answer.find(key);
+    return it != answer.end() && it->is_boolean() && it->get<bool>();
+}
+
+const Json *objectAt(const Json &object, const char *key) {
+    const Json *value = JsonReader::find(object, {key});
+    return value && value->is_object() ? value : nullptr;
+}
+
+MultipartFields textFields(const Json &fields, const WriteForm &form) {
+    MultipartFields result;
+    if (!fields.is_object())
+        return result;
+    auto textOf = [&form](const Json &value) {
+        return form.textForm ? form.textForm(value) : JsonReader::text(value);
+    };
+    for (const auto &[key, value] : fields.items()) {
+        const QString name = JsonReader::fromUtf8(key);
+        if (form.flattenArrays && value.is_array()) {
+            for (size_t index = 0; index < value.size(); ++index)
+                result.append({name + QLatin1Char('[') + QString::number(index) + QLatin1Char(']'),
+                               textOf(value.at(index))});
+        } else {
+            result.append({name, textOf(value)});
+        }
+    }
+    return result;
+}
+
+// Reads every file before anything is sent; an unreadable file fails the whole operation.
+QList<MultipartFile> readFiles(const FileEntries &files) {
+    QList<MultipartFile> parts;
+    for (const auto &[field, path] : files)
+        parts.append(MultipartFile::fromPath(field, path));
+    return parts;
+}
+
+Json jsonBody(const Json &fields) {
+    return fields.is_object() ? fields : Json::object();
+}
+
+} // namespace
+
+namespace DeleteRules {
+
+bool successTrue(const Json &answer) {
+    return isTrue(answer, "success");
+}
+
+bool successOrStatusTrue(const Json &answer) {
+    return isTrue(answer, "success") || isTrue(answer, "status");
+}
+
+} // namespace DeleteRules
+
+RestCollection::RestCollection(QString path, const QString &localIdPattern, int perPage)
+    : m_path(std::move(path))
+    , m_localId(localIdPattern.isEmpty()
+                    ? QRegularExpression()
+                    : QRegularExpression(QRegularExpression::anchoredPattern(localIdPattern)))
+    , m_perPage(perPage) {}
+
+bool RestCollection::isLocalId(const QString &id) const {
+    return !m_localId.pattern().isEmpty() && m_localId.match(id).hasMatch();
+}
+
+bool RestCollection::isServerId(const QString &id) const {
+    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..") && !isLocalId(id);
+}
+
+QString RestCollection::recordPath(const QString &collectionPath, const QString &id) {
+    return collectionPath + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+QString RestCollection::recordPath(const QString &id) const {
+    return recordPath(m_path, id);
+}
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+QList<Json> RestCollection::itemsOf(const Json &answer) {
+    const Json *data = JsonReader::find(answer, {"data"});
+    const Json *list = nullptr;
+    if (data && data->is_object()) {
+        const auto inner = data->find("data");
+        if (inner != data->end() && inner->is_array())
+            list = &*inner;
+    } else if (data && data->is_array()) {
+        list = data;
+    }
+    QList<Json> items;
+    if (!list)
+        return items;
+    // A list with a stray element is not trusted at all, so that a partial list never replaces a
+    // whole one.
+    for (const Json &element : *list) {
+        if (!element.is_object())
+            throw std::runtime_error("The list answer holds an element that is not an object");
+    }
+    items.reserve(qsizetype(list->size()));
+    for (const Json &element : *list)
+        items.append(element);
+    return items;
+}
+
+std::optional<bool> RestCollection::morePages(const Json &answer, int page) {
+    // Page numbers: the paginator object as `data`, or a `meta` object at the top or inside it.
+    QList<const Json *> holders;
+    const Json *data = objectAt(answer, "data");
+    if (data)
+        holders.append(data);
+    if (const Json *meta = objectAt(answer, "meta"))
+        holders.append(meta);
+    if (data) {
+        if (const Json *meta = objectAt(*data, "meta"))
+            holders.append(meta);
+    }
+    holders.append(&answer);
+    for (const Json *holder : holders) {
+        if (const Json *last = JsonReader::find(*holder, {"last_page"})) {
+            const Json *current = JsonReader::find(*holder, {"current_page"});
+            const qint64 at = current ? JsonReader::_toInt(*current) : page;
+            return at < JsonReader::_toInt(*last);
+        }
+    }
+    // A link to the next page: present and not null/empty means more.
+    for (const Json *holder : holders) {
+        if (const Json *next = JsonReader::findPresent(*holder, {"next_page_url"}))
+            return !JsonReader::text(*next).isEmpty();
+    }
+    for (const Json *holder : {&answer, data}) {
+        if (!holder)
+            continue;
+        if (const Json *links = objectAt(*holder, "links")) {
+            if (const Json *next = JsonReader::findPresent(*links, {"next"}))
+                return !JsonReader::text(*next).isEmpty();
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<QList<Json>> RestCollection::list(Json query, PageSink onPage) const {
+    if (!query.is_object())
+        query = Json::object();
+    query["per_page"] = m_perPage;
+    QList<Json> all;
+    QList<Json> previous;
+    for (int page = 1;; ++page) {
+        Json pageQuery = query;
+        if (page > 1)
+            pageQuery["page"] = page;
+        const Json answer = co_await ApiClient::instance().get(m_path, std::move(pageQuery));
+        QList<Json> items = itemsOf(answer);
+        // A server that ignores `page` answers the same page again: nothing more to read.
+        if (page > 1 && items == previous) {
+            if (onPage)
+                onPage(all, false);
+            break;
+        }
+        const std::optional<bool> paging = morePages(answer, page);
+        bool more = paging.value_or(items.size() >= m_perPage) && !items.isEmpty();
+        if (more && page >= maxPages) {
+            qDebug().noquote()
+                << QStringLiteral("%1: stopped after %2 pages").arg(m_path).arg(maxPages);
+            more = false;
+        }
+        all += items;
+        if (onPage)
+            onPage(all, more);
+        if (!more)
+            break;
+        previous = std::move(items);
+    }
+    co_return all;
+}
+
+QCoro::Task<std::optional<Json>> RestCollection::detail(QString id) const {
+    if (!isServerId(id))
+        co_return std::nullopt;
+    const Json answer = co_await ApiClient::instance().get(recordPath(id));
+    co_return recordOf(answer, true);
+}
+
+QCoro::Task<Json> RestCollection::getAt(QString subPath, Json query) const {
+    co_return co_await ApiClient::instance().get(m_path + subPath, std::move(query));
+}
+
+std::optional<Json> RestCollection::recordOf(const Json &answer, bool strict) {
+    const Json *data = JsonReader::find(answer, {"data"});
+    if (!data)
+        return std::nullopt;
+    if (!data->is_object()) {
+        if (strict)
+            throw std::runtime_error("The answer's data is not an object");
+        return std::nullopt;
+    }
+    return *data;
+}
+
+// ---- Writing ------------------------------------------------------------------------------------
+
+QCoro::Task<Json> RestCollection::add(Json fields, FileEntries files, WriteForm form) const {
+    if (form.jsonWithoutFiles && files.isEmpty())
+        co_return co_await ApiClient::instance().post(m_path, jsonBody(fields));
+    QList<MultipartFile> parts = readFiles(files);
+    co_return co_await ApiClient::instance().multipartRequest(m_path, textFields(fields, form),
+                                                              std::move(parts));
+}
+
+QCoro::Task<Json> RestCollection::update(QString id, Json fields, FileEntries files,
+                                         WriteForm form) const {
+    if (!isServerId(id))
+        throw std::invalid_argument("Not a server record");
+    const QString address = recordPath(id);
+    if (form.jsonWithoutFiles && files.isEmpty())
+        co_return co_await ApiClient::instance().put(address, jsonBody(fields));
+    QList<MultipartFile> parts = readFiles(files);
+    MultipartFields text = textFields(fields, form);
+    text.append({QStringLiteral("_method"), QStringLiteral("PUT")});
+    co_return co_await ApiClient::instance().multipartRequest(address, std::move(text),
+                                                              std::move(parts));
+}
+
+QCoro::Task<DeleteAnswer> RestCollection::remove(QString id, DeleteRule rule) const {
+    DeleteAnswer result;
+    if (!isServerId(id))
+        co_return result;
+    const Json answer = co_await ApiClient::instance().deleteRequest(recordPath(id));
+    result.sent = true;
+    result.confirmed = rule(answer);
+    result.message = JsonReader::readText(answer, {"message"});
+    co_return result;
+}

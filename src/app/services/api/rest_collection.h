@@ -1,0 +1,119 @@
+#pragma once
+
+// The records frame: every record area is built from the same four pieces, described per record
+// type only by its differences.
+// - models/field_table.h: a record's plain fields listed once (member, keys read in order, key
+//   written, keys merged from a sent form); it drives fromJson, toJson and merging.
+// - services/api/rest_collection.h (this file): the REST calls of one collection: the list with
+//   all its pages, one record's detail, add and update as JSON or multipart, delete with the
+//   call's confirmation rule. Ids travel as one percent-encoded path segment; ids no server
+//   record can have (empty, "." or "..", the collection's local ids) are never sent.
+// - providers/list_state.h: one list a holder keeps: loading flag, latest load wins, writes
+//   outdate older loads, optimistic removals rolled back at their old places.
+// - providers/write_outcome.h: the one outcome of every holder's write ({ok, message}) and the
+//   texts of failures (failureText, failureDescription).
+// A failed load throws (ApiException, or std::runtime_error for an unreadable answer); an empty
+// list is a load that succeeded.
+
+#include "core/utils/json.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QRegularExpression>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Files of a form: pairs of multipart field name and local path.
+using FileEntries = QList<QPair<QString, QString>>;
+
+// How a write's fields travel.
+struct WriteForm {
+    // JSON when no file is given (else always multipart).
+    bool jsonWithoutFiles = true;
+    // A JSON array under K becomes the fields K[0], K[1], ... (else one field K).
+    bool flattenArrays = true;
+    // The multipart text of one value.
+    QString (*textForm)(const Json &value) = nullptr;
+};
+
+// Whether the answer to a delete confirms it.
+using DeleteRule = bool (*)(const Json &answer);
+
+namespace DeleteRules {
+// `success` is the JSON value true.
+bool successTrue(const Json &answer);
+// `success` or `status` is the JSON value true.
+bool successOrStatusTrue(const Json &answer);
+} // namespace DeleteRules
+
+// What the server said to a delete.
+struct DeleteAnswer {
+    bool sent = false;      // the request went out (the id was a server id)
+    bool confirmed = false; // the answer passed the call's rule
+    QString message;        // the answer's `message`, when it had one
+};
+
+class RestCollection {
+public:
+    // `localIdPattern`: the whole-id pattern of ids this client makes for the collection's records
+    // (e.g. "(VEH)-[0-9]+"); such ids are never sent.
+    explicit RestCollection(QString path, const QString &localIdPattern = QString(),
+                            int perPage = 50);
+
+    const QString &path() const { return m_path; }
+    int perPage() const { return m_perPage; }
+
+    bool isLocalId(const QString &id) const;
+    // Not empty, not "." or "..", not a local id.
+    bool isServerId(const QString &id) const;
+    // The collection path, "/" and the id as one percent-encoded segment.
+    QString recordPath(const QString &id) const;
+    static QString recordPath(const QString &collectionPath, const QString &id);
+
+    // Called with the items a list load has so far and whether more pages follow.
+    using PageSink = std::function<void(const QList<Json> &soFar, bool more)>;
+
+    // Every item of the list (objects only: a page holding anything else fails the load), asked
+    // with `per_page` and then `page` 2, 3, ... while the answer's paging says there are more, or,
+    // without paging fields, while a page comes back full. `maxPages` bounds a runaway server.
+    QCoro::Task<QList<Json>> list(Json query = Json::object(), PageSink onPage = {}) const;
+    template <typename Record> static QList<Record> records(const QList<Json> &items) {
+        QList<Record> result;
+        result.reserve(items.size());
+        for (const Json &item : items)
+            result.append(Record::fromJson(item));
+        return result;
+    }
+
+    // The answer's `data` object; none when `data` is absent or null, or when the id is not a
+    // server id (nothing is sent). A `data` that is not an object fails.
+    QCoro::Task<std::optional<Json>> detail(QString id) const;
+    // GET of a path under the collection (e.g. "/metadata"), the whole answer.
+    QCoro::Task<Json> getAt(QString subPath, Json query = Json()) const;
+
+    // POST to the collection; the whole answer.
+    QCoro::Task<Json> add(Json fields, FileEntries files, WriteForm form) const;
+    // PUT to the record (or, as multipart, a POST with `_method` "PUT" after the fields); the
+    // whole answer. The caller checks isServerId first: a non-server id throws.
+    QCoro::Task<Json> update(QString id, Json fields, FileEntries files, WriteForm form) const;
+    // DELETE of the record; nothing is sent for an id that is not a server id.
+    QCoro::Task<DeleteAnswer> remove(QString id, DeleteRule rule) const;
+
+    // The record in an answer's `data`: none when absent or null; a `data` that is not an object
+    // fails when `strict`, else counts as none.
+    static std::optional<Json> recordOf(const Json &answer, bool strict);
+    // The items of one list answer: `data`.`data` when `data` is an object, else `data` itself;
+    // none for anything else. Throws when an item is not an object.
+    static QList<Json> itemsOf(const Json &answer);
+    // Whether the answer's paging says more pages follow page `page`; none without paging fields.
+    static std::optional<bool> morePages(const Json &answer, int page);
+
+    static const int maxPages;
+
+private:
+    QString m_path;
+    QRegularExpression m_localId;
+    int m_perPage;
+};

@@ -1,0 +1,150 @@
+// The list state every holder keeps: the latest load wins, writes outdate older loads, and a
+// roll-back puts removed entries back where they were.
+
+#include "providers/list_state.h"
+#include "providers/write_outcome.h"
+#include "services/api/api_client.h"
+#include "support/test_registry.h"
+
+#include <QTest>
+#include <stdexcept>
+
+namespace {
+
+struct Item {
+    QString id;
+    QString name;
+};
+
+QList<Item> items(const QStringList &ids) {
+    QList<Item> list;
+    for (const QString &id : ids)
+        list.append({id, id});
+    return list;
+}
+
+QStringList idsOf(const ListState<Item> &state) {
+    QStringList ids;
+    for (const Item &item : state.records)
+        ids.append(item.id);
+    return ids;
+}
+
+} // namespace
+
+class ListStateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void latestLoadWins() {
+        ListState<Item> state;
+        const auto older = state.beginLoad();
+        const auto newer = state.beginLoad();
+        QVERIFY(state.loading);
+        // The newer answer arrives first and is shown; the older one is dropped.
+        QVERIFY(state.finishLoad(newer, items({"n"})));
+        QVERIFY(!state.loading);
+        QVERIFY(!state.finishLoad(older, items({"o"})));
+        QCOMPARE(idsOf(state), QStringList{"n"});
+    }
+
+    void olderLoadFinishingFirstKeepsLoading() {
+        ListState<Item> state;
+        const auto older = state.beginLoad();
+        const auto newer = state.beginLoad();
+        state.finishLoad(older, items({"o"}));
+        QCOMPARE(idsOf(state), QStringList{});
+        QVERIFY(state.loading);
+        state.finishLoad(newer, items({"n"}));
+        QCOMPARE(idsOf(state), QStringList{"n"});
+    }
+
+    void writesOutdateOlderLoads() {
+        ListState<Item> state;
+        const auto load = state.beginLoad();
+        state.prepend({"w", "written"});
+        // The load ends (flag cleared) but its answer predates the write.
+        QVERIFY(state.finishLoad(load, items({"a", "b"})));
+        QVERIFY(!state.loading);
+        QCOMPARE(idsOf(state), QStringList{"w"});
+    }
+
+    void failedLoadKeepsTheList() {
+        ListState<Item> state;
+        state.records = items({"a"});
+        const auto load = state.beginLoad();
+        QVERIFY(state.finishLoad(load, std::nullopt));
+        QCOMPARE(idsOf(state), QStringList{"a"});
+        QVERIFY(!state.loading);
+    }
+
+    void silentLoadLeavesTheFlag() {
+        ListState<Item> state;
+        state.beginLoad(false);
+        QVERIFY(!state.loading);
+    }
+
+    void partialPagesShowWhileCurrent() {
+        ListState<Item> state;
+        const auto load = state.beginLoad();
+        QVERIFY(state.showPartial(load, items({"a"})));
+        QVERIFY(state.isCurrent(load));
+        QVERIFY(state.finishLoad(load, items({"a", "b"})));
+        QCOMPARE(idsOf(state), (QStringList{"a", "b"}));
+    }
+
+    void rollBackRestoresTheOldPlaces_data() {
+        QTest::addColumn<QStringList>("start");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QStringList>("afterRemoval");
+        QTest::addColumn<QStringList>("restored");
+        QTest::newRow("middle") << QStringList{"a", "b", "c"} << "b" << QStringList{"a", "c"}
+                                << QStringList{"a", "b", "c"};
+        QTest::newRow("first") << QStringList{"a", "b"} << "a" << QStringList{"b"}
+                               << QStringList{"a", "b"};
+        QTest::newRow("last") << QStringList{"a", "b"} << "b" << QStringList{"a"}
+                              << QStringList{"a", "b"};
+        QTest::newRow("twice the same id")
+            << QStringList{"x", "a", "x"} << "x" << QStringList{"a"} << QStringList{"x", "a", "x"};
+    }
+    void rollBackRestoresTheOldPlaces() {
+        QFETCH(QStringList, start);
+        QFETCH(QString, removed);
+        QFETCH(QStringList, afterRemoval);
+        QFETCH(QStringList, restored);
+        ListState<Item> state;
+        state.records = items(start);
+        const auto taken = state.take(removed);
+        QCOMPARE(idsOf(state), afterRemoval);
+        state.restore(taken);
+        QCOMPARE(idsOf(state), restored);
+    }
+
+    void rollBackKeepsChangesMadeMeanwhile() {
+        ListState<Item> state;
+        state.records = items({"a", "b", "c"});
+        const auto taken = state.take("b");
+        state.replace("a", {"a", "edited"});
+        state.replace("c", {"c", "edited too"});
+        state.restore(taken);
+        QCOMPARE(idsOf(state), (QStringList{"a", "b", "c"}));
+        QCOMPARE(state.records.at(0).name, QStringLiteral("edited"));
+        QCOMPARE(state.records.at(2).name, QStringLiteral("edited too"));
+    }
+
+    void failureTexts() {
+        const ApiException api(QStringLiteral("Server down"), 503);
+        QCOMPARE(failureText(api), QStringLiteral("Server down"));
+        QCOMPARE(failureDescription(api), QStringLiteral("ApiException: [503] Server down"));
+        const std::runtime_error other("Could not read file");
+        QCOMPARE(failureText(other), QStringLiteral("Could not read file"));
+        QCOMPARE(failureText(std::make_exception_ptr(api)), QStringLiteral("Server down"));
+        QCOMPARE(failureDescription(std::make_exception_ptr(other)),
+                 QStringLiteral("Could not read file"));
+        const WriteOutcome done{true, {}};
+        QVERIFY(bool(done));
+        QVERIFY(!WriteOutcome{});
+    }
+};
+KESTROVE_TEST(ListStateTest)
+
+#include "list_state_test.moc"
