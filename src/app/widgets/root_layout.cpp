@@ -1,6 +1,7 @@
 #include "widgets/root_layout.h"
 
 #include "core/app_routes.h"
+#include "core/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
 #include "ui/route.h"
@@ -63,7 +64,7 @@ RootLayout::RootLayout(QWidget *parent)
     setObjectName(QStringLiteral("rootLayout"));
     setAutoFillBackground(true);
     QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xF3, 0xF6, 0xFD));
+    background.setColor(QPalette::Window, AppTheme::pageBackground);
     setPalette(background);
 
     m_row = new QHBoxLayout(this);

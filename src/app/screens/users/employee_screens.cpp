@@ -195,6 +195,9 @@ PersonFormValues EmployeeFormScreen::valuesOf(const std::optional<EmployeeModel>
         {PersonField::Landline, e.landlineNo.value_or(QString())},
         {PersonField::Address, e.address.value_or(QString())},
     };
+    // A record read without a join date carries the model's default text: shown, never sent back.
+    if (e.joinDate == EmployeeModel().joinDate)
+        v.placeholders.insert(PersonField::JoinDate, e.joinDate);
     v.gender = PersonFormValues::genderCode(e.gender);
     if (e.branchId)
         v.branch = QString::number(*e.branchId);

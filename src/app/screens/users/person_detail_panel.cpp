@@ -1,5 +1,6 @@
 #include "screens/users/person_detail_panel.h"
 
+#include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "screens/users/person_screen_parts.h"
 #include "ui/app_icon.h"
@@ -58,7 +59,7 @@ private:
 QLabel *whiteLabel(const QString &text, QWidget *parent, const QString &name) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: white;"));
+    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @white;")));
     return label;
 }
 
@@ -69,7 +70,7 @@ QWidget *whiteIconText(const QString &icon, const QString &text, QWidget *parent
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto *glyph = new QLabel(box);
-    glyph->setPixmap(AppIcon::pixmap(icon, Qt::white, 14));
+    glyph->setPixmap(AppIcon::pixmap(icon, AppTheme::white, 14));
     row->addWidget(glyph);
     row->addWidget(whiteLabel(text, box, name));
     return box;
@@ -88,9 +89,9 @@ QWidget *jobItem(const Json &service, QWidget *parent) {
     auto *badge = new QFrame(item);
     badge->setObjectName(QStringLiteral("jobBadge"));
     badge->setFixedWidth(44);
-    badge->setStyleSheet(
-        QStringLiteral("QFrame#jobBadge { background: #48C59A; border-radius: 6px; }"
-                       " QLabel { color: white; font-weight: bold; }"));
+    badge->setStyleSheet(AppTheme::sheet(
+        QStringLiteral("QFrame#jobBadge { background: @jobBadge; border-radius: 6px; }"
+                       " QLabel { color: @white; font-weight: bold; }")));
     auto *badgeColumn = new QVBoxLayout(badge);
     badgeColumn->setContentsMargins(2, 4, 2, 4);
     badgeColumn->setSpacing(0);
@@ -116,7 +117,7 @@ QWidget *jobItem(const Json &service, QWidget *parent) {
                        JsonReader::readText(service, {"vehicle_name"}, QStringLiteral("-")),
                    item);
     second->setObjectName(QStringLiteral("jobSubline"));
-    second->setStyleSheet(QStringLiteral("color: grey;"));
+    second->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
     text->addWidget(first);
     text->addWidget(second);
     row->addLayout(text, 1);
@@ -140,7 +141,7 @@ QWidget *profileCard(const ProfileView::Card &card, QWidget *parent) {
     if (card.jobs) {
         // Beside the service cards' titles; it leads nowhere.
         auto *open = new QLabel(frame);
-        open->setPixmap(AppIcon::pixmap(QStringLiteral("external-link"), Qt::gray, 16));
+        open->setPixmap(AppIcon::pixmap(QStringLiteral("external-link"), AppTheme::mutedIcon, 16));
         heading->addWidget(open);
     }
     column->addLayout(heading);
@@ -157,12 +158,12 @@ QWidget *profileCard(const ProfileView::Card &card, QWidget *parent) {
             auto *warning = new QLabel(frame);
             warning->setAlignment(Qt::AlignCenter);
             warning->setPixmap(
-                AppIcon::pixmap(QStringLiteral("alert-circle"), QColor(0xFFFF9800), 48));
+                AppIcon::pixmap(QStringLiteral("alert-circle"), AppTheme::attention, 48));
             column->addWidget(warning);
             auto *none = new QLabel(QStringLiteral("No Data available."), frame);
             none->setObjectName(QStringLiteral("noDataText"));
             none->setAlignment(Qt::AlignCenter);
-            none->setStyleSheet(QStringLiteral("color: grey;"));
+            none->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
             column->addWidget(none);
         } else {
             for (const Json &service : *card.jobs)
@@ -208,14 +209,14 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
     nameRow->setSpacing(8);
     QLabel *name = whiteLabel(view.name, band, QStringLiteral("profileName"));
     QFont nameFont = name->font();
-    nameFont.setPointSizeF(18);
+    nameFont.setPixelSize(AppTheme::fontTitle);
     nameFont.setBold(true);
     name->setFont(nameFont);
     nameRow->addWidget(name);
     if (view.onEdit) {
         auto *edit = new QToolButton(band);
         edit->setObjectName(QStringLiteral("profileEdit"));
-        edit->setIcon(AppIcon::icon(QStringLiteral("pencil"), Qt::white, 16));
+        edit->setIcon(AppIcon::icon(QStringLiteral("pencil"), AppTheme::white, 16));
         edit->setAutoRaise(true);
         edit->setCursor(Qt::PointingHandCursor);
         QObject::connect(edit, &QToolButton::clicked, edit, view.onEdit);
@@ -234,11 +235,11 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
     auto *addressRow = new QHBoxLayout;
     addressRow->setSpacing(4);
     auto *pin = new QLabel(band);
-    pin->setPixmap(AppIcon::pixmap(QStringLiteral("map-pin"), Qt::white, 14));
+    pin->setPixmap(AppIcon::pixmap(QStringLiteral("map-pin"), AppTheme::white, 14));
     addressRow->addWidget(pin);
     auto *address = new ElidedLabel(view.address, band);
     address->setObjectName(QStringLiteral("profileAddress"));
-    address->setColor(Qt::white);
+    address->setColor(AppTheme::white);
     addressRow->addWidget(address, 1);
     lines->addLayout(addressRow);
     bandRow->addLayout(lines, 1);

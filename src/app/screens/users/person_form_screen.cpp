@@ -1,5 +1,6 @@
 #include "screens/users/person_form_screen.h"
 
+#include "core/app_theme.h"
 #include "core/utils/date_input_formatter.h"
 #include "core/utils/json_reader.h"
 #include "models/person_json.h"
@@ -22,6 +23,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -79,6 +81,26 @@ QString fieldName(PersonField field) {
     }
     return QString();
 }
+
+// One line of text cut with an ellipsis when narrow; text() stays whole.
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("M…")),
+                QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        const QRect box = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+    }
+};
 
 QLabel *caption(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
@@ -147,8 +169,9 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
     auto *card = new QFrame(page);
     card->setObjectName(QStringLiteral("personFormCard"));
     card->setMaximumWidth(1200);
-    card->setStyleSheet(QStringLiteral("QFrame#personFormCard { background: white;"
-                                       " border: 1px solid #E2E8F0; border-radius: 16px; }"));
+    card->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QFrame#personFormCard { background: @white;"
+                                       " border: 1px solid @border; border-radius: 16px; }")));
     pageRow->addWidget(card, 1, Qt::AlignTop | Qt::AlignHCenter);
     scroll->setWidget(page);
 
@@ -180,13 +203,10 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
     const QString saveText = isEditing() ? m_kind.editButton : m_kind.addButton;
     m_save = new BusyButton(saveText, card);
     m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setRingColor(Qt::white);
+    m_save->setRingColor(AppTheme::white);
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setMinimumHeight(44);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { background: #2B4356; color: white;"
-                                         " border: none; border-radius: 8px; font-weight: 600;"
-                                         " padding: 10px 24px; }"
-                                         " QPushButton:disabled { background: #6B7F8F; }"));
+    AppTheme::setButtonStyle(m_save, AppTheme::ButtonStyle::Primary);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     if (m_kind.cancelButton) {
         auto *buttons = new QHBoxLayout;
@@ -205,7 +225,7 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
 
     // Initial texts (a stored text shows as it is: formatters act on the user's edits only).
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
-        it.value()->setText(m_values.texts.value(it.key()));
+        it.value()->setText(m_values.placeholders.value(it.key(), m_values.texts.value(it.key())));
     if (m_dobPicker)
         m_dobPicker->setText(m_values.texts.value(PersonField::Dob));
     if (m_male && m_female)
@@ -289,16 +309,17 @@ QWidget *PersonFormScreen::buildInput(const PersonFieldInfo &info, QWidget *pare
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(caption(label, box));
         auto *row = new QHBoxLayout;
-        row->setSpacing(10);
+        row->setSpacing(8);
         m_chooseFile = new QPushButton(QStringLiteral("Choose File"), box);
         m_chooseFile->setObjectName(QStringLiteral("chooseFileButton"));
         m_chooseFile->setIcon(AppIcon::icon(QStringLiteral("upload"), PersonUi::navy, 16));
         m_chooseFile->setCursor(Qt::PointingHandCursor);
+        AppTheme::setButtonStyle(m_chooseFile, AppTheme::ButtonStyle::Outlined);
         connect(m_chooseFile, &QPushButton::clicked, this, [this] { pickImage(); });
         row->addWidget(m_chooseFile);
-        m_fileStatus = new QLabel(box);
+        m_fileStatus = new ElidingLabel(box);
         m_fileStatus->setObjectName(QStringLiteral("fileStatus"));
-        m_fileStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_fileStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         row->addWidget(m_fileStatus, 1);
         column->addLayout(row);
         return box;
@@ -517,7 +538,21 @@ void PersonFormScreen::chooseCity(std::optional<QString> value) {
     m_cityId = idOf(value);
 }
 
+// A form made before it joined the window finds its holders now and shows what they already
+// hold (a holder that already has its metadata does not notify again).
+void PersonFormScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    refreshChoices();
+    if (!m_loadStarted)
+        QTimer::singleShot(0, this, &PersonFormScreen::afterFirstFrame);
+}
+
+// The loads start after the first frame, once the form sits under the provider scope.
 void PersonFormScreen::afterFirstFrame() {
+    refreshChoices();
+    if (m_loadStarted || !users())
+        return;
+    m_loadStarted = true;
     loadAddress();
 }
 
@@ -552,7 +587,7 @@ void PersonFormScreen::updateFileStatus() {
             QStringLiteral("color: %1;").arg(PersonUi::successGreen.name()));
     } else {
         m_fileStatus->setText(QStringLiteral("No file chosen"));
-        m_fileStatus->setStyleSheet(QStringLiteral("color: grey;"));
+        m_fileStatus->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
     }
 }
 
@@ -580,15 +615,25 @@ void PersonFormScreen::updateSaving() {
 
 Json PersonFormScreen::fieldsMap() const {
     Json fields = Json::object();
-    const bool withPassword = !textOf(PersonField::Password).isEmpty();
+    const bool withPassword = !textOf(PersonField::Password).trimmed().isEmpty();
     for (const PersonSentKey &entry : m_kind.sent) {
         if (entry.onlyWithPassword && !withPassword)
             continue;
+        const bool textValue = entry.value == PersonSentKey::Value::Text ||
+                               entry.value == PersonSentKey::Value::DashedText;
+        if (textValue && m_values.placeholders.contains(entry.field) &&
+            textOf(entry.field) == m_values.placeholders.value(entry.field))
+            continue;
         Json value;
         switch (entry.value) {
-        case PersonSentKey::Value::Text:
-            value = JsonReader::toUtf8(textOf(entry.field).trimmed());
+        case PersonSentKey::Value::Text: {
+            // Blanks may belong to a password; every other text goes trimmed.
+            const bool secret =
+                entry.field == PersonField::Password || entry.field == PersonField::ConfirmPassword;
+            const QString text = textOf(entry.field);
+            value = JsonReader::toUtf8(secret ? text : text.trimmed());
             break;
+        }
         case PersonSentKey::Value::DashedText:
             value = JsonReader::toUtf8(
                 textOf(entry.field).trimmed().replace(QLatin1Char('/'), QLatin1Char('-')));

@@ -1,5 +1,6 @@
 #include "screens/users/person_screen_parts.h"
 
+#include "core/app_theme.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/busy_ring.h"
@@ -72,7 +73,7 @@ QString fileNameOf(const QString &path, bool splitBackslash) {
 }
 
 QWidget *avatar(const QString &letter, int diameter, const QColor &background,
-                const QString &imageUrl, qreal letterPointSize, QWidget *parent) {
+                const QString &imageUrl, qreal letterPixelSize, QWidget *parent) {
     if (imageUrl.startsWith(QLatin1String("http"))) {
         auto *image = new NetworkImageView(parent);
         image->setObjectName(QStringLiteral("avatarImage"));
@@ -90,8 +91,8 @@ QWidget *avatar(const QString &letter, int diameter, const QColor &background,
     label->setFixedSize(diameter, diameter);
     QFont font = label->font();
     font.setBold(true);
-    if (letterPointSize > 0)
-        font.setPointSizeF(letterPointSize);
+    if (letterPixelSize > 0)
+        font = AppTheme::pixelFont(font, letterPixelSize, QFont::Bold);
     label->setFont(font);
     label->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; }")
@@ -122,7 +123,7 @@ QLabel *chip(const QString &text, const QColor &background, const QColor &foregr
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("chip"));
     label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 4px;"
-                                        " padding: 2px 6px; font-size: 11pt; font-weight: bold; }")
+                                        " padding: 2px 6px; font-size: 11px; font-weight: bold; }")
                              .arg(background.name(), foreground.name()));
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;
@@ -155,8 +156,8 @@ QWidget *sectionHeader(const QString &title, const QString &iconName, QWidget *p
 QWidget *panelTopBar(const QString &title, std::function<void()> onClose, QWidget *parent) {
     auto *bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("panelTopBar"));
-    bar->setStyleSheet(QStringLiteral("QFrame#panelTopBar { background: white;"
-                                      " border-bottom: 1px solid #E2E8F0; }"));
+    bar->setStyleSheet(AppTheme::sheet(QStringLiteral("QFrame#panelTopBar { background: @white;"
+                                                      " border-bottom: 1px solid @border; }")));
     bar->setFixedHeight(56);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 16, 0);
@@ -170,10 +171,7 @@ QWidget *panelTopBar(const QString &title, std::function<void()> onClose, QWidge
     row->addWidget(close);
     auto *label = new QLabel(title, bar);
     label->setObjectName(QStringLiteral("panelTitle"));
-    QFont font = label->font();
-    font.setPointSizeF(16);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(AppTheme::pixelFont(label->font(), AppTheme::fontSubtitle, QFont::Bold));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(darkText.name()));
     row->addWidget(label, 1);
     QObject::connect(close, &QToolButton::clicked, bar, [onClose = std::move(onClose)] {
@@ -193,9 +191,9 @@ QWidget *divider(QWidget *parent, const QColor &colour) {
 QWidget *flatCard(QWidget *parent) {
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("personCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#personCard { background: white;"
-                                       " border: 1px solid %1; border-radius: 8px; }")
-                            .arg(cardBorder.name()));
+    card->setStyleSheet(AppTheme::sheet(QStringLiteral("QFrame#personCard { background: @white;"
+                                                       " border: 1px solid @cardBorder;"
+                                                       " border-radius: 8px; }")));
     return card;
 }
 
@@ -220,7 +218,7 @@ QWidget *stackedValue(const QString &label, const QString &value, QWidget *paren
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto *caption = new QLabel(label, box);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 9pt;").arg(greyText.name()));
+    caption->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @label; font-size: 12px;")));
     column->addWidget(caption);
     auto *shown = new QLabel(value, box);
     shown->setObjectName(QStringLiteral("stackedValueText"));
@@ -290,9 +288,8 @@ QCoro::Task<bool> confirmDialog(QWidget *context, ConfirmTexts texts) {
     dialog.title = texts.title;
     dialog.text = texts.text;
     dialog.buttons = {
-        {texts.cancel, QStringLiteral("dialogCancel"), MessageDialog::flatStyle(), {}},
-        {texts.confirm, QStringLiteral("dialogConfirm"),
-         MessageDialog::filledStyle(QColor(0xDC, 0x35, 0x45), 18), true},
+        {texts.cancel, QStringLiteral("dialogCancel"), AppTheme::ButtonStyle::Text, {}},
+        {texts.confirm, QStringLiteral("dialogConfirm"), AppTheme::ButtonStyle::Danger, true},
     };
     const auto build = [dialog](QWidget *parent) { return dialog.build(parent); };
     DialogOptions options;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app_theme.h"
+
 #include <QColor>
 #include <QCoroTask>
 #include <QList>
@@ -16,15 +18,16 @@ struct SidePanelOptions;
 // Small pieces that the people screens (lists, forms, detail panels) share.
 namespace PersonUi {
 
-inline const QColor navy{0xFF2B4356};
-inline const QColor successGreen{0xFF44CB7F};
-inline const QColor failureRed{0xFFDC3545};
-inline const QColor pageBackground{0xFFF3F6FD};
-inline const QColor darkText{0xFF2A3F54};
-inline const QColor greyText{0xFF718096};
-inline const QColor avatarBlue{0xFFE8EEFC};
-inline const QColor headerBand{0xFF1E2B3C};
-inline const QColor cardBorder{0xFFE0E0E0};
+// The theme's colours under the names these screens use.
+inline constexpr QColor navy = AppTheme::primary;
+inline constexpr QColor successGreen = AppTheme::success;
+inline constexpr QColor failureRed = AppTheme::error;
+inline constexpr QColor pageBackground = AppTheme::pageBackground;
+inline constexpr QColor darkText = AppTheme::appBarForeground;
+inline constexpr QColor greyText = AppTheme::label;
+inline constexpr QColor avatarBlue = AppTheme::avatarTint;
+inline constexpr QColor headerBand = AppTheme::headerBand;
+inline constexpr QColor cardBorder = AppTheme::cardBorder;
 
 // Snack bars of the people screens, shown for four seconds: green, red, and the toolkit's default
 // colour.
@@ -47,9 +50,9 @@ QString initialOf(const QString &text, const QString &fallback, bool upperCase);
 QString fileNameOf(const QString &path, bool splitBackslash);
 
 // A round avatar: the picture at `imageUrl` when it begins with "http", else `letter` in bold
-// navy on `background`.
+// navy on `background`, `letterPixelSize` pixels high when given.
 QWidget *avatar(const QString &letter, int diameter, const QColor &background,
-                const QString &imageUrl = QString(), qreal letterPointSize = 0,
+                const QString &imageUrl = QString(), qreal letterPixelSize = 0,
                 QWidget *parent = nullptr);
 
 // An icon followed by a text, on one line.
@@ -70,7 +73,7 @@ QWidget *panelTopBar(const QString &title, std::function<void()> onClose,
                      QWidget *parent = nullptr);
 
 // A 1-pixel horizontal divider.
-QWidget *divider(QWidget *parent = nullptr, const QColor &colour = QColor(0xFFEAEFF5));
+QWidget *divider(QWidget *parent = nullptr, const QColor &colour = AppTheme::divider);
 
 // A flat white card with a light grey border and corners of radius 8 ("personCard").
 QWidget *flatCard(QWidget *parent = nullptr);
