@@ -286,21 +286,20 @@ QWidget *customerBody(const Json &payload) {
     headerRow->addLayout(lines, 1);
     column->addWidget(header);
 
-    auto *tabs = new QTabWidget(body);
-    tabs->setObjectName(QStringLiteral("customerTabs"));
-    tabs->setDocumentMode(true);
-    tabs->setUsesScrollButtons(true);
-    tabs->addTab(generalTab(d), QStringLiteral("GENERAL"));
-    tabs->addTab(listTab(d.vehicles, "No vehicle details available", vehicleRow),
-                 QStringLiteral("VEHICLE DETAILS"));
-    tabs->addTab(listTab(d.jobCards, "No job cards available", jobCardRow),
-                 QStringLiteral("JOB CARDS"));
-    tabs->addTab(listTab(d.quotations, "No quotations available", quotationRow),
-                 QStringLiteral("QUOTATIONS"));
-    tabs->addTab(listTab(d.invoices, "No invoices available", invoiceRow),
-                 QStringLiteral("INVOICES"));
-    tabs->addTab(listTab(d.payments, "No payments available", paymentRow),
-                 QStringLiteral("PAYMENTS"));
+    const QList<DetailTab> table{
+        {QStringLiteral("GENERAL"), [&d] { return generalTab(d); }},
+        {QStringLiteral("VEHICLE DETAILS"),
+         [&d] { return listTab(d.vehicles, "No vehicle details available", vehicleRow); }},
+        {QStringLiteral("JOB CARDS"),
+         [&d] { return listTab(d.jobCards, "No job cards available", jobCardRow); }},
+        {QStringLiteral("QUOTATIONS"),
+         [&d] { return listTab(d.quotations, "No quotations available", quotationRow); }},
+        {QStringLiteral("INVOICES"),
+         [&d] { return listTab(d.invoices, "No invoices available", invoiceRow); }},
+        {QStringLiteral("PAYMENTS"),
+         [&d] { return listTab(d.payments, "No payments available", paymentRow); }},
+    };
+    QTabWidget *tabs = RecordDetailPanel::tabs(table, QStringLiteral("customerTabs"), body);
     column->addWidget(PersonUi::divider(body));
     column->addWidget(tabs, 1);
     return body;
@@ -508,6 +507,7 @@ PersonDetailKind CustomerDetailScreen::detailKind() {
         return name.isEmpty() ? givenName : name;
     };
     k.body = [](const Json &detail, PersonDetailPanel *) { return customerBody(detail); };
+    k.objectName = QStringLiteral("personDetailPanel");
     return k;
 }
 

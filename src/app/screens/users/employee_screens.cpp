@@ -214,6 +214,7 @@ EmployeeFormScreen::EmployeeFormScreen(std::optional<EmployeeModel> employee, QW
 
 PersonDetailKind EmployeeDetailScreen::detailKind() {
     PersonDetailKind k;
+    k.objectName = QStringLiteral("personDetailPanel");
     k.failedText = "Failed to load employee details";
     k.errorText = "Error loading employee details";
     k.load = [](QString id) { return UserService::instance().getEmployeeDetail(std::move(id)); };

@@ -6,6 +6,7 @@
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "widgets/elided_label.h"
+#include "widgets/record_detail_panel.h"
 
 #include <QBoxLayout>
 #include <QDate>
@@ -21,14 +22,6 @@
 #include <exception>
 
 namespace {
-
-void discard(QWidget *widget) {
-    if (!widget)
-        return;
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
 
 // Two or more children side by side from a given width on, else stacked.
 class ResponsiveRow : public QWidget {
@@ -246,109 +239,41 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
     column->addWidget(band);
 
     // The single tab.
-    auto *tabs = new QTabWidget(body);
-    tabs->setObjectName(QStringLiteral("profileTabs"));
-    tabs->setDocumentMode(true);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *general = new QWidget;
-    general->setObjectName(QStringLiteral("generalTab"));
-    auto *generalColumn = new QVBoxLayout(general);
-    generalColumn->setContentsMargins(16, 16, 16, 16);
-    generalColumn->setSpacing(16);
-    auto *values = new QHBoxLayout;
-    values->setSpacing(16);
-    values->addWidget(
-        PersonUi::stackedValue(QStringLiteral("Display Name"), view.displayName, general), 1);
-    values->addWidget(PersonUi::stackedValue(QStringLiteral("Date of Birth"), view.dob, general),
+    const auto generalTab = [view]() -> QWidget * {
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto *general = new QWidget;
+        general->setObjectName(QStringLiteral("generalTab"));
+        auto *generalColumn = new QVBoxLayout(general);
+        generalColumn->setContentsMargins(16, 16, 16, 16);
+        generalColumn->setSpacing(16);
+        auto *values = new QHBoxLayout;
+        values->setSpacing(16);
+        values->addWidget(
+            PersonUi::stackedValue(QStringLiteral("Display Name"), view.displayName, general), 1);
+        values->addWidget(
+            PersonUi::stackedValue(QStringLiteral("Date of Birth"), view.dob, general), 1);
+        values->addWidget(PersonUi::stackedValue(QStringLiteral("Gender"), view.gender, general),
+                          1);
+        generalColumn->addLayout(values);
+
+        int next = 0;
+        if (view.cardsSideBySide && view.cards.size() >= 2) {
+            auto *pair = new ResponsiveRow(600, general);
+            pair->add(profileCard(view.cards.at(0), pair));
+            pair->add(profileCard(view.cards.at(1), pair));
+            generalColumn->addWidget(pair);
+            next = 2;
+        }
+        for (int i = next; i < view.cards.size(); ++i)
+            generalColumn->addWidget(profileCard(view.cards.at(i), general));
+        generalColumn->addStretch(1);
+        scroll->setWidget(general);
+        return scroll;
+    };
+    column->addWidget(RecordDetailPanel::tabs({{QStringLiteral("GENERAL"), generalTab}},
+                                              QStringLiteral("profileTabs"), body),
                       1);
-    values->addWidget(PersonUi::stackedValue(QStringLiteral("Gender"), view.gender, general), 1);
-    generalColumn->addLayout(values);
-
-    int next = 0;
-    if (view.cardsSideBySide && view.cards.size() >= 2) {
-        auto *pair = new ResponsiveRow(600, general);
-        pair->add(profileCard(view.cards.at(0), pair));
-        pair->add(profileCard(view.cards.at(1), pair));
-        generalColumn->addWidget(pair);
-        next = 2;
-    }
-    for (int i = next; i < view.cards.size(); ++i)
-        generalColumn->addWidget(profileCard(view.cards.at(i), general));
-    generalColumn->addStretch(1);
-    scroll->setWidget(general);
-    tabs->addTab(scroll, QStringLiteral("GENERAL"));
-    column->addWidget(tabs, 1);
     return body;
-}
-
-PersonDetailPanel::PersonDetailPanel(PersonDetailKind kind, QString id, QString givenName,
-                                     QWidget *parent)
-    : QWidget(parent)
-    , m_kind(std::move(kind))
-    , m_id(std::move(id))
-    , m_givenName(std::move(givenName)) {
-    setObjectName(QStringLiteral("personDetailPanel"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PersonUi::pageBackground);
-    setPalette(palette);
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    rebuild();
-    // The load starts with the panel, not after its first frame.
-    loadData();
-}
-
-PersonDetailPanel::~PersonDetailPanel() = default;
-
-QCoro::Task<> PersonDetailPanel::loadData() {
-    QPointer<PersonDetailPanel> self(this);
-    m_loading = true;
-    rebuild();
-    const auto load = m_kind.load;
-    const QString id = m_id;
-    std::optional<Json> answer;
-    bool failed = false;
-    try {
-        answer = co_await load(id);
-    } catch (const std::exception &) {
-        failed = true;
-    } catch (...) {
-        failed = true;
-    }
-    if (!self)
-        co_return;
-    if (failed)
-        PersonUi::showPlain(this, m_kind.errorText);
-    else if (!answer)
-        PersonUi::showPlain(this, m_kind.failedText);
-    else
-        m_detail = std::move(answer);
-    m_loading = false;
-    rebuild();
-}
-
-void PersonDetailPanel::rebuild() {
-    discard(m_content);
-    auto *content = new QWidget(this);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const bool showDetail = !m_loading && m_detail;
-    const QString title = showDetail ? m_kind.title(*m_detail, m_givenName) : m_givenName;
-    column->addWidget(PersonUi::panelTopBar(
-        title, [this] { Navigator::popFrom(this); }, content));
-    if (m_loading) {
-        column->addWidget(PersonUi::centredProgress(content), 1);
-    } else if (!m_detail) {
-        column->addWidget(PersonUi::centredText(QStringLiteral("Data not available"), content), 1);
-    } else {
-        column->addWidget(m_kind.body(*m_detail, this), 1);
-    }
-    m_layout->addWidget(content);
-    content->show();
-    m_content = content;
 }

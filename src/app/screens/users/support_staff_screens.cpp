@@ -193,6 +193,7 @@ SupportStaffFormScreen::SupportStaffFormScreen(std::optional<StaffModel> member,
 
 PersonDetailKind SupportStaffDetailScreen::detailKind() {
     PersonDetailKind k;
+    k.objectName = QStringLiteral("personDetailPanel");
     k.failedText = "Failed to load support staff details";
     k.errorText = "Error loading support staff details";
     k.load = [](QString id) {
