@@ -18,15 +18,14 @@
 #include "ui/providers.h"
 #include "ui/searchable_dropdown.h"
 #include "widgets/custom_fields_form.h"
+#include "widgets/record_form_frame.h"
 
 #include <QDate>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
@@ -144,84 +143,33 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
     m_cityId = m_values.cityId;
     m_form = new AppForm(this);
 
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PersonUi::pageBackground);
-    setPalette(palette);
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(PersonUi::panelTopBar(
-        isEditing() ? m_kind.editTitle : m_kind.addTitle, [this] { Navigator::popFrom(this); },
-        this));
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("personFormScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    layout->addWidget(scroll, 1);
-
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("personFormPage"));
-    auto *pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(24, 24, 24, 24);
-    auto *card = new QFrame(page);
-    card->setObjectName(QStringLiteral("personFormCard"));
-    card->setMaximumWidth(1200);
-    card->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("QFrame#personFormCard { background: @white;"
-                                       " border: 1px solid @border; border-radius: 16px; }")));
-    pageRow->addWidget(card, 1, Qt::AlignTop | Qt::AlignHCenter);
-    scroll->setWidget(page);
-
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(14);
+    const QString saveText = isEditing() ? m_kind.editButton : m_kind.addButton;
+    m_frame = new RecordFormFrame(isEditing() ? m_kind.editTitle : m_kind.addTitle, saveText,
+                                  m_kind.cancelButton, this);
+    layout->addWidget(m_frame);
+    QWidget *card = m_frame->card();
     for (const PersonFormRow &row : m_kind.rows) {
         if (!row.heading.isEmpty()) {
-            column->addWidget(PersonUi::sectionHeader(row.heading, row.headingIcon, card));
-            continue;
+            m_frame->addSection(row.heading, row.headingIcon);
+        } else if (row.left) {
+            // Left before right: the inputs are checked and reported in the order they are made.
+            QWidget *left = buildInput(*row.left, card);
+            QWidget *right = row.right ? buildInput(*row.right, card) : nullptr;
+            m_frame->addInputs(left, right);
         }
-        auto *line = new QHBoxLayout;
-        line->setSpacing(20);
-        if (row.left)
-            line->addWidget(buildInput(*row.left, card), 1, Qt::AlignTop);
-        if (row.right)
-            line->addWidget(buildInput(*row.right, card), 1, Qt::AlignTop);
-        else
-            line->addStretch(1);
-        column->addLayout(line);
     }
-
     if (m_kind.customFields) {
         m_customSection = new QVBoxLayout;
         m_customSection->setSpacing(14);
-        column->addLayout(m_customSection);
+        m_frame->addLayout(m_customSection);
     }
-
-    const QString saveText = isEditing() ? m_kind.editButton : m_kind.addButton;
-    m_save = new BusyButton(saveText, card);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setRingColor(AppTheme::white);
-    m_save->setCursor(Qt::PointingHandCursor);
-    m_save->setMinimumHeight(44);
-    AppTheme::setButtonStyle(m_save, AppTheme::ButtonStyle::Primary);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    if (m_kind.cancelButton) {
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        m_cancel = new QPushButton(QStringLiteral("Cancel"), card);
-        m_cancel->setObjectName(QStringLiteral("cancelButton"));
-        m_cancel->setCursor(Qt::PointingHandCursor);
-        m_cancel->setMinimumHeight(44);
-        connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popFrom(this); });
-        buttons->addWidget(m_cancel);
-        buttons->addWidget(m_save);
-        column->addLayout(buttons);
-    } else {
-        column->addWidget(m_save);
-    }
+    m_frame->addButtons();
+    m_save = m_frame->submitButton();
+    m_cancel = m_frame->cancelButton();
+    connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
+    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
 
     // Initial texts (a stored text shows as it is: formatters act on the user's edits only).
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
@@ -608,9 +556,7 @@ QCoro::Task<> PersonFormScreen::pickImage() {
 }
 
 void PersonFormScreen::updateSaving() {
-    m_save->setBusy(m_saving);
-    if (m_cancel)
-        m_cancel->setEnabled(!m_saving);
+    m_frame->setBusy(m_saving);
 }
 
 Json PersonFormScreen::fieldsMap() const {

@@ -23,6 +23,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
+class RecordFormFrame;
 class SearchableDropdown;
 class SettingsProvider;
 
@@ -230,6 +231,7 @@ private:
     PersonFormKind m_kind;
     PersonFormValues m_values;
     AppForm *m_form = nullptr;
+    RecordFormFrame *m_frame = nullptr;
     QHash<PersonField, AppTextField *> m_texts;
     AppDatePicker *m_dobPicker = nullptr;
     QRadioButton *m_male = nullptr;
