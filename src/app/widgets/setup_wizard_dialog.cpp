@@ -37,12 +37,7 @@ const QString kDialogStyle = QStringLiteral(
     " QLabel#setupDialogText { color: @label; }"
     " QLineEdit, QPlainTextEdit { background: @fieldFillCool; border: 1px solid @border;"
     " border-radius: 8px; padding: 10px 12px; }"
-    " QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid @primary; }"
-    " QPushButton#setupDialogCancel { border: none; background: transparent; color: @primary;"
-    " padding: 10px 16px; font-weight: 600; }"
-    " QPushButton#setupDialogSave { border: none; border-radius: 8px; background: @primary;"
-    " color: @white; padding: 10px 20px; font-weight: bold; }"
-    " QPushButton#setupDialogSave:disabled { background: @primaryDisabled; }");
+    " QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid @primary; }");
 
 // Blanks count as content: only empty text fails.
 std::optional<QString> requiredCheck(const QString &text) {
@@ -101,9 +96,11 @@ SetupWizardDialog::SetupWizardDialog(SetupWizardStep step, QWidget *parent)
     actions->addStretch(1);
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("setupDialogCancel"));
+    AppTheme::setButtonStyle(m_cancelButton, AppTheme::ButtonStyle::Text);
     m_cancelButton->setCursor(Qt::PointingHandCursor);
     m_saveButton = new BusyButton(QStringLiteral("Save && Continue"), this);
     m_saveButton->setObjectName(QStringLiteral("setupDialogSave"));
+    AppTheme::setButtonStyle(m_saveButton, AppTheme::ButtonStyle::Primary);
     m_saveButton->setCursor(Qt::PointingHandCursor);
     m_saveButton->setRingColor(AppTheme::white);
     actions->addWidget(m_cancelButton);
