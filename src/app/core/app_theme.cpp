@@ -186,6 +186,40 @@ QTabBar::tab:selected {
 QTabBar::tab:hover:!selected {
     color: @appBarForeground;
 }
+QTabBar QToolButton {
+    background-color: @white;
+    border: none;
+}
+
+/* Scroll bars: a thin grey handle on nothing (the palette's navy button colour is not theirs). */
+QScrollBar:vertical {
+    background: transparent;
+    width: 10px;
+    margin: 0;
+}
+QScrollBar:horizontal {
+    background: transparent;
+    height: 10px;
+    margin: 0;
+}
+QScrollBar::handle:vertical, QScrollBar::handle:horizontal {
+    background-color: @hint;
+    border-radius: 4px;
+    margin: 2px;
+}
+QScrollBar::handle:vertical {
+    min-height: 24px;
+}
+QScrollBar::handle:horizontal {
+    min-width: 24px;
+}
+QScrollBar::add-line, QScrollBar::sub-line {
+    width: 0;
+    height: 0;
+}
+QScrollBar::add-page, QScrollBar::sub-page {
+    background: transparent;
+}
 
 /* Cards: white, no shadow, rounded 12 with a thin border. */
 QFrame[cardStyle="true"] {
