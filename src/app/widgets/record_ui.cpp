@@ -4,6 +4,7 @@
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/busy_ring.h"
+#include "ui/network_image_view.h"
 #include "ui/overlay_host.h"
 #include "ui/side_panel.h"
 #include "ui/snack_bar.h"
@@ -223,6 +224,63 @@ QCoro::Task<bool> confirmDialog(QWidget *context, ConfirmTexts texts) {
     const std::any result = co_await showAppDialog(context, builder, options);
     const bool *confirmed = std::any_cast<bool>(&result);
     co_return confirmed &&*confirmed;
+}
+
+QWidget *avatar(const QString &letter, int diameter, const QColor &background,
+                const QString &imageUrl, qreal letterPixelSize, QWidget *parent) {
+    if (imageUrl.startsWith(QLatin1String("http"))) {
+        auto *image = new NetworkImageView(parent);
+        image->setObjectName(QStringLiteral("avatarImage"));
+        image->setCircular(true);
+        image->setFixedSize(diameter, diameter);
+        image->setPlaceholderColor(background);
+        image->setPlaceholderForeground(AppTheme::primary);
+        image->setPlaceholderText(letter);
+        image->setSource(imageUrl);
+        return image;
+    }
+    auto *label = new QLabel(letter, parent);
+    label->setObjectName(QStringLiteral("avatarLetter"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(diameter, diameter);
+    QFont font = label->font();
+    font.setBold(true);
+    if (letterPixelSize > 0)
+        font = AppTheme::pixelFont(font, letterPixelSize, QFont::Bold);
+    label->setFont(font);
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; }")
+            .arg(background.name(), AppTheme::primary.name())
+            .arg(diameter / 2));
+    return label;
+}
+
+QWidget *iconText(const QString &iconName, const QString &text, const QColor &colour,
+                  QWidget *parent, const QString &objectName) {
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto *icon = new QLabel(box);
+    icon->setPixmap(AppIcon::pixmap(iconName, colour, 14));
+    row->addWidget(icon);
+    auto *label = new QLabel(text, box);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    row->addWidget(label);
+    return box;
+}
+
+QLabel *chip(const QString &text, const QColor &background, const QColor &foreground,
+             QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("chip"));
+    label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 4px;"
+                                        " padding: 2px 6px; font-size: 11px; font-weight: bold; }")
+                             .arg(background.name(), foreground.name()));
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return label;
 }
 
 } // namespace RecordUi

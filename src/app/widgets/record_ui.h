@@ -31,6 +31,20 @@ QString initialOf(const QString &text, const QString &fallback, bool upperCase);
 // The part of a path after its last "/" (and, when asked, after its last "\" first).
 QString fileNameOf(const QString &path, bool splitBackslash);
 
+// A round avatar: the picture at `imageUrl` when it begins with "http", else `letter` in bold
+// navy on `background`, `letterPixelSize` pixels high when given.
+QWidget *avatar(const QString &letter, int diameter, const QColor &background,
+                const QString &imageUrl = QString(), qreal letterPixelSize = 0,
+                QWidget *parent = nullptr);
+
+// An icon followed by a text, on one line.
+QWidget *iconText(const QString &iconName, const QString &text, const QColor &colour,
+                  QWidget *parent = nullptr, const QString &objectName = QString());
+
+// A small rounded tag (chip) with bold text of 11 pixels.
+QLabel *chip(const QString &text, const QColor &background, const QColor &foreground,
+             QWidget *parent = nullptr);
+
 // A section heading of the forms: the navy icon, the title in bold and a divider under them.
 QWidget *sectionHeader(const QString &title, const QString &iconName, QWidget *parent = nullptr);
 

@@ -7,6 +7,7 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
+#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -136,7 +137,7 @@ BranchAdminDetailScreen::BranchAdminDetailScreen(BranchAdminModel admin, QWidget
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 16, 20, 16);
     headerRow->setSpacing(16);
-    headerRow->addWidget(PersonUi::avatar(PersonUi::initialOf(admin.fullName(), "B", false), 68,
+    headerRow->addWidget(RecordUi::avatar(PersonUi::initialOf(admin.fullName(), "B", false), 68,
                                           PersonUi::avatarBlue, QString(), 26, header));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(6);
@@ -149,12 +150,12 @@ BranchAdminDetailScreen::BranchAdminDetailScreen(BranchAdminModel admin, QWidget
     lines->addWidget(name);
     auto *contact = new QHBoxLayout;
     contact->setSpacing(12);
-    contact->addWidget(PersonUi::chip(QStringLiteral("Branch Admin"), PersonUi::avatarBlue,
+    contact->addWidget(RecordUi::chip(QStringLiteral("Branch Admin"), PersonUi::avatarBlue,
                                       PersonUi::navy, header));
-    contact->addWidget(PersonUi::iconText(QStringLiteral("phone"), admin.mobile,
+    contact->addWidget(RecordUi::iconText(QStringLiteral("phone"), admin.mobile,
                                           AppTheme::mutedIcon, header,
                                           QStringLiteral("adminMobile")));
-    contact->addWidget(PersonUi::iconText(QStringLiteral("mail"), admin.email, AppTheme::mutedIcon,
+    contact->addWidget(RecordUi::iconText(QStringLiteral("mail"), admin.email, AppTheme::mutedIcon,
                                           header, QStringLiteral("adminEmail")));
     contact->addStretch(1);
     lines->addLayout(contact);

@@ -8,6 +8,7 @@
 #include "ui/side_panel.h"
 #include "widgets/data_table_card.h"
 #include "widgets/elided_label.h"
+#include "widgets/record_ui.h"
 #include "widgets/status_badge.h"
 
 #include <QFrame>
@@ -131,7 +132,7 @@ QWidget *listTab(const QList<Json> &items, const QString &emptyText,
 QWidget *vehicleRow(const Json &v, QWidget *parent) {
     const QString image = JsonReader::readText(v, {"image_url"}).trimmed();
     QWidget *leading = image.startsWith(QLatin1String("http"))
-                           ? PersonUi::avatar(QString(), 40, PersonUi::avatarBlue, image)
+                           ? RecordUi::avatar(QString(), 40, PersonUi::avatarBlue, image)
                            : iconLabel(QStringLiteral("car"), nullptr);
     QString title = JsonReader::readText(v, {"brand_model_name"});
     if (title.isEmpty())
@@ -255,7 +256,7 @@ QWidget *customerBody(const Json &payload) {
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 16, 20, 16);
     headerRow->setSpacing(16);
-    headerRow->addWidget(PersonUi::avatar(PersonUi::initialOf(c.firstName, "C", true), 68,
+    headerRow->addWidget(RecordUi::avatar(PersonUi::initialOf(c.firstName, "C", true), 68,
                                           PersonUi::avatarBlue, c.image.value_or(QString()), 24,
                                           header));
     auto *lines = new QVBoxLayout;
@@ -269,10 +270,10 @@ QWidget *customerBody(const Json &payload) {
     lines->addWidget(name);
     auto *contact = new QHBoxLayout;
     contact->setSpacing(16);
-    contact->addWidget(PersonUi::iconText(
+    contact->addWidget(RecordUi::iconText(
         QStringLiteral("mail"), c.email.isEmpty() ? QStringLiteral("N/A") : c.email,
         AppTheme::mutedIcon, header, QStringLiteral("customerEmail")));
-    contact->addWidget(PersonUi::iconText(
+    contact->addWidget(RecordUi::iconText(
         QStringLiteral("phone"), c.mobile.isEmpty() ? QStringLiteral("N/A") : c.mobile,
         AppTheme::mutedIcon, header, QStringLiteral("customerMobile")));
     contact->addStretch(1);

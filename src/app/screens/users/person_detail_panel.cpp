@@ -7,6 +7,7 @@
 #include "ui/navigator.h"
 #include "widgets/elided_label.h"
 #include "widgets/record_detail_panel.h"
+#include "widgets/record_ui.h"
 
 #include <QBoxLayout>
 #include <QDate>
@@ -195,7 +196,7 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
     bandRow->setContentsMargins(20, 18, 20, 18);
     bandRow->setSpacing(16);
     bandRow->addWidget(
-        PersonUi::avatar(view.avatarLetter, 68, PersonUi::avatarBlue, view.imageUrl, 26, band));
+        RecordUi::avatar(view.avatarLetter, 68, PersonUi::avatarBlue, view.imageUrl, 26, band));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(6);
     auto *nameRow = new QHBoxLayout;

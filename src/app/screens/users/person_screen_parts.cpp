@@ -27,7 +27,7 @@ QString formatGender(const std::optional<QString> &gender) {
 }
 
 QWidget *avatar(const QString &letter, int diameter, const QColor &background,
-                const QString &imageUrl, qreal letterPixelSize, QWidget *parent) {
+                const QString &imageUrl, qreal letterPointSize, QWidget *parent) {
     if (imageUrl.startsWith(QLatin1String("http"))) {
         auto *image = new NetworkImageView(parent);
         image->setObjectName(QStringLiteral("avatarImage"));
@@ -45,8 +45,8 @@ QWidget *avatar(const QString &letter, int diameter, const QColor &background,
     label->setFixedSize(diameter, diameter);
     QFont font = label->font();
     font.setBold(true);
-    if (letterPixelSize > 0)
-        font = AppTheme::pixelFont(font, letterPixelSize, QFont::Bold);
+    if (letterPointSize > 0)
+        font.setPointSizeF(letterPointSize);
     label->setFont(font);
     label->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; }")
@@ -77,7 +77,7 @@ QLabel *chip(const QString &text, const QColor &background, const QColor &foregr
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("chip"));
     label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 4px;"
-                                        " padding: 2px 6px; font-size: 11px; font-weight: bold; }")
+                                        " padding: 2px 6px; font-size: 11pt; font-weight: bold; }")
                              .arg(background.name(), foreground.name()));
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;

@@ -10,8 +10,8 @@
 
 class QLabel;
 
-// The people screens' own pieces (the gender text and the row parts: avatar, icon and text, chip)
-// and, under their earlier names, the record screens' shared ones.
+// The people screens' own pieces (the gender text and the list rows' avatar, icon and text, and
+// chip) and, under their earlier names, the record screens' shared ones.
 namespace PersonUi {
 
 using RecordUi::centredProgress;
@@ -49,9 +49,9 @@ inline constexpr QColor cardBorder = AppTheme::cardBorder;
 QString formatGender(const std::optional<QString> &gender);
 
 // A round avatar: the picture at `imageUrl` when it begins with "http", else `letter` in bold
-// navy on `background`, `letterPixelSize` pixels high when given.
+// navy on `background`.
 QWidget *avatar(const QString &letter, int diameter, const QColor &background,
-                const QString &imageUrl = QString(), qreal letterPixelSize = 0,
+                const QString &imageUrl = QString(), qreal letterPointSize = 0,
                 QWidget *parent = nullptr);
 
 // An icon followed by a text, on one line.

@@ -10,6 +10,7 @@
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
+#include "widgets/record_ui.h"
 #include "widgets/status_badge.h"
 
 #include <QFrame>
@@ -126,7 +127,7 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 16, 20, 16);
     headerRow->setSpacing(16);
-    headerRow->addWidget(PersonUi::avatar(PersonUi::initialOf(m_person.name, "U", false), 68,
+    headerRow->addWidget(RecordUi::avatar(PersonUi::initialOf(m_person.name, "U", false), 68,
                                           PersonUi::avatarBlue, QString(), 24, header));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(6);
@@ -146,13 +147,13 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     lines->addLayout(nameRow);
     auto *contact = new QHBoxLayout;
     contact->setSpacing(14);
-    QLabel *role = PersonUi::chip(m_person.role, AppTheme::primaryTint, PersonUi::navy, header);
+    QLabel *role = RecordUi::chip(m_person.role, AppTheme::primaryTint, PersonUi::navy, header);
     role->setObjectName(QStringLiteral("userRole"));
     contact->addWidget(role);
-    contact->addWidget(PersonUi::iconText(QStringLiteral("phone"), m_person.mobile,
+    contact->addWidget(RecordUi::iconText(QStringLiteral("phone"), m_person.mobile,
                                           AppTheme::mutedIcon, header,
                                           QStringLiteral("userMobile")));
-    contact->addWidget(PersonUi::iconText(QStringLiteral("mail"), m_person.email,
+    contact->addWidget(RecordUi::iconText(QStringLiteral("mail"), m_person.email,
                                           AppTheme::mutedIcon, header,
                                           QStringLiteral("userEmail")));
     contact->addStretch(1);
