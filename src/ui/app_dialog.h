@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ui_theme.h"
+
 #include <QColor>
 #include <QCoroTask>
 #include <QMargins>
@@ -11,7 +13,7 @@ class QWidget;
 
 struct DialogOptions {
     bool barrierDismissible = true;
-    QColor barrierColor = QColor(0, 0, 0);
+    QColor barrierColor = UiTheme::black;
     qreal barrierOpacity = 0.54;
     QString barrierLabel;
     // Room the dialog keeps from the window's edges.

@@ -2,6 +2,7 @@
 
 #include "ui/app_icon.h"
 #include "ui/snack_bar_host.h"
+#include "ui/ui_theme.h"
 
 namespace {
 
@@ -30,13 +31,13 @@ AppSnackBar::Type AppSnackBar::typeFor(bool isError, bool isSuccess) {
 QColor AppSnackBar::colorFor(Type type) {
     switch (type) {
     case Type::Error:
-        return QColor(0xFFDC3545);
+        return UiTheme::error;
     case Type::Success:
-        return QColor(0xFF44CB7F);
+        return UiTheme::success;
     case Type::Info:
         break;
     }
-    return QColor(0xFF1E293B);
+    return UiTheme::snackInfo;
 }
 
 void AppSnackBar::show(QWidget *context, const QString &message, bool isError, bool isSuccess) {
@@ -50,9 +51,9 @@ void AppSnackBar::show(QWidget *context, const QString &message, Type type) {
     SnackBarOptions options;
     options.text = message;
     options.background = colorFor(type);
-    options.foreground = Qt::white;
+    options.foreground = UiTheme::white;
     options.durationMs = durationMs;
-    options.icon = AppIcon::icon(iconNameFor(type), Qt::white, iconSize);
+    options.icon = AppIcon::icon(iconNameFor(type), UiTheme::white, iconSize);
     options.iconSize = iconSize;
     options.radius = 30;
     options.shadow = true;

@@ -1,6 +1,7 @@
 #include "ui/app_text_field.h"
 
 #include "ui/app_icon.h"
+#include "ui/ui_theme.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -8,7 +9,7 @@
 #include <QTextCursor>
 
 namespace {
-const QColor toggleColour(0x64, 0x74, 0x8B);
+constexpr QColor toggleColour = UiTheme::fieldIcon;
 
 int clampPosition(int position, const QString &text) {
     return qBound(0, position, int(text.size()));

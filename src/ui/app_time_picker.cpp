@@ -2,6 +2,7 @@
 
 #include "ui/app_icon.h"
 #include "ui/picker_popup.h"
+#include "ui/ui_theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -67,7 +68,7 @@ void AppTimePicker::buildPopup(PickerPopup *popup) {
     layout->addWidget(m_timeEdit, 1);
     m_okButton = new QToolButton(popup);
     m_okButton->setObjectName(QStringLiteral("okButton"));
-    m_okButton->setIcon(AppIcon::icon(QStringLiteral("check"), QColor(0x2B, 0x43, 0x56), 18));
+    m_okButton->setIcon(AppIcon::icon(QStringLiteral("check"), UiTheme::navy, 18));
     connect(m_okButton, &QToolButton::clicked, this, &AppTimePicker::confirm);
     layout->addWidget(m_okButton);
 }

@@ -1,12 +1,14 @@
 #include "ui/form_field.h"
 
+#include "ui/ui_theme.h"
+
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 // Until the theme says otherwise, errors show in the usual alarm red.
-const QColor defaultErrorColour(0xDC, 0x35, 0x45);
+constexpr QColor defaultErrorColour = UiTheme::error;
 } // namespace
 
 FormField::FormField(QWidget *parent)

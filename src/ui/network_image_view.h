@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ui_theme.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointer>
@@ -81,6 +83,6 @@ private:
     QString m_placeholderText;
     QPointer<QWidget> m_placeholderWidget;
     QPointer<QWidget> m_errorWidget;
-    QColor m_placeholderColor = QColor(0xE2, 0xE8, 0xF0);
-    QColor m_placeholderForeground = QColor(0x94, 0xA3, 0xB8);
+    QColor m_placeholderColor = UiTheme::border;
+    QColor m_placeholderForeground = UiTheme::placeholderForeground;
 };

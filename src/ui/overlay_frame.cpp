@@ -1,5 +1,7 @@
 #include "ui/overlay_frame.h"
 
+#include "ui/ui_theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,7 +20,7 @@ void OverlayFrame::paintEvent(QPaintEvent *event) {
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-        painter.fillPath(path, Qt::white);
+        painter.fillPath(path, UiTheme::white);
         if (m_border.isValid()) {
             painter.setPen(QPen(m_border, 1));
             painter.drawPath(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ui_theme.h"
+
 #include <QColor>
 #include <QEasingCurve>
 #include <QMargins>
@@ -38,7 +40,7 @@ struct OverlayOptions {
     std::optional<QPoint> anchorOffset;
 
     bool barrierDismissible = true;
-    QColor barrierColor = QColor(0, 0, 0);
+    QColor barrierColor = UiTheme::black;
     qreal barrierOpacity = 0.54;
     QString barrierLabel;
 

@@ -2,6 +2,7 @@
 
 #include "ui/app_icon.h"
 #include "ui/picker_popup.h"
+#include "ui/ui_theme.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -9,7 +10,7 @@
 #include <QMouseEvent>
 
 namespace {
-const QColor iconColour(0x64, 0x74, 0x8B);
+constexpr QColor iconColour = UiTheme::fieldIcon;
 } // namespace
 
 PopupField::PopupField(QWidget *parent)

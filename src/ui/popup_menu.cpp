@@ -2,8 +2,10 @@
 
 #include "ui/overlay_host.h"
 #include "ui/overlay_route.h"
+#include "ui/ui_theme.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +64,8 @@ public:
             auto *subtitle = new QLabel(item.subtitle, this);
             subtitle->setObjectName(QStringLiteral("popupMenuItemSubtitle"));
             QFont small = subtitle->font();
-            small.setPointSizeF(small.pointSizeF() * 0.85);
+            // The theme's fonts are pixel-sized: the smaller line is computed in pixels too.
+            small.setPixelSize(qMax(1, qRound(QFontInfo(small).pixelSize() * 0.85)));
             subtitle->setFont(small);
             paintText(subtitle, item.subtitleColor);
             texts->addWidget(subtitle);
@@ -77,7 +80,7 @@ protected:
         if (!isEnabled() || !(underMouse() || isDown() || hasFocus()))
             return;
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, isDown() ? 20 : 10));
+        painter.fillRect(rect(), UiTheme::shade(isDown() ? 20 : 10));
     }
 };
 
@@ -88,7 +91,7 @@ QFrame *divider(QWidget *parent) {
     line->setFrameShadow(QFrame::Plain);
     line->setFixedHeight(1);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xFFEAEFF5));
+    palette.setColor(QPalette::WindowText, UiTheme::divider);
     line->setPalette(palette);
     return line;
 }
@@ -119,7 +122,7 @@ QCoro::Task<std::optional<QString>> showPopupMenu(QWidget *anchor, QList<PopupMe
     overlay.durationMs = options.durationMs;
     overlay.frameName = QStringLiteral("popupMenu");
     overlay.cornerRadius = 4;
-    overlay.borderColor = QColor(0xFFE2E8F0);
+    overlay.borderColor = UiTheme::border;
 
     const int minWidth = options.minWidth;
     const int maxWidth = options.maxWidth;

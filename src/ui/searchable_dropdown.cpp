@@ -2,6 +2,7 @@
 
 #include "ui/app_icon.h"
 #include "ui/picker_popup.h"
+#include "ui/ui_theme.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -11,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor iconColour(0x64, 0x74, 0x8B);
+constexpr QColor iconColour = UiTheme::fieldIcon;
 constexpr int itemIndexRole = Qt::UserRole + 1;
 } // namespace
 

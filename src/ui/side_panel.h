@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ui_theme.h"
+
 #include <QColor>
 #include <QCoroTask>
 #include <QEasingCurve>
@@ -23,7 +25,7 @@ struct SidePanelOptions {
     QEasingCurve curve = QEasingCurve::OutCubic;
     Transition transition = Transition::SlideFromRight;
     bool barrierDismissible = true;
-    QColor barrierColor = QColor(0, 0, 0);
+    QColor barrierColor = UiTheme::black;
     qreal barrierOpacity = 0.54;
     QString barrierLabel;
     // The content draws its own background: the panel's box paints nothing.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ui_theme.h"
+
 #include <QColor>
 #include <QCoroTask>
 #include <QEasingCurve>
@@ -13,7 +15,7 @@ struct DrawerOptions {
     int durationMs = 246;
     QEasingCurve curve = QEasingCurve::OutCubic;
     bool barrierDismissible = true;
-    QColor barrierColor = QColor(0, 0, 0);
+    QColor barrierColor = UiTheme::black;
     qreal barrierOpacity = 0.54;
     QString barrierLabel;
     // The content draws its own background (a gradient, rounded corners): the box paints nothing.

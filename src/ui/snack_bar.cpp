@@ -1,5 +1,7 @@
 #include "ui/snack_bar.h"
 
+#include "ui/ui_theme.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,11 +31,11 @@ SnackBar::SnackBar(SnackBarOptions options, QWidget *parent)
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     // The colour and size are the caller's, so they travel with the label rather than the theme.
-    // Sizes are given in pixels at 96 dots per inch; the style sheet takes points.
-    m_text->setStyleSheet(QStringLiteral("QLabel#snackBarText { color: %1; font-size: %2pt; "
+    // Sizes are pixels.
+    m_text->setStyleSheet(QStringLiteral("QLabel#snackBarText { color: %1; font-size: %2px; "
                                          "font-weight: %3; background: transparent; }")
                               .arg(m_options.foreground.name(QColor::HexArgb))
-                              .arg(m_options.fontPixelSize * 0.75)
+                              .arg(qRound(m_options.fontPixelSize))
                               .arg(m_options.semiBold ? 600 : 400));
     layout->addWidget(m_text, 1, Qt::AlignVCenter);
 
@@ -54,7 +56,7 @@ SnackBar::SnackBar(SnackBarOptions options, QWidget *parent)
         auto *shadow = new QGraphicsDropShadowEffect(this);
         shadow->setBlurRadius(12);
         shadow->setOffset(0, 4);
-        shadow->setColor(QColor(0, 0, 0, 40));
+        shadow->setColor(UiTheme::shade(40));
         setGraphicsEffect(shadow);
     }
 }

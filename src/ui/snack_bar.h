@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ui_theme.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QIcon>
@@ -13,8 +15,8 @@ class QPushButton;
 // What a snack bar shows and for how long.
 struct SnackBarOptions {
     QString text;
-    QColor background = QColor(0xFF323232);
-    QColor foreground = Qt::white;
+    QColor background = UiTheme::snackDefault;
+    QColor foreground = UiTheme::white;
     int durationMs = 4000;
     QIcon icon;
     int iconSize = 18;

@@ -10,7 +10,9 @@
 #include "widgets/data_table_card.h"
 #include "widgets/elided_label.h"
 
+#include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
@@ -89,8 +91,7 @@ Json editedRecord(const QString &kind) {
                 {"state_id", 5},
                 {"city_id", 50},
                 {"address", "9 Lake Rd"}};
-    if (kind != QLatin1String("admins"))
-        record["branch_id"] = 2;
+    record["branch_id"] = 2;
     if (kind == QLatin1String("employees")) {
         record["join_date"] = "2019/06/01";
         record["designation"] = "Foreman";
@@ -98,6 +99,23 @@ Json editedRecord(const QString &kind) {
     if (kind == QLatin1String("staff"))
         record["role"] = "Floor Manager";
     return record;
+}
+
+// The fields an update sent, as "key=value": the JSON body, or the multipart text fields.
+QStringList sentFields(const RecordedRequest &request) {
+    if (request.parts.isEmpty()) {
+        QStringList fields;
+        const Json body = request.json();
+        for (const auto &[key, value] : body.items())
+            fields << QString::fromStdString(key) + "=" + JsonReader::text(value);
+        return fields;
+    }
+    return partsOf(request);
+}
+
+// The kind's update method: the customer's is a JSON PUT, the others a multipart POST.
+QByteArray updateMethod(const QString &kind) {
+    return kind == QLatin1String("customers") ? "PUT" : "POST";
 }
 
 } // namespace
@@ -539,9 +557,8 @@ private slots:
         QTest::newRow("accountants") << "accountants" << QByteArray("POST")
                                      << QStringList{"dob=1990/02/03", "branch=2", "_method=PUT"}
                                      << "Accountant updated successfully";
-        // No branch id from the server: the record's default "1".
         QTest::newRow("admins") << "admins" << QByteArray("POST")
-                                << QStringList{"dob=1990/02/03", "branch=1", "_method=PUT"}
+                                << QStringList{"dob=1990/02/03", "branch=2", "_method=PUT"}
                                 << "BranchAdmin updated successfully";
     }
     void editSendsAnUpdateOfTheRecord() {
@@ -563,20 +580,190 @@ private slots:
         QTRY_COMPARE(screen.snackText(), snack);
         const QList<RecordedRequest> sent = app.server().requestsTo(method, k.path + "/E9");
         QCOMPARE(sent.size(), 1);
-        QStringList fields;
-        if (method == "PUT") {
-            const Json body = sent.first().json();
-            for (const auto &[key, value] : body.items())
-                fields << QString::fromStdString(key) + "=" + JsonReader::text(value);
-        } else {
-            fields = partsOf(sent.first());
+        const QStringList fields = sentFields(sent.first());
+        if (method == "POST")
             QCOMPARE(fields.last(), QStringLiteral("_method=PUT"));
-        }
         for (const QString &entry : expected)
             QVERIFY2(fields.contains(entry), qPrintable(entry + " not in " + fields.join("&")));
         // No password was typed: neither password key goes.
         for (const QString &entry : fields)
             QVERIFY2(!entry.startsWith("password"), qPrintable(entry));
+    }
+
+    void passwordsGoAsTyped_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed"); // into both password inputs of an edit
+        QTest::addColumn<QStringList>("expected");
+        for (const QString &kind : PeopleKinds::names) {
+            const QByteArray name = kind.toLatin1();
+            QTest::newRow(name + " blanks kept")
+                << kind << " pw 1 "
+                << QStringList{"password= pw 1 ", "password_confirmation= pw 1 "};
+            // Blanks only: the stored password stays.
+            QTest::newRow(name + " blanks only") << kind << "   " << QStringList{};
+        }
+    }
+    void passwordsGoAsTyped() {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        TestApp app;
+        scriptMetadata(app);
+        const PeopleKinds::Kind k = PeopleKinds::kind(kind);
+        const Json record = editedRecord(kind);
+        ScreenWindow screen([k, record](QWidget *parent) { return k.form(parent, record); });
+        QTRY_COMPARE(screen.find<AppDropdown>("field_branch")->comboBox()->count(), 2);
+        QVERIFY(ScreenInput::type(screen.find<AppTextField>("field_password"), typed));
+        QVERIFY(ScreenInput::type(screen.find<AppTextField>("field_password_confirmation"), typed));
+        const QByteArray method = updateMethod(kind);
+        app.server().onJson(method, k.path + "/E9", Json{{"status", true}, {"data", record}});
+        QVERIFY(ScreenInput::click(screen.window(), "saveButton"));
+        QTRY_COMPARE(app.server().requestsTo(method, k.path + "/E9").size(), 1);
+        QStringList passwords;
+        for (const QString &entry :
+             sentFields(app.server().requestsTo(method, k.path + "/E9").first()))
+            if (entry.startsWith("password"))
+                passwords << entry;
+        QCOMPARE(passwords, expected);
+    }
+
+    void addSendsThePasswordAsTyped() {
+        TestApp app;
+        scriptMetadata(app);
+        const PeopleKinds::Kind k = PeopleKinds::kind("employees");
+        std::unique_ptr<ScreenWindow> screen;
+        QVERIFY(openListOfThree(app, k, screen));
+        screen->navigator()->pushPage(k.form(nullptr, std::nullopt));
+        QTRY_VERIFY(screen->find("personFormScreen"));
+        QVERIFY(fillForm(*screen, "employees"));
+        QVERIFY(ScreenInput::retype(screen->find<AppTextField>("field_password"), " pw 1 "));
+        QVERIFY(ScreenInput::retype(screen->find<AppTextField>("field_password_confirmation"),
+                                    " pw 1 "));
+        app.server().onJson("POST", k.path,
+                            Json{{"status", true}, {"data", person("N1", "Ravi", "K", "", "")}});
+        QVERIFY(ScreenInput::click(screen->window(), "saveButton"));
+        QTRY_COMPARE(app.server().requestsTo("POST", k.path).size(), 1);
+        const QStringList fields = partsOf(app.server().requestsTo("POST", k.path).first());
+        QVERIFY2(fields.contains("password= pw 1 "), qPrintable(fields.join("&")));
+        QVERIFY2(fields.contains("password_confirmation= pw 1 "), qPrintable(fields.join("&")));
+    }
+
+    // An employee read without a join date shows the record's "Recent" and never sends it back;
+    // a date the user types goes.
+    void employeeJoinDatePlaceholderIsNotSent_data() {
+        QTest::addColumn<QString>("typed"); // empty: the input is left as it opened
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("left alone") << QString() << QString();
+        QTest::newRow("typed") << "20240315"
+                               << "join_date=2024-03-15";
+    }
+    void employeeJoinDatePlaceholderIsNotSent() {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        TestApp app;
+        scriptMetadata(app);
+        const PeopleKinds::Kind k = PeopleKinds::kind("employees");
+        Json record = editedRecord("employees");
+        record.erase("join_date");
+        ScreenWindow screen([k, record](QWidget *parent) { return k.form(parent, record); });
+        QTRY_COMPARE(screen.find<AppDropdown>("field_branch")->comboBox()->count(), 2);
+        auto *joinDate = screen.find<AppTextField>("field_join_date");
+        QCOMPARE(joinDate->text(), QStringLiteral("Recent"));
+        if (!typed.isEmpty())
+            QVERIFY(ScreenInput::retype(joinDate, typed));
+        app.server().onJson("POST", k.path + "/E9", Json{{"status", true}, {"data", record}});
+        QVERIFY(ScreenInput::click(screen.window(), "saveButton"));
+        QTRY_COMPARE(screen.snackText(), QStringLiteral("Employee updated successfully"));
+        QStringList joinDates;
+        for (const QString &entry :
+             sentFields(app.server().requestsTo("POST", k.path + "/E9").first()))
+            if (entry.startsWith("join_date"))
+                joinDates << entry;
+        QCOMPARE(joinDates, expected.isEmpty() ? QStringList{} : QStringList{expected});
+    }
+
+    // A branch administrator the server sent without a branch has none chosen: the form asks for
+    // one instead of sending the record's default branch 1.
+    void branchAdminWithoutBranchChoosesOne() {
+        TestApp app;
+        scriptMetadata(app);
+        const PeopleKinds::Kind k = PeopleKinds::kind("admins");
+        Json record = editedRecord("admins");
+        record.erase("branch_id");
+        ScreenWindow screen([k, record](QWidget *parent) { return k.form(parent, record); });
+        auto *branch = screen.find<AppDropdown>("field_branch");
+        QTRY_COMPARE(branch->comboBox()->count(), 2);
+        QCOMPARE(branch->value(), std::nullopt);
+        app.server().onJson("POST", k.path + "/E9", Json{{"status", true}, {"data", record}});
+        QVERIFY(ScreenInput::click(screen.window(), "saveButton"));
+        QTRY_COMPARE(visibleErrors(screen), QStringList{"Select Branch"});
+        QVERIFY(app.server().requestsTo("POST", k.path + "/E9").isEmpty());
+
+        QVERIFY(ScreenInput::choose(branch, "North"));
+        QVERIFY(ScreenInput::click(screen.window(), "saveButton"));
+        QTRY_COMPARE(app.server().requestsTo("POST", k.path + "/E9").size(), 1);
+        QVERIFY(sentFields(app.server().requestsTo("POST", k.path + "/E9").first())
+                    .contains("branch=2"));
+    }
+
+    // A form made without a parent and pushed later shows the branches the holder already holds,
+    // though the holder does not notify again.
+    void formPushedLaterShowsHeldMetadata_data() {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : PeopleKinds::names)
+            QTest::newRow(kind.toLatin1()) << kind;
+    }
+    void formPushedLaterShowsHeldMetadata() {
+        QFETCH(QString, kind);
+        TestApp app;
+        scriptMetadata(app);
+        const PeopleKinds::Kind k = PeopleKinds::kind(kind);
+        ScreenWindow screen([](QWidget *parent) { return new QWidget(parent); });
+        runTask(screen.users().fetchMetadata());
+        QVERIFY(screen.users().metadata());
+        QWidget *form = k.form(nullptr, std::nullopt);
+        QTest::qWait(0);
+        screen.navigator()->pushPage(form);
+        QTRY_VERIFY(screen.find("personFormScreen"));
+        QTRY_COMPARE(screen.find<AppDropdown>("field_branch")->comboBox()->count(), 2);
+        QCOMPARE(app.server().requestsTo("GET", "/users/metadata").size(), 1);
+    }
+
+    // Under the application's theme, "No file chosen" reads whole beside "Choose File" in the
+    // 650-pixel panel (and in the branch administrator's page).
+    void theFileStatusFitsBesideItsButton_data() {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : PeopleKinds::names)
+            QTest::newRow(kind.toLatin1()) << kind;
+    }
+    void theFileStatusFitsBesideItsButton() {
+        QFETCH(QString, kind);
+        const QFont appFont = QApplication::font();
+        {
+            TestApp app;
+            scriptMetadata(app);
+            const PeopleKinds::Kind k = PeopleKinds::kind(kind);
+            std::unique_ptr<ScreenWindow> screen;
+            QVERIFY(openListOfThree(app, k, screen));
+            // The theme's style sheet on this window and its font, as the program has them.
+            const AppTheme theme = AppTheme::lightTheme();
+            QApplication::setFont(theme.font);
+            screen->window()->setStyleSheet(theme.styleSheet);
+            if (kind == QLatin1String("admins"))
+                screen->navigator()->pushPage(k.form(nullptr, std::nullopt));
+            else
+                QVERIFY(ScreenInput::click(screen->window(), "addButton"));
+            QTRY_VERIFY(screen->find("fileStatus"));
+            auto *status = screen->find<QLabel>("fileStatus");
+            auto *button = screen->find<QPushButton>("chooseFileButton");
+            QTRY_VERIFY(status->isVisible() && status->width() > 0);
+            QCOMPARE(status->text(), QStringLiteral("No file chosen"));
+            QVERIFY2(status->fontMetrics().horizontalAdvance(status->text()) <=
+                         status->contentsRect().width(),
+                     qPrintable(QString::number(status->contentsRect().width())));
+            QVERIFY(button->width() >= button->sizeHint().width());
+        }
+        QApplication::setFont(appFont);
     }
 
     void failedSaveKeepsEverythingTyped_data() {

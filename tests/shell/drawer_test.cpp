@@ -1,11 +1,14 @@
+#include "core/app_theme.h"
 #include "shell_frame_fixtures.h"
 #include "support/drawer_input.h"
 #include "support/test_registry.h"
 #include "ui/slide_out_drawer.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 
 using namespace ShellFrameFixtures;
@@ -117,6 +120,40 @@ private slots:
             // A group is built open exactly when it is active.
             QCOMPARE(groupsWith(&drawer, "expanded"), active);
         }
+    }
+
+    // Sizes are pixels: in the 260-pixel drawer every entry reads whole, none is cut.
+    void everyEntryFitsTheDockedDrawer() {
+        // The program's font (Roboto, pixel-sized).
+        const QFont appFont = QApplication::font();
+        QApplication::setFont(AppTheme::lightTheme().font);
+        const auto restore = qScopeGuard([appFont] { QApplication::setFont(appFont); });
+        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        drawer.resize(AppDrawer::dockedWidth, 2400);
+        drawer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&drawer));
+        // Open every group, so that its sub-items are laid out and drawn too.
+        for (auto *button : drawer.findChildren<QAbstractButton *>())
+            if (button->objectName().startsWith(QStringLiteral("drawerGroup:")) &&
+                !button->property("expanded").toBool())
+                button->click();
+        QTest::qWait(50);
+        int checked = 0;
+        for (auto *button : drawer.findChildren<QAbstractButton *>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue;
+            button->repaint();
+            const QVariant shown = button->property("displayedText");
+            if (!shown.isValid())
+                continue;
+            ++checked;
+            QCOMPARE(shown.toString(), button->text());
+        }
+        QVERIFY(checked > 10);
+        auto *compliance = entry(&drawer, QStringLiteral("drawerItem:/compliance"));
+        QVERIFY(compliance);
+        QCOMPARE(compliance->property("displayedText").toString(),
+                 QStringLiteral("Compliance (RTO & MOT)"));
     }
 
     void aHighlightedItemShowsTheTealBar() {

@@ -7,6 +7,8 @@
 #include "widgets/elided_label.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -261,6 +263,40 @@ private slots:
         QWidget *menu = tree.visible(QStringLiteral("popupMenu"));
         const QPoint buttonTop = button->mapTo(tree.window(), QPoint(0, 0));
         QCOMPARE(menu->mapTo(tree.window(), QPoint(0, 0)).y(), buttonTop.y() + 48);
+    }
+
+    // The theme's font is pixel-sized: the e-mail line is computed in pixels, smaller than the
+    // name, without Qt's "Point size <= 0" warning.
+    void theMenusEmailLineIsSmallerThanTheName() {
+        const QFont appFont = QApplication::font();
+        QFont pixelFont = appFont;
+        pixelFont.setPixelSize(14);
+        QApplication::setFont(pixelFont);
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+                if (text.contains(QStringLiteral("Point size")))
+                    warnings << text;
+            });
+        {
+            TestApp app;
+            storeSignedInSession(app, false);
+            Tree tree;
+            QVERIFY(
+                waitFor([&] { return tree.providers()->read<AuthProvider>().user().has_value(); }));
+            click(tree.visible(QStringLiteral("userMenu")));
+            auto *email = tree.visible<QLabel>(QStringLiteral("popupMenuItemSubtitle"));
+            QVERIFY(email);
+            auto *name =
+                email->parentWidget()->findChild<QLabel *>(QStringLiteral("popupMenuItemText"));
+            QVERIFY(name);
+            QCOMPARE(QFontInfo(name->font()).pixelSize(), 14);
+            QCOMPARE(QFontInfo(email->font()).pixelSize(), 12);
+        }
+        qInstallMessageHandler(previous);
+        QApplication::setFont(appFont);
+        QCOMPARE(warnings, QStringList());
     }
 
     void withoutUserOrRoleTheHeaderShowsTheFallbacks() {

@@ -1,4 +1,5 @@
 #include "auth_screens_fixtures.h"
+#include "core/app_theme.h"
 #include "services/storage/storage_service.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
@@ -86,6 +87,30 @@ private slots:
         QVERIFY(toggle);
         toggle->trigger();
         QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    }
+
+    // Under the program's style sheet the ticked "Remember me" box is navy; unticked it shows none.
+    void theTickedRememberMeBoxIsNavy() {
+        TestApp app;
+        Harness h;
+        h.window()->setStyleSheet(AppTheme::lightTheme().styleSheet);
+        LoginScreen *login = h.login();
+        QVERIFY(login);
+        QCheckBox *box = login->rememberMeBox();
+        QVERIFY(box->isChecked());
+        const auto navyPixels = [box] {
+            const QImage image = box->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) == AppTheme::primary)
+                        ++count;
+            return count;
+        };
+        QVERIFY(navyPixels() > 40);
+        click(box);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(navyPixels(), 0);
     }
 
     void emptyFieldsAreRefusedWithAMessage_data() {

@@ -1,51 +1,48 @@
 #include "core/app_theme.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QWidget>
+#include <cmath>
 
-const QColor AppTheme::primary(0x2B, 0x43, 0x56);
-const QColor AppTheme::error(0xDC, 0x35, 0x45);
-const QColor AppTheme::pageBackground(0xF3, 0xF6, 0xFD);
-const QColor AppTheme::appBarForeground(0x2A, 0x3F, 0x54);
-const QColor AppTheme::border(0xE2, 0xE8, 0xF0);
-const QColor AppTheme::label(0x71, 0x80, 0x96);
-const QColor AppTheme::hint(0xA0, 0xAE, 0xC0);
-const QColor AppTheme::divider(0xEA, 0xEF, 0xF5);
 const QString AppTheme::fontFamily = QStringLiteral("Roboto");
 
 namespace {
 
-// Sizes are the design's logical pixels. Widgets that draw or style themselves (header, drawer,
-// snack bars, overlay boxes) keep their own look: a widget's own style sheet wins over this one.
+// Sizes are the design's logical pixels; "@name" stands for the colour token of that name. Widgets
+// that draw or style themselves (header, drawer, snack bars, overlay boxes) keep their own look: a
+// widget's own style sheet wins over this one.
 const char *const styleSheetText = R"(
 QWidget {
     font-family: "Roboto";
 }
 #rootLayout, #placeholderPage {
-    background-color: #F3F6FD;
+    background-color: @pageBackground;
 }
 
 /* Input fields: filled white, rounded 8, thin border; navy when focused, red on error. */
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox {
-    background-color: #FFFFFF;
-    color: #000000;
-    border: 1px solid #E2E8F0;
+    background-color: @white;
+    color: @black;
+    border: 1px solid @border;
     border-radius: 8px;
     padding: 14px 16px;
     font-size: 14px;
-    selection-background-color: #2B4356;
-    selection-color: #FFFFFF;
+    selection-background-color: @primary;
+    selection-color: @white;
 }
 QTextEdit, QPlainTextEdit {
     padding: 8px 10px;
 }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus {
-    border: 2px solid #2B4356;
+    border: 2px solid @primary;
 }
 *[hasError="true"] QLineEdit, *[hasError="true"] QTextEdit, *[hasError="true"] QPlainTextEdit,
 *[hasError="true"] QComboBox, QLineEdit[hasError="true"], QTextEdit[hasError="true"],
 QPlainTextEdit[hasError="true"], QComboBox[hasError="true"] {
-    border: 1px solid #DC3545;
+    border: 1px solid @error;
 }
 QComboBox {
     padding-right: 36px;
@@ -62,24 +59,24 @@ QComboBox::down-arrow {
     height: 16px;
 }
 QComboBox QAbstractItemView {
-    background-color: #FFFFFF;
-    border: 1px solid #E2E8F0;
-    selection-background-color: #2B4356;
-    selection-color: #FFFFFF;
+    background-color: @white;
+    border: 1px solid @border;
+    selection-background-color: @primary;
+    selection-color: @white;
 }
 QLabel#fieldLabel {
-    color: #718096;
+    color: @label;
     font-size: 14px;
 }
 QLabel#errorText {
-    color: #DC3545;
+    color: @error;
 }
 
 /* Raised buttons: navy with white semi-bold text. Flat buttons are text buttons; the
-   "buttonStyle" property "outlined" gives the outlined look. */
+   "buttonStyle" property chooses one of the shared looks. */
 QPushButton {
-    background-color: #2B4356;
-    color: #FFFFFF;
+    background-color: @primary;
+    color: @white;
     border: none;
     border-radius: 8px;
     padding: 14px 20px;
@@ -87,48 +84,312 @@ QPushButton {
     font-weight: 600;
 }
 QPushButton:disabled {
-    background-color: #A0AEC0;
+    background-color: @hint;
 }
 QPushButton[flat="true"] {
     background-color: transparent;
-    color: #2B4356;
+    color: @primary;
+}
+QPushButton[buttonStyle="primary"] {
+    background-color: @primary;
+    color: @white;
+    border: none;
+    border-radius: 8px;
+    padding: 10px 24px;
+    font-weight: 600;
+}
+QPushButton[buttonStyle="primary"]:hover {
+    background-color: @primaryHover;
+}
+QPushButton[buttonStyle="primary"]:disabled {
+    background-color: @primaryDisabled;
 }
 QPushButton[buttonStyle="outlined"] {
     background-color: transparent;
-    color: #2B4356;
-    border: 1px solid #2B4356;
+    color: @primary;
+    border: 1px solid @primary;
+    border-radius: 8px;
+    padding: 8px 10px;
+}
+QPushButton[buttonStyle="danger"] {
+    background-color: @error;
+    color: @white;
+    border: none;
+    border-radius: 8px;
+    padding: 10px 18px;
+    font-weight: 600;
+}
+QPushButton[buttonStyle="dangerOutlined"] {
+    background-color: @white;
+    color: @error;
+    border: 1px solid @error;
+    border-radius: 8px;
+    padding: 10px 16px;
+    font-weight: 600;
+}
+QPushButton[buttonStyle="text"] {
+    background-color: transparent;
+    color: @primary;
+    border: none;
+    padding: 10px 14px;
+    font-weight: 600;
+}
+QToolButton[buttonStyle="icon"] {
+    border: none;
+    background-color: transparent;
+    padding: 8px;
+    border-radius: 20px;
+}
+QToolButton[buttonStyle="icon"]:hover {
+    background-color: @iconHover;
+}
+
+/* Check boxes: a navy box with a white tick when ticked. */
+QCheckBox::indicator {
+    width: 16px;
+    height: 16px;
+    border-radius: 3px;
+    border: 2px solid @label;
+    background-color: @white;
+}
+QCheckBox::indicator:checked {
+    border: 2px solid @primary;
+    background-color: @primary;
+    image: url(:/icons/check-on-navy.svg);
+}
+
+/* Tab bars (the detail panels): white, the chosen tab's label and underline navy, the others
+   grey; a divider under the bar. */
+QTabWidget::pane {
+    border: none;
+    border-top: 1px solid @divider;
+}
+QTabWidget::tab-bar {
+    alignment: left;
+}
+QTabBar {
+    background-color: @white;
+}
+QTabBar::tab {
+    background-color: @white;
+    color: @mutedText;
+    border: none;
+    border-bottom: 2px solid transparent;
+    padding: 12px 16px;
+    font-size: 14px;
+    font-weight: 500;
+}
+QTabBar::tab:selected {
+    color: @primary;
+    border-bottom: 2px solid @primary;
+}
+QTabBar::tab:hover:!selected {
+    color: @appBarForeground;
+}
+QTabBar QToolButton {
+    background-color: @white;
+    border: none;
+}
+
+/* Scroll bars: a thin grey handle on nothing (the palette's navy button colour is not theirs). */
+QScrollBar:vertical {
+    background: transparent;
+    width: 10px;
+    margin: 0;
+}
+QScrollBar:horizontal {
+    background: transparent;
+    height: 10px;
+    margin: 0;
+}
+QScrollBar::handle:vertical, QScrollBar::handle:horizontal {
+    background-color: @hint;
+    border-radius: 4px;
+    margin: 2px;
+}
+QScrollBar::handle:vertical {
+    min-height: 24px;
+}
+QScrollBar::handle:horizontal {
+    min-width: 24px;
+}
+QScrollBar::add-line, QScrollBar::sub-line {
+    width: 0;
+    height: 0;
+}
+QScrollBar::add-page, QScrollBar::sub-page {
+    background: transparent;
 }
 
 /* Cards: white, no shadow, rounded 12 with a thin border. */
 QFrame[cardStyle="true"] {
-    background-color: #FFFFFF;
-    border: 1px solid #E2E8F0;
+    background-color: @white;
+    border: 1px solid @border;
     border-radius: 12px;
 }
 
-/* Dividers: 1 pixel of 0xFFEAEFF5. */
+/* Dividers: 1 pixel of the divider colour. */
 QFrame[frameShape="4"], QFrame[frameShape="5"] {
-    background-color: #EAEFF5;
+    background-color: @divider;
     border: none;
     min-height: 1px;
     max-height: 1px;
 }
 
 QToolTip {
-    color: #FFFFFF;
-    background-color: #2B4356;
+    color: @white;
+    background-color: @primary;
     border: none;
     padding: 4px 8px;
 }
 )";
 
+// The colour tokens by name, for style sheets.
+const QHash<QString, QColor> &styleColours() {
+    static const QHash<QString, QColor> colours{
+        {QStringLiteral("primary"), AppTheme::primary},
+        {QStringLiteral("primaryHover"), AppTheme::primaryHover},
+        {QStringLiteral("primaryDisabled"), AppTheme::primaryDisabled},
+        {QStringLiteral("error"), AppTheme::error},
+        {QStringLiteral("success"), AppTheme::success},
+        {QStringLiteral("warning"), AppTheme::warning},
+        {QStringLiteral("attention"), AppTheme::attention},
+        {QStringLiteral("accent"), AppTheme::accent},
+        {QStringLiteral("white"), AppTheme::white},
+        {QStringLiteral("black"), AppTheme::black},
+        {QStringLiteral("pageBackground"), AppTheme::pageBackground},
+        {QStringLiteral("appBarForeground"), AppTheme::appBarForeground},
+        {QStringLiteral("border"), AppTheme::border},
+        {QStringLiteral("cardBorder"), AppTheme::cardBorder},
+        {QStringLiteral("label"), AppTheme::label},
+        {QStringLiteral("hint"), AppTheme::hint},
+        {QStringLiteral("divider"), AppTheme::divider},
+        {QStringLiteral("mutedText"), AppTheme::mutedText},
+        {QStringLiteral("mutedIcon"), AppTheme::mutedIcon},
+        {QStringLiteral("subtitleText"), AppTheme::subtitleText},
+        {QStringLiteral("primaryTint"), AppTheme::primaryTint},
+        {QStringLiteral("avatarTint"), AppTheme::avatarTint},
+        {QStringLiteral("peachTint"), AppTheme::peachTint},
+        {QStringLiteral("warningTint"), AppTheme::warningTint},
+        {QStringLiteral("successTint"), AppTheme::successTint},
+        {QStringLiteral("errorTint"), AppTheme::errorTint},
+        {QStringLiteral("neutralTint"), AppTheme::neutralTint},
+        {QStringLiteral("jobBadge"), AppTheme::jobBadge},
+        {QStringLiteral("chartPaid"), AppTheme::chartPaid},
+        {QStringLiteral("chartEmpty"), AppTheme::chartEmpty},
+        {QStringLiteral("headerBand"), AppTheme::headerBand},
+        {QStringLiteral("drawerTop"), AppTheme::drawerTop},
+        {QStringLiteral("drawerBottom"), AppTheme::drawerBottom},
+        {QStringLiteral("loginBackground"), AppTheme::loginBackground},
+        {QStringLiteral("focusSky"), AppTheme::focusSky},
+        {QStringLiteral("errorOnDark"), AppTheme::errorOnDark},
+        {QStringLiteral("ink"), AppTheme::ink},
+        {QStringLiteral("inkMuted"), AppTheme::inkMuted},
+        {QStringLiteral("titleInk"), AppTheme::titleInk},
+        {QStringLiteral("fieldFill"), AppTheme::fieldFill},
+        {QStringLiteral("fieldFillCool"), AppTheme::fieldFillCool},
+        {QStringLiteral("fieldBorder"), AppTheme::fieldBorder},
+        {QStringLiteral("hairline"), AppTheme::hairline},
+        {QStringLiteral("softBorder"), AppTheme::softBorder},
+        {QStringLiteral("fileButton"), AppTheme::fileButton},
+        {QStringLiteral("fileButtonText"), AppTheme::fileButtonText},
+        {QStringLiteral("fileButtonBorder"), AppTheme::fileButtonBorder},
+        {QStringLiteral("emptyFieldBorder"), AppTheme::emptyFieldBorder},
+        {QStringLiteral("emptyFieldFill"), AppTheme::emptyFieldFill},
+        {QStringLiteral("deepBlue"), AppTheme::deepBlue},
+        {QStringLiteral("fieldIcon"), AppTheme::fieldIcon},
+        {QStringLiteral("materialGreen"), AppTheme::materialGreen},
+        {QStringLiteral("materialRed"), AppTheme::materialRed},
+        {QStringLiteral("brokenImage"), AppTheme::brokenImage},
+        {QStringLiteral("brokenImageIcon"), AppTheme::brokenImageIcon},
+        {QStringLiteral("closeHover"), AppTheme::closeHover},
+        {QStringLiteral("iconHover"), AppTheme::withAlpha(AppTheme::appBarForeground, 18 / 255.0)},
+    };
+    return colours;
+}
+
+QString resolved(const QString &text) {
+    const QHash<QString, QColor> &colours = styleColours();
+    static const QRegularExpression token(QStringLiteral("@([A-Za-z]+)(?:/(\\d+))?"));
+    QString result;
+    qsizetype from = 0;
+    for (auto it = token.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += text.mid(from, match.capturedStart() - from);
+        const auto colour = colours.constFind(match.captured(1));
+        Q_ASSERT_X(colour != colours.cend(), "AppTheme", "unknown colour in a style sheet");
+        if (colour == colours.cend()) {
+            result += match.captured(0);
+        } else {
+            QColor shown = *colour;
+            if (!match.captured(2).isEmpty())
+                shown.setAlpha(qBound(0, match.captured(2).toInt(), 255));
+            result += AppTheme::css(shown);
+        }
+        from = match.capturedEnd();
+    }
+    result += text.mid(from);
+    return result;
+}
+
+QString styleName(AppTheme::ButtonStyle style) {
+    switch (style) {
+    case AppTheme::ButtonStyle::Primary:
+        return QStringLiteral("primary");
+    case AppTheme::ButtonStyle::Outlined:
+        return QStringLiteral("outlined");
+    case AppTheme::ButtonStyle::Danger:
+        return QStringLiteral("danger");
+    case AppTheme::ButtonStyle::DangerOutlined:
+        return QStringLiteral("dangerOutlined");
+    case AppTheme::ButtonStyle::Text:
+        return QStringLiteral("text");
+    case AppTheme::ButtonStyle::Icon:
+        return QStringLiteral("icon");
+    }
+    return QString();
+}
+
 } // namespace
+
+QColor AppTheme::withAlpha(QColor colour, qreal opacity) {
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+QString AppTheme::sheet(const QString &text) {
+    return resolved(text);
+}
+
+QString AppTheme::css(const QColor &colour) {
+    if (colour.alpha() == 255)
+        return colour.name().toUpper();
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
+QFont AppTheme::pixelFont(const QFont &base, qreal pixels, QFont::Weight weight) {
+    QFont font = base;
+    font.setPixelSize(qMax(1, int(std::lround(pixels))));
+    font.setWeight(weight);
+    return font;
+}
+
+void AppTheme::setButtonStyle(QWidget *button, ButtonStyle style) {
+    if (!button)
+        return;
+    button->setProperty("buttonStyle", styleName(style));
+    // A property the style sheet selects on takes effect at the next polish.
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
 
 AppTheme AppTheme::lightTheme() {
     AppTheme theme;
     QPalette &palette = theme.palette;
-    const QColor white(Qt::white);
-    const QColor black(Qt::black);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Window, pageBackground);
         palette.setColor(group, QPalette::WindowText, black);
@@ -152,9 +413,9 @@ AppTheme AppTheme::lightTheme() {
     palette.setColor(QPalette::Disabled, QPalette::Button, hint);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, white);
 
-    theme.styleSheet = QString::fromLatin1(styleSheetText);
+    theme.styleSheet = resolved(QString::fromLatin1(styleSheetText));
     theme.font = QFont(fontFamily);
-    theme.font.setPixelSize(14);
+    theme.font.setPixelSize(fontBody);
     return theme;
 }
 

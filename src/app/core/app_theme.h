@@ -1,23 +1,127 @@
 #pragma once
 
+#include "ui/ui_theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QString>
 
-// The application's one theme: a palette, one style sheet for the whole window and the font. Built
-// anew each time it is asked for.
+class QWidget;
+
+// The application's one theme: its colour, size and font tokens, a palette, one style sheet for
+// the whole window and the font. Screens and widgets take colours and sizes from here, never
+// literals of their own; the shared button looks are chosen with `setButtonStyle`, which sets the
+// "buttonStyle" property that the style sheet selects. Font sizes are pixels.
 class AppTheme {
 public:
-    static const QColor primary;          // navy 0xFF2B4356 (also the secondary colour)
-    static const QColor error;            // 0xFFDC3545
-    static const QColor pageBackground;   // 0xFFF3F6FD
-    static const QColor appBarForeground; // 0xFF2A3F54
-    static const QColor border;           // 0xFFE2E8F0
-    static const QColor label;            // 0xFF718096
-    static const QColor hint;             // 0xFFA0AEC0
-    static const QColor divider;          // 0xFFEAEFF5
-    static const QString fontFamily;      // "Roboto"
+    // ---- Colours ----
+    static constexpr QColor primary = UiTheme::navy; // navy (also the secondary colour)
+    static constexpr QColor primaryHover{0x34, 0x52, 0x6A};
+    static constexpr QColor primaryDisabled{0x4A, 0x60, 0x70};
+    static constexpr QColor error = UiTheme::error;
+    static constexpr QColor success = UiTheme::success;
+    static constexpr QColor warning{0xFF, 0x90, 0x54};   // orange: pending, logout
+    static constexpr QColor attention{0xFF, 0x98, 0x00}; // amber of a failed load's icon
+    static constexpr QColor accent{0x1A, 0xBB, 0x9C};    // teal of the drawer's highlight
+    static constexpr QColor white = UiTheme::white;
+    static constexpr QColor black = UiTheme::black;
+    static constexpr QColor pageBackground{0xF3, 0xF6, 0xFD};
+    static constexpr QColor appBarForeground{0x2A, 0x3F, 0x54}; // also the dark text of panels
+    static constexpr QColor border = UiTheme::border;
+    static constexpr QColor cardBorder{0xE0, 0xE0, 0xE0};
+    static constexpr QColor label{0x71, 0x80, 0x96};
+    static constexpr QColor hint{0xA0, 0xAE, 0xC0};
+    static constexpr QColor divider = UiTheme::divider;
+    static constexpr QColor mutedText{0x75, 0x75, 0x75};    // grey captions and unchosen tabs
+    static constexpr QColor mutedIcon{0xA0, 0xA0, 0xA4};    // grey icons and their texts
+    static constexpr QColor subtitleText{0x81, 0x83, 0x86}; // header subtitle, stat values
+    // Light backgrounds of chips, avatars, badges and icon boxes.
+    static constexpr QColor primaryTint{0xEB, 0xF3, 0xFF};
+    static constexpr QColor avatarTint{0xE8, 0xEE, 0xFC};
+    static constexpr QColor peachTint{0xFF, 0xEF, 0xE6};
+    static constexpr QColor warningTint{0xFF, 0xF4, 0xEC};
+    static constexpr QColor successTint{0xE6, 0xF8, 0xF0};
+    static constexpr QColor errorTint{0xFF, 0xEC, 0xEF};
+    static constexpr QColor neutralTint{0xF5, 0xF5, 0xF5};
+    static constexpr QColor jobBadge{0x48, 0xC5, 0x9A};
+    // The donut chart's paid services and its empty ring.
+    static constexpr QColor chartPaid{0x1E, 0x3A, 0x8A};
+    static constexpr QColor chartEmpty{0xEE, 0xEE, 0xEE};
+    // The dark band behind the detail panels' headers.
+    static constexpr QColor headerBand{0x1E, 0x2B, 0x3C};
+    // The drawer's gradient, top to bottom.
+    static constexpr QColor drawerTop{0x3A, 0x54, 0x63};
+    static constexpr QColor drawerBottom{0x1A, 0x2A, 0x31};
+    // The login page: its dark navy, the focused field's sky blue and the light error text.
+    static constexpr QColor loginBackground{0x1B, 0x28, 0x34};
+    static constexpr QColor focusSky{0x38, 0xBD, 0xF8};
+    static constexpr QColor errorOnDark{0xFF, 0xB4, 0xB4};
+    // Plain pages (the forgot-password page): ink, muted ink, field fill and borders.
+    static constexpr QColor ink{0x1F, 0x29, 0x37};
+    static constexpr QColor inkMuted{0x6B, 0x72, 0x80};
+    static constexpr QColor titleInk{0x1A, 0x20, 0x2C};
+    static constexpr QColor fieldFill{0xF9, 0xFA, 0xFB};
+    static constexpr QColor fieldFillCool{0xF8, 0xFA, 0xFC};
+    static constexpr QColor fieldBorder{0xD1, 0xD5, 0xDB};
+    static constexpr QColor hairline{0xE5, 0xE7, 0xEB};
+    static constexpr QColor softBorder{0xED, 0xF2, 0xF7};
+    // The "Choose File" button and the empty picker field of the profile page.
+    static constexpr QColor fileButton{0xED, 0xF2, 0xF7};
+    static constexpr QColor fileButtonText{0x2D, 0x37, 0x48};
+    static constexpr QColor fileButtonBorder{0xCB, 0xD5, 0xE0};
+    static constexpr QColor emptyFieldBorder{0xBB, 0xDE, 0xFB};
+    static constexpr QColor emptyFieldFill{0xE3, 0xF2, 0xFD};
+    static constexpr QColor deepBlue{0x0D, 0x47, 0xA1};
+    static constexpr QColor fieldIcon = UiTheme::fieldIcon;
+    // The set-up dialog's outcome colours; the red also marks required inputs.
+    static constexpr QColor materialGreen{0x4C, 0xAF, 0x50};
+    static constexpr QColor materialRed{0xF4, 0x43, 0x36};
+    // A picture that failed to load: its grey box and icon.
+    static constexpr QColor brokenImage{0xBD, 0xBD, 0xBD};
+    static constexpr QColor brokenImageIcon{0x61, 0x61, 0x61};
+    // The window controls' hover and the close button's red.
+    static constexpr QColor closeHover{0xF4, 0x43, 0x36, 204};
+
+    // `colour` at `opacity` (0 to 1).
+    static QColor withAlpha(QColor colour, qreal opacity);
+    // Black at `alpha` (0 to 255): shadows and tints.
+    static constexpr QColor shade(int alpha) { return UiTheme::shade(alpha); }
+    // The style-sheet form of a colour: "#rrggbb", or rgba() when it is translucent.
+    static QString css(const QColor &colour);
+    // `text` with every "@name" replaced by the style-sheet form of the colour token of that name
+    // ("@name/alpha" for it at that alpha, 0 to 255): the style sheets of single widgets.
+    static QString sheet(const QString &text);
+
+    // ---- Radii and font sizes (pixels) ----
+    static constexpr int radiusSmall = 4;
+    static constexpr int radius = 8;
+    static constexpr int radiusLarge = 12;
+    static constexpr int radiusCard = 16;
+    static constexpr int fontCaption = 12;
+    static constexpr int fontSmall = 13;
+    static constexpr int fontBody = 14;
+    static constexpr int fontSubtitle = 16;
+    static constexpr int fontTitle = 18;
+    static constexpr int fontHeading = 20;
+    static constexpr int fontDisplay = 24;
+
+    // `base` at `pixels` (rounded to whole pixels) and `weight`.
+    static QFont pixelFont(const QFont &base, qreal pixels, QFont::Weight weight = QFont::Normal);
+
+    // ---- Shared button looks ----
+    enum class ButtonStyle {
+        Primary,        // navy, white semi-bold text, radius 8
+        Outlined,       // navy text and border on nothing
+        Danger,         // red, white semi-bold text: a destructive choice
+        DangerOutlined, // red text and border on white
+        Text,           // navy semi-bold text only (a dialog's "Cancel")
+        Icon,           // a round icon button, tinted while hovered
+    };
+    // Gives `button` (a QPushButton or QToolButton) the look; the window's style sheet draws it.
+    static void setButtonStyle(QWidget *button, ButtonStyle style);
+
+    static const QString fontFamily; // "Roboto"
 
     QPalette palette;
     QString styleSheet;

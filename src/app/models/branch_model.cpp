@@ -15,6 +15,7 @@ BranchAdminModel BranchAdminModel::fromJson(const Json &json) {
     b.firstName = readText(json, {"name", "firstname"});
     b.lastName = readText(json, {"lastname"});
     b.branchId = readText(json, {"branch_id"}, QStringLiteral("1"));
+    b.branchGiven = readOptionalText(json, {"branch_id"}).has_value();
     b.branchName = readText(json, {"branch_name"}, QStringLiteral("Branch #") + b.branchId);
     b.email = readText(json, {"email"});
     b.mobile = readText(json, {"mobile_no", "mobile"});

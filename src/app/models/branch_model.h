@@ -16,6 +16,9 @@ public:
     QString lastName;
     QString branchId = QStringLiteral("1");
     QString branchName = QStringLiteral("Branch #1");
+    // Whether the server named a branch: without one, `branchId` holds the default "1", which a
+    // form must not send back as if it had been chosen.
+    bool branchGiven = false;
     QString email;
     QString mobile;
     std::optional<QString> gender;

@@ -2,6 +2,7 @@
 #include "core/utils/log_categories.h"
 
 #include "core/app_exit.h"
+#include "core/app_theme.h"
 #include "providers/auth_provider.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
@@ -30,20 +31,15 @@
 
 namespace {
 
-const QColor kOffWhite(0xFFE2E8F0);
-const QColor kNavy(0xFF2B4356);
-const QColor kTeal(0xFF1ABB9C);
-const QColor kRed(0xFFDC3545);
+constexpr QColor kOffWhite = AppTheme::border;
 
-QColor withAlpha(QColor colour, qreal opacity) {
-    colour.setAlphaF(float(opacity));
-    return colour;
+QColor withAlpha(const QColor &colour, qreal opacity) {
+    return AppTheme::withAlpha(colour, opacity);
 }
 
-QFont sizedFont(const QFont &base, qreal points, QFont::Weight weight, qreal letterSpacing = 0) {
-    QFont font = base;
-    font.setPointSizeF(points);
-    font.setWeight(weight);
+// Sizes are pixels.
+QFont sizedFont(const QFont &base, qreal pixels, QFont::Weight weight, qreal letterSpacing = 0) {
+    QFont font = AppTheme::pixelFont(base, pixels, weight);
     if (letterSpacing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return font;
@@ -55,7 +51,7 @@ QWidget *thinLine(QWidget *parent) {
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, withAlpha(Qt::white, 0.10));
+    palette.setColor(QPalette::Window, withAlpha(AppTheme::white, 0.10));
     line->setPalette(palette);
     return line;
 }
@@ -78,7 +74,7 @@ public:
         setObjectName(QStringLiteral("drawerLogo"));
         setFixedSize(44, 44);
         auto *shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(withAlpha(Qt::black, 0.25));
+        shadow->setColor(withAlpha(AppTheme::black, 0.25));
         shadow->setOffset(0, 3);
         shadow->setBlurRadius(8);
         setGraphicsEffect(shadow);
@@ -91,7 +87,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath box;
         box.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(box, Qt::white);
+        painter.fillPath(box, AppTheme::white);
         painter.setClipPath(box);
         if (!m_logo.isNull()) {
             const QPixmap scaled = m_logo.scaled(size() * devicePixelRatioF(), Qt::KeepAspectRatio,
@@ -103,8 +99,8 @@ protected:
                 scaled, QRectF(scaled.rect()));
             return;
         }
-        painter.fillPath(box, kNavy);
-        const QPixmap garage = AppIcon::pixmap(QStringLiteral("warehouse"), Qt::white, 26);
+        painter.fillPath(box, AppTheme::primary);
+        const QPixmap garage = AppIcon::pixmap(QStringLiteral("warehouse"), AppTheme::white, 26);
         painter.drawPixmap(QPoint((width() - 26) / 2, (height() - 26) / 2), garage);
     }
 
@@ -221,52 +217,53 @@ protected:
         QColor textColour = kOffWhite;
         QColor iconColour = kOffWhite;
         QFont::Weight weight = QFont::Medium;
-        qreal points = 13.5;
+        qreal pixels = 13.5;
 
         switch (m_kind) {
         case Kind::Item:
             if (m_lit) {
                 QLinearGradient gradient(box.topLeft(), box.topRight());
-                gradient.setColorAt(0, withAlpha(Qt::white, 0.24));
-                gradient.setColorAt(1, withAlpha(Qt::white, 0.12));
+                gradient.setColorAt(0, withAlpha(AppTheme::white, 0.24));
+                gradient.setColorAt(1, withAlpha(AppTheme::white, 0.12));
                 painter.fillPath(shape, gradient);
                 painter.save();
                 painter.setClipPath(shape);
-                painter.fillRect(QRectF(box.right() - 3.5, box.top(), 3.5, box.height()), kTeal);
+                painter.fillRect(QRectF(box.right() - 3.5, box.top(), 3.5, box.height()),
+                                 AppTheme::accent);
                 painter.restore();
-                textColour = iconColour = Qt::white;
+                textColour = iconColour = AppTheme::white;
                 weight = QFont::Bold;
             }
             break;
         case Kind::GroupHeader:
             if (m_lit) {
-                painter.fillPath(shape, withAlpha(Qt::white, 0.07));
-                iconColour = kNavy;
-                textColour = Qt::white;
+                painter.fillPath(shape, withAlpha(AppTheme::white, 0.07));
+                iconColour = AppTheme::primary;
+                textColour = AppTheme::white;
                 weight = QFont::Bold;
             }
             break;
         case Kind::SubItem:
-            points = 13;
+            pixels = 13;
             weight = QFont::Normal;
             if (m_lit) {
-                painter.fillPath(shape, withAlpha(kNavy, 0.22));
-                textColour = Qt::white;
+                painter.fillPath(shape, withAlpha(AppTheme::primary, 0.22));
+                textColour = AppTheme::white;
                 weight = QFont::Bold;
             }
             break;
         case Kind::Footer:
-            textColour = Qt::white;
-            iconColour = kRed;
+            textColour = AppTheme::white;
+            iconColour = AppTheme::error;
             weight = QFont::DemiBold;
             break;
         }
         if (!m_lit && (underMouse() || isDown()))
-            painter.fillPath(shape, withAlpha(Qt::white, isDown() ? 0.08 : 0.04));
+            painter.fillPath(shape, withAlpha(AppTheme::white, isDown() ? 0.08 : 0.04));
 
         qreal x = 12;
         if (m_kind == Kind::SubItem) {
-            const QColor dot = m_lit ? kNavy : withAlpha(kOffWhite, 0.5);
+            const QColor dot = m_lit ? AppTheme::primary : withAlpha(kOffWhite, 0.5);
             painter.setPen(Qt::NoPen);
             painter.setBrush(dot);
             painter.drawEllipse(QPointF(x + 3, box.center().y()), 3, 3);
@@ -282,18 +279,20 @@ protected:
             const bool down = m_lit;
             const QPixmap chevron = AppIcon::pixmap(
                 down ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right"),
-                down ? QColor(Qt::white) : withAlpha(kOffWhite, 0.6), 16);
+                down ? AppTheme::white : withAlpha(kOffWhite, 0.6), 16);
             painter.drawPixmap(QPointF(right - 16, (height() - 16) / 2.0), chevron);
             right -= 16 + 8;
         }
 
-        const QFont font = sizedFont(this->font(), points, weight);
+        const QFont font = sizedFont(this->font(), pixels, weight);
         painter.setFont(font);
         painter.setPen(textColour);
         const QRectF textBox(x, 0, qMax<qreal>(0, right - x), height());
         const QString shown =
             QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(textBox.width()));
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        // What the user reads: the text, or its start and an ellipsis when it does not fit.
+        setProperty("displayedText", shown);
     }
 
     void enterEvent(QEnterEvent *event) override {
@@ -481,7 +480,7 @@ QWidget *AppDrawer::buildBrand() {
     name->setText(QStringLiteral("Kes<i>trove</i>"));
     name->setFont(sizedFont(font(), 18, QFont::ExtraBold, 0.8));
     QPalette white = name->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
+    white.setColor(QPalette::WindowText, AppTheme::white);
     name->setPalette(white);
     texts->addWidget(name);
 
@@ -520,7 +519,7 @@ QWidget *AppDrawer::buildList() {
             header->setObjectName(QStringLiteral("drawerSection"));
             header->setFont(sizedFont(font(), 10, QFont::Bold, 1.2));
             QPalette palette = header->palette();
-            palette.setColor(QPalette::WindowText, withAlpha(Qt::white, 0.38));
+            palette.setColor(QPalette::WindowText, withAlpha(AppTheme::white, 0.38));
             header->setPalette(palette);
             header->setContentsMargins(12, 14, 0, 6);
             column->addWidget(header);
@@ -607,8 +606,8 @@ void AppDrawer::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
     QLinearGradient gradient(box.topLeft(), box.bottomLeft());
-    gradient.setColorAt(0, QColor(0xFF3A5463));
-    gradient.setColorAt(1, QColor(0xFF1A2A31));
+    gradient.setColorAt(0, AppTheme::drawerTop);
+    gradient.setColorAt(1, AppTheme::drawerBottom);
     if (m_isDocked) {
         painter.fillRect(box, gradient);
         return;
@@ -640,16 +639,14 @@ QWidget *logoutDialogContent(QWidget *parent) {
     dialog.buttons = {
         {QStringLiteral("Cancel"),
          QStringLiteral("logoutDialogCancel"),
-         MessageDialog::flatStyle(),
+         AppTheme::ButtonStyle::Text,
          {}},
         {QStringLiteral("Logout"), QStringLiteral("logoutDialogLogout"),
-         QStringLiteral("QPushButton { border: 1px solid #DC3545; border-radius: 8px;"
-                        " background: white; color: #DC3545; padding: 10px 16px;"
-                        " font-weight: 600; }"),
-         LogoutChoice::Logout, AppIcon::icon(QStringLiteral("log-out"), kRed, 16)},
+         AppTheme::ButtonStyle::DangerOutlined, LogoutChoice::Logout,
+         AppIcon::icon(QStringLiteral("log-out"), AppTheme::error, 16)},
         {QStringLiteral("Exit App"), QStringLiteral("logoutDialogExit"),
-         MessageDialog::filledStyle(kNavy, 16), LogoutChoice::Exit,
-         AppIcon::icon(QStringLiteral("power"), Qt::white, 16)},
+         AppTheme::ButtonStyle::Primary, LogoutChoice::Exit,
+         AppIcon::icon(QStringLiteral("power"), AppTheme::white, 16)},
     };
     return dialog.build(parent);
 }

@@ -2,6 +2,7 @@
 #include "core/utils/log_categories.h"
 
 #include "core/app_exit.h"
+#include "core/app_theme.h"
 #include "core/global_refresh_helper.h"
 #include "providers/auth_provider.h"
 #include "ui/app_dialog.h"
@@ -26,12 +27,10 @@
 
 namespace {
 
-const QColor kDark(0xFF2A3F54);
-const QColor kNavy(0xFF2B4356);
-const QColor kGrey(0xFF818386);
-const QColor kPale(0xFFE8EEFC);
-const QColor kRed(0xFFDC3545);
+constexpr QColor kDark = AppTheme::appBarForeground;
+constexpr QColor kGrey = AppTheme::subtitleText;
 
+// `style` empty: the theme's round icon button.
 QToolButton *iconButton(const QString &objectName, const QString &tooltip, const QIcon &icon,
                         int iconSize, const QString &style, QWidget *parent) {
     auto *button = new QToolButton(parent);
@@ -41,7 +40,10 @@ QToolButton *iconButton(const QString &objectName, const QString &tooltip, const
     button->setIcon(icon);
     button->setIconSize(QSize(iconSize, iconSize));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(style);
+    if (style.isEmpty())
+        AppTheme::setButtonStyle(button, AppTheme::ButtonStyle::Icon);
+    else
+        button->setStyleSheet(style);
     return button;
 }
 
@@ -49,14 +51,10 @@ QString circleStyle(const QColor &background, int diameter) {
     return QStringLiteral("QToolButton { border: none; background: %1; border-radius: %2px;"
                           " min-width: %3px; max-width: %3px; min-height: %3px; max-height: %3px;"
                           " padding: 0; }")
-        .arg(background.name())
+        .arg(AppTheme::css(background))
         .arg(diameter / 2)
         .arg(diameter);
 }
-
-const QString kFlatStyle = QStringLiteral(
-    "QToolButton { border: none; background: transparent; padding: 8px;"
-    " border-radius: 20px; } QToolButton:hover { background: rgba(42, 63, 84, 18); }");
 
 enum class ExitChoice { Exit };
 
@@ -68,10 +66,10 @@ QWidget *exitDialogContent(QWidget *parent) {
     dialog.buttons = {
         {QStringLiteral("Cancel"),
          QStringLiteral("exitDialogCancel"),
-         MessageDialog::flatStyle(),
+         AppTheme::ButtonStyle::Text,
          {}},
         {QStringLiteral("Exit Application"), QStringLiteral("exitDialogConfirm"),
-         MessageDialog::filledStyle(kRed, 16), ExitChoice::Exit},
+         AppTheme::ButtonStyle::Danger, ExitChoice::Exit},
     };
     return dialog.build(parent);
 }
@@ -93,12 +91,12 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
 
     m_menuButton =
         iconButton(QStringLiteral("headerMenu"), QStringLiteral("Menu"),
-                   AppIcon::icon(QStringLiteral("menu"), kDark, 24), 24, kFlatStyle, this);
+                   AppIcon::icon(QStringLiteral("menu"), kDark, 24), 24, QString(), this);
     connect(m_menuButton, &QToolButton::clicked, this, &AppHeader::openDrawer);
     row->addWidget(m_menuButton);
     m_backButton =
         iconButton(QStringLiteral("headerBack"), QStringLiteral("Back"),
-                   AppIcon::icon(QStringLiteral("arrow-left"), kDark, 24), 24, kFlatStyle, this);
+                   AppIcon::icon(QStringLiteral("arrow-left"), kDark, 24), 24, QString(), this);
     connect(m_backButton, &QToolButton::clicked, this, &AppHeader::goBack);
     row->addWidget(m_backButton);
 
@@ -109,17 +107,12 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     titles->addStretch(1);
     m_title = new ElidedLabel(m_fields.title, m_titleBlock);
     m_title->setObjectName(QStringLiteral("headerTitle"));
-    QFont titleFont = font();
-    titleFont.setPointSizeF(16);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
+    m_title->setFont(AppTheme::pixelFont(font(), AppTheme::fontSubtitle, QFont::Bold));
     m_title->setColor(kDark);
     titles->addWidget(m_title);
     m_subtitle = new ElidedLabel(QString(), m_titleBlock);
     m_subtitle->setObjectName(QStringLiteral("headerSubtitle"));
-    QFont subtitleFont = font();
-    subtitleFont.setPointSizeF(11);
-    m_subtitle->setFont(subtitleFont);
+    m_subtitle->setFont(AppTheme::pixelFont(font(), 11));
     m_subtitle->setColor(kGrey);
     titles->addWidget(m_subtitle);
     titles->addStretch(1);
@@ -133,8 +126,8 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     if (m_fields.currentRoute) {
         m_refreshButton =
             iconButton(QStringLiteral("headerRefresh"), QStringLiteral("Refresh Data"),
-                       AppIcon::icon(QStringLiteral("refresh-cw"), kNavy, 20), 20,
-                       circleStyle(kPale, 40), this);
+                       AppIcon::icon(QStringLiteral("refresh-cw"), AppTheme::primary, 20), 20,
+                       circleStyle(AppTheme::avatarTint, 40), this);
         // Started without waiting; the refresh catches its own failures.
         connect(m_refreshButton, &QToolButton::clicked, this, [this] { refresh(); });
         row->addWidget(m_refreshButton, 0, Qt::AlignVCenter);
@@ -142,9 +135,10 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     }
 
     if (m_fields.onAdd) {
-        m_addButton = iconButton(
-            QStringLiteral("headerAdd"), m_fields.addTooltip.value_or(QStringLiteral("Add New")),
-            AppIcon::icon(QStringLiteral("plus"), Qt::white, 18), 18, circleStyle(kNavy, 40), this);
+        m_addButton = iconButton(QStringLiteral("headerAdd"),
+                                 m_fields.addTooltip.value_or(QStringLiteral("Add New")),
+                                 AppIcon::icon(QStringLiteral("plus"), AppTheme::white, 18), 18,
+                                 circleStyle(AppTheme::primary, 40), this);
         connect(m_addButton, &QToolButton::clicked, this, [this] {
             if (m_fields.onAdd)
                 m_fields.onAdd();
@@ -156,10 +150,7 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     m_userMenu = new QToolButton(this);
     m_userMenu->setObjectName(QStringLiteral("userMenu"));
     m_userMenu->setCursor(Qt::PointingHandCursor);
-    m_userMenu->setStyleSheet(
-        QStringLiteral("QToolButton#userMenu { border: none; background: transparent; padding: 4px;"
-                       " border-radius: 20px; } QToolButton#userMenu:hover { background: rgba(42, "
-                       "63, 84, 18); }"));
+    AppTheme::setButtonStyle(m_userMenu, AppTheme::ButtonStyle::Icon);
     auto *menuRow = new QHBoxLayout(m_userMenu);
     menuRow->setContentsMargins(4, 4, 4, 4);
     menuRow->setSpacing(4);
@@ -168,8 +159,9 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     m_avatar->setAlignment(Qt::AlignCenter);
     m_avatar->setFixedSize(32, 32);
     m_avatar->setStyleSheet(
-        QStringLiteral("QLabel { background: #E8EEFC; border-radius: 16px; color: #2B4356;"
-                       " font-size: 13pt; font-weight: bold; }"));
+        QStringLiteral("QLabel { background: %1; border-radius: 16px; color: %2;"
+                       " font-size: 13px; font-weight: bold; }")
+            .arg(AppTheme::css(AppTheme::avatarTint), AppTheme::css(AppTheme::primary)));
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     menuRow->addWidget(m_avatar);
     auto *arrow = new QLabel(m_userMenu);
@@ -206,9 +198,9 @@ void AppHeader::showEvent(QShowEvent *event) {
 
 void AppHeader::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), AppTheme::white);
     // Elevation 0.5: a hairline shadow along the bottom edge.
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0, 0, 0, 28));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), AppTheme::shade(28));
 }
 
 // The holder and the navigator are found once the header sits in the tree (pages are often made
@@ -305,21 +297,21 @@ QCoro::Task<> AppHeader::openUserMenu() {
         PopupMenuItem profile;
         profile.value = QStringLiteral("profile");
         profile.text = QStringLiteral("My Profile");
-        profile.icon = AppIcon::icon(QStringLiteral("user"), QColor(0xFF718096), 20);
+        profile.icon = AppIcon::icon(QStringLiteral("user"), AppTheme::label, 20);
         items << profile;
 
         PopupMenuItem logoutItem;
         logoutItem.value = QStringLiteral("logout");
         logoutItem.text = QStringLiteral("Logout");
-        logoutItem.icon = AppIcon::icon(QStringLiteral("log-out"), QColor(0xFFFF9054), 20);
+        logoutItem.icon = AppIcon::icon(QStringLiteral("log-out"), AppTheme::warning, 20);
         items << logoutItem << PopupMenuItem::separator();
 
         PopupMenuItem exitItem;
         exitItem.value = QStringLiteral("exit");
         exitItem.text = QStringLiteral("Exit Application");
-        exitItem.icon = AppIcon::icon(QStringLiteral("power"), kRed, 20);
+        exitItem.icon = AppIcon::icon(QStringLiteral("power"), AppTheme::error, 20);
         exitItem.bold = true;
-        exitItem.color = kRed;
+        exitItem.color = AppTheme::error;
         items << exitItem;
 
         PopupMenuOptions options;

@@ -1,5 +1,6 @@
 #include "widgets/app_scaffold.h"
 
+#include "core/app_theme.h"
 #include "widgets/app_header.h"
 
 #include <QEvent>
@@ -11,7 +12,7 @@ AppScaffold::AppScaffold(Fields fields, QWidget *parent)
     setObjectName(QStringLiteral("appScaffold"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xFFF3F6FD));
+    palette.setColor(QPalette::Window, AppTheme::pageBackground);
     setPalette(palette);
 
     AppHeader::Fields header;

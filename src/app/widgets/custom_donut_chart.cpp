@@ -1,5 +1,6 @@
 #include "widgets/custom_donut_chart.h"
 
+#include "core/app_theme.h"
 #include "widgets/styled_label.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,11 +11,11 @@
 
 namespace {
 
-const QColor kPaid(0xFF1E3A8A);
-const QColor kFree(0xFF38BDF8);
-const QColor kEmpty(0xFFEEEEEE);
-const QColor kDark(0xFF2A3F54);
-const QColor kGrey(0xFF718096);
+constexpr QColor kPaid = AppTheme::chartPaid;
+constexpr QColor kFree = AppTheme::focusSky;
+constexpr QColor kEmpty = AppTheme::chartEmpty;
+constexpr QColor kDark = AppTheme::appBarForeground;
+constexpr QColor kGrey = AppTheme::label;
 
 // The square that holds the painted ring.
 class DonutRing : public QWidget {

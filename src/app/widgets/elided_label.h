@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ui_theme.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -28,6 +30,6 @@ protected:
 
 private:
     QString m_text;
-    QColor m_color = QColor(0xFF000000);
+    QColor m_color = UiTheme::black;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };

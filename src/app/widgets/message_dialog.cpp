@@ -7,18 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString MessageDialog::flatStyle() {
-    return QStringLiteral("QPushButton { border: none; background: transparent; color: #2B4356;"
-                          " padding: 10px 14px; font-weight: 600; }");
-}
-
-QString MessageDialog::filledStyle(const QColor &background, int horizontalPadding) {
-    return QStringLiteral("QPushButton { border: none; border-radius: 8px; background: %1;"
-                          " color: white; padding: 10px %2px; font-weight: 600; }")
-        .arg(background.name().toUpper())
-        .arg(horizontalPadding);
-}
-
 QWidget *MessageDialog::build(QWidget *parent) const {
     auto *content = new QWidget(parent);
     content->setObjectName(objectName);
@@ -29,10 +17,7 @@ QWidget *MessageDialog::build(QWidget *parent) const {
 
     auto *heading = new QLabel(title, content);
     heading->setObjectName(QStringLiteral("dialogTitle"));
-    QFont font = heading->font();
-    font.setPointSizeF(18);
-    font.setBold(true);
-    heading->setFont(font);
+    heading->setFont(AppTheme::pixelFont(heading->font(), AppTheme::fontTitle, QFont::Bold));
     column->addWidget(heading);
 
     auto *body = new QLabel(text, content);
@@ -47,7 +32,7 @@ QWidget *MessageDialog::build(QWidget *parent) const {
         auto *button = new QPushButton(action.text, content);
         button->setObjectName(action.objectName);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(action.styleSheet);
+        AppTheme::setButtonStyle(button, action.style);
         if (!action.icon.isNull())
             button->setIcon(action.icon);
         QObject::connect(button, &QPushButton::clicked, button,

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "core/app_theme.h"
+
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -16,7 +17,7 @@ struct MessageDialog {
     struct Button {
         QString text;
         QString objectName;
-        QString styleSheet;
+        AppTheme::ButtonStyle style = AppTheme::ButtonStyle::Text;
         std::any result; // what the dialog closes with; empty for none (Cancel)
         QIcon icon = {};
     };
@@ -26,10 +27,6 @@ struct MessageDialog {
     QString text;
     QList<Button> buttons;
     int maximumWidth = 460;
-
-    // The flat navy "Cancel" look and the filled look of a confirming button.
-    static QString flatStyle();
-    static QString filledStyle(const QColor &background, int horizontalPadding);
 
     QWidget *build(QWidget *parent) const;
 };

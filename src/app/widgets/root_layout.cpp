@@ -2,6 +2,7 @@
 #include "core/utils/log_categories.h"
 
 #include "core/app_routes.h"
+#include "core/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
 #include "ui/route.h"
@@ -65,7 +66,7 @@ RootLayout::RootLayout(QWidget *parent)
     setObjectName(QStringLiteral("rootLayout"));
     setAutoFillBackground(true);
     QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xF3, 0xF6, 0xFD));
+    background.setColor(QPalette::Window, AppTheme::pageBackground);
     setPalette(background);
 
     m_row = new QHBoxLayout(this);

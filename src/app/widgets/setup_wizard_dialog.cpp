@@ -1,5 +1,6 @@
 #include "widgets/setup_wizard_dialog.h"
 
+#include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "providers/setup_wizard_provider.h"
 #include "ui/app_dialog.h"
@@ -20,8 +21,8 @@
 
 const QString SetupWizardDialog::requiredMessage = QStringLiteral("This field is required");
 const QString SetupWizardDialog::unknownStepText = QStringLiteral("Unknown step type");
-const QColor SetupWizardDialog::successColour(0xFF4CAF50);
-const QColor SetupWizardDialog::failureColour(0xFFF44336);
+const QColor SetupWizardDialog::successColour = AppTheme::materialGreen;
+const QColor SetupWizardDialog::failureColour = AppTheme::materialRed;
 
 namespace {
 
@@ -32,16 +33,11 @@ constexpr int kRadius = 16;
 const QString kDialogStyle = QStringLiteral(
     "QWidget#setupDialog, QScrollArea#setupDialogFields, QWidget#setupDialogFieldList {"
     " background: transparent; }"
-    " QLabel#setupDialogTitle { color: #1A202C; }"
-    " QLabel#setupDialogText { color: #718096; }"
-    " QLineEdit, QPlainTextEdit { background: #F8FAFC; border: 1px solid #E2E8F0;"
+    " QLabel#setupDialogTitle { color: @titleInk; }"
+    " QLabel#setupDialogText { color: @label; }"
+    " QLineEdit, QPlainTextEdit { background: @fieldFillCool; border: 1px solid @border;"
     " border-radius: 8px; padding: 10px 12px; }"
-    " QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid #2B4356; }"
-    " QPushButton#setupDialogCancel { border: none; background: transparent; color: #2B4356;"
-    " padding: 10px 16px; font-weight: 600; }"
-    " QPushButton#setupDialogSave { border: none; border-radius: 8px; background: #2B4356;"
-    " color: white; padding: 10px 20px; font-weight: bold; }"
-    " QPushButton#setupDialogSave:disabled { background: #4A6070; }");
+    " QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid @primary; }");
 
 // Blanks count as content: only empty text fails.
 std::optional<QString> requiredCheck(const QString &text) {
@@ -58,7 +54,7 @@ SetupWizardDialog::SetupWizardDialog(SetupWizardStep step, QWidget *parent)
     , m_form(new AppForm(this)) {
     setObjectName(QStringLiteral("setupDialog"));
     setFixedWidth(dialogWidth);
-    setStyleSheet(kDialogStyle);
+    setStyleSheet(AppTheme::sheet(kDialogStyle));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -100,11 +96,13 @@ SetupWizardDialog::SetupWizardDialog(SetupWizardStep step, QWidget *parent)
     actions->addStretch(1);
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("setupDialogCancel"));
+    AppTheme::setButtonStyle(m_cancelButton, AppTheme::ButtonStyle::Text);
     m_cancelButton->setCursor(Qt::PointingHandCursor);
     m_saveButton = new BusyButton(QStringLiteral("Save && Continue"), this);
     m_saveButton->setObjectName(QStringLiteral("setupDialogSave"));
+    AppTheme::setButtonStyle(m_saveButton, AppTheme::ButtonStyle::Primary);
     m_saveButton->setCursor(Qt::PointingHandCursor);
-    m_saveButton->setRingColor(Qt::white);
+    m_saveButton->setRingColor(AppTheme::white);
     actions->addWidget(m_cancelButton);
     actions->addWidget(m_saveButton);
     column->addLayout(actions);

@@ -1,6 +1,7 @@
 #include "widgets/setup_wizard_widget.h"
 
 #include "core/app_routes.h"
+#include "core/app_theme.h"
 #include "providers/setup_wizard_provider.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
@@ -38,12 +39,12 @@ const QString SetupWizardWidget::subtitle =
 
 namespace {
 
-const QColor kNavy(0xFF2B4356);
-const QColor kLightGrey(0xFFE2E8F0);
-const QColor kPendingIcon(0xFF818386);
-const QColor kSlate(0xFF718096);
-const QColor kGradientTop(0xFF3A5463);
-const QColor kGradientBottom(0xFF1A2A31);
+constexpr QColor kNavy = AppTheme::primary;
+constexpr QColor kLightGrey = AppTheme::border;
+constexpr QColor kPendingIcon = AppTheme::subtitleText;
+constexpr QColor kSlate = AppTheme::label;
+constexpr QColor kGradientTop = AppTheme::drawerTop;
+constexpr QColor kGradientBottom = AppTheme::drawerBottom;
 
 constexpr int kCardRadius = 16;
 constexpr int kRingSize = 56;
@@ -151,10 +152,10 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal line = 5;
         const QRectF box = QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
-        painter.setPen(QPen(QColor(255, 255, 255, 50), line));
+        painter.setPen(QPen(AppTheme::withAlpha(AppTheme::white, 50 / 255.0), line));
         painter.drawEllipse(box);
         if (m_progress > 0) {
-            QPen pen(Qt::white, line);
+            QPen pen(AppTheme::white, line);
             pen.setCapStyle(Qt::RoundCap);
             painter.setPen(pen);
             painter.drawArc(box, 90 * 16, -qRound(m_progress * 360 * 16));
@@ -285,17 +286,17 @@ SetupStepNode::SetupStepNode(const SetupWizardStep &step, bool isCurrent, QWidge
         m_iconName = QStringLiteral("check");
         m_iconColor = kNavy;
         m_iconSize = 28;
-        titleColour = isCurrent ? QColor(Qt::black) : kNavy;
+        titleColour = isCurrent ? AppTheme::black : kNavy;
         titleFont.setWeight(isCurrent ? QFont::Black : QFont::ExtraBold);
     } else if (isCurrent) {
         m_state = State::Current;
         m_circleSize = 60;
         m_ringWidth = 3;
-        m_ringColor = Qt::black;
+        m_ringColor = AppTheme::black;
         m_iconName = SetupWizardWidget::iconForStep(step.stepKey);
-        m_iconColor = Qt::black;
+        m_iconColor = AppTheme::black;
         m_iconSize = 26;
-        titleColour = Qt::black;
+        titleColour = AppTheme::black;
         titleFont.setWeight(QFont::ExtraBold);
     } else {
         m_state = State::Pending;
@@ -373,7 +374,7 @@ void SetupStepNode::paintEvent(QPaintEvent *) {
     const QRectF circle((nodeWidth - size) / 2.0, (kCircleArea - size) / 2.0, size, size);
     const qreal inset = m_drawnRing / 2.0;
     painter.setPen(QPen(m_ringColor, m_drawnRing));
-    painter.setBrush(Qt::white);
+    painter.setBrush(AppTheme::white);
     painter.drawEllipse(circle.adjusted(inset, inset, -inset, -inset));
     const QPixmap icon = AppIcon::pixmap(m_iconName, m_iconColor, m_iconSize, devicePixelRatioF());
     if (!icon.isNull()) {
@@ -445,12 +446,13 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
 
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("setupWizardCard"));
-    m_card->setStyleSheet(QStringLiteral("QFrame#setupWizardCard { background: white;"
-                                         " border: 1px solid #EDF2F7; border-radius: 16px; }"));
+    m_card->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QFrame#setupWizardCard { background: @white;"
+                                       " border: 1px solid @softBorder; border-radius: 16px; }")));
     auto *shadow = new QGraphicsDropShadowEffect(m_card);
     shadow->setBlurRadius(16);
     shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 18));
+    shadow->setColor(AppTheme::shade(18));
     m_card->setGraphicsEffect(shadow);
     outer->addWidget(m_card);
 
@@ -467,31 +469,31 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     m_percent->setObjectName(QStringLiteral("setupWizardPercent"));
     m_percent->setAlignment(Qt::AlignCenter);
     m_percent->setGeometry(0, 0, kRingSize, kRingSize);
-    m_percent->setStyleSheet(
-        QStringLiteral("color: white; font-weight: bold; font-size: 13px; background: none;"));
+    m_percent->setStyleSheet(AppTheme::sheet(
+        QStringLiteral("color: @white; font-weight: bold; font-size: 13px; background: none;")));
     headerRow->addWidget(m_progress, 0, Qt::AlignVCenter);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto *titleLabel = new QLabel(title, m_header);
     titleLabel->setObjectName(QStringLiteral("setupWizardTitle"));
-    titleLabel->setStyleSheet(
-        QStringLiteral("color: white; font-weight: bold; font-size: 18px; background: none;"));
+    titleLabel->setStyleSheet(AppTheme::sheet(
+        QStringLiteral("color: @white; font-weight: bold; font-size: 18px; background: none;")));
     auto *subtitleLabel = new QLabel(subtitle, m_header);
     subtitleLabel->setObjectName(QStringLiteral("setupWizardSubtitle"));
     subtitleLabel->setWordWrap(true);
     subtitleLabel->setStyleSheet(
-        QStringLiteral("color: rgba(255, 255, 255, 204); font-size: 13px; background: none;"));
+        AppTheme::sheet(QStringLiteral("color: @white/204; font-size: 13px; background: none;")));
     texts->addWidget(titleLabel);
     texts->addWidget(subtitleLabel);
     m_sampleButton = new QPushButton(QStringLiteral("Add Sample Data"), m_header);
     m_sampleButton->setObjectName(QStringLiteral("addSampleDataButton"));
     m_sampleButton->setIcon(AppIcon::icon(QStringLiteral("sparkles"), kNavy, 16));
     m_sampleButton->setCursor(Qt::PointingHandCursor);
-    m_sampleButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #2B4356; border: none; border-radius: 8px;"
+    m_sampleButton->setStyleSheet(AppTheme::sheet(QStringLiteral(
+        "QPushButton { background: @white; color: @primary; border: none; border-radius: 8px;"
         " padding: 6px 12px; font-weight: 600; }"
-        " QPushButton:disabled { background: rgba(255, 255, 255, 140); color: #718096; }"));
+        " QPushButton:disabled { background: @white/140; color: @label; }")));
     texts->addSpacing(6);
     texts->addWidget(m_sampleButton, 0, Qt::AlignLeft);
     headerRow->addLayout(texts, 1);
@@ -501,7 +503,7 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     m_chevron->setFixedSize(36, 36);
     m_chevron->setAlignment(Qt::AlignCenter);
     m_chevron->setStyleSheet(
-        QStringLiteral("background: rgba(255, 255, 255, 38); border-radius: 18px;"));
+        AppTheme::sheet(QStringLiteral("background: @white/38; border-radius: 18px;")));
     headerRow->addWidget(m_chevron, 0, Qt::AlignVCenter);
     cardColumn->addWidget(m_header);
 
@@ -570,8 +572,9 @@ void SetupWizardWidget::setExpanded(bool expanded) {
         fadeSteps(expanded);
     else
         m_stepsArea->setVisible(expanded);
-    m_chevron->setPixmap(AppIcon::pixmap(
-        expanded ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"), Qt::white, 20));
+    m_chevron->setPixmap(
+        AppIcon::pixmap(expanded ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"),
+                        AppTheme::white, 20));
     m_chevron->setProperty("direction", expanded ? QStringLiteral("up") : QStringLiteral("down"));
 }
 
@@ -699,7 +702,7 @@ QCoro::Task<std::any> SetupWizardWidget::openSidePanel(const StepForm &form) {
     options.width = [](int windowWidth) { return sidePanelWidth(windowWidth); };
     options.durationMs = 300;
     options.curve = QEasingCurve::OutCubic;
-    options.barrierColor = Qt::black;
+    options.barrierColor = AppTheme::black;
     options.barrierOpacity = 0.5;
     options.barrierLabel = QStringLiteral("Close");
     return showSidePanel(this, builderFor(form), options);

@@ -1,5 +1,6 @@
 #include "widgets/stat_card.h"
 
+#include "core/app_theme.h"
 #include "widgets/elided_label.h"
 
 #include <QMouseEvent>
@@ -14,7 +15,7 @@ void paintShadow(QPainter &painter, const QPainterPath &path, qreal elevation) {
     painter.setPen(Qt::NoPen);
     const int layers = int(elevation) + 1;
     for (int i = layers; i >= 1; --i) {
-        painter.setBrush(QColor(0, 0, 0, 10));
+        painter.setBrush(AppTheme::shade(10));
         painter.drawPath(path.translated(0, elevation * i / layers));
     }
     painter.restore();
@@ -73,7 +74,7 @@ void StatCardPainter::paint(QPainter &painter, const QSizeF &size, const QColor 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     paintShadow(painter, body, 4);
-    painter.fillPath(body, Qt::white);
+    painter.fillPath(body, AppTheme::white);
     paintShadow(painter, tab, 2);
     painter.fillPath(tab, tint);
     QPainterPath bar;
@@ -100,21 +101,16 @@ StatCard::StatCard(const QString &title, const QString &value, const QColor &col
     column->addStretch(1);
     m_titleLabel = new ElidedLabel(title.toUpper(), this);
     m_titleLabel->setObjectName(QStringLiteral("statCardTitle"));
-    QFont titleFont = font();
-    titleFont.setPointSizeF(11);
-    titleFont.setWeight(QFont::Black);
+    QFont titleFont = AppTheme::pixelFont(font(), 11, QFont::Black);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_titleLabel->setFont(titleFont);
-    m_titleLabel->setColor(QColor(0xFF2A3F54));
+    m_titleLabel->setColor(AppTheme::appBarForeground);
     column->addWidget(m_titleLabel);
 
     m_valueLabel = new ElidedLabel(value, this);
     m_valueLabel->setObjectName(QStringLiteral("statCardValue"));
-    QFont valueFont = font();
-    valueFont.setPointSizeF(16);
-    valueFont.setWeight(QFont::ExtraBold);
-    m_valueLabel->setFont(valueFont);
-    m_valueLabel->setColor(QColor(0xFF818386));
+    m_valueLabel->setFont(AppTheme::pixelFont(font(), AppTheme::fontSubtitle, QFont::ExtraBold));
+    m_valueLabel->setColor(AppTheme::subtitleText);
     column->addWidget(m_valueLabel);
     column->addStretch(1);
     // The labels never take the tap.

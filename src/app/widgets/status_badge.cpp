@@ -1,5 +1,7 @@
 #include "widgets/status_badge.h"
 
+#include "core/app_theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,14 +20,14 @@ StatusBadge::Colors StatusBadge::colorsFor(const QString &status) {
     static const QStringList underWay = {"in progress", "sent", "open"};
     static const QStringList closed = {"expired", "unpaid", "cancelled", "rejected", "inactive"};
     if (good.contains(key))
-        return {QColor(0xFF44CB7F), QColor(0xFFE6F8F0)};
+        return {AppTheme::success, AppTheme::successTint};
     if (attention.contains(key))
-        return {QColor(0xFFFF9054), QColor(0xFFFFF4EC)};
+        return {AppTheme::warning, AppTheme::warningTint};
     if (underWay.contains(key))
-        return {QColor(0xFF2B4356), QColor(0xFFEBF3FF)};
+        return {AppTheme::primary, AppTheme::primaryTint};
     if (closed.contains(key))
-        return {QColor(0xFFDC3545), QColor(0xFFFFECEF)};
-    return {QColor(0xFF718096), QColor(0xFFF5F5F5)};
+        return {AppTheme::error, AppTheme::errorTint};
+    return {AppTheme::label, AppTheme::neutralTint};
 }
 
 StatusBadge::StatusBadge(const QString &status, qreal fontSize, QWidget *parent)
@@ -39,9 +41,7 @@ StatusBadge::StatusBadge(const QString &status, qreal fontSize, QWidget *parent)
 }
 
 QFont StatusBadge::textFont() const {
-    QFont font = this->font();
-    font.setPointSizeF(m_fontSize);
-    font.setBold(true);
+    QFont font = AppTheme::pixelFont(this->font(), m_fontSize, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
     return font;
 }

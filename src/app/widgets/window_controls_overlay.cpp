@@ -1,6 +1,7 @@
 #include "widgets/window_controls_overlay.h"
 #include "core/utils/log_categories.h"
 
+#include "core/app_theme.h"
 #include "platform/plugin_registry.h"
 #include "ui/app_icon.h"
 
@@ -18,7 +19,7 @@ const QString WindowControlsOverlay::appName = QStringLiteral("Pellwyn");
 
 namespace {
 
-const QColor kBarColour(0x2B, 0x43, 0x56, qRound(0.95 * 255));
+const QColor kBarColour = AppTheme::withAlpha(AppTheme::primary, 0.95);
 
 // The bar's translucent navy background (a style sheet would paint it opaque under the shadow).
 class ControlsBar : public QWidget {
@@ -37,7 +38,7 @@ QPushButton *controlButton(const QString &objectName, const QString &icon,
     auto *button = new QPushButton(parent);
     button->setObjectName(objectName);
     button->setFixedSize(WindowControlsOverlay::buttonWidth, WindowControlsOverlay::barHeight);
-    button->setIcon(AppIcon::icon(icon, Qt::white, 18));
+    button->setIcon(AppIcon::icon(icon, AppTheme::white, 18));
     button->setIconSize(QSize(18, 18));
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
@@ -105,7 +106,7 @@ QWidget *WindowControlsOverlay::buildBar() {
     auto *shadow = new QGraphicsDropShadowEffect(bar);
     shadow->setBlurRadius(8);
     shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 80));
+    shadow->setColor(AppTheme::shade(80));
     bar->setGraphicsEffect(shadow);
 
     auto *row = new QHBoxLayout(bar);
@@ -118,14 +119,16 @@ QWidget *WindowControlsOverlay::buildBar() {
     font.setPixelSize(13);
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
-    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    title->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(AppTheme::css(AppTheme::white)));
     row->addWidget(title);
     row->addStretch(1);
 
-    m_minimize = controlButton(QStringLiteral("minimizeButton"), QStringLiteral("minus"),
-                               QStringLiteral("rgba(255, 255, 255, 26)"), bar);
+    m_minimize =
+        controlButton(QStringLiteral("minimizeButton"), QStringLiteral("minus"),
+                      AppTheme::css(AppTheme::withAlpha(AppTheme::white, 26 / 255.0)), bar);
     m_close = controlButton(QStringLiteral("closeButton"), QStringLiteral("x"),
-                            QStringLiteral("rgba(244, 67, 54, 204)"), bar);
+                            AppTheme::css(AppTheme::closeHover), bar);
     row->addWidget(m_minimize);
     row->addWidget(m_close);
 

@@ -1,5 +1,6 @@
 #include "screens/auth/forgot_password_screen.h"
 
+#include "core/app_theme.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
@@ -17,14 +18,9 @@ const QString ForgotPasswordScreen::sentMessage =
 
 namespace {
 
-const QColor kNavy(0xFF2B4356);
-const QColor kGreen(0xFF44CB7F);
-const QColor kIconGrey(0xFF64748B);
-
-const QString kRaisedButtonStyle = QStringLiteral(
-    "QPushButton { background: #2B4356; color: white; border: none; border-radius: 8px;"
-    " padding: 0 20px; font-weight: 600; letter-spacing: 1px; }"
-    " QPushButton:hover { background: #34526A; }");
+constexpr QColor kNavy = AppTheme::primary;
+constexpr QColor kGreen = AppTheme::success;
+constexpr QColor kIconGrey = AppTheme::fieldIcon;
 
 QPushButton *raisedButton(const QString &text, const QString &objectName, QWidget *parent) {
     auto *button = new QPushButton(text, parent);
@@ -32,7 +28,10 @@ QPushButton *raisedButton(const QString &text, const QString &objectName, QWidge
     button->setFixedHeight(48);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(kRaisedButtonStyle);
+    AppTheme::setButtonStyle(button, AppTheme::ButtonStyle::Primary);
+    QFont spaced = button->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    button->setFont(spaced);
     return button;
 }
 
@@ -42,7 +41,8 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("forgotPasswordScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#forgotPasswordScreen { background: #F3F6FD; }"));
+    setStyleSheet(AppTheme::sheet(
+        QStringLiteral("QWidget#forgotPasswordScreen { background: @pageBackground; }")));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -53,8 +53,9 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
     scroll->setObjectName(QStringLiteral("forgotPasswordScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#forgotPasswordScroll,"
-                                         " QWidget#forgotPasswordBody { background: #F3F6FD; }"));
+    scroll->setStyleSheet(AppTheme::sheet(
+        QStringLiteral("QScrollArea#forgotPasswordScroll,"
+                       " QWidget#forgotPasswordBody { background: @pageBackground; }")));
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("forgotPasswordBody"));
     auto *bodyLayout = new QVBoxLayout(body);
@@ -78,15 +79,16 @@ QWidget *ForgotPasswordScreen::buildAppBar() {
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("forgotPasswordAppBar"));
     bar->setFixedHeight(56);
-    bar->setStyleSheet(QStringLiteral("QFrame#forgotPasswordAppBar { background: white;"
-                                      " border-bottom: 1px solid #E5E7EB; }"));
+    bar->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QFrame#forgotPasswordAppBar { background: @white;"
+                                       " border-bottom: 1px solid @hairline; }")));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 16, 0);
     row->setSpacing(8);
 
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(AppIcon::icon(QStringLiteral("arrow-left"), QColor(0xFF1F2937), 22));
+    back->setIcon(AppIcon::icon(QStringLiteral("arrow-left"), AppTheme::ink, 22));
     back->setIconSize(QSize(22, 22));
     back->setFixedSize(40, 40);
     back->setAutoRaise(true);
@@ -101,7 +103,7 @@ QWidget *ForgotPasswordScreen::buildAppBar() {
     font.setPixelSize(20);
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
-    title->setStyleSheet(QStringLiteral("color: #1F2937; border: none;"));
+    title->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @ink; border: none;")));
     row->addWidget(title);
     row->addStretch(1);
     return bar;
@@ -112,8 +114,8 @@ QWidget *ForgotPasswordScreen::buildCard() {
     card->setObjectName(QStringLiteral("forgotPasswordCard"));
     card->setMaximumWidth(cardMaxWidth);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#forgotPasswordCard { background: white; border-radius: 16px; }"));
+    card->setStyleSheet(AppTheme::sheet(
+        QStringLiteral("QFrame#forgotPasswordCard { background: @white; border-radius: 16px; }")));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
@@ -123,7 +125,8 @@ QWidget *ForgotPasswordScreen::buildCard() {
     circle->setFixedSize(60, 60);
     circle->setAlignment(Qt::AlignCenter);
     circle->setPixmap(AppIcon::pixmap(QStringLiteral("rotate-ccw-key"), kNavy, 30));
-    circle->setStyleSheet(QStringLiteral("background: #E8EEFC; border-radius: 30px;"));
+    circle->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("background: @avatarTint; border-radius: 30px;")));
     column->addWidget(circle, 0, Qt::AlignHCenter);
     column->addSpacing(20);
 
@@ -134,7 +137,7 @@ QWidget *ForgotPasswordScreen::buildCard() {
     headingFont.setPixelSize(24);
     headingFont.setWeight(QFont::Bold);
     heading->setFont(headingFont);
-    heading->setStyleSheet(QStringLiteral("color: #1F2937;"));
+    heading->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @ink;")));
     column->addWidget(heading);
     column->addSpacing(10);
 
@@ -144,7 +147,7 @@ QWidget *ForgotPasswordScreen::buildCard() {
     text->setObjectName(QStringLiteral("forgotPasswordText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 14px;"));
+    text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @inkMuted; font-size: 14px;")));
     column->addWidget(text);
     column->addSpacing(28);
 
@@ -153,10 +156,10 @@ QWidget *ForgotPasswordScreen::buildCard() {
     m_emailField->setHint(QStringLiteral("Enter your registered email"));
     m_emailField->setPrefixIcon(AppIcon::icon(QStringLiteral("mail"), kIconGrey, 20));
     m_emailField->setInputKind(AppTextField::InputKind::Email);
-    m_emailField->setStyleSheet(
-        QStringLiteral("QLineEdit { background: #F9FAFB; color: #1F2937; border: 1px solid #D1D5DB;"
-                       " border-radius: 10px; padding: 11px 8px; font-size: 14px; }"
-                       " QLineEdit:focus { border: 1px solid #2B4356; }"));
+    m_emailField->setStyleSheet(AppTheme::sheet(QStringLiteral(
+        "QLineEdit { background: @fieldFill; color: @ink; border: 1px solid @fieldBorder;"
+        " border-radius: 10px; padding: 11px 8px; font-size: 14px; }"
+        " QLineEdit:focus { border: 1px solid @primary; }")));
     column->addWidget(m_emailField);
     column->addSpacing(20);
 
@@ -167,9 +170,10 @@ QWidget *ForgotPasswordScreen::buildCard() {
 
     m_sentBox = new QFrame(card);
     m_sentBox->setObjectName(QStringLiteral("resetLinkSentBox"));
-    m_sentBox->setStyleSheet(QStringLiteral("QFrame#resetLinkSentBox { background: #E6F8F0;"
-                                            " border: 1px solid %1; border-radius: 10px; }")
-                                 .arg(kGreen.name()));
+    m_sentBox->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QFrame#resetLinkSentBox { background: @successTint;"
+                                       " border: 1px solid %1; border-radius: 10px; }")
+                            .arg(kGreen.name())));
     auto *sentRow = new QHBoxLayout(m_sentBox);
     sentRow->setContentsMargins(16, 14, 16, 14);
     sentRow->setSpacing(12);

@@ -2,6 +2,7 @@
 #include "core/utils/log_categories.h"
 
 #include "core/app_exit.h"
+#include "core/app_theme.h"
 #include "providers/auth_provider.h"
 #include "screens/auth/login_background.h"
 #include "ui/app_dialog.h"
@@ -39,12 +40,12 @@ const QString LoginScreen::emptyPasswordMessage = QStringLiteral("Please enter y
 
 namespace {
 
-const QColor kPageNavy(0xFF1B2834);
-const QColor kNavy(0xFF2B4356);
-const QColor kSkyBlue(0xFF38BDF8);
-const QColor kErrorRed(0xFFDC3545);
-const QColor kSuccessGreen(0xFF44CB7F);
-const QColor kIconGrey(0xFF64748B);
+constexpr QColor kPageNavy = AppTheme::loginBackground;
+constexpr QColor kNavy = AppTheme::primary;
+constexpr QColor kSkyBlue = AppTheme::focusSky;
+constexpr QColor kErrorRed = AppTheme::error;
+constexpr QColor kSuccessGreen = AppTheme::success;
+constexpr QColor kIconGrey = AppTheme::fieldIcon;
 
 // The glass area of the background picture, in the picture's own pixels.
 constexpr qreal kPictureWidth = 1672;
@@ -63,11 +64,11 @@ constexpr int kExitButtonMargin = 20;
 enum class ExitChoice { Exit };
 
 const QString kFieldStyle = QStringLiteral(
-    "QLineEdit { background: white; color: #1B2834; border: 1px solid rgba(255, 255, 255, 60);"
+    "QLineEdit { background: @white; color: @loginBackground; border: 1px solid @white/60;"
     " border-radius: 10px; padding: 11px 8px; font-size: 14px;"
     " lineedit-password-character: 8226; }"
-    " QLineEdit:focus { border: 1px solid #38BDF8; }"
-    " QLabel#errorText { color: #FFB4B4; }");
+    " QLineEdit:focus { border: 1px solid @focusSky; }"
+    " QLabel#errorText { color: @errorOnDark; }");
 
 // A gaussian-like blur of `image`; the radius of Qt's blur is about twice the sigma. A blur this
 // wide loses nothing when it runs on a quarter-size copy that is then stretched back, and costs a
@@ -102,10 +103,10 @@ QWidget *exitDialogContent(QWidget *parent) {
     dialog.buttons = {
         {QStringLiteral("Cancel"),
          QStringLiteral("exitDialogCancel"),
-         MessageDialog::flatStyle(),
+         AppTheme::ButtonStyle::Text,
          {}},
-        {QStringLiteral("Exit"), QStringLiteral("exitDialogConfirm"),
-         MessageDialog::filledStyle(QColor(0xDC, 0x35, 0x45), 18), ExitChoice::Exit},
+        {QStringLiteral("Exit"), QStringLiteral("exitDialogConfirm"), AppTheme::ButtonStyle::Danger,
+         ExitChoice::Exit},
     };
     return dialog.build(parent);
 }
@@ -133,11 +134,11 @@ protected:
         if (!frosted.isNull())
             painter.drawPixmap(0, 0, frosted);
         QLinearGradient tint(box.topLeft(), box.bottomRight());
-        tint.setColorAt(0, QColor(255, 255, 255, 56));
-        tint.setColorAt(1, QColor(255, 255, 255, 20));
+        tint.setColorAt(0, AppTheme::withAlpha(AppTheme::white, 56 / 255.0));
+        tint.setColorAt(1, AppTheme::withAlpha(AppTheme::white, 20 / 255.0));
         painter.fillPath(outline, tint);
         painter.setClipping(false);
-        painter.setPen(QPen(QColor(255, 255, 255, 77), 1));
+        painter.setPen(QPen(AppTheme::withAlpha(AppTheme::white, 77 / 255.0), 1));
         painter.drawPath(outline);
     }
 
@@ -175,9 +176,10 @@ LoginScreen::LoginScreen(QWidget *parent)
     m_exitButton->setIcon(AppIcon::icon(QStringLiteral("power"), kIconGrey, 22));
     m_exitButton->setIconSize(QSize(22, 22));
     m_exitButton->setCursor(Qt::PointingHandCursor);
-    m_exitButton->setStyleSheet(QStringLiteral("QToolButton#exitButton { background: white;"
-                                               " border: none; border-radius: %1px; }")
-                                    .arg(kExitButtonSize / 2));
+    m_exitButton->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QToolButton#exitButton { background: @white;"
+                                       " border: none; border-radius: %1px; }")
+                            .arg(kExitButtonSize / 2)));
     connect(m_exitButton, &QToolButton::clicked, this, [this] { confirmExit(); });
 
     if (AuthProvider *auth = authProvider())
@@ -210,7 +212,8 @@ void LoginScreen::buildForm(QWidget *content) {
     titleFont.setPixelSize(30);
     titleFont.setWeight(QFont::ExtraBold);
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    title->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("color: @white; background: transparent;")));
     column->addWidget(title, 0, Qt::AlignLeft);
     column->addSpacing(8);
 
@@ -226,7 +229,7 @@ void LoginScreen::buildForm(QWidget *content) {
     m_loginField->setObjectName(QStringLiteral("loginField"));
     m_loginField->setHint(QStringLiteral("Input your user ID, Email or Mobile"));
     m_loginField->setPrefixIcon(AppIcon::icon(QStringLiteral("user"), kIconGrey, 20));
-    m_loginField->setStyleSheet(kFieldStyle);
+    m_loginField->setStyleSheet(AppTheme::sheet(kFieldStyle));
     column->addWidget(m_loginField);
     column->addSpacing(16);
 
@@ -235,7 +238,7 @@ void LoginScreen::buildForm(QWidget *content) {
     m_passwordField->setHint(QStringLiteral("Input your password"));
     m_passwordField->setPrefixIcon(AppIcon::icon(QStringLiteral("lock"), kIconGrey, 20));
     m_passwordField->setPasswordMode(true);
-    m_passwordField->setStyleSheet(kFieldStyle);
+    m_passwordField->setStyleSheet(AppTheme::sheet(kFieldStyle));
     column->addWidget(m_passwordField);
     column->addSpacing(12);
 
@@ -244,8 +247,8 @@ void LoginScreen::buildForm(QWidget *content) {
     m_rememberMeBox->setChecked(m_rememberMe);
     m_rememberMeBox->setCursor(Qt::PointingHandCursor);
     QPalette boxPalette = m_rememberMeBox->palette();
-    boxPalette.setColor(QPalette::WindowText, Qt::white);
-    boxPalette.setColor(QPalette::Base, Qt::white);
+    boxPalette.setColor(QPalette::WindowText, AppTheme::white);
+    boxPalette.setColor(QPalette::Base, AppTheme::white);
     boxPalette.setColor(QPalette::Text, kNavy);
     m_rememberMeBox->setPalette(boxPalette);
     // An undecided state counts as unticked.
@@ -258,13 +261,13 @@ void LoginScreen::buildForm(QWidget *content) {
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_loginButton->setFixedHeight(48);
     m_loginButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_loginButton->setRingColor(Qt::white);
+    m_loginButton->setRingColor(AppTheme::white);
     m_loginButton->setCursor(Qt::PointingHandCursor);
-    m_loginButton->setStyleSheet(
+    m_loginButton->setStyleSheet(AppTheme::sheet(
         QStringLiteral("QPushButton#loginButton, QPushButton#loginButton:disabled {"
-                       " background: %1; color: white; border: none; border-radius: 10px;"
+                       " background: %1; color: @white; border: none; border-radius: 10px;"
                        " font-weight: 600; letter-spacing: 1px; }")
-            .arg(kNavy.name()));
+            .arg(kNavy.name())));
     // Only the button logs in: Enter in a field does nothing.
     m_loginButton->setAutoDefault(false);
     m_loginButton->setDefault(false);
@@ -438,9 +441,9 @@ void LoginScreen::showFailure(const QString &message) {
     SnackBarOptions options;
     options.text = message;
     options.background = kErrorRed;
-    options.foreground = Qt::white;
+    options.foreground = AppTheme::white;
     options.durationMs = 4000;
-    options.icon = AppIcon::icon(QStringLiteral("alert-circle"), Qt::white, 18);
+    options.icon = AppIcon::icon(QStringLiteral("alert-circle"), AppTheme::white, 18);
     host->show(std::move(options));
 }
 

@@ -1,11 +1,13 @@
 #include "screens/branch/branch_admin_screens.h"
 
+#include "core/app_theme.h"
 #include "providers/branch_provider.h"
 #include "screens/users/branch_admin_form_screen.h"
 #include "screens/users/person_screen_parts.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
+#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,7 +21,7 @@ PersonRowView adminRow(const BranchAdminModel &b) {
     PersonRowView row;
     row.id = b.id;
     row.avatarText = PersonUi::initialOf(b.fullName(), "B", false);
-    row.avatarBackground = QColor(0xFFFFEFE6);
+    row.avatarBackground = AppTheme::peachTint;
     row.name = b.fullName();
     row.email = b.email.isEmpty() ? QStringLiteral("N/A") : b.email;
     row.mobile = b.mobile;
@@ -130,29 +132,31 @@ BranchAdminDetailScreen::BranchAdminDetailScreen(BranchAdminModel admin, QWidget
 
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("adminHeader"));
-    header->setStyleSheet(QStringLiteral("QFrame#adminHeader { background: white; }"));
+    header->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QFrame#adminHeader { background: @white; }")));
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 16, 20, 16);
     headerRow->setSpacing(16);
-    headerRow->addWidget(PersonUi::avatar(PersonUi::initialOf(admin.fullName(), "B", false), 68,
+    headerRow->addWidget(RecordUi::avatar(PersonUi::initialOf(admin.fullName(), "B", false), 68,
                                           PersonUi::avatarBlue, QString(), 26, header));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(6);
     auto *name = new QLabel(admin.fullName(), header);
     name->setObjectName(QStringLiteral("adminName"));
     QFont nameFont = name->font();
-    nameFont.setPointSizeF(18);
+    nameFont.setPixelSize(AppTheme::fontTitle);
     nameFont.setBold(true);
     name->setFont(nameFont);
     lines->addWidget(name);
     auto *contact = new QHBoxLayout;
     contact->setSpacing(12);
-    contact->addWidget(PersonUi::chip(QStringLiteral("Branch Admin"), PersonUi::avatarBlue,
+    contact->addWidget(RecordUi::chip(QStringLiteral("Branch Admin"), PersonUi::avatarBlue,
                                       PersonUi::navy, header));
-    contact->addWidget(PersonUi::iconText(QStringLiteral("phone"), admin.mobile, Qt::gray, header,
+    contact->addWidget(RecordUi::iconText(QStringLiteral("phone"), admin.mobile,
+                                          AppTheme::mutedIcon, header,
                                           QStringLiteral("adminMobile")));
-    contact->addWidget(PersonUi::iconText(QStringLiteral("mail"), admin.email, Qt::gray, header,
-                                          QStringLiteral("adminEmail")));
+    contact->addWidget(RecordUi::iconText(QStringLiteral("mail"), admin.email, AppTheme::mutedIcon,
+                                          header, QStringLiteral("adminEmail")));
     contact->addStretch(1);
     lines->addLayout(contact);
     headerRow->addLayout(lines, 1);

@@ -1,5 +1,6 @@
 #include "screens/help/how_to_videos_screen.h"
 
+#include "core/app_theme.h"
 #include "ui/app_icon.h"
 #include "ui/snack_bar_host.h"
 #include "widgets/app_scaffold.h"
@@ -14,7 +15,7 @@
 const QString HowToVideosScreen::routeName = QStringLiteral("/how-to-videos");
 
 namespace {
-const QColor kNavy(0xFF2B4356);
+constexpr QColor kNavy = AppTheme::primary;
 } // namespace
 
 const QList<HowToVideosScreen::Tutorial> &HowToVideosScreen::tutorials() {
@@ -69,14 +70,14 @@ QWidget *HowToVideosScreen::buildCard(const Tutorial &tutorial, QWidget *parent)
     auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("tutorialCard"));
     card->setProperty("tutorialTitle", tutorial.title);
-    card->setStyleSheet(QStringLiteral(
-        "QFrame#tutorialCard { background: white; border: 1px solid #E2E8F0;"
+    card->setStyleSheet(AppTheme::sheet(QStringLiteral(
+        "QFrame#tutorialCard { background: @white; border: 1px solid @border;"
         " border-radius: 12px; }"
         " QLabel { background: none; border: none; }"
-        " QLabel#tutorialCategory { background: #EBF3FF; color: #2B4356; border-radius: 4px;"
+        " QLabel#tutorialCategory { background: @primaryTint; color: @primary; border-radius: 4px;"
         " padding: 2px 8px; font-size: 11px; font-weight: 600; }"
-        " QLabel#tutorialDuration { color: #718096; font-size: 12px; }"
-        " QToolButton#tutorialOpenButton { border: none; background: transparent; }"));
+        " QLabel#tutorialDuration { color: @label; font-size: 12px; }"
+        " QToolButton#tutorialOpenButton { border: none; background: transparent; }")));
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(16);
@@ -85,9 +86,9 @@ QWidget *HowToVideosScreen::buildCard(const Tutorial &tutorial, QWidget *parent)
     tile->setObjectName(QStringLiteral("tutorialTile"));
     tile->setFixedSize(80, 60);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("QLabel#tutorialTile { background: #2B4356;"
-                                       " border-radius: 8px; }"));
-    tile->setPixmap(AppIcon::pixmap(QStringLiteral("play"), Qt::white, 28));
+    tile->setStyleSheet(AppTheme::sheet(QStringLiteral("QLabel#tutorialTile { background: @primary;"
+                                                       " border-radius: 8px; }")));
+    tile->setPixmap(AppIcon::pixmap(QStringLiteral("play"), AppTheme::white, 28));
     row->addWidget(tile);
 
     auto *texts = new QVBoxLayout;

@@ -1,5 +1,6 @@
 #include "screens/profile/profile_screen.h"
 
+#include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "platform/plugin_registry.h"
 #include "providers/profile_provider.h"
@@ -33,8 +34,8 @@ const QString ProfileScreen::routeName = QStringLiteral("/profile");
 const QString ProfileScreen::coverPlaceholder = QStringLiteral(":/images/profile_cover.svg");
 const QString ProfileScreen::avatarPlaceholder = QStringLiteral(":/images/avatar_placeholder.svg");
 const QString ProfileScreen::noFileChosen = QStringLiteral("No file chosen");
-const QColor ProfileScreen::successColour(0xFF4CAF50);
-const QColor ProfileScreen::failureColour(0xFFF44336);
+const QColor ProfileScreen::successColour = AppTheme::materialGreen;
+const QColor ProfileScreen::failureColour = AppTheme::materialRed;
 
 namespace {
 
@@ -47,8 +48,8 @@ constexpr int kNameLeft = 170;
 constexpr int kNameBottom = 50;
 constexpr int kAvatarBorder = 4;
 constexpr int kAvatarWhiteRing = 4;
-const QColor kDarkBlue(0xFF0D47A1);
-const QColor kEmptyPasswordTint(0xFFE3F2FD);
+constexpr QColor kDarkBlue = AppTheme::deepBlue;
+constexpr QColor kEmptyPasswordTint = AppTheme::emptyFieldFill;
 
 // Only empty text fails: blanks count as content.
 std::optional<QString> required(const QString &text) {
@@ -91,7 +92,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal half = kAvatarBorder / 2.0;
         painter.setPen(QPen(kDarkBlue, kAvatarBorder));
-        painter.setBrush(Qt::white);
+        painter.setBrush(AppTheme::white);
         painter.drawEllipse(QRectF(rect()).adjusted(half, half, -half, -half));
     }
 };
@@ -105,9 +106,10 @@ QWidget *labelled(const QString &caption, bool isRequired, QWidget *control, QWi
     auto *label = new QLabel(box);
     label->setObjectName(QStringLiteral("fieldCaption"));
     label->setTextFormat(Qt::RichText);
-    label->setText(
-        caption.toHtmlEscaped() +
-        (isRequired ? QStringLiteral(" <span style=\"color:#F44336\">*</span>") : QString()));
+    label->setText(caption.toHtmlEscaped() +
+                   (isRequired ? AppTheme::sheet(
+                                     QStringLiteral(" <span style=\"color:@materialRed\">*</span>"))
+                               : QString()));
     label->setProperty("caption", caption);
     label->setProperty("required", isRequired);
     QFont font = label->font();
@@ -140,7 +142,7 @@ ProfileScreen::ProfileScreen(QWidget *parent)
     m_spinner = new BusyRing(spinnerPage);
     m_spinner->setObjectName(QStringLiteral("profileSpinner"));
     m_spinner->setFixedSize(36, 36);
-    m_spinner->setColor(QColor(0xFF2B4356));
+    m_spinner->setColor(AppTheme::primary);
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_stack->addWidget(spinnerPage);
 
@@ -206,9 +208,9 @@ QWidget *ProfileScreen::buildBand(QWidget *parent) {
     broken->setAlignment(Qt::AlignCenter);
     broken->setAutoFillBackground(true);
     QPalette brokenPalette = broken->palette();
-    brokenPalette.setColor(QPalette::Window, QColor(0xFFBDBDBD));
+    brokenPalette.setColor(QPalette::Window, AppTheme::brokenImage);
     broken->setPalette(brokenPalette);
-    broken->setPixmap(AppIcon::pixmap(QStringLiteral("image-off"), QColor(0xFF616161), 40));
+    broken->setPixmap(AppIcon::pixmap(QStringLiteral("image-off"), AppTheme::brokenImageIcon, 40));
     m_cover->setErrorWidget(broken);
 
     m_name = new QLabel(QStringLiteral("Loading..."), band);
@@ -217,11 +219,11 @@ QWidget *ProfileScreen::buildBand(QWidget *parent) {
     nameFont.setPixelSize(24);
     nameFont.setWeight(QFont::Normal);
     m_name->setFont(nameFont);
-    m_name->setStyleSheet(QStringLiteral("color: white; background: none;"));
+    m_name->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @white; background: none;")));
     auto *nameShadow = new QGraphicsDropShadowEffect(m_name);
     nameShadow->setBlurRadius(6);
     nameShadow->setOffset(0, 1);
-    nameShadow->setColor(QColor(0, 0, 0, 140));
+    nameShadow->setColor(AppTheme::shade(140));
     m_name->setGraphicsEffect(nameShadow);
 
     m_avatarRing = new AvatarRing(band);
@@ -295,11 +297,11 @@ QWidget *ProfileScreen::buildForm(QWidget *parent) {
 
     auto *imageBox = new QFrame(form);
     imageBox->setObjectName(QStringLiteral("imagePickerBox"));
-    imageBox->setStyleSheet(
-        QStringLiteral("QFrame#imagePickerBox { border: 1px solid #E2E8F0; border-radius: 8px;"
-                       " background: white; }"
-                       " QPushButton#chooseFileButton { background: #EDF2F7; color: #2D3748;"
-                       " border: 1px solid #CBD5E0; border-radius: 4px; padding: 6px 12px; }"));
+    imageBox->setStyleSheet(AppTheme::sheet(QStringLiteral(
+        "QFrame#imagePickerBox { border: 1px solid @border; border-radius: 8px;"
+        " background: @white; }"
+        " QPushButton#chooseFileButton { background: @softBorder; color: @fileButtonText;"
+        " border: 1px solid @fileButtonBorder; border-radius: 4px; padding: 6px 12px; }")));
     auto *imageRow = new QHBoxLayout(imageBox);
     imageRow->setContentsMargins(8, 6, 8, 6);
     imageRow->setSpacing(12);
@@ -338,11 +340,8 @@ QWidget *ProfileScreen::buildForm(QWidget *parent) {
     m_updateButton->setObjectName(QStringLiteral("updateButton"));
     m_updateButton->setFixedHeight(48);
     m_updateButton->setCursor(Qt::PointingHandCursor);
-    m_updateButton->setRingColor(Qt::white);
-    m_updateButton->setStyleSheet(
-        QStringLiteral("QPushButton#updateButton { background: #2B4356; color: white;"
-                       " border: none; border-radius: 8px; font-weight: bold; }"
-                       " QPushButton#updateButton:disabled { background: #4A6070; }"));
+    m_updateButton->setRingColor(AppTheme::white);
+    AppTheme::setButtonStyle(m_updateButton, AppTheme::ButtonStyle::Primary);
     grid->addItem(new QSpacerItem(0, 24), 1, 0, 1, 2);
     grid->addWidget(m_updateButton, 2, 0, 1, 2);
     connect(m_updateButton, &QPushButton::clicked, this, [this] { updateProfile(); });
@@ -358,11 +357,12 @@ void ProfileScreen::tintPasswordFields() {
             field->property("emptyTint").toBool() == empty)
             continue;
         field->setProperty("emptyTint", empty);
-        field->lineEdit()->setStyleSheet(
-            empty ? QStringLiteral("QLineEdit { background: %1; border: 1px solid #BBDEFB;"
-                                   " border-radius: 8px; }")
-                        .arg(kEmptyPasswordTint.name())
-                  : QString());
+        field->lineEdit()->setStyleSheet(AppTheme::sheet(
+            empty
+                ? QStringLiteral("QLineEdit { background: %1; border: 1px solid @emptyFieldBorder;"
+                                 " border-radius: 8px; }")
+                      .arg(kEmptyPasswordTint.name())
+                : QString()));
     }
 }
 

@@ -220,6 +220,7 @@ AccountantFormScreen::AccountantFormScreen(std::optional<AccountantModel> accoun
 
 PersonDetailKind AccountantDetailScreen::detailKind(AccountantModel accountant) {
     PersonDetailKind k;
+    k.objectName = QStringLiteral("personDetailPanel");
     k.failedText = "Failed to load accountant details";
     k.errorText = "Error loading accountant details";
     k.load = [](QString id) { return UserService::instance().getAccountantDetail(std::move(id)); };

@@ -86,8 +86,10 @@ PersonFormValues BranchAdminFormScreen::valuesOf(const std::optional<BranchAdmin
         {PersonField::Address, b.address.value_or(QString())},
     };
     v.gender = PersonFormValues::genderCode(b.gender);
-    // The record's branch id text as it is ("1" when the server sent none).
-    v.branch = b.branchId;
+    // The record's branch id text as it is; none until the user chooses one when the server
+    // named no branch (the record's "1" is only a default).
+    if (b.branchGiven)
+        v.branch = b.branchId;
     v.countryId = b.countryId;
     v.stateId = b.stateId;
     v.cityId = b.cityId;

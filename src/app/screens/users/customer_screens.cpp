@@ -1,5 +1,6 @@
 #include "screens/users/customer_screens.h"
 
+#include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "screens/users/person_screen_parts.h"
 #include "services/api/user_service.h"
@@ -7,6 +8,7 @@
 #include "ui/side_panel.h"
 #include "widgets/data_table_card.h"
 #include "widgets/elided_label.h"
+#include "widgets/record_ui.h"
 #include "widgets/status_badge.h"
 
 #include <QFrame>
@@ -54,7 +56,8 @@ QLabel *iconLabel(const QString &icon, QWidget *parent) {
     label->setFixedSize(40, 40);
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(AppIcon::pixmap(icon, PersonUi::navy, 22));
-    label->setStyleSheet(QStringLiteral("background: #EBF3FF; border-radius: 20px;"));
+    label->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("background: @primaryTint; border-radius: 20px;")));
     return label;
 }
 
@@ -79,7 +82,7 @@ QWidget *tabRow(QWidget *leading, const QString &title, const QString &subtitle,
     auto *subtitleLabel = new QLabel(subtitle, card);
     subtitleLabel->setObjectName(QStringLiteral("tabRowSubtitle"));
     subtitleLabel->setWordWrap(true);
-    subtitleLabel->setStyleSheet(QStringLiteral("color: grey;"));
+    subtitleLabel->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
     text->addWidget(subtitleLabel);
     row->addLayout(text, 1);
     trailing->setParent(card);
@@ -93,7 +96,7 @@ QLabel *rightText(const QString &text, QWidget *parent = nullptr) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("tabRowTrailing"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: grey; font-size: 9pt;"));
+    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText; font-size: 12px;")));
     return label;
 }
 
@@ -129,7 +132,7 @@ QWidget *listTab(const QList<Json> &items, const QString &emptyText,
 QWidget *vehicleRow(const Json &v, QWidget *parent) {
     const QString image = JsonReader::readText(v, {"image_url"}).trimmed();
     QWidget *leading = image.startsWith(QLatin1String("http"))
-                           ? PersonUi::avatar(QString(), 40, PersonUi::avatarBlue, image)
+                           ? RecordUi::avatar(QString(), 40, PersonUi::avatarBlue, image)
                            : iconLabel(QStringLiteral("car"), nullptr);
     QString title = JsonReader::readText(v, {"brand_model_name"});
     if (title.isEmpty())
@@ -154,15 +157,16 @@ QWidget *jobCardRow(const Json &j, QWidget *parent) {
     auto *dateBadge = new QFrame;
     dateBadge->setObjectName(QStringLiteral("dateBadge"));
     dateBadge->setFixedWidth(44);
-    dateBadge->setStyleSheet(QStringLiteral("QFrame#dateBadge { background: #EBF3FF;"
-                                            " border-radius: 6px; }"));
+    dateBadge->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QFrame#dateBadge { background: @primaryTint;"
+                                       " border-radius: 6px; }")));
     auto *badgeColumn = new QVBoxLayout(dateBadge);
     badgeColumn->setContentsMargins(2, 4, 2, 4);
     badgeColumn->setSpacing(0);
     for (const char *key : {"date_badge_month", "date_badge_day"}) {
         auto *part = new QLabel(JsonReader::readText(j, {key}), dateBadge);
         part->setAlignment(Qt::AlignCenter);
-        part->setStyleSheet(QStringLiteral("color: #2B4356; font-weight: bold;"));
+        part->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @primary; font-weight: bold;")));
         badgeColumn->addWidget(part);
     }
     return tabRow(dateBadge,
@@ -247,11 +251,12 @@ QWidget *customerBody(const Json &payload) {
 
     auto *header = new QFrame(body);
     header->setObjectName(QStringLiteral("customerHeader"));
-    header->setStyleSheet(QStringLiteral("QFrame#customerHeader { background: white; }"));
+    header->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QFrame#customerHeader { background: @white; }")));
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 16, 20, 16);
     headerRow->setSpacing(16);
-    headerRow->addWidget(PersonUi::avatar(PersonUi::initialOf(c.firstName, "C", true), 68,
+    headerRow->addWidget(RecordUi::avatar(PersonUi::initialOf(c.firstName, "C", true), 68,
                                           PersonUi::avatarBlue, c.image.value_or(QString()), 24,
                                           header));
     auto *lines = new QVBoxLayout;
@@ -259,44 +264,43 @@ QWidget *customerBody(const Json &payload) {
     auto *name = new QLabel(c.displayName.value_or(c.fullName()), header);
     name->setObjectName(QStringLiteral("customerName"));
     QFont nameFont = name->font();
-    nameFont.setPointSizeF(18);
+    nameFont.setPixelSize(AppTheme::fontTitle);
     nameFont.setBold(true);
     name->setFont(nameFont);
     lines->addWidget(name);
     auto *contact = new QHBoxLayout;
     contact->setSpacing(16);
-    contact->addWidget(PersonUi::iconText(QStringLiteral("mail"),
-                                          c.email.isEmpty() ? QStringLiteral("N/A") : c.email,
-                                          Qt::gray, header, QStringLiteral("customerEmail")));
-    contact->addWidget(PersonUi::iconText(QStringLiteral("phone"),
-                                          c.mobile.isEmpty() ? QStringLiteral("N/A") : c.mobile,
-                                          Qt::gray, header, QStringLiteral("customerMobile")));
+    contact->addWidget(RecordUi::iconText(
+        QStringLiteral("mail"), c.email.isEmpty() ? QStringLiteral("N/A") : c.email,
+        AppTheme::mutedIcon, header, QStringLiteral("customerEmail")));
+    contact->addWidget(RecordUi::iconText(
+        QStringLiteral("phone"), c.mobile.isEmpty() ? QStringLiteral("N/A") : c.mobile,
+        AppTheme::mutedIcon, header, QStringLiteral("customerMobile")));
     contact->addStretch(1);
     lines->addLayout(contact);
     auto *address = new ElidedLabel(c.address + ", " + d.cityName.value_or(c.city) + ", " +
                                         d.stateName.value_or(c.state),
                                     header);
     address->setObjectName(QStringLiteral("customerAddress"));
-    address->setColor(Qt::gray);
+    address->setColor(AppTheme::mutedIcon);
     lines->addWidget(address);
     headerRow->addLayout(lines, 1);
     column->addWidget(header);
 
-    auto *tabs = new QTabWidget(body);
-    tabs->setObjectName(QStringLiteral("customerTabs"));
-    tabs->setDocumentMode(true);
-    tabs->setUsesScrollButtons(true);
-    tabs->addTab(generalTab(d), QStringLiteral("GENERAL"));
-    tabs->addTab(listTab(d.vehicles, "No vehicle details available", vehicleRow),
-                 QStringLiteral("VEHICLE DETAILS"));
-    tabs->addTab(listTab(d.jobCards, "No job cards available", jobCardRow),
-                 QStringLiteral("JOB CARDS"));
-    tabs->addTab(listTab(d.quotations, "No quotations available", quotationRow),
-                 QStringLiteral("QUOTATIONS"));
-    tabs->addTab(listTab(d.invoices, "No invoices available", invoiceRow),
-                 QStringLiteral("INVOICES"));
-    tabs->addTab(listTab(d.payments, "No payments available", paymentRow),
-                 QStringLiteral("PAYMENTS"));
+    const QList<DetailTab> table{
+        {QStringLiteral("GENERAL"), [&d] { return generalTab(d); }},
+        {QStringLiteral("VEHICLE DETAILS"),
+         [&d] { return listTab(d.vehicles, "No vehicle details available", vehicleRow); }},
+        {QStringLiteral("JOB CARDS"),
+         [&d] { return listTab(d.jobCards, "No job cards available", jobCardRow); }},
+        {QStringLiteral("QUOTATIONS"),
+         [&d] { return listTab(d.quotations, "No quotations available", quotationRow); }},
+        {QStringLiteral("INVOICES"),
+         [&d] { return listTab(d.invoices, "No invoices available", invoiceRow); }},
+        {QStringLiteral("PAYMENTS"),
+         [&d] { return listTab(d.payments, "No payments available", paymentRow); }},
+    };
+    QTabWidget *tabs = RecordDetailPanel::tabs(table, QStringLiteral("customerTabs"), body);
     column->addWidget(PersonUi::divider(body));
     column->addWidget(tabs, 1);
     return body;
@@ -504,6 +508,7 @@ PersonDetailKind CustomerDetailScreen::detailKind() {
         return name.isEmpty() ? givenName : name;
     };
     k.body = [](const Json &detail, PersonDetailPanel *) { return customerBody(detail); };
+    k.objectName = QStringLiteral("personDetailPanel");
     return k;
 }
 

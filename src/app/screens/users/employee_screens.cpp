@@ -195,6 +195,9 @@ PersonFormValues EmployeeFormScreen::valuesOf(const std::optional<EmployeeModel>
         {PersonField::Landline, e.landlineNo.value_or(QString())},
         {PersonField::Address, e.address.value_or(QString())},
     };
+    // A record read without a join date carries the model's default text: shown, never sent back.
+    if (e.joinDate == EmployeeModel().joinDate)
+        v.placeholders.insert(PersonField::JoinDate, e.joinDate);
     v.gender = PersonFormValues::genderCode(e.gender);
     if (e.branchId)
         v.branch = QString::number(*e.branchId);
@@ -211,6 +214,7 @@ EmployeeFormScreen::EmployeeFormScreen(std::optional<EmployeeModel> employee, QW
 
 PersonDetailKind EmployeeDetailScreen::detailKind() {
     PersonDetailKind k;
+    k.objectName = QStringLiteral("personDetailPanel");
     k.failedText = "Failed to load employee details";
     k.errorText = "Error loading employee details";
     k.load = [](QString id) { return UserService::instance().getEmployeeDetail(std::move(id)); };

@@ -1,10 +1,13 @@
 #include "screens/users/person_detail_panel.h"
 
+#include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "screens/users/person_screen_parts.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "widgets/elided_label.h"
+#include "widgets/record_detail_panel.h"
+#include "widgets/record_ui.h"
 
 #include <QBoxLayout>
 #include <QDate>
@@ -20,14 +23,6 @@
 #include <exception>
 
 namespace {
-
-void discard(QWidget *widget) {
-    if (!widget)
-        return;
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
 
 // Two or more children side by side from a given width on, else stacked.
 class ResponsiveRow : public QWidget {
@@ -58,7 +53,7 @@ private:
 QLabel *whiteLabel(const QString &text, QWidget *parent, const QString &name) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: white;"));
+    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @white;")));
     return label;
 }
 
@@ -69,7 +64,7 @@ QWidget *whiteIconText(const QString &icon, const QString &text, QWidget *parent
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto *glyph = new QLabel(box);
-    glyph->setPixmap(AppIcon::pixmap(icon, Qt::white, 14));
+    glyph->setPixmap(AppIcon::pixmap(icon, AppTheme::white, 14));
     row->addWidget(glyph);
     row->addWidget(whiteLabel(text, box, name));
     return box;
@@ -88,9 +83,9 @@ QWidget *jobItem(const Json &service, QWidget *parent) {
     auto *badge = new QFrame(item);
     badge->setObjectName(QStringLiteral("jobBadge"));
     badge->setFixedWidth(44);
-    badge->setStyleSheet(
-        QStringLiteral("QFrame#jobBadge { background: #48C59A; border-radius: 6px; }"
-                       " QLabel { color: white; font-weight: bold; }"));
+    badge->setStyleSheet(AppTheme::sheet(
+        QStringLiteral("QFrame#jobBadge { background: @jobBadge; border-radius: 6px; }"
+                       " QLabel { color: @white; font-weight: bold; }")));
     auto *badgeColumn = new QVBoxLayout(badge);
     badgeColumn->setContentsMargins(2, 4, 2, 4);
     badgeColumn->setSpacing(0);
@@ -116,7 +111,7 @@ QWidget *jobItem(const Json &service, QWidget *parent) {
                        JsonReader::readText(service, {"vehicle_name"}, QStringLiteral("-")),
                    item);
     second->setObjectName(QStringLiteral("jobSubline"));
-    second->setStyleSheet(QStringLiteral("color: grey;"));
+    second->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
     text->addWidget(first);
     text->addWidget(second);
     row->addLayout(text, 1);
@@ -140,7 +135,7 @@ QWidget *profileCard(const ProfileView::Card &card, QWidget *parent) {
     if (card.jobs) {
         // Beside the service cards' titles; it leads nowhere.
         auto *open = new QLabel(frame);
-        open->setPixmap(AppIcon::pixmap(QStringLiteral("external-link"), Qt::gray, 16));
+        open->setPixmap(AppIcon::pixmap(QStringLiteral("external-link"), AppTheme::mutedIcon, 16));
         heading->addWidget(open);
     }
     column->addLayout(heading);
@@ -157,12 +152,12 @@ QWidget *profileCard(const ProfileView::Card &card, QWidget *parent) {
             auto *warning = new QLabel(frame);
             warning->setAlignment(Qt::AlignCenter);
             warning->setPixmap(
-                AppIcon::pixmap(QStringLiteral("alert-circle"), QColor(0xFFFF9800), 48));
+                AppIcon::pixmap(QStringLiteral("alert-circle"), AppTheme::attention, 48));
             column->addWidget(warning);
             auto *none = new QLabel(QStringLiteral("No Data available."), frame);
             none->setObjectName(QStringLiteral("noDataText"));
             none->setAlignment(Qt::AlignCenter);
-            none->setStyleSheet(QStringLiteral("color: grey;"));
+            none->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
             column->addWidget(none);
         } else {
             for (const Json &service : *card.jobs)
@@ -201,21 +196,21 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
     bandRow->setContentsMargins(20, 18, 20, 18);
     bandRow->setSpacing(16);
     bandRow->addWidget(
-        PersonUi::avatar(view.avatarLetter, 68, PersonUi::avatarBlue, view.imageUrl, 26, band));
+        RecordUi::avatar(view.avatarLetter, 68, PersonUi::avatarBlue, view.imageUrl, 26, band));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(6);
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
     QLabel *name = whiteLabel(view.name, band, QStringLiteral("profileName"));
     QFont nameFont = name->font();
-    nameFont.setPointSizeF(18);
+    nameFont.setPixelSize(AppTheme::fontTitle);
     nameFont.setBold(true);
     name->setFont(nameFont);
     nameRow->addWidget(name);
     if (view.onEdit) {
         auto *edit = new QToolButton(band);
         edit->setObjectName(QStringLiteral("profileEdit"));
-        edit->setIcon(AppIcon::icon(QStringLiteral("pencil"), Qt::white, 16));
+        edit->setIcon(AppIcon::icon(QStringLiteral("pencil"), AppTheme::white, 16));
         edit->setAutoRaise(true);
         edit->setCursor(Qt::PointingHandCursor);
         QObject::connect(edit, &QToolButton::clicked, edit, view.onEdit);
@@ -234,120 +229,52 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
     auto *addressRow = new QHBoxLayout;
     addressRow->setSpacing(4);
     auto *pin = new QLabel(band);
-    pin->setPixmap(AppIcon::pixmap(QStringLiteral("map-pin"), Qt::white, 14));
+    pin->setPixmap(AppIcon::pixmap(QStringLiteral("map-pin"), AppTheme::white, 14));
     addressRow->addWidget(pin);
     auto *address = new ElidedLabel(view.address, band);
     address->setObjectName(QStringLiteral("profileAddress"));
-    address->setColor(Qt::white);
+    address->setColor(AppTheme::white);
     addressRow->addWidget(address, 1);
     lines->addLayout(addressRow);
     bandRow->addLayout(lines, 1);
     column->addWidget(band);
 
     // The single tab.
-    auto *tabs = new QTabWidget(body);
-    tabs->setObjectName(QStringLiteral("profileTabs"));
-    tabs->setDocumentMode(true);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *general = new QWidget;
-    general->setObjectName(QStringLiteral("generalTab"));
-    auto *generalColumn = new QVBoxLayout(general);
-    generalColumn->setContentsMargins(16, 16, 16, 16);
-    generalColumn->setSpacing(16);
-    auto *values = new QHBoxLayout;
-    values->setSpacing(16);
-    values->addWidget(
-        PersonUi::stackedValue(QStringLiteral("Display Name"), view.displayName, general), 1);
-    values->addWidget(PersonUi::stackedValue(QStringLiteral("Date of Birth"), view.dob, general),
+    const auto generalTab = [view]() -> QWidget * {
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto *general = new QWidget;
+        general->setObjectName(QStringLiteral("generalTab"));
+        auto *generalColumn = new QVBoxLayout(general);
+        generalColumn->setContentsMargins(16, 16, 16, 16);
+        generalColumn->setSpacing(16);
+        auto *values = new QHBoxLayout;
+        values->setSpacing(16);
+        values->addWidget(
+            PersonUi::stackedValue(QStringLiteral("Display Name"), view.displayName, general), 1);
+        values->addWidget(
+            PersonUi::stackedValue(QStringLiteral("Date of Birth"), view.dob, general), 1);
+        values->addWidget(PersonUi::stackedValue(QStringLiteral("Gender"), view.gender, general),
+                          1);
+        generalColumn->addLayout(values);
+
+        int next = 0;
+        if (view.cardsSideBySide && view.cards.size() >= 2) {
+            auto *pair = new ResponsiveRow(600, general);
+            pair->add(profileCard(view.cards.at(0), pair));
+            pair->add(profileCard(view.cards.at(1), pair));
+            generalColumn->addWidget(pair);
+            next = 2;
+        }
+        for (int i = next; i < view.cards.size(); ++i)
+            generalColumn->addWidget(profileCard(view.cards.at(i), general));
+        generalColumn->addStretch(1);
+        scroll->setWidget(general);
+        return scroll;
+    };
+    column->addWidget(RecordDetailPanel::tabs({{QStringLiteral("GENERAL"), generalTab}},
+                                              QStringLiteral("profileTabs"), body),
                       1);
-    values->addWidget(PersonUi::stackedValue(QStringLiteral("Gender"), view.gender, general), 1);
-    generalColumn->addLayout(values);
-
-    int next = 0;
-    if (view.cardsSideBySide && view.cards.size() >= 2) {
-        auto *pair = new ResponsiveRow(600, general);
-        pair->add(profileCard(view.cards.at(0), pair));
-        pair->add(profileCard(view.cards.at(1), pair));
-        generalColumn->addWidget(pair);
-        next = 2;
-    }
-    for (int i = next; i < view.cards.size(); ++i)
-        generalColumn->addWidget(profileCard(view.cards.at(i), general));
-    generalColumn->addStretch(1);
-    scroll->setWidget(general);
-    tabs->addTab(scroll, QStringLiteral("GENERAL"));
-    column->addWidget(tabs, 1);
     return body;
-}
-
-PersonDetailPanel::PersonDetailPanel(PersonDetailKind kind, QString id, QString givenName,
-                                     QWidget *parent)
-    : QWidget(parent)
-    , m_kind(std::move(kind))
-    , m_id(std::move(id))
-    , m_givenName(std::move(givenName)) {
-    setObjectName(QStringLiteral("personDetailPanel"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PersonUi::pageBackground);
-    setPalette(palette);
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    rebuild();
-    // The load starts with the panel, not after its first frame.
-    loadData();
-}
-
-PersonDetailPanel::~PersonDetailPanel() = default;
-
-QCoro::Task<> PersonDetailPanel::loadData() {
-    QPointer<PersonDetailPanel> self(this);
-    m_loading = true;
-    rebuild();
-    const auto load = m_kind.load;
-    const QString id = m_id;
-    std::optional<Json> answer;
-    bool failed = false;
-    try {
-        answer = co_await load(id);
-    } catch (const std::exception &) {
-        failed = true;
-    } catch (...) {
-        failed = true;
-    }
-    if (!self)
-        co_return;
-    if (failed)
-        PersonUi::showPlain(this, m_kind.errorText);
-    else if (!answer)
-        PersonUi::showPlain(this, m_kind.failedText);
-    else
-        m_detail = std::move(answer);
-    m_loading = false;
-    rebuild();
-}
-
-void PersonDetailPanel::rebuild() {
-    discard(m_content);
-    auto *content = new QWidget(this);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const bool showDetail = !m_loading && m_detail;
-    const QString title = showDetail ? m_kind.title(*m_detail, m_givenName) : m_givenName;
-    column->addWidget(PersonUi::panelTopBar(
-        title, [this] { Navigator::popFrom(this); }, content));
-    if (m_loading) {
-        column->addWidget(PersonUi::centredProgress(content), 1);
-    } else if (!m_detail) {
-        column->addWidget(PersonUi::centredText(QStringLiteral("Data not available"), content), 1);
-    } else {
-        column->addWidget(m_kind.body(*m_detail, this), 1);
-    }
-    m_layout->addWidget(content);
-    content->show();
-    m_content = content;
 }

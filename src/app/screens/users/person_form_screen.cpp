@@ -1,5 +1,6 @@
 #include "screens/users/person_form_screen.h"
 
+#include "core/app_theme.h"
 #include "core/utils/date_input_formatter.h"
 #include "core/utils/json_reader.h"
 #include "models/person_json.h"
@@ -17,14 +18,14 @@
 #include "ui/providers.h"
 #include "ui/searchable_dropdown.h"
 #include "widgets/custom_fields_form.h"
+#include "widgets/record_form_frame.h"
 
 #include <QDate>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
@@ -80,6 +81,26 @@ QString fieldName(PersonField field) {
     return QString();
 }
 
+// One line of text cut with an ellipsis when narrow; text() stays whole.
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("M…")),
+                QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        const QRect box = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+    }
+};
+
 QLabel *caption(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setStyleSheet(
@@ -122,90 +143,37 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
     m_cityId = m_values.cityId;
     m_form = new AppForm(this);
 
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PersonUi::pageBackground);
-    setPalette(palette);
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(PersonUi::panelTopBar(
-        isEditing() ? m_kind.editTitle : m_kind.addTitle, [this] { Navigator::popFrom(this); },
-        this));
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("personFormScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    layout->addWidget(scroll, 1);
-
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("personFormPage"));
-    auto *pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(24, 24, 24, 24);
-    auto *card = new QFrame(page);
-    card->setObjectName(QStringLiteral("personFormCard"));
-    card->setMaximumWidth(1200);
-    card->setStyleSheet(QStringLiteral("QFrame#personFormCard { background: white;"
-                                       " border: 1px solid #E2E8F0; border-radius: 16px; }"));
-    pageRow->addWidget(card, 1, Qt::AlignTop | Qt::AlignHCenter);
-    scroll->setWidget(page);
-
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(14);
+    const QString saveText = isEditing() ? m_kind.editButton : m_kind.addButton;
+    m_frame = new RecordFormFrame(isEditing() ? m_kind.editTitle : m_kind.addTitle, saveText,
+                                  m_kind.cancelButton, this);
+    layout->addWidget(m_frame);
+    QWidget *card = m_frame->card();
     for (const PersonFormRow &row : m_kind.rows) {
         if (!row.heading.isEmpty()) {
-            column->addWidget(PersonUi::sectionHeader(row.heading, row.headingIcon, card));
-            continue;
+            m_frame->addSection(row.heading, row.headingIcon);
+        } else if (row.left) {
+            // Left before right: the inputs are checked and reported in the order they are made.
+            QWidget *left = buildInput(*row.left, card);
+            QWidget *right = row.right ? buildInput(*row.right, card) : nullptr;
+            m_frame->addInputs(left, right);
         }
-        auto *line = new QHBoxLayout;
-        line->setSpacing(20);
-        if (row.left)
-            line->addWidget(buildInput(*row.left, card), 1, Qt::AlignTop);
-        if (row.right)
-            line->addWidget(buildInput(*row.right, card), 1, Qt::AlignTop);
-        else
-            line->addStretch(1);
-        column->addLayout(line);
     }
-
     if (m_kind.customFields) {
         m_customSection = new QVBoxLayout;
         m_customSection->setSpacing(14);
-        column->addLayout(m_customSection);
+        m_frame->addLayout(m_customSection);
     }
-
-    const QString saveText = isEditing() ? m_kind.editButton : m_kind.addButton;
-    m_save = new BusyButton(saveText, card);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setRingColor(Qt::white);
-    m_save->setCursor(Qt::PointingHandCursor);
-    m_save->setMinimumHeight(44);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { background: #2B4356; color: white;"
-                                         " border: none; border-radius: 8px; font-weight: 600;"
-                                         " padding: 10px 24px; }"
-                                         " QPushButton:disabled { background: #6B7F8F; }"));
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    if (m_kind.cancelButton) {
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        m_cancel = new QPushButton(QStringLiteral("Cancel"), card);
-        m_cancel->setObjectName(QStringLiteral("cancelButton"));
-        m_cancel->setCursor(Qt::PointingHandCursor);
-        m_cancel->setMinimumHeight(44);
-        connect(m_cancel, &QPushButton::clicked, this, [this] { Navigator::popFrom(this); });
-        buttons->addWidget(m_cancel);
-        buttons->addWidget(m_save);
-        column->addLayout(buttons);
-    } else {
-        column->addWidget(m_save);
-    }
+    m_frame->addButtons();
+    m_save = m_frame->submitButton();
+    m_cancel = m_frame->cancelButton();
+    connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
+    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
 
     // Initial texts (a stored text shows as it is: formatters act on the user's edits only).
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
-        it.value()->setText(m_values.texts.value(it.key()));
+        it.value()->setText(m_values.placeholders.value(it.key(), m_values.texts.value(it.key())));
     if (m_dobPicker)
         m_dobPicker->setText(m_values.texts.value(PersonField::Dob));
     if (m_male && m_female)
@@ -289,16 +257,17 @@ QWidget *PersonFormScreen::buildInput(const PersonFieldInfo &info, QWidget *pare
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(caption(label, box));
         auto *row = new QHBoxLayout;
-        row->setSpacing(10);
+        row->setSpacing(8);
         m_chooseFile = new QPushButton(QStringLiteral("Choose File"), box);
         m_chooseFile->setObjectName(QStringLiteral("chooseFileButton"));
         m_chooseFile->setIcon(AppIcon::icon(QStringLiteral("upload"), PersonUi::navy, 16));
         m_chooseFile->setCursor(Qt::PointingHandCursor);
+        AppTheme::setButtonStyle(m_chooseFile, AppTheme::ButtonStyle::Outlined);
         connect(m_chooseFile, &QPushButton::clicked, this, [this] { pickImage(); });
         row->addWidget(m_chooseFile);
-        m_fileStatus = new QLabel(box);
+        m_fileStatus = new ElidingLabel(box);
         m_fileStatus->setObjectName(QStringLiteral("fileStatus"));
-        m_fileStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_fileStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         row->addWidget(m_fileStatus, 1);
         column->addLayout(row);
         return box;
@@ -517,7 +486,21 @@ void PersonFormScreen::chooseCity(std::optional<QString> value) {
     m_cityId = idOf(value);
 }
 
+// A form made before it joined the window finds its holders now and shows what they already
+// hold (a holder that already has its metadata does not notify again).
+void PersonFormScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    refreshChoices();
+    if (!m_loadStarted)
+        QTimer::singleShot(0, this, &PersonFormScreen::afterFirstFrame);
+}
+
+// The loads start after the first frame, once the form sits under the provider scope.
 void PersonFormScreen::afterFirstFrame() {
+    refreshChoices();
+    if (m_loadStarted || !users())
+        return;
+    m_loadStarted = true;
     loadAddress();
 }
 
@@ -552,7 +535,7 @@ void PersonFormScreen::updateFileStatus() {
             QStringLiteral("color: %1;").arg(PersonUi::successGreen.name()));
     } else {
         m_fileStatus->setText(QStringLiteral("No file chosen"));
-        m_fileStatus->setStyleSheet(QStringLiteral("color: grey;"));
+        m_fileStatus->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
     }
 }
 
@@ -573,22 +556,30 @@ QCoro::Task<> PersonFormScreen::pickImage() {
 }
 
 void PersonFormScreen::updateSaving() {
-    m_save->setBusy(m_saving);
-    if (m_cancel)
-        m_cancel->setEnabled(!m_saving);
+    m_frame->setBusy(m_saving);
 }
 
 Json PersonFormScreen::fieldsMap() const {
     Json fields = Json::object();
-    const bool withPassword = !textOf(PersonField::Password).isEmpty();
+    const bool withPassword = !textOf(PersonField::Password).trimmed().isEmpty();
     for (const PersonSentKey &entry : m_kind.sent) {
         if (entry.onlyWithPassword && !withPassword)
             continue;
+        const bool textValue = entry.value == PersonSentKey::Value::Text ||
+                               entry.value == PersonSentKey::Value::DashedText;
+        if (textValue && m_values.placeholders.contains(entry.field) &&
+            textOf(entry.field) == m_values.placeholders.value(entry.field))
+            continue;
         Json value;
         switch (entry.value) {
-        case PersonSentKey::Value::Text:
-            value = JsonReader::toUtf8(textOf(entry.field).trimmed());
+        case PersonSentKey::Value::Text: {
+            // Blanks may belong to a password; every other text goes trimmed.
+            const bool secret =
+                entry.field == PersonField::Password || entry.field == PersonField::ConfirmPassword;
+            const QString text = textOf(entry.field);
+            value = JsonReader::toUtf8(secret ? text : text.trimmed());
             break;
+        }
         case PersonSentKey::Value::DashedText:
             value = JsonReader::toUtf8(
                 textOf(entry.field).trimmed().replace(QLatin1Char('/'), QLatin1Char('-')));

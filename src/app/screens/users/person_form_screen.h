@@ -23,6 +23,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
+class RecordFormFrame;
 class SearchableDropdown;
 class SettingsProvider;
 
@@ -111,7 +112,7 @@ struct PersonFormRow {
 // One entry of the map the form sends.
 struct PersonSentKey {
     enum class Value {
-        Text,       // the input's text, trimmed
+        Text,       // the input's text, trimmed (a password exactly as typed)
         DashedText, // the same with every "/" made "-"
         Gender,     // "0" or "1"
         Branch,     // the branch id as text, or null
@@ -124,7 +125,9 @@ struct PersonSentKey {
     const char *key;
     Value value;
     PersonField field = PersonField::FirstName; // for Text and DashedText
-    bool onlyWithPassword = false;              // sent only when the Password input holds text
+    // Sent only when the Password input holds more than blanks: an edit whose password is left
+    // empty (or blank) keeps the stored one.
+    bool onlyWithPassword = false;
 };
 
 // Everything in which the five person forms differ.
@@ -163,6 +166,9 @@ struct PersonFormKind {
 struct PersonFormValues {
     std::optional<QString> id; // none: the form adds
     QHash<PersonField, QString> texts;
+    // Texts shown in place of a value the record lacks (an employee's "Recent" join date): the
+    // input shows them, and its key is left out while the input still holds exactly that text.
+    QHash<PersonField, QString> placeholders;
     QString gender = QStringLiteral("0");
     std::optional<QString> branch;
     std::optional<qint64> countryId;
@@ -202,6 +208,9 @@ public:
     QCoro::Task<> save();
     QCoro::Task<> pickImage();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildInput(const PersonFieldInfo &info, QWidget *parent);
     void addValidator(QWidget *input, const PersonFieldInfo &info);
@@ -222,6 +231,7 @@ private:
     PersonFormKind m_kind;
     PersonFormValues m_values;
     AppForm *m_form = nullptr;
+    RecordFormFrame *m_frame = nullptr;
     QHash<PersonField, AppTextField *> m_texts;
     AppDatePicker *m_dobPicker = nullptr;
     QRadioButton *m_male = nullptr;
@@ -244,6 +254,7 @@ private:
     std::optional<QString> m_pickedImage;
     Json m_customAnswers = Json::object();
     bool m_saving = false;
+    bool m_loadStarted = false; // the metadata and address loads (once the holders are found)
 
     QPointer<UserProvider> m_users;
     QPointer<BranchProvider> m_branches;

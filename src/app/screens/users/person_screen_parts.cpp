@@ -1,42 +1,13 @@
 #include "screens/users/person_screen_parts.h"
 
-#include "ui/app_dialog.h"
+#include "core/app_theme.h"
 #include "ui/app_icon.h"
-#include "ui/busy_ring.h"
 #include "ui/network_image_view.h"
-#include "ui/overlay_host.h"
-#include "ui/side_panel.h"
-#include "ui/snack_bar.h"
-#include "ui/snack_bar_host.h"
-#include "widgets/message_dialog.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <any>
 
 namespace PersonUi {
-
-void showSuccess(QWidget *context, const QString &text) {
-    showSnackBar(context, text, successGreen);
-}
-
-void showFailure(QWidget *context, const QString &text) {
-    showSnackBar(context, text, failureRed);
-}
-
-void showPlain(QWidget *context, const QString &text) {
-    showSnackBar(context, text, SnackBarOptions{}.background);
-}
-
-SidePanelOptions panelOptions() {
-    SidePanelOptions options;
-    options.barrierLabel = QStringLiteral("Dismiss");
-    return options;
-}
 
 QString formatGender(const std::optional<QString> &gender) {
     if (!gender || gender->isEmpty())
@@ -53,22 +24,6 @@ QString formatGender(const std::optional<QString> &gender) {
     if (lower == QLatin1String("f"))
         return QStringLiteral("Female");
     return *gender;
-}
-
-QString initialOf(const QString &text, const QString &fallback, bool upperCase) {
-    if (text.isEmpty())
-        return fallback;
-    // A surrogate pair is one character to the user.
-    const int length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
-    const QString first = text.left(length);
-    return upperCase ? first.toUpper() : first;
-}
-
-QString fileNameOf(const QString &path, bool splitBackslash) {
-    QString name = path;
-    if (splitBackslash)
-        name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
-    return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QWidget *avatar(const QString &letter, int diameter, const QColor &background,
@@ -126,182 +81,6 @@ QLabel *chip(const QString &text, const QColor &background, const QColor &foregr
                              .arg(background.name(), foreground.name()));
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;
-}
-
-QWidget *sectionHeader(const QString &title, const QString &iconName, QWidget *parent) {
-    auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("sectionHeader"));
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 8, 0, 4);
-    column->setSpacing(6);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
-    auto *icon = new QLabel(box);
-    icon->setPixmap(AppIcon::pixmap(iconName, navy, 18));
-    row->addWidget(icon);
-    auto *label = new QLabel(title, box);
-    label->setObjectName(QStringLiteral("sectionTitle"));
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(navy.name()));
-    row->addWidget(label);
-    row->addStretch(1);
-    column->addLayout(row);
-    column->addWidget(divider(box));
-    return box;
-}
-
-QWidget *panelTopBar(const QString &title, std::function<void()> onClose, QWidget *parent) {
-    auto *bar = new QFrame(parent);
-    bar->setObjectName(QStringLiteral("panelTopBar"));
-    bar->setStyleSheet(QStringLiteral("QFrame#panelTopBar { background: white;"
-                                      " border-bottom: 1px solid #E2E8F0; }"));
-    bar->setFixedHeight(56);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 0, 16, 0);
-    row->setSpacing(8);
-    auto *close = new QToolButton(bar);
-    close->setObjectName(QStringLiteral("panelClose"));
-    close->setIcon(AppIcon::icon(QStringLiteral("x"), darkText, 22));
-    close->setIconSize(QSize(22, 22));
-    close->setAutoRaise(true);
-    close->setCursor(Qt::PointingHandCursor);
-    row->addWidget(close);
-    auto *label = new QLabel(title, bar);
-    label->setObjectName(QStringLiteral("panelTitle"));
-    QFont font = label->font();
-    font.setPointSizeF(16);
-    font.setBold(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(darkText.name()));
-    row->addWidget(label, 1);
-    QObject::connect(close, &QToolButton::clicked, bar, [onClose = std::move(onClose)] {
-        if (onClose)
-            onClose();
-    });
-    return bar;
-}
-
-QWidget *divider(QWidget *parent, const QColor &colour) {
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(colour.name()));
-    return line;
-}
-
-QWidget *flatCard(QWidget *parent) {
-    auto *card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("personCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#personCard { background: white;"
-                                       " border: 1px solid %1; border-radius: 8px; }")
-                            .arg(cardBorder.name()));
-    return card;
-}
-
-QLabel *labelValue(const QString &label, const QString &value, QWidget *parent) {
-    auto *text = new QLabel(parent);
-    text->setObjectName(QStringLiteral("labelValue"));
-    text->setTextFormat(Qt::RichText);
-    text->setText(
-        QStringLiteral("<span style=\"color:%1\">%2</span>"
-                       "<span style=\"color:%3; font-weight:600\">%4</span>")
-            .arg(greyText.name(), label.toHtmlEscaped(), darkText.name(), value.toHtmlEscaped()));
-    // Tests and accessibility read the plain line.
-    text->setAccessibleName(label + value);
-    return text;
-}
-
-QWidget *stackedValue(const QString &label, const QString &value, QWidget *parent) {
-    auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("stackedValue"));
-    box->setAccessibleName(label);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto *caption = new QLabel(label, box);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 9pt;").arg(greyText.name()));
-    column->addWidget(caption);
-    auto *shown = new QLabel(value, box);
-    shown->setObjectName(QStringLiteral("stackedValueText"));
-    QFont font = shown->font();
-    font.setBold(true);
-    shown->setFont(font);
-    column->addWidget(shown);
-    return box;
-}
-
-QWidget *infoRow(const QString &label, const QString &value, int labelWidth, QWidget *parent) {
-    auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("infoRow"));
-    box->setAccessibleName(label);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(8);
-    auto *caption = new QLabel(label, box);
-    caption->setObjectName(QStringLiteral("infoLabel"));
-    caption->setFixedWidth(labelWidth);
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(greyText.name()));
-    row->addWidget(caption, 0, Qt::AlignTop);
-    auto *shown = new QLabel(value, box);
-    shown->setObjectName(QStringLiteral("infoValue"));
-    shown->setWordWrap(true);
-    QFont font = shown->font();
-    font.setBold(true);
-    shown->setFont(font);
-    shown->setStyleSheet(QStringLiteral("color: %1;").arg(darkText.name()));
-    row->addWidget(shown, 1);
-    return box;
-}
-
-QWidget *spinner(int size, QWidget *parent) {
-    auto *ring = new BusyRing(parent);
-    ring->setObjectName(QStringLiteral("progressSpinner"));
-    ring->setFixedSize(size, size);
-    ring->setColor(navy);
-    ring->start();
-    return ring;
-}
-
-QWidget *centredProgress(QWidget *parent, int size) {
-    auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("centredProgress"));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 40, 0, 40);
-    row->addStretch(1);
-    row->addWidget(spinner(size, box));
-    row->addStretch(1);
-    return box;
-}
-
-QLabel *centredText(const QString &text, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("centredText"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setContentsMargins(0, 24, 0, 24);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(greyText.name()));
-    return label;
-}
-
-QCoro::Task<bool> confirmDialog(QWidget *context, ConfirmTexts texts) {
-    MessageDialog dialog;
-    dialog.objectName = QStringLiteral("confirmDialog");
-    dialog.title = texts.title;
-    dialog.text = texts.text;
-    dialog.buttons = {
-        {texts.cancel, QStringLiteral("dialogCancel"), MessageDialog::flatStyle(), {}},
-        {texts.confirm, QStringLiteral("dialogConfirm"),
-         MessageDialog::filledStyle(QColor(0xDC, 0x35, 0x45), 18), true},
-    };
-    const auto build = [dialog](QWidget *parent) { return dialog.build(parent); };
-    DialogOptions options;
-    options.cornerRadius = 16;
-    // Named arguments: GCC 12 destroys temporaries inside co_await twice.
-    const std::function<QWidget *(QWidget *)> builder = build;
-    const std::any result = co_await showAppDialog(context, builder, options);
-    const bool *confirmed = std::any_cast<bool>(&result);
-    co_return confirmed &&*confirmed;
 }
 
 } // namespace PersonUi

@@ -1,50 +1,52 @@
 #pragma once
 
+#include "core/app_theme.h"
+#include "widgets/record_ui.h"
+
 #include <QColor>
-#include <QCoroTask>
-#include <QList>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <optional>
-#include <utility>
 
 class QLabel;
-class QHBoxLayout;
-struct SidePanelOptions;
 
-// Small pieces that the people screens (lists, forms, detail panels) share.
+// The people screens' own pieces (the gender text and the list rows' avatar, icon and text, and
+// chip) and, under their earlier names, the record screens' shared ones.
 namespace PersonUi {
 
-inline const QColor navy{0xFF2B4356};
-inline const QColor successGreen{0xFF44CB7F};
-inline const QColor failureRed{0xFFDC3545};
-inline const QColor pageBackground{0xFFF3F6FD};
-inline const QColor darkText{0xFF2A3F54};
-inline const QColor greyText{0xFF718096};
-inline const QColor avatarBlue{0xFFE8EEFC};
-inline const QColor headerBand{0xFF1E2B3C};
-inline const QColor cardBorder{0xFFE0E0E0};
+using RecordUi::centredProgress;
+using RecordUi::centredText;
+using RecordUi::confirmDialog;
+using RecordUi::ConfirmTexts;
+using RecordUi::divider;
+using RecordUi::fileNameOf;
+using RecordUi::flatCard;
+using RecordUi::infoRow;
+using RecordUi::initialOf;
+using RecordUi::labelValue;
+using RecordUi::panelOptions;
+using RecordUi::panelTopBar;
+using RecordUi::sectionHeader;
+using RecordUi::showFailure;
+using RecordUi::showPlain;
+using RecordUi::showSuccess;
+using RecordUi::spinner;
+using RecordUi::stackedValue;
 
-// Snack bars of the people screens, shown for four seconds: green, red, and the toolkit's default
-// colour.
-void showSuccess(QWidget *context, const QString &text);
-void showFailure(QWidget *context, const QString &text);
-void showPlain(QWidget *context, const QString &text);
-
-// The side panel of the people lists: from the right over a barrier labelled "Dismiss", 650
-// pixels wide on windows wider than 800 pixels, else 90 per cent of the window.
-SidePanelOptions panelOptions();
+// The theme's colours under the names these screens use.
+inline constexpr QColor navy = AppTheme::primary;
+inline constexpr QColor successGreen = AppTheme::success;
+inline constexpr QColor failureRed = AppTheme::error;
+inline constexpr QColor pageBackground = AppTheme::pageBackground;
+inline constexpr QColor darkText = AppTheme::appBarForeground;
+inline constexpr QColor greyText = AppTheme::label;
+inline constexpr QColor avatarBlue = AppTheme::avatarTint;
+inline constexpr QColor headerBand = AppTheme::headerBand;
+inline constexpr QColor cardBorder = AppTheme::cardBorder;
 
 // The detail and gender texts: none or empty "-", "0" "Male", "1" "Female", "2" "Other", "m"/"f"
 // in either case "Male"/"Female", anything else as stored.
 QString formatGender(const std::optional<QString> &gender);
-
-// The first character of `text` (upper-cased when asked), or `fallback` when it is empty.
-QString initialOf(const QString &text, const QString &fallback, bool upperCase);
-
-// The part of a path after its last "/" (and, when asked, after its last "\" first).
-QString fileNameOf(const QString &path, bool splitBackslash);
 
 // A round avatar: the picture at `imageUrl` when it begins with "http", else `letter` in bold
 // navy on `background`.
@@ -59,47 +61,5 @@ QWidget *iconText(const QString &iconName, const QString &text, const QColor &co
 // A small rounded tag (chip).
 QLabel *chip(const QString &text, const QColor &background, const QColor &foreground,
              QWidget *parent = nullptr);
-
-// A section heading of the person forms: the navy icon, the title in bold and a divider under
-// them.
-QWidget *sectionHeader(const QString &title, const QString &iconName, QWidget *parent = nullptr);
-
-// The top bar of the panels and form pages: a close icon ("panelClose") at its start and the title
-// ("panelTitle"). `onClose` runs when the icon is pressed.
-QWidget *panelTopBar(const QString &title, std::function<void()> onClose,
-                     QWidget *parent = nullptr);
-
-// A 1-pixel horizontal divider.
-QWidget *divider(QWidget *parent = nullptr, const QColor &colour = QColor(0xFFEAEFF5));
-
-// A flat white card with a light grey border and corners of radius 8 ("personCard").
-QWidget *flatCard(QWidget *parent = nullptr);
-
-// One line "label" + "value": the label grey, the value dark and semi-bold.
-QLabel *labelValue(const QString &label, const QString &value, QWidget *parent = nullptr);
-
-// A grey small label over a bold value.
-QWidget *stackedValue(const QString &label, const QString &value, QWidget *parent = nullptr);
-
-// A label and value row with the label in a grey column of `labelWidth` pixels.
-QWidget *infoRow(const QString &label, const QString &value, int labelWidth,
-                 QWidget *parent = nullptr);
-
-// The centred indicator of a screen that is loading.
-QWidget *centredProgress(QWidget *parent = nullptr, int size = 36);
-// A small spinner of `size` pixels.
-QWidget *spinner(int size, QWidget *parent = nullptr);
-// A centred grey line of text.
-QLabel *centredText(const QString &text, QWidget *parent = nullptr);
-
-// A delete confirmation: the title, the text and two buttons ("dialogCancel", "dialogConfirm",
-// the confirm one red). Completes with true only when the user confirmed.
-struct ConfirmTexts {
-    QString title;
-    QString text;
-    QString cancel = QStringLiteral("Cancel");
-    QString confirm;
-};
-QCoro::Task<bool> confirmDialog(QWidget *context, ConfirmTexts texts);
 
 } // namespace PersonUi

@@ -1,5 +1,6 @@
 #include "screens/users/support_staff_screens.h"
 
+#include "core/app_theme.h"
 #include "screens/users/person_screen_parts.h"
 #include "services/api/user_service.h"
 #include "ui/side_panel.h"
@@ -12,7 +13,7 @@ PersonRowView staffRow(const StaffModel &s) {
     PersonRowView row;
     row.id = s.id;
     row.avatarText = PersonUi::initialOf(s.fullName(), "S", false);
-    row.avatarBackground = QColor(0xFFFFEFE6);
+    row.avatarBackground = AppTheme::peachTint;
     row.name = s.fullName();
     row.tag = s.role;
     row.email = s.email.isEmpty() ? QStringLiteral("N/A") : s.email;
@@ -192,6 +193,7 @@ SupportStaffFormScreen::SupportStaffFormScreen(std::optional<StaffModel> member,
 
 PersonDetailKind SupportStaffDetailScreen::detailKind() {
     PersonDetailKind k;
+    k.objectName = QStringLiteral("personDetailPanel");
     k.failedText = "Failed to load support staff details";
     k.errorText = "Error loading support staff details";
     k.load = [](QString id) {

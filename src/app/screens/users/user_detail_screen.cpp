@@ -1,5 +1,6 @@
 #include "screens/users/user_detail_screen.h"
 
+#include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "providers/service_provider.h"
 #include "screens/users/person_screen_parts.h"
@@ -9,6 +10,7 @@
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
+#include "widgets/record_ui.h"
 #include "widgets/status_badge.h"
 
 #include <QFrame>
@@ -41,7 +43,7 @@ QLabel *heading(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     QFont bold = label->font();
     bold.setBold(true);
-    bold.setPointSizeF(13);
+    bold.setPixelSize(AppTheme::fontSmall);
     label->setFont(bold);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(PersonUi::darkText.name()));
     return label;
@@ -120,11 +122,12 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     // Header.
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("userHeader"));
-    header->setStyleSheet(QStringLiteral("QFrame#userHeader { background: white; }"));
+    header->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QFrame#userHeader { background: @white; }")));
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 16, 20, 16);
     headerRow->setSpacing(16);
-    headerRow->addWidget(PersonUi::avatar(PersonUi::initialOf(m_person.name, "U", false), 68,
+    headerRow->addWidget(RecordUi::avatar(PersonUi::initialOf(m_person.name, "U", false), 68,
                                           PersonUi::avatarBlue, QString(), 24, header));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(6);
@@ -133,7 +136,7 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     auto *name = new QLabel(m_person.name, header);
     name->setObjectName(QStringLiteral("userName"));
     QFont nameFont = name->font();
-    nameFont.setPointSizeF(18);
+    nameFont.setPixelSize(AppTheme::fontTitle);
     nameFont.setBold(true);
     name->setFont(nameFont);
     nameRow->addWidget(name);
@@ -144,12 +147,14 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     lines->addLayout(nameRow);
     auto *contact = new QHBoxLayout;
     contact->setSpacing(14);
-    QLabel *role = PersonUi::chip(m_person.role, QColor(0xFFEBF3FF), PersonUi::navy, header);
+    QLabel *role = RecordUi::chip(m_person.role, AppTheme::primaryTint, PersonUi::navy, header);
     role->setObjectName(QStringLiteral("userRole"));
     contact->addWidget(role);
-    contact->addWidget(PersonUi::iconText(QStringLiteral("phone"), m_person.mobile, Qt::gray,
-                                          header, QStringLiteral("userMobile")));
-    contact->addWidget(PersonUi::iconText(QStringLiteral("mail"), m_person.email, Qt::gray, header,
+    contact->addWidget(RecordUi::iconText(QStringLiteral("phone"), m_person.mobile,
+                                          AppTheme::mutedIcon, header,
+                                          QStringLiteral("userMobile")));
+    contact->addWidget(RecordUi::iconText(QStringLiteral("mail"), m_person.email,
+                                          AppTheme::mutedIcon, header,
                                           QStringLiteral("userEmail")));
     contact->addStretch(1);
     lines->addLayout(contact);
@@ -169,7 +174,7 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     jobsHeading->addWidget(heading(QStringLiteral("Assigned Service Orders"), jobsCard));
     jobsHeading->addStretch(1);
     auto *note = new QLabel(QStringLiteral("Showing Free, Paid & Repeat Services"), jobsCard);
-    note->setStyleSheet(QStringLiteral("color: grey;"));
+    note->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
     jobsHeading->addWidget(note);
     jobsColumn->addLayout(jobsHeading);
     jobsColumn->addWidget(PersonUi::divider(jobsCard));
@@ -188,10 +193,9 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     notesHeading->addStretch(1);
     auto *add = new QPushButton(QStringLiteral("Add Review Note"), notesCard);
     add->setObjectName(QStringLiteral("addNoteButton"));
-    add->setIcon(AppIcon::icon(QStringLiteral("plus"), Qt::white, 16));
+    add->setIcon(AppIcon::icon(QStringLiteral("plus"), AppTheme::white, 16));
     add->setCursor(Qt::PointingHandCursor);
-    add->setStyleSheet(QStringLiteral("QPushButton { background: #2B4356; color: white;"
-                                      " border: none; border-radius: 8px; padding: 8px 14px; }"));
+    AppTheme::setButtonStyle(add, AppTheme::ButtonStyle::Primary);
     connect(add, &QPushButton::clicked, this, [this] { showAddNoteDialog(); });
     notesHeading->addWidget(add);
     notesColumn->addLayout(notesHeading);
@@ -281,7 +285,8 @@ void UserDetailScreen::rebuildServices() {
         icon->setFixedSize(40, 40);
         icon->setAlignment(Qt::AlignCenter);
         icon->setPixmap(AppIcon::pixmap(QStringLiteral("wrench"), PersonUi::navy, 20));
-        icon->setStyleSheet(QStringLiteral("background: #EBF3FF; border-radius: 8px;"));
+        icon->setStyleSheet(
+            AppTheme::sheet(QStringLiteral("background: @primaryTint; border-radius: 8px;")));
         line->addWidget(icon);
         auto *text = new QVBoxLayout;
         auto *title = new QHBoxLayout;
@@ -297,7 +302,7 @@ void UserDetailScreen::rebuildServices() {
         text->addLayout(title);
         auto *subtitle =
             new QLabel(s.vehicle + " • Customer: " + s.customer + " • Date: " + s.date, row);
-        subtitle->setStyleSheet(QStringLiteral("color: grey;"));
+        subtitle->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
         text->addWidget(subtitle);
         line->addLayout(text, 1);
         auto *charge = new QLabel("₹" + QString::number(qint64(std::llround(s.charge))), row);
@@ -323,8 +328,9 @@ void UserDetailScreen::rebuildNotes() {
         number->setObjectName(QStringLiteral("noteNumber"));
         number->setFixedSize(32, 32);
         number->setAlignment(Qt::AlignCenter);
-        number->setStyleSheet(QStringLiteral("background: #FFF4EC; color: #2B4356;"
-                                             " border-radius: 16px; font-weight: bold;"));
+        number->setStyleSheet(
+            AppTheme::sheet(QStringLiteral("background: @warningTint; color: @primary;"
+                                           " border-radius: 16px; font-weight: bold;")));
         line->addWidget(number);
         auto *text = new QVBoxLayout;
         auto *title = new QLabel(m_notes.at(i), row);
@@ -335,12 +341,13 @@ void UserDetailScreen::rebuildNotes() {
         auto *subtitle =
             new QLabel("Logged by Workshop Manager • Note #" + QString::number(i + 201), row);
         subtitle->setObjectName(QStringLiteral("noteSubtitle"));
-        subtitle->setStyleSheet(QStringLiteral("color: grey; font-size: 9pt;"));
+        subtitle->setStyleSheet(
+            AppTheme::sheet(QStringLiteral("color: @mutedText; font-size: 12px;")));
         text->addWidget(subtitle);
         line->addLayout(text, 1);
         auto *remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("noteDelete"));
-        remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), Qt::gray, 18));
+        remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), AppTheme::mutedIcon, 18));
         remove->setAutoRaise(true);
         remove->setCursor(Qt::PointingHandCursor);
         connect(remove, &QToolButton::clicked, this, [this, i] {

@@ -1,0 +1,108 @@
+#include "widgets/record_form_frame.h"
+
+#include "core/app_theme.h"
+#include "ui/busy_button.h"
+#include "widgets/record_ui.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText, bool withCancel,
+                                 QWidget *parent)
+    : QWidget(parent)
+    , m_withCancel(withCancel) {
+    setObjectName(QStringLiteral("recordFormFrame"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, AppTheme::pageBackground);
+    setPalette(palette);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(RecordUi::panelTopBar(
+        title, [this] { emit closeRequested(); }, this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("recordFormScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    layout->addWidget(scroll, 1);
+
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("recordFormPage"));
+    auto *pageRow = new QHBoxLayout(page);
+    pageRow->setContentsMargins(24, 24, 24, 24);
+    auto *card = new QFrame(page);
+    card->setObjectName(QStringLiteral("recordFormCard"));
+    card->setMaximumWidth(1200);
+    card->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QFrame#recordFormCard { background: @white;"
+                                       " border: 1px solid @border; border-radius: 16px; }")));
+    pageRow->addWidget(card, 1, Qt::AlignTop | Qt::AlignHCenter);
+    scroll->setWidget(page);
+    m_card = card;
+
+    m_column = new QVBoxLayout(card);
+    m_column->setContentsMargins(24, 24, 24, 24);
+    m_column->setSpacing(14);
+
+    m_submit = new BusyButton(submitText, card);
+    m_submit->setObjectName(QStringLiteral("saveButton"));
+    m_submit->setRingColor(AppTheme::white);
+    m_submit->setCursor(Qt::PointingHandCursor);
+    m_submit->setMinimumHeight(44);
+    m_submit->hide();
+    AppTheme::setButtonStyle(m_submit, AppTheme::ButtonStyle::Primary);
+    connect(m_submit, &QPushButton::clicked, this, &RecordFormFrame::submitClicked);
+    if (withCancel) {
+        m_cancel = new QPushButton(QStringLiteral("Cancel"), card);
+        m_cancel->setObjectName(QStringLiteral("cancelButton"));
+        m_cancel->setCursor(Qt::PointingHandCursor);
+        m_cancel->setMinimumHeight(44);
+        m_cancel->hide();
+        connect(m_cancel, &QPushButton::clicked, this, &RecordFormFrame::closeRequested);
+    }
+}
+
+void RecordFormFrame::addSection(const QString &title, const QString &iconName) {
+    m_column->addWidget(RecordUi::sectionHeader(title, iconName, m_card));
+}
+
+void RecordFormFrame::addInputs(QWidget *left, QWidget *right) {
+    auto *line = new QHBoxLayout;
+    line->setSpacing(20);
+    line->addWidget(left, 1, Qt::AlignTop);
+    if (right)
+        line->addWidget(right, 1, Qt::AlignTop);
+    else
+        line->addStretch(1);
+    m_column->addLayout(line);
+}
+
+void RecordFormFrame::addLayout(QLayout *layout) {
+    m_column->addLayout(layout);
+}
+
+void RecordFormFrame::addButtons() {
+    if (m_withCancel) {
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(m_cancel);
+        buttons->addWidget(m_submit);
+        m_column->addLayout(buttons);
+        m_cancel->show();
+    } else {
+        m_column->addWidget(m_submit);
+    }
+    m_submit->show();
+}
+
+void RecordFormFrame::setBusy(bool busy) {
+    m_submit->setBusy(busy);
+    if (m_cancel)
+        m_cancel->setEnabled(!busy);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class BusyButton;
+class QLayout;
+class QPushButton;
+class QVBoxLayout;
+
+// The frame of a record form: the top bar with its close icon and title, a scrolling page with a
+// white card holding the form's sections (headings and rows of one or two inputs, in the order
+// the form adds them) and the submit button, busy while a save runs, with an optional "Cancel".
+// The form owns its inputs and their values; a failed save leaves them as they are.
+//
+// Object names: "panelTitle", "panelClose", "recordFormScroll", "recordFormCard", "sectionHeader",
+// "saveButton", "cancelButton".
+class RecordFormFrame : public QWidget {
+    Q_OBJECT
+public:
+    RecordFormFrame(const QString &title, const QString &submitText, bool withCancel,
+                    QWidget *parent = nullptr);
+
+    // The parent of the inputs the form adds.
+    QWidget *card() const { return m_card; }
+    void addSection(const QString &title, const QString &iconName);
+    // One row: `left`, and `right` beside it or an empty half.
+    void addInputs(QWidget *left, QWidget *right = nullptr);
+    // A section the form fills itself (and may fill later).
+    void addLayout(QLayout *layout);
+    // The buttons, after everything else.
+    void addButtons();
+
+    BusyButton *submitButton() const { return m_submit; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    // While busy the submit button shows its ring and neither button can be pressed.
+    void setBusy(bool busy);
+
+signals:
+    void submitClicked();
+    // The close icon or "Cancel".
+    void closeRequested();
+
+private:
+    QWidget *m_card = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    BusyButton *m_submit = nullptr;
+    QPushButton *m_cancel = nullptr;
+    bool m_withCancel = false;
+};
