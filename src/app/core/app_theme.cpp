@@ -164,3 +164,16 @@ void AppTheme::applyTo(QWidget *window) const {
     if (window)
         window->setStyleSheet(styleSheet);
 }
+
+// ---- Record lists and their cards ----
+const QColor AppTheme::cardShadow(0, 0, 0, 10);
+const QColor AppTheme::listText(0, 0, 0);
+const QColor AppTheme::listMutedText(0xA0, 0xA0, 0xA4);
+const QColor AppTheme::avatarBlue(0xE8, 0xEE, 0xFC);
+const QColor AppTheme::avatarPeach(0xFF, 0xEF, 0xE6);
+const QColor AppTheme::chipGrey(0xF5, 0xF5, 0xF5);
+const QColor AppTheme::pillBlue(0xEB, 0xF3, 0xFF);
+const QColor AppTheme::rowSelected(0xE8, 0xEE, 0xFC, 102);
+const QColor AppTheme::selectionBar(0xFF, 0xEC, 0xEF);
+const QColor AppTheme::actionHover(0x2B, 0x43, 0x56, 20);
+const QColor AppTheme::onPrimary(0xFF, 0xFF, 0xFF);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+#include <QString>
+
+// The search of a record list: rows of a RecordListModel that answer the query. A new query
+// filters the rows held (nothing is rebuilt); an empty query shows every row.
+class RecordFilterProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit RecordFilterProxy(QObject *parent = nullptr);
+
+    QString query() const { return m_query; }
+    // The query as the rows compare it (the page trims and lower-cases where its kind says so).
+    void setQuery(const QString &query);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    QString m_query;
+};
