@@ -16,7 +16,9 @@
 #include "ui/provider_scope.h"
 #include "ui/route.h"
 #include "ui/snack_bar.h"
+#include "ui/snack_bar_host.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -31,20 +33,35 @@
 class TestWindow {
 public:
     using Builder = std::function<QWidget *(QWidget *parent)>;
+    using RouteFactory = std::function<Route(const RouteSettings &)>;
+    // Declares the holders of the window's provider root (all of the application's by default).
+    using Holders = std::function<void(ProviderRoot &)>;
 
-    explicit TestWindow(Builder page, QSize size = QSize(1280, 800)) {
+    // One page, the navigator's first, under `routeName`.
+    explicit TestWindow(Builder page, QSize size = QSize(1280, 800),
+                        const QString &routeName = QStringLiteral("/test-page"))
+        : TestWindow(
+              [page](const RouteSettings &settings) {
+                  return Route(settings, [page](QWidget *parent) { return page(parent); });
+              },
+              routeName, size) {}
+
+    // A navigator whose pages come from `routes`, starting at `initialRoute`.
+    TestWindow(RouteFactory routes, const QString &initialRoute, QSize size,
+               const Holders &holders = registerStateHolders) {
         OverlayHost::setAnimationsEnabled(false);
-        registerStateHolders(m_root);
+        holders(m_root);
         m_window = std::make_unique<QWidget>();
         m_window->setObjectName(QStringLiteral("testWindow"));
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         m_scope = new ProviderScope(&m_root, m_window.get());
         m_navigator = new Navigator(
-            [page](const RouteSettings &settings) {
-                return Route(settings, [page](QWidget *parent) { return page(parent); });
+            [this, routes](const RouteSettings &settings) {
+                m_routesAsked << settings.name;
+                return routes(settings);
             },
-            QStringLiteral("/test-page"), m_scope);
+            initialRoute, m_scope);
         m_navigator->setObjectName(QStringLiteral("navigator"));
         m_scope->setChild(m_navigator);
         layout->addWidget(m_scope);
@@ -54,16 +71,23 @@ public:
             qWarning("test window not exposed");
     }
 
-    ~TestWindow() {
+    virtual ~TestWindow() {
         if (OverlayHost *host = OverlayHost::of(m_window.get()))
             host->closeAll();
         m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    TestWindow(const TestWindow &) = delete;
+    TestWindow &operator=(const TestWindow &) = delete;
 
     QWidget *window() const { return m_window.get(); }
     ProviderRoot &root() { return m_root; }
     UserProvider &users() { return m_root.read<UserProvider>(); }
     Navigator *navigator() const { return m_navigator; }
+    QWidget *page() const { return m_navigator->currentPage(); }
+    // Every route name the navigator asked for, in order.
+    const QStringList &routesAsked() const { return m_routesAsked; }
 
     // The visible widget of that type and name that was made last; null when none is.
     template <class T = QWidget> T *find(const QString &name) const {
@@ -100,6 +124,22 @@ public:
         return {};
     }
 
+    // The snack bar its host shows now (null when none), its text and colour.
+    SnackBar *snackBar() const {
+        SnackBarHost *host = SnackBarHost::of(m_window.get());
+        return host ? host->current() : nullptr;
+    }
+    QString snackBarText() const { return snackBar() ? snackBar()->text() : QString(); }
+    QColor snackBarColour() const {
+        return snackBar() ? snackBar()->options().background : QColor();
+    }
+
+    // How many overlays (dialogs, panels) are open.
+    int openOverlays() const {
+        OverlayHost *host = OverlayHost::of(m_window.get());
+        return host ? int(host->routes().size()) : 0;
+    }
+
     // The open side panels (top last).
     QList<QWidget *> panels() const { return findAll(QStringLiteral("sidePanel")); }
     QWidget *topPanel() const {
@@ -115,4 +155,5 @@ private:
     std::unique_ptr<QWidget> m_window;
     ProviderScope *m_scope = nullptr;
     Navigator *m_navigator = nullptr;
+    QStringList m_routesAsked;
 };
