@@ -8,12 +8,15 @@
 #include "core/app_theme.h"
 #include "core/utils/json.h"
 #include "main.h"
+#include "platform/credential_store.h"
+#include "platform/plugin_registry.h"
 #include "providers/user_provider.h"
 #include "screens/users/customer_screens.h"
 #include "services/api/api_client.h"
 #include "ui/app_text_field.h"
 #include "ui/provider_root.h"
 #include "ui/provider_scope.h"
+#include "ui/record_list_view.h"
 #include "ui/refreshable_scroll_area.h"
 
 #include <QApplication>
@@ -36,6 +39,14 @@
 #include <memory>
 
 namespace {
+
+// No session is kept: the requests go without a token.
+class NoCredentials : public CredentialStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+    QCoro::Task<> write(QString, QString) override { co_return; }
+    QCoro::Task<> remove(QString) override { co_return; }
+};
 
 // Answers every request with the customers on page 1 and an empty page after it.
 class CustomerServer : public QTcpServer {
@@ -76,21 +87,22 @@ private:
 QString nameOf(int i) {
     static const char *const first[] = {"Asha", "Bala", "Chitra", "Dev", "Esha", "Farhan", "Gita"};
     static const char *const last[] = {"Rao", "Iyer", "Nair", "Shah", "Das", "Khan", "Menon"};
-    return QString::fromLatin1(first[i % 7]) + QLatin1Char(' ') + QString::fromLatin1(last[i / 7 % 7]) +
-           QLatin1Char(' ') + QString::number(i);
+    return QString::fromLatin1(first[i % 7]) + QLatin1Char(' ') +
+           QString::fromLatin1(last[i / 7 % 7]) + QLatin1Char(' ') + QString::number(i);
 }
 
 Json customers(int count) {
     Json list = Json::array();
     for (int i = 0; i < count; ++i) {
         const QStringList name = nameOf(i).split(QLatin1Char(' '));
-        list.push_back(Json{{"id", std::to_string(i + 1)},
-                            {"firstname", name.at(0).toStdString()},
-                            {"lastname", (name.at(1) + QLatin1Char(' ') + name.at(2)).toStdString()},
-                            {"email", "customer" + std::to_string(i) + "@example.in"},
-                            {"mobile", "98" + std::to_string(10000000 + i)},
-                            {"address", std::to_string(i) + " MG Road, Kochi"},
-                            {"vehicles_count", i % 4}});
+        list.push_back(
+            Json{{"id", std::to_string(i + 1)},
+                 {"firstname", name.at(0).toStdString()},
+                 {"lastname", (name.at(1) + QLatin1Char(' ') + name.at(2)).toStdString()},
+                 {"email", "customer" + std::to_string(i) + "@example.in"},
+                 {"mobile", "98" + std::to_string(10000000 + i)},
+                 {"address", std::to_string(i) + " MG Road, Kochi"},
+                 {"vehicles_count", i % 4}});
     }
     return list;
 }
@@ -172,7 +184,7 @@ Figures bareRun(const QStringList &names, int runs) {
         });
         search->setFocus();
         figures.keystroke << timed([&] {
-            typeKey(search, QStringLiteral("a"));
+            typeKey(search, QStringLiteral("k"));
             settle(window.get());
         });
         search->clear();
@@ -206,12 +218,17 @@ Figures pageRun(ProviderRoot &root, int runs) {
         // The page's own first load has come back (the same 5,000) before the steps below.
         QCoro::waitFor(users.fetchCustomers());
         settle(window.get());
-        QLineEdit *search = page->findChild<AppTextField *>(QStringLiteral("searchField"))->lineEdit();
+        QLineEdit *search =
+            page->findChild<AppTextField *>(QStringLiteral("searchField"))->lineEdit();
         search->setFocus();
         figures.keystroke << timed([&] {
-            typeKey(search, QStringLiteral("a"));
+            typeKey(search, QStringLiteral("k"));
             settle(window.get());
         });
+        if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+            std::fprintf(stderr, "visible %d shown rows %d text '%s' repaint %.2f ms\n",
+                         window->isVisible(), page->listView()->model()->rowCount(),
+                         qPrintable(search->text()), timed([&] { settle(window.get()); }));
         search->clear();
         settle(window.get());
         figures.notification << timed([&] {
@@ -250,9 +267,9 @@ int main(int argc, char *argv[]) {
             runs = qMax(1, args.at(i + 1).toInt());
     }
 
+    PluginRegistry::instance().registerCredentialStore(std::make_unique<NoCredentials>());
     const Json held = customers(count);
-    CustomerServer server(
-        QByteArray::fromStdString(Json{{"status", true}, {"data", held}}.dump()));
+    CustomerServer server(QByteArray::fromStdString(Json{{"status", true}, {"data", held}}.dump()));
     ApiClient::instance().setApiBase(
         QStringLiteral("http://127.0.0.1:%1/api/v1").arg(server.serverPort()));
 

@@ -36,12 +36,16 @@ QHash<int, QByteArray> RecordListModelBase::roleNames() const {
     return names;
 }
 
-void RecordListModelBase::indexIds() {
-    m_rowOfId.clear();
-    const int count = rowCount();
-    m_rowOfId.reserve(count);
-    for (int row = 0; row < count; ++row)
-        m_rowOfId.insert(idAt(row), row);
+int RecordListModelBase::rowOfId(const QString &id) const {
+    if (!m_idsIndexed) {
+        const int count = rowCount();
+        m_idsIndexed = true;
+        m_rowOfId.clear();
+        m_rowOfId.reserve(count);
+        for (int row = 0; row < count; ++row)
+            m_rowOfId.insert(idAt(row), row);
+    }
+    return m_rowOfId.value(id, -1);
 }
 
 void RecordListModelBase::touch(const QString &id) {

@@ -2,8 +2,9 @@
 
 // The record list frame: lists that can grow are drawn by a delegate over a model, so that only
 // the rows on screen cost anything. Where each piece lives:
-//   ui/record_list_model.h     RecordListModel<Row>: a holder's records as rows (id, search texts,
-//                              per-kind data by role) and the selection by id
+//   ui/record_list_model.h     RecordListModel<Record, Row>: a holder's records, each described
+//                              as a row on demand (per-kind data by role, search texts), and the
+//                              selection by id
 //   ui/record_filter_proxy.h   RecordFilterProxy: the search, filtered as the user types
 //   ui/record_row_delegate.h   RecordRowDelegate: the row frame every kind shares (check box,
 //                              View / Edit / Delete buttons, divider, hit-testing, tooltips); a
@@ -20,6 +21,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <any>
+#include <functional>
 
 // The part every record list model shares: ids, search and the selection.
 class RecordListModelBase : public QAbstractListModel {
@@ -36,10 +39,12 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     virtual QString idAt(int row) const = 0;
+    // The record of the row, for the kind's panels.
+    virtual std::any recordAt(int row) const = 0;
     // Whether the row answers the search (the query as the page normalised it; never empty).
     virtual bool matchesAt(int row, const QString &query) const = 0;
     // The model row of a record id, -1 when none is held.
-    int rowOfId(const QString &id) const { return m_rowOfId.value(id, -1); }
+    int rowOfId(const QString &id) const;
 
     // Selected ids in the order they were selected; they may name rows a search hides.
     const QStringList &selection() const { return m_selection; }
@@ -53,57 +58,99 @@ signals:
     void selectionChanged();
 
 protected:
-    void indexIds();
+    // After a reset: ids are looked up again when next asked for.
+    void forgetIds() {
+        m_rowOfId.clear();
+        m_idsIndexed = false;
+    }
 
 private:
     void touch(const QString &id);
 
-    QHash<QString, int> m_rowOfId;
+    mutable QHash<QString, int> m_rowOfId;
+    mutable bool m_idsIndexed = false;
     QStringList m_selection;
 };
 
-// A list model over one kind's rows. A Row has `id`, `canDelete`, `bool matches(const QString &)`
-// and `QVariant data(int role)` for its kind's roles.
-template <class Row> class RecordListModel : public RecordListModelBase {
+// Rows described on demand: only the rows a view asks for (the ones on screen) are described.
+// A Row has `canDelete` and `QVariant data(int role)` for its kind's roles.
+template <class Row> class RowListModel : public RecordListModelBase {
 public:
     using RecordListModelBase::RecordListModelBase;
 
-    int rowCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
+    virtual Row rowAt(int row) const = 0;
 
     QVariant data(const QModelIndex &index, int role) const override {
-        if (!index.isValid() || index.row() >= m_rows.size())
+        if (!index.isValid() || index.row() >= rowCount())
             return {};
-        const Row &row = m_rows.at(index.row());
         switch (role) {
         case IdRole:
-            return row.id;
+            return idAt(index.row());
         case SelectedRole:
-            return isSelected(row.id);
+            return isSelected(idAt(index.row()));
         case CanDeleteRole:
-            return row.canDelete;
+            return rowAt(index.row()).canDelete;
         default:
-            return row.data(role);
+            return rowAt(index.row()).data(role);
         }
     }
+};
 
-    QString idAt(int row) const override { return m_rows.at(row).id; }
+// A list model over a holder's records (a Record has an `id`), described per kind: the row of a
+// record and the texts the search compares. It keeps a shallow copy of the holder's list; while
+// the holder's list is that same list, following it again costs nothing.
+template <class Record, class Row> class RecordListModel : public RowListModel<Row> {
+public:
+    struct Description {
+        std::function<Row(const Record &)> row;
+        // In the case the kind compares them; none: every row answers every search.
+        std::function<QStringList(const Record &)> search;
+    };
+
+    explicit RecordListModel(Description description, QObject *parent = nullptr)
+        : RowListModel<Row>(parent)
+        , m_description(std::move(description)) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_records.size());
+    }
+    QString idAt(int row) const override { return m_records.at(row).id; }
+    Row rowAt(int row) const override { return m_description.row(m_records.at(row)); }
+    std::any recordAt(int row) const override { return m_records.at(row); }
     bool matchesAt(int row, const QString &query) const override {
-        return m_rows.at(row).matches(query);
+        if (!m_description.search)
+            return true;
+        // The search texts are made once per list, on the first search.
+        if (m_search.size() != m_records.size()) {
+            m_search.clear();
+            m_search.reserve(m_records.size());
+            for (const Record &record : m_records)
+                m_search.append(m_description.search(record));
+        }
+        for (const QString &text : m_search.at(row))
+            if (text.contains(query))
+                return true;
+        return false;
     }
 
-    const QList<Row> &rows() const { return m_rows; }
-    const Row &rowAt(int row) const { return m_rows.at(row); }
+    const QList<Record> &records() const { return m_records; }
 
-    // Replaces every row (a reset: views lay the rows out again, only the visible ones paint).
-    void setRows(QList<Row> rows) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        indexIds();
-        endResetModel();
+    // Takes the holder's list; gives false (and does nothing) when it is the list already held.
+    bool follow(const QList<Record> &records) {
+        if (m_following && m_records.isSharedWith(records))
+            return false;
+        this->beginResetModel();
+        m_following = true;
+        m_records = records;
+        m_search.clear();
+        this->forgetIds();
+        this->endResetModel();
+        return true;
     }
 
 private:
-    QList<Row> m_rows;
+    Description m_description;
+    QList<Record> m_records;
+    mutable QList<QStringList> m_search;
+    bool m_following = false;
 };

@@ -47,15 +47,26 @@ void RecordListView::setModel(QAbstractItemModel *model) {
         return;
     connect(model, &QAbstractItemModel::modelReset, this, &RecordListView::fitHeight);
     connect(model, &QAbstractItemModel::layoutChanged, this, &RecordListView::fitHeight);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &RecordListView::fitHeight);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &RecordListView::fitHeight);
+    // A search removes and inserts rows range by range: the height follows once, after them.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &RecordListView::fitHeightSoon);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &RecordListView::fitHeightSoon);
     fitHeight();
 }
 
 void RecordListView::fitHeight() {
+    m_fitPending = false;
     const int rows = model() ? model()->rowCount() : 0;
     const int rowHeight = m_delegate ? m_delegate->rowHeight() : 0;
-    setFixedHeight(rows * rowHeight + 2 * frameWidth());
+    const int height = rows * rowHeight + 2 * frameWidth();
+    if (minimumHeight() != height || maximumHeight() != height)
+        setFixedHeight(height);
+}
+
+void RecordListView::fitHeightSoon() {
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, &RecordListView::fitHeight, Qt::QueuedConnection);
 }
 
 void RecordListView::scrollTo(const QModelIndex &index, ScrollHint) {

@@ -27,6 +27,8 @@ public:
     QRect partRect(const QModelIndex &index, RecordRowDelegate::Part part) const;
 
     void setModel(QAbstractItemModel *model) override;
+    // Makes the view as tall as its rows now (it also follows its model by itself).
+    void fitHeight();
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 signals:
@@ -42,7 +44,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    void fitHeight();
+    void fitHeightSoon();
     void hover(const QModelIndex &index, RecordRowDelegate::Part part);
 
     RecordRowDelegate *m_delegate = nullptr;
@@ -50,6 +52,7 @@ private:
     QPoint m_pressPosition;
     bool m_pressed = false;
     bool m_dragged = false;
+    bool m_fitPending = false;
     QPersistentModelIndex m_hoveredIndex;
     RecordRowDelegate::Part m_hoveredPart = RecordRowDelegate::Part::None;
 };

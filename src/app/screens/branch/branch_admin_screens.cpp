@@ -24,7 +24,6 @@ PersonRowView adminRow(const BranchAdminModel &b) {
     row.email = b.email.isEmpty() ? QStringLiteral("N/A") : b.email;
     row.mobile = b.mobile;
     row.canDelete = false;
-    row.record = b;
     return row;
 }
 

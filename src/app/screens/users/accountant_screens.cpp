@@ -19,10 +19,12 @@ PersonRowView accountantRow(const AccountantModel &a) {
     row.tag = QStringLiteral("Accountant");
     row.email = a.email.isEmpty() ? QStringLiteral("N/A") : a.email;
     row.mobile = a.mobile;
-    // The mobile number is compared as stored.
-    row.search = {a.fullName().toLower(), a.email.toLower(), a.mobile};
-    row.record = a;
     return row;
+}
+
+QStringList accountantSearch(const AccountantModel &a) {
+    // The mobile number is compared as stored.
+    return {a.fullName().toLower(), a.email.toLower(), a.mobile};
 }
 
 // The detail's edit: the form fades in at the right edge; a save reloads the detail.
@@ -74,7 +76,7 @@ PersonListKind AccountantListScreen::listKind() {
         "Failed to delete accountant",
     };
     k.bindList(&UserProvider::accountants, &UserProvider::isLoadingAccountants,
-               &UserProvider::fetchAccountants, accountantRow);
+               &UserProvider::fetchAccountants, accountantRow, accountantSearch);
     k.bindDelete(&UserProvider::deleteAccountant);
     k.bindPanels<AccountantModel, AccountantFormScreen, AccountantDetailScreen>();
     return k;

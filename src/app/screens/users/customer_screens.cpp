@@ -32,10 +32,12 @@ PersonRowView customerRow(const CustomerModel &c) {
     row.email = c.email;
     row.mobile = c.mobile;
     row.address = c.address.isEmpty() ? QStringLiteral("No address provided") : c.address;
-    // The mobile number is compared as stored, not lower-cased.
-    row.search = {c.fullName().toLower(), c.email.toLower(), c.mobile};
-    row.record = c;
     return row;
+}
+
+QStringList customerSearch(const CustomerModel &c) {
+    // The mobile number is compared as stored, not lower-cased.
+    return {c.fullName().toLower(), c.email.toLower(), c.mobile};
 }
 
 // ---- Detail ------------------------------------------------------------------------------------
@@ -343,7 +345,7 @@ PersonListKind CustomerListScreen::listKind() {
         },
     };
     k.bindList(&UserProvider::customers, &UserProvider::isLoadingCustomers,
-               &UserProvider::fetchCustomers, customerRow);
+               &UserProvider::fetchCustomers, customerRow, customerSearch);
     k.bindDelete(&UserProvider::deleteCustomer);
     k.bindPanels<CustomerModel, CustomerFormScreen, CustomerDetailScreen>();
     return k;

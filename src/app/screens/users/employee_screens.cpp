@@ -18,10 +18,11 @@ PersonRowView employeeRow(const EmployeeModel &e) {
     row.name = e.fullName();
     row.tag = e.designation;
     row.mobile = e.mobile;
-    row.search = {e.fullName().toLower(), e.designation.toLower(), e.email.toLower(),
-                  e.mobile.toLower()};
-    row.record = e;
     return row;
+}
+
+QStringList employeeSearch(const EmployeeModel &e) {
+    return {e.fullName().toLower(), e.designation.toLower(), e.email.toLower(), e.mobile.toLower()};
 }
 
 QString today() {
@@ -59,7 +60,7 @@ PersonListKind EmployeeListScreen::listKind() {
         "Failed to delete employee",
     };
     k.bindList(&UserProvider::employees, &UserProvider::isLoadingEmployees,
-               &UserProvider::fetchEmployees, employeeRow);
+               &UserProvider::fetchEmployees, employeeRow, employeeSearch);
     k.bindDelete(&UserProvider::deleteEmployee);
     k.bindPanels<EmployeeModel, EmployeeFormScreen, EmployeeDetailScreen>();
     return k;

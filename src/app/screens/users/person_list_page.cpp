@@ -24,13 +24,6 @@
 
 using Part = RecordRowDelegate::Part;
 
-bool PersonRowView::matches(const QString &query) const {
-    for (const QString &text : search)
-        if (text.contains(query))
-            return true;
-    return false;
-}
-
 QVariant PersonRowView::data(int role) const {
     const auto optional = [](const std::optional<QString> &text) {
         return text ? QVariant(*text) : QVariant();
@@ -86,7 +79,7 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
     setObjectName(QStringLiteral("personListPage"));
     setProperty("routeName", m_kind.route);
 
-    m_model = new RecordListModel<PersonRowView>(this);
+    m_model = m_kind.makeModel(this);
     m_proxy = new RecordFilterProxy(this);
     m_proxy->setSourceModel(m_model);
 
@@ -285,8 +278,7 @@ void PersonListPage::refresh() {
     const UserProvider *users = holder();
     if (!users)
         return;
-    if (std::optional<QList<PersonRowView>> rows = m_kind.rowsIfChanged(*users, m_seen))
-        m_model->setRows(std::move(*rows));
+    m_kind.follow(*m_model, *users);
     updateStates();
 }
 
@@ -327,6 +319,7 @@ void PersonListPage::updateStates() {
             clearSlot(m_trailingSlot);
     }
 
+    m_view->fitHeight();
     const bool empty = shown == 0;
     m_emptyIcon->setVisible(empty && m_kind.emptyIcon);
     m_emptyText->setText(loading && m_kind.loadingText ? *m_kind.loadingText : m_kind.emptyText);
@@ -339,6 +332,7 @@ void PersonListPage::activate(RecordRowDelegate::Part part, const QModelIndex &i
     if (!source.isValid())
         return;
     const PersonRowView row = m_model->rowAt(source.row());
+    const std::any record = m_model->recordAt(source.row());
     switch (part) {
     case Part::CheckBox:
         if (m_kind.selectable)
@@ -346,13 +340,13 @@ void PersonListPage::activate(RecordRowDelegate::Part part, const QModelIndex &i
         break;
     case Part::Row:
         if (m_kind.rowTapViews)
-            openDetail(row.record);
+            openDetail(record);
         break;
     case Part::View:
-        openDetail(row.record);
+        openDetail(record);
         break;
     case Part::Edit:
-        openForm(row.record);
+        openForm(record);
         break;
     case Part::Delete:
         if (m_kind.deleteRecord && row.canDelete)

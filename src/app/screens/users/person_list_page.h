@@ -53,11 +53,7 @@ struct PersonRowView {
     QString mobile;                  // shown with a phone icon
     std::optional<QString> address;  // a line of its own, cut with an ellipsis
     bool canDelete = true;
-    // What the search compares, in the case the kind compares it in.
-    QStringList search;
-    std::any record; // handed to the kind's form and detail openers
 
-    bool matches(const QString &query) const;
     QVariant data(int role) const;
 };
 
@@ -117,11 +113,12 @@ struct PersonListKind {
         std::function<QString(int failed, int count)> failed;
     } bulk;
 
-    // The holder's side (see bindList, bindDelete). `rowsIfChanged` gives the rows again only when
-    // the holder's list is no longer the one `seen` holds (a shallow copy it keeps there): other
-    // notifications of the holder (metadata, another list) cost nothing.
-    std::function<std::optional<QList<PersonRowView>>(const UserProvider &, std::any &seen)>
-        rowsIfChanged;
+    // The holder's side (see bindList, bindDelete): the model over the kind's records, and
+    // `follow`, which hands it the holder's list and answers false when that is the list it holds
+    // already (other notifications of the holder, a metadata load, cost nothing).
+    using RowsModel = RowListModel<PersonRowView>;
+    std::function<RowsModel *(QObject *parent)> makeModel;
+    std::function<bool(RowsModel &, const UserProvider &)> follow;
     std::function<int(const UserProvider &)> heldCount;
     std::function<bool(const UserProvider &)> isLoading;
     std::function<QCoro::Task<>(UserProvider &)> fetch;
@@ -134,24 +131,23 @@ struct PersonListKind {
     std::function<QCoro::Task<std::any>(QWidget *context, std::optional<std::any> record)> openForm;
     std::function<void(QWidget *context, const std::any &record)> openDetail;
 
-    // The list of `Model` records the holder keeps, its loading flag and load, and the row of one
-    // record.
+    // The list of `Model` records the holder keeps, its loading flag and load, the row of one
+    // record and the texts the search compares (none: the rows answer every search).
     template <class Model>
     void bindList(const QList<Model> &(UserProvider::*records)() const,
                   bool (UserProvider::*loadingFlag)() const, QCoro::Task<> (UserProvider::*load)(),
-                  PersonRowView (*row)(const Model &)) {
-        rowsIfChanged = [records, row](const UserProvider &users,
-                                       std::any &seen) -> std::optional<QList<PersonRowView>> {
-            const QList<Model> &held = (users.*records)();
-            if (const auto *last = std::any_cast<QList<Model>>(&seen);
-                last && last->isSharedWith(held))
-                return std::nullopt;
-            seen = held;
-            QList<PersonRowView> rows;
-            rows.reserve(held.size());
-            for (const Model &record : held)
-                rows.append(row(record));
-            return rows;
+                  PersonRowView (*row)(const Model &),
+                  QStringList (*search)(const Model &) = nullptr) {
+        using Records = RecordListModel<Model, PersonRowView>;
+        makeModel = [row, search](QObject *parent) -> RowsModel * {
+            typename Records::Description description;
+            description.row = row;
+            if (search)
+                description.search = search;
+            return new Records(std::move(description), parent);
+        };
+        follow = [records](RowsModel &model, const UserProvider &users) {
+            return static_cast<Records &>(model).follow((users.*records)());
         };
         heldCount = [records](const UserProvider &users) { return int((users.*records)().size()); };
         isLoading = [loadingFlag](const UserProvider &users) { return (users.*loadingFlag)(); };
@@ -227,8 +223,7 @@ private:
 
     PersonListKind m_kind;
     QPointer<UserProvider> m_holder;
-    std::any m_seen; // the holder's list the rows were made from
-    RecordListModel<PersonRowView> *m_model = nullptr;
+    PersonListKind::RowsModel *m_model = nullptr;
     RecordFilterProxy *m_proxy = nullptr;
     RefreshableScrollArea *m_scroll = nullptr;
     AppTextField *m_searchField = nullptr;

@@ -19,7 +19,6 @@ PersonRowView staffRow(const StaffModel &s) {
     row.mobile = s.mobile;
     // Exactly "branch admin" in any case; other spellings can be deleted.
     row.canDelete = s.role.toLower() != QLatin1String("branch admin");
-    row.record = s;
     return row;
 }
 
