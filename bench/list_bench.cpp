@@ -16,7 +16,6 @@
 #include "ui/app_text_field.h"
 #include "ui/provider_root.h"
 #include "ui/provider_scope.h"
-#include "ui/record_list_view.h"
 #include "ui/refreshable_scroll_area.h"
 
 #include <QApplication>
@@ -225,10 +224,6 @@ Figures pageRun(ProviderRoot &root, int runs) {
             typeKey(search, QStringLiteral("k"));
             settle(window.get());
         });
-        if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
-            std::fprintf(stderr, "visible %d shown rows %d text '%s' repaint %.2f ms\n",
-                         window->isVisible(), page->listView()->model()->rowCount(),
-                         qPrintable(search->text()), timed([&] { settle(window.get()); }));
         search->clear();
         settle(window.get());
         figures.notification << timed([&] {

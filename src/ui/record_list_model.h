@@ -97,14 +97,16 @@ public:
 };
 
 // A list model over a holder's records (a Record has an `id`), described per kind: the row of a
-// record and the texts the search compares. It keeps a shallow copy of the holder's list; while
+// record and whether it answers a search. It keeps a shallow copy of the holder's list; while
 // the holder's list is that same list, following it again costs nothing.
 template <class Record, class Row> class RecordListModel : public RowListModel<Row> {
 public:
     struct Description {
         std::function<Row(const Record &)> row;
-        // In the case the kind compares them; none: every row answers every search.
-        std::function<QStringList(const Record &)> search;
+        // Whether the record answers the query (already trimmed and lower-cased); none: every
+        // record answers every search. It runs for every record at each keystroke: compare in
+        // place (Qt::CaseInsensitive) rather than making lower-cased copies.
+        std::function<bool(const Record &, const QString &query)> matches;
     };
 
     explicit RecordListModel(Description description, QObject *parent = nullptr)
@@ -118,19 +120,7 @@ public:
     Row rowAt(int row) const override { return m_description.row(m_records.at(row)); }
     std::any recordAt(int row) const override { return m_records.at(row); }
     bool matchesAt(int row, const QString &query) const override {
-        if (!m_description.search)
-            return true;
-        // The search texts are made once per list, on the first search.
-        if (m_search.size() != m_records.size()) {
-            m_search.clear();
-            m_search.reserve(m_records.size());
-            for (const Record &record : m_records)
-                m_search.append(m_description.search(record));
-        }
-        for (const QString &text : m_search.at(row))
-            if (text.contains(query))
-                return true;
-        return false;
+        return !m_description.matches || m_description.matches(m_records.at(row), query);
     }
 
     const QList<Record> &records() const { return m_records; }
@@ -142,7 +132,6 @@ public:
         this->beginResetModel();
         m_following = true;
         m_records = records;
-        m_search.clear();
         this->forgetIds();
         this->endResetModel();
         return true;
@@ -151,6 +140,5 @@ public:
 private:
     Description m_description;
     QList<Record> m_records;
-    mutable QList<QStringList> m_search;
     bool m_following = false;
 };

@@ -22,9 +22,10 @@ PersonRowView accountantRow(const AccountantModel &a) {
     return row;
 }
 
-QStringList accountantSearch(const AccountantModel &a) {
+bool accountantMatches(const AccountantModel &a, const QString &query) {
     // The mobile number is compared as stored.
-    return {a.fullName().toLower(), a.email.toLower(), a.mobile};
+    return a.fullName().contains(query, Qt::CaseInsensitive) ||
+           a.email.contains(query, Qt::CaseInsensitive) || a.mobile.contains(query);
 }
 
 // The detail's edit: the form fades in at the right edge; a save reloads the detail.
@@ -76,7 +77,7 @@ PersonListKind AccountantListScreen::listKind() {
         "Failed to delete accountant",
     };
     k.bindList(&UserProvider::accountants, &UserProvider::isLoadingAccountants,
-               &UserProvider::fetchAccountants, accountantRow, accountantSearch);
+               &UserProvider::fetchAccountants, accountantRow, accountantMatches);
     k.bindDelete(&UserProvider::deleteAccountant);
     k.bindPanels<AccountantModel, AccountantFormScreen, AccountantDetailScreen>();
     return k;

@@ -35,9 +35,10 @@ PersonRowView customerRow(const CustomerModel &c) {
     return row;
 }
 
-QStringList customerSearch(const CustomerModel &c) {
+bool customerMatches(const CustomerModel &c, const QString &query) {
     // The mobile number is compared as stored, not lower-cased.
-    return {c.fullName().toLower(), c.email.toLower(), c.mobile};
+    return c.fullName().contains(query, Qt::CaseInsensitive) ||
+           c.email.contains(query, Qt::CaseInsensitive) || c.mobile.contains(query);
 }
 
 // ---- Detail ------------------------------------------------------------------------------------
@@ -345,7 +346,7 @@ PersonListKind CustomerListScreen::listKind() {
         },
     };
     k.bindList(&UserProvider::customers, &UserProvider::isLoadingCustomers,
-               &UserProvider::fetchCustomers, customerRow, customerSearch);
+               &UserProvider::fetchCustomers, customerRow, customerMatches);
     k.bindDelete(&UserProvider::deleteCustomer);
     k.bindPanels<CustomerModel, CustomerFormScreen, CustomerDetailScreen>();
     return k;

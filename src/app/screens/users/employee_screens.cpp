@@ -21,8 +21,11 @@ PersonRowView employeeRow(const EmployeeModel &e) {
     return row;
 }
 
-QStringList employeeSearch(const EmployeeModel &e) {
-    return {e.fullName().toLower(), e.designation.toLower(), e.email.toLower(), e.mobile.toLower()};
+bool employeeMatches(const EmployeeModel &e, const QString &query) {
+    return e.fullName().contains(query, Qt::CaseInsensitive) ||
+           e.designation.contains(query, Qt::CaseInsensitive) ||
+           e.email.contains(query, Qt::CaseInsensitive) ||
+           e.mobile.contains(query, Qt::CaseInsensitive);
 }
 
 QString today() {
@@ -60,7 +63,7 @@ PersonListKind EmployeeListScreen::listKind() {
         "Failed to delete employee",
     };
     k.bindList(&UserProvider::employees, &UserProvider::isLoadingEmployees,
-               &UserProvider::fetchEmployees, employeeRow, employeeSearch);
+               &UserProvider::fetchEmployees, employeeRow, employeeMatches);
     k.bindDelete(&UserProvider::deleteEmployee);
     k.bindPanels<EmployeeModel, EmployeeFormScreen, EmployeeDetailScreen>();
     return k;
