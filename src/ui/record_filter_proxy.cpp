@@ -17,6 +17,8 @@ void RecordFilterProxy::setQuery(const QString &query) {
 bool RecordFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
     if (m_query.isEmpty())
         return true;
+    if (m_matcher)
+        return m_matcher(sourceRow, m_query);
     const auto *records = qobject_cast<const RecordListModelBase *>(sourceModel());
     return records && records->matchesAt(sourceRow, m_query);
 }

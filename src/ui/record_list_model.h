@@ -11,7 +11,8 @@
 //                              kind paints its content
 //   ui/record_list_view.h      RecordListView: the view inside a page's scrolling column (taps,
 //                              keys, pull-to-refresh passes through)
-//   ui/record_table_view.h     RecordTableModel and RecordTableView: the table variant (columns)
+//   ui/record_table_model.h    RecordTableModel<Record>: the table variant, records in columns
+//   ui/record_table_view.h     RecordTableView: its view
 //   app/widgets/data_table_card.h   the card around a list (shadow painted around its frame)
 //   app/screens/users/person_list_page.h   the people lists: one page, five kinds
 
