@@ -10,8 +10,10 @@
 #include "ui/record_filter_proxy.h"
 #include "widgets/data_table_card.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -35,6 +37,13 @@ bool openListOfThree(TestApp &app, const QString &kind) {
 QAbstractItemModel *rowsModel(TestWindow &screen) {
     auto *proxy = qobject_cast<QSortFilterProxyModel *>(screen.listView()->model());
     return proxy ? proxy->sourceModel() : nullptr;
+}
+
+void mouse(QWidget *target, QEvent::Type type, QPoint position, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, position, target->mapToGlobal(position),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
 }
 
 } // namespace
@@ -77,6 +86,24 @@ private slots:
         // The view is as tall as the rows shown: the page scrolls, not the list.
         RecordListView *view = screen.listView();
         QCOMPARE(view->height(), view->rowDelegate()->rowHeight());
+    }
+
+    // The rows leave presses and drags to the page: pulling down over them refreshes, and the
+    // drag is no tap on the row it started on.
+    void pullingDownOverTheRowsRefreshes() {
+        TestApp app;
+        QVERIFY(openListOfThree(app, "customers"));
+        TestWindow &screen = *app.window();
+        RecordListView *view = screen.listView();
+        const QPoint start = view->partRect(ListRows::indexOf(view, "A"), Part::CheckBox).center();
+        QWidget *viewport = view->viewport();
+        mouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, start + QPoint(0, 100), Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, start + QPoint(0, 200), Qt::LeftButton);
+        mouse(viewport, QEvent::MouseButtonRelease, start + QPoint(0, 200), Qt::NoButton);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/users/customers").size(), 1);
+        QVERIFY(!isSelected(screen, "A"));
+        QVERIFY(screen.find("selectionBar") == nullptr);
     }
 
     void keysActOnTheFocusedRow_data() {
