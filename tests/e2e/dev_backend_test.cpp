@@ -4,6 +4,7 @@
 #include "services/storage/storage_service.h"
 #include "shell/shell_root_fixtures.h"
 #include "support/drawer_input.h"
+#include "support/list_rows.h"
 #include "support/popup_menu_input.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
@@ -125,8 +126,7 @@ private slots:
         // The customers the backend holds.
         QVERIFY(
             DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/customer-list")));
-        QTRY_VERIFY(
-            !window.window()->findChildren<QWidget *>(QStringLiteral("personRow")).isEmpty());
+        QTRY_VERIFY(ListRows::count(ListRows::view(window.window())) > 0);
 
         // A refresh of the page asks the backend for the customers again.
         const QString customersAsked = QStringLiteral("GET /api/v1/users/customers -> 200");

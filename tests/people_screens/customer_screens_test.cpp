@@ -40,8 +40,8 @@ QString selectionText(ScreenWindow &screen) {
 bool openList(TestApp &app, std::unique_ptr<ScreenWindow> &screen) {
     scriptList(app, kCustomers, threePeople());
     screen = std::make_unique<ScreenWindow>(customerList);
-    (void)QTest::qWaitFor([&] { return screen->findAll(QStringLiteral("personRow")).size() == 3; });
-    if (screen->findAll(QStringLiteral("personRow")).size() != 3) {
+    (void)QTest::qWaitFor([&] { return rowCount(*screen) == 3; });
+    if (rowCount(*screen) != 3) {
         qWarning() << pathsOf(app.server().requests());
         return false;
     }
@@ -76,12 +76,11 @@ private slots:
         TestApp app;
         std::unique_ptr<ScreenWindow> screen;
         QVERIFY(openList(app, screen));
-        QWidget *asha = rowOf(*screen, "A");
-        QCOMPARE(asha->findChild<QLabel *>("avatarLetter")->text(), QStringLiteral("A"));
+        QCOMPARE(rowText(*screen, "A", PersonRowView::AvatarRole), QStringLiteral("A"));
         // No singular form.
-        QCOMPARE(asha->findChild<QLabel *>("rowPill")->text(), QStringLiteral("1 Vehicles"));
-        QCOMPARE(asha->findChild<QLabel *>("rowEmail")->text(), QStringLiteral("asha@rao.in"));
-        QCOMPARE(rowOf(*screen, "B")->findChild<ElidedLabel *>("rowAddress")->text(),
+        QCOMPARE(rowText(*screen, "A", PersonRowView::PillRole), QStringLiteral("1 Vehicles"));
+        QCOMPARE(rowText(*screen, "A", PersonRowView::EmailRole), QStringLiteral("asha@rao.in"));
+        QCOMPARE(rowText(*screen, "B", PersonRowView::AddressRole),
                  QStringLiteral("No address provided"));
         auto *card = screen->find<DataTableCard>("personCard");
         QCOMPARE(card->title(), QStringLiteral("Customer Directory"));
@@ -127,7 +126,7 @@ private slots:
         QVERIFY(clickInRow(*screen, "A", "rowCheckBox"));
         QVERIFY(clickInRow(*screen, "B", "rowCheckBox"));
         QCOMPARE(selectionText(*screen), QStringLiteral("2 item(s) selected"));
-        QVERIFY(rowOf(*screen, "A")->property("selected").toBool());
+        QVERIFY(isSelected(*screen, "A"));
 
         QVERIFY(ScreenInput::type(screen->find<AppTextField>("searchField"), "asha"));
         QCOMPARE(shownNames(*screen), QStringList{"Asha Rao"});
@@ -145,7 +144,7 @@ private slots:
         screen->find<QCheckBox>("selectAllCheckBox")->click();
         QVERIFY(!screen->find("selectionBar"));
         screen->find<AppTextField>("searchField")->clear();
-        QVERIFY(!rowOf(*screen, "A")->property("selected").toBool());
+        QVERIFY(!isSelected(*screen, "A"));
     }
 
     void selectAllSelectsTheVisibleRowsOnly() {
@@ -236,7 +235,7 @@ private slots:
         ScreenWindow screen(customerList);
         QTRY_VERIFY(screen.find("centredProgress"));
         QVERIFY(!screen.find("personCard"));
-        QTRY_COMPARE(screen.findAll("personRow").size(), 3);
+        QTRY_COMPARE(rowCount(screen), 3);
         QVERIFY(!screen.find("centredProgress"));
     }
 
@@ -396,8 +395,7 @@ private slots:
         scriptMetadata(app);
         std::unique_ptr<ScreenWindow> screen;
         QVERIFY(openList(app, screen));
-        QTest::mouseClick(rowOf(*screen, "A")->findChild<QToolButton *>("actionEdit"),
-                          Qt::LeftButton);
+        QVERIFY(clickInRow(*screen, "A", "actionEdit"));
         QTRY_VERIFY(screen->topPanel());
         QTRY_COMPARE(screen->find<AppDropdown>("field_branch")->comboBox()->count(), 2);
         QVERIFY(ScreenInput::choose(screen->find<AppDropdown>("field_branch"), "North"));

@@ -37,7 +37,7 @@ bool openListOfThree(TestApp &app, const PeopleKinds::Kind &kind,
                      std::unique_ptr<ScreenWindow> &screen) {
     scriptList(app, kind.path, threePeople());
     screen = std::make_unique<ScreenWindow>(kind.list);
-    if (!QTest::qWaitFor([&] { return screen->findAll("personRow").size() == 3; })) {
+    if (!QTest::qWaitFor([&] { return rowCount(*screen) == 3; })) {
         qWarning() << pathsOf(app.server().requests());
         return false;
     }
@@ -321,7 +321,7 @@ private slots:
             QCOMPARE(screen->snackText(), QString());
             QVERIFY(app.server().requestsTo("DELETE", k.path + "/B").isEmpty());
         }
-        QCOMPARE(bool(rowOf(*screen, "B")), rowStays);
+        QCOMPARE(hasRow(*screen, "B"), rowStays);
         QCOMPARE(shownNames(*screen).size(), rowStays ? 3 : 2);
     }
 
@@ -333,29 +333,25 @@ private slots:
         people[2]["role"] = "Branch Administrator";
         scriptList(app, "/users/support-staff", people);
         ScreenWindow screen(PeopleKinds::kind("staff").list);
-        QTRY_COMPARE(screen.findAll("personRow").size(), 3);
+        QTRY_COMPARE(rowCount(screen), 3);
         QStringList deletable;
         for (const QString &id : QStringList{"A", "B", "C"})
-            if (auto *button = rowOf(screen, id)->findChild<QToolButton *>("actionDelete");
-                button && button->isVisible())
+            if (offers(screen, id, Part::Delete))
                 deletable << id;
         QCOMPARE(deletable, (QStringList{"B", "C"}));
-        QCOMPARE(rowOf(screen, "A")->findChild<QLabel *>("rowTag")->text(),
-                 QStringLiteral("BRANCH Admin"));
+        QCOMPARE(rowText(screen, "A", PersonRowView::TagRole), QStringLiteral("BRANCH Admin"));
     }
 
     void branchAdminsOfferViewAndEditOnly() {
         TestApp app;
         scriptList(app, "/users/branch-admins", threePeople());
         auto screen = std::make_unique<ScreenWindow>(PeopleKinds::kind("admins").list);
-        QTRY_COMPARE(screen->findAll("personRow").size(), 3);
+        QTRY_COMPARE(rowCount(*screen), 3);
         QVERIFY(!screen->find("addButton"));
         QVERIFY(!screen->find("searchField"));
-        QWidget *row = rowOf(*screen, "A");
-        QVERIFY(row->findChild<QToolButton *>("actionView")->isVisible());
-        QVERIFY(row->findChild<QToolButton *>("actionEdit")->isVisible());
-        auto *remove = row->findChild<QToolButton *>("actionDelete");
-        QVERIFY(!remove || !remove->isVisible());
+        QVERIFY(offers(*screen, "A", Part::View));
+        QVERIFY(offers(*screen, "A", Part::Edit));
+        QVERIFY(!offers(*screen, "A", Part::Delete));
         // The page also asks for the branches (nothing else here looks up their holder).
         QTRY_VERIFY(!app.server().requestsTo("GET", "/branch/list").isEmpty());
     }

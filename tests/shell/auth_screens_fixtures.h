@@ -6,6 +6,7 @@
 #include "screens/auth/login_screen.h"
 #include "services/storage/storage_service.h"
 #include "support/test_app.h"
+#include "support/test_window.h"
 #include "ui/navigator.h"
 #include "ui/provider_root.h"
 #include "ui/provider_scope.h"
@@ -53,83 +54,60 @@ inline Json successAnswer() {
                  "permissions": {"customers.view": true}}})");
 }
 
-class Harness {
+class Harness : public TestWindow {
 public:
     explicit Harness(const QString &initialRoute = QStringLiteral("/login"),
                      QSize size = QSize(1280, 800))
-        : m_root(std::make_unique<ProviderRoot>())
-        , m_window(std::make_unique<QWidget>()) {
+        : TestWindow(routes, initialRoute, size, sessionHolder)
+        , built(routesAsked()) {
+        // The pages' after-first-frame work.
+        QCoreApplication::processEvents();
+    }
+
+    AuthProvider &auth() { return root().read<AuthProvider>(); }
+
+    QStringList routeNames() const {
+        QStringList names;
+        for (const Route *route : navigator()->routes())
+            names << route->name();
+        return names;
+    }
+    template <class T> T *page() const { return qobject_cast<T *>(navigator()->currentPage()); }
+    LoginScreen *login() const { return page<LoginScreen>(); }
+
+    template <class T = QWidget> T *find(const QString &name) const {
+        return window()->findChild<T *>(name);
+    }
+
+    // Every name the route factory was asked for, in order.
+    const QStringList &built;
+
+private:
+    static Route routes(const RouteSettings &settings) {
+        return Route(settings, [name = settings.name](QWidget *parent) -> QWidget * {
+            if (name == QLatin1String("/login"))
+                return new LoginScreen(parent);
+            if (name == QLatin1String("/forgot-password"))
+                return new ForgotPasswordScreen(parent);
+            auto *page = new QLabel(name, parent);
+            page->setObjectName(QStringLiteral("page:") + name);
+            return page;
+        });
+    }
+
+    static void sessionHolder(ProviderRoot &root) {
         // Start-up loads the session store before anything reads it.
         runTask(StorageService::instance().init());
-        m_root->registerHolder<AuthProvider>([] {
+        root.registerHolder<AuthProvider>([] {
             auto *auth = new AuthProvider;
             auth->initializeAuth();
             return auth;
         });
         // The holder restores the stored session before the first page looks at it, as at
         // start-up.
-        m_root->read<AuthProvider>();
-        QCoreApplication::processEvents();
-
-        m_window->setObjectName(QStringLiteral("testWindow"));
-        auto *layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *scope = new ProviderScope(m_root.get(), m_window.get());
-        m_navigator = new Navigator(
-            [this](const RouteSettings &settings) {
-                built << settings.name;
-                return Route(settings, [name = settings.name](QWidget *parent) -> QWidget * {
-                    if (name == QLatin1String("/login"))
-                        return new LoginScreen(parent);
-                    if (name == QLatin1String("/forgot-password"))
-                        return new ForgotPasswordScreen(parent);
-                    auto *page = new QLabel(name, parent);
-                    page->setObjectName(QStringLiteral("page:") + name);
-                    return page;
-                });
-            },
-            initialRoute, scope);
-        m_navigator->setObjectName(QStringLiteral("navigator"));
-        scope->setChild(m_navigator);
-        layout->addWidget(scope);
-        m_window->resize(size);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qWarning("test window not exposed");
-        // The pages' after-first-frame work.
+        root.read<AuthProvider>();
         QCoreApplication::processEvents();
     }
-
-    QWidget *window() const { return m_window.get(); }
-    Navigator *navigator() const { return m_navigator; }
-    AuthProvider &auth() const { return m_root->read<AuthProvider>(); }
-
-    QStringList routeNames() const {
-        QStringList names;
-        for (const Route *route : m_navigator->routes())
-            names << route->name();
-        return names;
-    }
-    template <class T> T *page() const { return qobject_cast<T *>(m_navigator->currentPage()); }
-    LoginScreen *login() const { return page<LoginScreen>(); }
-
-    template <class T = QWidget> T *find(const QString &name) const {
-        return m_window->findChild<T *>(name);
-    }
-
-    // The snack bar on screen now, or null.
-    SnackBar *snackBar() const {
-        SnackBarHost *host = SnackBarHost::of(m_window.get());
-        return host ? host->current() : nullptr;
-    }
-
-    // Every name the route factory was asked for, in order.
-    QStringList built;
-
-private:
-    std::unique_ptr<ProviderRoot> m_root;
-    std::unique_ptr<QWidget> m_window;
-    QPointer<Navigator> m_navigator;
 };
 
 // Types into a text field's input as the user would.
@@ -138,9 +116,7 @@ inline void type(QLineEdit *input, const QString &text) {
     QTest::keyClicks(input, text);
 }
 
-inline void click(QWidget *widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+using TestInput::click;
 
 inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -6,6 +6,7 @@
 #include "services/storage/storage_service.h"
 #include "support/main_loop.h"
 #include "support/test_app.h"
+#include "support/test_input.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
@@ -185,10 +186,7 @@ private:
     QPointer<Navigator> m_outer;
 };
 
-// Clicks the widget as a user would (on its centre).
-inline void click(QWidget *widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+using TestInput::click;
 
 inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,6 +2,7 @@
 
 #include "services/api/api_client.h"
 #include "services/storage/storage_service.h"
+#include "support/test_window.h"
 
 TestApp::TestApp()
     : m_server(std::make_unique<FakeRestServer>())
@@ -12,7 +13,14 @@ TestApp::TestApp()
 }
 
 TestApp::~TestApp() {
+    m_window.reset();
     StorageService::instance().resetForTesting();
+}
+
+TestWindow &TestApp::show(PageBuilder page, QSize size) {
+    m_window.reset();
+    m_window = std::make_unique<TestWindow>(std::move(page), size);
+    return *m_window;
 }
 
 void TestApp::signIn(const QString &token) {

@@ -4,15 +4,23 @@
 #include "support/fake_rest_server.h"
 
 #include <QCoroTask>
+#include <QSize>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QWidget;
+class TestWindow;
+
 // Sets up one test: a fresh fake server that the REST client points at, fresh fake plug-ins, an
-// empty session store and the normal time limits. Construct one at the start of each test.
+// empty session store and the normal time limits; and, for a screen test, the test window
+// (support/test_window.h). Construct one at the start of each test.
 class TestApp {
 public:
+    using PageBuilder = std::function<QWidget *(QWidget *parent)>;
+
     TestApp();
     ~TestApp();
 
@@ -22,9 +30,15 @@ public:
     // Stores a session token as a login would have (credential store and memory).
     void signIn(const QString &token = QStringLiteral("test-token"));
 
+    // Shows the page in a fresh test window (replacing the one shown before) and gives the window.
+    TestWindow &show(PageBuilder page, QSize size = QSize(1280, 800));
+    // The window shown, null before `show`.
+    TestWindow *window() const { return m_window.get(); }
+
 private:
     std::unique_ptr<FakeRestServer> m_server;
     FakePlugins m_plugins;
+    std::unique_ptr<TestWindow> m_window;
 };
 
 // Runs a task to its end inside the test, with the event loop turning meanwhile, and rethrows

@@ -132,4 +132,13 @@ public:
     // Gives `window` (and so everything in it, overlays included) the theme. The palette and font
     // go to the whole application: under a style sheet, widgets take their palette from there.
     void applyTo(QWidget *window) const;
+
+    // ---- Record lists and their cards ----
+    static constexpr QColor cardShadow = UiTheme::shade(10);    // the card's faint shadow
+    static constexpr QColor rowSelected{0xE8, 0xEE, 0xFC, 102}; // avatar tint at 40 per cent
+    static constexpr QColor actionHover{0x2B, 0x43, 0x56, 20};  // behind a hovered icon button
+    static constexpr int listTextPx = 14;                       // a row's texts
+    static constexpr int chipTextPx = 11;                       // the small tags and pills of a row
+    static constexpr int cardTitlePx = 15;                      // a card's title
+    static constexpr int cardTextPx = 12; // a card's subtitle and label and value lines
 };

@@ -1,12 +1,13 @@
 #include "widgets/data_table_card.h"
 
+#include "core/app_theme.h"
 #include "ui/app_icon.h"
 #include "widgets/styled_label.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -14,10 +15,20 @@
 
 namespace {
 
-const QColor kBorder(0xFFE2E8F0);
-const QColor kDivider(0xFFEAEFF5);
-const QColor kGrey(0xFF718096);
-const QColor kDark(0xFF2A3F54);
+const QColor &kBorder = AppTheme::border;
+const QColor &kDivider = AppTheme::divider;
+const QColor &kGrey = AppTheme::label;
+const QColor &kDark = AppTheme::appBarForeground;
+
+// A card's label: pixel sizes, as the rest of the look.
+QLabel *cardLabel(const QString &text, int pixels, QFont::Weight weight, const QColor &colour,
+                  QWidget *parent) {
+    QLabel *label = styledLabel(text, pixels, weight, colour, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    label->setFont(font);
+    return label;
+}
 
 QWidget *divider(QWidget *parent) {
     auto *line = new QWidget(parent);
@@ -47,13 +58,13 @@ DataTableCard::DataTableCard(Fields fields, QWidget *parent)
     heading->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *titleLabel = styledLabel(fields.title, 15, QFont::Bold, kDark, this);
+    auto *titleLabel = cardLabel(fields.title, AppTheme::cardTitlePx, QFont::Bold, kDark, this);
     titleLabel->setObjectName(QStringLiteral("cardTitle"));
     titles->addWidget(titleLabel);
     if (fields.subtitle) {
-        auto *subtitle = styledLabel(*fields.subtitle, 12, QFont::Normal, kGrey, this);
-        subtitle->setObjectName(QStringLiteral("cardSubtitle"));
-        titles->addWidget(subtitle);
+        m_subtitle = cardLabel(*fields.subtitle, AppTheme::cardTextPx, QFont::Normal, kGrey, this);
+        m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
+        titles->addWidget(m_subtitle);
     }
     heading->addLayout(titles, 1);
     m_headingEnd = fields.status ? fields.status : fields.trailing;
@@ -81,12 +92,12 @@ DataTableCard::DataTableCard(Fields fields, QWidget *parent)
         grid->setColumnStretch(1, 1);
         int line = 0;
         for (const DataTableRow &row : std::as_const(fields.rows)) {
-            auto *name = styledLabel(row.first, 12, QFont::Medium, kGrey, rows);
+            auto *name = cardLabel(row.first, AppTheme::cardTextPx, QFont::Medium, kGrey, rows);
             name->setObjectName(QStringLiteral("cardRowLabel"));
             name->setFixedWidth(labelColumnWidth);
             name->setWordWrap(true);
-            auto *value =
-                styledLabel(row.second.value_or(QString()), 12, QFont::DemiBold, kDark, rows);
+            auto *value = cardLabel(row.second.value_or(QString()), AppTheme::cardTextPx,
+                                    QFont::DemiBold, kDark, rows);
             value->setObjectName(QStringLiteral("cardRowValue"));
             value->setWordWrap(true);
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -108,12 +119,6 @@ DataTableCard::DataTableCard(Fields fields, QWidget *parent)
         footerRow->addWidget(m_footer);
         outer->addLayout(footerRow);
     }
-
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 10));
-    shadow->setOffset(0, 2);
-    shadow->setBlurRadius(8);
-    setGraphicsEffect(shadow);
 }
 
 QList<std::pair<QString, QString>> DataTableCard::shownRows() const {
@@ -123,13 +128,36 @@ QList<std::pair<QString, QString>> DataTableCard::shownRows() const {
     return rows;
 }
 
-void DataTableCard::paintEvent(QPaintEvent *) {
+void DataTableCard::setSubtitle(const QString &subtitle) {
+    if (m_subtitle)
+        m_subtitle->setText(subtitle);
+}
+
+void DataTableCard::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The card ends 12 pixels above the widget's bottom edge.
-    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -12.5);
+    // The card ends 12 pixels above the widget's bottom edge. A card around a long list can be
+    // far taller than the screen: only the part near what is being painted is drawn, its cut
+    // ends a corner radius beyond the painted area so that they never show.
+    QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -12.5);
+    const QRectF painted =
+        QRectF(event->rect()).adjusted(0, -3 * cornerRadius, 0, 3 * cornerRadius);
+    card.setTop(qMax(card.top(), painted.top()));
+    card.setBottom(qMin(card.bottom(), painted.bottom()));
+    if (card.height() <= 0)
+        return;
+
+    // A faint shadow under the frame: rings of a few pixels, falling off outwards.
+    painter.setPen(Qt::NoPen);
+    for (int ring = 3; ring >= 1; --ring) {
+        QColor shade = AppTheme::cardShadow;
+        shade.setAlphaF(shade.alphaF() / ring);
+        painter.setBrush(shade);
+        const QRectF around = card.adjusted(-ring / 3.0, 0, ring / 3.0, ring + 1.0);
+        painter.drawRoundedRect(around, cornerRadius + ring, cornerRadius + ring);
+    }
     painter.setPen(QPen(kBorder, 1));
-    painter.setBrush(Qt::white);
+    painter.setBrush(AppTheme::white);
     painter.drawRoundedRect(card, cornerRadius, cornerRadius);
 }
 
@@ -150,9 +178,9 @@ ActionButtonsRow::ActionButtonsRow(Handler onView, Handler onEdit, Handler onDel
         const char *tooltip;
     };
     const ActionButton actions[] = {
-        {std::move(onView), "actionView", "eye", QColor(0xFF2B4356), "View"},
-        {std::move(onEdit), "actionEdit", "pencil", QColor(0xFF2B4356), "Edit"},
-        {std::move(onDelete), "actionDelete", "trash-2", QColor(0xFFDC3545), "Delete"},
+        {std::move(onView), "actionView", "eye", AppTheme::primary, "View"},
+        {std::move(onEdit), "actionEdit", "pencil", AppTheme::primary, "Edit"},
+        {std::move(onDelete), "actionDelete", "trash-2", AppTheme::error, "Delete"},
     };
     for (const ActionButton &action : actions) {
         if (!action.handler)
@@ -165,9 +193,10 @@ ActionButtonsRow::ActionButtonsRow(Handler onView, Handler onEdit, Handler onDel
         button->setIconSize(QSize(19, 19));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral(
-            "QToolButton { border: none; padding: 6px; border-radius: 15px; background: "
-            "transparent; } QToolButton:hover { background: rgba(43, 67, 86, 20); }"));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: none; padding: 6px; border-radius: 15px; "
+                           "background: transparent; } QToolButton:hover { background: %1; }")
+                .arg(AppTheme::css(AppTheme::actionHover)));
         const Handler handler = action.handler;
         connect(button, &QToolButton::clicked, this, [handler] { handler(); });
         row->addWidget(button);

@@ -13,7 +13,9 @@ class QToolButton;
 // One label and value line of a record; a missing value shows as empty text.
 using DataTableRow = std::pair<QString, std::optional<QString>>;
 
-// The bordered white card that holds one list, or one record shown as label and value lines.
+// The bordered white card that holds one list, or one record shown as label and value lines. Its
+// faint shadow is painted with the frame, around the part on screen only (a graphics effect would
+// render and blur the whole card, thousands of rows tall, on every paint).
 // Widgets given to it are taken over; one that is not shown (a trailing element beside a status
 // element, rows beside a body) is deleted.
 class DataTableCard : public QWidget {
@@ -39,6 +41,8 @@ public:
     explicit DataTableCard(Fields fields, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
+    // Changes the subtitle shown (a card made with one).
+    void setSubtitle(const QString &subtitle);
     // What stands at the right end of the heading row (null when nothing does).
     QWidget *headingEnd() const { return m_headingEnd; }
     QWidget *body() const { return m_body; }
@@ -51,6 +55,7 @@ protected:
 
 private:
     QString m_title;
+    QLabel *m_subtitle = nullptr;
     QWidget *m_headingEnd = nullptr;
     QWidget *m_body = nullptr;
     QWidget *m_footer = nullptr;

@@ -26,7 +26,6 @@ PersonRowView adminRow(const BranchAdminModel &b) {
     row.email = b.email.isEmpty() ? QStringLiteral("N/A") : b.email;
     row.mobile = b.mobile;
     row.canDelete = false;
-    row.record = b;
     return row;
 }
 
@@ -56,43 +55,14 @@ PersonListKind BranchAdminListScreen::listKind() {
     k.loadingText = "Loading...";
     k.emptyText = "No branch admins registered";
     k.layout = PersonListKind::RowLayout::Columns;
-    k.rows = [](const UserProvider &users, const QString &) {
-        QList<PersonRowView> rows;
-        for (const BranchAdminModel &b : users.branchAdmins())
-            rows.append(adminRow(b));
-        return rows;
-    };
-    k.heldCount = [](const UserProvider &users) { return int(users.branchAdmins().size()); };
-    k.isLoading = [](const UserProvider &users) { return users.isLoadingBranchAdmins(); };
-    k.fetch = [](UserProvider &users) { return users.fetchBranchAdmins(); };
+    k.bindList(&UserProvider::branchAdmins, &UserProvider::isLoadingBranchAdmins,
+               &UserProvider::fetchBranchAdmins, adminRow);
     // The branches load with the page (they are not shown here).
     k.alsoLoad = [](QWidget *page) {
         if (ProviderRoot *root = Providers::of(page))
             root->read<BranchProvider>().fetchBranches();
     };
-    k.openForm = [](QWidget *context, std::optional<std::any> record) {
-        std::optional<BranchAdminModel> admin;
-        if (record)
-            if (const auto *b = std::any_cast<BranchAdminModel>(&*record))
-                admin = *b;
-        return showSidePanel(
-            context,
-            [admin](QWidget *parent) -> QWidget * {
-                return new BranchAdminFormScreen(admin, parent);
-            },
-            PersonUi::panelOptions());
-    };
-    k.openDetail = [](QWidget *context, const std::any &record) {
-        const auto *b = std::any_cast<BranchAdminModel>(&record);
-        if (!b)
-            return;
-        showSidePanel(
-            context,
-            [admin = *b](QWidget *parent) -> QWidget * {
-                return new BranchAdminDetailScreen(admin, parent);
-            },
-            PersonUi::panelOptions());
-    };
+    k.bindPanels<BranchAdminModel, BranchAdminFormScreen, BranchAdminDetailScreen>();
     return k;
 }
 

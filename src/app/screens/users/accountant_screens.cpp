@@ -19,14 +19,13 @@ PersonRowView accountantRow(const AccountantModel &a) {
     row.tag = QStringLiteral("Accountant");
     row.email = a.email.isEmpty() ? QStringLiteral("N/A") : a.email;
     row.mobile = a.mobile;
-    row.record = a;
     return row;
 }
 
 bool accountantMatches(const AccountantModel &a, const QString &query) {
     // The mobile number is compared as stored.
-    return a.fullName().toLower().contains(query) || a.email.toLower().contains(query) ||
-           a.mobile.contains(query);
+    return a.fullName().contains(query, Qt::CaseInsensitive) ||
+           a.email.contains(query, Qt::CaseInsensitive) || a.mobile.contains(query);
 }
 
 // The detail's edit: the form fades in at the right edge; a save reloads the detail.
@@ -77,42 +76,10 @@ PersonListKind AccountantListScreen::listKind() {
         true,
         "Failed to delete accountant",
     };
-    k.rows = [](const UserProvider &users, const QString &query) {
-        QList<PersonRowView> rows;
-        for (const AccountantModel &a : users.accountants())
-            if (query.isEmpty() || accountantMatches(a, query))
-                rows.append(accountantRow(a));
-        return rows;
-    };
-    k.heldCount = [](const UserProvider &users) { return int(users.accountants().size()); };
-    k.isLoading = [](const UserProvider &users) { return users.isLoadingAccountants(); };
-    k.fetch = [](UserProvider &users) { return users.fetchAccountants(); };
-    k.deleteRecord = [](UserProvider &users, QString id) {
-        return users.deleteAccountant(std::move(id));
-    };
-    k.openForm = [](QWidget *context, std::optional<std::any> record) {
-        std::optional<AccountantModel> accountant;
-        if (record)
-            if (const auto *a = std::any_cast<AccountantModel>(&*record))
-                accountant = *a;
-        return showSidePanel(
-            context,
-            [accountant](QWidget *parent) -> QWidget * {
-                return new AccountantFormScreen(accountant, parent);
-            },
-            PersonUi::panelOptions());
-    };
-    k.openDetail = [](QWidget *context, const std::any &record) {
-        const auto *a = std::any_cast<AccountantModel>(&record);
-        if (!a)
-            return;
-        showSidePanel(
-            context,
-            [accountant = *a](QWidget *parent) -> QWidget * {
-                return new AccountantDetailScreen(accountant, parent);
-            },
-            PersonUi::panelOptions());
-    };
+    k.bindList(&UserProvider::accountants, &UserProvider::isLoadingAccountants,
+               &UserProvider::fetchAccountants, accountantRow, accountantMatches);
+    k.bindDelete(&UserProvider::deleteAccountant);
+    k.bindPanels<AccountantModel, AccountantFormScreen, AccountantDetailScreen>();
     return k;
 }
 

@@ -34,14 +34,13 @@ PersonRowView customerRow(const CustomerModel &c) {
     row.email = c.email;
     row.mobile = c.mobile;
     row.address = c.address.isEmpty() ? QStringLiteral("No address provided") : c.address;
-    row.record = c;
     return row;
 }
 
 bool customerMatches(const CustomerModel &c, const QString &query) {
     // The mobile number is compared as stored, not lower-cased.
-    return c.fullName().toLower().contains(query) || c.email.toLower().contains(query) ||
-           c.mobile.contains(query);
+    return c.fullName().contains(query, Qt::CaseInsensitive) ||
+           c.email.contains(query, Qt::CaseInsensitive) || c.mobile.contains(query);
 }
 
 // ---- Detail ------------------------------------------------------------------------------------
@@ -325,6 +324,7 @@ PersonListKind CustomerListScreen::listKind() {
     k.emptyText = "No customer records found";
     k.emptyIcon = true;
     k.layout = PersonListKind::RowLayout::Tile;
+    k.addressLine = true;
     k.rowTapViews = false;
     k.selectable = true;
     k.remove = {
@@ -349,42 +349,10 @@ PersonListKind CustomerListScreen::listKind() {
                    " customer record(s)";
         },
     };
-    k.rows = [](const UserProvider &users, const QString &query) {
-        QList<PersonRowView> rows;
-        for (const CustomerModel &c : users.customers())
-            if (query.isEmpty() || customerMatches(c, query))
-                rows.append(customerRow(c));
-        return rows;
-    };
-    k.heldCount = [](const UserProvider &users) { return int(users.customers().size()); };
-    k.isLoading = [](const UserProvider &users) { return users.isLoadingCustomers(); };
-    k.fetch = [](UserProvider &users) { return users.fetchCustomers(); };
-    k.deleteRecord = [](UserProvider &users, QString id) {
-        return users.deleteCustomer(std::move(id));
-    };
-    k.openForm = [](QWidget *context, std::optional<std::any> record) {
-        std::optional<CustomerModel> customer;
-        if (record)
-            if (const auto *c = std::any_cast<CustomerModel>(&*record))
-                customer = *c;
-        return showSidePanel(
-            context,
-            [customer](QWidget *parent) -> QWidget * {
-                return new CustomerFormScreen(customer, parent);
-            },
-            PersonUi::panelOptions());
-    };
-    k.openDetail = [](QWidget *context, const std::any &record) {
-        const auto *c = std::any_cast<CustomerModel>(&record);
-        if (!c)
-            return;
-        showSidePanel(
-            context,
-            [customer = *c](QWidget *parent) -> QWidget * {
-                return new CustomerDetailScreen(customer, parent);
-            },
-            PersonUi::panelOptions());
-    };
+    k.bindList(&UserProvider::customers, &UserProvider::isLoadingCustomers,
+               &UserProvider::fetchCustomers, customerRow, customerMatches);
+    k.bindDelete(&UserProvider::deleteCustomer);
+    k.bindPanels<CustomerModel, CustomerFormScreen, CustomerDetailScreen>();
     return k;
 }
 

@@ -18,13 +18,14 @@ PersonRowView employeeRow(const EmployeeModel &e) {
     row.name = e.fullName();
     row.tag = e.designation;
     row.mobile = e.mobile;
-    row.record = e;
     return row;
 }
 
 bool employeeMatches(const EmployeeModel &e, const QString &query) {
-    return e.fullName().toLower().contains(query) || e.designation.toLower().contains(query) ||
-           e.email.toLower().contains(query) || e.mobile.toLower().contains(query);
+    return e.fullName().contains(query, Qt::CaseInsensitive) ||
+           e.designation.contains(query, Qt::CaseInsensitive) ||
+           e.email.contains(query, Qt::CaseInsensitive) ||
+           e.mobile.contains(query, Qt::CaseInsensitive);
 }
 
 QString today() {
@@ -61,42 +62,10 @@ PersonListKind EmployeeListScreen::listKind() {
         true,
         "Failed to delete employee",
     };
-    k.rows = [](const UserProvider &users, const QString &query) {
-        QList<PersonRowView> rows;
-        for (const EmployeeModel &e : users.employees())
-            if (query.isEmpty() || employeeMatches(e, query))
-                rows.append(employeeRow(e));
-        return rows;
-    };
-    k.heldCount = [](const UserProvider &users) { return int(users.employees().size()); };
-    k.isLoading = [](const UserProvider &users) { return users.isLoadingEmployees(); };
-    k.fetch = [](UserProvider &users) { return users.fetchEmployees(); };
-    k.deleteRecord = [](UserProvider &users, QString id) {
-        return users.deleteEmployee(std::move(id));
-    };
-    k.openForm = [](QWidget *context, std::optional<std::any> record) {
-        std::optional<EmployeeModel> employee;
-        if (record)
-            if (const auto *e = std::any_cast<EmployeeModel>(&*record))
-                employee = *e;
-        return showSidePanel(
-            context,
-            [employee](QWidget *parent) -> QWidget * {
-                return new EmployeeFormScreen(employee, parent);
-            },
-            PersonUi::panelOptions());
-    };
-    k.openDetail = [](QWidget *context, const std::any &record) {
-        const auto *e = std::any_cast<EmployeeModel>(&record);
-        if (!e)
-            return;
-        showSidePanel(
-            context,
-            [employee = *e](QWidget *parent) -> QWidget * {
-                return new EmployeeDetailScreen(employee, parent);
-            },
-            PersonUi::panelOptions());
-    };
+    k.bindList(&UserProvider::employees, &UserProvider::isLoadingEmployees,
+               &UserProvider::fetchEmployees, employeeRow, employeeMatches);
+    k.bindDelete(&UserProvider::deleteEmployee);
+    k.bindPanels<EmployeeModel, EmployeeFormScreen, EmployeeDetailScreen>();
     return k;
 }
 

@@ -1,68 +1,74 @@
 #include "screens/users/person_list_page.h"
 
-#include "screens/users/person_screen_parts.h"
+#include "core/app_theme.h"
+#include "screens/users/person_row_delegate.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "ui/providers.h"
+#include "ui/record_filter_proxy.h"
+#include "ui/record_list_view.h"
 #include "ui/refreshable_scroll_area.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/data_table_card.h"
-#include "widgets/elided_label.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
-namespace {
+using Part = RecordRowDelegate::Part;
 
-// A row that reports a click on itself (not on its buttons and boxes, which take their own).
-class PersonRowFrame : public QFrame {
-public:
-    PersonRowFrame(std::function<void()> onTap, QWidget *parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap)) {
-        if (m_onTap)
-            setCursor(Qt::PointingHandCursor);
+QVariant PersonRowView::data(int role) const {
+    const auto optional = [](const std::optional<QString> &text) {
+        return text ? QVariant(*text) : QVariant();
+    };
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+    case NameRole:
+        return name;
+    case AvatarRole:
+        return avatarText;
+    case PillRole:
+        return optional(namePill);
+    case TagRole:
+        return optional(tag);
+    case EmailRole:
+        return optional(email);
+    case MobileRole:
+        return mobile;
+    case AddressRole:
+        return optional(address);
+    case AvatarBackgroundRole:
+        return avatarBackground;
+    default:
+        return {};
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        QFrame::mouseReleaseEvent(event);
-        if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->pos()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
-// Takes a rebuilt part out of the page at once; it is deleted once the event that may be running
-// inside it (a click on one of its boxes) has ended.
-void discard(QWidget *widget) {
-    if (!widget)
-        return;
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
 }
+
+namespace {
 
 QPushButton *navyButton(const QString &text, const QString &icon, QWidget *parent) {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QStringLiteral("addButton"));
-    button->setIcon(AppIcon::icon(icon, Qt::white, 18));
+    button->setIcon(AppIcon::icon(icon, AppTheme::white, 18));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #2B4356; color: white;"
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2;"
                                          " border: none; border-radius: 8px; padding: 10px 16px;"
-                                         " font-weight: 600; }"));
+                                         " font-weight: 600; }")
+                              .arg(AppTheme::primary.name(), AppTheme::white.name()));
     return button;
+}
+
+void clearSlot(QWidget *slot) {
+    for (QWidget *child : slot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        delete child;
 }
 
 } // namespace
@@ -72,6 +78,10 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
     , m_kind(std::move(kind)) {
     setObjectName(QStringLiteral("personListPage"));
     setProperty("routeName", m_kind.route);
+
+    m_model = m_kind.makeModel(this);
+    m_proxy = new RecordFilterProxy(this);
+    m_proxy->setSourceModel(m_model);
 
     auto *body = new QWidget;
     auto *bodyLayout = new QVBoxLayout(body);
@@ -98,19 +108,21 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
             m_searchField = new AppTextField(column);
             m_searchField->setObjectName(QStringLiteral("searchField"));
             m_searchField->setHint(*m_kind.searchHint);
-            m_searchField->setPrefixIcon(AppIcon::icon(QStringLiteral("search"), Qt::gray, 18));
+            m_searchField->setPrefixIcon(
+                AppIcon::icon(QStringLiteral("search"), AppTheme::mutedIcon, 18));
             if (m_kind.clearIcon) {
-                QAction *clear =
-                    m_searchField->setSuffixIcon(AppIcon::icon(QStringLiteral("x"), Qt::gray, 18));
+                QAction *clear = m_searchField->setSuffixIcon(
+                    AppIcon::icon(QStringLiteral("x"), AppTheme::mutedIcon, 18));
                 clear->setObjectName(QStringLiteral("clearSearch"));
                 clear->setVisible(false);
                 connect(clear, &QAction::triggered, this, [this] { m_searchField->clear(); });
             }
+            // Each keystroke filters the rows held; nothing is rebuilt.
             connect(m_searchField, &AppTextField::textChanged, this, [this](const QString &text) {
-                m_search = text;
                 if (QAction *clear = m_searchField->suffixAction())
                     clear->setVisible(!text.isEmpty());
-                rebuild();
+                m_proxy->setQuery(text.trimmed().toLower());
+                updateStates();
             });
             toolbar->addWidget(m_searchField, 1);
         } else {
@@ -125,11 +137,94 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
         columnLayout->addLayout(toolbar);
     }
 
-    m_dynamic = new QVBoxLayout;
-    m_dynamic->setSpacing(12);
-    columnLayout->addLayout(m_dynamic);
+    auto *dynamic = new QVBoxLayout;
+    dynamic->setSpacing(12);
+
+    // The selection bar (selectable lists, while something is selected).
+    auto *bar = new QFrame(column);
+    bar->setObjectName(QStringLiteral("selectionBar"));
+    bar->setStyleSheet(QStringLiteral("QFrame#selectionBar { background: %1;"
+                                      " border-radius: 8px; }")
+                           .arg(AppTheme::errorTint.name()));
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 6, 8, 6);
+    m_selectionCount = new QLabel(bar);
+    m_selectionCount->setObjectName(QStringLiteral("selectionCount"));
+    m_selectionCount->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::error.name()));
+    barRow->addWidget(m_selectionCount, 1);
+    auto *remove = new QToolButton(bar);
+    remove->setObjectName(QStringLiteral("bulkDeleteButton"));
+    remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 20));
+    remove->setAutoRaise(true);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setToolTip(QStringLiteral("Delete"));
+    connect(remove, &QToolButton::clicked, this, [this] { deleteSelection(); });
+    barRow->addWidget(remove);
+    bar->hide();
+    m_selectionBar = bar;
+    dynamic->addWidget(bar);
+
+    // The centred indicator of a first load, in place of the card.
+    m_centredSlot = new QWidget(column);
+    m_centredSlot->setObjectName(QStringLiteral("centredSlot"));
+    auto *centredLayout = new QVBoxLayout(m_centredSlot);
+    centredLayout->setContentsMargins(0, 0, 0, 0);
+    m_centredSlot->hide();
+    dynamic->addWidget(m_centredSlot);
+
+    // The card: its heading end, then the empty or loading line, or the rows.
+    QWidget *trailing = nullptr;
+    if (m_kind.selectable) {
+        m_selectAll = new QCheckBox(QStringLiteral("Select All"));
+        m_selectAll->setObjectName(QStringLiteral("selectAllCheckBox"));
+        connect(m_selectAll, &QCheckBox::clicked, this, &PersonListPage::selectAll);
+        trailing = m_selectAll;
+    } else {
+        m_trailingSlot = new QWidget;
+        m_trailingSlot->setObjectName(QStringLiteral("cardTrailingSlot"));
+        auto *slotLayout = new QHBoxLayout(m_trailingSlot);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        trailing = m_trailingSlot;
+    }
+    auto *cardBody = new QWidget;
+    auto *cardColumn = new QVBoxLayout(cardBody);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(0);
+    m_emptyIcon = new QLabel(cardBody);
+    m_emptyIcon->setObjectName(QStringLiteral("emptyIcon"));
+    m_emptyIcon->setAlignment(Qt::AlignCenter);
+    m_emptyIcon->setPixmap(AppIcon::pixmap(QStringLiteral("users"), AppTheme::mutedIcon, 48));
+    m_emptyIcon->setContentsMargins(0, 24, 0, 0);
+    m_emptyIcon->hide();
+    cardColumn->addWidget(m_emptyIcon);
+    m_emptyText = PersonUi::centredText(QString(), cardBody);
+    cardColumn->addWidget(m_emptyText);
+
+    m_view = new RecordListView(cardBody);
+    auto *delegate = new PersonRowDelegate(m_kind, m_view);
+    delegate->setCheckable(m_kind.selectable);
+    delegate->setActions(bool(m_kind.openDetail), bool(m_kind.openForm), bool(m_kind.deleteRecord));
+    m_view->setRowDelegate(delegate);
+    m_view->setRowTapEnabled(m_kind.rowTapViews && m_kind.openDetail);
+    m_view->setModel(m_proxy);
+    connect(m_view, &RecordListView::partActivated, this, &PersonListPage::activate);
+    cardColumn->addWidget(m_view);
+
+    DataTableCard::Fields card;
+    card.title = m_kind.cardTitle;
+    card.subtitle = QString();
+    card.trailing = trailing;
+    card.body = cardBody;
+    m_card = new DataTableCard(std::move(card), column);
+    m_card->setObjectName(QStringLiteral("personCard"));
+    dynamic->addWidget(m_card);
+
+    columnLayout->addLayout(dynamic);
     columnLayout->addStretch(1);
     m_scroll->setWidget(column);
+
+    connect(m_model, &RecordListModelBase::selectionChanged, this, &PersonListPage::updateStates);
 
     AppScaffold::Fields frame;
     frame.currentRoute = m_kind.route;
@@ -141,10 +236,11 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scaffold);
 
-    rebuild();
+    refresh();
 
     // The first load goes out once the page is on screen.
     QTimer::singleShot(0, this, [this] {
+        refresh();
         reload();
         if (m_kind.alsoLoad)
             m_kind.alsoLoad(this);
@@ -162,7 +258,7 @@ UserProvider *PersonListPage::holder() const {
     auto *self = const_cast<PersonListPage *>(this);
     self->m_holder = &root->read<UserProvider>();
     // Found once the page sits under the provider scope: from then on it follows the holder.
-    connect(self->m_holder, &ChangeNotifier::changed, self, &PersonListPage::rebuild,
+    connect(self->m_holder, &ChangeNotifier::changed, self, &PersonListPage::refresh,
             Qt::UniqueConnection);
     return m_holder;
 }
@@ -178,228 +274,104 @@ QCoro::Task<> PersonListPage::reload() {
     }
 }
 
-QString PersonListPage::query() const {
-    return m_search.trimmed().toLower();
-}
-
-void PersonListPage::rebuild() {
-    discard(m_content);
+void PersonListPage::refresh() {
     const UserProvider *users = holder();
     if (!users)
         return;
-    const QList<PersonRowView> rows = m_kind.rows(*users, query());
-    const int held = m_kind.heldCount(*users);
-    const bool loading = m_kind.isLoading(*users);
-
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("personListContent"));
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-
-    if (m_kind.selectable && !m_selection.isEmpty()) {
-        auto *bar = new QFrame(content);
-        bar->setObjectName(QStringLiteral("selectionBar"));
-        bar->setStyleSheet(QStringLiteral("QFrame#selectionBar { background: #FFECEF;"
-                                          " border-radius: 8px; }"));
-        auto *barRow = new QHBoxLayout(bar);
-        barRow->setContentsMargins(16, 6, 8, 6);
-        auto *count = new QLabel(
-            QString::number(m_selection.size()) + QStringLiteral(" item(s) selected"), bar);
-        count->setObjectName(QStringLiteral("selectionCount"));
-        count->setStyleSheet(QStringLiteral("color: #DC3545; font-weight: 600;"));
-        barRow->addWidget(count, 1);
-        auto *remove = new QToolButton(bar);
-        remove->setObjectName(QStringLiteral("bulkDeleteButton"));
-        remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), PersonUi::failureRed, 20));
-        remove->setAutoRaise(true);
-        remove->setCursor(Qt::PointingHandCursor);
-        connect(remove, &QToolButton::clicked, this, [this] { deleteSelection(); });
-        barRow->addWidget(remove);
-        layout->addWidget(bar);
-    }
-
-    const bool centred = m_kind.loading != PersonListKind::Loading::SpinnerInCard;
-    if (centred && loading && held == 0)
-        layout->addWidget(PersonUi::centredProgress(content));
-    else
-        layout->addWidget(buildCard(rows));
-
-    m_dynamic->addWidget(content);
-    content->show();
-    m_content = content;
+    m_kind.follow(*m_model, *users);
+    updateStates();
 }
 
-QWidget *PersonListPage::buildCard(const QList<PersonRowView> &rows) {
+void PersonListPage::updateStates() {
     const UserProvider *users = holder();
-    const bool loading = users && m_kind.isLoading(*users);
     const int held = users ? m_kind.heldCount(*users) : 0;
+    const bool loading = users && m_kind.isLoading(*users);
+    const int shown = m_proxy->rowCount();
+    const QStringList &selected = m_model->selection();
 
-    DataTableCard::Fields card;
-    card.title = m_kind.cardTitle;
-    card.subtitle = m_kind.cardSubtitle(int(rows.size()), held);
-    if (m_kind.selectable) {
-        auto *selectAllBox = new QCheckBox(QStringLiteral("Select All"));
-        selectAllBox->setObjectName(QStringLiteral("selectAllCheckBox"));
-        selectAllBox->setChecked(!rows.isEmpty() && m_selection.size() == rows.size());
-        connect(selectAllBox, &QCheckBox::clicked, this,
-                [this, rows](bool checked) { selectAll(checked, rows); });
-        card.trailing = selectAllBox;
-    } else if (loading && m_kind.loading != PersonListKind::Loading::CentredWhileEmpty) {
-        card.trailing = PersonUi::spinner(18);
-    }
+    m_selectionBar->setVisible(m_kind.selectable && !selected.isEmpty());
+    m_selectionCount->setText(QString::number(selected.size()) +
+                              QStringLiteral(" item(s) selected"));
 
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    if (rows.isEmpty()) {
-        if (m_kind.emptyIcon) {
-            auto *icon = new QLabel(body);
-            icon->setObjectName(QStringLiteral("emptyIcon"));
-            icon->setAlignment(Qt::AlignCenter);
-            icon->setPixmap(AppIcon::pixmap(QStringLiteral("users"), Qt::gray, 48));
-            icon->setContentsMargins(0, 24, 0, 0);
-            column->addWidget(icon);
-        }
-        const QString text = loading && m_kind.loadingText ? *m_kind.loadingText : m_kind.emptyText;
-        column->addWidget(PersonUi::centredText(text, body));
+    const bool centred =
+        m_kind.loading != PersonListKind::Loading::SpinnerInCard && loading && held == 0;
+    // The indicators run only while they show.
+    if (centred && !m_centredSlot->findChild<QWidget *>(QStringLiteral("centredProgress")))
+        m_centredSlot->layout()->addWidget(PersonUi::centredProgress(m_centredSlot));
+    else if (!centred)
+        clearSlot(m_centredSlot);
+    m_centredSlot->setVisible(centred);
+    m_card->setVisible(!centred);
+    if (centred)
+        return;
+
+    m_card->setSubtitle(m_kind.cardSubtitle(shown, held));
+    if (m_selectAll) {
+        m_selectAll->setChecked(shown > 0 && selected.size() == shown);
     } else {
-        for (int i = 0; i < rows.size(); ++i) {
-            if (i > 0)
-                column->addWidget(PersonUi::divider(body));
-            column->addWidget(buildRow(rows.at(i), body));
-        }
+        const bool spinner =
+            loading && m_kind.loading != PersonListKind::Loading::CentredWhileEmpty;
+        const bool showing =
+            m_trailingSlot->findChild<QWidget *>(QStringLiteral("progressSpinner"));
+        if (spinner && !showing)
+            m_trailingSlot->layout()->addWidget(PersonUi::spinner(18, m_trailingSlot));
+        else if (!spinner && showing)
+            clearSlot(m_trailingSlot);
     }
-    card.body = body;
-    auto *widget = new DataTableCard(std::move(card));
-    widget->setObjectName(QStringLiteral("personCard"));
-    return widget;
+
+    m_view->fitHeight();
+    const bool empty = shown == 0;
+    m_emptyIcon->setVisible(empty && m_kind.emptyIcon);
+    m_emptyText->setText(loading && m_kind.loadingText ? *m_kind.loadingText : m_kind.emptyText);
+    m_emptyText->setVisible(empty);
+    m_view->setVisible(!empty);
 }
 
-QWidget *PersonListPage::buildRow(const PersonRowView &row, QWidget *parent) {
-    std::function<void()> onTap;
-    if (m_kind.rowTapViews && m_kind.openDetail)
-        onTap = [this, record = row.record] { openDetail(record); };
-    auto *frame = new PersonRowFrame(onTap, parent);
-    frame->setObjectName(QStringLiteral("personRow"));
-    frame->setProperty("personId", row.id);
-    const bool selected = m_kind.selectable && m_selection.contains(row.id);
-    frame->setProperty("selected", selected);
-    frame->setStyleSheet(selected
-                             ? QStringLiteral("QFrame#personRow { background: rgba(232, 238,"
-                                              " 252, 0.4); }")
-                             : QStringLiteral("QFrame#personRow { background: transparent; }"));
-    auto *line = new QHBoxLayout(frame);
-    line->setContentsMargins(12, 10, 12, 10);
-    line->setSpacing(12);
-
-    if (m_kind.selectable) {
-        auto *box = new QCheckBox(frame);
-        box->setObjectName(QStringLiteral("rowCheckBox"));
-        box->setChecked(selected);
-        connect(box, &QCheckBox::clicked, this,
-                [this, id = row.id](bool checked) { setSelected(id, checked); });
-        line->addWidget(box);
+void PersonListPage::activate(RecordRowDelegate::Part part, const QModelIndex &index) {
+    const QModelIndex source = m_proxy->mapToSource(index);
+    if (!source.isValid())
+        return;
+    const PersonRowView row = m_model->rowAt(source.row());
+    const std::any record = m_model->recordAt(source.row());
+    switch (part) {
+    case Part::CheckBox:
+        if (m_kind.selectable)
+            m_model->setSelected(row.id, !m_model->isSelected(row.id));
+        break;
+    case Part::Row:
+        if (m_kind.rowTapViews)
+            openDetail(record);
+        break;
+    case Part::View:
+        openDetail(record);
+        break;
+    case Part::Edit:
+        openForm(record);
+        break;
+    case Part::Delete:
+        if (m_kind.deleteRecord && row.canDelete)
+            deleteOne(row);
+        break;
+    case Part::None:
+        break;
     }
-    line->addWidget(
-        PersonUi::avatar(row.avatarText, 40, row.avatarBackground, QString(), 0, frame));
-
-    auto *name = new QLabel(row.name, frame);
-    name->setObjectName(QStringLiteral("rowName"));
-    QFont bold = name->font();
-    bold.setBold(true);
-    name->setFont(bold);
-
-    QWidget *tag = nullptr;
-    if (row.tag) {
-        tag = PersonUi::chip(*row.tag,
-                             m_kind.layout == PersonListKind::RowLayout::Tile ? QColor(0xFFF5F5F5)
-                                                                              : QColor(0xFFE8EEFC),
-                             PersonUi::navy, frame);
-        tag->setObjectName(QStringLiteral("rowTag"));
-    }
-    QWidget *email = row.email ? PersonUi::iconText(QStringLiteral("mail"), *row.email, Qt::gray,
-                                                    frame, QStringLiteral("rowEmail"))
-                               : nullptr;
-    QWidget *mobile = PersonUi::iconText(QStringLiteral("phone"), row.mobile, Qt::gray, frame,
-                                         QStringLiteral("rowMobile"));
-
-    if (m_kind.layout == PersonListKind::RowLayout::Tile) {
-        auto *text = new QVBoxLayout;
-        text->setSpacing(4);
-        auto *title = new QHBoxLayout;
-        title->setSpacing(8);
-        title->addWidget(name);
-        if (row.namePill) {
-            QLabel *pill = PersonUi::chip(*row.namePill, QColor(0xFFEBF3FF), PersonUi::navy, frame);
-            pill->setObjectName(QStringLiteral("rowPill"));
-            title->addWidget(pill);
-        }
-        title->addStretch(1);
-        text->addLayout(title);
-        auto *subtitle = new QHBoxLayout;
-        subtitle->setSpacing(12);
-        if (tag)
-            subtitle->addWidget(tag);
-        if (email)
-            subtitle->addWidget(email);
-        subtitle->addWidget(mobile);
-        subtitle->addStretch(1);
-        text->addLayout(subtitle);
-        if (row.address) {
-            auto *address = new ElidedLabel(*row.address, frame);
-            address->setObjectName(QStringLiteral("rowAddress"));
-            address->setColor(Qt::gray);
-            text->addWidget(address);
-        }
-        line->addLayout(text, 1);
-    } else {
-        auto *nameColumn = new QVBoxLayout;
-        nameColumn->setSpacing(4);
-        nameColumn->addWidget(name);
-        if (tag)
-            nameColumn->addWidget(tag, 0, Qt::AlignLeft);
-        line->addLayout(nameColumn, 2);
-        auto *contact = new QVBoxLayout;
-        contact->setSpacing(4);
-        if (email)
-            contact->addWidget(email);
-        contact->addWidget(mobile);
-        line->addLayout(contact, 3);
-    }
-
-    ActionButtonsRow::Handler onView, onEdit, onDelete;
-    if (m_kind.openDetail)
-        onView = [this, record = row.record] { openDetail(record); };
-    if (m_kind.openForm)
-        onEdit = [this, record = row.record] { openForm(record); };
-    if (m_kind.deleteRecord && row.canDelete)
-        onDelete = [this, row] { deleteOne(row); };
-    line->addWidget(new ActionButtonsRow(onView, onEdit, onDelete, frame));
-    return frame;
 }
 
-void PersonListPage::setSelected(const QString &id, bool selected) {
-    if (selected) {
-        if (!m_selection.contains(id))
-            m_selection.append(id);
-    } else {
-        m_selection.removeAll(id);
-    }
-    rebuild();
-}
-
-void PersonListPage::selectAll(bool checked, const QList<PersonRowView> &rows) {
-    if (checked) {
-        for (const PersonRowView &row : rows)
-            if (!m_selection.contains(row.id))
-                m_selection.append(row.id);
-    } else {
+void PersonListPage::selectAll(bool checked) {
+    if (!checked) {
         // Unchecking empties the whole selection, rows hidden by the search included.
-        m_selection.clear();
+        m_model->setSelection({});
+        updateStates();
+        return;
     }
-    rebuild();
+    QStringList ids = m_model->selection();
+    for (int row = 0; row < m_proxy->rowCount(); ++row) {
+        const QString id = m_proxy->index(row, 0).data(RecordListModelBase::IdRole).toString();
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    m_model->setSelection(ids);
+    updateStates();
 }
 
 QCoro::Task<> PersonListPage::deleteOne(PersonRowView row) {
@@ -433,7 +405,7 @@ QCoro::Task<> PersonListPage::deleteOne(PersonRowView row) {
 QCoro::Task<> PersonListPage::deleteSelection() {
     try {
         QPointer<PersonListPage> self(this);
-        const QStringList ids = m_selection;
+        const QStringList ids = m_model->selection();
         if (ids.isEmpty())
             co_return;
         const PersonListKind::BulkTexts texts = m_kind.bulk;
@@ -459,8 +431,8 @@ QCoro::Task<> PersonListPage::deleteSelection() {
         if (!self)
             co_return;
         // The ones that could not be deleted stay selected, so that the user can try again.
-        m_selection = failed;
-        rebuild();
+        m_model->setSelection(failed);
+        updateStates();
         if (failed.isEmpty())
             PersonUi::showPlain(this, texts.done(count));
         else

@@ -20,7 +20,6 @@ PersonRowView staffRow(const StaffModel &s) {
     row.mobile = s.mobile;
     // Exactly "branch admin" in any case; other spellings can be deleted.
     row.canDelete = s.role.toLower() != QLatin1String("branch admin");
-    row.record = s;
     return row;
 }
 
@@ -51,41 +50,10 @@ PersonListKind StaffListScreen::listKind() {
         true,
         "Failed to remove staff member",
     };
-    k.rows = [](const UserProvider &users, const QString &) {
-        QList<PersonRowView> rows;
-        for (const StaffModel &s : users.supportStaff())
-            rows.append(staffRow(s));
-        return rows;
-    };
-    k.heldCount = [](const UserProvider &users) { return int(users.supportStaff().size()); };
-    k.isLoading = [](const UserProvider &users) { return users.isLoadingSupportStaff(); };
-    k.fetch = [](UserProvider &users) { return users.fetchSupportStaff(); };
-    k.deleteRecord = [](UserProvider &users, QString id) {
-        return users.deleteSupportStaff(std::move(id));
-    };
-    k.openForm = [](QWidget *context, std::optional<std::any> record) {
-        std::optional<StaffModel> member;
-        if (record)
-            if (const auto *s = std::any_cast<StaffModel>(&*record))
-                member = *s;
-        return showSidePanel(
-            context,
-            [member](QWidget *parent) -> QWidget * {
-                return new SupportStaffFormScreen(member, parent);
-            },
-            PersonUi::panelOptions());
-    };
-    k.openDetail = [](QWidget *context, const std::any &record) {
-        const auto *s = std::any_cast<StaffModel>(&record);
-        if (!s)
-            return;
-        showSidePanel(
-            context,
-            [member = *s](QWidget *parent) -> QWidget * {
-                return new SupportStaffDetailScreen(member, parent);
-            },
-            PersonUi::panelOptions());
-    };
+    k.bindList(&UserProvider::supportStaff, &UserProvider::isLoadingSupportStaff,
+               &UserProvider::fetchSupportStaff, staffRow);
+    k.bindDelete(&UserProvider::deleteSupportStaff);
+    k.bindPanels<StaffModel, SupportStaffFormScreen, SupportStaffDetailScreen>();
     return k;
 }
 

@@ -1,0 +1,206 @@
+#include "screens/users/person_row_delegate.h"
+
+#include "core/app_theme.h"
+#include "ui/app_icon.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+constexpr int avatarSize = 40;
+constexpr int iconSize = 14;
+constexpr int iconGap = 4;
+constexpr int lineGap = 4;
+constexpr int chipPaddingX = 6;
+constexpr int chipPaddingY = 2;
+
+QFont pixelFont(int pixels, bool bold) {
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QString textOf(const QModelIndex &index, int role) {
+    return index.data(role).toString();
+}
+
+} // namespace
+
+PersonRowDelegate::PersonRowDelegate(const PersonListKind &kind, QObject *parent)
+    : RecordRowDelegate(parent)
+    , m_layout(kind.layout)
+    , m_addressLine(kind.addressLine)
+    , m_text(pixelFont(AppTheme::listTextPx, false))
+    , m_bold(pixelFont(AppTheme::listTextPx, true))
+    , m_chip(pixelFont(AppTheme::chipTextPx, true)) {
+    Look look;
+    look.divider = AppTheme::divider;
+    look.selectedBackground = AppTheme::rowSelected;
+    look.hoverBackground = AppTheme::actionHover;
+    look.focusFrame = AppTheme::primary;
+    look.viewColour = AppTheme::primary;
+    look.editColour = AppTheme::primary;
+    look.deleteColour = AppTheme::error;
+    const int name = QFontMetrics(m_bold).height();
+    int content = 0;
+    if (m_layout == PersonListKind::RowLayout::Tile) {
+        content = qMax(name, chipHeight()) + lineGap + qMax(lineHeight(), chipHeight());
+        if (m_addressLine)
+            content += lineGap + lineHeight();
+    } else {
+        content = qMax(name + lineGap + chipHeight(), 2 * lineHeight() + lineGap);
+    }
+    look.contentHeight = qMax(avatarSize, content);
+    setLook(look);
+}
+
+int PersonRowDelegate::chipHeight() const {
+    return QFontMetrics(m_chip).height() + 2 * chipPaddingY;
+}
+
+int PersonRowDelegate::lineHeight() const {
+    return qMax(QFontMetrics(m_text).height(), iconSize);
+}
+
+int PersonRowDelegate::drawChip(QPainter *painter, int left, int centreY, const QString &text,
+                                const QColor &background, int maxWidth) const {
+    if (maxWidth <= 2 * chipPaddingX)
+        return 0;
+    const QFontMetrics metrics(m_chip);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth - 2 * chipPaddingX);
+    const int width = metrics.horizontalAdvance(shown) + 2 * chipPaddingX;
+    const QRect chip(left, centreY - chipHeight() / 2, width, chipHeight());
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(background);
+    painter->drawRoundedRect(chip, 4, 4);
+    painter->setFont(m_chip);
+    painter->setPen(AppTheme::primary);
+    painter->drawText(chip, Qt::AlignCenter, shown);
+    return width;
+}
+
+int PersonRowDelegate::drawIconText(QPainter *painter, int left, int centreY, const QString &icon,
+                                    const QString &text, int maxWidth) const {
+    if (maxWidth <= iconSize)
+        return 0;
+    painter->drawPixmap(QRect(left, centreY - iconSize / 2, iconSize, iconSize),
+                        AppIcon::pixmap(icon, AppTheme::mutedIcon, iconSize,
+                                        painter->device()->devicePixelRatioF()));
+    const QFontMetrics metrics(m_text);
+    const int textLeft = left + iconSize + iconGap;
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth - iconSize - iconGap);
+    const int width = metrics.horizontalAdvance(shown);
+    painter->setFont(m_text);
+    painter->setPen(AppTheme::mutedIcon);
+    painter->drawText(QRect(textLeft, centreY - lineHeight() / 2, width + 1, lineHeight()),
+                      Qt::AlignLeft | Qt::AlignVCenter, shown);
+    return iconSize + iconGap + width;
+}
+
+void PersonRowDelegate::drawAvatar(QPainter *painter, const QRect &rect,
+                                   const QModelIndex &index) const {
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(index.data(PersonRowView::AvatarBackgroundRole).value<QColor>());
+    painter->drawEllipse(rect);
+    painter->setFont(m_bold);
+    painter->setPen(AppTheme::primary);
+    painter->drawText(rect, Qt::AlignCenter, textOf(index, PersonRowView::AvatarRole));
+}
+
+void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const QModelIndex &index,
+                                     const QStyleOptionViewItem &) const {
+    const int centre = rect.center().y();
+    drawAvatar(painter, QRect(rect.left(), centre - avatarSize / 2 + 1, avatarSize, avatarSize),
+               index);
+    const int left = rect.left() + avatarSize + look().spacing;
+    const int width = rect.right() + 1 - left;
+    if (width <= 0)
+        return;
+
+    const QString name = textOf(index, PersonRowView::NameRole);
+    const QVariant tag = index.data(PersonRowView::TagRole);
+    const QVariant email = index.data(PersonRowView::EmailRole);
+    const QString mobile = textOf(index, PersonRowView::MobileRole);
+    const QFontMetrics boldMetrics(m_bold);
+    const int nameHeight = boldMetrics.height();
+
+    if (m_layout == PersonListKind::RowLayout::Tile) {
+        const int first = qMax(nameHeight, chipHeight());
+        const int second = qMax(lineHeight(), chipHeight());
+        const int block = first + lineGap + second + (m_addressLine ? lineGap + lineHeight() : 0);
+        const int top = centre - block / 2;
+
+        // Name and pill.
+        const QVariant pill = index.data(PersonRowView::PillRole);
+        const int pillWidth =
+            pill.isValid()
+                ? QFontMetrics(m_chip).horizontalAdvance(pill.toString()) + 2 * chipPaddingX
+                : 0;
+        const int nameRoom = pill.isValid() ? qMax(0, width - pillWidth - 8) : width;
+        const QString shownName = boldMetrics.elidedText(name, Qt::ElideRight, nameRoom);
+        const int nameWidth = boldMetrics.horizontalAdvance(shownName);
+        painter->setFont(m_bold);
+        painter->setPen(AppTheme::black);
+        painter->drawText(QRect(left, top, nameWidth + 1, first), Qt::AlignLeft | Qt::AlignVCenter,
+                          shownName);
+        if (pill.isValid())
+            drawChip(painter, left + nameWidth + 8, top + first / 2, pill.toString(),
+                     AppTheme::primaryTint, width - nameWidth - 8);
+
+        // Tag, e-mail, mobile.
+        const int lineCentre = top + first + lineGap + second / 2;
+        int x = left;
+        const int end = left + width;
+        if (tag.isValid())
+            x += drawChip(painter, x, lineCentre, tag.toString(), AppTheme::neutralTint, end - x) +
+                 12;
+        if (email.isValid())
+            x += drawIconText(painter, x, lineCentre, QStringLiteral("mail"), email.toString(),
+                              end - x) +
+                 12;
+        drawIconText(painter, x, lineCentre, QStringLiteral("phone"), mobile, end - x);
+
+        if (m_addressLine) {
+            const QFontMetrics metrics(m_text);
+            const int lineTop = top + first + lineGap + second + lineGap;
+            painter->setFont(m_text);
+            painter->setPen(AppTheme::mutedIcon);
+            painter->drawText(QRect(left, lineTop, width, lineHeight()),
+                              Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(textOf(index, PersonRowView::AddressRole),
+                                                 Qt::ElideRight, width));
+        }
+        return;
+    }
+
+    // Columns: the name column takes 2 shares of the width, the contact column 3.
+    const int gap = look().spacing;
+    const int nameColumn = qMax(0, (width - gap) * 2 / 5);
+    const int contactLeft = left + nameColumn + gap;
+    const int contactWidth = qMax(0, left + width - contactLeft);
+
+    const int nameBlock = nameHeight + (tag.isValid() ? lineGap + chipHeight() : 0);
+    const int nameTop = centre - nameBlock / 2;
+    painter->setFont(m_bold);
+    painter->setPen(AppTheme::black);
+    painter->drawText(QRect(left, nameTop, nameColumn, nameHeight),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      boldMetrics.elidedText(name, Qt::ElideRight, nameColumn));
+    if (tag.isValid())
+        drawChip(painter, left, nameTop + nameHeight + lineGap + chipHeight() / 2, tag.toString(),
+                 AppTheme::avatarTint, nameColumn);
+
+    const int lines = email.isValid() ? 2 : 1;
+    const int contactBlock = lines * lineHeight() + (lines - 1) * lineGap;
+    int lineCentre = centre - contactBlock / 2 + lineHeight() / 2;
+    if (email.isValid()) {
+        drawIconText(painter, contactLeft, lineCentre, QStringLiteral("mail"), email.toString(),
+                     contactWidth);
+        lineCentre += lineHeight() + lineGap;
+    }
+    drawIconText(painter, contactLeft, lineCentre, QStringLiteral("phone"), mobile, contactWidth);
+}

@@ -1,0 +1,24 @@
+#include "ui/record_filter_proxy.h"
+
+#include "ui/record_list_model.h"
+
+RecordFilterProxy::RecordFilterProxy(QObject *parent)
+    : QSortFilterProxyModel(parent) {
+    setDynamicSortFilter(false);
+}
+
+void RecordFilterProxy::setQuery(const QString &query) {
+    if (query == m_query)
+        return;
+    m_query = query;
+    invalidateFilter();
+}
+
+bool RecordFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
+    if (m_query.isEmpty())
+        return true;
+    if (m_matcher)
+        return m_matcher(sourceRow, m_query);
+    const auto *records = qobject_cast<const RecordListModelBase *>(sourceModel());
+    return records && records->matchesAt(sourceRow, m_query);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+#include <QModelIndex>
+#include <QStyledItemDelegate>
+
+// The frame every painted list row shares, left to right: a check box (selectable lists), the
+// kind's content, and the View, Edit and Delete icon buttons; rows after the first are separated
+// by a 1-pixel divider. It hit-tests those parts, shows their tooltips ("View", "Edit",
+// "Delete") and marks the hovered button. A kind paints its content in `paintContent`.
+class RecordRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    enum class Part { None, Row, CheckBox, View, Edit, Delete };
+
+    struct Look {
+        QMargins padding{12, 10, 12, 10};
+        int spacing = 12;
+        int contentHeight = 40; // between the top and bottom paddings
+        int checkBoxSize = 18;
+        int iconSize = 19;
+        int buttonPadding = 6; // around each button's icon
+        QColor divider;
+        QColor selectedBackground;
+        QColor hoverBackground; // behind the hovered button
+        QColor focusFrame;      // around the row that has the keyboard focus
+        QColor viewColour;
+        QColor editColour;
+        QColor deleteColour;
+    };
+
+    explicit RecordRowDelegate(QObject *parent = nullptr);
+
+    const Look &look() const { return m_look; }
+    void setLook(const Look &look) { m_look = look; }
+    bool isCheckable() const { return m_checkable; }
+    void setCheckable(bool checkable) { m_checkable = checkable; }
+    // Which buttons the rows offer; Delete also needs the row's CanDeleteRole.
+    void setActions(bool view, bool edit, bool remove);
+
+    // Every row has the same height (the view lays rows out without asking each one).
+    int rowHeight() const;
+    bool offers(Part part, const QModelIndex &index) const;
+    // Where `part` of the row drawn in `rowRect` stands; empty when the row does not show it.
+    QRect partRect(const QRect &rowRect, const QModelIndex &index, Part part) const;
+    Part partAt(const QRect &rowRect, const QModelIndex &index, const QPoint &pos) const;
+    // The kind's content: between the check box and the buttons, inside the paddings.
+    QRect contentRect(const QRect &rowRect, const QModelIndex &index) const;
+    static QString tooltip(Part part);
+
+    void setHovered(const QPersistentModelIndex &index, Part part);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+protected:
+    virtual void paintContent(QPainter *painter, const QRect &rect, const QModelIndex &index,
+                              const QStyleOptionViewItem &option) const = 0;
+
+private:
+    QRect innerRect(const QRect &rowRect) const;
+    QList<Part> buttonsOf(const QModelIndex &index) const;
+
+    Look m_look;
+    bool m_checkable = false;
+    bool m_view = true;
+    bool m_edit = true;
+    bool m_delete = true;
+    QPersistentModelIndex m_hoveredIndex;
+    Part m_hoveredPart = Part::None;
+};

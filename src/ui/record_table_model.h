@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ui/record_list_model.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// The table variant of the record list frame (see record_list_model.h): a holder's records in
+// columns, for the table-shaped lists (tax records, stock, the job-card queue). A kind describes
+// its columns; each cell is asked for only when a view shows it. Like RecordListModel it keeps a
+// shallow copy of the holder's list, so following the same list again costs nothing. The row's
+// record id is given under RecordListModelBase::IdRole.
+template <class Record> class RecordTableModel : public QAbstractTableModel {
+public:
+    struct Column {
+        QString title;
+        std::function<QVariant(const Record &)> value;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+
+    explicit RecordTableModel(QList<Column> columns, QObject *parent = nullptr)
+        : QAbstractTableModel(parent)
+        , m_columns(std::move(columns)) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_records.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (!index.isValid() || index.row() >= m_records.size() ||
+            index.column() >= m_columns.size())
+            return {};
+        const Record &record = m_records.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return m_columns.at(index.column()).value(record);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(m_columns.at(index.column()).alignment);
+        case RecordListModelBase::IdRole:
+            return record.id;
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_columns.at(section).title;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(m_columns.at(section).alignment);
+        return {};
+    }
+
+    const QList<Record> &records() const { return m_records; }
+
+    // Takes the holder's list; gives false (and does nothing) when it is the list already held.
+    bool follow(const QList<Record> &records) {
+        if (m_following && m_records.isSharedWith(records))
+            return false;
+        beginResetModel();
+        m_following = true;
+        m_records = records;
+        endResetModel();
+        return true;
+    }
+
+private:
+    QList<Column> m_columns;
+    QList<Record> m_records;
+    bool m_following = false;
+};

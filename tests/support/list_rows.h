@@ -1,0 +1,97 @@
+#pragma once
+
+// Rows painted by a delegate, found as a user meets them: through the view's model (ids and texts
+// by role) and the view's visual rects (where a row's check box and buttons stand).
+
+#include "support/test_input.h"
+#include "ui/record_list_model.h"
+#include "ui/record_list_view.h"
+
+#include <QModelIndex>
+#include <QStringList>
+#include <QTest>
+
+namespace ListRows {
+
+using Part = RecordRowDelegate::Part;
+
+// The visible record list view inside `root` that was made last; null when none shows.
+inline RecordListView *view(QWidget *root) {
+    if (!root)
+        return nullptr;
+    const QList<RecordListView *> all = root->findChildren<RecordListView *>();
+    for (auto it = all.crbegin(); it != all.crend(); ++it)
+        if ((*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+// The shown row of that record id (in the view's model, after the search), or an invalid index.
+inline QModelIndex indexOf(RecordListView *view, const QString &id) {
+    if (!view || !view->model())
+        return {};
+    QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data(RecordListModelBase::IdRole).toString() == id)
+            return index;
+    }
+    return {};
+}
+
+// The shown rows' values of `role`, top to bottom (none while the view is hidden).
+inline QStringList texts(RecordListView *view, int role = Qt::DisplayRole) {
+    QStringList shown;
+    if (!view || !view->isVisible() || !view->model())
+        return shown;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        shown << view->model()->index(row, 0).data(role).toString();
+    return shown;
+}
+
+inline int count(RecordListView *view) {
+    return view && view->isVisible() && view->model() ? view->model()->rowCount() : 0;
+}
+
+// The row's value of `role`; "<no row>" when the row is not shown.
+inline QString text(RecordListView *view, const QString &id, int role) {
+    const QModelIndex index = indexOf(view, id);
+    return index.isValid() ? index.data(role).toString() : QStringLiteral("<no row>");
+}
+
+inline bool isSelected(RecordListView *view, const QString &id) {
+    return indexOf(view, id).data(RecordListModelBase::SelectedRole).toBool();
+}
+
+// Whether the row shows that part (a button, the check box).
+inline bool offers(RecordListView *view, const QString &id, Part part) {
+    const QModelIndex index = indexOf(view, id);
+    return index.isValid() && !view->partRect(index, part).isEmpty();
+}
+
+// Clicks the part of the row as a user would: the page scrolls the row into view, then a click
+// lands at the middle of the part.
+inline bool click(RecordListView *view, const QString &id, Part part) {
+    const QModelIndex index = indexOf(view, id);
+    if (!index.isValid()) {
+        qWarning() << "no shown row" << id;
+        return false;
+    }
+    const QRect rect = view->partRect(index, part);
+    if (rect.isEmpty()) {
+        qWarning() << "the row does not show that part" << id << int(part);
+        return false;
+    }
+    view->scrollTo(index);
+    QWidget *viewport = view->viewport();
+    if (!QTest::qWaitFor(
+            [&] { return TestInput::reachable(viewport, view->partRect(index, part).center()); },
+            1000)) {
+        qWarning() << "row out of reach" << id;
+        return false;
+    }
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, view->partRect(index, part).center());
+    return true;
+}
+
+} // namespace ListRows

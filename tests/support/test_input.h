@@ -1,0 +1,121 @@
+#pragma once
+
+// Input as a user gives it, shared by every screen test. Each helper that can fail answers false
+// (with a warning) when it could not act; call it inside QVERIFY.
+
+#include "ui/app_dropdown.h"
+#include "ui/app_text_field.h"
+#include "ui/searchable_dropdown.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextEdit>
+
+namespace TestInput {
+
+// A left click at the middle of `widget`.
+inline void click(QWidget *widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// Types into `input` after giving it the keyboard focus (a line edit, text edit or any widget
+// that takes keys).
+inline void typeInto(QWidget *input, const QString &text) {
+    input->setFocus();
+    QTest::keyClicks(input, text);
+}
+
+// Types as the user would, so that the field's filters and formatters run.
+inline bool type(AppTextField *field, const QString &text) {
+    if (!field) {
+        qWarning("no such text field");
+        return false;
+    }
+    if (field->lineEdit())
+        QTest::keyClicks(field->lineEdit(), text);
+    else
+        QTest::keyClicks(field->textEdit(), text);
+    return true;
+}
+
+inline bool retype(AppTextField *field, const QString &text) {
+    if (!field)
+        return type(field, text);
+    field->clear();
+    return type(field, text);
+}
+
+// Chooses the item with this text as a user would (the combo box reports an activation).
+inline bool choose(AppDropdown *dropdown, const QString &text) {
+    if (!dropdown) {
+        qWarning("no such dropdown");
+        return false;
+    }
+    QComboBox *combo = dropdown->comboBox();
+    const int index = combo->findText(text);
+    if (index < 0) {
+        qWarning() << "no item" << text;
+        return false;
+    }
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    return true;
+}
+
+// Opens the menu and clicks the item with this text.
+inline bool choose(SearchableDropdown *dropdown, const QString &text) {
+    if (!dropdown) {
+        qWarning("no such dropdown");
+        return false;
+    }
+    dropdown->openPopup();
+    if (!QTest::qWaitFor([dropdown] { return dropdown->isPopupOpen(); }))
+        return false;
+    QListWidget *list = dropdown->itemList();
+    QListWidgetItem *item = list ? list->findItems(text, Qt::MatchExactly).value(0) : nullptr;
+    if (!item) {
+        qWarning() << "no item" << text;
+        dropdown->closePopup();
+        return false;
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    return QTest::qWaitFor([dropdown] { return !dropdown->isPopupOpen(); });
+}
+
+// True when a click at `point` of `widget` reaches it (nothing lies over it there).
+inline bool reachable(QWidget *widget, QPoint point) {
+    QWidget *window = widget->window();
+    QWidget *top = window->childAt(window->mapFromGlobal(widget->mapToGlobal(point)));
+    return top == widget || widget->isAncestorOf(top);
+}
+inline bool reachable(QWidget *widget) {
+    return reachable(widget, widget->rect().center());
+}
+
+// Clicks, as a user would, the button of that name inside `container`: once the layouts have
+// settled, and after scrolling it into view when it sits in a scroll area.
+inline bool click(QWidget *container, const QString &name) {
+    auto *button = container ? container->findChild<QAbstractButton *>(name) : nullptr;
+    if (!button || !button->isVisible()) {
+        qWarning() << "no visible button" << name;
+        return false;
+    }
+    if (!QTest::qWaitFor([button] { return reachable(button); }, 300)) {
+        for (QWidget *up = button->parentWidget(); up; up = up->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(up))
+                area->ensureWidgetVisible(button);
+        if (!QTest::qWaitFor([button] { return reachable(button); }, 1000)) {
+            qWarning() << "button out of reach" << name;
+            return false;
+        }
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+} // namespace TestInput
