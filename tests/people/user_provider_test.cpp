@@ -36,8 +36,8 @@ QCoro::Task<> fetchVia(UserProvider *holder, QString kind) {
         co_await holder->fetchBranchAdmins();
 }
 
-QCoro::Task<PersonWriteResult> addVia(UserProvider *holder, QString kind, Json fields,
-                                      UserFileEntries files = {}) {
+QCoro::Task<WriteOutcome> addVia(UserProvider *holder, QString kind, Json fields,
+                                 FileEntries files = {}) {
     if (kind == QLatin1String("customers"))
         co_return co_await holder->addCustomer(fields, files);
     if (kind == QLatin1String("employees"))
@@ -47,8 +47,8 @@ QCoro::Task<PersonWriteResult> addVia(UserProvider *holder, QString kind, Json f
     co_return co_await holder->addAccountant(fields, files);
 }
 
-QCoro::Task<PersonWriteResult> updateVia(UserProvider *holder, QString kind, QString id,
-                                         Json fields, UserFileEntries files = {}) {
+QCoro::Task<WriteOutcome> updateVia(UserProvider *holder, QString kind, QString id, Json fields,
+                                    FileEntries files = {}) {
     if (kind == QLatin1String("customers"))
         co_return co_await holder->updateCustomer(id, fields, files);
     if (kind == QLatin1String("employees"))
@@ -58,7 +58,7 @@ QCoro::Task<PersonWriteResult> updateVia(UserProvider *holder, QString kind, QSt
     co_return co_await holder->updateAccountant(id, fields, files);
 }
 
-QCoro::Task<PersonWriteResult> deleteVia(UserProvider *holder, QString kind, QString id) {
+QCoro::Task<WriteOutcome> deleteVia(UserProvider *holder, QString kind, QString id) {
     if (kind == QLatin1String("customers"))
         co_return co_await holder->deleteCustomer(id);
     if (kind == QLatin1String("employees"))
@@ -319,7 +319,7 @@ private slots:
         app.server().onJson("POST", pathOf(kind),
                             Json{{"status", true}, {"data", Json{{"id", 77}, {"name", "Neha"}}}});
 
-        const PersonWriteResult result =
+        const WriteOutcome result =
             runTask(addVia(&holder, kind, Json{{"firstname", "Neha"}, {"password", " s3cret "}}));
 
         QVERIFY(result.ok);
@@ -448,7 +448,7 @@ private slots:
             QtDebugMsg,
             qPrintable(addLabel(kind) + "ApiException: [422] The email has already been taken."));
 
-        const PersonWriteResult result = runTask(addVia(&holder, kind, Json{{"firstname", "X"}}));
+        const WriteOutcome result = runTask(addVia(&holder, kind, Json{{"firstname", "X"}}));
 
         QVERIFY(!result.ok);
         QCOMPARE(result.message, QStringLiteral("The email has already been taken."));
@@ -469,7 +469,7 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg,
                              QRegularExpression("^" + addLabel(kind) + "ApiException: \\[\\d+\\]"));
 
-        const PersonWriteResult result = runTask(addVia(&holder, kind, Json{{"firstname", "X"}}));
+        const WriteOutcome result = runTask(addVia(&holder, kind, Json{{"firstname", "X"}}));
 
         QVERIFY(!result.ok);
         QVERIFY(!result.message.isEmpty());
@@ -488,7 +488,7 @@ private slots:
         const QString missing = dir.filePath(QStringLiteral("missing.png"));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^" + addLabel(kind) + ".*missing"));
 
-        const PersonWriteResult result = runTask(
+        const WriteOutcome result = runTask(
             addVia(&holder, kind, Json{{"firstname", "X"}}, {{QStringLiteral("image"), missing}}));
 
         QVERIFY(!result.ok);
@@ -513,7 +513,7 @@ private slots:
         app.server().onJson(kind == QLatin1String("customers") ? "PUT" : "POST",
                             pathOf(kind) + "/B", Json{{"success", true}, {"data", saved}});
 
-        const PersonWriteResult result =
+        const WriteOutcome result =
             runTask(updateVia(&holder, kind, "B", Json{{"firstname", "Typed"}}));
 
         QVERIFY(result.ok);
@@ -588,7 +588,7 @@ private slots:
                           {"address", "New Lane"},
                           {"customField", Json::array({Json{{"id", 2}, {"answer", "added"}}})}};
 
-        const PersonWriteResult result = runTask(updateVia(&holder, kind, "B", fields));
+        const WriteOutcome result = runTask(updateVia(&holder, kind, "B", fields));
 
         QVERIFY(result.ok);
         const Json held = entries(holder, kind);
@@ -629,7 +629,7 @@ private slots:
                             pathOf(kind) + "/A", answer, status);
         QTest::ignoreMessage(QtDebugMsg, qPrintable(log));
 
-        const PersonWriteResult result =
+        const WriteOutcome result =
             runTask(updateVia(&holder, kind, "A", Json{{"firstname", "New"}}));
 
         QVERIFY(!result.ok);
@@ -648,7 +648,7 @@ private slots:
         QTemporaryDir dir;
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^" + updateLabel(kind) + ".*gone"));
 
-        const PersonWriteResult result = runTask(
+        const WriteOutcome result = runTask(
             updateVia(&holder, kind, "A", Json{{"firstname", "New"}},
                       {{QStringLiteral("image"), dir.filePath(QStringLiteral("gone.png"))}}));
 
@@ -717,7 +717,7 @@ private slots:
         QSignalSpy notified(&holder, &ChangeNotifier::changed);
         app.server().onJson("DELETE", pathOf(kind) + "/A", Json{{"status", true}});
 
-        const PersonWriteResult result = runTask(deleteVia(&holder, kind, "A"));
+        const WriteOutcome result = runTask(deleteVia(&holder, kind, "A"));
 
         QVERIFY(result.ok);
         QCOMPARE(idsOf(entries(holder, kind)), QStringList{"B"});
@@ -756,7 +756,7 @@ private slots:
         app.server().onJson("DELETE", pathOf(kind) + "/B", answer, status);
         QTest::ignoreMessage(QtDebugMsg, qPrintable(log));
 
-        const PersonWriteResult result = runTask(deleteVia(&holder, kind, "B"));
+        const WriteOutcome result = runTask(deleteVia(&holder, kind, "B"));
 
         QVERIFY(!result.ok);
         QCOMPARE(result.message, message);
@@ -827,7 +827,7 @@ private slots:
         app.server().onJson("POST", "/users/branch-admins", Json{{"message", "Mobile taken"}}, 422);
         QTest::ignoreMessage(QtDebugMsg,
                              "Add Branch Admin Error: ApiException: [422] Mobile taken");
-        const PersonWriteResult refused = runTask(holder.addBranchAdmin(Json{{"firstname", "X"}}));
+        const WriteOutcome refused = runTask(holder.addBranchAdmin(Json{{"firstname", "X"}}));
         QVERIFY(!refused.ok);
         QCOMPARE(refused.message, QStringLiteral("Mobile taken"));
         QCOMPARE(notified.size(), 1);
@@ -869,7 +869,7 @@ private slots:
             QTest::ignoreMessage(QtDebugMsg,
                                  "Update Branch Admin Error: ApiException: [500] Server down");
 
-        const PersonWriteResult result =
+        const WriteOutcome result =
             runTask(holder.updateBranchAdmin("A", Json{{"firstname", "X"}}));
 
         QVERIFY(!result.ok);
@@ -894,7 +894,7 @@ private slots:
         app.server().on("POST", "/users/customers", delayed(Json{{"data", Json{{"id", 1}}}}, 200));
         app.server().on("GET", "/users/customers", delayed(Json{{"data", Json::array()}}, 200));
 
-        QCoro::Task<PersonWriteResult> add = holder->addCustomer(Json{{"firstname", "A"}});
+        QCoro::Task<WriteOutcome> add = holder->addCustomer(Json{{"firstname", "A"}});
         QCoro::Task<> load = holder->fetchCustomers();
         QTRY_COMPARE(app.server().requests().size(), 2);
         holder.reset();

@@ -52,7 +52,7 @@ QCoro::Task<std::optional<Json>> detail(QString kind, QString id) {
 }
 
 // The created record's id, or none.
-QCoro::Task<std::optional<QString>> addKind(QString kind, Json fields, UserFileEntries files) {
+QCoro::Task<std::optional<QString>> addKind(QString kind, Json fields, FileEntries files) {
     auto idOf = [](const auto &record) -> std::optional<QString> {
         if (!record)
             return std::nullopt;
@@ -75,7 +75,7 @@ struct Answer {
     QString message;
 };
 
-QCoro::Task<Answer> updateKind(QString kind, QString id, Json fields, UserFileEntries files) {
+QCoro::Task<Answer> updateKind(QString kind, QString id, Json fields, FileEntries files) {
     auto read = [](const auto &answer) {
         return Answer{answer.confirmed,
                       answer.record ? std::optional<QString>(answer.record->id) : std::nullopt,
@@ -330,7 +330,7 @@ private slots:
         TestApp app;
         app.signIn();
         QTemporaryDir dir;
-        UserFileEntries files;
+        FileEntries files;
         if (withPicture)
             files.append(
                 {QStringLiteral("image"), writeFile(dir, QStringLiteral("me.jpg"), "JPG")});
@@ -392,7 +392,7 @@ private slots:
         QFETCH(bool, update);
         TestApp app;
         QTemporaryDir dir;
-        const UserFileEntries files{{QStringLiteral("image"), dir.filePath("missing.png")}};
+        const FileEntries files{{QStringLiteral("image"), dir.filePath("missing.png")}};
         if (update) {
             QVERIFY_THROWS_EXCEPTION(
                 std::runtime_error,
@@ -430,7 +430,7 @@ private slots:
         TestApp app;
         app.signIn();
         QTemporaryDir dir;
-        UserFileEntries files;
+        FileEntries files;
         if (withPicture)
             files.append({QStringLiteral("image"), writeFile(dir, QStringLiteral("p.png"), "IMG")});
         const Json fields = Json{

@@ -101,8 +101,8 @@ template <typename Record> struct UserProvider::Kind {
     const char *deleteLabel;
     const char *idPrefix;
     QCoro::Task<QList<Record>> (UserService::*get)();
-    QCoro::Task<std::optional<Record>> (UserService::*add)(Json, UserFileEntries);
-    QCoro::Task<UserWriteAnswer<Record>> (UserService::*update)(QString, Json, UserFileEntries);
+    QCoro::Task<std::optional<Record>> (UserService::*add)(Json, FileEntries);
+    QCoro::Task<UserWriteAnswer<Record>> (UserService::*update)(QString, Json, FileEntries);
     QCoro::Task<UserWriteAnswer<>> (UserService::*remove)(QString);
     Record (*localRecord)(const QString &id, const Json &fields);
     Record (*merged)(const Record &old, const QString &id, const Json &fields);
@@ -224,10 +224,10 @@ template <typename Record> QCoro::Task<> UserProvider::fetchList() {
 }
 
 template <typename Record>
-QCoro::Task<PersonWriteResult> UserProvider::addRecord(Json fields, UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::addRecord(Json fields, FileEntries files) {
     const Kind<Record> &k = kind<Record>();
     QPointer<UserProvider> self(this);
-    PersonWriteResult result;
+    WriteOutcome result;
     std::optional<Record> created;
     try {
         created = co_await (m_service.*k.add)(fields, std::move(files));
@@ -259,15 +259,14 @@ template <typename Record> bool UserProvider::mergeLocally(const QString &id, co
 }
 
 template <typename Record>
-QCoro::Task<PersonWriteResult> UserProvider::updateRecord(QString id, Json fields,
-                                                          UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::updateRecord(QString id, Json fields, FileEntries files) {
     const Kind<Record> &k = kind<Record>();
     // A record that the server never saved is changed on this client only.
     if (!UserService::isServerId(id))
-        co_return PersonWriteResult{mergeLocally<Record>(id, fields), {}};
+        co_return WriteOutcome{mergeLocally<Record>(id, fields), {}};
 
     QPointer<UserProvider> self(this);
-    PersonWriteResult result;
+    WriteOutcome result;
     UserWriteAnswer<Record> answer;
     try {
         answer = co_await (m_service.*k.update)(id, fields, std::move(files));
@@ -293,9 +292,9 @@ QCoro::Task<PersonWriteResult> UserProvider::updateRecord(QString id, Json field
     co_return result;
 }
 
-template <typename Record> QCoro::Task<PersonWriteResult> UserProvider::deleteRecord(QString id) {
+template <typename Record> QCoro::Task<WriteOutcome> UserProvider::deleteRecord(QString id) {
     const Kind<Record> &k = kind<Record>();
-    PersonWriteResult result;
+    WriteOutcome result;
     if (UserService::isServerId(id)) {
         QPointer<UserProvider> self(this);
         try {
@@ -361,61 +360,59 @@ QCoro::Task<> UserProvider::fetchMetadata() {
 
 // ---- Writes -------------------------------------------------------------------------------------
 
-QCoro::Task<PersonWriteResult> UserProvider::addCustomer(Json fields, UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::addCustomer(Json fields, FileEntries files) {
     return addRecord<CustomerModel>(std::move(fields), std::move(files));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::addEmployee(Json fields, UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::addEmployee(Json fields, FileEntries files) {
     return addRecord<EmployeeModel>(std::move(fields), std::move(files));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::addSupportStaff(Json fields, UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::addSupportStaff(Json fields, FileEntries files) {
     return addRecord<StaffModel>(std::move(fields), std::move(files));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::addAccountant(Json fields, UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::addAccountant(Json fields, FileEntries files) {
     return addRecord<AccountantModel>(std::move(fields), std::move(files));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::updateCustomer(QString id, Json fields,
-                                                            UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::updateCustomer(QString id, Json fields, FileEntries files) {
     return updateRecord<CustomerModel>(std::move(id), std::move(fields), std::move(files));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::updateEmployee(QString id, Json fields,
-                                                            UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::updateEmployee(QString id, Json fields, FileEntries files) {
     return updateRecord<EmployeeModel>(std::move(id), std::move(fields), std::move(files));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::updateSupportStaff(QString id, Json fields,
-                                                                UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::updateSupportStaff(QString id, Json fields,
+                                                           FileEntries files) {
     return updateRecord<StaffModel>(std::move(id), std::move(fields), std::move(files));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::updateAccountant(QString id, Json fields,
-                                                              UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::updateAccountant(QString id, Json fields,
+                                                         FileEntries files) {
     return updateRecord<AccountantModel>(std::move(id), std::move(fields), std::move(files));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::deleteCustomer(QString id) {
+QCoro::Task<WriteOutcome> UserProvider::deleteCustomer(QString id) {
     return deleteRecord<CustomerModel>(std::move(id));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::deleteEmployee(QString id) {
+QCoro::Task<WriteOutcome> UserProvider::deleteEmployee(QString id) {
     return deleteRecord<EmployeeModel>(std::move(id));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::deleteSupportStaff(QString id) {
+QCoro::Task<WriteOutcome> UserProvider::deleteSupportStaff(QString id) {
     return deleteRecord<StaffModel>(std::move(id));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::deleteAccountant(QString id) {
+QCoro::Task<WriteOutcome> UserProvider::deleteAccountant(QString id) {
     return deleteRecord<AccountantModel>(std::move(id));
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::addBranchAdmin(Json fields, UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::addBranchAdmin(Json fields, FileEntries files) {
     QPointer<UserProvider> self(this);
-    PersonWriteResult result;
+    WriteOutcome result;
     std::optional<BranchAdminModel> created;
     try {
         created = co_await m_service.addBranchAdmin(std::move(fields), std::move(files));
@@ -434,12 +431,12 @@ QCoro::Task<PersonWriteResult> UserProvider::addBranchAdmin(Json fields, UserFil
     co_return result;
 }
 
-QCoro::Task<PersonWriteResult> UserProvider::updateBranchAdmin(QString id, Json fields,
-                                                               UserFileEntries files) {
+QCoro::Task<WriteOutcome> UserProvider::updateBranchAdmin(QString id, Json fields,
+                                                          FileEntries files) {
     if (!UserService::isServerId(id))
-        co_return PersonWriteResult{};
+        co_return WriteOutcome{};
     QPointer<UserProvider> self(this);
-    PersonWriteResult result;
+    WriteOutcome result;
     try {
         const UserWriteAnswer<BranchAdminModel> answer =
             co_await m_service.updateBranchAdmin(id, std::move(fields), std::move(files));

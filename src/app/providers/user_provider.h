@@ -13,9 +13,6 @@
 #include <QString>
 #include <optional>
 
-// The people screens' name for the holders' write outcome.
-using PersonWriteResult = WriteOutcome;
-
 // The people area's state: customers, employees, support staff, accountants, branch administrators
 // and the cached people metadata. Nothing loads until asked. Writes change a list only with what
 // the server confirmed (or, for records made on this client and never saved, locally).
@@ -51,35 +48,30 @@ public:
     // Adds: the server's record goes to the top of the list; a 2xx answer without one puts a local
     // record ("CUST-", "EMP-", "STF-" or "ACC-" and the epoch milliseconds) there instead. Any
     // failure adds nothing.
-    QCoro::Task<PersonWriteResult> addCustomer(Json fields, UserFileEntries files = {});
-    QCoro::Task<PersonWriteResult> addEmployee(Json fields, UserFileEntries files = {});
-    QCoro::Task<PersonWriteResult> addSupportStaff(Json fields, UserFileEntries files = {});
-    QCoro::Task<PersonWriteResult> addAccountant(Json fields, UserFileEntries files = {});
+    QCoro::Task<WriteOutcome> addCustomer(Json fields, FileEntries files = {});
+    QCoro::Task<WriteOutcome> addEmployee(Json fields, FileEntries files = {});
+    QCoro::Task<WriteOutcome> addSupportStaff(Json fields, FileEntries files = {});
+    QCoro::Task<WriteOutcome> addAccountant(Json fields, FileEntries files = {});
 
     // Updates: a confirmed update replaces the entry with the server's record, or else with the
     // sent values merged over the old entry; a refused or failed one changes nothing. A record
     // made on this client is updated locally.
-    QCoro::Task<PersonWriteResult> updateCustomer(QString id, Json fields,
-                                                  UserFileEntries files = {});
-    QCoro::Task<PersonWriteResult> updateEmployee(QString id, Json fields,
-                                                  UserFileEntries files = {});
-    QCoro::Task<PersonWriteResult> updateSupportStaff(QString id, Json fields,
-                                                      UserFileEntries files = {});
-    QCoro::Task<PersonWriteResult> updateAccountant(QString id, Json fields,
-                                                    UserFileEntries files = {});
+    QCoro::Task<WriteOutcome> updateCustomer(QString id, Json fields, FileEntries files = {});
+    QCoro::Task<WriteOutcome> updateEmployee(QString id, Json fields, FileEntries files = {});
+    QCoro::Task<WriteOutcome> updateSupportStaff(QString id, Json fields, FileEntries files = {});
+    QCoro::Task<WriteOutcome> updateAccountant(QString id, Json fields, FileEntries files = {});
 
     // Deletes: the records leave the list only when the server confirmed the delete (or locally,
     // for records made on this client).
-    QCoro::Task<PersonWriteResult> deleteCustomer(QString id);
-    QCoro::Task<PersonWriteResult> deleteEmployee(QString id);
-    QCoro::Task<PersonWriteResult> deleteSupportStaff(QString id);
-    QCoro::Task<PersonWriteResult> deleteAccountant(QString id);
+    QCoro::Task<WriteOutcome> deleteCustomer(QString id);
+    QCoro::Task<WriteOutcome> deleteEmployee(QString id);
+    QCoro::Task<WriteOutcome> deleteSupportStaff(QString id);
+    QCoro::Task<WriteOutcome> deleteAccountant(QString id);
 
     // Branch administrators: only the server's record is added; a confirmed update reloads the
     // list.
-    QCoro::Task<PersonWriteResult> addBranchAdmin(Json fields, UserFileEntries files = {});
-    QCoro::Task<PersonWriteResult> updateBranchAdmin(QString id, Json fields,
-                                                     UserFileEntries files = {});
+    QCoro::Task<WriteOutcome> addBranchAdmin(Json fields, FileEntries files = {});
+    QCoro::Task<WriteOutcome> updateBranchAdmin(QString id, Json fields, FileEntries files = {});
 
 private:
     template <typename Record> using List = ListState<Record>;
@@ -87,11 +79,10 @@ private:
     template <typename Record> static const Kind<Record> &kind();
 
     template <typename Record> QCoro::Task<> fetchList();
+    template <typename Record> QCoro::Task<WriteOutcome> addRecord(Json fields, FileEntries files);
     template <typename Record>
-    QCoro::Task<PersonWriteResult> addRecord(Json fields, UserFileEntries files);
-    template <typename Record>
-    QCoro::Task<PersonWriteResult> updateRecord(QString id, Json fields, UserFileEntries files);
-    template <typename Record> QCoro::Task<PersonWriteResult> deleteRecord(QString id);
+    QCoro::Task<WriteOutcome> updateRecord(QString id, Json fields, FileEntries files);
+    template <typename Record> QCoro::Task<WriteOutcome> deleteRecord(QString id);
     template <typename Record> bool mergeLocally(const QString &id, const Json &fields);
 
     UserService &m_service;

@@ -3,7 +3,6 @@
 #include "core/app_theme.h"
 #include "providers/branch_provider.h"
 #include "screens/users/branch_admin_form_screen.h"
-#include "screens/users/person_screen_parts.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
@@ -20,7 +19,7 @@ namespace {
 PersonRowView adminRow(const BranchAdminModel &b) {
     PersonRowView row;
     row.id = b.id;
-    row.avatarText = PersonUi::initialOf(b.fullName(), "B", false);
+    row.avatarText = RecordUi::initialOf(b.fullName(), "B", false);
     row.avatarBackground = AppTheme::peachTint;
     row.name = b.fullName();
     row.email = b.email.isEmpty() ? QStringLiteral("N/A") : b.email;
@@ -97,7 +96,7 @@ BranchAdminDetailScreen::BranchAdminDetailScreen(BranchAdminModel admin, QWidget
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(PersonUi::panelTopBar(
+    column->addWidget(RecordUi::panelTopBar(
         QStringLiteral("Branch Admin Profile"), [this] { Navigator::popFrom(this); }, this));
 
     auto *header = new QFrame(this);
@@ -107,8 +106,8 @@ BranchAdminDetailScreen::BranchAdminDetailScreen(BranchAdminModel admin, QWidget
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 16, 20, 16);
     headerRow->setSpacing(16);
-    headerRow->addWidget(RecordUi::avatar(PersonUi::initialOf(admin.fullName(), "B", false), 68,
-                                          PersonUi::avatarBlue, QString(), 26, header));
+    headerRow->addWidget(RecordUi::avatar(RecordUi::initialOf(admin.fullName(), "B", false), 68,
+                                          AppTheme::avatarTint, QString(), 26, header));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(6);
     auto *name = new QLabel(admin.fullName(), header);
@@ -120,8 +119,8 @@ BranchAdminDetailScreen::BranchAdminDetailScreen(BranchAdminModel admin, QWidget
     lines->addWidget(name);
     auto *contact = new QHBoxLayout;
     contact->setSpacing(12);
-    contact->addWidget(RecordUi::chip(QStringLiteral("Branch Admin"), PersonUi::avatarBlue,
-                                      PersonUi::navy, header));
+    contact->addWidget(RecordUi::chip(QStringLiteral("Branch Admin"), AppTheme::avatarTint,
+                                      AppTheme::primary, header));
     contact->addWidget(RecordUi::iconText(QStringLiteral("phone"), admin.mobile,
                                           AppTheme::mutedIcon, header,
                                           QStringLiteral("adminMobile")));
@@ -131,7 +130,7 @@ BranchAdminDetailScreen::BranchAdminDetailScreen(BranchAdminModel admin, QWidget
     lines->addLayout(contact);
     headerRow->addLayout(lines, 1);
     column->addWidget(header);
-    column->addWidget(PersonUi::divider(this));
+    column->addWidget(RecordUi::divider(this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -139,7 +138,7 @@ BranchAdminDetailScreen::BranchAdminDetailScreen(BranchAdminModel admin, QWidget
     auto *page = new QWidget;
     auto *pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(16, 16, 16, 16);
-    QWidget *card = PersonUi::flatCard(page);
+    QWidget *card = RecordUi::flatCard(page);
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 14, 16, 14);
     cardColumn->setSpacing(4);
@@ -148,9 +147,9 @@ BranchAdminDetailScreen::BranchAdminDetailScreen(BranchAdminModel admin, QWidget
     bold.setBold(true);
     heading->setFont(bold);
     cardColumn->addWidget(heading);
-    cardColumn->addWidget(PersonUi::divider(card));
+    cardColumn->addWidget(RecordUi::divider(card));
     for (const auto &[label, value] : infoLines(admin))
-        cardColumn->addWidget(PersonUi::infoRow(label, value, 160, card));
+        cardColumn->addWidget(RecordUi::infoRow(label, value, 160, card));
     pageColumn->addWidget(card);
     pageColumn->addStretch(1);
     scroll->setWidget(page);

@@ -1,4 +1,5 @@
 #include "screens/users/accountant_screens.h"
+#include "widgets/record_ui.h"
 
 #include "screens/users/person_screen_parts.h"
 #include "services/api/user_service.h"
@@ -14,7 +15,7 @@ using Sent = PersonSentKey::Value;
 PersonRowView accountantRow(const AccountantModel &a) {
     PersonRowView row;
     row.id = a.id;
-    row.avatarText = PersonUi::initialOf(a.fullName(), "A", false);
+    row.avatarText = RecordUi::initialOf(a.fullName(), "A", false);
     row.name = a.fullName();
     row.tag = QStringLiteral("Accountant");
     row.email = a.email.isEmpty() ? QStringLiteral("N/A") : a.email;
@@ -33,7 +34,7 @@ QCoro::Task<> editFromDetail(QPointer<PersonDetailPanel> panel, AccountantModel 
     try {
         if (!panel)
             co_return;
-        SidePanelOptions options = PersonUi::panelOptions();
+        SidePanelOptions options = RecordUi::panelOptions();
         options.transition = SidePanelOptions::Transition::Fade;
         options.durationMs = 300;
         // A named builder: GCC 12 destroys temporaries inside co_await twice.
@@ -145,10 +146,10 @@ PersonFormKind AccountantFormScreen::formKind() {
     k.addedText = "Accountant created successfully";
     k.updatedText = "Accountant updated successfully";
     k.failedText = "Failed to save accountant";
-    k.add = [](UserProvider &users, Json fields, UserFileEntries files) {
+    k.add = [](UserProvider &users, Json fields, FileEntries files) {
         return users.addAccountant(std::move(fields), std::move(files));
     };
-    k.update = [](UserProvider &users, QString id, Json fields, UserFileEntries files) {
+    k.update = [](UserProvider &users, QString id, Json fields, FileEntries files) {
         return users.updateAccountant(std::move(id), std::move(fields), std::move(files));
     };
     return k;
@@ -201,7 +202,7 @@ PersonDetailKind AccountantDetailScreen::detailKind(AccountantModel accountant) 
         const AccountantModel &a = d.accountant;
         ProfileView view;
         view.imageUrl = a.image.value_or(QString());
-        view.avatarLetter = PersonUi::initialOf(a.firstName, "A", true);
+        view.avatarLetter = RecordUi::initialOf(a.firstName, "A", true);
         view.name = a.displayName.value_or(a.fullName());
         view.mobile = a.mobile.isEmpty() ? QStringLiteral("N/A") : a.mobile;
         view.email = a.email.isEmpty() ? QStringLiteral("N/A") : a.email;

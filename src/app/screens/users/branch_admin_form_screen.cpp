@@ -60,10 +60,10 @@ PersonFormKind BranchAdminFormScreen::formKind() {
     k.updatedText = "BranchAdmin updated successfully";
     k.failedText = "Failed to save branchAdmin";
     k.serverMessageOnFailure = false;
-    k.add = [](UserProvider &users, Json fields, UserFileEntries files) {
+    k.add = [](UserProvider &users, Json fields, FileEntries files) {
         return users.addBranchAdmin(std::move(fields), std::move(files));
     };
-    k.update = [](UserProvider &users, QString id, Json fields, UserFileEntries files) {
+    k.update = [](UserProvider &users, QString id, Json fields, FileEntries files) {
         return users.updateBranchAdmin(std::move(id), std::move(fields), std::move(files));
     };
     return k;

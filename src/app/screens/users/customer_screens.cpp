@@ -27,7 +27,7 @@ using Sent = PersonSentKey::Value;
 PersonRowView customerRow(const CustomerModel &c) {
     PersonRowView row;
     row.id = c.id;
-    row.avatarText = PersonUi::initialOf(c.firstName, "C", true);
+    row.avatarText = RecordUi::initialOf(c.firstName, "C", true);
     row.name = c.fullName();
     // No singular: one vehicle reads "1 Vehicles".
     row.namePill = QString::number(c.vehicleCount) + " Vehicles";
@@ -54,7 +54,7 @@ QLabel *iconLabel(const QString &icon, QWidget *parent) {
     auto *label = new QLabel(parent);
     label->setFixedSize(40, 40);
     label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(AppIcon::pixmap(icon, PersonUi::navy, 22));
+    label->setPixmap(AppIcon::pixmap(icon, AppTheme::primary, 22));
     label->setStyleSheet(
         AppTheme::sheet(QStringLiteral("background: @primaryTint; border-radius: 20px;")));
     return label;
@@ -63,7 +63,7 @@ QLabel *iconLabel(const QString &icon, QWidget *parent) {
 // One card of a list tab: leading element, bold title, subtitle and trailing element.
 QWidget *tabRow(QWidget *leading, const QString &title, const QString &subtitle, QWidget *trailing,
                 QWidget *parent) {
-    QWidget *card = PersonUi::flatCard(parent);
+    QWidget *card = RecordUi::flatCard(parent);
     card->setObjectName(QStringLiteral("tabRow"));
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(12, 10, 12, 10);
@@ -109,7 +109,7 @@ QWidget *badge(const QString &status) {
 QWidget *listTab(const QList<Json> &items, const QString &emptyText,
                  const std::function<QWidget *(const Json &, QWidget *)> &buildRow) {
     if (items.isEmpty()) {
-        QLabel *empty = PersonUi::centredText(emptyText);
+        QLabel *empty = RecordUi::centredText(emptyText);
         empty->setObjectName(QStringLiteral("tabEmptyText"));
         return empty;
     }
@@ -131,7 +131,7 @@ QWidget *listTab(const QList<Json> &items, const QString &emptyText,
 QWidget *vehicleRow(const Json &v, QWidget *parent) {
     const QString image = JsonReader::readText(v, {"image_url"}).trimmed();
     QWidget *leading = image.startsWith(QLatin1String("http"))
-                           ? RecordUi::avatar(QString(), 40, PersonUi::avatarBlue, image)
+                           ? RecordUi::avatar(QString(), 40, AppTheme::avatarTint, image)
                            : iconLabel(QStringLiteral("car"), nullptr);
     QString title = JsonReader::readText(v, {"brand_model_name"});
     if (title.isEmpty())
@@ -255,8 +255,8 @@ QWidget *customerBody(const Json &payload) {
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 16, 20, 16);
     headerRow->setSpacing(16);
-    headerRow->addWidget(RecordUi::avatar(PersonUi::initialOf(c.firstName, "C", true), 68,
-                                          PersonUi::avatarBlue, c.image.value_or(QString()), 24,
+    headerRow->addWidget(RecordUi::avatar(RecordUi::initialOf(c.firstName, "C", true), 68,
+                                          AppTheme::avatarTint, c.image.value_or(QString()), 24,
                                           header));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(6);
@@ -300,7 +300,7 @@ QWidget *customerBody(const Json &payload) {
          [&d] { return listTab(d.payments, "No payments available", paymentRow); }},
     };
     QTabWidget *tabs = RecordDetailPanel::tabs(table, QStringLiteral("customerTabs"), body);
-    column->addWidget(PersonUi::divider(body));
+    column->addWidget(RecordUi::divider(body));
     column->addWidget(tabs, 1);
     return body;
 }
@@ -423,10 +423,10 @@ PersonFormKind CustomerFormScreen::formKind() {
     k.addedText = "Customer created successfully";
     k.updatedText = "Customer updated successfully";
     k.failedText = "Failed to save customer";
-    k.add = [](UserProvider &users, Json fields, UserFileEntries files) {
+    k.add = [](UserProvider &users, Json fields, FileEntries files) {
         return users.addCustomer(std::move(fields), std::move(files));
     };
-    k.update = [](UserProvider &users, QString id, Json fields, UserFileEntries files) {
+    k.update = [](UserProvider &users, QString id, Json fields, FileEntries files) {
         return users.updateCustomer(std::move(id), std::move(fields), std::move(files));
     };
     return k;

@@ -1,4 +1,5 @@
 #include "screens/users/employee_screens.h"
+#include "widgets/record_ui.h"
 
 #include "screens/users/person_screen_parts.h"
 #include "services/api/user_service.h"
@@ -14,7 +15,7 @@ PersonRowView employeeRow(const EmployeeModel &e) {
     PersonRowView row;
     row.id = e.id;
     // The first character as it is (not upper-cased).
-    row.avatarText = PersonUi::initialOf(e.fullName(), "E", false);
+    row.avatarText = RecordUi::initialOf(e.fullName(), "E", false);
     row.name = e.fullName();
     row.tag = e.designation;
     row.mobile = e.mobile;
@@ -134,10 +135,10 @@ PersonFormKind EmployeeFormScreen::formKind() {
     k.addedText = "Employee created successfully";
     k.updatedText = "Employee updated successfully";
     k.failedText = "Failed to save employee";
-    k.add = [](UserProvider &users, Json fields, UserFileEntries files) {
+    k.add = [](UserProvider &users, Json fields, FileEntries files) {
         return users.addEmployee(std::move(fields), std::move(files));
     };
-    k.update = [](UserProvider &users, QString id, Json fields, UserFileEntries files) {
+    k.update = [](UserProvider &users, QString id, Json fields, FileEntries files) {
         return users.updateEmployee(std::move(id), std::move(fields), std::move(files));
     };
     return k;
@@ -196,7 +197,7 @@ PersonDetailKind EmployeeDetailScreen::detailKind() {
         const EmployeeModel &e = d.employee;
         ProfileView view;
         view.imageUrl = e.image.value_or(QString());
-        view.avatarLetter = PersonUi::initialOf(e.firstName, "E", true);
+        view.avatarLetter = RecordUi::initialOf(e.firstName, "E", true);
         view.name = e.displayName.value_or(e.fullName());
         view.mobile = e.mobile.isEmpty() ? QStringLiteral("N/A") : e.mobile;
         view.email = e.email.isEmpty() ? QStringLiteral("N/A") : e.email;

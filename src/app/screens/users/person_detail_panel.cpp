@@ -2,7 +2,6 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
-#include "screens/users/person_screen_parts.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "widgets/elided_label.h"
@@ -119,7 +118,7 @@ QWidget *jobItem(const Json &service, QWidget *parent) {
 }
 
 QWidget *profileCard(const ProfileView::Card &card, QWidget *parent) {
-    QWidget *frame = PersonUi::flatCard(parent);
+    QWidget *frame = RecordUi::flatCard(parent);
     frame->setAccessibleName(card.title);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(16, 14, 16, 14);
@@ -143,7 +142,7 @@ QWidget *profileCard(const ProfileView::Card &card, QWidget *parent) {
         auto *row = new QHBoxLayout;
         row->setSpacing(24);
         for (const auto &[label, value] : line)
-            row->addWidget(PersonUi::labelValue(label, value, frame));
+            row->addWidget(RecordUi::labelValue(label, value, frame));
         row->addStretch(1);
         column->addLayout(row);
     }
@@ -191,12 +190,12 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
     auto *band = new QFrame(body);
     band->setObjectName(QStringLiteral("profileBand"));
     band->setStyleSheet(
-        QStringLiteral("QFrame#profileBand { background: %1; }").arg(PersonUi::headerBand.name()));
+        QStringLiteral("QFrame#profileBand { background: %1; }").arg(AppTheme::headerBand.name()));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(20, 18, 20, 18);
     bandRow->setSpacing(16);
     bandRow->addWidget(
-        RecordUi::avatar(view.avatarLetter, 68, PersonUi::avatarBlue, view.imageUrl, 26, band));
+        RecordUi::avatar(view.avatarLetter, 68, AppTheme::avatarTint, view.imageUrl, 26, band));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(6);
     auto *nameRow = new QHBoxLayout;
@@ -252,10 +251,10 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
         auto *values = new QHBoxLayout;
         values->setSpacing(16);
         values->addWidget(
-            PersonUi::stackedValue(QStringLiteral("Display Name"), view.displayName, general), 1);
+            RecordUi::stackedValue(QStringLiteral("Display Name"), view.displayName, general), 1);
         values->addWidget(
-            PersonUi::stackedValue(QStringLiteral("Date of Birth"), view.dob, general), 1);
-        values->addWidget(PersonUi::stackedValue(QStringLiteral("Gender"), view.gender, general),
+            RecordUi::stackedValue(QStringLiteral("Date of Birth"), view.dob, general), 1);
+        values->addWidget(RecordUi::stackedValue(QStringLiteral("Gender"), view.gender, general),
                           1);
         generalColumn->addLayout(values);
 

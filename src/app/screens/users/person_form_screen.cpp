@@ -1,4 +1,5 @@
 #include "screens/users/person_form_screen.h"
+#include "widgets/record_ui.h"
 
 #include "core/app_theme.h"
 #include "core/utils/date_input_formatter.h"
@@ -7,7 +8,6 @@
 #include "platform/plugin_registry.h"
 #include "providers/branch_provider.h"
 #include "providers/settings_provider.h"
-#include "screens/users/person_screen_parts.h"
 #include "ui/app_date_picker.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
@@ -104,7 +104,7 @@ protected:
 QLabel *caption(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: 600;").arg(PersonUi::greyText.name()));
+        QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::label.name()));
     return label;
 }
 
@@ -260,7 +260,7 @@ QWidget *PersonFormScreen::buildInput(const PersonFieldInfo &info, QWidget *pare
         row->setSpacing(8);
         m_chooseFile = new QPushButton(QStringLiteral("Choose File"), box);
         m_chooseFile->setObjectName(QStringLiteral("chooseFileButton"));
-        m_chooseFile->setIcon(AppIcon::icon(QStringLiteral("upload"), PersonUi::navy, 16));
+        m_chooseFile->setIcon(AppIcon::icon(QStringLiteral("upload"), AppTheme::primary, 16));
         m_chooseFile->setCursor(Qt::PointingHandCursor);
         AppTheme::setButtonStyle(m_chooseFile, AppTheme::ButtonStyle::Outlined);
         connect(m_chooseFile, &QPushButton::clicked, this, [this] { pickImage(); });
@@ -438,7 +438,7 @@ void PersonFormScreen::refreshChoices() {
             }
         } else if (!m_customFields) {
             QWidget *owner = m_save->parentWidget();
-            QWidget *heading = PersonUi::sectionHeader(QStringLiteral("CUSTOM FIELDS"),
+            QWidget *heading = RecordUi::sectionHeader(QStringLiteral("CUSTOM FIELDS"),
                                                        QStringLiteral("list-checks"), owner);
             m_customSection->addWidget(heading);
             heading->show();
@@ -527,12 +527,11 @@ void PersonFormScreen::updateFileStatus() {
     if (!m_fileStatus)
         return;
     if (m_pickedImage) {
-        m_fileStatus->setText(PersonUi::fileNameOf(*m_pickedImage, m_kind.fileNameSplitsBackslash));
+        m_fileStatus->setText(RecordUi::fileNameOf(*m_pickedImage, m_kind.fileNameSplitsBackslash));
         m_fileStatus->setStyleSheet(QString());
     } else if (m_kind.existingImageStatus && isEditing() && m_values.hasStoredImage) {
         m_fileStatus->setText(QStringLiteral("Existing Image"));
-        m_fileStatus->setStyleSheet(
-            QStringLiteral("color: %1;").arg(PersonUi::successGreen.name()));
+        m_fileStatus->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::success.name()));
     } else {
         m_fileStatus->setText(QStringLiteral("No file chosen"));
         m_fileStatus->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
@@ -622,21 +621,21 @@ QCoro::Task<> PersonFormScreen::save() {
             co_return;
         // Compared as typed, blanks included.
         if (textOf(PersonField::Password) != textOf(PersonField::ConfirmPassword)) {
-            PersonUi::showFailure(this, QStringLiteral("Passwords do not match"));
+            RecordUi::showFailure(this, QStringLiteral("Passwords do not match"));
             co_return;
         }
         m_saving = true;
         updateSaving();
 
         Json fields = fieldsMap();
-        UserFileEntries files;
+        FileEntries files;
         if (m_pickedImage && !m_pickedImage->startsWith(QLatin1String("http")))
             files.append({QStringLiteral("image"), *m_pickedImage});
 
         QPointer<PersonFormScreen> self(this);
         QPointer<UserProvider> people = users();
         const bool editing = isEditing();
-        PersonWriteResult result;
+        WriteOutcome result;
         if (people) {
             if (editing)
                 result = co_await m_kind.update(*people, *m_values.id, std::move(fields),
@@ -655,11 +654,11 @@ QCoro::Task<> PersonFormScreen::save() {
             const QString text = editing ? m_kind.updatedText : m_kind.addedText;
             Navigator::popFrom(this, true);
             if (window)
-                PersonUi::showSuccess(window, text);
+                RecordUi::showSuccess(window, text);
             co_return;
         }
         // Everything typed stays; the user can correct it and submit again.
-        PersonUi::showFailure(this, m_kind.serverMessageOnFailure && !result.message.isEmpty()
+        RecordUi::showFailure(this, m_kind.serverMessageOnFailure && !result.message.isEmpty()
                                         ? result.message
                                         : m_kind.failedText);
     } catch (const std::exception &) {

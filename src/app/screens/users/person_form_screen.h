@@ -157,9 +157,8 @@ struct PersonFormKind {
     QString failedText;
     bool serverMessageOnFailure = true; // else `failedText` always
 
-    std::function<QCoro::Task<PersonWriteResult>(UserProvider &, Json, UserFileEntries)> add;
-    std::function<QCoro::Task<PersonWriteResult>(UserProvider &, QString, Json, UserFileEntries)>
-        update;
+    std::function<QCoro::Task<WriteOutcome>(UserProvider &, Json, FileEntries)> add;
+    std::function<QCoro::Task<WriteOutcome>(UserProvider &, QString, Json, FileEntries)> update;
 };
 
 // The values a form starts with (from the edited record, or those of a new one).

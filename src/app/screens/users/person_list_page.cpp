@@ -198,7 +198,7 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
     m_emptyIcon->setContentsMargins(0, 24, 0, 0);
     m_emptyIcon->hide();
     cardColumn->addWidget(m_emptyIcon);
-    m_emptyText = PersonUi::centredText(QString(), cardBody);
+    m_emptyText = RecordUi::centredText(QString(), cardBody);
     cardColumn->addWidget(m_emptyText);
 
     m_view = new RecordListView(cardBody);
@@ -297,7 +297,7 @@ void PersonListPage::updateStates() {
         m_kind.loading != PersonListKind::Loading::SpinnerInCard && loading && held == 0;
     // The indicators run only while they show.
     if (centred && !m_centredSlot->findChild<QWidget *>(QStringLiteral("centredProgress")))
-        m_centredSlot->layout()->addWidget(PersonUi::centredProgress(m_centredSlot));
+        m_centredSlot->layout()->addWidget(RecordUi::centredProgress(m_centredSlot));
     else if (!centred)
         clearSlot(m_centredSlot);
     m_centredSlot->setVisible(centred);
@@ -314,7 +314,7 @@ void PersonListPage::updateStates() {
         const bool showing =
             m_trailingSlot->findChild<QWidget *>(QStringLiteral("progressSpinner"));
         if (spinner && !showing)
-            m_trailingSlot->layout()->addWidget(PersonUi::spinner(18, m_trailingSlot));
+            m_trailingSlot->layout()->addWidget(RecordUi::spinner(18, m_trailingSlot));
         else if (!spinner && showing)
             clearSlot(m_trailingSlot);
     }
@@ -379,24 +379,24 @@ QCoro::Task<> PersonListPage::deleteOne(PersonRowView row) {
         QPointer<PersonListPage> self(this);
         const PersonListKind::DeleteTexts texts = m_kind.remove;
         // A named argument: GCC 12 destroys a braced temporary inside co_await twice.
-        PersonUi::ConfirmTexts question{texts.title, texts.text(row.name), QStringLiteral("Cancel"),
+        RecordUi::ConfirmTexts question{texts.title, texts.text(row.name), QStringLiteral("Cancel"),
                                         texts.confirm};
-        const bool confirmed = co_await PersonUi::confirmDialog(this, std::move(question));
+        const bool confirmed = co_await RecordUi::confirmDialog(this, std::move(question));
         if (!confirmed || !self)
             co_return;
         QPointer<UserProvider> users = holder();
         if (!users)
             co_return;
-        const PersonWriteResult result = co_await m_kind.deleteRecord(*users, row.id);
+        const WriteOutcome result = co_await m_kind.deleteRecord(*users, row.id);
         if (!self)
             co_return;
         // The holder's real outcome: a refused or failed delete is never reported as done.
         if (!result.ok)
-            PersonUi::showFailure(this, texts.failed);
+            RecordUi::showFailure(this, texts.failed);
         else if (texts.doneInGreen)
-            PersonUi::showSuccess(this, texts.done(row.name));
+            RecordUi::showSuccess(this, texts.done(row.name));
         else
-            PersonUi::showPlain(this, texts.done(row.name));
+            RecordUi::showPlain(this, texts.done(row.name));
     } catch (const std::exception &) {
         // Nothing of the above throws; a task started from a click must not lose an exception.
     }
@@ -410,9 +410,9 @@ QCoro::Task<> PersonListPage::deleteSelection() {
             co_return;
         const PersonListKind::BulkTexts texts = m_kind.bulk;
         const int count = int(ids.size());
-        PersonUi::ConfirmTexts question{texts.title, texts.text(count), QStringLiteral("Cancel"),
+        RecordUi::ConfirmTexts question{texts.title, texts.text(count), QStringLiteral("Cancel"),
                                         texts.confirm};
-        const bool confirmed = co_await PersonUi::confirmDialog(this, std::move(question));
+        const bool confirmed = co_await RecordUi::confirmDialog(this, std::move(question));
         if (!confirmed || !self)
             co_return;
         QPointer<UserProvider> users = holder();
@@ -424,7 +424,7 @@ QCoro::Task<> PersonListPage::deleteSelection() {
                 failed.append(id);
                 continue;
             }
-            const PersonWriteResult result = co_await deleteRecord(*users, id);
+            const WriteOutcome result = co_await deleteRecord(*users, id);
             if (!result.ok)
                 failed.append(id);
         }
@@ -434,9 +434,9 @@ QCoro::Task<> PersonListPage::deleteSelection() {
         m_model->setSelection(failed);
         updateStates();
         if (failed.isEmpty())
-            PersonUi::showPlain(this, texts.done(count));
+            RecordUi::showPlain(this, texts.done(count));
         else
-            PersonUi::showFailure(this, texts.failed(int(failed.size()), count));
+            RecordUi::showFailure(this, texts.failed(int(failed.size()), count));
     } catch (const std::exception &) {
     }
 }

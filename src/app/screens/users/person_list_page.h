@@ -6,10 +6,10 @@
 
 #include "core/app_theme.h"
 #include "providers/user_provider.h"
-#include "screens/users/person_screen_parts.h"
 #include "ui/record_list_model.h"
 #include "ui/record_row_delegate.h"
 #include "ui/side_panel.h"
+#include "widgets/record_ui.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -122,7 +122,7 @@ struct PersonListKind {
     std::function<int(const UserProvider &)> heldCount;
     std::function<bool(const UserProvider &)> isLoading;
     std::function<QCoro::Task<>(UserProvider &)> fetch;
-    std::function<QCoro::Task<PersonWriteResult>(UserProvider &, QString id)> deleteRecord;
+    std::function<QCoro::Task<WriteOutcome>(UserProvider &, QString id)> deleteRecord;
     // Also run (without waiting) after the first frame.
     std::function<void(QWidget *page)> alsoLoad;
 
@@ -154,7 +154,7 @@ struct PersonListKind {
         fetch = [load](UserProvider &users) { return (users.*load)(); };
     }
 
-    void bindDelete(QCoro::Task<PersonWriteResult> (UserProvider::*removeRecord)(QString)) {
+    void bindDelete(QCoro::Task<WriteOutcome> (UserProvider::*removeRecord)(QString)) {
         deleteRecord = [removeRecord](UserProvider &users, QString id) {
             return (users.*removeRecord)(std::move(id));
         };
@@ -170,7 +170,7 @@ struct PersonListKind {
                     model = *found;
             return showSidePanel(
                 context, [model](QWidget *parent) -> QWidget * { return new Form(model, parent); },
-                PersonUi::panelOptions());
+                RecordUi::panelOptions());
         };
         openDetail = [](QWidget *context, const std::any &record) {
             const auto *model = std::any_cast<Model>(&record);
@@ -181,7 +181,7 @@ struct PersonListKind {
                 [shown = *model](QWidget *parent) -> QWidget * {
                     return new Detail(shown, parent);
                 },
-                PersonUi::panelOptions());
+                RecordUi::panelOptions());
         };
     }
 };

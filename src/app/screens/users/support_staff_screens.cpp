@@ -1,4 +1,5 @@
 #include "screens/users/support_staff_screens.h"
+#include "widgets/record_ui.h"
 
 #include "core/app_theme.h"
 #include "screens/users/person_screen_parts.h"
@@ -12,7 +13,7 @@ using Sent = PersonSentKey::Value;
 PersonRowView staffRow(const StaffModel &s) {
     PersonRowView row;
     row.id = s.id;
-    row.avatarText = PersonUi::initialOf(s.fullName(), "S", false);
+    row.avatarText = RecordUi::initialOf(s.fullName(), "S", false);
     row.avatarBackground = AppTheme::peachTint;
     row.name = s.fullName();
     row.tag = s.role;
@@ -119,10 +120,10 @@ PersonFormKind SupportStaffFormScreen::formKind() {
     k.addedText = "Staff created successfully";
     k.updatedText = "Staff updated successfully";
     k.failedText = "Failed to save staff";
-    k.add = [](UserProvider &users, Json fields, UserFileEntries files) {
+    k.add = [](UserProvider &users, Json fields, FileEntries files) {
         return users.addSupportStaff(std::move(fields), std::move(files));
     };
-    k.update = [](UserProvider &users, QString id, Json fields, UserFileEntries files) {
+    k.update = [](UserProvider &users, QString id, Json fields, FileEntries files) {
         return users.updateSupportStaff(std::move(id), std::move(fields), std::move(files));
     };
     return k;
@@ -176,7 +177,7 @@ PersonDetailKind SupportStaffDetailScreen::detailKind() {
         const StaffModel &s = d.supportStaff;
         ProfileView view;
         view.imageUrl = s.image.value_or(QString());
-        view.avatarLetter = PersonUi::initialOf(s.firstName, "S", true);
+        view.avatarLetter = RecordUi::initialOf(s.firstName, "S", true);
         view.name = s.displayName.value_or(s.fullName());
         view.mobile = s.mobile.isEmpty() ? QStringLiteral("N/A") : s.mobile;
         view.email = s.email.isEmpty() ? QStringLiteral("N/A") : s.email;

@@ -3,7 +3,6 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "providers/service_provider.h"
-#include "screens/users/person_screen_parts.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
@@ -45,7 +44,7 @@ QLabel *heading(const QString &text, QWidget *parent) {
     bold.setBold(true);
     bold.setPixelSize(AppTheme::fontSmall);
     label->setFont(bold);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(PersonUi::darkText.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::appBarForeground.name()));
     return label;
 }
 
@@ -68,7 +67,7 @@ QWidget *scrollingCard(QWidget *&card) {
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 16);
-    card = PersonUi::flatCard(page);
+    card = RecordUi::flatCard(page);
     column->addWidget(card);
     column->addStretch(1);
     scroll->setWidget(page);
@@ -110,13 +109,13 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     setObjectName(QStringLiteral("userDetailScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PersonUi::pageBackground);
+    palette.setColor(QPalette::Window, AppTheme::pageBackground);
     setPalette(palette);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(PersonUi::panelTopBar(
+    column->addWidget(RecordUi::panelTopBar(
         m_person.role + " Profile: " + m_person.name, [this] { Navigator::popFrom(this); }, this));
 
     // Header.
@@ -127,8 +126,8 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 16, 20, 16);
     headerRow->setSpacing(16);
-    headerRow->addWidget(RecordUi::avatar(PersonUi::initialOf(m_person.name, "U", false), 68,
-                                          PersonUi::avatarBlue, QString(), 24, header));
+    headerRow->addWidget(RecordUi::avatar(RecordUi::initialOf(m_person.name, "U", false), 68,
+                                          AppTheme::avatarTint, QString(), 24, header));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(6);
     auto *nameRow = new QHBoxLayout;
@@ -147,7 +146,7 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     lines->addLayout(nameRow);
     auto *contact = new QHBoxLayout;
     contact->setSpacing(14);
-    QLabel *role = RecordUi::chip(m_person.role, AppTheme::primaryTint, PersonUi::navy, header);
+    QLabel *role = RecordUi::chip(m_person.role, AppTheme::primaryTint, AppTheme::primary, header);
     role->setObjectName(QStringLiteral("userRole"));
     contact->addWidget(role);
     contact->addWidget(RecordUi::iconText(QStringLiteral("phone"), m_person.mobile,
@@ -177,7 +176,7 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     note->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
     jobsHeading->addWidget(note);
     jobsColumn->addLayout(jobsHeading);
-    jobsColumn->addWidget(PersonUi::divider(jobsCard));
+    jobsColumn->addWidget(RecordUi::divider(jobsCard));
     m_servicesList = new QVBoxLayout;
     m_servicesList->setSpacing(0);
     jobsColumn->addLayout(m_servicesList);
@@ -199,12 +198,12 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     connect(add, &QPushButton::clicked, this, [this] { showAddNoteDialog(); });
     notesHeading->addWidget(add);
     notesColumn->addLayout(notesHeading);
-    notesColumn->addWidget(PersonUi::divider(notesCard));
+    notesColumn->addWidget(RecordUi::divider(notesCard));
     m_notesList = new QVBoxLayout;
     m_notesList->setSpacing(0);
     notesColumn->addLayout(m_notesList);
     tabs->addTab(notesTab, QStringLiteral("Notes & Activity Log"));
-    column->addWidget(PersonUi::divider(this));
+    column->addWidget(RecordUi::divider(this));
     column->addWidget(tabs, 1);
 
     rebuildNotes();
@@ -238,7 +237,7 @@ QWidget *UserDetailScreen::buildPersonalTab() {
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(4);
     column->addWidget(heading(QStringLiteral("Employee / Staff Details"), card));
-    column->addWidget(PersonUi::divider(card));
+    column->addWidget(RecordUi::divider(card));
     const QList<std::pair<QString, QString>> details{
         {"Full Name", m_person.name},
         {"Designation / Role", m_person.role},
@@ -250,10 +249,10 @@ QWidget *UserDetailScreen::buildPersonalTab() {
         {"Account Status", m_person.status},
     };
     for (const auto &[label, value] : details)
-        column->addWidget(PersonUi::infoRow(label, value, 200, card));
+        column->addWidget(RecordUi::infoRow(label, value, 200, card));
     column->addSpacing(16);
     column->addWidget(heading(QStringLiteral("Emergency Contact & Verification"), card));
-    column->addWidget(PersonUi::divider(card));
+    column->addWidget(RecordUi::divider(card));
     const QList<std::pair<QString, QString>> fixed{
         {"Aadhaar / ID Card", kIdentityNumber + " (Verified)"},
         {"Emergency Contact Person", kContactPerson + " (Spouse)"},
@@ -261,7 +260,7 @@ QWidget *UserDetailScreen::buildPersonalTab() {
         {"Residential Address", kResidentialAddress},
     };
     for (const auto &[label, value] : fixed)
-        column->addWidget(PersonUi::infoRow(label, value, 200, card));
+        column->addWidget(RecordUi::infoRow(label, value, 200, card));
     return tab;
 }
 
@@ -275,7 +274,7 @@ void UserDetailScreen::rebuildServices() {
     for (int i = 0; i < lines.size(); ++i) {
         const ServiceLine &s = lines.at(i);
         if (i > 0)
-            m_servicesList->addWidget(PersonUi::divider(owner));
+            m_servicesList->addWidget(RecordUi::divider(owner));
         auto *row = new QWidget(owner);
         row->setObjectName(QStringLiteral("serviceRow"));
         auto *line = new QHBoxLayout(row);
@@ -284,7 +283,7 @@ void UserDetailScreen::rebuildServices() {
         auto *icon = new QLabel(row);
         icon->setFixedSize(40, 40);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(AppIcon::pixmap(QStringLiteral("wrench"), PersonUi::navy, 20));
+        icon->setPixmap(AppIcon::pixmap(QStringLiteral("wrench"), AppTheme::primary, 20));
         icon->setStyleSheet(
             AppTheme::sheet(QStringLiteral("background: @primaryTint; border-radius: 8px;")));
         line->addWidget(icon);
@@ -318,7 +317,7 @@ void UserDetailScreen::rebuildNotes() {
     QWidget *owner = m_notesList->parentWidget();
     for (int i = 0; i < m_notes.size(); ++i) {
         if (i > 0)
-            m_notesList->addWidget(PersonUi::divider(owner));
+            m_notesList->addWidget(RecordUi::divider(owner));
         auto *row = new QWidget(owner);
         row->setObjectName(QStringLiteral("noteRow"));
         auto *line = new QHBoxLayout(row);

@@ -155,8 +155,8 @@ QCoro::Task<UserMetadataModel> UserService::getUsersMetadata() {
 // ---- Writing ----------------------------------------------------------------------------------
 
 template <typename Record>
-QCoro::Task<std::optional<Record>> UserService::add(QString path, Json fields,
-                                                    UserFileEntries files, bool customerForm) {
+QCoro::Task<std::optional<Record>> UserService::add(QString path, Json fields, FileEntries files,
+                                                    bool customerForm) {
     const Json answer =
         co_await collection(path).add(std::move(fields), std::move(files), writeForm(customerForm));
     // A `data` that is not a record (a bare id or text) leaves the server's record unknown.
@@ -166,34 +166,32 @@ QCoro::Task<std::optional<Record>> UserService::add(QString path, Json fields,
     co_return Record::fromJson(*data);
 }
 
-QCoro::Task<std::optional<CustomerModel>> UserService::addCustomer(Json fields,
-                                                                   UserFileEntries files) {
+QCoro::Task<std::optional<CustomerModel>> UserService::addCustomer(Json fields, FileEntries files) {
     return add<CustomerModel>(customersPath, std::move(fields), std::move(files), true);
 }
 
-QCoro::Task<std::optional<EmployeeModel>> UserService::addEmployee(Json fields,
-                                                                   UserFileEntries files) {
+QCoro::Task<std::optional<EmployeeModel>> UserService::addEmployee(Json fields, FileEntries files) {
     return add<EmployeeModel>(employeesPath, std::move(fields), std::move(files), false);
 }
 
 QCoro::Task<std::optional<StaffModel>> UserService::addSupportStaff(Json fields,
-                                                                    UserFileEntries files) {
+                                                                    FileEntries files) {
     return add<StaffModel>(supportStaffPath, std::move(fields), std::move(files), false);
 }
 
 QCoro::Task<std::optional<AccountantModel>> UserService::addAccountant(Json fields,
-                                                                       UserFileEntries files) {
+                                                                       FileEntries files) {
     return add<AccountantModel>(accountantsPath, std::move(fields), std::move(files), false);
 }
 
 QCoro::Task<std::optional<BranchAdminModel>> UserService::addBranchAdmin(Json fields,
-                                                                         UserFileEntries files) {
+                                                                         FileEntries files) {
     return add<BranchAdminModel>(branchAdminsPath, std::move(fields), std::move(files), false);
 }
 
 template <typename Record>
 QCoro::Task<UserWriteAnswer<Record>> UserService::update(QString path, QString id, Json fields,
-                                                         UserFileEntries files, bool customerForm) {
+                                                         FileEntries files, bool customerForm) {
     if (!isServerId(id))
         co_return UserWriteAnswer<Record>();
     const Json answer = co_await collection(path).update(id, std::move(fields), std::move(files),
@@ -218,31 +216,31 @@ QCoro::Task<UserWriteAnswer<Record>> UserService::update(QString path, QString i
 }
 
 QCoro::Task<UserWriteAnswer<CustomerModel>> UserService::updateCustomer(QString id, Json fields,
-                                                                        UserFileEntries files) {
+                                                                        FileEntries files) {
     return update<CustomerModel>(customersPath, std::move(id), std::move(fields), std::move(files),
                                  true);
 }
 
 QCoro::Task<UserWriteAnswer<EmployeeModel>> UserService::updateEmployee(QString id, Json fields,
-                                                                        UserFileEntries files) {
+                                                                        FileEntries files) {
     return update<EmployeeModel>(employeesPath, std::move(id), std::move(fields), std::move(files),
                                  false);
 }
 
 QCoro::Task<UserWriteAnswer<StaffModel>> UserService::updateSupportStaff(QString id, Json fields,
-                                                                         UserFileEntries files) {
+                                                                         FileEntries files) {
     return update<StaffModel>(supportStaffPath, std::move(id), std::move(fields), std::move(files),
                               false);
 }
 
 QCoro::Task<UserWriteAnswer<AccountantModel>> UserService::updateAccountant(QString id, Json fields,
-                                                                            UserFileEntries files) {
+                                                                            FileEntries files) {
     return update<AccountantModel>(accountantsPath, std::move(id), std::move(fields),
                                    std::move(files), false);
 }
 
 QCoro::Task<UserWriteAnswer<BranchAdminModel>>
-UserService::updateBranchAdmin(QString id, Json fields, UserFileEntries files) {
+UserService::updateBranchAdmin(QString id, Json fields, FileEntries files) {
     return update<BranchAdminModel>(branchAdminsPath, std::move(id), std::move(fields),
                                     std::move(files), false);
 }

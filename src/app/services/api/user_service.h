@@ -12,9 +12,6 @@
 #include <optional>
 #include <variant>
 
-// Files of a person form: pairs of multipart field name and local path.
-using UserFileEntries = FileEntries;
-
 // What the server said to an update or delete of one record.
 template <typename Record = std::monostate> struct UserWriteAnswer {
     bool confirmed = false;       // the server counted the write as done
@@ -64,24 +61,23 @@ public:
     QCoro::Task<UserMetadataModel> getUsersMetadata();
 
     // The created record, or none when the answer carried no record.
-    QCoro::Task<std::optional<CustomerModel>> addCustomer(Json fields, UserFileEntries files = {});
-    QCoro::Task<std::optional<EmployeeModel>> addEmployee(Json fields, UserFileEntries files = {});
-    QCoro::Task<std::optional<StaffModel>> addSupportStaff(Json fields, UserFileEntries files = {});
-    QCoro::Task<std::optional<AccountantModel>> addAccountant(Json fields,
-                                                              UserFileEntries files = {});
+    QCoro::Task<std::optional<CustomerModel>> addCustomer(Json fields, FileEntries files = {});
+    QCoro::Task<std::optional<EmployeeModel>> addEmployee(Json fields, FileEntries files = {});
+    QCoro::Task<std::optional<StaffModel>> addSupportStaff(Json fields, FileEntries files = {});
+    QCoro::Task<std::optional<AccountantModel>> addAccountant(Json fields, FileEntries files = {});
     QCoro::Task<std::optional<BranchAdminModel>> addBranchAdmin(Json fields,
-                                                                UserFileEntries files = {});
+                                                                FileEntries files = {});
 
     QCoro::Task<UserWriteAnswer<CustomerModel>> updateCustomer(QString id, Json fields,
-                                                               UserFileEntries files = {});
+                                                               FileEntries files = {});
     QCoro::Task<UserWriteAnswer<EmployeeModel>> updateEmployee(QString id, Json fields,
-                                                               UserFileEntries files = {});
+                                                               FileEntries files = {});
     QCoro::Task<UserWriteAnswer<StaffModel>> updateSupportStaff(QString id, Json fields,
-                                                                UserFileEntries files = {});
+                                                                FileEntries files = {});
     QCoro::Task<UserWriteAnswer<AccountantModel>> updateAccountant(QString id, Json fields,
-                                                                   UserFileEntries files = {});
+                                                                   FileEntries files = {});
     QCoro::Task<UserWriteAnswer<BranchAdminModel>> updateBranchAdmin(QString id, Json fields,
-                                                                     UserFileEntries files = {});
+                                                                     FileEntries files = {});
 
     QCoro::Task<UserWriteAnswer<>> deleteCustomer(QString id);
     QCoro::Task<UserWriteAnswer<>> deleteEmployee(QString id);
@@ -104,10 +100,10 @@ private:
     template <typename Record> QCoro::Task<QList<Record>> getList(QString path);
     QCoro::Task<std::optional<Json>> getDetail(QString path, QString id);
     template <typename Record>
-    QCoro::Task<std::optional<Record>> add(QString path, Json fields, UserFileEntries files,
+    QCoro::Task<std::optional<Record>> add(QString path, Json fields, FileEntries files,
                                            bool customerForm);
     template <typename Record>
     QCoro::Task<UserWriteAnswer<Record>> update(QString path, QString id, Json fields,
-                                                UserFileEntries files, bool customerForm);
+                                                FileEntries files, bool customerForm);
     QCoro::Task<UserWriteAnswer<>> remove(QString path, QString id);
 };
