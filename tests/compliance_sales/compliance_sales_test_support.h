@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 Q_DECLARE_METATYPE(Json)
 
@@ -22,6 +23,35 @@ Q_DECLARE_METATYPE(Json)
     } while (false)
 
 namespace SalesTest {
+
+// Collects the debug lines written while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        lines().clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
+                                               const QString &line) { lines().append(line); });
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    static QStringList &lines() {
+        static QStringList captured;
+        return captured;
+    }
+    bool has(const QString &line) const { return lines().contains(line); }
+    bool hasStartingWith(const QString &start) const {
+        for (const QString &line : lines()) {
+            if (line.startsWith(start))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
 
 inline Json json(const char *text) {
     return Json::parse(text);

@@ -76,8 +76,11 @@ private slots:
     void itemsThatAreNotObjectsAreSkipped() {
         TestApp app;
         app.server().onJson("GET", kRto, json(R"({"status":true,"data":[{"id":1},"x",{"id":2}]})"));
+        LogCapture log;
         QCOMPARE(idsOf(runTask(ComplianceService::instance().getCompliances())),
                  QStringList({"1", "2"}));
+        QVERIFY(log.has(QStringLiteral(
+            "ComplianceService.getCompliances: skipped 1 item(s) that are not objects")));
     }
 
     void writesGoToTheirAddresses() {

@@ -64,8 +64,11 @@ private slots:
         app.server().onJson("GET", kSales + QStringLiteral("/metadata"),
                             json(R"({"status":true,"data":{"bill_no":"VS000009"}})"));
         auto &service = SalesService::instance();
+        LogCapture log;
         const QList<VehicleSaleModel> list = runTask(service.getVehicleSales());
         QCOMPARE(idsOf(list), QStringList({"1"}));
+        QVERIFY(log.has(QStringLiteral(
+            "SalesService.getVehicleSales: skipped 1 item(s) that are not objects")));
         QCOMPARE(list.first().price, 1500.0);
         QVERIFY(app.server().lastRequest().rawQuery.isEmpty());
         QCOMPARE(runTask(service.getVehicleSalesMetadata())->nextBillNo,
@@ -119,8 +122,11 @@ private slots:
         SalesProvider holder;
         loadThree(app, holder);
         app.server().onJson("GET", kSales, body, status);
+        LogCapture log;
         runTask(holder.fetchVehicleSales());
         QCOMPARE(idsOf(holder.vehicleSales()), QStringList({"1", "2", "3"}));
+        QVERIFY(log.hasStartingWith(QStringLiteral("SalesService.getVehicleSales error: ")));
+        QVERIFY(log.hasStartingWith(QStringLiteral("SalesProvider.fetchVehicleSales error: ")));
     }
 
     void nonEmptyListReplacesWhole() {
