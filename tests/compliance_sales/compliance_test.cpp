@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 using namespace SalesTest;
 
@@ -365,6 +366,18 @@ private slots:
         runTask(std::move(add));
         QCOMPARE(app.server().requests().size(), 1); // the create only
         QVERIFY(holder.compliances().isEmpty());
+    }
+
+    // A holder made anew (a restart) while its writes run is never touched again.
+    void writesOutliveTheirHolder() {
+        TestApp app;
+        auto holder = std::make_unique<ComplianceProvider>();
+        app.server().on("POST", kRto, delayed(json(R"({"message":"down"})"), 100, 500));
+        auto add = holder->addCompliance(kBody);
+        auto remove = holder->deleteCompliance(holder->compliances().first().id);
+        holder.reset();
+        QVERIFY(!runTask(std::move(add)).ok);
+        QVERIFY(runTask(std::move(remove)).ok); // provisional: removed locally
     }
 
     // ---- Counts and search ---------------------------------------------------------------------

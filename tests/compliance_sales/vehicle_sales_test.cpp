@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 using namespace SalesTest;
 
@@ -306,6 +307,21 @@ private slots:
         QVERIFY(holder.vehicleSales().isEmpty());
         runTask(std::move(add));
         QCOMPARE(app.server().requests().size(), 1); // the create only
+    }
+
+    // A holder made anew (a restart) while its writes run is never touched again.
+    void writesOutliveTheirHolder() {
+        TestApp app;
+        auto holder = std::make_unique<SalesProvider>();
+        app.server().onJson("GET", kSales, listOf({sale(1)}));
+        runTask(holder->fetchVehicleSales());
+        app.server().on("POST", kSales, delayed(json(R"({"message":"down"})"), 100, 500));
+        app.server().on("DELETE", kSales + QStringLiteral("/1"), delayed(json("{}"), 100, 500));
+        auto add = holder->addVehicleSale(newSale());
+        auto remove = holder->deleteVehicleSale(QStringLiteral("1"));
+        holder.reset();
+        QVERIFY(!runTask(std::move(add)).ok);
+        QVERIFY(!runTask(std::move(remove)).ok);
     }
 
     void totalsCoverEverySale() {
