@@ -60,7 +60,7 @@ ScriptedResponse delayed(const Json &body, int delayMs) {
 class GlobalRefreshTest : public QObject {
     Q_OBJECT
 private slots:
-    void knowsThirtyFourRoutes() { QCOMPARE(GlobalRefreshHelper::refreshableRoutes().size(), 34); }
+    void knowsThirtyFiveRoutes() { QCOMPARE(GlobalRefreshHelper::refreshableRoutes().size(), 35); }
 
     // Each route reloads through its own holder: a request on the wire for the holders that are
     // built, the operation's own line for the ones still to come.
@@ -150,9 +150,12 @@ private slots:
         QTest::newRow("payments") << "/payment-list"
                                   << ""
                                   << "AccountProvider.fetchPayments()";
+        QTest::newRow("compliance") << "/compliance"
+                                    << "/rto"
+                                    << "";
         QTest::newRow("vehicle sales") << "/sales-list"
-                                       << ""
-                                       << "SalesProvider.fetchVehicleSales()";
+                                       << "/vehicle-sales"
+                                       << "";
         QTest::newRow("part sales") << "/sales-part"
                                     << ""
                                     << "SalesProvider.fetchPartSales()";
@@ -237,7 +240,7 @@ private slots:
 
     void routesWithoutARowReloadNothing_data() {
         QTest::addColumn<QString>("route");
-        for (const char *route : {"/accounts", "/compliance", "/reports", "/profile", "/settings",
+        for (const char *route : {"/accounts", "/reports", "/profile", "/settings",
                                   "/invoice-templates", "/customer-add", ""})
             QTest::newRow(*route ? route : "empty") << QString::fromLatin1(route);
     }

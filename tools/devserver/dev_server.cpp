@@ -1,9 +1,11 @@
 #include "dev_server.h"
 
+#include "compliance_routes.h"
 #include "documents.h"
 #include "list_paging.h"
 #include "people_details.h"
 #include "request_body.h"
+#include "vehicle_sales_routes.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -201,6 +203,10 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
     if (method == "GET") {
         if (const std::optional<Json> detail = personDetail(m_store, m_documents, segments))
             return success(nullptr, &*detail);
+        for (auto metadata : {&ComplianceRoutes::metadata, &VehicleSalesRoutes::metadata}) {
+            if (const std::optional<Json> data = metadata(m_store, segments))
+                return success("Success", &*data);
+        }
     }
     return records(request, method, segments);
 }
@@ -280,14 +286,18 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
     }
     if (verb == "POST" && !target.id) {
         keepFiles(body);
-        const Json record = m_store.create(target.collection, body.fields);
+        const Json fields =
+            ComplianceRoutes::shapeWrite(m_store, target.collection, body.fields, std::nullopt);
+        const Json record = m_store.create(target.collection, fields);
         return success("Created successfully", &record, 201);
     }
     // PUT, PATCH, and a plain POST to a record's address, all merge into the record.
     if (!isRecord)
         return recordNotFound();
     keepFiles(body);
-    const Json record = *m_store.update(target.collection, *target.id, body.fields);
+    const Json fields = ComplianceRoutes::shapeWrite(m_store, target.collection, body.fields,
+                                                     m_store.find(target.collection, *target.id));
+    const Json record = *m_store.update(target.collection, *target.id, fields);
     return success("Updated successfully", &record);
 }
 

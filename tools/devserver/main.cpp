@@ -1,12 +1,14 @@
 // kestrove-devserver: a local REST backend for trying the program and for end-to-end runs.
 // Usage and the seed file format are described in README.md next to this file.
 
+#include "compliance_routes.h"
 #include "dev_account.h"
 #include "dev_server.h"
 #include "documents.h"
 #include "people_details.h"
 #include "record_store.h"
 #include "seed_data.h"
+#include "vehicle_sales_routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -62,6 +64,8 @@ int main(int argc, char *argv[]) {
     if (!applySeeds(store, documents, builtInSeeds(credentials.login), &error))
         fail(QStringLiteral("built-in seeds: %1").arg(error));
     seedPeopleRelatedRecords(store);
+    ComplianceRoutes::seed(store);
+    VehicleSalesRoutes::seed(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))

@@ -3,6 +3,7 @@
 
 #include "providers/account_provider.h"
 #include "providers/branch_provider.h"
+#include "providers/compliance_provider.h"
 #include "providers/custom_field_provider.h"
 #include "providers/dashboard_provider.h"
 #include "providers/email_template_provider.h"
@@ -113,6 +114,7 @@ const QList<RefreshRow> &refreshTable() {
         {{QStringLiteral("/tax-list")}, call(&AccountProvider::fetchTaxRates)},
         {{QStringLiteral("/payment-method-list")}, call(&AccountProvider::fetchPaymentMethods)},
         {{QStringLiteral("/payment-list")}, call(&AccountProvider::fetchPayments)},
+        {{QStringLiteral("/compliance")}, call(&ComplianceProvider::loadCompliances)},
         {{QStringLiteral("/sales-list")}, call(&SalesProvider::fetchVehicleSales)},
         {{QStringLiteral("/sales-part")}, call(&SalesProvider::fetchPartSales)},
         {{QStringLiteral("/branch-list")}, call(&BranchProvider::fetchBranches)},

@@ -18,7 +18,7 @@
 // its table.
 //
 // How a member is read, written and merged follows its type:
-//   QString, std::optional<QString>: the value's text form;
+//   QString, std::optional<QString>: the value's text form (with `textOnly`, JSON strings only);
 //   std::optional<qint64>, qint64:    a value whose text form is a whole number (a key whose value
 //                                      is not one gives way to the next key);
 //   double:                           the first value whose text form is a finite real number.
@@ -44,6 +44,7 @@ template <typename Record> struct Field {
     Write write = Write::WhenPresent;
     KeyList sentKeys = {}; // keys a sent fields map fills it from; empty: never merged
     bool local = false;    // also filled into a record made on this client
+    bool textOnly = false; // a text member takes only JSON strings; another kind counts as absent
 };
 
 template <typename Record> using Table = std::vector<Field<Record>>;
@@ -66,11 +67,21 @@ inline std::optional<double> realOf(const Json &value) {
     return number;
 }
 
+inline const Json *firstString(const Json &object, const KeyList &keys) {
+    for (std::string_view key : keys) {
+        const Json *value = JsonReader::find(object, {key});
+        if (value && value->is_string())
+            return value;
+    }
+    return nullptr;
+}
+
 // Fills one member from the values under `keys`; untouched when none gives a value.
 template <typename Record, typename Value>
-void fill(Record &record, Value Record::*member, const Json &object, const KeyList &keys) {
+void fill(Record &record, Value Record::*member, const Json &object, const KeyList &keys,
+          bool textOnly = false) {
     if constexpr (std::is_same_v<Value, QString> || std::is_same_v<Value, std::optional<QString>>) {
-        if (const Json *value = firstPresent(object, keys))
+        if (const Json *value = textOnly ? firstString(object, keys) : firstPresent(object, keys))
             record.*member = JsonReader::text(*value);
     } else if constexpr (std::is_same_v<Value, double>) {
         if (const Json *value = firstPresent(object, keys)) {
@@ -131,8 +142,11 @@ template <typename Record> void read(Record &record, const Table<Record> &table,
     for (const Field<Record> &field : table) {
         if (field.readKeys.empty())
             continue;
-        std::visit([&](auto member) { detail::fill(record, member, json, field.readKeys); },
-                   field.member);
+        std::visit(
+            [&](auto member) {
+                detail::fill(record, member, json, field.readKeys, field.textOnly);
+            },
+            field.member);
     }
 }
 

@@ -1,12 +1,72 @@
 #pragma once
 
+#include "core/utils/json.h"
+#include "models/report_model.h"
+#include "providers/list_state.h"
+#include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
-// The registration-tax and compliance records.
-// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
-// loads nothing.
+#include <QCoroTask>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+class ComplianceService;
+
+// The registration-tax records of the compliance overview and the tax form's choices. Nothing
+// loads at construction. Writes are optimistic: the list changes and notifies before the request
+// goes out, and a failed or refused write is undone (an add's provisional record removed, an
+// update's old record put back, a deleted record put back at its place). Records with a
+// provisional id ("CMP-" and digits) are changed and deleted on this client only.
+//
+// A write's body is the tax form's map: `v_id` (whole number), `rto_tax`, `num_plate_tax`,
+// `mun_tax` (real numbers) and `branch` (whole number), optionally `issue_date` and
+// `expiry_date`; it is sent as given.
 class ComplianceProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit ComplianceProvider(QObject *parent = nullptr);
+
+    const QList<ComplianceModel> &compliances() const { return m_list.records; }
+    const std::optional<RtoMetadataModel> &rtoMetadata() const { return m_metadata; }
+    const QString &searchQuery() const { return m_searchQuery; }
+    bool isLoading() const { return m_list.loading; }
+    // The record's create is still running (the page offers no edit or delete for it).
+    bool isProvisional(const QString &id) const { return m_pendingCreates.contains(id); }
+
+    // The held records matching the search text (lower-cased, not trimmed) in the vehicle name,
+    // number plate, owner or type; all of them for an empty text.
+    QList<ComplianceModel> filteredCompliances() const;
+    // Over every held record, whatever the search text.
+    int totalRecords() const { return int(m_list.records.size()); }
+    int validCount() const;
+    int expiringSoonCount() const;
+    double totalStatutoryTax() const;
+
+    // A confirmed list replaces the held one, an empty one included; a failed load keeps it.
+    // Notifies when it starts and when it ends; never throws.
+    QCoro::Task<> loadCompliances();
+    // Keeps the last metadata received; notifies only when new metadata came.
+    QCoro::Task<> loadMetadata();
+
+    // The server's record replaces the provisional one; a confirmed answer without a record keeps
+    // the provisional row and reloads the list. A body whose `branch` is not a whole number
+    // changes nothing.
+    QCoro::Task<WriteOutcome> addCompliance(Json body);
+    // An absent or unreadable amount keeps the old one; total and cost are the new sum.
+    QCoro::Task<WriteOutcome> updateCompliance(QString id, Json body);
+    // Not held: not done, nothing sent.
+    QCoro::Task<WriteOutcome> deleteCompliance(QString id);
+
+    void setSearchQuery(const QString &query);
+
+private:
+    QString provisionalId() const;
+
+    ComplianceService &m_service;
+    ListState<ComplianceModel> m_list;
+    std::optional<RtoMetadataModel> m_metadata;
+    QString m_searchQuery;
+    QSet<QString> m_pendingCreates;
 };

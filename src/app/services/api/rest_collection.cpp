@@ -68,6 +68,10 @@ bool successOrStatusTrue(const Json &answer) {
     return isTrue(answer, "success") || isTrue(answer, "status");
 }
 
+bool statusTrue(const Json &answer) {
+    return isTrue(answer, "status");
+}
+
 } // namespace DeleteRules
 
 RestCollection::RestCollection(QString path, const QString &localIdPattern, int perPage)
@@ -95,16 +99,42 @@ QString RestCollection::recordPath(const QString &id) const {
 
 // ---- Reading ------------------------------------------------------------------------------------
 
-QList<Json> RestCollection::itemsOf(const Json &answer) {
+namespace {
+
+// The list of a list answer: `data`.`data` when `data` is an object, else `data` itself.
+const Json *listIn(const Json &answer) {
     const Json *data = JsonReader::find(answer, {"data"});
-    const Json *list = nullptr;
     if (data && data->is_object()) {
         const auto inner = data->find("data");
         if (inner != data->end() && inner->is_array())
-            list = &*inner;
+            return &*inner;
     } else if (data && data->is_array()) {
-        list = data;
+        return data;
     }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<QList<Json>> RestCollection::objectItemsOf(const Json &answer, qsizetype *skipped) {
+    const Json *list = listIn(answer);
+    if (skipped)
+        *skipped = 0;
+    if (!list)
+        return std::nullopt;
+    QList<Json> items;
+    items.reserve(qsizetype(list->size()));
+    for (const Json &element : *list) {
+        if (element.is_object())
+            items.append(element);
+        else if (skipped)
+            ++*skipped;
+    }
+    return items;
+}
+
+QList<Json> RestCollection::itemsOf(const Json &answer) {
+    const Json *list = listIn(answer);
     QList<Json> items;
     if (!list)
         return items;

@@ -46,6 +46,8 @@ namespace DeleteRules {
 bool successTrue(const Json &answer);
 // `success` or `status` is the JSON value true.
 bool successOrStatusTrue(const Json &answer);
+// `status` is the JSON value true.
+bool statusTrue(const Json &answer);
 } // namespace DeleteRules
 
 // What the server said to a delete.
@@ -107,6 +109,10 @@ public:
     // The items of one list answer: `data`.`data` when `data` is an object, else `data` itself;
     // none for anything else. Throws when an item is not an object.
     static QList<Json> itemsOf(const Json &answer);
+    // The items of one list answer, found as itemsOf finds them, less the elements that are not
+    // objects (their number goes to `skipped`); none when the answer holds no list.
+    static std::optional<QList<Json>> objectItemsOf(const Json &answer,
+                                                    qsizetype *skipped = nullptr);
     // Whether the answer's paging says more pages follow page `page`; none without paging fields.
     static std::optional<bool> morePages(const Json &answer, int page);
 

@@ -4,6 +4,7 @@
 #include "models/branch_model.h"
 #include "models/user_model.h"
 #include "services/api/rest_collection.h"
+#include "services/api/write_answer.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -12,14 +13,8 @@
 #include <optional>
 #include <variant>
 
-// What the server said to an update or delete of one record.
-template <typename Record = std::monostate> struct UserWriteAnswer {
-    bool confirmed = false;       // the server counted the write as done
-    std::optional<Record> record; // the saved record, when the answer carried it (updates only)
-    QString message;              // the answer's `message`, when it had one
-
-    explicit operator bool() const { return confirmed; }
-};
+// What the server said to an update or delete of one record (the record only for updates).
+template <typename Record = std::monostate> using UserWriteAnswer = WriteAnswer<Record>;
 
 // Every REST call of the people area, each over its RestCollection. Lists ask every page. Failures
 // of the REST layer reach the caller as ApiException; an unreadable file or list answer as

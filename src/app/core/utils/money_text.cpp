@@ -1,0 +1,32 @@
+#include "core/utils/money_text.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace MoneyText {
+
+namespace {
+
+double rounded(double amount, int decimals) {
+    if (!std::isfinite(amount))
+        return 0.0;
+    const double scale = std::pow(10.0, decimals);
+    const double value = std::round(amount * scale) / scale;
+    // No "-0" for a small negative amount that rounds away.
+    return value == 0.0 ? 0.0 : value;
+}
+
+} // namespace
+
+QString rupees(double amount, int decimals) {
+    decimals = decimals > 0 ? 2 : 0;
+    return QStringLiteral("\u20B9") + QString::number(rounded(amount, decimals), 'f', decimals);
+}
+
+QString plain(double amount) {
+    if (!std::isfinite(amount) || amount == 0.0)
+        return QStringLiteral("0");
+    return QString::number(amount, 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace MoneyText

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Amounts in rupees as the pages show them: "₹" and the digits, without digit grouping.
+namespace MoneyText {
+
+// "₹" and the amount rounded half away from zero to `decimals` places (0 or 2): 1500.75 gives
+// "₹1501" or "₹1500.75", -50 with two places "₹-50.00". A value that is not finite shows as 0.
+QString rupees(double amount, int decimals = 0);
+
+// The amount exactly as an edit field shows it, without sign or grouping and without trailing
+// zeros: 1500.75 gives "1500.75", 100000 gives "100000".
+QString plain(double amount);
+
+} // namespace MoneyText

@@ -1,0 +1,189 @@
+#include "models/vehicle_sale_model.h"
+
+#include "core/utils/json_reader.h"
+
+#include <cmath>
+
+namespace {
+
+using FieldTable::Write;
+
+const Json *objectAt(const Json &json, const char *key) {
+    const Json *value = JsonReader::find(json, {key});
+    return value && value->is_object() ? value : nullptr;
+}
+
+// The first of the keys holding a JSON string.
+std::optional<QString> stringAt(const Json &json, JsonReader::Keys keys) {
+    for (std::string_view key : keys) {
+        const Json *value = JsonReader::find(json, {key});
+        if (value && value->is_string())
+            return JsonReader::text(*value);
+    }
+    return std::nullopt;
+}
+
+// A number, or a text that reads as one; none for anything else.
+std::optional<double> numberOf(const Json &value) {
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_string()) {
+        bool ok = false;
+        const double number = JsonReader::text(value).trimmed().toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return number;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> amountAt(const Json &json, const char *key) {
+    const Json *value = JsonReader::find(json, {key});
+    return value ? numberOf(*value) : std::nullopt;
+}
+
+QList<Json> objectList(const Json &data, const char *key) {
+    QList<Json> items;
+    const Json *list = JsonReader::find(data, {key});
+    if (!list || !list->is_array())
+        return items;
+    for (const Json &item : *list) {
+        if (item.is_object())
+            items.append(item);
+    }
+    return items;
+}
+
+} // namespace
+
+const FieldTable::Table<VehicleSaleModel> &VehicleSaleModel::fields() {
+    using V = VehicleSaleModel;
+    static const FieldTable::Table<V> table{
+        {&V::id, {"id"}, "id", Write::Always},
+        {&V::billNumber, {"bill_number", "bill_no"}, "bill_number", Write::Always, {}, false, true},
+        {&V::customerId, {}, "customer_id", Write::Always},
+        {&V::customerName, {}, "customer_name", Write::Always},
+        {&V::customerMobile, {}, "customer_mobile", Write::Always},
+        {&V::vehicleName, {}, "vehicle_name", Write::Always},
+        {&V::vehicleType, {}, "vehicle_type", Write::Always},
+        {&V::vehicleRegNo, {}, "vehicle_reg_no", Write::Always},
+        {&V::salesperson,
+         {"salesperson", "salesmanname"},
+         "salesperson",
+         Write::Always,
+         {},
+         false,
+         true},
+        {&V::saleDate, {"sale_date", "date"}, "sale_date", Write::Always, {}, false, true},
+        {&V::price, {}, "price", Write::Always},
+        {&V::discount, {}, "discount", Write::Always},
+        {&V::downPayment, {}, "down_payment", Write::Always},
+        {&V::remainingAmount, {}, "remaining_amount", Write::Always},
+        {&V::freeCoupons, {}, "free_coupons", Write::Always},
+        {&V::paymentType, {"payment_type"}, "payment_type", Write::Always, {}, false, true},
+        {&V::status, {"status"}, "status", Write::Always, {}, false, true},
+        {&V::vehicleId, {"vehicle_id"}, "vehicle_id", Write::WhenPresent},
+        {&V::branchId, {"branch_id"}, "branch_id", Write::WhenPresent},
+        {&V::branchName, {"branch_name"}, "branch_name", Write::WhenPresent},
+        {&V::colorId, {"color_id"}, "color_id", Write::WhenPresent},
+        {&V::chassisno, {}, "chassisno", Write::WhenPresent},
+    };
+    return table;
+}
+
+double VehicleSaleModel::balanceOf(double price, double discount, double downPayment) {
+    const double balance = price - discount - downPayment;
+    return balance > 0 ? balance : 0.0;
+}
+
+VehicleSaleModel VehicleSaleModel::fromJson(const Json &json) {
+    VehicleSaleModel s;
+    FieldTable::read(s, fields(), json);
+
+    // The buyer comes from a `customer` object alone when there is one.
+    if (const Json *customer = objectAt(json, "customer")) {
+        s.customerId = JsonReader::readText(*customer, {"id"}, s.customerId);
+        s.customerName = JsonReader::readText(*customer, {"name"}, s.customerName);
+        s.customerMobile =
+            JsonReader::readText(*customer, {"mobile", "mobile_no"}, s.customerMobile);
+    } else {
+        s.customerId = JsonReader::readText(json, {"customer_id"}, s.customerId);
+        s.customerName = stringAt(json, {"customer_name"}).value_or(s.customerName);
+        s.customerMobile =
+            JsonReader::readText(json, {"customer_mobile", "mobile_no"}, s.customerMobile);
+    }
+
+    // Likewise the vehicle from a `vehicle` object; its record id is always the top-level one.
+    if (const Json *vehicle = objectAt(json, "vehicle")) {
+        s.vehicleName = stringAt(*vehicle, {"modelname", "name"}).value_or(s.vehicleName);
+        s.vehicleType = stringAt(*vehicle, {"vehicle_type", "type"}).value_or(s.vehicleType);
+        s.vehicleRegNo =
+            stringAt(*vehicle, {"number_plate", "registration_no"}).value_or(s.vehicleRegNo);
+        s.chassisno = JsonReader::readOptionalText(*vehicle, {"chassisno"});
+    } else {
+        s.vehicleName = stringAt(json, {"vehicle_name", "modelname"}).value_or(s.vehicleName);
+        s.vehicleType = stringAt(json, {"vehicle_type"}).value_or(s.vehicleType);
+        s.vehicleRegNo =
+            stringAt(json, {"vehicle_reg_no", "registration_no"}).value_or(s.vehicleRegNo);
+        s.chassisno = JsonReader::readOptionalText(json, {"chassisno"});
+    }
+    if (!s.branchName) {
+        if (const Json *branch = objectAt(json, "branch"))
+            s.branchName = JsonReader::readOptionalText(*branch, {"branch_name"});
+    }
+
+    std::optional<double> price = amountAt(json, "price");
+    if (!price)
+        price = amountAt(json, "total_price");
+    s.price = price.value_or(0.0);
+    s.discount = amountAt(json, "discount").value_or(0.0);
+    s.downPayment = amountAt(json, "down_payment").value_or(s.price * 0.2);
+    const double remaining =
+        amountAt(json, "remaining_amount").value_or(s.price - s.discount - s.downPayment);
+    s.remainingAmount = remaining > 0 ? remaining : 0.0;
+
+    // A count given as a number or numeric text is cut to a whole number; anything else gives 3.
+    if (const Json *coupons = JsonReader::find(json, {"free_coupons", "no_of_services"})) {
+        const std::optional<double> count = numberOf(*coupons);
+        if (count && std::isfinite(*count) && std::abs(*count) < 1e9)
+            s.freeCoupons = qint64(std::trunc(*count));
+    }
+    return s;
+}
+
+Json VehicleSaleModel::toJson() const {
+    Json out = Json::object();
+    FieldTable::write(*this, fields(), out);
+    return out;
+}
+
+VehicleSaleModel VehicleSaleModel::copyWith(const Edit &edit) const {
+    VehicleSaleModel copy = *this;
+    copy.billNumber = edit.billNumber;
+    copy.customerId = edit.customerId;
+    copy.customerMobile = edit.customerMobile;
+    copy.customerName = edit.customerName;
+    copy.freeCoupons = edit.freeCoupons;
+    copy.discount = edit.discount;
+    copy.downPayment = edit.downPayment;
+    copy.price = edit.price;
+    copy.remainingAmount = edit.remainingAmount;
+    copy.paymentType = edit.paymentType;
+    copy.salesperson = edit.salesperson;
+    copy.vehicleName = edit.vehicleName;
+    copy.vehicleRegNo = edit.vehicleRegNo;
+    copy.vehicleType = edit.vehicleType;
+    return copy;
+}
+
+VehicleSaleMetadataModel VehicleSaleMetadataModel::fromJson(const Json &data) {
+    VehicleSaleMetadataModel m;
+    m.nextBillNo = stringAt(data, {"bill_no", "next_bill_no"}).value_or(m.nextBillNo);
+    m.customers = objectList(data, "customers");
+    m.employees = objectList(data, "employees");
+    m.vehicles = objectList(data, "vehicles");
+    m.brands = objectList(data, "brands");
+    m.colors = objectList(data, "colors");
+    m.branches = objectList(data, "branches");
+    m.paymentMethods = objectList(data, "payment_methods");
+    return m;
+}
