@@ -331,11 +331,13 @@ MultipartBody encodeMultipart(const MultipartFields &fields, const QList<Multipa
 }
 
 // Sends a write so that it reaches the server at most once: when the connection closes before
-// any answer, Qt would send it again, but cannot rewind this body and fails the reply instead.
+// any answer, Qt's HTTP/1.1 connection would send it again, but cannot rewind this body and fails
+// the reply instead. Writes keep to HTTP/1.1, where this is what Qt does.
 QNetworkReply *sendWrite(QNetworkAccessManager *network, QNetworkRequest request,
                          const QByteArray &verb, QByteArray payload) {
     request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     auto *body = new SingleSendBody(std::move(payload));
     QNetworkReply *reply = network->sendCustomRequest(request, verb, body);
     body->setParent(reply);
