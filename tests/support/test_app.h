@@ -10,7 +10,7 @@
 #include <optional>
 
 // Sets up one test: a fresh fake server that the REST client points at, fresh fake plug-ins, an
-// empty session store and the normal time limits. Construct one at the start of each test.
+// empty session store and the normal time and size limits. Construct one at the start of each test.
 class TestApp {
 public:
     TestApp();
