@@ -9,9 +9,22 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+namespace {
+SnackBarOptions withShortText(SnackBarOptions options) {
+    if (options.text.size() > SnackBar::maxTextLength) {
+        qsizetype cut = SnackBar::maxTextLength;
+        if (options.text.at(cut).isLowSurrogate()) // never split a character in two
+            --cut;
+        options.text.truncate(cut);
+        options.text += QChar(0x2026);
+    }
+    return options;
+}
+} // namespace
+
 SnackBar::SnackBar(SnackBarOptions options, QWidget *parent)
     : QFrame(parent)
-    , m_options(std::move(options))
+    , m_options(withShortText(std::move(options)))
     , m_text(new QLabel(m_options.text, this)) {
     setObjectName(QStringLiteral("snackBar"));
     setAttribute(Qt::WA_TranslucentBackground);

@@ -33,10 +33,14 @@ struct SnackBarOptions {
 };
 
 // The floating message pill: optional icon, the text (objectName "snackBarText", wrapping when
-// long) and an optional action (objectName "snackBarAction").
+// long, cut beyond maxTextLength) and an optional action (objectName "snackBarAction").
 class SnackBar : public QFrame {
     Q_OBJECT
 public:
+    // A longer text (a server may send megabytes) is cut there and ends in "…": laying it out
+    // whole would freeze the window.
+    static constexpr qsizetype maxTextLength = 300;
+
     explicit SnackBar(SnackBarOptions options, QWidget *parent = nullptr);
 
     const SnackBarOptions &options() const { return m_options; }

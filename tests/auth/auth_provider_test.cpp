@@ -257,9 +257,9 @@ private slots:
         QCOMPARE(runTask(auth.login(typedLogin, typedPassword, rememberMe)), result);
 
         // What went over the wire: no token, the login trimmed, the password as typed.
-        // (The network stack sends a request again once when the connection drops unanswered.)
+        // A write goes out once, also when the connection drops unanswered.
         const auto sent = app.server().requestsTo("POST", "/auth/login");
-        QCOMPARE(sent.size() > 1, dropConnection);
+        QCOMPARE(sent.size(), 1);
         for (const RecordedRequest &request : sent) {
             QVERIFY(!request.hasHeader("Authorization"));
             QCOMPARE(dumped(request.json()),

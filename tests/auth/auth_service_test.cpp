@@ -91,9 +91,9 @@ private slots:
 
         QCOMPARE(runTask(AuthService::instance().logout()), expected);
 
-        // (The network stack sends a request again once when the connection drops unanswered.)
+        // A write goes out once, also when the connection drops unanswered.
         const auto sent = app.server().requestsTo("POST", "/auth/logout");
-        QCOMPARE(sent.size() > 1, dropConnection);
+        QCOMPARE(sent.size(), 1);
         for (const RecordedRequest &request : sent) {
             QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-2"));
             QVERIFY(request.body.isEmpty());

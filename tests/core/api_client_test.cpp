@@ -1,4 +1,7 @@
+#include "providers/auth_provider.h"
 #include "services/api/api_client.h"
+#include "services/api/user_service.h"
+#include "services/storage/storage_service.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -6,6 +9,10 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(ScriptedResponse)
 
 using namespace std::chrono_literals;
 
@@ -16,6 +23,7 @@ struct Outcome {
     std::optional<Json> value;
     int code = -1;
     QString message;
+    QByteArray logged; // what() of the exception, what a log line would hold
 };
 
 Outcome capture(QCoro::Task<Json> task) {
@@ -25,8 +33,44 @@ Outcome capture(QCoro::Task<Json> task) {
     } catch (const ApiException &error) {
         outcome.code = error.statusCode;
         outcome.message = error.message;
+        outcome.logged = error.what();
     }
     return outcome;
+}
+
+QByteArray nested(int depth) {
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
+
+ScriptedResponse answer(int status, const QByteArray &body,
+                        const QByteArray &contentType = "application/json") {
+    ScriptedResponse response;
+    response.status = status;
+    response.body = body;
+    response.contentType = contentType;
+    return response;
+}
+
+ScriptedResponse endless(int chunkBytes, int intervalMs) {
+    ScriptedResponse response;
+    response.endlessChunkBytes = chunkBytes;
+    response.endlessIntervalMs = intervalMs;
+    return response;
+}
+
+ScriptedResponse redirectTo(int status, const QString &target) {
+    ScriptedResponse response;
+    response.status = status;
+    response.extraHeaders = {{"Location", target.toUtf8()}};
+    return response;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, qint64 size) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return QString();
+    return path;
 }
 
 QString dumped(const Json &value) {
@@ -52,9 +96,11 @@ private slots:
         QTest::newRow("200 list") << 200 << QByteArray(R"([{"id":1},{"id":2},{"id":3}])") << json
                                   << R"({"status":true,"data":[{"id":1},{"id":2},{"id":3}]})" << 0
                                   << QString();
+        const QString invalid = QStringLiteral("Invalid response from server");
         QTest::newRow("200 html") << 200 << QByteArray("<html><body>hi</body></html>")
-                                  << QByteArray("text/html") << R"({"status":true,"data":null})"
-                                  << 0 << QString();
+                                  << QByteArray("text/html") << QString() << 200 << invalid;
+        QTest::newRow("201 blank body") << 201 << QByteArray(" \r\n") << json
+                                        << R"({"status":true,"data":null})" << 0 << QString();
         QTest::newRow("200 status text false")
             << 200 << QByteArray(R"({"status":"false","message":"Plate already used"})") << json
             << QString() << 200 << "Plate already used";
@@ -96,9 +142,11 @@ private slots:
         QTest::newRow("json without charset is utf-8")
             << 200 << QByteArray("{\"name\":\"Caf\xc3\xa9\"}") << json
             << QString::fromUtf8(R"({"name":"Café"})") << 0 << QString();
-        QTest::newRow("malformed utf-8 decodes to null")
-            << 200 << QByteArray("{\"name\":\"Caf\xe9\"}") << json
-            << R"({"status":true,"data":null})" << 0 << QString();
+        QTest::newRow("malformed utf-8 is invalid")
+            << 200 << QByteArray("{\"name\":\"Caf\xe9\"}") << json << QString() << 200 << invalid;
+        QTest::newRow("malformed utf-8 in an error")
+            << 422 << QByteArray("{\"message\":\"Caf\xe9\"}") << json << QString() << 422
+            << generic;
         QTest::newRow("unknown charset read as latin-1")
             << 200 << QByteArray("{\"n\":\"\xe9\"}")
             << QByteArray("application/json; charset=x-made-up")
@@ -268,6 +316,143 @@ private slots:
         QCOMPARE(outcome.code, 500);
     }
 
+    // Answers of a broken or hostile server: bounded, never crashing, never taken as a success.
+    void hostileAnswers_data() {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<ScriptedResponse>("response");
+        QTest::addColumn<int>("code"); // -1: a success
+        QTest::addColumn<QString>("message");
+
+        const QString invalid = QStringLiteral("Invalid response from server");
+        const QByteArray get = "GET";
+        QTest::newRow("nested 60000 deep") << get << answer(200, nested(60000)) << 200 << invalid;
+        QTest::newRow("nested objects in an error")
+            << get
+            << answer(422, "{\"message\":" + QByteArray(60000, '{').replace("{", "{\"a\":") + "1" +
+                               QByteArray(60001, '}'))
+            << 422 << invalid;
+        QTest::newRow("nested up to the limit")
+            << get << answer(200, nested(ApiClient::maxJsonDepth)) << -1 << QString();
+        QTest::newRow("brackets inside a text do not nest")
+            << get << answer(200, "{\"t\":\"" + QByteArray(5000, '[') + "\\\"{\"}") << -1
+            << QString();
+        QTest::newRow("one past the limit")
+            << get << answer(200, nested(ApiClient::maxJsonDepth + 1)) << 200 << invalid;
+        QTest::newRow("captive portal page to a delete")
+            << QByteArray("DELETE") << answer(200, "<html>Sign in to the Wi-Fi</html>", "text/html")
+            << 200 << invalid;
+        QTest::newRow("plain text to a post")
+            << QByteArray("POST") << answer(201, "OK", "text/plain") << 201 << invalid;
+        QTest::newRow("body beyond the limit")
+            << get << answer(200, "\"" + QByteArray(1100 * 1024, 'x') + "\"") << 200 << invalid;
+        QTest::newRow("error body beyond the limit")
+            << get << answer(500, "{\"message\":\"" + QByteArray(1100 * 1024, 'x') + "\"}") << 500
+            << invalid;
+        QTest::newRow("endless body") << get << endless(64 * 1024, 1) << 200 << invalid;
+        QTest::newRow("endless trickle") << get << endless(16, 20) << 408
+                                         << "Server took too long to respond. Please try again.";
+        QTest::newRow("huge message")
+            << get << answer(500, "{\"message\":\"" + QByteArray(500 * 1024, 'm') + "\"}") << 500
+            << QString(ApiException::maxMessageLength, QLatin1Char('m')) + QChar(0x2026);
+    }
+    void hostileAnswers() {
+        QFETCH(QByteArray, verb);
+        QFETCH(ScriptedResponse, response);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+
+        TestApp app;
+        ApiClient::instance().setTimeout(500ms);
+        ApiClient::instance().setMaxAnswerSize(1024 * 1024);
+        app.server().on(verb, "/things", response);
+
+        const Outcome outcome = capture(
+            verb == "GET" ? ApiClient::instance().get(QStringLiteral("/things"))
+            : verb == "DELETE"
+                ? ApiClient::instance().deleteRequest(QStringLiteral("/things"))
+                : ApiClient::instance().post(QStringLiteral("/things"), Json{{"name", "Asha"}}));
+        if (code == -1) {
+            QVERIFY2(outcome.value, qPrintable(outcome.message));
+        } else {
+            QVERIFY2(!outcome.value, "expected an ApiException");
+            QCOMPARE(outcome.code, code);
+            QCOMPARE(outcome.message, message);
+            QVERIFY(outcome.logged.size() < 400);
+        }
+        // Nothing more is downloaded once the caller has its answer.
+        QTRY_COMPARE(app.server().openEndlessAnswers(), 0);
+    }
+
+    // A redirect is followed only on the request's own scheme, host and port; the password of a
+    // login and the token never travel elsewhere, and no other host's answer is taken.
+    void redirectsOffTheApiAreRefused_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("toHttps"); // same host and port, other scheme; else another host
+        for (const int status : {301, 302, 303, 307, 308})
+            QTest::addRow("%d to another host", status) << status << false;
+        QTest::newRow("302 to another scheme") << 302 << true;
+    }
+    void redirectsOffTheApiAreRefused() {
+        QFETCH(int, status);
+        QFETCH(bool, toHttps);
+        TestApp app;
+        FakeRestServer other;
+        const Json foreignLogin = Json::parse(
+            R"({"status":true,"data":{"token":"foreign","user":{"id":1,"name":"X"},"role":{},"permissions":{}}})");
+        other.onJson("POST", "/login", foreignLogin);
+        other.onJson("GET", "/login", foreignLogin);
+        other.onJson("GET", "/list", Json{{"status", true}, {"data", Json::array()}});
+        QUrl elsewhere = other.baseUrl();
+        if (toHttps) {
+            elsewhere = app.server().baseUrl();
+            elsewhere.setScheme(QStringLiteral("https"));
+        }
+        app.server().on("POST", "/auth/login",
+                        redirectTo(status, elsewhere.toString() + QStringLiteral("/login")));
+        app.server().on("GET", "/customers",
+                        redirectTo(status, elsewhere.toString() + QStringLiteral("/list")));
+
+        // The login: nothing reaches the other host, no token is kept.
+        AuthProvider auth;
+        QVERIFY(
+            !runTask(auth.login(QStringLiteral("asha@garage.in"), QStringLiteral("pw"), false)));
+        QVERIFY(!StorageService::instance().getTokenSync().has_value());
+        QVERIFY(!auth.token().has_value());
+
+        // A request with the token.
+        app.signIn(QStringLiteral("secret-token"));
+        const Outcome outcome = capture(ApiClient::instance().get(QStringLiteral("/customers")));
+        QVERIFY(!outcome.value);
+        QCOMPARE(outcome.code, 500);
+        QCOMPARE(outcome.message, ApiClient::redirectRefusedMessage);
+        QCOMPARE(StorageService::instance().getTokenSync(), QStringLiteral("secret-token"));
+
+        QTest::qWait(50);
+        QCOMPARE(other.requests().size(), 0);
+        QCOMPARE(app.server().requests().size(), 2);
+    }
+
+    void redirectsOnTheApiAreFollowed() {
+        TestApp app;
+        app.signIn(QStringLiteral("tok"));
+        app.server().on("GET", "/old", redirectTo(301, app.server().apiBase() + "/new"));
+        app.server().onJson("GET", "/new", Json{{"status", true}, {"data", 1}});
+        app.server().on("POST", "/items", redirectTo(307, app.server().apiBase() + "/items/"));
+        app.server().onJson("POST", "/items/", Json{{"status", true}, {"data", 2}});
+
+        Outcome outcome = capture(ApiClient::instance().get(QStringLiteral("/old")));
+        QVERIFY2(outcome.value, qPrintable(outcome.message));
+        QCOMPARE(dumped(*outcome.value), QStringLiteral(R"({"status":true,"data":1})"));
+        QCOMPARE(app.server().lastRequest().header("authorization"), QByteArray("Bearer tok"));
+
+        // A 307 keeps the method and the body.
+        outcome = capture(ApiClient::instance().post(QStringLiteral("/items"), Json{{"a", 1}}));
+        QVERIFY2(outcome.value, qPrintable(outcome.message));
+        QCOMPARE(dumped(*outcome.value), QStringLiteral(R"({"status":true,"data":2})"));
+        QCOMPARE(app.server().requestsTo("POST", "/items/").size(), 1);
+        QCOMPARE(dumped(app.server().lastRequest().json()), QStringLiteral(R"({"a":1})"));
+    }
+
     void timeOut() {
         TestApp app;
         ApiClient::instance().setTimeout(200ms);
@@ -334,6 +519,67 @@ private slots:
             MultipartFile::fromPath(QStringLiteral("image"), QStringLiteral("/nonexistent/a.png")));
     }
 
+    // Only a regular file of at most 20 MB is read, and a refused one stops the whole request.
+    void pickedFileChecks_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal"); // empty when the file is sent
+        QTest::newRow("20 MB exactly") << "limit" << QString();
+        QTest::newRow("one byte more")
+            << "over"
+            << "The file big.pdf cannot be sent: it is larger than 20 MB.";
+        QTest::newRow("folder") << "folder"
+                                << "The file scans cannot be sent: it is not a regular file.";
+        QTest::newRow("pipe") << "pipe"
+                              << "The file pipe cannot be sent: it is not a regular file.";
+        QTest::newRow("device") << "device"
+                                << "The file zero cannot be sent: it is not a regular file.";
+        QTest::newRow("missing") << "missing"
+                                 << "The file gone.png cannot be sent: it does not exist.";
+    }
+    void pickedFileChecks() {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        TestApp app;
+        app.signIn();
+        app.server().onJson("POST", UserService::customersPath,
+                            Json{{"status", true}, {"data", {{"id", 5}}}});
+        QTemporaryDir dir;
+        QString path;
+        if (kind == QLatin1String("limit")) {
+            path = writeFile(dir, QStringLiteral("big.pdf"), MultipartFile::maxSize);
+        } else if (kind == QLatin1String("over")) {
+            path = writeFile(dir, QStringLiteral("big.pdf"), MultipartFile::maxSize + 1);
+        } else if (kind == QLatin1String("folder")) {
+            path = dir.filePath(QStringLiteral("scans"));
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == QLatin1String("pipe")) {
+            path = dir.filePath(QStringLiteral("pipe"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/zero");
+        } else {
+            path = dir.filePath(QStringLiteral("gone.png"));
+        }
+        QVERIFY(!path.isEmpty());
+
+        QString thrown;
+        try {
+            runTask(UserService::instance().addCustomer(Json{{"first_name", "Asha"}},
+                                                        {{QStringLiteral("image"), path}}));
+        } catch (const std::runtime_error &error) {
+            thrown = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(thrown, refusal);
+        const auto sent = app.server().requestsTo("POST", UserService::customersPath);
+        if (refusal.isEmpty()) {
+            QCOMPARE(sent.size(), 1);
+            QCOMPARE(sent.first().part(QStringLiteral("image"))->data.size(),
+                     MultipartFile::maxSize);
+        } else {
+            QCOMPARE(sent.size(), 0);
+        }
+    }
+
     void multipartLimitCoversHeadersNotBody() {
         TestApp app;
         ApiClient::instance().setTimeout(300ms);
@@ -380,6 +626,40 @@ private slots:
         drop.dropConnection = true;
         app.server().on("GET", "/drop", drop);
         QCOMPARE(capture(ApiClient::instance().get(QStringLiteral("/drop"))).code, 0);
+    }
+
+    void writeDroppedAfterTheRequestArrivesOnce_data() {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::newRow("post") << QByteArray("POST");
+        QTest::newRow("put") << QByteArray("PUT");
+        QTest::newRow("delete") << QByteArray("DELETE");
+        QTest::newRow("multipart") << QByteArray("MULTIPART");
+    }
+    void writeDroppedAfterTheRequestArrivesOnce() {
+        QFETCH(QByteArray, verb);
+        TestApp app;
+        app.server().onJson("GET", "/warm", Json{{"status", true}});
+        ScriptedResponse drop;
+        drop.dropConnection = true;
+        const QByteArray method = verb == "MULTIPART" ? QByteArray("POST") : verb;
+        app.server().on(method, "/items", drop);
+        // A kept-alive connection, as after any earlier request.
+        QVERIFY(capture(ApiClient::instance().get(QStringLiteral("/warm"))).value);
+
+        Outcome outcome;
+        if (verb == "POST")
+            outcome = capture(ApiClient::instance().post(QStringLiteral("/items"), Json{{"a", 1}}));
+        else if (verb == "PUT")
+            outcome = capture(ApiClient::instance().put(QStringLiteral("/items"), Json{{"a", 1}}));
+        else if (verb == "DELETE")
+            outcome = capture(ApiClient::instance().deleteRequest(QStringLiteral("/items")));
+        else
+            outcome = capture(ApiClient::instance().multipartRequest(
+                QStringLiteral("/items"), {{QStringLiteral("a"), QStringLiteral("1")}}));
+        QTest::qWait(300);
+        QCOMPARE(app.server().requestsTo(method, "/items").size(), 1);
+        QVERIFY(!outcome.value);
+        QCOMPARE(outcome.code, 0);
     }
 
     void invalidAddressIsALocalFailure() {

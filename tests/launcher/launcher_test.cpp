@@ -8,11 +8,25 @@
 #include "ui/navigator.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+
+namespace {
+// The file's access bits as the operating system holds them; -1 when it does not exist.
+int modeOf(const QString &fileName) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 0777);
+}
+} // namespace
 
 class LauncherTest : public QObject {
     Q_OBJECT
@@ -103,6 +117,40 @@ private slots:
         QVERIFY(reloaded.value(QStringLiteral("auth_remember_me"))->toBool());
         QVERIFY(reloaded.remove(QStringLiteral("auth_saved_login")));
         QVERIFY(!reloaded.value(QStringLiteral("auth_saved_login")));
+    }
+
+    // The file holds the user record, role and permissions: only its owner may read it, whether
+    // it is new or was left readable by an earlier version.
+    void preferencesFileIsPrivate_data() {
+        QTest::addColumn<bool>("existedReadable");
+        QTest::newRow("new file") << false;
+        QTest::newRow("file readable by all") << true;
+    }
+    void preferencesFileIsPrivate() {
+        QFETCH(bool, existedReadable);
+        const QString fileName =
+            QSettings(QStringLiteral("Kestrove"), QStringLiteral("Kestrove")).fileName();
+        QVERIFY(fileName.startsWith(m_home.path()));
+        QFile::remove(fileName);
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (existedReadable) {
+            QFile file(fileName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nauth_saved_login=asha\n");
+            file.close();
+            QVERIFY(
+                file.setPermissions(ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        QtPreferences preferences;
+        // Private before anything is written.
+        QCOMPARE(modeOf(fileName), 0600);
+        QVERIFY(preferences.setValue(QStringLiteral("auth_user_data"), QStringLiteral("{}")));
+        QVERIFY(preferences.flush());
+        const QFileInfo written(fileName);
+        QVERIFY(written.size() > 0);
+        QCOMPARE(modeOf(fileName), 0600);
+        QCOMPARE(preferences.value(QStringLiteral("auth_saved_login")).has_value(),
+                 existedReadable);
     }
 };
 KESTROVE_TEST(LauncherTest)

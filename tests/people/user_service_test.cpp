@@ -477,8 +477,9 @@ private slots:
             {"body that is not an object", "Saved"}};
         for (const QString &kind : kAllKinds) {
             const bool customers = kind == QLatin1String("customers");
+            // The last answer is no JSON at all: not a confirmation (see below).
             const QList<bool> expected{true,       true,  false,      false, false,
-                                       !customers, false, !customers, true};
+                                       !customers, false, !customers, false};
             for (qsizetype i = 0; i < answers.size(); ++i)
                 QTest::addRow("%s: %s", qPrintable(kind), answers[i].first)
                     << kind << answers[i].second << expected[i];
@@ -495,6 +496,17 @@ private slots:
             response.contentType = "text/plain";
         app.server().on(kind == QLatin1String("customers") ? "PUT" : "POST", pathOf(kind) + "/12",
                         response);
+        if (!body.startsWith('{')) {
+            // A page of a proxy or captive portal instead of the server's answer.
+            try {
+                runTask(updateKind(kind, QStringLiteral("12"), Json{{"firstname", "R"}}, {}));
+                QFAIL("expected an ApiException");
+            } catch (const ApiException &error) {
+                QCOMPARE(error.statusCode, 200);
+                QCOMPARE(error.message, ApiClient::invalidResponseMessage);
+            }
+            return;
+        }
         QCOMPARE(
             runTask(updateKind(kind, QStringLiteral("12"), Json{{"firstname", "R"}}, {})).confirmed,
             confirmed);

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <memory>
 
+Q_DECLARE_METATYPE(BranchUpdate)
+
 using namespace ReferenceFixtures;
 
 namespace {
@@ -95,8 +97,12 @@ class BranchProviderTest : public QObject {
         QTest::addColumn<Json>("first");
         QTest::addColumn<ScriptedResponse>("second");
         QTest::addColumn<QStringList>("expected");
+        // The server's own empty list: the branches were deleted.
         QTest::newRow("held three, empty answer")
             << threeBranches << ScriptedResponse::json(json(R"({"status":true,"data":[]})"))
+            << QStringList();
+        QTest::newRow("held three, list missing")
+            << threeBranches << ScriptedResponse::json(json(R"({"status":true})"))
             << QStringList({"Main", "East", "West"});
         QTest::newRow("held three, server error")
             << threeBranches << ScriptedResponse::json(json(R"({"message":"down"})"), 500)
@@ -305,33 +311,34 @@ class BranchProviderTest : public QObject {
     void updateBranch_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<ScriptedResponse>("answer");
-        QTest::addColumn<bool>("result");
+        QTest::addColumn<BranchUpdate>("result");
         QTest::addColumn<QString>("shownName"); // of the entry with that id, afterwards
         QTest::addColumn<QString>("sentPath");  // empty when nothing may be sent
         QTest::newRow("saved") << "2" << late(json(R"({"status":true,"data":{"id":2}})"), 150)
-                               << true << "East renamed"
+                               << BranchUpdate::Saved << "East renamed"
                                << "/branch/2";
         QTest::newRow("refused") << "2"
                                  << late(json(R"({"status":false,"message":"Invalid"})"), 150, 422)
-                                 << false << "East"
+                                 << BranchUpdate::NotSaved << "East"
                                  << "/branch/2";
         QTest::newRow("accepted flag missing")
-            << "2" << late(json(R"({"data":{"id":2}})"), 150) << false << "East"
+            << "2" << late(json(R"({"data":{"id":2}})"), 150) << BranchUpdate::NotSaved << "East"
             << "/branch/2";
-        QTest::newRow("unreachable") << "2" << unreachable() << false << "East"
+        QTest::newRow("unreachable") << "2" << unreachable() << BranchUpdate::NotSaved << "East"
                                      << "/branch/2";
         QTest::newRow("never confirmed id")
-            << "BR-1700000000001" << ScriptedResponse() << true << "East renamed"
+            << "BR-1700000000001" << ScriptedResponse() << BranchUpdate::LocalOnly << "East renamed"
             << "";
-        QTest::newRow("empty id") << "" << ScriptedResponse() << true << ""
+        QTest::newRow("empty id") << "" << ScriptedResponse() << BranchUpdate::NotSaved << ""
                                   << "";
-        QTest::newRow("id with a path in it") << "2/../../users" << ScriptedResponse() << true << ""
-                                              << "";
+        QTest::newRow("id with a path in it")
+            << "2/../../users" << ScriptedResponse() << BranchUpdate::NotSaved << ""
+            << "";
     }
     void updateBranch() {
         QFETCH(QString, id);
         QFETCH(ScriptedResponse, answer);
-        QFETCH(bool, result);
+        QFETCH(BranchUpdate, result);
         QFETCH(QString, shownName);
         QFETCH(QString, sentPath);
         TestApp app;
@@ -348,7 +355,7 @@ class BranchProviderTest : public QObject {
         const BranchModel changed = before.copyWith(before.address, QStringLiteral("East renamed"),
                                                     before.contactNumber, before.email);
         const Json body = json(R"({"branch_name":"East renamed"})");
-        QCoro::Task<bool> updating = provider->updateBranch(id, changed, body);
+        QCoro::Task<BranchUpdate> updating = provider->updateBranch(id, changed, body);
         const bool listed = provider->branches.at(1).id == id;
         if (listed) // shown before the server answers
             QCOMPARE(provider->branches.at(1).branchName, QStringLiteral("East renamed"));
@@ -390,7 +397,7 @@ class BranchProviderTest : public QObject {
         MessageCapture capture;
         QVERIFY(!runTask(BranchService::instance().getMetadata()).has_value());
         QVERIFY(capture.mentions(QStringLiteral("BranchService.getMetadata error: ")));
-        QVERIFY(runTask(BranchService::instance().getBranches()).isEmpty());
+        QVERIFY(!runTask(BranchService::instance().getBranches()).has_value());
         QVERIFY(capture.mentions(
             QStringLiteral("BranchService.getBranches error: ApiException: [404]")));
     }

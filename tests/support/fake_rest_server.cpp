@@ -229,8 +229,19 @@ void FakeRestServer::missingHandler(const QHttpServerRequest &request, QTcpSocke
     respond(socket, ScriptedResponse::json(Json{{"message", "Not found"}}, 404));
 }
 
+int FakeRestServer::openEndlessAnswers() const {
+    int open = 0;
+    for (const QPointer<QTcpSocket> &socket : m_endless) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            ++open;
+    }
+    return open;
+}
+
 void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &response) {
     QPointer<QTcpSocket> target(socket);
+    if (response.endlessChunkBytes > 0)
+        m_endless.append(target);
     auto sendHead = [target, response] {
         if (!target)
             return;
@@ -244,6 +255,21 @@ void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &respons
             head += "Content-Type: " + response.contentType + "\r\n";
         for (const auto &[name, value] : response.extraHeaders)
             head += name + ": " + value + "\r\n";
+        if (response.endlessChunkBytes > 0) {
+            // The body ends only when the connection does.
+            target->write(head + "Connection: close\r\n\r\n");
+            auto *pump = new QTimer(target);
+            const QByteArray chunk(response.endlessChunkBytes, ' ');
+            QObject::connect(pump, &QTimer::timeout, target, [target, chunk] {
+                // Never more than a few chunks queued: a client that stops reading is not
+                // flooded from here either.
+                if (target->state() == QAbstractSocket::ConnectedState &&
+                    target->bytesToWrite() < 4 * chunk.size())
+                    target->write(chunk);
+            });
+            pump->start(response.endlessIntervalMs);
+            return;
+        }
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
         target->write(head);
         target->flush();

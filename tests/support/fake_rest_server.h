@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
@@ -44,6 +45,10 @@ struct ScriptedResponse {
     int delayMs = 0;             // before anything is sent
     int bodyDelayMs = 0;         // between the headers and the body
     bool dropConnection = false; // close the connection without an answer
+    // When above 0: after the head, body chunks of this many bytes keep coming, one every
+    // endlessIntervalMs, until the client closes the connection (no Content-Length is sent).
+    int endlessChunkBytes = 0;
+    int endlessIntervalMs = 1;
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static ScriptedResponse json(const Json &body, int status = 200);
@@ -68,6 +73,8 @@ public:
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &path) const;
     RecordedRequest lastRequest() const;
     void clearRequests() { m_requests.clear(); }
+    // Endless answers still being sent, that is, whose client has not closed the connection.
+    int openEndlessAnswers() const;
 
 signals:
     void requestReceived();
@@ -83,4 +90,5 @@ private:
     quint16 m_port = 0;
     QHash<QString, QList<ScriptedResponse>> m_script;
     QList<RecordedRequest> m_requests;
+    QList<QPointer<QTcpSocket>> m_endless;
 };

@@ -9,6 +9,7 @@ TestApp::TestApp()
     , m_plugins(FakePlugins::install()) {
     ApiClient::instance().setApiBase(m_server->apiBase());
     ApiClient::instance().setTimeout(std::chrono::seconds(25));
+    ApiClient::instance().setMaxAnswerSize(ApiClient::defaultMaxAnswerSize);
     StorageService::instance().resetForTesting();
 }
 

@@ -15,8 +15,8 @@ class QWidget;
 class TestWindow;
 
 // Sets up one test: a fresh fake server that the REST client points at, fresh fake plug-ins, an
-// empty session store and the normal time limits; and, for a screen test, the test window
-// (support/test_window.h). Construct one at the start of each test.
+// empty session store and the normal time and size limits; and, for a screen test, the test
+// window (support/test_window.h). Construct one at the start of each test.
 class TestApp {
 public:
     using PageBuilder = std::function<QWidget *(QWidget *parent)>;

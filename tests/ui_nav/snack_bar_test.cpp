@@ -44,6 +44,14 @@ private slots:
         QCOMPARE(bar->options().durationMs, 4000);
     }
 
+    void aHugeTextIsCut() {
+        Window w;
+        showSnackBar(w.page, QString(1024 * 1024, QLatin1Char('x')), Qt::black);
+        const QString shown = QString(SnackBar::maxTextLength, QLatin1Char('x')) + QChar(0x2026);
+        QCOMPARE(visibleTexts(w.window.get()), QStringList{shown});
+        QCOMPARE(SnackBarHost::of(w.page)->current()->text(), shown);
+    }
+
     void itFloatsAtTheBottomCentre() {
         Window w;
         showSnackBar(w.page, QStringLiteral("Customer added successfully"), QColor(0xFF44CB7F));

@@ -1,6 +1,7 @@
 // kestrove-devserver: a local REST backend for trying the program and for end-to-end runs.
 // Usage and the seed file format are described in README.md next to this file.
 
+#include "body_limit_server.h"
 #include "compliance_routes.h"
 #include "dev_account.h"
 #include "dev_server.h"
@@ -82,9 +83,11 @@ int main(int argc, char *argv[]) {
         server.setRequestLog(requestLog);
     }
     // Loopback only: the server has one well-known account and keeps everything in memory.
-    const quint16 boundPort = server.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
-    if (boundPort == 0)
+    BodyLimitServer listener;
+    if (!listener.listen(QHostAddress::LocalHost, static_cast<quint16>(port)))
         fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
+    server.bind(&listener);
+    const quint16 boundPort = listener.serverPort();
     server.setPublicPort(boundPort);
 
     // A password taken from the environment is never echoed.

@@ -24,6 +24,31 @@ bool hasParameter(const QByteArray &headerValue, const QByteArray &name) {
     return false;
 }
 
+constexpr int kMaxJsonDepth = 256;
+
+// Whether JSON text nests deeper than maxDepth; brackets inside strings do not count.
+bool nestsDeeperThan(const QByteArray &text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 // Text from the wire becomes valid UTF-8 (invalid bytes replaced), so records always dump.
 std::string utf8(const QByteArray &bytes) {
     return QString::fromUtf8(bytes).toStdString();
@@ -102,7 +127,13 @@ RequestBody readRequestBody(const QByteArray &contentType, const QByteArray &bod
     if (body.trimmed().isEmpty())
         return result;
 
-    // Anything else is read as JSON: the program sends every body as JSON.
+    // Anything else is read as JSON: the program sends every body as JSON. Deep nesting is
+    // refused before parsing, as copying such a value recurses once per level.
+    if (nestsDeeperThan(body, kMaxJsonDepth)) {
+        result.errorStatus = 400;
+        result.error = QStringLiteral("The JSON body is nested too deeply");
+        return result;
+    }
     const Json parsed = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
     if (parsed.is_discarded()) {
         result.errorStatus = 400;

@@ -34,12 +34,13 @@ BranchProvider::BranchProvider(QObject *parent)
 QCoro::Task<> BranchProvider::fetchBranches() {
     QPointer<BranchProvider> self(this);
     notifyListeners();
-    QList<BranchModel> answer = co_await m_service.getBranches();
+    std::optional<QList<BranchModel>> answer = co_await m_service.getBranches();
     if (!self)
         co_return;
-    // An empty or failed answer never clears the branches held.
-    if (!answer.isEmpty() || branches.isEmpty())
-        branches = std::move(answer);
+    // A failed load keeps the branches held; a list the server gave, even an empty one, replaces
+    // them, so that deleted branches go.
+    if (answer)
+        branches = std::move(*answer);
     notifyListeners();
 }
 
@@ -103,7 +104,7 @@ QCoro::Task<bool> BranchProvider::addBranch(BranchModel branch, Json body) {
     co_return true;
 }
 
-QCoro::Task<bool> BranchProvider::updateBranch(QString id, BranchModel branch, Json body) {
+QCoro::Task<BranchUpdate> BranchProvider::updateBranch(QString id, BranchModel branch, Json body) {
     QPointer<BranchProvider> self(this);
     std::optional<BranchModel> previous;
     if (const qsizetype index = indexOfId(branches, id); index >= 0) {
@@ -114,12 +115,16 @@ QCoro::Task<bool> BranchProvider::updateBranch(QString id, BranchModel branch, J
 
     bool isNumber = false;
     const qint64 number = id.toLongLong(&isNumber);
-    if (!isNumber)
-        co_return true; // added on the client and never confirmed: nothing to send
+    if (!isNumber) {
+        // Added on the client and never confirmed: the server has no such branch to change.
+        logError("BranchProvider.updateBranch",
+                 QStringLiteral("the branch is not on the server; changed in this list only"));
+        co_return previous ? BranchUpdate::LocalOnly : BranchUpdate::NotSaved;
+    }
 
     const BranchSaveResult result = co_await m_service.updateBranch(number, std::move(body));
     if (!self)
-        co_return result.accepted;
+        co_return result.accepted ? BranchUpdate::Saved : BranchUpdate::NotSaved;
     if (!result.accepted) {
         logError("BranchProvider.updateBranch", QStringLiteral("the branch was not saved"));
         const qsizetype index = indexOfId(branches, id);
@@ -127,7 +132,7 @@ QCoro::Task<bool> BranchProvider::updateBranch(QString id, BranchModel branch, J
             branches[index] = *previous;
             notifyListeners();
         }
-        co_return false;
+        co_return BranchUpdate::NotSaved;
     }
-    co_return true;
+    co_return BranchUpdate::Saved;
 }

@@ -11,6 +11,13 @@
 
 class BranchService;
 
+// How an update of a branch ended.
+enum class BranchUpdate {
+    Saved,     // the server accepted it
+    NotSaved,  // refused or failed: the previous entry is back
+    LocalOnly, // a branch the server never confirmed: changed in this list only, nothing sent
+};
+
 // The branches and the address cascade (countries, the states of a country, the cities of a
 // state) that many forms share. Starts loading the branches and the metadata when created.
 class BranchProvider : public ChangeNotifier {
@@ -32,9 +39,9 @@ public:
     // Shows the branch at once; true when the server accepted it, else the branch is taken out
     // again and false comes back.
     QCoro::Task<bool> addBranch(BranchModel branch, Json body);
-    // Shows the change at once; false (and the previous entry back) when the server refuses it.
-    // A branch never confirmed by the server (id not a whole number) changes locally only.
-    QCoro::Task<bool> updateBranch(QString id, BranchModel branch, Json body);
+    // Shows the change at once and then sends it. A branch never confirmed by the server (id not a
+    // whole number) changes in this list only.
+    QCoro::Task<BranchUpdate> updateBranch(QString id, BranchModel branch, Json body);
 
 private:
     BranchService &m_service;

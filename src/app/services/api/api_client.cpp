@@ -2,20 +2,22 @@
 
 #include "core/api_base.h"
 #include "core/utils/json_reader.h"
+#include "services/api/single_send_body.h"
 #include "services/storage/storage_service.h"
 
 #include <QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QMimeDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTimer>
 
 #include <memory>
+#include <string_view>
 
 const QString ApiClient::genericErrorMessage =
     QStringLiteral("Something went wrong. Please try again.");
@@ -23,9 +25,26 @@ const QString ApiClient::noNetworkMessage =
     QStringLiteral("No internet connection. Please check your network.");
 const QString ApiClient::timeoutMessage =
     QStringLiteral("Server took too long to respond. Please try again.");
+const QString ApiClient::invalidResponseMessage = QStringLiteral("Invalid response from server");
+const QString ApiClient::redirectRefusedMessage =
+    QStringLiteral("The server redirected the request to another address; it was not sent there.");
+const QString ApiClient::tooManyRedirectsMessage =
+    QStringLiteral("The server redirected the request too many times.");
+
+namespace {
+QString elided(QString text) {
+    if (text.size() <= ApiException::maxMessageLength)
+        return text;
+    qsizetype cut = ApiException::maxMessageLength;
+    if (text.at(cut).isLowSurrogate()) // never split a character in two
+        --cut;
+    text.truncate(cut);
+    return text + QChar(0x2026);
+}
+} // namespace
 
 ApiException::ApiException(QString message, int statusCode)
-    : message(std::move(message))
+    : message(elided(std::move(message)))
     , statusCode(statusCode)
     , m_what(toString().toStdString()) {}
 
@@ -34,15 +53,32 @@ QString ApiException::toString() const {
 }
 
 MultipartFile MultipartFile::fromPath(const QString &field, const QString &path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    auto refuse = [&name](const QString &why) {
+        return std::runtime_error(
+            QStringLiteral("The file %1 cannot be sent: %2").arg(name, why).toStdString());
+    };
+    const QString tooLarge = QStringLiteral("it is larger than %1 MB.").arg(maxSize / 1024 / 1024);
+    // Devices and pipes are never opened: reading one may never end.
+    if (!info.exists())
+        throw refuse(QStringLiteral("it does not exist."));
+    if (!info.isFile())
+        throw refuse(QStringLiteral("it is not a regular file."));
+    if (info.size() > maxSize)
+        throw refuse(tooLarge);
+
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot read the file %1: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
+        throw refuse(file.errorString());
     MultipartFile part;
     part.field = field;
-    part.fileName = QFileInfo(path).fileName();
-    part.data = file.readAll();
+    part.fileName = name;
+    part.data = file.read(maxSize + 1); // the file may have grown since it was looked at
+    if (part.data.size() > maxSize)
+        throw refuse(tooLarge);
+    if (file.error() != QFileDevice::NoError)
+        throw refuse(file.errorString());
     part.contentType = QMimeDatabase().mimeTypeForFile(path).name();
     return part;
 }
@@ -60,6 +96,8 @@ constexpr LocalFailure kLocalFailures[] = {
     {QNetworkReply::ConnectionRefusedError, 0},
     {QNetworkReply::HostNotFoundError, 0},
     {QNetworkReply::RemoteHostClosedError, 0}, // 500 once the answer has begun, see below
+    // Closed before any answer, and a write is never sent a second time (SingleSendBody).
+    {QNetworkReply::ContentReSendError, 0},
     {QNetworkReply::TemporaryNetworkFailureError, 0},
     {QNetworkReply::NetworkSessionFailedError, 0},
     {QNetworkReply::BackgroundRequestNotAllowedError, 0},
@@ -89,11 +127,13 @@ const LocalFailure *localFailureOf(QNetworkReply::NetworkError error) {
 }
 
 // Settles once: when the reply finishes, or when the limit runs out first. With limitUntilHeaders
-// the limit stops as soon as the status and headers have arrived.
+// the limit stops as soon as the status and headers have arrived. An answer that announces or
+// grows beyond maxBytes is aborted at once, so that its body never fills the memory.
 class ReplyWaiter : public QObject {
     Q_OBJECT
 public:
-    ReplyWaiter(QNetworkReply *reply, std::chrono::milliseconds limit, bool limitUntilHeaders) {
+    ReplyWaiter(QNetworkReply *reply, std::chrono::milliseconds limit, bool limitUntilHeaders,
+                qint64 maxBytes) {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { settle(false); });
         connect(reply, &QNetworkReply::finished, this, [this] { settle(true); });
@@ -103,8 +143,17 @@ public:
                     m_timer.stop();
             });
         }
+        connect(reply, &QNetworkReply::downloadProgress, this,
+                [this, reply, maxBytes](qint64 received, qint64 total) {
+                    if (m_done || (received <= maxBytes && total <= maxBytes))
+                        return;
+                    m_oversized = true;
+                    reply->abort(); // finishes the reply, which settles this
+                });
         m_timer.start(limit);
     }
+
+    bool oversized() const { return m_oversized; }
 
 signals:
     void settled(bool finished);
@@ -120,6 +169,7 @@ private:
 
     QTimer m_timer;
     bool m_done = false;
+    bool m_oversized = false;
 };
 
 struct DeleteLater {
@@ -150,13 +200,148 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType, bool *
     return text;
 }
 
-Json decodeJson(const QByteArray &body, const QByteArray &contentType) {
+// Whether JSON text nests deeper than maxDepth. Brackets inside strings do not count; anything
+// that is not JSON at all is left for the parser to refuse.
+bool nestsDeeperThan(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// An answer's body read as JSON. `readable` is false for a body that holds something, but no
+// JSON that this client can take (a proxy's HTML page, malformed text, nesting beyond any real
+// answer); an empty or blank body reads as null.
+struct DecodedBody {
+    Json value;
+    bool readable = true;
+    bool tooDeep = false;
+};
+
+DecodedBody decodeJson(const QByteArray &body, const QByteArray &contentType) {
+    DecodedBody decoded;
+    if (body.trimmed().isEmpty())
+        return decoded;
     bool ok = false;
     const QString text = decodeBody(body, contentType, &ok);
-    if (!ok || text.isEmpty())
-        return Json();
-    Json value = Json::parse(JsonReader::toUtf8(text), nullptr, false);
-    return value.is_discarded() ? Json() : value;
+    const std::string utf8 = JsonReader::toUtf8(text);
+    if (!ok || utf8.empty()) {
+        decoded.readable = false;
+        return decoded;
+    }
+    if (nestsDeeperThan(utf8, ApiClient::maxJsonDepth)) {
+        decoded.readable = false;
+        decoded.tooDeep = true;
+        return decoded;
+    }
+    Json value = Json::parse(utf8, nullptr, false);
+    if (value.is_discarded())
+        decoded.readable = false;
+    else
+        decoded.value = std::move(value);
+    return decoded;
+}
+
+// The default port of the scheme when the address names none.
+int portOf(const QUrl &url) {
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
+}
+
+bool isFollowedRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Raised by ApiClient::await for a redirect on the request's own origin, for exchange to follow.
+struct RedirectRequested {
+    QUrl target;
+    int status;
+};
+
+constexpr int kMaxRedirects = 10;
+
+// multipart/form-data as browsers send it, text fields first and then the files.
+struct MultipartBody {
+    QByteArray boundary;
+    QByteArray data;
+};
+
+MultipartBody encodeMultipart(const MultipartFields &fields, const QList<MultipartFile> &files) {
+    auto quoted = [](const QString &text) {
+        QString escaped = text;
+        escaped.replace(QLatin1Char('"'), QLatin1String("%22"))
+            .replace(QLatin1Char('\r'), QLatin1String("%0D"))
+            .replace(QLatin1Char('\n'), QLatin1String("%0A"));
+        return QByteArray('"' + escaped.toUtf8() + '"');
+    };
+    // A random boundary that no part holds.
+    QByteArray boundary;
+    auto occurs = [&] {
+        for (const auto &field : fields) {
+            if (field.second.toUtf8().contains(boundary))
+                return true;
+        }
+        for (const MultipartFile &file : files) {
+            if (file.data.contains(boundary))
+                return true;
+        }
+        return false;
+    };
+    do {
+        quint32 words[4];
+        QRandomGenerator::global()->fillRange(words);
+        boundary =
+            "kestrove-" + QByteArray(reinterpret_cast<const char *>(words), sizeof(words)).toHex();
+    } while (occurs());
+
+    QByteArray data;
+    for (const auto &[name, value] : fields) {
+        data += "--" + boundary + "\r\nContent-Disposition: form-data; name=" + quoted(name) +
+                "\r\n\r\n" + value.toUtf8() + "\r\n";
+    }
+    for (const MultipartFile &file : files) {
+        const QByteArray type = file.contentType.isEmpty() ? QByteArray("application/octet-stream")
+                                                           : file.contentType.toUtf8();
+        data += "--" + boundary + "\r\nContent-Disposition: form-data; name=" + quoted(file.field) +
+                "; filename=" + quoted(file.fileName) + "\r\nContent-Type: " + type + "\r\n\r\n";
+        data += file.data;
+        data += "\r\n";
+    }
+    data += "--" + boundary + "--\r\n";
+    return {boundary, data};
+}
+
+// Sends a write so that it reaches the server at most once: when the connection closes before
+// any answer, Qt's HTTP/1.1 connection would send it again, but cannot rewind this body and fails
+// the reply instead. Writes keep to HTTP/1.1, where this is what Qt does.
+QNetworkReply *sendWrite(QNetworkAccessManager *network, QNetworkRequest request,
+                         const QByteArray &verb, QByteArray payload) {
+    request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    auto *body = new SingleSendBody(std::move(payload));
+    QNetworkReply *reply = network->sendCustomRequest(request, verb, body);
+    body->setParent(reply);
+    return reply;
 }
 
 bool isFalse(const Json &value) {
@@ -192,8 +377,8 @@ ApiClient &ApiClient::instance() {
 ApiClient::ApiClient()
     : m_network(new QNetworkAccessManager(this))
     , m_apiBase(builtInApiBase()) {
-    // Redirects are checked one by one, so that the token never follows one to another host.
-    m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Redirects are followed by exchange, which checks each one.
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 QUrl ApiClient::_buildUri(const QString &path, const Json &queryParams) const {
@@ -223,13 +408,7 @@ QUrl ApiClient::_buildUri(const QString &path, const Json &queryParams) const {
 }
 
 bool ApiClient::isApiOrigin(const QUrl &url) const {
-    const QUrl base(m_apiBase);
-    const auto defaultPort = [](const QUrl &u) {
-        return u.port(u.scheme() == QLatin1String("https") ? 443 : 80);
-    };
-    return url.scheme() == base.scheme() &&
-           url.host().compare(base.host(), Qt::CaseInsensitive) == 0 &&
-           defaultPort(url) == defaultPort(base);
+    return sameOrigin(url, QUrl(m_apiBase));
 }
 
 QCoro::Task<QList<QPair<QByteArray, QByteArray>>> ApiClient::_headers(QUrl url, bool withToken) {
@@ -276,14 +455,32 @@ QCoro::Task<Json> ApiClient::send(QByteArray verb, QString path, Json queryParam
         throw ApiException(QString::fromUtf8(error.what()), 500);
     }
 
-    QNetworkReply *reply = nullptr;
-    if (verb == "GET")
-        reply = m_network->get(request);
-    else if (body)
-        reply = m_network->sendCustomRequest(request, verb, payload);
-    else
-        reply = m_network->sendCustomRequest(request, verb);
-    co_return co_await await(reply, false);
+    co_return co_await exchange(m_network, std::move(request), std::move(verb), std::move(payload),
+                                false);
+}
+
+QCoro::Task<Json> ApiClient::exchange(QNetworkAccessManager *network, QNetworkRequest request,
+                                      QByteArray verb, QByteArray payload, bool limitUntilHeaders) {
+    for (int hop = 0;; ++hop) {
+        // A read may be sent again when a kept-alive connection turns out closed; a write never.
+        QNetworkReply *reply =
+            verb == "GET" ? network->get(request) : sendWrite(network, request, verb, payload);
+        try {
+            co_return co_await await(reply, limitUntilHeaders);
+        } catch (const RedirectRequested &redirect) {
+            if (hop >= kMaxRedirects)
+                throw ApiException(tooManyRedirectsMessage, 500);
+            request.setUrl(redirect.target);
+            // As browsers do: 303 asks for a GET, and so do 301 and 302 after a POST; 307 and 308
+            // send the same request again.
+            if (redirect.status == 303 ||
+                (verb == "POST" && (redirect.status == 301 || redirect.status == 302))) {
+                verb = "GET";
+                payload.clear();
+                request.setRawHeader("Content-Type", "application/json");
+            }
+        }
+    }
 }
 
 QCoro::Task<Json> ApiClient::multipartRequest(QString path, MultipartFields fields,
@@ -301,73 +498,44 @@ QCoro::Task<Json> ApiClient::multipartRequest(QString path, MultipartFields fiel
         throw ApiException(QString::fromUtf8(error.what()), 500);
     }
 
-    auto quoted = [](const QString &text) {
-        QString escaped = text;
-        escaped.replace(QLatin1Char('"'), QLatin1String("%22"))
-            .replace(QLatin1Char('\r'), QLatin1String("%0D"))
-            .replace(QLatin1Char('\n'), QLatin1String("%0A"));
-        return QLatin1Char('"') + escaped + QLatin1Char('"');
-    };
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto &[name, value] : fields) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=%1").arg(quoted(name)));
-        part.setBody(value.toUtf8());
-        multipart->append(part);
-    }
-    for (const MultipartFile &file : files) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=%1; filename=%2")
-                           .arg(quoted(file.field), quoted(file.fileName)));
-        part.setHeader(QNetworkRequest::ContentTypeHeader,
-                       file.contentType.isEmpty() ? QStringLiteral("application/octet-stream")
-                                                  : file.contentType);
-        part.setBody(file.data);
-        multipart->append(part);
-    }
+    MultipartBody body = encodeMultipart(fields, files);
+    request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + body.boundary);
 
     // A connection of its own, closed once the answer has been read.
-    auto *connection = new QNetworkAccessManager();
-    connection->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply *reply = connection->post(request, multipart);
-    multipart->setParent(reply);
-    connect(reply, &QObject::destroyed, connection, &QObject::deleteLater);
-    co_return co_await await(reply, true);
+    const std::unique_ptr<QNetworkAccessManager, DeleteLater> connection(
+        new QNetworkAccessManager());
+    connection->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    co_return co_await exchange(connection.get(), std::move(request), "POST", std::move(body.data),
+                                true);
 }
 
 QCoro::Task<Json> ApiClient::await(QNetworkReply *reply, bool limitUntilHeaders) {
-    const bool carriesToken = reply->request().hasRawHeader("Authorization");
-    const QUrl origin = reply->request().url();
-    bool redirectRefused = false;
-    connect(reply, &QNetworkReply::redirected, reply,
-            [&redirectRefused, reply, origin, carriesToken](const QUrl &target) {
-                const QUrl resolved = origin.resolved(target);
-                const bool sameOrigin = resolved.scheme() == origin.scheme() &&
-                                        resolved.host() == origin.host() &&
-                                        resolved.port() == origin.port();
-                if (sameOrigin || !carriesToken) {
-                    emit reply->redirectAllowed();
-                } else {
-                    redirectRefused = true;
-                    reply->abort();
-                }
-            });
-
-    ReplyWaiter waiter(reply, m_timeout, limitUntilHeaders);
+    ReplyWaiter waiter(reply, m_timeout, limitUntilHeaders, m_maxAnswerSize);
     const bool finished = co_await qCoro(&waiter, &ReplyWaiter::settled);
+    const std::unique_ptr<QNetworkReply, DeleteLater> owner(reply);
     if (!finished) {
-        // The request is not cancelled; its late answer is dropped.
-        disconnect(reply, &QNetworkReply::redirected, reply, nullptr);
-        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        // Nothing more of the answer is read once the limit has run out.
+        reply->abort();
         throw ApiException(timeoutMessage, 408);
     }
-    const std::unique_ptr<QNetworkReply, DeleteLater> owner(reply);
-    disconnect(reply, &QNetworkReply::redirected, reply, nullptr);
 
-    if (redirectRefused)
-        throw ApiException(QStringLiteral("Redirect to another host refused"), 500);
+    if (waiter.oversized()) {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        throw ApiException(invalidResponseMessage, status.isValid() ? status.toInt() : 500);
+    }
+    // No request follows a redirect off its own scheme, host and port (https to http included):
+    // a login would carry its password there, and the other host's answer could hand over a
+    // token of its own. Qt fails a 307 or 308 to a write with ContentReSendError, as it cannot
+    // rewind the body; it is still the server's answer, and exchange sends the body anew.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool redirected = reply->error() == QNetworkReply::NoError ||
+                            reply->error() == QNetworkReply::ContentReSendError;
+    if (redirected && isFollowedRedirect(status) && reply->hasRawHeader("Location")) {
+        const QUrl target = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+        if (!target.isValid() || !sameOrigin(target, reply->url()))
+            throw ApiException(redirectRefusedMessage, 500);
+        throw RedirectRequested{target, status};
+    }
     if (const LocalFailure *failure = localFailureOf(reply->error())) {
         const bool answerBegun =
             reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
@@ -388,9 +556,14 @@ Json ApiClient::_processResponse(QNetworkReply *reply) const {
     if (!statusAttribute.isValid())
         throw ApiException(reply->errorString(), 500);
     const int status = statusAttribute.toInt();
-    const Json decoded = decodeJson(reply->readAll(), reply->rawHeader("Content-Type"));
+    const DecodedBody body = decodeJson(reply->readAll(), reply->rawHeader("Content-Type"));
+    const bool success = status >= 200 && status <= 299;
+    // A success that is not JSON is no success: a proxy or a captive portal answered instead.
+    if (body.tooDeep || (success && !body.readable))
+        throw ApiException(invalidResponseMessage, status);
+    const Json &decoded = body.value;
 
-    if (status >= 200 && status <= 299) {
+    if (success) {
         if (!decoded.is_object()) {
             Json wrapped = Json::object();
             wrapped["status"] = true;

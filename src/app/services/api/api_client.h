@@ -22,6 +22,9 @@ class QNetworkRequest;
 // time-out expired, 500 another local failure, else the HTTP status of the answer).
 class ApiException : public std::exception {
 public:
+    // A longer message (a server may send megabytes) is cut there and ends in "…".
+    static constexpr qsizetype maxMessageLength = 300;
+
     ApiException(QString message, int statusCode);
 
     QString message;
@@ -37,12 +40,15 @@ private:
 
 // One file of a multipart request, read from a local path by the service that sends it.
 struct MultipartFile {
+    static constexpr qint64 maxSize = 20 * 1024 * 1024;
+
     QString field;
     QString fileName;
     QByteArray data;
     QString contentType;
 
-    // Throws std::runtime_error when the file cannot be read.
+    // Throws std::runtime_error, with a message for the user, when the path is not a regular file
+    // of at most maxSize bytes or cannot be read.
     static MultipartFile fromPath(const QString &field, const QString &path);
 };
 
@@ -70,9 +76,20 @@ public:
     std::chrono::milliseconds timeout() const { return m_timeout; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
+    // The most an answer's body may grow to before it counts as invalid.
+    static constexpr qint64 defaultMaxAnswerSize = 64 * 1024 * 1024;
+    qint64 maxAnswerSize() const { return m_maxAnswerSize; }
+    void setMaxAnswerSize(qint64 bytes) { m_maxAnswerSize = bytes; }
+
+    // Deeper JSON than any real answer; refused before it is decoded.
+    static constexpr int maxJsonDepth = 256;
+
     static const QString genericErrorMessage;
     static const QString noNetworkMessage;
     static const QString timeoutMessage;
+    static const QString invalidResponseMessage;
+    static const QString redirectRefusedMessage;
+    static const QString tooManyRedirectsMessage;
 
 private:
     ApiClient();
@@ -83,10 +100,14 @@ private:
 
     QCoro::Task<Json> send(QByteArray verb, QString path, Json queryParams,
                            std::optional<Json> body, bool withToken);
+    // Sends the request, following the redirects that stay on its origin.
+    QCoro::Task<Json> exchange(QNetworkAccessManager *network, QNetworkRequest request,
+                               QByteArray verb, QByteArray payload, bool limitUntilHeaders);
     QCoro::Task<Json> await(QNetworkReply *reply, bool limitUntilHeaders);
     bool isApiOrigin(const QUrl &url) const;
 
     QNetworkAccessManager *m_network;
     QString m_apiBase;
     std::chrono::milliseconds m_timeout{25000};
+    qint64 m_maxAnswerSize = defaultMaxAnswerSize;
 };

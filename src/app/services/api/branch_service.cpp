@@ -43,23 +43,23 @@ QString BranchService::address(const QString &path) const {
     return m_api.apiBase() + path;
 }
 
-QCoro::Task<QList<BranchModel>> BranchService::getBranches() {
-    QList<BranchModel> branches;
+QCoro::Task<std::optional<QList<BranchModel>>> BranchService::getBranches() {
     try {
         const Json reply = co_await m_api.get(address(QStringLiteral("/branch/list")));
         const Json *data = dataOf(reply);
-        if (statusIsTrue(reply) && data && data->is_array()) {
-            for (const Json &item : *data) {
-                if (!item.is_object())
-                    throw std::runtime_error("a branch that is not an object");
-                branches.append(BranchModel::fromJson(item));
-            }
+        if (!statusIsTrue(reply) || !data || !data->is_array())
+            throw std::runtime_error("the answer holds no list of branches");
+        QList<BranchModel> branches;
+        for (const Json &item : *data) {
+            if (!item.is_object())
+                throw std::runtime_error("a branch that is not an object");
+            branches.append(BranchModel::fromJson(item));
         }
+        co_return branches;
     } catch (const std::exception &error) {
         logFailure(QStringLiteral("BranchService.getBranches"), error);
-        branches.clear();
     }
-    co_return branches;
+    co_return std::nullopt;
 }
 
 QCoro::Task<QList<Json>> BranchService::getObjectList(QString operation, QString path) {

@@ -23,7 +23,8 @@ class BranchService {
 public:
     static BranchService &instance();
 
-    QCoro::Task<QList<BranchModel>> getBranches();
+    // The server's list, possibly empty; none when it could not be loaded.
+    QCoro::Task<std::optional<QList<BranchModel>>> getBranches();
     QCoro::Task<QList<Json>> getStates(qint64 countryId);
     QCoro::Task<QList<Json>> getCities(qint64 stateId);
     QCoro::Task<std::optional<BranchMetadataModel>> getMetadata();
