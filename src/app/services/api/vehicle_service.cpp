@@ -18,6 +18,7 @@ WriteForm vehicleForm() {
     WriteForm form;
     form.jsonWithoutFiles = true;
     form.flattenArrays = true;
+    form.octetStreamFiles = true;
     form.textForm = &vehicleTextForm;
     return form;
 }
