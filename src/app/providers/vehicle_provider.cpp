@@ -333,7 +333,7 @@ QCoro::Task<WriteOutcome> VehicleProvider::updateVehicle(QString vehicleId, Vehi
     notifyListeners();
     // Never saved on the server: the change is made here only.
     if (!VehicleService::isServerId(vehicleId)) {
-        m_vehicles.replace(vehicleId, std::move(vehicle));
+        m_vehicles.replace(vehicleId, vehicle.copyWith(vehicleId));
         notifyListeners();
         co_return WriteOutcome{true, {}};
     }
@@ -357,7 +357,8 @@ QCoro::Task<WriteOutcome> VehicleProvider::updateVehicle(QString vehicleId, Vehi
     }
     if (!self)
         co_return WriteOutcome{true, {}};
-    m_vehicles.replace(vehicleId, saved ? std::move(*saved) : std::move(vehicle));
+    // Without the server's record the given vehicle goes in under the id it was saved as.
+    m_vehicles.replace(vehicleId, saved ? std::move(*saved) : vehicle.copyWith(vehicleId));
     notifyListeners();
     co_return WriteOutcome{true, {}};
 }
