@@ -112,6 +112,30 @@ private slots:
         QCOMPARE(holder->metadata().fuelTypes.size(), 2);
     }
 
+    void everyPageIsLoadedAndTheFirstShownAtOnce() {
+        TestApp app;
+        auto holder = loadedHolder(app);
+        auto page = [](int first, int count, int number) {
+            Json items = Json::array();
+            for (int i = first; i < first + count; ++i)
+                items.push_back(Json{{"id", i}});
+            return Json{{"data", {{"current_page", number}, {"last_page", 3}, {"data", items}}}};
+        };
+        app.server().onJson("GET", "/vehicles", page(1, 50, 1));
+        app.server().onJson("GET", "/vehicles", page(51, 50, 2));
+        app.server().onJson("GET", "/vehicles", page(101, 20, 3));
+        QList<qsizetype> seen;
+        connect(holder.get(), &ChangeNotifier::changed, this,
+                [&seen, &holder] { seen.append(holder->vehicles().size()); });
+        runTask(holder->fetchVehicles());
+        QCOMPARE(holder->vehicles().size(), 120);
+        QCOMPARE(holder->vehicles().constLast().id, QStringLiteral("120"));
+        // Loading shown (old list), the first page, then everything.
+        QCOMPARE(seen, (QList<qsizetype>{3, 50, 120}));
+        QCOMPARE(app.server().requestsTo("GET", "/vehicles").size(), 3);
+        QCOMPARE(app.server().lastRequest().rawQuery, QStringLiteral("per_page=50&page=3"));
+    }
+
     void metadataWithoutFuelTypesLeavesNone() {
         TestApp app;
         auto holder = loadedHolder(app);

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QPointer>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -102,11 +103,16 @@ QCoro::Task<> VehicleProvider::fetchVehicles(bool silent) {
     }
     std::optional<QList<VehicleModel>> answer;
     QString failure;
-    // The first pages show while the rest arrive. A named callback: a lambda temporary inside the
+    // The first page shows while the rest arrive. A named callback: a lambda temporary inside the
     // co_await expression would be destroyed twice by this compiler.
+    auto shown = std::make_shared<bool>(false);
     std::function<void(const QList<VehicleModel> &, bool)> showPages =
-        [self, load](const QList<VehicleModel> &soFar, bool more) {
-            if (more && self && self->m_vehicles.showPartial(load, soFar))
+        [self, load, shown](const QList<VehicleModel> &soFar, bool more) {
+            // Only the first page: the rest arrive together at the end.
+            if (!more || *shown || !self)
+                return;
+            *shown = true;
+            if (self->m_vehicles.showPartial(load, soFar))
                 self->notifyListeners();
         };
     try {

@@ -3,6 +3,7 @@
 #include "core/utils/json_reader.h"
 
 #include <QDebug>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -122,16 +123,18 @@ bool VehicleService::isServerId(const QString &id) {
 
 QCoro::Task<QList<VehicleModel>>
 VehicleService::getVehicles(std::function<void(const QList<VehicleModel> &, bool)> onPage) {
-    RestCollection::PageSink sink;
-    if (onPage) {
-        sink = [onPage](const QList<Json> &soFar, bool more) {
-            onPage(RestCollection::records<VehicleModel>(soFar), more);
-        };
-    }
-    const QList<Json> items = co_await vehicles().list(Json::object(), std::move(sink));
+    // Each page's items are read once, as they arrive.
+    auto read = std::make_shared<QList<VehicleModel>>();
+    RestCollection::PageSink sink = [read, onPage](const QList<Json> &soFar, bool more) {
+        for (qsizetype i = read->size(); i < soFar.size(); ++i)
+            read->append(VehicleModel::fromJson(soFar.at(i)));
+        if (onPage)
+            onPage(*read, more);
+    };
+    const QList<Json> items = co_await vehicles().list(Json::object(), sink);
     // Only the count: the answer holds owners' names, plates and chassis numbers.
     qDebug().noquote() << QStringLiteral("VEHICLE API RESPONSE: %1 vehicles").arg(items.size());
-    co_return RestCollection::records<VehicleModel>(items);
+    co_return QList<VehicleModel>(*read);
 }
 
 QCoro::Task<std::optional<VehicleDetailDataModel>> VehicleService::getVehicleDetail(QString id) {
