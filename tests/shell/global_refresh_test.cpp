@@ -103,20 +103,20 @@ private slots:
                                       << ""
                                       << "InventoryProvider.fetchStockList()";
         QTest::newRow("vehicles") << "/vehicle-list"
-                                  << ""
-                                  << "VehicleProvider.fetchVehicles(silent: false)";
+                                  << "/vehicles"
+                                  << "";
         QTest::newRow("vehicle types") << "/vehicle-type-list"
-                                       << ""
-                                       << "VehicleProvider.fetchMasterData(silent: false)";
+                                       << "/vehicles/types/list"
+                                       << "";
         QTest::newRow("vehicle brands") << "/vehicle-brand-list"
-                                        << ""
-                                        << "VehicleProvider.fetchMasterData(silent: false)";
+                                        << "/vehicles/brands/list"
+                                        << "";
         QTest::newRow("vehicle models") << "/vehicle-model-list"
-                                        << ""
-                                        << "VehicleProvider.fetchMasterData(silent: false)";
+                                        << "/vehicles/models/list"
+                                        << "";
         QTest::newRow("vehicle colours") << "/vehicle-color-list"
-                                         << ""
-                                         << "VehicleProvider.fetchMasterData(silent: false)";
+                                         << "/vehicles/colors/list"
+                                         << "";
         QTest::newRow("services") << "/service-list"
                                   << ""
                                   << "ServiceProvider.fetchServices(silent: false)";
@@ -184,6 +184,13 @@ private slots:
             holders.root.read<BranchProvider>();
             QTRY_COMPARE(app.server().requestsTo("GET", request).size(), 1);
         }
+        if (route.startsWith(QLatin1String("/vehicle"))) {
+            // Making the vehicle holder loads its list, metadata and catalogues (three ends); the
+            // refresh must load again.
+            QSignalSpy loaded(&holders.root.read<VehicleProvider>(), &ChangeNotifier::changed);
+            QTRY_COMPARE(loaded.size(), 3);
+            QCOMPARE(app.server().requestsTo("GET", request).size(), 1);
+        }
         const int before =
             request.isEmpty() ? 0 : int(app.server().requestsTo("GET", request).size());
         LogCapture log;
@@ -212,9 +219,13 @@ private slots:
         auto &vehicles = holders.root.read<VehicleProvider>();
         auto &inventory = holders.root.read<InventoryProvider>();
         QSignalSpy vehicleChanges(&vehicles, &ChangeNotifier::changed);
+        // The loads the vehicle holder starts when made end first (three notifications).
+        QTRY_COMPARE(vehicleChanges.count(), 3);
+        vehicleChanges.clear();
         QSignalSpy inventoryChanges(&inventory, &ChangeNotifier::changed);
         runTask(GlobalRefreshHelper::refreshData(holders.page, QStringLiteral("/vehicle-list")));
-        QCOMPARE(vehicleChanges.count(), 1);
+        // Loading shown, then the answer.
+        QCOMPARE(vehicleChanges.count(), 2);
         QCOMPARE(inventoryChanges.count(), 0);
     }
 

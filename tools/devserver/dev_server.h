@@ -3,6 +3,7 @@
 #include "dev_account.h"
 #include "record_store.h"
 #include "setup_checklist.h"
+#include "vehicle_routes.h"
 
 #include <QAbstractHttpServer>
 #include <QHash>
@@ -61,6 +62,7 @@ private:
     RecordStore &m_store;
     DocumentStore &m_documents;
     SetupChecklist m_checklist;
+    VehicleRoutes m_vehicles;
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;

@@ -2,6 +2,7 @@
 
 #include "documents.h"
 #include "record_store.h"
+#include "vehicle_routes.h"
 
 #include <QFile>
 #include <QHash>
@@ -141,6 +142,7 @@ Json builtInSeeds(const QString &login) {
         login.contains(QLatin1Char('@')) ? login : QStringLiteral("owner@garage.test");
     seeds["/setting/profile"]["email"] = email.toStdString();
     addPlaceLists(seeds);
+    addVehicleSeeds(seeds);
     return seeds;
 }
 

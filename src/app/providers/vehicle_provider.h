@@ -1,18 +1,110 @@
 #pragma once
 
+#include "core/utils/json.h"
+#include "models/vehicle_model.h"
+#include "providers/list_state.h"
+#include "providers/write_outcome.h"
+#include "services/api/rest_collection.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
 
-// The vehicles and their catalogues (types, brands, models, colours).
-// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
-// loads nothing; each fetch operation below (called by the global refresh) only tells the listeners
-// that the (empty) load has ended, and never fails.
+class VehicleService;
+
+// The vehicle area's state: the vehicles every vehicle picker reads, the four catalogues (types,
+// brands, models, colours), the metadata bundle with the fuel types, and every vehicle and
+// catalogue write. Made on first lookup, it starts the vehicle list, the metadata and the four
+// catalogues loading at once.
+//
+// Writes answer the truth: a failed call (the server's refusal, an unreadable answer, a file that
+// cannot be read) answers false, sets `error` to the failure's text and changes no list; a 2xx
+// answer without a record keeps a local one ("VEH-", "VT-", "VB-", "VM-", "VC-", "FT-" and the
+// epoch milliseconds). Deletes take the entry out at once and put only it back at its old index
+// when the server does not confirm (`success` true). Records made on this client are updated and
+// deleted locally, never sent. Every list keeps the newest load: an answer arriving after a newer
+// load or a write changed the list is dropped.
 class VehicleProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit VehicleProvider(QObject *parent = nullptr);
+    ~VehicleProvider() override;
 
+    const QList<VehicleModel> &vehicles() const { return m_vehicles.records; }
+    const VehicleMetadataModel &metadata() const { return m_metadata; }
+    const QList<VehicleBrand> &brands() const { return m_brands.records; }
+    const QList<VehicleTypeModel> &types() const { return m_types.records; }
+    const QList<VehicleModelItem> &models() const { return m_models.records; }
+    const QList<VehicleColor> &colors() const { return m_colors.records; }
+    const QList<FuelTypeModel> &fuelTypes() const { return m_fuelTypes.records; }
+    bool isLoading() const { return m_vehicles.loading; }
+    const std::optional<QString> &error() const { return m_error; }
+
+    // Replaces the vehicles with the server's list (all pages; the first shown at once). A
+    // failure keeps the list and sets `error`. `silent` leaves the loading flag and `error` alone.
     QCoro::Task<> fetchVehicles(bool silent = false);
+    // The metadata bundle: its fuel types replace the held ones; its non-empty catalogues replace
+    // the held ones. A failure only logs.
+    QCoro::Task<> fetchMetadata();
+    // The four catalogues together: applied only when all four arrive, each only when not empty.
     QCoro::Task<> fetchMasterData(bool silent = false);
+    // None on failure (logged) or for a record made on this client.
+    QCoro::Task<std::optional<VehicleDetailDataModel>> getVehicleDetail(QString vehicleId);
+
+    QCoro::Task<WriteOutcome> addVehicle(VehicleModel vehicle, FileEntries files = {});
+    QCoro::Task<WriteOutcome> updateVehicle(QString vehicleId, VehicleModel vehicle,
+                                            FileEntries files = {});
+    QCoro::Task<WriteOutcome> deleteVehicle(QString vehicleId);
+
+    QCoro::Task<WriteOutcome> addType(QString name);
+    QCoro::Task<WriteOutcome> updateType(QString typeId, QString name);
+    QCoro::Task<WriteOutcome> deleteType(QString typeId);
+    QCoro::Task<WriteOutcome> addBrand(QString typeId, QString name);
+    QCoro::Task<WriteOutcome> updateBrand(QString brandId, QString typeId, QString name);
+    QCoro::Task<WriteOutcome> deleteBrand(QString brandId);
+    QCoro::Task<WriteOutcome> addModel(QString brandId, QString modelName);
+    QCoro::Task<WriteOutcome> updateModel(QString modelId, QString brandId, QString modelName);
+    QCoro::Task<WriteOutcome> deleteModel(QString modelId);
+    QCoro::Task<WriteOutcome> addColor(QString name, QString colorCode);
+    QCoro::Task<WriteOutcome> updateColor(QString colorId, QString name, QString colorCode);
+    QCoro::Task<WriteOutcome> deleteColor(QString colorId);
+    QCoro::Task<WriteOutcome> addFuelType(QString name);
+
+    // The create and update body of a vehicle, names turned into the catalogues' ids; none, with
+    // `refusal` set, when a name, the customer or the branch cannot be matched.
+    std::optional<Json> vehicleBody(const VehicleModel &vehicle, QString *refusal) const;
+
+    // The built-in fuel types a fresh holder offers.
+    static QList<FuelTypeModel> defaultFuelTypes();
+
+private:
+    template <typename Record> using Call = std::function<QCoro::Task<std::optional<Record>>()>;
+
+    template <typename Record>
+    QCoro::Task<WriteOutcome> addEntry(ListState<Record> VehicleProvider::*list, Call<Record> call,
+                                       std::function<Record()> local);
+    template <typename Record>
+    QCoro::Task<WriteOutcome> updateEntry(ListState<Record> VehicleProvider::*list, QString id,
+                                          Call<Record> call, Record given);
+    template <typename Record>
+    QCoro::Task<WriteOutcome> deleteEntry(ListState<Record> VehicleProvider::*list, QString id,
+                                          std::function<QCoro::Task<bool>()> call);
+
+    WriteOutcome fail(const QString &text, const QString &message);
+    void syncFuelTypes() { m_metadata.fuelTypes = m_fuelTypes.records; }
+    QString typeName(const QString &typeId) const;
+    QString brandName(const QString &brandId) const;
+
+    VehicleService &m_service;
+    ListState<VehicleModel> m_vehicles;
+    ListState<VehicleBrand> m_brands;
+    ListState<VehicleTypeModel> m_types;
+    ListState<VehicleModelItem> m_models;
+    ListState<VehicleColor> m_colors;
+    ListState<FuelTypeModel> m_fuelTypes;
+    VehicleMetadataModel m_metadata;
+    std::optional<QString> m_error;
 };

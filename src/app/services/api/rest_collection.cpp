@@ -45,10 +45,13 @@ MultipartFields textFields(const Json &fields, const WriteForm &form) {
 }
 
 // Reads every file before anything is sent; an unreadable file fails the whole operation.
-QList<MultipartFile> readFiles(const FileEntries &files) {
+QList<MultipartFile> readFiles(const FileEntries &files, const WriteForm &form) {
     QList<MultipartFile> parts;
-    for (const auto &[field, path] : files)
+    for (const auto &[field, path] : files) {
         parts.append(MultipartFile::fromPath(field, path));
+        if (form.octetStreamFiles)
+            parts.last().contentType = QStringLiteral("application/octet-stream");
+    }
     return parts;
 }
 
@@ -249,7 +252,7 @@ std::optional<Json> RestCollection::recordOf(const Json &answer, bool strict) {
 QCoro::Task<Json> RestCollection::add(Json fields, FileEntries files, WriteForm form) const {
     if (form.jsonWithoutFiles && files.isEmpty())
         co_return co_await ApiClient::instance().post(m_path, jsonBody(fields));
-    QList<MultipartFile> parts = readFiles(files);
+    QList<MultipartFile> parts = readFiles(files, form);
     co_return co_await ApiClient::instance().multipartRequest(m_path, textFields(fields, form),
                                                               std::move(parts));
 }
@@ -261,7 +264,7 @@ QCoro::Task<Json> RestCollection::update(QString id, Json fields, FileEntries fi
     const QString address = recordPath(id);
     if (form.jsonWithoutFiles && files.isEmpty())
         co_return co_await ApiClient::instance().put(address, jsonBody(fields));
-    QList<MultipartFile> parts = readFiles(files);
+    QList<MultipartFile> parts = readFiles(files, form);
     MultipartFields text = textFields(fields, form);
     text.append({QStringLiteral("_method"), QStringLiteral("PUT")});
     co_return co_await ApiClient::instance().multipartRequest(address, std::move(text),

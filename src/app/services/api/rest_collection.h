@@ -34,6 +34,8 @@ struct WriteForm {
     bool jsonWithoutFiles = true;
     // A JSON array under K becomes the fields K[0], K[1], ... (else one field K).
     bool flattenArrays = true;
+    // Every file part typed application/octet-stream (else by its content).
+    bool octetStreamFiles = false;
     // The multipart text of one value.
     QString (*textForm)(const Json &value) = nullptr;
 };

@@ -1,0 +1,478 @@
+#include "vehicle_routes.h"
+
+#include "record_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kVehicles = QStringLiteral("/vehicles");
+
+QString textOf(const Json &value) {
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_null())
+        return {};
+    return QString::fromStdString(value.dump());
+}
+
+std::string utf8(const QString &text) {
+    return text.toStdString();
+}
+
+VehicleRoutes::Answer ok(const char *message, const Json *data = nullptr, int status = 200) {
+    Json body = Json::object();
+    body["status"] = true;
+    if (message)
+        body["message"] = message;
+    if (data)
+        body["data"] = *data;
+    return {status, body};
+}
+
+VehicleRoutes::Answer notFound() {
+    return {404, Json{{"status", false}, {"message", "Record not found"}}};
+}
+
+VehicleRoutes::Answer notAllowed() {
+    return {405, Json{{"status", false}, {"message", "Method not allowed"}}};
+}
+
+VehicleRoutes::Answer deleted() {
+    return {200, Json{{"status", true}, {"success", true}, {"message", "Deleted successfully"}}};
+}
+
+// A list field sent as JSON (K: [...]) or as flattened form fields (K[0], K[1], ...).
+std::optional<QStringList> listField(const Json &fields, const std::string &key) {
+    if (fields.contains(key)) {
+        const Json &value = fields.at(key);
+        QStringList items;
+        if (value.is_array()) {
+            for (const Json &item : value)
+                items.append(textOf(item));
+        } else if (!value.is_null()) {
+            items.append(textOf(value));
+        }
+        return items;
+    }
+    QStringList items;
+    for (int index = 0;; ++index) {
+        const std::string name = key + "[" + std::to_string(index) + "]";
+        if (!fields.contains(name))
+            break;
+        items.append(textOf(fields.at(name)));
+    }
+    if (items.isEmpty())
+        return std::nullopt;
+    return items;
+}
+
+Json jsonList(const QStringList &items) {
+    Json list = Json::array();
+    for (const QString &item : items)
+        list.push_back(utf8(item));
+    return list;
+}
+
+// The catalogue collections and how each stores a write.
+struct Catalogue {
+    const char *kind;
+    QString collection;
+};
+
+const QList<Catalogue> &catalogues() {
+    static const QList<Catalogue> list{{"types", QStringLiteral("/vehicles/types")},
+                                       {"brands", QStringLiteral("/vehicles/brands")},
+                                       {"models", QStringLiteral("/vehicles/models")},
+                                       {"colors", QStringLiteral("/vehicles/colors")},
+                                       {"fuel-types", QStringLiteral("/vehicles/fuel-types")}};
+    return list;
+}
+
+QString collectionOf(const QString &kind) {
+    for (const Catalogue &catalogue : catalogues()) {
+        if (kind == QLatin1String(catalogue.kind))
+            return catalogue.collection;
+    }
+    return {};
+}
+
+Json listOf(const RecordStore &store, const QString &collection) {
+    Json list = Json::array();
+    for (const Json &record : store.list(collection))
+        list.push_back(record);
+    return list;
+}
+
+} // namespace
+
+VehicleRoutes::VehicleRoutes(RecordStore &store)
+    : m_store(store) {
+    m_store.ensureCollection(kVehicles);
+    for (const Catalogue &catalogue : catalogues())
+        m_store.ensureCollection(catalogue.collection);
+}
+
+bool VehicleRoutes::owns(const QStringList &segments) {
+    return !segments.isEmpty() && segments.constFirst() == QLatin1String("vehicles");
+}
+
+QString VehicleRoutes::nameIn(const QString &collection, const QString &id, const char *key) const {
+    const std::optional<Json> record = m_store.find(collection, id);
+    return record && record->contains(key) ? textOf(record->at(key)) : QString();
+}
+
+VehicleRoutes::Answer VehicleRoutes::handle(const QByteArray &verb, const QStringList &rawSegments,
+                                            const QUrlQuery &query, const Json &fields) {
+    QStringList segments = rawSegments;
+    segments.removeAll(QString());
+    if (segments.size() == 1) {
+        if (verb == "GET")
+            return vehicleList(query);
+        if (verb == "POST")
+            return writeVehicle(std::nullopt, fields);
+        return notAllowed();
+    }
+    const QString second = segments.at(1);
+    if (segments.size() == 2 && second == QLatin1String("metadata"))
+        return verb == "GET" ? metadata() : notAllowed();
+    if (!collectionOf(second).isEmpty())
+        return catalogue(verb, second, segments.mid(2), fields);
+    if (segments.size() != 2)
+        return notFound();
+    if (!m_store.find(kVehicles, second))
+        return notFound();
+    if (verb == "GET")
+        return vehicleDetail(second);
+    if (verb == "PUT" || verb == "PATCH" || verb == "POST")
+        return writeVehicle(second, fields);
+    if (verb == "DELETE") {
+        m_store.remove(kVehicles, second);
+        return deleted();
+    }
+    return notAllowed();
+}
+
+VehicleRoutes::Answer VehicleRoutes::vehicleList(const QUrlQuery &query) const {
+    const QList<Json> all = m_store.list(kVehicles);
+    // Newest first, as the server lists them.
+    QList<Json> ordered(all.crbegin(), all.crend());
+    const int perPage =
+        std::clamp(query.queryItemValue(QStringLiteral("per_page")).toInt(), 0, 500);
+    const int size = perPage > 0 ? perPage : 50;
+    const int total = int(ordered.size());
+    const int lastPage = std::max(1, (total + size - 1) / size);
+    const int page = std::clamp(query.queryItemValue(QStringLiteral("page")).toInt(), 1, lastPage);
+    Json items = Json::array();
+    for (int i = (page - 1) * size; i < std::min(total, page * size); ++i)
+        items.push_back(ordered.at(i));
+    Json data = Json::object();
+    data["current_page"] = page;
+    data["last_page"] = lastPage;
+    data["per_page"] = size;
+    data["total"] = total;
+    data["data"] = items;
+    return ok("Success", &data);
+}
+
+VehicleRoutes::Answer VehicleRoutes::vehicleDetail(const QString &id) const {
+    const Json vehicle = *m_store.find(kVehicles, id);
+    Json data = Json::object();
+    data["vehicle"] = vehicle;
+    for (const char *key :
+         {"vehicle_type", "vehicle_brand", "fuel_type", "customer_name", "branch_name"}) {
+        if (vehicle.contains(key))
+            data[key] = vehicle.at(key);
+    }
+    Json images = Json::array();
+    if (vehicle.contains("image_url") && !textOf(vehicle.at("image_url")).isEmpty())
+        images.push_back(Json{{"image_url", vehicle.at("image_url")}});
+    data["images"] = images;
+    data["colors"] = Json::array();
+    if (vehicle.contains("color"))
+        data["colors"].push_back(Json{{"color", vehicle.at("color")}});
+    Json descriptions = Json::array();
+    if (vehicle.contains("descriptions") && vehicle.at("descriptions").is_array()) {
+        for (const Json &text : vehicle.at("descriptions"))
+            descriptions.push_back(Json{{"vehicle_description", text}});
+    }
+    data["descriptions"] = descriptions;
+    Json services = Json::array();
+    for (const Json &service : m_store.list(QStringLiteral("/services"))) {
+        if (service.contains("vehicle_id") && textOf(service.at("vehicle_id")) == id)
+            services.push_back(service);
+    }
+    data["services"] = services;
+    return ok("Success", &data);
+}
+
+VehicleRoutes::Answer VehicleRoutes::metadata() const {
+    Json data = Json::object();
+    data["vehicle_types"] = listOf(m_store, QStringLiteral("/vehicles/types"));
+    data["vehicle_brands"] = listOf(m_store, QStringLiteral("/vehicles/brands"));
+    data["vehicle_models"] = listOf(m_store, QStringLiteral("/vehicles/models"));
+    data["fuel_types"] = listOf(m_store, QStringLiteral("/vehicles/fuel-types"));
+    data["colors"] = listOf(m_store, QStringLiteral("/vehicles/colors"));
+    data["customers"] = listOf(m_store, QStringLiteral("/users/customers"));
+    data["branches"] = listOf(m_store, QStringLiteral("/branch"));
+    return ok("Success", &data);
+}
+
+// The program sends ids and its own key spellings; the lists read names and other keys.
+Json VehicleRoutes::storedVehicle(const Json &fields, const Json &current) const {
+    Json out = Json::object();
+    auto text = [&fields](const char *key) -> std::optional<QString> {
+        if (!fields.contains(key) || fields.at(key).is_null())
+            return std::nullopt;
+        const QString value = textOf(fields.at(key));
+        return value == QLatin1String("null") ? std::optional<QString>() : value;
+    };
+    if (const auto typeId = text("vehical_id")) {
+        out["vehicle_type"] =
+            utf8(nameIn(QStringLiteral("/vehicles/types"), *typeId, "vehicle_type"));
+        out["vehicle_type_id"] = utf8(*typeId);
+    }
+    if (const auto brandId = text("vehicabrand")) {
+        out["vehicle_brand"] =
+            utf8(nameIn(QStringLiteral("/vehicles/brands"), *brandId, "vehicle_brand"));
+        out["vehicle_brand_id"] = utf8(*brandId);
+    }
+    if (const auto fuelId = text("fueltype"))
+        out["fuel_type"] =
+            utf8(nameIn(QStringLiteral("/vehicles/fuel-types"), *fuelId, "fuel_type"));
+    if (const auto customer = text("customer")) {
+        out["customer_id"] = utf8(*customer);
+        out["customer_name"] = utf8(
+            (nameIn(QStringLiteral("/users/customers"), *customer, "firstname") + QLatin1Char(' ') +
+             nameIn(QStringLiteral("/users/customers"), *customer, "lastname"))
+                .trimmed());
+    }
+    if (const auto branch = text("branch")) {
+        out["branch_id"] = utf8(*branch);
+        out["branch_name"] = utf8(nameIn(QStringLiteral("/branch"), *branch, "branch_name"));
+    }
+    const std::pair<const char *, const char *> renamed[] = {{"modelname", "modelname"},
+                                                             {"number_plate", "number_plate"},
+                                                             {"chasicno", "chassisno"},
+                                                             {"engineno", "engineno"},
+                                                             {"modelyear", "modelyear"},
+                                                             {"price", "price"},
+                                                             {"dom", "dom"},
+                                                             {"gearbox", "gearbox"},
+                                                             {"gearboxno", "gearboxno"},
+                                                             {"enginesize", "enginesize"},
+                                                             {"keyno", "key_no"},
+                                                             {"gearno", "no_gears"},
+                                                             {"engine", "engine"}};
+    for (const auto &[from, to] : renamed) {
+        if (const auto value = text(from))
+            out[to] = utf8(*value);
+    }
+    if (const auto odometer = text("odometerreading"))
+        out["odometerreading"] = odometer->toLongLong();
+    if (const auto colors = listField(fields, "color"); colors && !colors->isEmpty())
+        out["color"] = utf8(colors->constFirst());
+    if (const auto descriptions = listField(fields, "description")) {
+        out["descriptions"] = jsonList(*descriptions);
+        out["description"] = utf8(descriptions->join(QStringLiteral(", ")));
+    }
+    if (const auto notes = listField(fields, "notes"))
+        out["notes"] = utf8(notes->join(QStringLiteral(", ")));
+    if (fields.contains("image[]"))
+        out["image_url"] = fields.at("image[]");
+    if (!current.is_null() && !out.contains("customer_name") && current.contains("customer_name"))
+        out["customer_name"] = current.at("customer_name");
+    return out;
+}
+
+VehicleRoutes::Answer VehicleRoutes::writeVehicle(const std::optional<QString> &id,
+                                                  const Json &fields) {
+    if (!id) {
+        const Json record = m_store.create(kVehicles, storedVehicle(fields, Json()));
+        return ok("Vehicle created successfully", &record, 201);
+    }
+    const Json current = *m_store.find(kVehicles, *id);
+    const Json record = *m_store.update(kVehicles, *id, storedVehicle(fields, current));
+    return ok("Vehicle updated successfully", &record);
+}
+
+VehicleRoutes::Answer VehicleRoutes::catalogue(const QByteArray &verb, const QString &kind,
+                                               const QStringList &rest, const Json &fields) {
+    const QString collection = collectionOf(kind);
+    if (rest.size() == 1 && rest.constFirst() == QLatin1String("list")) {
+        if (verb != "GET")
+            return notAllowed();
+        const Json list = listOf(m_store, collection);
+        return ok("Success", &list);
+    }
+    if (rest.size() > 1)
+        return notFound();
+    const std::optional<QString> id = rest.isEmpty() ? std::nullopt : std::optional(rest.first());
+    if (id && !m_store.find(collection, *id))
+        return notFound();
+    if (verb == "GET") {
+        if (!id)
+            return notAllowed();
+        const Json record = *m_store.find(collection, *id);
+        return ok("Success", &record);
+    }
+    if (verb == "DELETE") {
+        if (!id)
+            return notAllowed();
+        m_store.remove(collection, *id);
+        return deleted();
+    }
+    if (verb != "POST" && verb != "PUT" && verb != "PATCH")
+        return notAllowed();
+
+    auto text = [&fields](const char *key) {
+        return fields.contains(key) ? textOf(fields.at(key)) : QString();
+    };
+    Json stored = Json::object();
+    if (kind == QLatin1String("types")) {
+        stored["vehicle_type"] = utf8(text("vehicaltype"));
+    } else if (kind == QLatin1String("brands")) {
+        const QString typeId = text("vehicaltypes");
+        stored["vehicle_brand"] = utf8(text("vehicalbrand"));
+        stored["vehicle_type"] =
+            utf8(nameIn(QStringLiteral("/vehicles/types"), typeId, "vehicle_type"));
+        stored["vehicle_type_id"] = utf8(typeId);
+    } else if (kind == QLatin1String("models")) {
+        const QString brandId = text("brand_id");
+        stored["brand_id"] = utf8(brandId);
+        stored["brand_name"] =
+            utf8(nameIn(QStringLiteral("/vehicles/brands"), brandId, "vehicle_brand"));
+        stored["model_name"] = utf8(text("model_name"));
+    } else if (kind == QLatin1String("colors")) {
+        stored["color"] = utf8(text("color"));
+        QString code = text("c_name");
+        if (!code.startsWith(QLatin1Char('#')))
+            code.prepend(QLatin1Char('#'));
+        stored["color_code"] = utf8(code);
+    } else {
+        stored["fuel_type"] = utf8(text("fuel_type"));
+    }
+    if (!id) {
+        const Json record = m_store.create(collection, stored);
+        return ok("Created successfully", &record, 201);
+    }
+    const Json record = *m_store.update(collection, *id, stored);
+    return ok("Updated successfully", &record);
+}
+
+// ---- Seeds --------------------------------------------------------------------------------------
+
+namespace {
+const char *const kVehicleSeeds = R"json(
+{
+  "/vehicles/types": [
+    {"id": "1", "vehicle_type": "Car"}, {"id": "2", "vehicle_type": "Bike"},
+    {"id": "3", "vehicle_type": "Scooter"}, {"id": "4", "vehicle_type": "SUV"}
+  ],
+  "/vehicles/brands": [
+    {"id": "1", "vehicle_brand": "Maruti Suzuki", "vehicle_type": "Car", "vehicle_type_id": "1"},
+    {"id": "2", "vehicle_brand": "Hyundai", "vehicle_type": "Car", "vehicle_type_id": "1"},
+    {"id": "3", "vehicle_brand": "Tata", "vehicle_type": "SUV", "vehicle_type_id": "4"},
+    {"id": "4", "vehicle_brand": "Royal Enfield", "vehicle_type": "Bike", "vehicle_type_id": "2"},
+    {"id": "5", "vehicle_brand": "Honda", "vehicle_type": "Scooter", "vehicle_type_id": "3"},
+    {"id": "6", "vehicle_brand": "Mahindra", "vehicle_type": "SUV", "vehicle_type_id": "4"}
+  ],
+  "/vehicles/models": [
+    {"id": "1", "brand_id": "1", "brand_name": "Maruti Suzuki", "model_name": "Swift"},
+    {"id": "2", "brand_id": "1", "brand_name": "Maruti Suzuki", "model_name": "Baleno"},
+    {"id": "3", "brand_id": "2", "brand_name": "Hyundai", "model_name": "i20"},
+    {"id": "4", "brand_id": "2", "brand_name": "Hyundai", "model_name": "Creta"},
+    {"id": "5", "brand_id": "3", "brand_name": "Tata", "model_name": "Nexon"},
+    {"id": "6", "brand_id": "4", "brand_name": "Royal Enfield", "model_name": "Classic 350"},
+    {"id": "7", "brand_id": "5", "brand_name": "Honda", "model_name": "Activa 6G"},
+    {"id": "8", "brand_id": "6", "brand_name": "Mahindra", "model_name": "XUV700"}
+  ],
+  "/vehicles/colors": [
+    {"id": "1", "color": "Pearl White", "color_code": "#F5F5F0"},
+    {"id": "2", "color": "Midnight Black", "color_code": "#1B1B1B"},
+    {"id": "3", "color": "Fiery Red", "color_code": "#C62828"},
+    {"id": "4", "color": "Silky Silver", "color_code": "#B0B3B8"},
+    {"id": "5", "color": "Ocean Blue", "color_code": "#1E5AA8"}
+  ],
+  "/vehicles/fuel-types": [
+    {"id": "1", "fuel_type": "Petrol"}, {"id": "2", "fuel_type": "Diesel"},
+    {"id": "3", "fuel_type": "CNG"}, {"id": "4", "fuel_type": "Electric"},
+    {"id": "5", "fuel_type": "Hybrid"}
+  ]
+}
+)json";
+
+struct SeedVehicle {
+    const char *customerId;
+    const char *customerName;
+    const char *type;
+    const char *brand;
+    const char *model;
+    const char *plate;
+    const char *fuel;
+    const char *color;
+    const char *year;
+    int odometer;
+    const char *branchId;
+    const char *branchName;
+};
+
+const SeedVehicle kSeedVehicles[] = {
+    {"1", "Aarav Sharma", "Car", "Maruti Suzuki", "Swift", "MH12AB1234", "Petrol", "Pearl White",
+     "2019", 48210, "1", "Pune Main"},
+    {"1", "Aarav Sharma", "Bike", "Royal Enfield", "Classic 350", "MH12CD5678", "Petrol",
+     "Midnight Black", "2021", 15320, "1", "Pune Main"},
+    {"2", "Priya Nair", "Car", "Hyundai", "i20", "MH01EF2345", "Petrol", "Fiery Red", "2020", 32750,
+     "1", "Pune Main"},
+    {"2", "Priya Nair", "Scooter", "Honda", "Activa 6G", "MH01GH6789", "Petrol", "Silky Silver",
+     "2022", 8900, "1", "Pune Main"},
+    {"3", "Rohan Mehta", "SUV", "Tata", "Nexon", "KA03IJ3456", "Diesel", "Ocean Blue", "2021",
+     41200, "2", "Bengaluru East"},
+    {"3", "Rohan Mehta", "SUV", "Mahindra", "XUV700", "KA03KL7890", "Diesel", "Midnight Black",
+     "2023", 12050, "2", "Bengaluru East"},
+    {"1", "Aarav Sharma", "Car", "Maruti Suzuki", "Baleno", "MH14MN4567", "CNG", "Silky Silver",
+     "2018", 76340, "1", "Pune Main"},
+    {"2", "Priya Nair", "SUV", "Hyundai", "Creta", "MH02OP8901", "Diesel", "Pearl White", "2022",
+     22480, "1", "Pune Main"},
+    {"3", "Rohan Mehta", "Car", "Tata", "Nexon", "KA05QR1357", "Electric", "Ocean Blue", "2023",
+     6400, "2", "Bengaluru East"},
+    {"3", "Rohan Mehta", "Bike", "Royal Enfield", "Classic 350", "KA05ST2468", "Petrol",
+     "Fiery Red", "2020", 28730, "2", "Bengaluru East"},
+    {"1", "Aarav Sharma", "Scooter", "Honda", "Activa 6G", "MH12UV9753", "Petrol", "Ocean Blue",
+     "2021", 11890, "1", "Pune Main"},
+    {"2", "Priya Nair", "Car", "Maruti Suzuki", "Swift", "MH04WX8642", "Hybrid", "Fiery Red",
+     "2024", 3150, "1", "Pune Main"},
+};
+
+} // namespace
+
+void addVehicleSeeds(Json &seeds) {
+    const Json catalogues = Json::parse(kVehicleSeeds);
+    for (const auto &[path, records] : catalogues.items())
+        seeds[path] = records;
+    Json vehicles = Json::array();
+    int id = 1;
+    for (const SeedVehicle &v : kSeedVehicles) {
+        const std::string n = std::to_string(id);
+        vehicles.push_back(
+            Json{{"id", n},
+                 {"customer_id", v.customerId},
+                 {"customer_name", v.customerName},
+                 {"vehicle_type", v.type},
+                 {"vehicle_brand", v.brand},
+                 {"modelname", v.model},
+                 {"number_plate", v.plate},
+                 {"chassisno", "MA3" + std::string(v.plate) + "C" + n},
+                 {"engineno", "EN" + std::string(v.plate).substr(4) + n},
+                 {"fuel_type", v.fuel},
+                 {"color", v.color},
+                 {"modelyear", v.year},
+                 {"odometerreading", v.odometer},
+                 {"branch_id", v.branchId},
+                 {"branch_name", v.branchName},
+                 {"last_service_date", "2024-0" + std::to_string(1 + id % 9) + "-15"}});
+        ++id;
+    }
+    seeds["/vehicles"] = vehicles;
+}
