@@ -25,7 +25,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-using PanelFactory = std::function<QWidget *()>;
+// Makes the panel; its argument is the id of the customer the test added first, if any.
+using PanelFactory = std::function<QWidget *(const QString &addedId)>;
 
 struct Answer {
     int status = 0;
@@ -131,42 +132,44 @@ private slots:
         CustomerModel rohan;
         rohan.id = QStringLiteral("3");
         QTest::newRow("customer with vehicles, a quotation, an invoice, a payment")
-            << PanelFactory([rohan] { return new CustomerDetailScreen(rohan); })
+            << PanelFactory([rohan](const QString &) { return new CustomerDetailScreen(rohan); })
             << QStringList{"Rohan Mehta",
                            "rohan.mehta@example.com",
                            "9876500003",
                            "22 Station Road, Bengaluru, Karnataka",
                            "Hyundai Creta",
                            "Royal Enfield Classic 350",
-                           "Plate: KA01CD5678 | Chassis: MALC381CLKM200458 | Odo: 28730",
+                           "Plate: KA01CD5678 | Chassis: MA3KA01CD5678C2 | Odo: 28730",
                            "JC-0002 - Hyundai Creta",
                            "QT-0001 - ₹8500",
                            "INV-0002 - ₹12500",
                            "₹5000 - Cash",
                            "Bengaluru East"};
-        CustomerModel priya;
-        priya.id = QStringLiteral("2");
         QTest::newRow("customer without vehicles")
-            << PanelFactory([priya] { return new CustomerDetailScreen(priya); })
-            << QStringList{"Priya Nair", "priya.nair@example.com", "No vehicle details available",
+            << PanelFactory([](const QString &addedId) {
+                   CustomerModel kavya;
+                   kavya.id = addedId;
+                   return new CustomerDetailScreen(kavya);
+               })
+            << QStringList{"Kavya Rao", "kavya.rao@example.com", "No vehicle details available",
                            "No job cards available"};
         EmployeeModel vikram;
         vikram.id = QStringLiteral("1");
         QTest::newRow("employee with a paid service")
-            << PanelFactory([vikram] { return new EmployeeDetailScreen(vikram); })
+            << PanelFactory([vikram](const QString &) { return new EmployeeDetailScreen(vikram); })
             << QStringList{"Vikram Patil",         "vikram.patil@example.com",
                            "3 Karve Road",         "Town/City: Pune",
-                           "JC-0001 | 2024-05-10", "Aarav Sharma || Honda City"};
+                           "JC-0001 | 2024-05-10", "Aarav Sharma || Maruti Suzuki Swift"};
         StaffModel ramesh;
         ramesh.id = QStringLiteral("1");
-        QTest::newRow("support staff")
-            << PanelFactory([ramesh] { return new SupportStaffDetailScreen(ramesh); })
-            << QStringList{"Ramesh Jadhav", "ramesh.jadhav@example.com", "9876520001",
-                           "9 FC Road",     "State: Maharashtra",        "Town/City: Pune"};
+        QTest::newRow("support staff") << PanelFactory([ramesh](const QString &) {
+            return new SupportStaffDetailScreen(ramesh);
+        }) << QStringList{"Ramesh Jadhav", "ramesh.jadhav@example.com", "9876520001",
+                          "9 FC Road",     "State: Maharashtra",        "Town/City: Pune"};
         AccountantModel meera;
         meera.id = QStringLiteral("2");
         QTest::newRow("accountant")
-            << PanelFactory([meera] { return new AccountantDetailScreen(meera); })
+            << PanelFactory([meera](const QString &) { return new AccountantDetailScreen(meera); })
             << QStringList{"Meera Iyer",       "meera.iyer@example.com",
                            "9876530002",       "5 Koramangala 4th Block",
                            "State: Karnataka", "Town/City: Bengaluru"};
@@ -180,9 +183,15 @@ private slots:
         DevBackend backend;
         QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
         TestApp app;
-        signIn(app, backend.apiBase());
+        const QString token = signIn(app, backend.apiBase());
+        // A customer of one's own, who has nothing yet.
+        const Answer added = postJson(
+            backend.apiBase(), QStringLiteral("/users/customers"), token,
+            {{"firstname", "Kavya"}, {"lastname", "Rao"}, {"email", "kavya.rao@example.com"}});
+        QCOMPARE(added.status, 201);
+        const QString addedId = QString::fromStdString(added.body["data"]["id"].get<std::string>());
 
-        std::unique_ptr<QWidget> screen(panel());
+        std::unique_ptr<QWidget> screen(panel(addedId));
         screen->resize(700, 760);
         screen->show();
         for (const QString &text : shown)
@@ -198,24 +207,45 @@ private slots:
         QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
         TestApp app;
         const QString token = signIn(app, backend.apiBase());
-        const Json vehicle = {
-            {"customer_id", "2"}, {"vehicle_brand", "Tata"}, {"modelname", "Nexon"}};
+        // The counts the list gives are those of the vehicle records, before and after an add.
+        const auto listedCounts = [&] {
+            const Answer list =
+                getJson(backend.apiBase(), QStringLiteral("/users/customers"), token);
+            QMap<QString, int> counts;
+            for (const Json &customer : list.body["data"])
+                counts.insert(QString::fromStdString(customer["id"].get<std::string>()),
+                              customer["vehicles_count"].get<int>());
+            return counts;
+        };
+        const auto recordCounts = [&] {
+            const Answer vehicles = getJson(backend.apiBase(), QStringLiteral("/vehicles"), token);
+            QMap<QString, int> counts{{"1", 0}, {"2", 0}, {"3", 0}};
+            const Json &data = vehicles.body["data"];
+            for (const Json &vehicle : data.is_object() ? data["data"] : data)
+                ++counts[QString::fromStdString(vehicle["customer_id"].get<std::string>())];
+            return counts;
+        };
+        const QMap<QString, int> before = listedCounts();
+        QCOMPARE(before, recordCounts());
+
+        // As the vehicle form sends it: the owner, type, brand and fuel by id.
+        const Json vehicle = {{"customer", "2"},      {"vehical_id", "4"},
+                              {"vehicabrand", "3"},   {"fueltype", "2"},
+                              {"modelname", "Nexon"}, {"number_plate", "MH01ZZ0001"}};
         QCOMPARE(postJson(backend.apiBase(), QStringLiteral("/vehicles"), token, vehicle).status,
                  201);
-
-        const Answer list = getJson(backend.apiBase(), QStringLiteral("/users/customers"), token);
-        QMap<QString, int> counts;
-        for (const Json &customer : list.body["data"])
-            counts.insert(QString::fromStdString(customer["id"].get<std::string>()),
-                          customer["vehicles_count"].get<int>());
-        QCOMPARE(counts, (QMap<QString, int>{{"1", 1}, {"2", 1}, {"3", 2}}));
+        QMap<QString, int> expected = before;
+        ++expected["2"];
+        QCOMPARE(listedCounts(), expected);
 
         const Answer detail =
             getJson(backend.apiBase(), QStringLiteral("/users/customers/2"), token);
-        QCOMPARE(detail.body["data"]["customer"]["vehicles_count"].get<int>(), 1);
-        QCOMPARE(int(detail.body["data"]["vehicles"].size()), 1);
-        QCOMPARE(detail.body["data"]["vehicles"][0]["brand_model_name"].get<std::string>(),
-                 std::string("Tata Nexon"));
+        QCOMPARE(detail.body["data"]["customer"]["vehicles_count"].get<int>(), expected["2"]);
+        QCOMPARE(int(detail.body["data"]["vehicles"].size()), expected["2"]);
+        QStringList names;
+        for (const Json &row : detail.body["data"]["vehicles"])
+            names.append(QString::fromStdString(row["brand_model_name"].get<std::string>()));
+        QVERIFY2(names.contains(QStringLiteral("Tata Nexon")), qPrintable(names.join(", ")));
     }
 
     void listsArePagedWhenAskedForPages_data() {

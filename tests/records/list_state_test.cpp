@@ -92,6 +92,16 @@ private slots:
         QCOMPARE(idsOf(state), (QStringList{"a", "b"}));
     }
 
+    void failedLoadAfterPartialPagesPutsTheOldListBack() {
+        ListState<Item> state;
+        state.records = items({"a", "b"});
+        const auto load = state.beginLoad();
+        QVERIFY(state.showPartial(load, items({"p1"})));
+        QCOMPARE(idsOf(state), QStringList{"p1"});
+        QVERIFY(state.finishLoad(load, std::nullopt));
+        QCOMPARE(idsOf(state), (QStringList{"a", "b"}));
+    }
+
     void rollBackRestoresTheOldPlaces_data() {
         QTest::addColumn<QStringList>("start");
         QTest::addColumn<QString>("removed");

@@ -123,17 +123,19 @@ private slots:
     }
 
     void listStopsAtTheUpperBound() {
+        QCOMPARE(things().maxPages(), RestCollection::defaultMaxPages);
+        const RestCollection bounded(QStringLiteral("/things"), QString(), 50, 5);
         TestApp app;
         // A server that always claims another page, each page different.
-        for (int page = 1; page <= RestCollection::maxPages + 5; ++page)
+        for (int page = 1; page <= 8; ++page)
             app.server().onJson("GET", "/things",
                                 Json{{"data",
                                       {{"current_page", page},
                                        {"last_page", 100000},
                                        {"data", itemsFrom(page, 1)}}}});
-        const QList<Json> items = runTask(things().list());
-        QCOMPARE(app.server().requestsTo("GET", "/things").size(), RestCollection::maxPages);
-        QCOMPARE(items.size(), RestCollection::maxPages);
+        const QList<Json> items = runTask(bounded.list());
+        QCOMPARE(app.server().requestsTo("GET", "/things").size(), 5);
+        QCOMPARE(items.size(), 5);
     }
 
     void failedLoadIsNotAnEmptyList_data() {

@@ -283,22 +283,6 @@ Json staffDetail(const char *key, const Json &person, const RecordStore &store,
 
 const char *const kRelatedSeeds = R"json(
 {
-  "/vehicles": [
-    {"id": "1", "customer_id": "1", "customer_name": "Aarav Sharma", "vehicle_type": "Car",
-     "vehicle_brand": "Honda", "modelname": "City", "number_plate": "MH12AB1234",
-     "chassisno": "MAKGM652JKN100231", "engineno": "L15Z1-4401123", "fuel_type": "Petrol",
-     "color": "White", "modelyear": "2019", "odometerreading": 42150, "branch_id": 1,
-     "last_service_date": "2024-05-10", "upcoming_service_date": "2024-11-10"},
-    {"id": "2", "customer_id": "3", "customer_name": "Rohan Mehta", "vehicle_type": "Car",
-     "vehicle_brand": "Hyundai", "modelname": "Creta", "number_plate": "KA01CD5678",
-     "chassisno": "MALC381CLKM200458", "engineno": "G4FG-8820154", "fuel_type": "Diesel",
-     "color": "Grey", "modelyear": "2021", "odometerreading": 28730, "branch_id": 2,
-     "last_service_date": "2024-06-02", "upcoming_service_date": "2024-12-02"},
-    {"id": "3", "customer_id": "3", "customer_name": "Rohan Mehta", "vehicle_type": "Bike",
-     "vehicle_brand": "Royal Enfield", "modelname": "Classic 350", "number_plate": "KA01EF9012",
-     "chassisno": "ME3U3S5F1LA300112", "engineno": "U3S5F1-0098311", "fuel_type": "Petrol",
-     "color": "Black", "modelyear": "2020", "odometerreading": 15400, "branch_id": 2}
-  ],
   "/services": [
     {"id": "1", "job_no": "JC-0001", "customer_id": "1", "vehicle_id": "1",
      "service_date": "2024-05-10", "service_category": "General Servicing",

@@ -418,9 +418,15 @@ struct SeedVehicle {
     const char *branchName;
 };
 
+// The first three are the vehicles the seeded job cards, services, quotations and invoices name
+// by id.
 const SeedVehicle kSeedVehicles[] = {
     {"1", "Aarav Sharma", "Car", "Maruti Suzuki", "Swift", "MH12AB1234", "Petrol", "Pearl White",
      "2019", 48210, "1", "Pune Main"},
+    {"3", "Rohan Mehta", "SUV", "Hyundai", "Creta", "KA01CD5678", "Diesel", "Silky Silver", "2021",
+     28730, "2", "Bengaluru East"},
+    {"3", "Rohan Mehta", "Bike", "Royal Enfield", "Classic 350", "KA01EF9012", "Petrol",
+     "Midnight Black", "2020", 15400, "2", "Bengaluru East"},
     {"1", "Aarav Sharma", "Bike", "Royal Enfield", "Classic 350", "MH12CD5678", "Petrol",
      "Midnight Black", "2021", 15320, "1", "Pune Main"},
     {"2", "Priya Nair", "Car", "Hyundai", "i20", "MH01EF2345", "Petrol", "Fiery Red", "2020", 32750,
@@ -435,10 +441,6 @@ const SeedVehicle kSeedVehicles[] = {
      "2018", 76340, "1", "Pune Main"},
     {"2", "Priya Nair", "SUV", "Hyundai", "Creta", "MH02OP8901", "Diesel", "Pearl White", "2022",
      22480, "1", "Pune Main"},
-    {"3", "Rohan Mehta", "Car", "Tata", "Nexon", "KA05QR1357", "Electric", "Ocean Blue", "2023",
-     6400, "2", "Bengaluru East"},
-    {"3", "Rohan Mehta", "Bike", "Royal Enfield", "Classic 350", "KA05ST2468", "Petrol",
-     "Fiery Red", "2020", 28730, "2", "Bengaluru East"},
     {"1", "Aarav Sharma", "Scooter", "Honda", "Activa 6G", "MH12UV9753", "Petrol", "Ocean Blue",
      "2021", 11890, "1", "Pune Main"},
     {"2", "Priya Nair", "Car", "Maruti Suzuki", "Swift", "MH04WX8642", "Hybrid", "Fiery Red",

@@ -36,16 +36,26 @@ public:
     bool showPartial(Ticket ticket, const QList<Record> &soFar) {
         if (!isCurrent(ticket))
             return false;
+        if (!m_beforePartial)
+            m_beforePartial = records;
         records = soFar;
         return true;
     }
 
     // Ends a load: its answer (none when it failed) replaces the list when the load is still
     // current; the newest load clears the loading flag. Returns whether a reader sees a change.
+    // A load that failed after showing its first pages puts back the list it replaced, so that a
+    // list is never left half loaded.
     bool finishLoad(Ticket ticket, std::optional<QList<Record>> answer) {
-        const bool apply = answer && isCurrent(ticket);
+        bool apply = answer && isCurrent(ticket);
         if (apply)
             records = std::move(*answer);
+        else if (m_beforePartial && isCurrent(ticket)) {
+            records = std::move(*m_beforePartial);
+            apply = true;
+        }
+        if (isCurrent(ticket))
+            m_beforePartial.reset();
         const bool newest = isNewest(ticket);
         if (newest)
             loading = false;
@@ -53,7 +63,10 @@ public:
     }
 
     // A write changed the list: loads started before it are outdated.
-    void touch() { ++m_version; }
+    void touch() {
+        ++m_version;
+        m_beforePartial.reset();
+    }
 
     void prepend(Record record) {
         records.prepend(std::move(record));
@@ -111,6 +124,7 @@ public:
     }
 
 private:
-    Ticket m_version = 0;    // bumped by every load started and every change
-    Ticket m_latestLoad = 0; // the version the newest load started with
+    Ticket m_version = 0;                         // bumped by every load started and every change
+    Ticket m_latestLoad = 0;                      // the version the newest load started with
+    std::optional<QList<Record>> m_beforePartial; // what the current load's first pages replaced
 };

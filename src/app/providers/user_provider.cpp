@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QPointer>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <type_traits>
 #include <variant>
 
@@ -100,7 +102,7 @@ template <typename Record> struct UserProvider::Kind {
     const char *updateLabel;
     const char *deleteLabel;
     const char *idPrefix;
-    QCoro::Task<QList<Record>> (UserService::*get)();
+    const QString *path;
     QCoro::Task<std::optional<Record>> (UserService::*add)(Json, FileEntries);
     QCoro::Task<UserWriteAnswer<Record>> (UserService::*update)(QString, Json, FileEntries);
     QCoro::Task<UserWriteAnswer<>> (UserService::*remove)(QString);
@@ -116,7 +118,7 @@ template <> const UserProvider::Kind<CustomerModel> &UserProvider::kind<Customer
                                                "Update Customer Error: ",
                                                "Delete Customer Error: ",
                                                "CUST-",
-                                               &UserService::getCustomers,
+                                               &UserService::customersPath,
                                                &UserService::addCustomer,
                                                &UserService::updateCustomer,
                                                &UserService::deleteCustomer,
@@ -133,7 +135,7 @@ template <> const UserProvider::Kind<EmployeeModel> &UserProvider::kind<Employee
                                                "Update Employee Error: ",
                                                "Delete Employee Error: ",
                                                "EMP-",
-                                               &UserService::getEmployees,
+                                               &UserService::employeesPath,
                                                &UserService::addEmployee,
                                                &UserService::updateEmployee,
                                                &UserService::deleteEmployee,
@@ -150,7 +152,7 @@ template <> const UserProvider::Kind<StaffModel> &UserProvider::kind<StaffModel>
                                         "Update Staff Error: ",
                                         "Delete Staff Error: ",
                                         "STF-",
-                                        &UserService::getSupportStaff,
+                                        &UserService::supportStaffPath,
                                         &UserService::addSupportStaff,
                                         &UserService::updateSupportStaff,
                                         &UserService::deleteSupportStaff,
@@ -167,7 +169,7 @@ template <> const UserProvider::Kind<AccountantModel> &UserProvider::kind<Accoun
                                                    "Update Accountant Error: ",
                                                    "Delete Accountant Error: ",
                                                    "ACC-",
-                                                   &UserService::getAccountants,
+                                                   &UserService::accountantsPath,
                                                    &UserService::addAccountant,
                                                    &UserService::updateAccountant,
                                                    &UserService::deleteAccountant,
@@ -185,7 +187,7 @@ template <> const UserProvider::Kind<BranchAdminModel> &UserProvider::kind<Branc
                                                      "Update Branch Admin Error: ",
                                                      nullptr,
                                                      nullptr,
-                                                     &UserService::getBranchAdmins,
+                                                     &UserService::branchAdminsPath,
                                                      &UserService::addBranchAdmin,
                                                      &UserService::updateBranchAdmin,
                                                      nullptr,
@@ -208,9 +210,20 @@ template <typename Record> QCoro::Task<> UserProvider::fetchList() {
     notifyListeners();
 
     QPointer<UserProvider> self(this);
+    // The first page shows while the rest arrive. A named callback: a lambda temporary inside the
+    // co_await expression would be destroyed twice by this compiler.
+    auto shown = std::make_shared<bool>(false);
+    std::function<void(const QList<Record> &, bool)> showFirst =
+        [self, load, shown, list = k.list](const QList<Record> &soFar, bool more) {
+            if (!more || *shown || !self)
+                return;
+            *shown = true;
+            if ((self->*list).showPartial(load, soFar))
+                self->notifyListeners();
+        };
     std::optional<QList<Record>> answer;
     try {
-        answer = co_await (m_service.*k.get)();
+        answer = co_await m_service.listPages<Record>(*k.path, showFirst);
     } catch (const ApiException &error) {
         logLine(k.apiLabel, error.message);
     } catch (const std::exception &error) {

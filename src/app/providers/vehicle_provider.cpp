@@ -158,11 +158,9 @@ QCoro::Task<> VehicleProvider::fetchMetadata() {
         m_models.finishLoad(models, nonEmpty(bundle->vehicleModels));
         m_colors.finishLoad(colors, nonEmpty(bundle->colors));
         // The bundle's fuel types replace the held ones, even when there are none.
-        if (m_fuelTypes.finishLoad(fuel, bundle->fuelTypes)) {
-            const QList<FuelTypeModel> fuelTypes = m_fuelTypes.records;
-            m_metadata = std::move(*bundle);
-            m_metadata.fuelTypes = fuelTypes;
-        }
+        m_fuelTypes.finishLoad(fuel, bundle->fuelTypes);
+        m_metadata = std::move(*bundle);
+        syncFuelTypes();
     }
     notifyListeners();
 }

@@ -7,9 +7,6 @@
 #include <QUrl>
 #include <stdexcept>
 
-// 400 pages of 50: far beyond any workshop's records, short of a server that never says "last".
-const int RestCollection::maxPages = 400;
-
 namespace {
 
 bool isTrue(const Json &answer, const char *key) {
@@ -77,12 +74,14 @@ bool statusTrue(const Json &answer) {
 
 } // namespace DeleteRules
 
-RestCollection::RestCollection(QString path, const QString &localIdPattern, int perPage)
+RestCollection::RestCollection(QString path, const QString &localIdPattern, int perPage,
+                               int maxPages)
     : m_path(std::move(path))
     , m_localId(localIdPattern.isEmpty()
                     ? QRegularExpression()
                     : QRegularExpression(QRegularExpression::anchoredPattern(localIdPattern)))
-    , m_perPage(perPage) {}
+    , m_perPage(perPage)
+    , m_maxPages(maxPages) {}
 
 bool RestCollection::isLocalId(const QString &id) const {
     return !m_localId.pattern().isEmpty() && m_localId.match(id).hasMatch();
@@ -209,9 +208,9 @@ QCoro::Task<QList<Json>> RestCollection::list(Json query, PageSink onPage) const
         }
         const std::optional<bool> paging = morePages(answer, page);
         bool more = paging.value_or(items.size() >= m_perPage) && !items.isEmpty();
-        if (more && page >= maxPages) {
+        if (more && page >= m_maxPages) {
             qDebug().noquote()
-                << QStringLiteral("%1: stopped after %2 pages").arg(m_path).arg(maxPages);
+                << QStringLiteral("%1: stopped after %2 pages").arg(m_path).arg(m_maxPages);
             more = false;
         }
         all += items;

@@ -64,7 +64,7 @@ public:
     // `localIdPattern`: the whole-id pattern of ids this client makes for the collection's records
     // (e.g. "(VEH)-[0-9]+"); such ids are never sent.
     explicit RestCollection(QString path, const QString &localIdPattern = QString(),
-                            int perPage = 50);
+                            int perPage = 50, int maxPages = defaultMaxPages);
 
     const QString &path() const { return m_path; }
     int perPage() const { return m_perPage; }
@@ -118,10 +118,13 @@ public:
     // Whether the answer's paging says more pages follow page `page`; none without paging fields.
     static std::optional<bool> morePages(const Json &answer, int page);
 
-    static const int maxPages;
+    // 400 pages of 50: far beyond any workshop's records, short of a server that never says "last".
+    static constexpr int defaultMaxPages = 400;
+    int maxPages() const { return m_maxPages; }
 
 private:
     QString m_path;
     QRegularExpression m_localId;
     int m_perPage;
+    int m_maxPages;
 };

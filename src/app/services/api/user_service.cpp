@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 #include <stdexcept>
 
 const QString UserService::customersPath = QStringLiteral("/users/customers");
@@ -102,9 +103,34 @@ QString UserService::plainTextForm(const Json &value) {
 
 // ---- Reading ----------------------------------------------------------------------------------
 
+template <typename Record>
+QCoro::Task<QList<Record>>
+UserService::listPages(QString path, std::function<void(const QList<Record> &, bool)> onPage) {
+    // Each page's items are read once, as they arrive.
+    auto read = std::make_shared<QList<Record>>();
+    RestCollection::PageSink sink = [read, onPage](const QList<Json> &soFar, bool more) {
+        for (qsizetype i = read->size(); i < soFar.size(); ++i)
+            read->append(Record::fromJson(soFar.at(i)));
+        if (onPage)
+            onPage(*read, more);
+    };
+    co_await collection(path).list(Json::object(), sink);
+    co_return QList<Record>(*read);
+}
+
+template QCoro::Task<QList<CustomerModel>>
+    UserService::listPages(QString, std::function<void(const QList<CustomerModel> &, bool)>);
+template QCoro::Task<QList<EmployeeModel>>
+    UserService::listPages(QString, std::function<void(const QList<EmployeeModel> &, bool)>);
+template QCoro::Task<QList<StaffModel>>
+    UserService::listPages(QString, std::function<void(const QList<StaffModel> &, bool)>);
+template QCoro::Task<QList<AccountantModel>>
+    UserService::listPages(QString, std::function<void(const QList<AccountantModel> &, bool)>);
+template QCoro::Task<QList<BranchAdminModel>>
+    UserService::listPages(QString, std::function<void(const QList<BranchAdminModel> &, bool)>);
+
 template <typename Record> QCoro::Task<QList<Record>> UserService::getList(QString path) {
-    const QList<Json> items = co_await collection(path).list();
-    co_return RestCollection::records<Record>(items);
+    return listPages<Record>(std::move(path), {});
 }
 
 QCoro::Task<QList<CustomerModel>> UserService::getCustomers() {

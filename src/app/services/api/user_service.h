@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -40,6 +41,12 @@ public:
     // True for the ids the client gives records it made itself: "CUST-", "EMP-", "STF-" or "ACC-"
     // followed by digits.
     static bool isLocalId(const QString &id);
+
+    // Every page of a people list (`path` one of the paths above); `onPage` sees the records so
+    // far as each page arrives and whether more follow.
+    template <typename Record>
+    QCoro::Task<QList<Record>> listPages(QString path,
+                                         std::function<void(const QList<Record> &, bool)> onPage);
 
     QCoro::Task<QList<CustomerModel>> getCustomers();
     QCoro::Task<QList<EmployeeModel>> getEmployees();

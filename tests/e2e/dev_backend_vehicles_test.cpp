@@ -1,0 +1,79 @@
+// The vehicle holder against the development backend: its seeds, metadata, a vehicle saved by
+// names read back under the list's keys, and a delete confirmed with `success`.
+
+#include "core/utils/json_reader.h"
+#include "dev_backend.h"
+#include "providers/vehicle_provider.h"
+#include "services/api/api_client.h"
+#include "support/test_app.h"
+#include "support/test_registry.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+class DevBackendVehiclesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void vehiclesRoundTrip() {
+        if (!QFile::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        DevBackend backend;
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        TestApp app;
+        ApiClient::instance().setApiBase(backend.apiBase());
+        const Json login = runTask(
+            ApiClient::instance().post(QStringLiteral("/auth/login"),
+                                       Json{{"login", JsonReader::toUtf8(DevBackend::login)},
+                                            {"password", JsonReader::toUtf8(DevBackend::password)}},
+                                       false));
+        app.signIn(QString::fromStdString(login.at("data").at("token").get<std::string>()));
+
+        VehicleProvider holder;
+        QSignalSpy loaded(&holder, &ChangeNotifier::changed);
+        QTRY_COMPARE(loaded.size(), 3);
+        QCOMPARE(holder.vehicles().size(), 12);
+        QVERIFY(!holder.types().isEmpty());
+        QVERIFY(!holder.brands().isEmpty());
+        QVERIFY(!holder.models().isEmpty());
+        QVERIFY(!holder.colors().isEmpty());
+        QCOMPARE(holder.fuelTypes().size(), 5);
+        QCOMPARE(holder.metadata().vehicleBrands.size(), holder.brands().size());
+
+        VehicleModel v;
+        v.customerId = QStringLiteral("2");
+        v.vehicleType = QStringLiteral("car");
+        v.brand = QStringLiteral("hyundai");
+        v.model = QStringLiteral("i20");
+        v.numberPlate = QStringLiteral("MH99ZZ0001");
+        v.chassisNo = QStringLiteral("CH-1");
+        v.fuelType = QStringLiteral("Diesel");
+        v.color = QStringLiteral("Fiery Red");
+        v.branchId = QStringLiteral("1");
+        v.odometerReading = 1200;
+        QVERIFY(runTask(holder.addVehicle(v)).ok);
+        const VehicleModel saved = holder.vehicles().constFirst();
+        QVERIFY(!saved.id.startsWith(QStringLiteral("VEH-")));
+        QCOMPARE(saved.customerName, QStringLiteral("Priya Nair"));
+        QCOMPARE(saved.brand, QStringLiteral("Hyundai"));
+        QCOMPARE(saved.chassisNo, QStringLiteral("CH-1"));
+        QCOMPARE(saved.fuelType, QStringLiteral("Diesel"));
+        QCOMPARE(saved.branchName, std::optional<QString>(QStringLiteral("Pune Main")));
+
+        const auto detail = runTask(holder.getVehicleDetail(saved.id));
+        QVERIFY(detail);
+        QCOMPARE(detail->vehicle.numberPlate, QStringLiteral("MH99ZZ0001"));
+        QCOMPARE(detail->colors, QStringList{QStringLiteral("Fiery Red")});
+
+        runTask(holder.fetchVehicles());
+        QCOMPARE(holder.vehicles().size(), 13);
+        QVERIFY(runTask(holder.deleteVehicle(saved.id)).ok);
+        QVERIFY(runTask(holder.addColor(QStringLiteral("Lime"), QStringLiteral("32CD32"))).ok);
+        QCOMPARE(holder.colors().constFirst().hexCode, QStringLiteral("#32CD32"));
+        runTask(holder.fetchVehicles());
+        QCOMPARE(holder.vehicles().size(), 12);
+    }
+};
+KESTROVE_TEST(DevBackendVehiclesTest)
+
+#include "dev_backend_vehicles_test.moc"
