@@ -1,8 +1,8 @@
 #pragma once
 
+#include "screens/auth/login_background.h"
+
 #include <QCoroTask>
-#include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -44,6 +44,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class LoginPanel;
@@ -58,8 +59,12 @@ private:
     QCoro::Task<> confirmExit();
     void showFailure(const QString &message);
     void replaceWithDashboard();
-    // The part of the stretched, blurred background that lies behind the panel.
-    const QPixmap &frostedBackground();
+    // Asks for the background of the current page size, made on a worker thread; until it is
+    // there, the page shows the one it has (stretched) or navy. The property "contentPending"
+    // says whether the page shows a stand-in.
+    void requestBackground();
+    // Draws the blurred background that lies behind the panel into the panel's own rectangle.
+    void drawFrosted(QPainter &painter, const QRect &target) const;
 
     QFrame *m_panel = nullptr;
     AppTextField *m_loginField = nullptr;
@@ -72,9 +77,5 @@ private:
     bool m_submitting = false;
     bool m_firstFrameDone = false;
 
-    QImage m_picture;
-    QPixmap m_stretched;
-    QPixmap m_frosted;
-    QSize m_frostedPageSize;
-    QRect m_frostedPanel;
+    LoginBackground::Frame m_background;
 };
