@@ -290,7 +290,8 @@ void kestroveAppMain(QWidget *host) {
     // worker thread while the session store loads and the page is built.
     if (host) {
         const QSize page = host->window()->size();
-        LoginBackground::prepare(page, LoginScreen::panelGeometryFor(page));
+        LoginBackground::prepare(page, LoginScreen::panelGeometryFor(page),
+                                 LoginScreen::panelLook());
     }
     runApplication(QPointer<QWidget>(host));
 }

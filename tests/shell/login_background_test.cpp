@@ -84,20 +84,29 @@ private slots:
     }
 
     // The panel shows the picture that lies behind it, blurred: the same colours on average, far
-    // softer.
+    // softer; finished with its look, its corners are rounded off and its tint lightens it.
     void theFrostedPanelIsThePictureBehindItBlurred() {
         const QSize page(1366, 768);
         const QRect panel = LoginScreen::panelGeometryFor(page);
-        const LoginBackground::Frame frame =
+        const LoginBackground::Frame plain =
             LoginBackground::makeFrame(QImage(LoginBackground::path), page, panel);
-        QCOMPARE(frame.page.size(), page);
-        QCOMPARE(frame.frosted.size(), panel.size());
-        const QImage behind = frame.page.copy(panel);
-        QVERIFY2(near(meanColour(frame.frosted), meanColour(behind), 3),
-                 qPrintable(meanColour(frame.frosted).name() + " " + meanColour(behind).name()));
-        QVERIFY2(sharpness(frame.frosted) * 4 < sharpness(behind),
-                 qPrintable(QString::number(sharpness(frame.frosted)) + " against " +
+        QCOMPARE(plain.page.size(), page);
+        QCOMPARE(plain.frosted.size(), panel.size());
+        const QRect inside = QRect(QPoint(0, 0), panel.size()).adjusted(2, 2, -2, -2);
+        const QImage frosted = plain.frosted.copy(inside);
+        const QImage behind = plain.page.copy(inside.translated(panel.topLeft()));
+        QVERIFY2(near(meanColour(frosted), meanColour(behind), 3),
+                 qPrintable(meanColour(frosted).name() + " " + meanColour(behind).name()));
+        QVERIFY2(sharpness(frosted) * 4 < sharpness(behind),
+                 qPrintable(QString::number(sharpness(frosted)) + " against " +
                             QString::number(sharpness(behind))));
+
+        const LoginBackground::Frame finished = LoginBackground::makeFrame(
+            QImage(LoginBackground::path), page, panel, LoginScreen::panelLook());
+        QCOMPARE(qAlpha(finished.frosted.pixel(0, 0)), 0);
+        const QPoint centre(panel.width() / 2, panel.height() / 2);
+        QCOMPARE(qAlpha(finished.frosted.pixel(centre)), 255);
+        QVERIFY(qGray(finished.frosted.pixel(centre)) > qGray(plain.frosted.pixel(centre)));
     }
 
     // A plain colour stays as it is; a sharp edge becomes a ramp about three sigma wide on each

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLinearGradient>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QThreadPool>
 #include <QtMath>
@@ -26,7 +28,11 @@ const QColor kPageNavy(0xFF1B2834);
 struct Request {
     QSize pageSize;
     QRect panel;
-    bool operator==(const Request &other) const = default;
+    PanelLook look; // the same for every request of a run
+
+    bool operator==(const Request &other) const {
+        return pageSize == other.pageSize && panel == other.panel;
+    }
 };
 
 struct Waiting {
@@ -74,7 +80,7 @@ QImage loadedPicture(Shared &state) {
 
 void deliver(const Frame &made) {
     QList<Waiting> &waiting = uiState().waiting;
-    const Request done{made.pageSize, made.panel};
+    const Request done{made.pageSize, made.panel, {}};
     QList<Waiting> served;
     for (auto it = waiting.begin(); it != waiting.end();) {
         if (!it->context) {
@@ -108,7 +114,7 @@ void work() {
         }
         const QImage ready = presized(request.pageSize);
         Frame frame = makeFrame(ready.isNull() ? loadedPicture(state) : ready, request.pageSize,
-                                request.panel);
+                                request.panel, request.look);
         {
             QMutexLocker lock(&state.mutex);
             state.made = frame;
@@ -182,7 +188,8 @@ QImage presized(const QSize &pageSize) {
     return picture.size() == pageSize ? picture : QImage();
 }
 
-Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel) {
+Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel,
+                const PanelLook &look) {
     Frame frame;
     frame.pageSize = pageSize;
     frame.panel = panel;
@@ -208,19 +215,38 @@ Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel
         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QImage soft = blurred(small, blurSigma / kShrink)
                             .scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage frosted(panel.size(), QImage::Format_ARGB32_Premultiplied);
-    frosted.fill(kPageNavy);
+    QImage behind(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    behind.fill(kPageNavy);
     {
-        QPainter painter(&frosted);
+        QPainter painter(&behind);
         painter.drawImage(area.topLeft() - panel.topLeft(), soft);
     }
-    frame.frosted = std::move(frosted);
+    // Drawn here, off the UI thread: a rounded clip over an image is slow to paint.
+    QImage finished(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    finished.fill(Qt::transparent);
+    {
+        QPainter painter(&finished);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(finished.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath outline;
+        outline.addRoundedRect(box, look.radius, look.radius);
+        painter.setClipPath(outline);
+        painter.drawImage(0, 0, behind);
+        QLinearGradient tint(box.topLeft(), box.bottomRight());
+        tint.setColorAt(0, look.tintFrom);
+        tint.setColorAt(1, look.tintTo);
+        painter.fillPath(outline, tint);
+        painter.setClipping(false);
+        painter.setPen(QPen(look.border, 1));
+        painter.drawPath(outline);
+    }
+    frame.frosted = std::move(finished);
     return frame;
 }
 
-void prepare(const QSize &pageSize, const QRect &panel) {
+void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look) {
     Shared &state = shared();
-    const Request request{pageSize, panel};
+    const Request request{pageSize, panel, look};
     QMutexLocker lock(&state.mutex);
     if (state.making == request || state.wanted.contains(request) ||
         state.made.isFor(pageSize, panel))
@@ -232,7 +258,7 @@ void prepare(const QSize &pageSize, const QRect &panel) {
     QThreadPool::globalInstance()->start(&work);
 }
 
-void whenReady(QObject *context, const QSize &pageSize, const QRect &panel,
+void whenReady(QObject *context, const QSize &pageSize, const QRect &panel, const PanelLook &look,
                std::function<void(const Frame &)> ready) {
     // A page that asks again (it was resized) no longer wants what it asked before.
     QList<Waiting> &waiting = uiState().waiting;
@@ -258,8 +284,8 @@ void whenReady(QObject *context, const QSize &pageSize, const QRect &panel,
         ready(*made);
         return;
     }
-    waiting.append({QPointer<QObject>(context), Request{pageSize, panel}, std::move(ready)});
-    prepare(pageSize, panel);
+    waiting.append({QPointer<QObject>(context), Request{pageSize, panel, look}, std::move(ready)});
+    prepare(pageSize, panel, look);
 }
 
 } // namespace LoginBackground

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -19,12 +20,21 @@ extern const QString path;
 // The frosted panel's blur.
 constexpr qreal blurSigma = 14;
 
+// How the frosted panel is finished over the blurred picture: rounded corners, a tint running
+// from its top left to its bottom right, and a one-pixel border.
+struct PanelLook {
+    int radius = 0;
+    QColor tintFrom = Qt::transparent;
+    QColor tintTo = Qt::transparent;
+    QColor border = Qt::transparent;
+};
+
 // What the page draws for one page size and panel place.
 struct Frame {
     QSize pageSize;
     QRect panel;
     QImage page;    // the picture stretched to the page
-    QImage frosted; // the blurred picture behind the panel, the panel's size
+    QImage frosted; // the finished panel: the blurred picture behind it with its look applied
 
     bool isFor(const QSize &size, const QRect &where) const {
         return !page.isNull() && pageSize == size && panel == where;
@@ -33,17 +43,19 @@ struct Frame {
 
 // Starts making the frame for a page of this size with its panel there, on a worker thread. Only
 // the latest request is made; an earlier one still waiting is dropped. Call on the UI thread.
-void prepare(const QSize &pageSize, const QRect &panel);
+void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look);
 
 // Hands the frame for this page size and panel to `ready` on the UI thread: at once when it is
 // made already, otherwise when it is (making it if nobody asked yet), unless `context` is gone by
 // then or has asked for another frame since.
-void whenReady(QObject *context, const QSize &pageSize, const QRect &panel,
+void whenReady(QObject *context, const QSize &pageSize, const QRect &panel, const PanelLook &look,
                std::function<void(const Frame &)> ready);
 
 // The frame for a picture, made on the calling thread: the picture stretched smoothly to the page
-// and the part behind the panel blurred with blurSigma. Thread-safe (images only).
-Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel);
+// and the part behind the panel blurred with blurSigma and finished with the look, so that drawing
+// the panel is one copy. Thread-safe (images only).
+Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel,
+                const PanelLook &look = {});
 
 // The picture as it is built in for this page size (stretched already), or a null image.
 QImage presized(const QSize &pageSize);

@@ -18,10 +18,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -83,7 +81,8 @@ QWidget *exitDialogContent(QWidget *parent) {
 
 } // namespace
 
-// The frosted-glass panel: the blurred background behind it, a translucent white tint and border.
+// The frosted-glass panel: the blurred background behind it, a translucent white tint and border,
+// all drawn with the background on a worker thread (LoginBackground).
 class LoginPanel : public QFrame {
 public:
     LoginPanel(LoginScreen *screen)
@@ -95,19 +94,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath outline;
-        outline.addRoundedRect(box, kPanelRadius, kPanelRadius);
-        painter.setClipPath(outline);
         m_screen->drawFrosted(painter, rect());
-        QLinearGradient tint(box.topLeft(), box.bottomRight());
-        tint.setColorAt(0, QColor(255, 255, 255, 56));
-        tint.setColorAt(1, QColor(255, 255, 255, 20));
-        painter.fillPath(outline, tint);
-        painter.setClipping(false);
-        painter.setPen(QPen(QColor(255, 255, 255, 77), 1));
-        painter.drawPath(outline);
     }
 
 private:
@@ -238,6 +225,15 @@ void LoginScreen::buildForm(QWidget *content) {
     column->addStretch(1);
 }
 
+LoginBackground::PanelLook LoginScreen::panelLook() {
+    LoginBackground::PanelLook look;
+    look.radius = kPanelRadius;
+    look.tintFrom = QColor(255, 255, 255, 56);
+    look.tintTo = QColor(255, 255, 255, 20);
+    look.border = QColor(255, 255, 255, 77);
+    return look;
+}
+
 QRect LoginScreen::panelGeometryFor(const QSize &pageSize) {
     const qreal width = pageSize.width();
     const qreal height = pageSize.height();
@@ -278,11 +274,12 @@ void LoginScreen::requestBackground() {
     if (m_background.isFor(page, panel))
         return;
     setProperty("contentPending", true);
-    LoginBackground::whenReady(this, page, panel, [this](const LoginBackground::Frame &background) {
-        m_background = background;
-        setProperty("contentPending", false);
-        update();
-    });
+    LoginBackground::whenReady(this, page, panel, panelLook(),
+                               [this](const LoginBackground::Frame &background) {
+                                   m_background = background;
+                                   setProperty("contentPending", false);
+                                   update();
+                               });
 }
 
 void LoginScreen::paintEvent(QPaintEvent *event) {
@@ -303,10 +300,12 @@ void LoginScreen::paintEvent(QPaintEvent *event) {
 void LoginScreen::drawFrosted(QPainter &painter, const QRect &target) const {
     if (m_background.frosted.isNull())
         return;
-    if (m_background.panel.size() == target.size())
+    if (m_background.panel.size() == target.size()) {
         painter.drawImage(target.topLeft(), m_background.frosted);
-    else
-        painter.drawImage(target, m_background.frosted);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, m_background.frosted);
 }
 
 AuthProvider *LoginScreen::authProvider() {

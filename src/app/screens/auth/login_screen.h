@@ -34,6 +34,8 @@ public:
 
     // Where the panel stands on a page of this size.
     static QRect panelGeometryFor(const QSize &pageSize);
+    // The frosted panel's corners, tint and border.
+    static LoginBackground::PanelLook panelLook();
 
     AppTextField *loginField() const { return m_loginField; }
     AppTextField *passwordField() const { return m_passwordField; }
@@ -63,7 +65,7 @@ private:
     // there, the page shows the one it has (stretched) or navy. The property "contentPending"
     // says whether the page shows a stand-in.
     void requestBackground();
-    // Draws the blurred background that lies behind the panel into the panel's own rectangle.
+    // Draws the panel (the blurred background behind it, tinted and edged) into its rectangle.
     void drawFrosted(QPainter &painter, const QRect &target) const;
 
     QFrame *m_panel = nullptr;
