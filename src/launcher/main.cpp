@@ -4,9 +4,7 @@
 #include "launcher/register_plugins.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QLibrary>
-#include <QThreadPool>
 
 #include <cstdio>
 
@@ -16,9 +14,6 @@ int main(int argc, char *argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Kestrove"));
     QApplication::setQuitOnLastWindowClosed(true);
     installFirstFrameProbe();
-    // Loading the font database (fontconfig's configuration and caches) takes milliseconds; it
-    // runs on a worker thread while the window is made and App is loaded, which need no fonts.
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 
     QLibrary library;
     MainWindow window;

@@ -1,7 +1,6 @@
 #include "screens/auth/login_background.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLinearGradient>
 #include <QList>
 #include <QMutex>
@@ -9,10 +8,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QResource>
 #include <QThreadPool>
 #include <QtMath>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -98,6 +99,17 @@ void deliver(const Frame &made) {
     }
 }
 
+// Reads one byte of every memory page of the image, so that the pages of a built-in picture are
+// mapped here rather than during the first paint.
+void touchPages(const QImage &image) {
+    const uchar *bits = image.constBits();
+    uchar sum = 0;
+    for (qsizetype at = 0; at < image.sizeInBytes(); at += 4096)
+        sum ^= bits[at];
+    static std::atomic<uchar> sink;
+    sink.store(sum, std::memory_order_relaxed);
+}
+
 void work() {
     Shared &state = shared();
     for (;;) {
@@ -113,6 +125,7 @@ void work() {
             state.making = request;
         }
         const QImage ready = presized(request.pageSize);
+        touchPages(ready);
         Frame frame = makeFrame(ready.isNull() ? loadedPicture(state) : ready, request.pageSize,
                                 request.panel, request.look);
         {
@@ -180,12 +193,18 @@ QImage blurred(const QImage &source, qreal sigma) {
 }
 
 QImage presized(const QSize &pageSize) {
-    const QString name =
-        QStringLiteral(":/images/login_img_%1x%2.bmp").arg(pageSize.width()).arg(pageSize.height());
-    if (!QFile::exists(name))
+    const QResource pixels(QStringLiteral(":/images/login_img_%1x%2.rgb32")
+                               .arg(pageSize.width())
+                               .arg(pageSize.height()));
+    const qint64 rowBytes = qint64(pageSize.width()) * 4;
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != rowBytes * pageSize.height())
         return {};
-    QImage picture(name);
-    return picture.size() == pageSize ? picture : QImage();
+    // The pixels are part of the loaded program and stay for its life: the image only points at
+    // them. Qt wants 32-bit pixels aligned; copy in the unlikely case that they are not.
+    const QImage inPlace(pixels.data(), pageSize.width(), pageSize.height(), rowBytes,
+                         QImage::Format_RGB32);
+    return quintptr(pixels.data()) % alignof(quint32) ? inPlace.copy() : inPlace;
 }
 
 Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel,
