@@ -1,17 +1,28 @@
 // Starts the program (no stored session, so it shows the login page) and a bare Qt Widgets window
-// alternately, headless, each in a fresh home folder, and reports for each the median wall time
-// from process start to its first painted frame and the resident memory at that frame.
+// that draws a label and a line edit in the same font, alternately, headless, each in a fresh home
+// folder. Reports for each the median wall time from process start to the first frame in which
+// its window is complete (for the program: the login page with its picture and frosted panel) and
+// the resident memory then.
+//
+// The keyring is part of the program's start (the session store reads it before the first page is
+// chosen), so the pair is measured in up to three settings: without a session bus, with a session
+// bus on which no keyring answers, and with a session bus and a keyring that answers "nothing
+// stored" (bench/fake_keyring.py). The difference between the first and the last is the keyring's
+// share of the start.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -25,14 +36,96 @@ struct Sample {
     double rssMb = 0;
 };
 
-struct Subject {
+struct Program {
     QString label;
-    QString program;
-    QString target; // object name of the widget whose first frame counts
-    QList<Sample> samples;
+    QString path;
+    QString target; // object name of the widget whose first complete frame counts
 };
 
-QProcessEnvironment isolatedEnvironment(const QTemporaryDir &home, const QString &target) {
+// A session bus of the benchmark's own, optionally with the fake keyring on it.
+class SessionBus {
+public:
+    ~SessionBus() {
+        for (QProcess *process : {m_keyring.get(), m_daemon.get()}) {
+            if (process && process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(3000))
+                    process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+    }
+
+    // Starts dbus-daemon; nothing on the machine's own buses is touched.
+    bool start(QString *why) {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty()) {
+            *why = QStringLiteral("dbus-daemon is not installed");
+            return false;
+        }
+        m_daemon = std::make_unique<QProcess>();
+        m_daemon->start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                 QStringLiteral("--print-address=1")});
+        if (!m_daemon->waitForStarted(5000) || !waitForLine(*m_daemon, &m_address)) {
+            *why = QStringLiteral("dbus-daemon did not start: ") + m_daemon->errorString();
+            return false;
+        }
+        return true;
+    }
+
+    // Puts the fake keyring on the bus. It needs the system's Python with its D-Bus and GLib
+    // bindings (Debian's python3-dbus and python3-gi).
+    bool startKeyring(QString *why) {
+        const QString python = QStringLiteral("/usr/bin/python3");
+        const QString script = QStringLiteral(KESTROVE_FAKE_KEYRING);
+        if (!QFileInfo::exists(python) || !QFileInfo::exists(script)) {
+            *why = QStringLiteral("no /usr/bin/python3 or no %1").arg(script);
+            return false;
+        }
+        m_keyring = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        m_keyring->setProcessEnvironment(environment);
+        m_keyring->start(python, {script});
+        QString line;
+        if (!m_keyring->waitForStarted(5000) || !waitForLine(*m_keyring, &line) ||
+            line != QStringLiteral("ready")) {
+            *why = QStringLiteral("the fake keyring did not start (python3-dbus and python3-gi "
+                                  "needed): ") +
+                   QString::fromLocal8Bit(m_keyring->readAllStandardError()).trimmed();
+            return false;
+        }
+        return true;
+    }
+
+    QString address() const { return m_address; }
+
+private:
+    static bool waitForLine(QProcess &process, QString *line) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!process.canReadLine() && clock.elapsed() < 10000)
+            process.waitForReadyRead(100);
+        if (!process.canReadLine())
+            return false;
+        *line = QString::fromLocal8Bit(process.readLine()).trimmed();
+        return true;
+    }
+
+    std::unique_ptr<QProcess> m_daemon;
+    std::unique_ptr<QProcess> m_keyring;
+    QString m_address;
+};
+
+struct Setting {
+    QString label;
+    std::unique_ptr<SessionBus> bus; // none: no session bus at all
+    QList<Sample> bare;
+    QList<Sample> program;
+};
+
+QProcessEnvironment isolatedEnvironment(const QTemporaryDir &home, const QString &target,
+                                        const SessionBus *bus) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString root = home.path();
     for (const char *folder : {"config", "data", "cache", "runtime"})
@@ -44,29 +137,33 @@ QProcessEnvironment isolatedEnvironment(const QTemporaryDir &home, const QString
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
+    // A fresh runtime folder holds no bus socket, and without a display no bus is launched.
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
-    // No session bus, so no keyring answers and no session is restored.
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                             "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION"})
+        environment.remove(QString::fromLatin1(name));
+    if (bus)
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus->address());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("KESTROVE_REPORT_FIRST_FRAME"), target);
     environment.insert(QStringLiteral("KESTROVE_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
     return environment;
 }
 
-std::optional<Sample> runOnce(const Subject &subject, QString *error) {
+std::optional<Sample> runOnce(const Program &program, const SessionBus *bus, QString *error) {
     QTemporaryDir home;
     if (!home.isValid()) {
         *error = QStringLiteral("no temporary folder: ") + home.errorString();
         return std::nullopt;
     }
     QProcess process;
-    process.setProcessEnvironment(isolatedEnvironment(home, subject.target));
+    process.setProcessEnvironment(isolatedEnvironment(home, program.target, bus));
     static const QRegularExpression report(QStringLiteral(R"(^first-frame rss-kb (\d+)$)"),
                                            QRegularExpression::MultilineOption);
 
     QElapsedTimer clock;
     clock.start();
-    process.start(subject.program, {});
+    process.start(program.path, {});
     std::optional<Sample> sample;
     QByteArray output;
     while (!sample && clock.elapsed() < kTimeoutMs &&
@@ -121,51 +218,86 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption runsOption(
         QStringLiteral("runs"), QStringLiteral("Measured runs of each program (default 5)."),
         QStringLiteral("count"), QStringLiteral("5"));
-    parser.addOption(runsOption);
+    const QCommandLineOption noBusOption(
+        QStringLiteral("no-bus-only"),
+        QStringLiteral("Measure only without a session bus (no keyring)."));
+    parser.addOptions({runsOption, noBusOption});
     parser.process(application);
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
     const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    QList<Subject> subjects = {
-        {QStringLiteral("kestrove (login page)"),
-         folder + QStringLiteral("kestrove"),
-         QStringLiteral("loginScreen"),
-         {}},
-        {QStringLiteral("bare Qt Widgets window"),
-         folder + QStringLiteral("bench_bare_window"),
-         QStringLiteral("bareWindow"),
-         {}},
-    };
+    const Program kestrove{QStringLiteral("kestrove (login page)"),
+                           folder + QStringLiteral("kestrove"), QStringLiteral("loginScreen")};
+    const Program bare{QStringLiteral("bare Qt Widgets window"),
+                       folder + QStringLiteral("bench_bare_window"), QStringLiteral("bareWindow")};
 
-    // One unmeasured run each first, so that both start with the same warm file cache.
-    for (int run = -1; run < runs; ++run) {
-        for (Subject &subject : subjects) {
-            QString error;
-            const std::optional<Sample> sample = runOnce(subject, &error);
-            if (!sample) {
-                std::fprintf(stderr, "%s: %s\n", qPrintable(subject.label), qPrintable(error));
-                return 1;
+    std::vector<Setting> settings;
+    settings.push_back({QStringLiteral("no session bus"), nullptr, {}, {}});
+    if (!parser.isSet(noBusOption)) {
+        QString why;
+        auto plainBus = std::make_unique<SessionBus>();
+        if (plainBus->start(&why)) {
+            settings.push_back(
+                {QStringLiteral("session bus, no keyring"), std::move(plainBus), {}, {}});
+            auto keyringBus = std::make_unique<SessionBus>();
+            if (keyringBus->start(&why) && keyringBus->startKeyring(&why)) {
+                settings.push_back({QStringLiteral("session bus, keyring answering"),
+                                    std::move(keyringBus),
+                                    {},
+                                    {}});
+            } else {
+                std::printf("note: measured without an answering keyring: %s\n", qPrintable(why));
             }
-            if (run < 0)
-                continue;
-            subject.samples.append(*sample);
-            std::printf("run %d  %-24s %8.1f ms  %6.1f MB\n", run + 1, qPrintable(subject.label),
-                        sample->ms, sample->rssMb);
+        } else {
+            std::printf("note: measured without a session bus only: %s\n", qPrintable(why));
         }
     }
 
-    const double appMs = medianOf(subjects[0].samples, &Sample::ms);
-    const double appMb = medianOf(subjects[0].samples, &Sample::rssMb);
-    const double bareMs = medianOf(subjects[1].samples, &Sample::ms);
-    const double bareMb = medianOf(subjects[1].samples, &Sample::rssMb);
-    const double ratio = appMs / bareMs;
-    std::printf("\nStart to first painted frame, offscreen, median of %d runs (1 MB = 1024 kB):\n",
+    // One unmeasured run each first, so that all start with the same warm file cache; then the
+    // programs alternate, so that a busy moment of the machine falls on both.
+    for (int run = -1; run < runs; ++run) {
+        for (Setting &setting : settings) {
+            for (const Program *program : {&bare, &kestrove}) {
+                QString error;
+                const std::optional<Sample> sample = runOnce(*program, setting.bus.get(), &error);
+                if (!sample) {
+                    std::fprintf(stderr, "%s, %s: %s\n", qPrintable(program->label),
+                                 qPrintable(setting.label), qPrintable(error));
+                    return 1;
+                }
+                if (run < 0)
+                    continue;
+                (program == &bare ? setting.bare : setting.program).append(*sample);
+                std::printf("run %d  %-31s %-24s %8.1f ms  %6.1f MB\n", run + 1,
+                            qPrintable(setting.label), qPrintable(program->label), sample->ms,
+                            sample->rssMb);
+            }
+        }
+    }
+
+    std::printf("\nStart to the first complete frame, offscreen, median of %d runs "
+                "(1 MB = 1024 kB):\n",
                 runs);
-    std::printf("  %-24s %8.1f ms  %6.1f MB\n", qPrintable(subjects[0].label), appMs, appMb);
-    std::printf("  %-24s %8.1f ms  %6.1f MB\n", qPrintable(subjects[1].label), bareMs, bareMb);
-    std::printf("  time ratio kestrove/bare: %.2f (goal: at most %.1f) %s\n", ratio, kTimeRatioGoal,
-                verdict(ratio <= kTimeRatioGoal));
-    std::printf("  kestrove memory: %.1f MB (goal: at most %.0f MB) %s\n", appMb, kMemoryGoalMb,
-                verdict(appMb <= kMemoryGoalMb));
+    for (const Setting &setting : settings) {
+        const double appMs = medianOf(setting.program, &Sample::ms);
+        const double appMb = medianOf(setting.program, &Sample::rssMb);
+        const double bareMs = medianOf(setting.bare, &Sample::ms);
+        const double bareMb = medianOf(setting.bare, &Sample::rssMb);
+        const double ratio = appMs / bareMs;
+        std::printf("%s:\n", qPrintable(setting.label));
+        std::printf("  %-24s %8.1f ms  %6.1f MB\n", qPrintable(kestrove.label), appMs, appMb);
+        std::printf("  %-24s %8.1f ms  %6.1f MB\n", qPrintable(bare.label), bareMs, bareMb);
+        std::printf("  time ratio kestrove/bare: %.2f (goal: at most %.1f) %s\n", ratio,
+                    kTimeRatioGoal, verdict(ratio <= kTimeRatioGoal));
+        std::printf("  kestrove memory: %.1f MB (goal: at most %.0f MB) %s\n", appMb, kMemoryGoalMb,
+                    verdict(appMb <= kMemoryGoalMb));
+    }
+    if (settings.size() > 1) {
+        const double without = medianOf(settings.front().program, &Sample::ms);
+        const double with = medianOf(settings.back().program, &Sample::ms);
+        std::printf("Keyring's share (%s against %s): %+.1f ms\n",
+                    qPrintable(settings.back().label), qPrintable(settings.front().label),
+                    with - without);
+    }
     return 0;
 }

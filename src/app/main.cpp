@@ -28,6 +28,7 @@
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "screens/auth/login_background.h"
+#include "screens/auth/login_screen.h"
 #include "services/api/api_client.h"
 #include "services/api/auth_service.h"
 #include "services/storage/storage_service.h"
@@ -70,6 +71,10 @@ void showStartupFailure(QWidget *host, const QString &what) {
     page->setWordWrap(true);
     QLayout *layout = host->layout() ? host->layout() : new QVBoxLayout(host);
     layout->addWidget(page);
+    // The window manager shows the window once the session store is read; when start-up stops
+    // before that step (which must not run then), the failure must still be seen.
+    if (!host->window()->isVisible())
+        host->window()->show();
 }
 
 // A refused token ends the stored session; any other failure (no network, a time-out, a server
@@ -281,7 +286,12 @@ bool AppScrollBehavior::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void kestroveAppMain(QWidget *host) {
-    // Decoded while the session store loads; most starts show the login page.
-    LoginBackground::preload();
+    // Most starts show the login page, and it fills the window: its background is made on a
+    // worker thread while the session store loads and the page is built.
+    if (host) {
+        const QSize page = host->window()->size();
+        LoginBackground::prepare(page, LoginScreen::panelGeometryFor(page),
+                                 LoginScreen::panelLook());
+    }
     runApplication(QPointer<QWidget>(host));
 }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
+#include <QVariant>
 
 #include <cstdio>
 
@@ -31,8 +32,10 @@ public:
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
+        // A widget that paints a stand-in while its content loads (a picture still decoding) sets
+        // "contentPending" meanwhile: such frames are not what the user waits for.
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            watched->objectName() == m_target) {
+            watched->objectName() == m_target && !watched->property("contentPending").toBool()) {
             QCoreApplication::instance()->removeEventFilter(this);
             // The target's children and the flush belong to the same pass: report once it ends.
             QTimer::singleShot(0, this, &FirstFrameProbe::report);

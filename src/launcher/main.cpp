@@ -26,7 +26,8 @@ int main(int argc, char *argv[]) {
                      qPrintable(error));
         return 1;
     }
-    window.show();
+    // App shows the window through the window manager plug-in once the session store is read,
+    // right before it builds the first page: the first frame drawn is that page.
     entry(window.contentHost());
     return QApplication::exec();
 }

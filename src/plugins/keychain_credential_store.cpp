@@ -62,3 +62,8 @@ QCoro::Task<> KeychainCredentialStore::remove(QString key) {
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         throw CredentialStoreError(job->errorString().toStdString());
 }
+
+// Loaded on first use (LazyCredentialStore), so that qtkeychain is not loaded at start.
+extern "C" Q_DECL_EXPORT CredentialStore *kestroveCreateCredentialStore() {
+    return new KeychainCredentialStore;
+}

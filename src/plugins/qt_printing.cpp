@@ -65,3 +65,8 @@ QCoro::Task<bool> QtPrinting::shareFile(QByteArray bytes, QString fileName) {
         co_return false;
     co_return writeAll(dialog->selectedFiles().constFirst(), bytes);
 }
+
+// Loaded on first use (LazyPrinting), so that Qt PrintSupport is not loaded at start.
+extern "C" Q_DECL_EXPORT Printing *kestroveCreatePrinting() {
+    return new QtPrinting;
+}

@@ -6,8 +6,8 @@
 #include "launcher/main_window.h"
 #include "memory_plugins.h"
 #include "platform/plugin_registry.h"
+#include "plugins/lazy_printing.h"
 #include "plugins/qt_file_picker.h"
-#include "plugins/qt_printing.h"
 #include "plugins/qt_screen_info.h"
 #include "plugins/qt_url_launcher.h"
 #include "plugins/qt_window_manager.h"
@@ -48,7 +48,7 @@ QList<QSize> parseSizes(const QString &text) {
 void registerPlugins(QWidget *window) {
     PluginRegistry &registry = PluginRegistry::instance();
     registry.registerFilePicker(std::make_unique<QtFilePicker>());
-    registry.registerPrinting(std::make_unique<QtPrinting>());
+    registry.registerPrinting(std::make_unique<LazyPrinting>());
     registry.registerScreenInfo(std::make_unique<QtScreenInfo>());
     registry.registerPreferences(std::make_unique<MemoryPreferences>());
     registry.registerUrlLauncher(std::make_unique<QtUrlLauncher>());

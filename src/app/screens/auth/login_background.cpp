@@ -1,9 +1,24 @@
 #include "screens/auth/login_background.h"
 
+#include "core/app_theme.h"
+
 #include <QCoreApplication>
+#include <QLinearGradient>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
+#include <QResource>
 #include <QThreadPool>
+#include <QtMath>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace LoginBackground {
 
@@ -11,54 +26,285 @@ const QString path = QStringLiteral(":/images/login_img.png");
 
 namespace {
 
-// UI-thread state: the worker only decodes and posts its result back.
-struct State {
-    bool started = false;
-    bool decoded = false;
-    QImage picture;
-    QList<std::pair<QPointer<QObject>, std::function<void(const QImage &)>>> waiting;
+struct Request {
+    QSize pageSize;
+    QRect panel;
+    PanelLook look; // the same for every request of a run
+
+    bool operator==(const Request &other) const {
+        return pageSize == other.pageSize && panel == other.panel;
+    }
 };
 
-State &state() {
-    static State shared;
-    return shared;
+struct Waiting {
+    QPointer<QObject> context;
+    Request request;
+    std::function<void(const Frame &)> ready;
+};
+
+// Shared with the worker, under the mutex: the worker takes the latest request, makes its frame
+// and leaves it here; one worker job runs at a time.
+struct Shared {
+    QMutex mutex;
+    bool running = false;
+    QList<Request> wanted;
+    std::optional<Request> making;
+    Frame made;     // the latest frame made
+    QImage picture; // decoded once, only when a size is not built in
+};
+
+// UI thread only.
+struct UiState {
+    QList<Waiting> waiting;
+};
+
+Shared &shared() {
+    static Shared state;
+    return state;
 }
 
-void deliver(const QImage &picture) {
-    State &shared = state();
-    shared.picture = picture;
-    shared.decoded = true;
-    const auto waiting = std::exchange(shared.waiting, {});
-    for (const auto &[context, ready] : waiting) {
-        if (context)
-            ready(shared.picture);
+UiState &uiState() {
+    static UiState state;
+    return state;
+}
+
+QImage loadedPicture(Shared &state) {
+    QMutexLocker lock(&state.mutex);
+    if (state.picture.isNull()) {
+        lock.unlock();
+        QImage picture(path);
+        lock.relock();
+        state.picture = std::move(picture);
+    }
+    return state.picture;
+}
+
+void deliver(const Frame &made) {
+    QList<Waiting> &waiting = uiState().waiting;
+    const Request done{made.pageSize, made.panel, {}};
+    QList<Waiting> served;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        if (!it->context) {
+            it = waiting.erase(it);
+        } else if (it->request == done) {
+            served.append(std::move(*it));
+            it = waiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Waiting &entry : served) {
+        if (entry.context)
+            entry.ready(made);
+    }
+}
+
+// Reads one byte of every memory page of the image, so that the pages of a built-in picture are
+// mapped here rather than during the first paint.
+void touchPages(const QImage &image) {
+    const uchar *bits = image.constBits();
+    uchar sum = 0;
+    for (qsizetype at = 0; at < image.sizeInBytes(); at += 4096)
+        sum ^= bits[at];
+    static std::atomic<uchar> sink;
+    sink.store(sum, std::memory_order_relaxed);
+}
+
+void work() {
+    Shared &state = shared();
+    for (;;) {
+        Request request;
+        {
+            QMutexLocker lock(&state.mutex);
+            if (state.wanted.isEmpty()) {
+                state.running = false;
+                state.making.reset();
+                return;
+            }
+            request = state.wanted.takeFirst();
+            state.making = request;
+        }
+        const QImage ready = presized(request.pageSize);
+        touchPages(ready);
+        Frame frame = makeFrame(ready.isNull() ? loadedPicture(state) : ready, request.pageSize,
+                                request.panel, request.look);
+        {
+            QMutexLocker lock(&state.mutex);
+            state.made = frame;
+        }
+        // The application waits for its thread pool before it goes, so it is still there.
+        if (QCoreApplication *application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                application, [frame] { deliver(frame); }, Qt::QueuedConnection);
+    }
+}
+
+// One pass of a box blur of the given radius along a line of premultiplied pixels; the line's
+// ends repeat outwards.
+void boxBlurLine(const QRgb *in, QRgb *out, int count, int radius) {
+    const int window = 2 * radius + 1;
+    const auto at = [&](int index) { return in[std::clamp(index, 0, count - 1)]; };
+    int alpha = 0, red = 0, green = 0, blue = 0;
+    for (int k = -radius; k <= radius; ++k) {
+        const QRgb pixel = at(k);
+        alpha += qAlpha(pixel);
+        red += qRed(pixel);
+        green += qGreen(pixel);
+        blue += qBlue(pixel);
+    }
+    for (int i = 0; i < count; ++i) {
+        out[i] = qRgba(red / window, green / window, blue / window, alpha / window);
+        const QRgb leaving = at(i - radius);
+        const QRgb entering = at(i + radius + 1);
+        alpha += qAlpha(entering) - qAlpha(leaving);
+        red += qRed(entering) - qRed(leaving);
+        green += qGreen(entering) - qGreen(leaving);
+        blue += qBlue(entering) - qBlue(leaving);
     }
 }
 
 } // namespace
 
-void preload() {
-    State &shared = state();
-    if (shared.started)
-        return;
-    shared.started = true;
-    QThreadPool::globalInstance()->start([] {
-        const QImage picture(path);
-        // The application waits for its thread pool before it goes, so it is still there.
-        if (QCoreApplication *application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                application, [picture] { deliver(picture); }, Qt::QueuedConnection);
-    });
+QImage blurred(const QImage &source, qreal sigma) {
+    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = image.width();
+    const int height = image.height();
+    if (width == 0 || height == 0 || sigma <= 0)
+        return image;
+    // Three box passes of this width come close to a gaussian of the given sigma.
+    const int radius = std::max(1, qRound((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
+    std::vector<QRgb> line(std::max(width, height));
+    std::vector<QRgb> result(line.size());
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < height; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+            std::copy(row, row + width, line.begin());
+            boxBlurLine(line.data(), row, width, radius);
+        }
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < height; ++y)
+                line[y] = reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
+            boxBlurLine(line.data(), result.data(), height, radius);
+            for (int y = 0; y < height; ++y)
+                reinterpret_cast<QRgb *>(image.scanLine(y))[x] = result[y];
+        }
+    }
+    return image;
 }
 
-void whenReady(QObject *context, std::function<void(const QImage &)> ready) {
-    State &shared = state();
-    if (shared.decoded) {
-        ready(shared.picture);
+QImage presized(const QSize &pageSize) {
+    const QResource pixels(QStringLiteral(":/images/login_img_%1x%2.rgb32")
+                               .arg(pageSize.width())
+                               .arg(pageSize.height()));
+    const qint64 rowBytes = qint64(pageSize.width()) * 4;
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != rowBytes * pageSize.height())
+        return {};
+    // The pixels are part of the loaded program and stay for its life: the image only points at
+    // them. Qt wants 32-bit pixels aligned; copy in the unlikely case that they are not.
+    const QImage inPlace(pixels.data(), pageSize.width(), pageSize.height(), rowBytes,
+                         QImage::Format_RGB32);
+    return quintptr(pixels.data()) % alignof(quint32) ? inPlace.copy() : inPlace;
+}
+
+Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel,
+                const PanelLook &look) {
+    Frame frame;
+    frame.pageSize = pageSize;
+    frame.panel = panel;
+    if (picture.isNull() || pageSize.isEmpty())
+        return frame;
+    // Opaque and in the window's own pixel format, so that drawing it is a copy.
+    frame.page = (picture.size() == pageSize
+                      ? picture
+                      : picture.scaled(pageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+                     .convertToFormat(QImage::Format_RGB32);
+
+    const QRect page(QPoint(0, 0), pageSize);
+    if (panel.isEmpty() || !page.intersects(panel))
+        return frame;
+    // Blur a margin around the panel too, so that its edges take in what lies beside it. A blur
+    // this wide loses nothing when it runs on a quarter-size copy that is then stretched back, and
+    // costs a sixteenth.
+    constexpr int kShrink = 4;
+    const int margin = qCeil(3 * blurSigma);
+    const QRect area = panel.adjusted(-margin, -margin, margin, margin).intersected(page);
+    const QImage small = frame.page.copy(area).scaled(
+        std::max(1, area.width() / kShrink), std::max(1, area.height() / kShrink),
+        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage soft = blurred(small, blurSigma / kShrink)
+                            .scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage behind(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    behind.fill(AppTheme::loginBackground);
+    {
+        QPainter painter(&behind);
+        painter.drawImage(area.topLeft() - panel.topLeft(), soft);
+    }
+    // Drawn here, off the UI thread: a rounded clip over an image is slow to paint.
+    QImage finished(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    finished.fill(Qt::transparent);
+    {
+        QPainter painter(&finished);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(finished.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath outline;
+        outline.addRoundedRect(box, look.radius, look.radius);
+        painter.setClipPath(outline);
+        painter.drawImage(0, 0, behind);
+        QLinearGradient tint(box.topLeft(), box.bottomRight());
+        tint.setColorAt(0, look.tintFrom);
+        tint.setColorAt(1, look.tintTo);
+        painter.fillPath(outline, tint);
+        painter.setClipping(false);
+        painter.setPen(QPen(look.border, 1));
+        painter.drawPath(outline);
+    }
+    frame.frosted = std::move(finished);
+    return frame;
+}
+
+void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look) {
+    Shared &state = shared();
+    const Request request{pageSize, panel, look};
+    QMutexLocker lock(&state.mutex);
+    if (state.making == request || state.wanted.contains(request) ||
+        state.made.isFor(pageSize, panel))
+        return;
+    state.wanted.append(request);
+    if (state.running)
+        return;
+    state.running = true;
+    QThreadPool::globalInstance()->start(&work);
+}
+
+void whenReady(QObject *context, const QSize &pageSize, const QRect &panel, const PanelLook &look,
+               std::function<void(const Frame &)> ready) {
+    // A page that asks again (it was resized) no longer wants what it asked before.
+    QList<Waiting> &waiting = uiState().waiting;
+    QList<Request> dropped;
+    waiting.removeIf([&](const Waiting &entry) {
+        if (entry.context != context)
+            return false;
+        dropped.append(entry.request);
+        return true;
+    });
+    for (const Waiting &entry : std::as_const(waiting))
+        dropped.removeAll(entry.request);
+
+    std::optional<Frame> made;
+    {
+        QMutexLocker lock(&shared().mutex);
+        for (const Request &request : std::as_const(dropped))
+            shared().wanted.removeAll(request);
+        if (shared().made.isFor(pageSize, panel))
+            made = shared().made;
+    }
+    if (made) {
+        ready(*made);
         return;
     }
-    shared.waiting.append({QPointer<QObject>(context), std::move(ready)});
-    preload();
+    waiting.append({QPointer<QObject>(context), Request{pageSize, panel, look}, std::move(ready)});
+    prepare(pageSize, panel, look);
 }
 
 } // namespace LoginBackground

@@ -1,24 +1,66 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 
-// The login page's background picture. Decoding it takes tens of milliseconds, so start-up
-// begins that on a worker thread at once, and the page shows its navy background until the
-// picture is there instead of waiting for it.
+// The login page's background: the picture stretched to the page and the blurred part of it behind
+// the frosted panel. Decoding and stretching the picture and blurring it take tens of milliseconds,
+// so they run on a worker thread, started as soon as the page size is known (at start, from the
+// window's size), and the page shows its navy background only until they are done. For the
+// window's opening size the stretched picture is built into the program, so nothing is decoded.
 namespace LoginBackground {
 
 // The picture's resource path.
 extern const QString path;
+// The frosted panel's blur.
+constexpr qreal blurSigma = 14;
 
-// Starts decoding on a worker thread (once; later calls do nothing). Call on the UI thread.
-void preload();
+// How the frosted panel is finished over the blurred picture: rounded corners, a tint running
+// from its top left to its bottom right, and a one-pixel border.
+struct PanelLook {
+    int radius = 0;
+    QColor tintFrom = Qt::transparent;
+    QColor tintTo = Qt::transparent;
+    QColor border = Qt::transparent;
+};
 
-// Hands the decoded picture to `ready` on the UI thread: at once when it is decoded already,
-// otherwise when the decoding ends (started here if nothing was preloaded), unless `context` is
-// gone by then.
-void whenReady(QObject *context, std::function<void(const QImage &)> ready);
+// What the page draws for one page size and panel place.
+struct Frame {
+    QSize pageSize;
+    QRect panel;
+    QImage page;    // the picture stretched to the page
+    QImage frosted; // the finished panel: the blurred picture behind it with its look applied
+
+    bool isFor(const QSize &size, const QRect &where) const {
+        return !page.isNull() && pageSize == size && panel == where;
+    }
+};
+
+// Starts making the frame for a page of this size with its panel there, on a worker thread. Only
+// the latest request is made; an earlier one still waiting is dropped. Call on the UI thread.
+void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look);
+
+// Hands the frame for this page size and panel to `ready` on the UI thread: at once when it is
+// made already, otherwise when it is (making it if nobody asked yet), unless `context` is gone by
+// then or has asked for another frame since.
+void whenReady(QObject *context, const QSize &pageSize, const QRect &panel, const PanelLook &look,
+               std::function<void(const Frame &)> ready);
+
+// The frame for a picture, made on the calling thread: the picture stretched smoothly to the page
+// and the part behind the panel blurred with blurSigma and finished with the look, so that drawing
+// the panel is one copy. Thread-safe (images only).
+Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel,
+                const PanelLook &look = {});
+
+// The picture as it is built in for this page size (stretched already), or a null image.
+QImage presized(const QSize &pageSize);
+
+// A gaussian-like blur (three box passes) of `image`; thread-safe.
+QImage blurred(const QImage &image, qreal sigma);
 
 } // namespace LoginBackground

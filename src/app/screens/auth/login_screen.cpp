@@ -18,14 +18,10 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QFrame>
-#include <QGraphicsBlurEffect>
-#include <QGraphicsPixmapItem>
-#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -57,7 +53,6 @@ constexpr qreal kGlassBottom = 778;
 constexpr int kGlassInset = 12;
 
 constexpr int kPanelRadius = 16;
-constexpr qreal kBlurSigma = 14;
 constexpr int kExitButtonSize = 44;
 constexpr int kExitButtonMargin = 20;
 
@@ -69,31 +64,6 @@ const QString kFieldStyle = QStringLiteral(
     " lineedit-password-character: 8226; }"
     " QLineEdit:focus { border: 1px solid @focusSky; }"
     " QLabel#errorText { color: @errorOnDark; }");
-
-// A gaussian-like blur of `image`; the radius of Qt's blur is about twice the sigma. A blur this
-// wide loses nothing when it runs on a quarter-size copy that is then stretched back, and costs a
-// sixteenth.
-QImage blurred(const QImage &full, qreal sigma) {
-    constexpr int kShrink = 4;
-    const QImage image =
-        full.scaled(std::max(1, full.width() / kShrink), std::max(1, full.height() / kShrink),
-                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    sigma /= kShrink;
-    QGraphicsScene scene;
-    auto *item = new QGraphicsPixmapItem(QPixmap::fromImage(image));
-    auto *blur = new QGraphicsBlurEffect;
-    blur->setBlurRadius(2 * sigma);
-    blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
-    item->setGraphicsEffect(blur);
-    scene.addItem(item);
-    QImage result(image.size(), QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    scene.render(&painter, QRectF(QPointF(0, 0), image.size()),
-                 QRectF(QPointF(0, 0), image.size()));
-    painter.end();
-    return result.scaled(full.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
 
 QWidget *exitDialogContent(QWidget *parent) {
     MessageDialog dialog;
@@ -113,7 +83,8 @@ QWidget *exitDialogContent(QWidget *parent) {
 
 } // namespace
 
-// The frosted-glass panel: the blurred background behind it, a translucent white tint and border.
+// The frosted-glass panel: the blurred background behind it, a translucent white tint and border,
+// all drawn with the background on a worker thread (LoginBackground).
 class LoginPanel : public QFrame {
 public:
     LoginPanel(LoginScreen *screen)
@@ -125,21 +96,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath outline;
-        outline.addRoundedRect(box, kPanelRadius, kPanelRadius);
-        painter.setClipPath(outline);
-        const QPixmap &frosted = m_screen->frostedBackground();
-        if (!frosted.isNull())
-            painter.drawPixmap(0, 0, frosted);
-        QLinearGradient tint(box.topLeft(), box.bottomRight());
-        tint.setColorAt(0, AppTheme::withAlpha(AppTheme::white, 56 / 255.0));
-        tint.setColorAt(1, AppTheme::withAlpha(AppTheme::white, 20 / 255.0));
-        painter.fillPath(outline, tint);
-        painter.setClipping(false);
-        painter.setPen(QPen(AppTheme::withAlpha(AppTheme::white, 77 / 255.0), 1));
-        painter.drawPath(outline);
+        m_screen->drawFrosted(painter, rect());
     }
 
 private:
@@ -150,6 +107,8 @@ LoginScreen::LoginScreen(QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("loginScreen"));
     setAutoFillBackground(false);
+    // Every pixel is the picture's or navy: nothing beneath needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_panel = new LoginPanel(this);
     auto *panelLayout = new QVBoxLayout(m_panel);
@@ -188,14 +147,8 @@ LoginScreen::LoginScreen(QWidget *parent)
 
     QTimer::singleShot(0, this, &LoginScreen::afterFirstFrame);
 
-    // Navy until the picture is decoded; then the page and the panel's frosted glass take it.
-    LoginBackground::whenReady(this, [this](const QImage &picture) {
-        m_picture = picture;
-        m_stretched = QPixmap();
-        m_frosted = QPixmap();
-        update();
-        m_panel->update();
-    });
+    // Navy until the background of the page's size is made.
+    setProperty("contentPending", true);
 }
 
 LoginScreen::~LoginScreen() = default;
@@ -276,6 +229,15 @@ void LoginScreen::buildForm(QWidget *content) {
     column->addStretch(1);
 }
 
+LoginBackground::PanelLook LoginScreen::panelLook() {
+    LoginBackground::PanelLook look;
+    look.radius = kPanelRadius;
+    look.tintFrom = AppTheme::withAlpha(AppTheme::white, 56 / 255.0);
+    look.tintTo = AppTheme::withAlpha(AppTheme::white, 20 / 255.0);
+    look.border = AppTheme::withAlpha(AppTheme::white, 77 / 255.0);
+    return look;
+}
+
 QRect LoginScreen::panelGeometryFor(const QSize &pageSize) {
     const qreal width = pageSize.width();
     const qreal height = pageSize.height();
@@ -300,50 +262,54 @@ void LoginScreen::resizeEvent(QResizeEvent *event) {
     m_panel->setGeometry(panelGeometryFor(size()));
     m_exitButton->move(width() - kExitButtonMargin - kExitButtonSize, kExitButtonMargin);
     m_exitButton->raise();
+    // Sizes a hidden page passes through before it is shown are not worth a background.
+    if (isVisible())
+        requestBackground();
 }
 
-void LoginScreen::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.fillRect(rect(), kPageNavy);
-    if (m_picture.isNull())
-        return;
-    // Stretched once per page size, not on every paint.
-    if (m_stretched.size() != size()) {
-        m_stretched = QPixmap::fromImage(
-            m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
-    painter.drawPixmap(0, 0, m_stretched);
+void LoginScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    requestBackground();
 }
 
-const QPixmap &LoginScreen::frostedBackground() {
+void LoginScreen::requestBackground() {
+    const QSize page = size();
     const QRect panel = m_panel->geometry();
-    if (m_picture.isNull() || panel.isEmpty() || size().isEmpty()) {
-        m_frosted = QPixmap();
-        return m_frosted;
-    }
-    if (!m_frosted.isNull() && m_frostedPageSize == size() && m_frostedPanel == panel)
-        return m_frosted;
+    if (m_background.isFor(page, panel))
+        return;
+    setProperty("contentPending", true);
+    LoginBackground::whenReady(this, page, panel, panelLook(),
+                               [this](const LoginBackground::Frame &background) {
+                                   m_background = background;
+                                   setProperty("contentPending", false);
+                                   update();
+                               });
+}
 
-    // Blur a margin around the panel too, so that its edges take in what lies beside it.
-    const int margin = qCeil(3 * kBlurSigma);
-    const QRect area = panel.adjusted(-margin, -margin, margin, margin).intersected(rect());
-    const qreal scaleX = m_picture.width() / qreal(width());
-    const qreal scaleY = m_picture.height() / qreal(height());
-    const QRectF source(area.x() * scaleX, area.y() * scaleY, area.width() * scaleX,
-                        area.height() * scaleY);
-    QImage stretched(area.size(), QImage::Format_ARGB32_Premultiplied);
-    stretched.fill(kPageNavy);
-    {
-        QPainter painter(&stretched);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(0, 0), area.size()), m_picture, source);
+void LoginScreen::paintEvent(QPaintEvent *event) {
+    QPainter painter(this);
+    if (m_background.page.isNull()) {
+        painter.fillRect(rect(), kPageNavy);
+        return;
     }
-    const QImage soft = blurred(stretched, kBlurSigma);
-    m_frosted =
-        QPixmap::fromImage(soft.copy(QRect(panel.topLeft() - area.topLeft(), panel.size())));
-    m_frostedPageSize = size();
-    m_frostedPanel = panel;
-    return m_frosted;
+    if (m_background.pageSize == size()) {
+        painter.drawImage(event->rect(), m_background.page, event->rect());
+        return;
+    }
+    // The background of the previous size, stretched, until the one of this size is made.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), m_background.page);
+}
+
+void LoginScreen::drawFrosted(QPainter &painter, const QRect &target) const {
+    if (m_background.frosted.isNull())
+        return;
+    if (m_background.panel.size() == target.size()) {
+        painter.drawImage(target.topLeft(), m_background.frosted);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, m_background.frosted);
 }
 
 AuthProvider *LoginScreen::authProvider() {

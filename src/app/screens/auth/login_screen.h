@@ -1,8 +1,8 @@
 #pragma once
 
+#include "screens/auth/login_background.h"
+
 #include <QCoroTask>
-#include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -34,6 +34,8 @@ public:
 
     // Where the panel stands on a page of this size.
     static QRect panelGeometryFor(const QSize &pageSize);
+    // The frosted panel's corners, tint and border.
+    static LoginBackground::PanelLook panelLook();
 
     AppTextField *loginField() const { return m_loginField; }
     AppTextField *passwordField() const { return m_passwordField; }
@@ -44,6 +46,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class LoginPanel;
@@ -58,8 +61,12 @@ private:
     QCoro::Task<> confirmExit();
     void showFailure(const QString &message);
     void replaceWithDashboard();
-    // The part of the stretched, blurred background that lies behind the panel.
-    const QPixmap &frostedBackground();
+    // Asks for the background of the current page size, made on a worker thread; until it is
+    // there, the page shows the one it has (stretched) or navy. The property "contentPending"
+    // says whether the page shows a stand-in.
+    void requestBackground();
+    // Draws the panel (the blurred background behind it, tinted and edged) into its rectangle.
+    void drawFrosted(QPainter &painter, const QRect &target) const;
 
     QFrame *m_panel = nullptr;
     AppTextField *m_loginField = nullptr;
@@ -72,9 +79,5 @@ private:
     bool m_submitting = false;
     bool m_firstFrameDone = false;
 
-    QImage m_picture;
-    QPixmap m_stretched;
-    QPixmap m_frosted;
-    QSize m_frostedPageSize;
-    QRect m_frostedPanel;
+    LoginBackground::Frame m_background;
 };

@@ -1,0 +1,34 @@
+#include "plugins/lazy_printing.h"
+
+#include "plugins/plugin_module.h"
+
+#include <QDebug>
+
+LazyPrinting::LazyPrinting(QString module)
+    : m_module(std::move(module)) {}
+
+LazyPrinting::~LazyPrinting() = default;
+
+Printing *LazyPrinting::backend() {
+    if (!m_backend) {
+        QString error;
+        m_backend = PluginModule::create<Printing>(m_module, "kestroveCreatePrinting", &error);
+        if (!m_backend)
+            qDebug().noquote() << QStringLiteral("Printing is unavailable: ") + error;
+    }
+    return m_backend.get();
+}
+
+QCoro::Task<bool> LazyPrinting::printPdf(QByteArray pdf, QString documentName) {
+    Printing *printing = backend();
+    if (!printing)
+        co_return false;
+    co_return co_await printing->printPdf(std::move(pdf), std::move(documentName));
+}
+
+QCoro::Task<bool> LazyPrinting::shareFile(QByteArray bytes, QString fileName) {
+    Printing *printing = backend();
+    if (!printing)
+        co_return false;
+    co_return co_await printing->shareFile(std::move(bytes), std::move(fileName));
+}

@@ -1,0 +1,184 @@
+#include "plugins/lazy_credential_store.h"
+#include "plugins/lazy_printing.h"
+#include "support/test_app.h"
+#include "support/test_registry.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Sets environment variables for one test and puts the earlier values back afterwards.
+class EnvironmentScope {
+public:
+    void set(const char *name, const QByteArray &value) {
+        remember(name);
+        qputenv(name, value);
+    }
+    void unset(const char *name) {
+        remember(name);
+        qunsetenv(name);
+    }
+    ~EnvironmentScope() {
+        for (const auto &[name, value] : m_saved) {
+            if (value)
+                qputenv(name.constData(), *value);
+            else
+                qunsetenv(name.constData());
+        }
+    }
+
+private:
+    void remember(const char *name) {
+        for (const auto &entry : m_saved)
+            if (entry.first == name)
+                return;
+        m_saved.append({QByteArray(name), qEnvironmentVariableIsSet(name)
+                                              ? std::optional<QByteArray>(qgetenv(name))
+                                              : std::nullopt});
+    }
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
+};
+
+// The shared libraries a running process has loaded.
+QString loadedLibraries(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString();
+}
+
+} // namespace
+
+class LazyPluginsTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_home;
+
+private slots:
+    void initTestCase() { QVERIFY(m_home.isValid()); }
+
+    void aSessionBusMayExist_data() {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<bool>("busSocket");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<bool>("mayExist");
+        QTest::newRow("nothing") << QByteArray() << false << QByteArray() << false;
+        QTest::newRow("bus turned off")
+            << QByteArray("disabled:") << false << QByteArray() << false;
+        QTest::newRow("address") << QByteArray("unix:path=/run/user/1000/bus") << false
+                                 << QByteArray() << true;
+        QTest::newRow("socket in the runtime folder")
+            << QByteArray() << true << QByteArray() << true;
+        QTest::newRow("display that may launch one")
+            << QByteArray() << false << QByteArray(":0") << true;
+    }
+    void aSessionBusMayExist() {
+        QFETCH(QByteArray, address);
+        QFETCH(bool, busSocket);
+        QFETCH(QByteArray, display);
+        QFETCH(bool, mayExist);
+        QTemporaryDir runtime;
+        if (busSocket) {
+            QFile socket(runtime.filePath(QStringLiteral("bus")));
+            QVERIFY(socket.open(QIODevice::WriteOnly));
+        }
+        EnvironmentScope environment;
+        environment.set("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        if (address.isEmpty())
+            environment.unset("DBUS_SESSION_BUS_ADDRESS");
+        else
+            environment.set("DBUS_SESSION_BUS_ADDRESS", address);
+        if (display.isEmpty())
+            environment.unset("DISPLAY");
+        else
+            environment.set("DISPLAY", display);
+        QCOMPARE(LazyCredentialStore::sessionBusMayExist(), mayExist);
+    }
+
+    // Without a bus, every call fails at once as "no keyring", so the session store keeps the
+    // token in memory for the run, as with a keyring that cannot be reached.
+    void withoutABusTheStoreReportsNoKeyringAtOnce() {
+        EnvironmentScope environment;
+        environment.unset("DBUS_SESSION_BUS_ADDRESS");
+        environment.unset("DISPLAY");
+        environment.set("XDG_RUNTIME_DIR", m_home.path().toLocal8Bit());
+        LazyCredentialStore store;
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreError,
+                                 runTask(store.read(QStringLiteral("auth_api_token"))));
+        QVERIFY_THROWS_EXCEPTION(
+            CredentialStoreError,
+            runTask(store.write(QStringLiteral("auth_api_token"), QStringLiteral("tok"))));
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreError,
+                                 runTask(store.remove(QStringLiteral("auth_api_token"))));
+    }
+
+    // A module that cannot be loaded is a keyring that cannot be reached, and a print that fails.
+    void aMissingModuleFailsEachCall() {
+        EnvironmentScope environment;
+        environment.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        LazyCredentialStore store(QStringLiteral("kestrove_no_such_module"));
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreError,
+                                 runTask(store.read(QStringLiteral("auth_api_token"))));
+        LazyPrinting printing(QStringLiteral("kestrove_no_such_module"));
+        QCOMPARE(runTask(printing.printPdf("%PDF-1.4", QStringLiteral("Invoice"))), false);
+        QCOMPARE(runTask(printing.shareFile("a,b\n", QStringLiteral("report.csv"))), false);
+    }
+
+    // Sharing loads the printing module on first use and saves the bytes where the user chose.
+    void sharingLoadsThePrintingModule() {
+        LazyPrinting printing;
+        const QString target = m_home.filePath(QStringLiteral("report.csv"));
+        QCoro::Task<bool> sharing = printing.shareFile("a,b\n1,2\n", QStringLiteral("report.csv"));
+        QFileDialog *dialog = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<QFileDialog *>(widget); found && found->isVisible())
+                dialog = found;
+        QVERIFY(dialog);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        dialog->selectFile(target);
+        static_cast<QDialog *>(dialog)->accept();
+        QVERIFY(runTask(std::move(sharing)));
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("a,b\n1,2\n"));
+    }
+
+    // At its first frame the program has loaded neither Qt PrintSupport nor the keychain library
+    // (nor their modules): without a bus it does not even look for a keyring.
+    void theFirstFrameLoadsNeitherPrintingNorKeychain() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           m_home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("KESTROVE_REPORT_FIRST_FRAME"),
+                           QStringLiteral("loginScreen"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrove"));
+        QVERIFY2(process.waitForStarted(5000), qPrintable(process.errorString()));
+        QByteArray output;
+        while (!output.contains("first-frame") && process.waitForReadyRead(30000))
+            output += process.readAllStandardOutput();
+        const QString libraries = loadedLibraries(process.processId());
+        process.kill();
+        process.waitForFinished(5000);
+        QVERIFY2(output.contains("first-frame"),
+                 qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
+        QVERIFY(libraries.contains(QStringLiteral("libQt6Widgets")));
+        for (const char *library : {"libQt6PrintSupport", "libqt6keychain", "libkestrove_printing",
+                                    "libkestrove_keychain"})
+            QVERIFY2(!libraries.contains(QLatin1String(library)), library);
+    }
+};
+KESTROVE_TEST(LazyPluginsTest)
+
+#include "lazy_plugins_test.moc"

@@ -1,0 +1,160 @@
+#include "auth_screens_fixtures.h"
+#include "screens/auth/login_background.h"
+#include "support/test_registry.h"
+#include "ui/overlay_host.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace AuthScreenFixtures;
+
+namespace {
+
+const QColor pageNavy(0x1B, 0x28, 0x34);
+
+// Mean difference between horizontally neighbouring pixels (green channel): how sharp a picture is.
+double sharpness(const QImage &image) {
+    double sum = 0;
+    qint64 count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 1; x < image.width(); ++x, ++count)
+            sum += std::abs(qGreen(image.pixel(x, y)) - qGreen(image.pixel(x - 1, y)));
+    return count ? sum / count : 0;
+}
+
+QColor meanColour(const QImage &image) {
+    double red = 0, green = 0, blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            red += qRed(pixel);
+            green += qGreen(pixel);
+            blue += qBlue(pixel);
+        }
+    const double count = double(image.width()) * image.height();
+    return QColor(qRound(red / count), qRound(green / count), qRound(blue / count));
+}
+
+bool near(const QColor &a, const QColor &b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Whether a grab of the page shows the picture at these points (and not the navy stand-in).
+bool showsPicture(QWidget *page) {
+    const QImage shot = page->grab().toImage();
+    for (const QPoint at : {QPoint(10, 10), QPoint(300, 400), QPoint(page->width() / 2, 700)})
+        if (QColor(shot.pixel(at)) != pageNavy)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class LoginBackgroundTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { OverlayHost::setAnimationsEnabled(false); }
+
+    // The window's opening size comes built in, stretched already: the very pixels that
+    // stretching the picture at run time gives. Other sizes are stretched at run time.
+    void theOpeningSizeIsBuiltInStretched_data() {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<bool>("builtIn");
+        QTest::newRow("opening window") << QSize(1366, 768) << true;
+        QTest::newRow("other size") << QSize(1280, 800) << false;
+    }
+    void theOpeningSizeIsBuiltInStretched() {
+        QFETCH(QSize, page);
+        QFETCH(bool, builtIn);
+        const QImage presized = LoginBackground::presized(page);
+        QCOMPARE(!presized.isNull(), builtIn);
+        if (!builtIn)
+            return;
+        const QImage stretched = QImage(LoginBackground::path)
+                                     .scaled(page, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(presized.convertToFormat(QImage::Format_RGB32), stretched);
+        const QRect panel = LoginScreen::panelGeometryFor(page);
+        QCOMPARE(LoginBackground::makeFrame(presized, page, panel).frosted,
+                 LoginBackground::makeFrame(QImage(LoginBackground::path), page, panel).frosted);
+    }
+
+    // The panel shows the picture that lies behind it, blurred: the same colours on average, far
+    // softer; finished with its look, its corners are rounded off and its tint lightens it.
+    void theFrostedPanelIsThePictureBehindItBlurred() {
+        const QSize page(1366, 768);
+        const QRect panel = LoginScreen::panelGeometryFor(page);
+        const LoginBackground::Frame plain =
+            LoginBackground::makeFrame(QImage(LoginBackground::path), page, panel);
+        QCOMPARE(plain.page.size(), page);
+        QCOMPARE(plain.frosted.size(), panel.size());
+        const QRect inside = QRect(QPoint(0, 0), panel.size()).adjusted(2, 2, -2, -2);
+        const QImage frosted = plain.frosted.copy(inside);
+        const QImage behind = plain.page.copy(inside.translated(panel.topLeft()));
+        QVERIFY2(near(meanColour(frosted), meanColour(behind), 3),
+                 qPrintable(meanColour(frosted).name() + " " + meanColour(behind).name()));
+        QVERIFY2(sharpness(frosted) * 4 < sharpness(behind),
+                 qPrintable(QString::number(sharpness(frosted)) + " against " +
+                            QString::number(sharpness(behind))));
+
+        const LoginBackground::Frame finished = LoginBackground::makeFrame(
+            QImage(LoginBackground::path), page, panel, LoginScreen::panelLook());
+        QCOMPARE(qAlpha(finished.frosted.pixel(0, 0)), 0);
+        const QPoint centre(panel.width() / 2, panel.height() / 2);
+        QCOMPARE(qAlpha(finished.frosted.pixel(centre)), 255);
+        QVERIFY(qGray(finished.frosted.pixel(centre)) > qGray(plain.frosted.pixel(centre)));
+    }
+
+    // A plain colour stays as it is; a sharp edge becomes a ramp about three sigma wide on each
+    // side, and the light it carries stays.
+    void theBlurSpreadsAnEdgeAsWideAsItsSigma() {
+        QImage plain(40, 30, QImage::Format_RGB32);
+        plain.fill(QColor(0x33, 0x66, 0x99));
+        QCOMPARE(LoginBackground::blurred(plain, 5).convertToFormat(QImage::Format_RGB32), plain);
+
+        const qreal sigma = 6;
+        QImage edge(200, 4, QImage::Format_RGB32);
+        edge.fill(Qt::black);
+        for (int y = 0; y < edge.height(); ++y)
+            for (int x = 100; x < edge.width(); ++x)
+                edge.setPixel(x, y, qRgb(255, 255, 255));
+        const QImage soft = LoginBackground::blurred(edge, sigma);
+        const auto level = [&](int x) { return qGreen(soft.pixel(x, 2)); };
+        QCOMPARE(level(0), 0);
+        QCOMPARE(level(199), 255);
+        QVERIFY(level(100 - qRound(4 * sigma)) < 4);
+        QVERIFY(level(99 + qRound(4 * sigma)) > 251);
+        QVERIFY(level(100 - qRound(sigma)) > 20 && level(100 - qRound(sigma)) < 60);
+        QVERIFY(std::abs(level(99) + level(100) - 255) <= 3);
+        int before = 0, after = 0;
+        for (int x = 0; x < edge.width(); ++x) {
+            before += qGreen(edge.pixel(x, 2));
+            after += level(x);
+        }
+        QVERIFY(std::abs(before - after) <= edge.width());
+    }
+
+    // The page shows its navy stand-in, and says so, only until its background is made; after a
+    // resize it shows the background it has, stretched, until the one of the new size is made.
+    void thePageShowsAStandInOnlyUntilItsBackgroundIsMade() {
+        TestApp app;
+        Harness h(QStringLiteral("/login"), QSize(1280, 800));
+        LoginScreen *page = h.login();
+        QVERIFY(page);
+        QTRY_VERIFY(!page->property("contentPending").toBool());
+        QVERIFY(showsPicture(page));
+
+        h.window()->resize(1100, 700);
+        QTRY_COMPARE(page->size(), QSize(1100, 700));
+        QVERIFY(showsPicture(page));
+        QTRY_VERIFY(!page->property("contentPending").toBool());
+        QVERIFY(showsPicture(page));
+    }
+};
+
+KESTROVE_TEST(LoginBackgroundTest)
+#include "login_background_test.moc"
