@@ -167,6 +167,19 @@ template <typename Record> void write(const Record &record, const Table<Record> 
     }
 }
 
+// A record read by its own table (`Record::fields()`), and written by it.
+template <typename Record> Record readRecord(const Json &json) {
+    Record record;
+    read(record, Record::fields(), json);
+    return record;
+}
+
+template <typename Record> Json writeRecord(const Record &record) {
+    Json out = Json::object();
+    write(record, Record::fields(), out);
+    return out;
+}
+
 // Fills `record` from a sent fields map: every mergeable field (or, with `localOnly`, every field
 // marked local) whose sent key holds a value that reads as the field's kind.
 template <typename Record>

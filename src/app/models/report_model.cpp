@@ -11,18 +11,6 @@ const Json *objectAt(const Json &json, const char *key) {
     return value && value->is_object() ? value : nullptr;
 }
 
-QList<Json> objectList(const Json &data, const char *key) {
-    QList<Json> items;
-    const Json *list = JsonReader::find(data, {key});
-    if (!list || !list->is_array())
-        return items;
-    for (const Json &item : *list) {
-        if (item.is_object())
-            items.append(item);
-    }
-    return items;
-}
-
 } // namespace
 
 const FieldTable::Table<ComplianceModel> &ComplianceModel::fields() {
@@ -105,8 +93,8 @@ ComplianceModel ComplianceModel::copyWith(double registrationTax, double numberP
 
 RtoMetadataModel RtoMetadataModel::fromJson(const Json &data) {
     RtoMetadataModel metadata;
-    metadata.availableVehicles = objectList(data, "available_vehicles");
-    metadata.allVehicles = objectList(data, "all_vehicles");
-    metadata.branches = objectList(data, "branches");
+    metadata.availableVehicles = JsonReader::objectList(data, {"available_vehicles"});
+    metadata.allVehicles = JsonReader::objectList(data, {"all_vehicles"});
+    metadata.branches = JsonReader::objectList(data, {"branches"});
     return metadata;
 }

@@ -17,24 +17,6 @@ void putAnswers(Json &out, const std::optional<Json> &answers) {
         out["customField"] = PersonJson::writeCustomFields(*answers);
 }
 
-// The elements of the list under the first key holding a list, objects only.
-QList<Json> objectList(const Json &payload, JsonReader::Keys keys) {
-    QList<Json> result;
-    if (!payload.is_object())
-        return result;
-    for (std::string_view key : keys) {
-        const auto it = payload.find(std::string(key));
-        if (it == payload.end() || !it->is_array())
-            continue;
-        for (const Json &element : *it) {
-            if (element.is_object())
-                result.append(element);
-        }
-        break;
-    }
-    return result;
-}
-
 // The object under the key, or an empty object when it is absent or not an object.
 Json innerObject(const Json &payload, const char *key) {
     if (payload.is_object()) {
@@ -211,21 +193,8 @@ const FieldTable::Table<AccountantModel> &AccountantModel::fields() {
 
 // ---- Reading and writing -----------------------------------------------------------------------
 
-namespace {
-
-template <typename Record> Record readRecord(const Json &json) {
-    Record record;
-    FieldTable::read(record, Record::fields(), json);
-    return record;
-}
-
-template <typename Record> Json writeRecord(const Record &record) {
-    Json out = Json::object();
-    FieldTable::write(record, Record::fields(), out);
-    return out;
-}
-
-} // namespace
+using FieldTable::readRecord;
+using FieldTable::writeRecord;
 
 CustomerModel CustomerModel::fromJson(const Json &json) {
     CustomerModel c = readRecord<CustomerModel>(json);
@@ -300,11 +269,11 @@ CustomerDetailDataModel CustomerDetailDataModel::fromJson(const Json &json) {
     d.stateName = readOptionalText(json, {"state_name"});
     d.cityName = readOptionalText(json, {"city_name"});
     d.branchName = readOptionalText(json, {"branch_name"});
-    d.vehicles = objectList(json, {"vehicles"});
-    d.jobCards = objectList(json, {"job_cards", "recent_services"});
-    d.quotations = objectList(json, {"quotations"});
-    d.invoices = objectList(json, {"invoices", "recent_invoices"});
-    d.payments = objectList(json, {"payments"});
+    d.vehicles = JsonReader::objectList(json, {"vehicles"});
+    d.jobCards = JsonReader::objectList(json, {"job_cards", "recent_services"});
+    d.quotations = JsonReader::objectList(json, {"quotations"});
+    d.invoices = JsonReader::objectList(json, {"invoices", "recent_invoices"});
+    d.payments = JsonReader::objectList(json, {"payments"});
     return d;
 }
 
@@ -315,8 +284,8 @@ EmployeeDetailDataModel EmployeeDetailDataModel::fromJson(const Json &json) {
     d.countryName = readOptionalText(inner, {"country_name"});
     d.stateName = readOptionalText(inner, {"state_name"});
     d.cityName = readOptionalText(inner, {"city_name"});
-    d.freeServices = objectList(json, {"free_services"});
-    d.paidServices = objectList(json, {"paid_services"});
+    d.freeServices = JsonReader::objectList(json, {"free_services"});
+    d.paidServices = JsonReader::objectList(json, {"paid_services"});
     return d;
 }
 

@@ -26,17 +26,8 @@ QString joinedText(const Json &value) {
     return items.join(QStringLiteral(", "));
 }
 
-template <typename Record> Record readRecord(const Json &json) {
-    Record record;
-    FieldTable::read(record, Record::fields(), json);
-    return record;
-}
-
-template <typename Record> Json writeRecord(const Record &record) {
-    Json out = Json::object();
-    FieldTable::write(record, Record::fields(), out);
-    return out;
-}
+using FieldTable::readRecord;
+using FieldTable::writeRecord;
 
 QString withHash(const QString &code) {
     return code.startsWith(QLatin1Char('#')) ? code : QLatin1Char('#') + code;

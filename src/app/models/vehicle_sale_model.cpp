@@ -41,18 +41,6 @@ std::optional<double> amountAt(const Json &json, const char *key) {
     return value ? numberOf(*value) : std::nullopt;
 }
 
-QList<Json> objectList(const Json &data, const char *key) {
-    QList<Json> items;
-    const Json *list = JsonReader::find(data, {key});
-    if (!list || !list->is_array())
-        return items;
-    for (const Json &item : *list) {
-        if (item.is_object())
-            items.append(item);
-    }
-    return items;
-}
-
 } // namespace
 
 const FieldTable::Table<VehicleSaleModel> &VehicleSaleModel::fields() {
@@ -178,12 +166,12 @@ VehicleSaleModel VehicleSaleModel::copyWith(const Edit &edit) const {
 VehicleSaleMetadataModel VehicleSaleMetadataModel::fromJson(const Json &data) {
     VehicleSaleMetadataModel m;
     m.nextBillNo = stringAt(data, {"bill_no", "next_bill_no"}).value_or(m.nextBillNo);
-    m.customers = objectList(data, "customers");
-    m.employees = objectList(data, "employees");
-    m.vehicles = objectList(data, "vehicles");
-    m.brands = objectList(data, "brands");
-    m.colors = objectList(data, "colors");
-    m.branches = objectList(data, "branches");
-    m.paymentMethods = objectList(data, "payment_methods");
+    m.customers = JsonReader::objectList(data, {"customers"});
+    m.employees = JsonReader::objectList(data, {"employees"});
+    m.vehicles = JsonReader::objectList(data, {"vehicles"});
+    m.brands = JsonReader::objectList(data, {"brands"});
+    m.colors = JsonReader::objectList(data, {"colors"});
+    m.branches = JsonReader::objectList(data, {"branches"});
+    m.paymentMethods = JsonReader::objectList(data, {"payment_methods"});
     return m;
 }

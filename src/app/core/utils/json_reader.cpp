@@ -40,6 +40,23 @@ const Json *find(const Json &object, Keys keys) {
     return nullptr;
 }
 
+QList<Json> objectList(const Json &object, Keys keys) {
+    QList<Json> items;
+    if (!object.is_object())
+        return items;
+    for (std::string_view key : keys) {
+        const auto it = object.find(std::string(key));
+        if (it == object.end() || !it->is_array())
+            continue;
+        for (const Json &item : *it) {
+            if (item.is_object())
+                items.append(item);
+        }
+        break;
+    }
+    return items;
+}
+
 const Json *findPresent(const Json &object, Keys keys) {
     if (!object.is_object())
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/utils/json.h"
 
+#include <QList>
 #include <QString>
 #include <initializer_list>
 #include <optional>
@@ -22,6 +23,9 @@ const Json *find(const Json &object, Keys keys);
 
 // The value under the first of the keys that is present at all, null included; nullptr otherwise.
 const Json *findPresent(const Json &object, Keys keys);
+
+// The objects of the list under the first key that holds a list; anything else in it is left out.
+QList<Json> objectList(const Json &object, Keys keys);
 
 QString readText(const Json &object, Keys keys, const QString &fallback = QString());
 std::optional<QString> readOptionalText(const Json &object, Keys keys);

@@ -17,17 +17,6 @@ void logFailure(const char *operation, const std::exception &error) {
                                          QString::fromUtf8(error.what());
 }
 
-WriteAnswer<ComplianceModel> writeAnswerOf(const Json &answer) {
-    WriteAnswer<ComplianceModel> result;
-    result.confirmed = DeleteRules::statusTrue(answer);
-    result.message = JsonReader::readText(answer, {"message"});
-    if (result.confirmed) {
-        if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
-            result.record = ComplianceModel::fromJson(*data);
-    }
-    return result;
-}
-
 } // namespace
 
 ComplianceService &ComplianceService::instance() {
@@ -51,18 +40,14 @@ QCoro::Task<QList<ComplianceModel>> ComplianceService::getCompliances() {
         Json answer = co_await rto.getAt(QString());
         if (!DeleteRules::statusTrue(answer))
             answer = co_await rto.getAt(QStringLiteral("/list"));
-        if (!DeleteRules::statusTrue(answer))
-            throw std::runtime_error("The list answer is not confirmed");
         qsizetype skipped = 0;
-        const std::optional<QList<Json>> items = RestCollection::objectItemsOf(answer, &skipped);
-        if (!items)
-            throw std::runtime_error("The list answer holds no list");
+        const QList<Json> items = RestCollection::confirmedObjectItems(answer, &skipped);
         if (skipped > 0)
             qCDebug(lcVehicles).noquote()
                 << QStringLiteral("ComplianceService.getCompliances: skipped %1 item(s) that are "
                                   "not objects")
                        .arg(skipped);
-        co_return RestCollection::records<ComplianceModel>(*items);
+        co_return RestCollection::records<ComplianceModel>(items);
     } catch (const std::exception &error) {
         logFailure("getCompliances", error);
         throw;
@@ -72,8 +57,7 @@ QCoro::Task<QList<ComplianceModel>> ComplianceService::getCompliances() {
 QCoro::Task<std::optional<RtoMetadataModel>> ComplianceService::getMetadata() {
     try {
         const Json answer = co_await collection().getAt(QStringLiteral("/metadata"));
-        const Json *data = JsonReader::find(answer, {"data"});
-        if (DeleteRules::statusTrue(answer) && data && data->is_object())
+        if (const std::optional<Json> data = RestCollection::confirmedData(answer))
             co_return RtoMetadataModel::fromJson(*data);
     } catch (const std::exception &error) {
         logFailure("getMetadata", error);
@@ -84,7 +68,7 @@ QCoro::Task<std::optional<RtoMetadataModel>> ComplianceService::getMetadata() {
 QCoro::Task<WriteAnswer<ComplianceModel>> ComplianceService::createCompliance(Json body) {
     try {
         const Json answer = co_await collection().add(std::move(body), {}, WriteForm());
-        co_return writeAnswerOf(answer);
+        co_return statusWriteAnswer<ComplianceModel>(answer);
     } catch (const std::exception &error) {
         logFailure("createCompliance", error);
         throw;
@@ -96,7 +80,7 @@ QCoro::Task<WriteAnswer<ComplianceModel>> ComplianceService::updateCompliance(qi
     try {
         const Json answer =
             co_await collection().update(QString::number(id), std::move(body), {}, WriteForm());
-        co_return writeAnswerOf(answer);
+        co_return statusWriteAnswer<ComplianceModel>(answer);
     } catch (const std::exception &error) {
         logFailure("updateCompliance", error);
         throw;

@@ -135,6 +135,22 @@ std::optional<QList<Json>> RestCollection::objectItemsOf(const Json &answer, qsi
     return items;
 }
 
+QList<Json> RestCollection::confirmedObjectItems(const Json &answer, qsizetype *skipped) {
+    if (!DeleteRules::statusTrue(answer))
+        throw std::runtime_error("The list answer is not confirmed");
+    std::optional<QList<Json>> items = objectItemsOf(answer, skipped);
+    if (!items)
+        throw std::runtime_error("The list answer holds no list");
+    return std::move(*items);
+}
+
+std::optional<Json> RestCollection::confirmedData(const Json &answer) {
+    const auto data = answer.is_object() ? answer.find("data") : answer.end();
+    if (!DeleteRules::statusTrue(answer) || data == answer.end() || !data->is_object())
+        return std::nullopt;
+    return *data;
+}
+
 QList<Json> RestCollection::itemsOf(const Json &answer) {
     const Json *list = listIn(answer);
     QList<Json> items;

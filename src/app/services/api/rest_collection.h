@@ -115,6 +115,11 @@ public:
     // objects (their number goes to `skipped`); none when the answer holds no list.
     static std::optional<QList<Json>> objectItemsOf(const Json &answer,
                                                     qsizetype *skipped = nullptr);
+    // The object items of a list answer whose `status` is true, less the stray elements (counted
+    // in `skipped`). Throws when the answer is not confirmed or holds no list.
+    static QList<Json> confirmedObjectItems(const Json &answer, qsizetype *skipped);
+    // The `data` object of an answer whose `status` is true; none otherwise.
+    static std::optional<Json> confirmedData(const Json &answer);
     // Whether the answer's paging says more pages follow page `page`; none without paging fields.
     static std::optional<bool> morePages(const Json &answer, int page);
 

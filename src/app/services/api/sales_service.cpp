@@ -17,17 +17,6 @@ void logFailure(const char *operation, const std::exception &error) {
                                          QString::fromUtf8(error.what());
 }
 
-WriteAnswer<VehicleSaleModel> writeAnswerOf(const Json &answer) {
-    WriteAnswer<VehicleSaleModel> result;
-    result.confirmed = DeleteRules::statusTrue(answer);
-    result.message = JsonReader::readText(answer, {"message"});
-    if (result.confirmed) {
-        if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
-            result.record = VehicleSaleModel::fromJson(*data);
-    }
-    return result;
-}
-
 // Only the id pattern matters for these two checks.
 const RestCollection &idRules() {
     static const RestCollection rules(QStringLiteral("/vehicle-sales"),
@@ -58,18 +47,14 @@ RestCollection SalesService::vehicleSales() const {
 QCoro::Task<QList<VehicleSaleModel>> SalesService::getVehicleSales() {
     try {
         const Json answer = co_await vehicleSales().getAt(QString());
-        if (!DeleteRules::statusTrue(answer))
-            throw std::runtime_error("The list answer is not confirmed");
         qsizetype skipped = 0;
-        const std::optional<QList<Json>> items = RestCollection::objectItemsOf(answer, &skipped);
-        if (!items)
-            throw std::runtime_error("The list answer holds no list");
+        const QList<Json> items = RestCollection::confirmedObjectItems(answer, &skipped);
         if (skipped > 0)
             qCDebug(lcVehicles).noquote()
                 << QStringLiteral("SalesService.getVehicleSales: skipped %1 item(s) that are not "
                                   "objects")
                        .arg(skipped);
-        co_return RestCollection::records<VehicleSaleModel>(*items);
+        co_return RestCollection::records<VehicleSaleModel>(items);
     } catch (const std::exception &error) {
         logFailure("getVehicleSales", error);
         throw;
@@ -79,8 +64,7 @@ QCoro::Task<QList<VehicleSaleModel>> SalesService::getVehicleSales() {
 QCoro::Task<std::optional<VehicleSaleMetadataModel>> SalesService::getVehicleSalesMetadata() {
     try {
         const Json answer = co_await vehicleSales().getAt(QStringLiteral("/metadata"));
-        const Json *data = JsonReader::find(answer, {"data"});
-        if (DeleteRules::statusTrue(answer) && data && data->is_object())
+        if (const std::optional<Json> data = RestCollection::confirmedData(answer))
             co_return VehicleSaleMetadataModel::fromJson(*data);
     } catch (const std::exception &error) {
         logFailure("getVehicleSalesMetadata", error);
@@ -91,7 +75,7 @@ QCoro::Task<std::optional<VehicleSaleMetadataModel>> SalesService::getVehicleSal
 QCoro::Task<WriteAnswer<VehicleSaleModel>> SalesService::createVehicleSale(Json body) {
     try {
         const Json answer = co_await vehicleSales().add(std::move(body), {}, WriteForm());
-        co_return writeAnswerOf(answer);
+        co_return statusWriteAnswer<VehicleSaleModel>(answer);
     } catch (const std::exception &error) {
         logFailure("createVehicleSale", error);
         throw;
@@ -102,7 +86,7 @@ QCoro::Task<WriteAnswer<VehicleSaleModel>> SalesService::updateVehicleSale(QStri
     try {
         const Json answer =
             co_await vehicleSales().update(std::move(id), std::move(body), {}, WriteForm());
-        co_return writeAnswerOf(answer);
+        co_return statusWriteAnswer<VehicleSaleModel>(answer);
     } catch (const std::exception &error) {
         logFailure("updateVehicleSale", error);
         throw;

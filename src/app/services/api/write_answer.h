@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/utils/json_reader.h"
+#include "services/api/rest_collection.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,3 +16,16 @@ template <typename Record> struct WriteAnswer {
 
     explicit operator bool() const { return confirmed; }
 };
+
+// The answer to a write that `status` true confirms, with its `message` and, when confirmed, the
+// record in `data` (a `data` that is not a record counts as none).
+template <typename Record> WriteAnswer<Record> statusWriteAnswer(const Json &answer) {
+    WriteAnswer<Record> result;
+    result.confirmed = DeleteRules::statusTrue(answer);
+    result.message = JsonReader::readText(answer, {"message"});
+    if (result.confirmed) {
+        if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
+            result.record = Record::fromJson(*data);
+    }
+    return result;
+}
