@@ -197,6 +197,8 @@ void VehicleDetailScreen::rebuild() {
             RecordDetailPanel::tabs(tabs, QStringLiteral("vehicleDetailTabs"), content), 1);
     }
     m_layout->addWidget(content);
+    // Shown now rather than on the layout's next turn: the old content is already on its way out.
+    content->show();
     m_content = content;
 }
 
