@@ -152,15 +152,18 @@ void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const QString fuel = index.data(VehicleRowView::FuelRole).toString();
     painter->setFont(m_text);
     painter->setPen(AppTheme::mutedText);
+    // Measured on the painter (its device may round glyphs differently), with a pixel of slack so
+    // that a text that fits is never cut.
+    const QFontMetrics line = painter->fontMetrics();
     const int lineTop = top + firstHeight + lineGap;
-    const int fuelWidth = text.horizontalAdvance(fuel);
+    const int fuelWidth = line.horizontalAdvance(fuel) + 1;
     const int ownerRoom =
-        qMax(0, qMin(text.horizontalAdvance(owner), width - fuelWidth - columnGap));
-    const QString ownerShown = text.elidedText(owner, Qt::ElideRight, ownerRoom);
-    painter->drawText(QRect(left, lineTop, ownerRoom, text.height()), Qt::AlignLeft, ownerShown);
+        qMax(0, qMin(line.horizontalAdvance(owner) + 1, width - fuelWidth - columnGap));
+    const QString ownerShown = line.elidedText(owner, Qt::ElideRight, ownerRoom);
+    painter->drawText(QRect(left, lineTop, ownerRoom, line.height()), Qt::AlignLeft, ownerShown);
     const int fuelLeft = left + ownerRoom + columnGap;
-    const QString fuelShown = text.elidedText(fuel, Qt::ElideRight, rect.right() - fuelLeft);
-    painter->drawText(QRect(fuelLeft, lineTop, rect.right() - fuelLeft, text.height()),
+    const QString fuelShown = line.elidedText(fuel, Qt::ElideRight, rect.right() - fuelLeft);
+    painter->drawText(QRect(fuelLeft, lineTop, rect.right() - fuelLeft, line.height()),
                       Qt::AlignLeft, fuelShown);
     painter->restore();
 }
