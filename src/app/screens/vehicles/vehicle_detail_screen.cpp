@@ -244,9 +244,13 @@ QWidget *VehicleDetailScreen::buildHeader(const VehicleDetailDataModel &detail) 
                              QStringLiteral("vehicleHeaderDate"), band));
     line->addStretch(1);
     facts->addLayout(line);
-    facts->addWidget(iconLine(QStringLiteral("clock"),
-                              QString::number(vehicle.odometerReading) + QStringLiteral(" km"),
-                              QStringLiteral("vehicleHeaderOdometer"), band));
+    // On a line of its own, kept at its start (a lone line would spread icon and text apart).
+    auto *odometer = new QHBoxLayout;
+    odometer->addWidget(iconLine(QStringLiteral("clock"),
+                                 QString::number(vehicle.odometerReading) + QStringLiteral(" km"),
+                                 QStringLiteral("vehicleHeaderOdometer"), band));
+    odometer->addStretch(1);
+    facts->addLayout(odometer);
     facts->addStretch(1);
     row->addLayout(facts, 1);
 
