@@ -4,6 +4,7 @@
 #include "models/branch_model.h"
 #include "models/user_model.h"
 #include "providers/user_provider.h"
+#include "providers/vehicle_provider.h"
 #include "screens/auth/login_screen.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
@@ -11,6 +12,7 @@
 #include "ui/overlay_host.h"
 #include "ui/overlay_route.h"
 #include "ui/providers.h"
+#include "ui/record_list_view.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_widget.h"
 
@@ -28,6 +30,7 @@
 #include <QWidget>
 
 #include <QCoroTimer>
+#include <tuple>
 
 namespace {
 
@@ -65,6 +68,23 @@ BusyButton *submitButton(QWidget *root) {
             last = button;
     }
     return last;
+}
+
+// Clicks a part of the first row of the visible painted list (rows drawn by a delegate have no
+// button widgets); false when no such row shows that part.
+bool clickFirstPaintedRow(QWidget *root, RecordRowDelegate::Part part) {
+    if (!root)
+        return false;
+    for (RecordListView *view : root->findChildren<RecordListView *>()) {
+        if (!view->isVisible() || !view->model() || view->model()->rowCount() == 0)
+            continue;
+        const QRect rect = view->partRect(view->model()->index(0, 0), part);
+        if (rect.isEmpty())
+            continue;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        return true;
+    }
+    return false;
 }
 
 template <class Record> std::optional<std::any> firstOf(const QList<Record> &records) {
@@ -254,6 +274,8 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(users.accountants());
     if (type == QLatin1String("BranchAdminModel"))
         return firstOf(users.branchAdmins());
+    if (type == QLatin1String("VehicleModel"))
+        return firstOf(root->read<VehicleProvider>().vehicles());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();
@@ -395,16 +417,20 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         m_skipped.append(base + QStringLiteral(": no add button"));
     }
 
-    // The first row's view, edit and delete buttons, where rows have button widgets.
-    const std::pair<const char *, const char *> actions[] = {
-        {"actionView", "-view"}, {"actionEdit", "-edit"}, {"actionDelete", "-delete-confirm"}};
-    for (const auto &[name, suffix] : actions) {
+    // The first row's view, edit and delete buttons (button widgets, or a painted row's parts).
+    using Part = RecordRowDelegate::Part;
+    const std::tuple<const char *, const char *, Part> actions[] = {
+        {"actionView", "-view", Part::View},
+        {"actionEdit", "-edit", Part::Edit},
+        {"actionDelete", "-delete-confirm", Part::Delete}};
+    for (const auto &[name, suffix, part] : actions) {
         page = currentPage();
         if (!page)
             co_return;
         const QString objectName = QString::fromLatin1(name);
         if (!clickVisible(page,
-                          [&objectName](QWidget *b) { return b->objectName() == objectName; })) {
+                          [&objectName](QWidget *b) { return b->objectName() == objectName; }) &&
+            !clickFirstPaintedRow(page, part)) {
             m_skipped.append(base + QStringLiteral(": no ") + objectName +
                              QStringLiteral(" button"));
             continue;

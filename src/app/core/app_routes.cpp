@@ -17,6 +17,8 @@
 #include "screens/users/employee_screens.h"
 #include "screens/users/support_staff_screens.h"
 #include "screens/users/user_detail_screen.h"
+#include "screens/vehicles/vehicle_detail_screen.h"
+#include "screens/vehicles/vehicle_list_screen.h"
 #include "services/storage/storage_service.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/root_layout.h"
@@ -131,9 +133,11 @@ const QList<Entry> &table() {
         page("/manage-stock", "ManageStockScreen"),
         page("/manage-stock-add", "ManageStockFormScreen", Kind::Optional, "StockAdjustmentModel"),
         page("/product-barcode", "ProductBarcodeScreen", Kind::Required, "ProductModel"),
-        page("/vehicle-list", "VehicleListScreen"),
+        built(page("/vehicle-list", "VehicleListScreen"), plain<VehicleListScreen>()),
         page("/vehicle-add", "VehicleFormScreen", Kind::Optional, "VehicleModel"),
-        page("/vehicle-detail", "VehicleDetailScreen", Kind::Required, "VehicleModel"),
+        built(page("/vehicle-detail", "VehicleDetailScreen", Kind::Required, "VehicleModel",
+                   isA<VehicleModel>()),
+              withRequired<VehicleDetailScreen, VehicleModel>()),
         page("/vehicle-type-list", "VehicleTypeListScreen"),
         page("/vehicle-type-add", "VehicleTypeFormScreen", Kind::Optional, "VehicleTypeModel"),
         page("/vehicle-brand-list", "VehicleBrandListScreen"),

@@ -141,4 +141,10 @@ public:
     static constexpr int chipTextPx = 11;                       // the small tags and pills of a row
     static constexpr int cardTitlePx = 15;                      // a card's title
     static constexpr int cardTextPx = 12; // a card's subtitle and label and value lines
+
+    // ---- vehicles ----
+    static constexpr QColor vehicleCarTint{0xEB, 0xF3, 0xFF};  // a car row's tile
+    static constexpr QColor vehicleBikeTint{0xFF, 0xF4, 0xEC}; // a two-wheeler row's tile
+    static constexpr QColor historyHeading{0xF1, 0xF5, 0xF9};  // the service-history heading row
+    static constexpr int vehicleHeaderTitlePx = 20;            // the detail header's vehicle name
 };

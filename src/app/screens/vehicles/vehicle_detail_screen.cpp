@@ -1,0 +1,458 @@
+#include "screens/vehicles/vehicle_detail_screen.h"
+
+#include "core/app_theme.h"
+#include "core/utils/json_reader.h"
+#include "providers/vehicle_provider.h"
+#include "ui/app_icon.h"
+#include "ui/navigator.h"
+#include "ui/network_image_view.h"
+#include "ui/providers.h"
+#include "ui/record_table_model.h"
+#include "ui/record_table_view.h"
+#include "widgets/record_detail_panel.h"
+#include "widgets/record_ui.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+constexpr int statusColumn = 5;
+
+QString orDash(const std::optional<QString> &value) {
+    return value ? *value : QStringLiteral("-");
+}
+
+QString cellText(const Json &row, std::string_view key) {
+    const Json *value = JsonReader::find(row, {key});
+    return value ? JsonReader::text(*value) : QStringLiteral("-");
+}
+
+QString keyOf(const QString &label) {
+    QString key = label;
+    key.replace(QLatin1Char(' '), QLatin1Char('_'));
+    key.remove(QLatin1Char('.'));
+    return QStringLiteral("info_") + key;
+}
+
+// A grey label over a bold value (the value named after the label for tests).
+QWidget *labelOverValue(const QString &label, const QString &value, QWidget *parent) {
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *caption = new QLabel(label, box);
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::mutedText.name()));
+    QFont small = caption->font();
+    small.setPixelSize(AppTheme::cardTextPx);
+    caption->setFont(small);
+    auto *shown = new QLabel(value, box);
+    shown->setObjectName(keyOf(label));
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = shown->font();
+    bold.setPixelSize(AppTheme::listTextPx);
+    bold.setBold(true);
+    shown->setFont(bold);
+    shown->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::appBarForeground.name()));
+    column->addWidget(caption);
+    column->addWidget(shown);
+    return box;
+}
+
+QWidget *iconLine(const QString &icon, const QString &text, const QString &name, QWidget *parent) {
+    QWidget *line = RecordUi::iconText(icon, text, AppTheme::white, parent, name);
+    return line;
+}
+
+QString dateOfManufacture(const VehicleModel &vehicle, const QString &none) {
+    if (vehicle.dom)
+        return *vehicle.dom;
+    if (vehicle.modelYear)
+        return *vehicle.modelYear;
+    return none;
+}
+
+// The "Status" cell: a small green "Done" or orange "Pending" chip.
+class StatusChipDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        const QString text = index.data().toString();
+        const bool done = text == QLatin1String("Done");
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QFont font = option.font;
+        font.setPixelSize(AppTheme::chipTextPx);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const QRect chip(option.rect.left() + 8,
+                         option.rect.center().y() - metrics.height() / 2 - 3,
+                         metrics.horizontalAdvance(text) + 16, metrics.height() + 6);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(done ? AppTheme::successTint : AppTheme::warningTint);
+        painter->drawRoundedRect(chip, 10, 10);
+        painter->setFont(font);
+        painter->setPen(done ? AppTheme::success : AppTheme::warning);
+        painter->drawText(chip, Qt::AlignCenter, text);
+        painter->restore();
+    }
+};
+
+} // namespace
+
+VehicleHistoryRow VehicleHistoryRow::fromJson(const Json &row) {
+    VehicleHistoryRow history;
+    history.jobNo = cellText(row, "job_no");
+    history.id = history.jobNo;
+    const Json *type = JsonReader::find(row, {"service_type"});
+    history.serviceType = type ? JsonReader::text(*type).toUpper() : QStringLiteral("-");
+    history.date = cellText(row, "service_date");
+    history.title = cellText(row, "title");
+    history.charge = cellText(row, "charge");
+    const Json *status = JsonReader::find(row, {"done_status"});
+    const QString statusText = status ? JsonReader::text(*status) : QString();
+    history.done = statusText == QLatin1String("1") || statusText == QLatin1String("true");
+    return history;
+}
+
+VehicleDetailScreen::VehicleDetailScreen(VehicleModel vehicle, QWidget *parent)
+    : QWidget(parent)
+    , m_vehicle(std::move(vehicle)) {
+    setObjectName(QStringLiteral("vehicleDetailScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#vehicleDetailScreen { background: %1; }")
+                      .arg(AppTheme::white.name()));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    rebuild();
+    // The load starts once the screen sits under the provider scope (a page is placed there only
+    // after it is built).
+    QTimer::singleShot(0, this, [this] { loadData(); });
+}
+
+VehicleDetailScreen::~VehicleDetailScreen() = default;
+
+VehicleProvider *VehicleDetailScreen::holder() const {
+    ProviderRoot *root = Providers::of(const_cast<VehicleDetailScreen *>(this));
+    return root ? &root->read<VehicleProvider>() : nullptr;
+}
+
+QCoro::Task<> VehicleDetailScreen::loadData() {
+    try {
+        QPointer<VehicleDetailScreen> self(this);
+        m_loading = true;
+        QPointer<VehicleProvider> vehicles = holder();
+        std::optional<VehicleDetailDataModel> detail;
+        if (vehicles)
+            detail = co_await vehicles->getVehicleDetail(m_vehicle.id);
+        if (!self)
+            co_return;
+        m_detail = std::move(detail);
+    } catch (const std::exception &) {
+        // The holder logs its own failures; the screen shows its error page.
+    }
+    m_loading = false;
+    rebuild();
+}
+
+void VehicleDetailScreen::rebuild() {
+    if (m_content)
+        m_content->deleteLater();
+    auto *content = new QWidget(this);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_loading) {
+        column->addWidget(RecordUi::centredProgress(content));
+    } else if (!m_detail) {
+        column->addWidget(RecordUi::panelTopBar(
+            QStringLiteral("Error"), [this] { Navigator::popFrom(this); }, content));
+        column->addWidget(
+            RecordUi::centredText(QStringLiteral("Failed to load vehicle details."), content), 1);
+    } else {
+        column->addWidget(buildHeader(*m_detail));
+        const VehicleDetailDataModel detail = *m_detail;
+        QList<DetailTab> tabs{
+            {QStringLiteral("BASIC DETAILS"),
+             [this, detail] { return buildBasicDetailsTab(detail); }},
+            {QStringLiteral("DESCRIPTION"), [this, detail] { return buildDescriptionTab(detail); }},
+            {QStringLiteral("MAINTENANCE HISTORY"),
+             [this, detail] { return buildMaintenanceTab(detail); }},
+        };
+        column->addWidget(
+            RecordDetailPanel::tabs(tabs, QStringLiteral("vehicleDetailTabs"), content), 1);
+    }
+    m_layout->addWidget(content);
+    // Shown now rather than on the layout's next turn: the old content is already on its way out.
+    content->show();
+    m_content = content;
+}
+
+QWidget *VehicleDetailScreen::buildHeader(const VehicleDetailDataModel &detail) {
+    const VehicleModel &vehicle = detail.vehicle;
+    auto *band = new QFrame;
+    band->setObjectName(QStringLiteral("vehicleHeader"));
+    band->setStyleSheet(QStringLiteral("QFrame#vehicleHeader { background: %1; }"
+                                       " QFrame#vehicleHeader QLabel { color: %2; }")
+                            .arg(AppTheme::headerBand.name(), AppTheme::white.name()));
+    auto *row = new QHBoxLayout(band);
+    row->setContentsMargins(20, 20, 12, 20);
+    row->setSpacing(16);
+
+    auto *picture = new NetworkImageView(band);
+    picture->setObjectName(QStringLiteral("vehicleHeaderPicture"));
+    picture->setFixedSize(100, 100);
+    picture->setCircular(true);
+    picture->setFit(NetworkImageView::Fit::Cover);
+    picture->setPlaceholderColor(AppTheme::white);
+    picture->setPlaceholderForeground(AppTheme::mutedIcon);
+    picture->setPlaceholderIcon(QStringLiteral("car"));
+    if (!detail.images.isEmpty())
+        picture->setSource(detail.images.first());
+    row->addWidget(picture, 0, Qt::AlignTop);
+
+    auto *facts = new QVBoxLayout;
+    facts->setSpacing(6);
+    auto *title = new QLabel(vehicle.vehicleName(), band);
+    title->setObjectName(QStringLiteral("vehicleHeaderTitle"));
+    title->setWordWrap(true);
+    QFont font = title->font();
+    font.setPixelSize(AppTheme::vehicleHeaderTitlePx);
+    font.setBold(true);
+    title->setFont(font);
+    facts->addWidget(title);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(16);
+    line->addWidget(iconLine(QStringLiteral("car"), vehicle.vehicleType,
+                             QStringLiteral("vehicleHeaderType"), band));
+    line->addWidget(iconLine(QStringLiteral("calendar"),
+                             dateOfManufacture(vehicle, QStringLiteral("N/A")),
+                             QStringLiteral("vehicleHeaderDate"), band));
+    line->addStretch(1);
+    facts->addLayout(line);
+    // On a line of its own, kept at its start (a lone line would spread icon and text apart).
+    auto *odometer = new QHBoxLayout;
+    odometer->addWidget(iconLine(QStringLiteral("clock"),
+                                 QString::number(vehicle.odometerReading) + QStringLiteral(" km"),
+                                 QStringLiteral("vehicleHeaderOdometer"), band));
+    odometer->addStretch(1);
+    facts->addLayout(odometer);
+    facts->addStretch(1);
+    row->addLayout(facts, 1);
+
+    auto *close = new QToolButton(band);
+    close->setObjectName(QStringLiteral("vehicleDetailClose"));
+    close->setIcon(AppIcon::icon(QStringLiteral("x"), AppTheme::white, 22));
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setToolTip(QStringLiteral("Close"));
+    connect(close, &QToolButton::clicked, this, [this] { Navigator::popFrom(this); });
+    row->addWidget(close, 0, Qt::AlignTop);
+    return band;
+}
+
+QString VehicleDetailScreen::resolvedColors(const std::optional<VehicleDetailDataModel> &detail,
+                                            const VehicleProvider *vehicles) {
+    if (!detail || detail->colors.isEmpty())
+        return QStringLiteral("-");
+    const QList<VehicleColor> catalogue =
+        vehicles ? vehicles->metadata().colors : QList<VehicleColor>();
+    QStringList names;
+    for (const QString &colour : detail->colors) {
+        QString name = colour;
+        for (const VehicleColor &known : catalogue) {
+            if (known.id == colour || known.name == colour) {
+                name = known.name;
+                break;
+            }
+        }
+        names.append(name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QWidget *VehicleDetailScreen::buildBasicDetailsTab(const VehicleDetailDataModel &detail) {
+    const VehicleModel &vehicle = detail.vehicle;
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(16);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(16);
+    top->addWidget(labelOverValue(QStringLiteral("Number Plate"), vehicle.numberPlate, page), 1);
+    top->addWidget(labelOverValue(QStringLiteral("Vehicle Name"), vehicle.vehicleName(), page), 1);
+    top->addWidget(labelOverValue(QStringLiteral("Date of Manufacturing"),
+                                  dateOfManufacture(vehicle, QStringLiteral("-")), page),
+                   1);
+    top->addWidget(labelOverValue(QStringLiteral("Vehicle Type"), vehicle.vehicleType, page), 1);
+    column->addLayout(top);
+
+    auto *lower = new QHBoxLayout;
+    lower->setSpacing(16);
+    auto *picture = new NetworkImageView(page);
+    picture->setObjectName(QStringLiteral("vehiclePicture"));
+    picture->setFixedHeight(300);
+    picture->setMinimumWidth(160);
+    picture->setFit(NetworkImageView::Fit::Contain);
+    picture->setCornerRadius(8);
+    picture->setPlaceholderColor(AppTheme::neutralTint);
+    picture->setPlaceholderForeground(AppTheme::mutedIcon);
+    picture->setPlaceholderIcon(QStringLiteral("image"));
+    if (!detail.images.isEmpty())
+        picture->setSource(detail.images.first());
+    lower->addWidget(picture, 2, Qt::AlignTop);
+
+    QWidget *card = RecordUi::flatCard(page);
+    card->setObjectName(QStringLiteral("moreInfoCard"));
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(16, 12, 16, 16);
+    cardColumn->setSpacing(10);
+    auto *heading = new QLabel(QStringLiteral("More Info."), card);
+    QFont headingFont = heading->font();
+    headingFont.setPixelSize(AppTheme::cardTitlePx);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    cardColumn->addWidget(heading);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(12);
+    const VehicleProvider *vehicles = holder();
+    const QList<std::pair<QString, QString>> entries{
+        {QStringLiteral("Vehicle Brand"), vehicle.brand},
+        {QStringLiteral("Model Name"), vehicle.model},
+        {QStringLiteral("Model Year"), orDash(vehicle.modelYear)},
+        {QStringLiteral("Gearbox"), orDash(vehicle.gearbox)},
+        {QStringLiteral("Chassis No"), vehicle.chassisNo},
+        {QStringLiteral("Gear Box No"), orDash(vehicle.gearboxNo)},
+        {QStringLiteral("Number Plate"), vehicle.numberPlate},
+        {QStringLiteral("Engine No"), vehicle.engineNo},
+        {QStringLiteral("Fuel type"), vehicle.fuelType},
+        {QStringLiteral("Engine Size"), orDash(vehicle.engineSize)},
+        {QStringLiteral("Total Gears"), orDash(vehicle.numberOfGears)},
+        {QStringLiteral("Key No"), orDash(vehicle.keyNo)},
+        {QStringLiteral("Odometer Reading"), QString::number(vehicle.odometerReading)},
+        {QStringLiteral("Color"), resolvedColors(detail, vehicles)},
+        {QStringLiteral("Customer Name"), vehicle.customerName},
+        {QStringLiteral("Branch"),
+         vehicle.branchName ? *vehicle.branchName : orDash(vehicle.branchId)},
+        {QStringLiteral("Price"), orDash(vehicle.price)},
+        {QStringLiteral("Upcoming Service Date"), orDash(vehicle.upcomingServiceDate)},
+        {QStringLiteral("Last Service Date"), orDash(vehicle.lastServiceDate)},
+    };
+    for (int i = 0; i < entries.size(); ++i) {
+        QWidget *entry = labelOverValue(entries.at(i).first, entries.at(i).second, card);
+        // "Number Plate" shows twice: the card's entry keeps a name of its own.
+        if (i == 6)
+            entry->findChild<QLabel *>(keyOf(entries.at(i).first))
+                ->setObjectName(QStringLiteral("info_More_Number_Plate"));
+        grid->addWidget(entry, i / 2, i % 2);
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    cardColumn->addLayout(grid);
+    lower->addWidget(card, 3);
+    column->addLayout(lower);
+    column->addStretch(1);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+QWidget *VehicleDetailScreen::buildDescriptionTab(const VehicleDetailDataModel &detail) {
+    if (detail.descriptions.isEmpty()) {
+        QLabel *empty = RecordUi::centredText(QStringLiteral("No descriptions available."));
+        empty->setObjectName(QStringLiteral("descriptionsEmpty"));
+        return empty;
+    }
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(10);
+    for (const QString &text : detail.descriptions) {
+        QWidget *card = RecordUi::flatCard(page);
+        card->setObjectName(QStringLiteral("descriptionCard"));
+        auto *cardLayout = new QVBoxLayout(card);
+        cardLayout->setContentsMargins(14, 12, 14, 12);
+        auto *label = new QLabel(text, card);
+        label->setObjectName(QStringLiteral("descriptionText"));
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        cardLayout->addWidget(label);
+        column->addWidget(card);
+    }
+    column->addStretch(1);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+QWidget *VehicleDetailScreen::buildMaintenanceTab(const VehicleDetailDataModel &detail) {
+    if (detail.services.isEmpty()) {
+        QLabel *empty = RecordUi::centredText(QStringLiteral("No maintenance history available."));
+        empty->setObjectName(QStringLiteral("historyEmpty"));
+        return empty;
+    }
+    QList<VehicleHistoryRow> rows;
+    for (const Json &row : detail.services)
+        rows.append(VehicleHistoryRow::fromJson(row));
+
+    using Model = RecordTableModel<VehicleHistoryRow>;
+    QList<Model::Column> columns{
+        {QStringLiteral("Job No"), [](const VehicleHistoryRow &r) { return QVariant(r.jobNo); }},
+        {QStringLiteral("Service Type"),
+         [](const VehicleHistoryRow &r) { return QVariant(r.serviceType); }},
+        {QStringLiteral("Date"), [](const VehicleHistoryRow &r) { return QVariant(r.date); }},
+        {QStringLiteral("Title"), [](const VehicleHistoryRow &r) { return QVariant(r.title); }},
+        {QStringLiteral("Charge"), [](const VehicleHistoryRow &r) { return QVariant(r.charge); }},
+        {QStringLiteral("Status"),
+         [](const VehicleHistoryRow &r) {
+             return QVariant(r.done ? QStringLiteral("Done") : QStringLiteral("Pending"));
+         }},
+    };
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 16, 20, 20);
+    auto *table = new RecordTableView(page);
+    table->setObjectName(QStringLiteral("historyTable"));
+    auto *model = new Model(std::move(columns), table);
+    model->follow(rows);
+    table->setModel(model);
+    table->setItemDelegateForColumn(statusColumn, new StatusChipDelegate(table));
+    table->setRowHeight(40);
+    table->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; font-weight: 600; }")
+            .arg(AppTheme::historyHeading.name()));
+    table->horizontalHeader()->setMinimumSectionSize(90);
+    table->resizeColumnsToContents();
+    // The table is as tall as its rows: the tab scrolls down, the table sideways.
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + 40 * int(rows.size()) +
+                          2 * table->frameWidth() + 20);
+    column->addWidget(table);
+    column->addStretch(1);
+    scroll->setWidget(page);
+    return scroll;
+}

@@ -1,0 +1,169 @@
+#include "screens/vehicles/vehicle_row_delegate.h"
+
+#include "core/app_theme.h"
+#include "models/vehicle_model.h"
+#include "ui/app_icon.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+constexpr int tileSize = 44;
+constexpr int tileIcon = 22;
+constexpr int lineGap = 4;
+constexpr int chipPaddingX = 6;
+constexpr int chipPaddingY = 2;
+constexpr int columnGap = 16;
+
+QFont pixelFont(int pixels, bool bold) {
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+bool contains(const QString &text, const QString &query) {
+    return text.contains(query, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+VehicleRowView VehicleRowView::of(const VehicleModel &vehicle) {
+    VehicleRowView row;
+    row.id = vehicle.id;
+    row.title = vehicle.brand + QLatin1Char(' ') + vehicle.model;
+    row.plate = vehicle.numberPlate;
+    row.owner = QStringLiteral("Owner: ") + vehicle.customerName;
+    row.fuel = QStringLiteral("Fuel: ") + vehicle.fuelType;
+    const QString type = vehicle.vehicleType.toLower();
+    row.twoWheeler = type == QLatin1String("bike") || type == QLatin1String("scooter");
+    return row;
+}
+
+bool VehicleRowView::matches(const VehicleModel &vehicle, const QString &query) {
+    return contains(vehicle.displayName(), query) || contains(vehicle.customerName, query) ||
+           contains(vehicle.numberPlate, query) || contains(vehicle.chassisNo, query) ||
+           contains(vehicle.engineNo, query);
+}
+
+QVariant VehicleRowView::data(int role) const {
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+    case TitleRole:
+        return title;
+    case PlateRole:
+        return plate;
+    case OwnerRole:
+        return owner;
+    case FuelRole:
+        return fuel;
+    case TwoWheelerRole:
+        return twoWheeler;
+    default:
+        return {};
+    }
+}
+
+VehicleRowDelegate::VehicleRowDelegate(QObject *parent)
+    : RecordRowDelegate(parent)
+    , m_text(pixelFont(AppTheme::listTextPx, false))
+    , m_bold(pixelFont(AppTheme::listTextPx, true))
+    , m_chip(pixelFont(AppTheme::chipTextPx, true)) {
+    Look look;
+    look.divider = AppTheme::divider;
+    look.selectedBackground = AppTheme::rowSelected;
+    look.hoverBackground = AppTheme::actionHover;
+    look.focusFrame = AppTheme::primary;
+    look.viewColour = AppTheme::primary;
+    look.editColour = AppTheme::primary;
+    look.deleteColour = AppTheme::error;
+    const int chip = QFontMetrics(m_chip).height() + 2 * chipPaddingY;
+    const int content =
+        qMax(QFontMetrics(m_bold).height(), chip) + lineGap + QFontMetrics(m_text).height();
+    look.contentHeight = qMax(tileSize, content);
+    setLook(look);
+}
+
+void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,
+                                      const QModelIndex &index,
+                                      const QStyleOptionViewItem &) const {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const bool twoWheeler = index.data(VehicleRowView::TwoWheelerRole).toBool();
+
+    // The tile.
+    const QRect tile(rect.left(), rect.center().y() - tileSize / 2, tileSize, tileSize);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(twoWheeler ? AppTheme::vehicleBikeTint : AppTheme::vehicleCarTint);
+    painter->drawRoundedRect(tile, 8, 8);
+    const QColor iconColour = twoWheeler ? AppTheme::warning : AppTheme::primary;
+    const QPixmap icon = AppIcon::pixmap(
+        twoWheeler ? QStringLiteral("bike") : QStringLiteral("car"), iconColour, tileIcon);
+    painter->drawPixmap(tile.center().x() - tileIcon / 2 + 1, tile.center().y() - tileIcon / 2 + 1,
+                        icon);
+
+    const int left = tile.right() + 1 + 12;
+    const int width = rect.right() - left;
+    if (width <= 0) {
+        painter->restore();
+        return;
+    }
+    const QFontMetrics bold(m_bold);
+    const QFontMetrics text(m_text);
+    const QFontMetrics chipMetrics(m_chip);
+    const int chipHeight = chipMetrics.height() + 2 * chipPaddingY;
+    const int firstHeight = qMax(bold.height(), chipHeight);
+    const int total = firstHeight + lineGap + text.height();
+    const int top = rect.center().y() - total / 2;
+
+    // The title, then the plate chip (the chip keeps at least its own width when it can).
+    const QString plate = index.data(VehicleRowView::PlateRole).toString();
+    const int chipWanted = chipMetrics.horizontalAdvance(plate) + 2 * chipPaddingX;
+    const int titleRoom = qMax(0, width - chipWanted - 8);
+    const QString title = bold.elidedText(index.data(VehicleRowView::TitleRole).toString(),
+                                          Qt::ElideRight, titleRoom);
+    painter->setFont(m_bold);
+    painter->setPen(AppTheme::appBarForeground);
+    const QRect titleRect(left, top + (firstHeight - bold.height()) / 2,
+                          bold.horizontalAdvance(title), bold.height());
+    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, title);
+    if (!plate.isEmpty()) {
+        const int chipLeft = titleRect.right() + 1 + 8;
+        const int chipRoom = rect.right() - chipLeft;
+        if (chipRoom > 2 * chipPaddingX) {
+            const QString shown =
+                chipMetrics.elidedText(plate, Qt::ElideRight, chipRoom - 2 * chipPaddingX);
+            const QRect chip(chipLeft, top + (firstHeight - chipHeight) / 2,
+                             chipMetrics.horizontalAdvance(shown) + 2 * chipPaddingX, chipHeight);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(AppTheme::neutralTint);
+            painter->drawRoundedRect(chip, 4, 4);
+            painter->setFont(m_chip);
+            painter->setPen(AppTheme::mutedText);
+            painter->drawText(chip, Qt::AlignCenter, shown);
+        }
+    }
+
+    // Owner and fuel side by side; each gives way to the other when narrow.
+    const QString owner = index.data(VehicleRowView::OwnerRole).toString();
+    const QString fuel = index.data(VehicleRowView::FuelRole).toString();
+    painter->setFont(m_text);
+    painter->setPen(AppTheme::mutedText);
+    // Measured on the painter (its device may round glyphs differently), with a pixel of slack so
+    // that a text that fits is never cut.
+    const QFontMetrics line = painter->fontMetrics();
+    const int lineTop = top + firstHeight + lineGap;
+    const int fuelWidth = line.horizontalAdvance(fuel) + 1;
+    const int ownerRoom =
+        qMax(0, qMin(line.horizontalAdvance(owner) + 1, width - fuelWidth - columnGap));
+    const QString ownerShown = line.elidedText(owner, Qt::ElideRight, ownerRoom);
+    painter->drawText(QRect(left, lineTop, ownerRoom, line.height()), Qt::AlignLeft, ownerShown);
+    const int fuelLeft = left + ownerRoom + columnGap;
+    const QString fuelShown = line.elidedText(fuel, Qt::ElideRight, rect.right() - fuelLeft);
+    painter->drawText(QRect(fuelLeft, lineTop, rect.right() - fuelLeft, line.height()),
+                      Qt::AlignLeft, fuelShown);
+    painter->restore();
+}
