@@ -11,6 +11,7 @@
 #include "ui/overlay_host.h"
 #include "ui/overlay_route.h"
 #include "ui/providers.h"
+#include "ui/record_list_view.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_widget.h"
 
@@ -395,18 +396,18 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         m_skipped.append(base + QStringLiteral(": no add button"));
     }
 
-    // The first row's view, edit and delete buttons, where rows have button widgets.
-    const std::pair<const char *, const char *> actions[] = {
-        {"actionView", "-view"}, {"actionEdit", "-edit"}, {"actionDelete", "-delete-confirm"}};
-    for (const auto &[name, suffix] : actions) {
+    // The first row's view, edit and delete buttons, clicked where the row paints them.
+    const std::pair<RecordRowDelegate::Part, const char *> actions[] = {
+        {RecordRowDelegate::Part::View, "-view"},
+        {RecordRowDelegate::Part::Edit, "-edit"},
+        {RecordRowDelegate::Part::Delete, "-delete-confirm"}};
+    for (const auto &[part, suffix] : actions) {
         page = currentPage();
         if (!page)
             co_return;
-        const QString objectName = QString::fromLatin1(name);
-        if (!clickVisible(page,
-                          [&objectName](QWidget *b) { return b->objectName() == objectName; })) {
-            m_skipped.append(base + QStringLiteral(": no ") + objectName +
-                             QStringLiteral(" button"));
+        if (!co_await clickRowPart(page, part)) {
+            m_skipped.append(base + QStringLiteral(": no first row offering ") +
+                             QString::fromLatin1(suffix).mid(1));
             continue;
         }
         co_await settle();
@@ -429,6 +430,26 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         if (!window)
             co_return;
     }
+}
+
+QCoro::Task<bool> ScreenTour::clickRowPart(QWidget *page, RecordRowDelegate::Part part) {
+    QPointer<QWidget> window = m_window;
+    RecordListView *view = visibleChildren<RecordListView>(page).value(0);
+    if (!view || !view->model() || view->model()->rowCount() == 0)
+        co_return false;
+    const QPersistentModelIndex index = view->model()->index(0, 0);
+    if (view->partRect(index, part).isEmpty())
+        co_return false;
+    // The page scrolls the row into view; the click lands on the part's real pixels.
+    view->scrollTo(index);
+    co_await settle(100);
+    if (!window || !view || !index.isValid())
+        co_return false;
+    const QRect rect = view->partRect(index, part);
+    if (rect.isEmpty())
+        co_return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    co_return true;
 }
 
 QCoro::Task<> ScreenTour::shellStates() {
