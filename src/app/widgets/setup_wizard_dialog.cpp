@@ -51,6 +51,19 @@ public:
         const QSize content = widget() ? widget()->sizeHint() : QSize();
         return QSize(content.width() + frame, content.height() + frame);
     }
+    // The dialog's wrapped texts make it lay out height for width: the column then reports its
+    // full height there too.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return sizeHint().height(); }
+
+protected:
+    // A field that grows once polished (a multi-line box takes its height then) tells only the
+    // scroll area; the dialog around it must hear of it too.
+    bool event(QEvent *event) override {
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::event(event);
+    }
 };
 
 // Blanks count as content: only empty text fails.
