@@ -137,12 +137,18 @@ private slots:
         QVERIFY(steps);
         SetupStepNode *last = card->stepNode("loyalty");
         QTRY_VERIFY(last && last->isVisible());
-        // The row says that it goes on: its scroll bar shows, and at its end the last step is
-        // whole.
-        QTRY_VERIFY(steps->horizontalScrollBar()->isVisible());
-        QVERIFY(steps->horizontalScrollBar()->maximum() > 0);
+        // The row says that it goes on (a fade over the end that has more steps, since the
+        // program drags its rows without scroll bars), and at its end the last step is whole.
+        auto *moreRight = steps->findChild<QWidget *>("setupWizardMoreRight");
+        auto *moreLeft = steps->findChild<QWidget *>("setupWizardMoreLeft");
+        QVERIFY(moreRight && moreLeft);
+        QTRY_VERIFY(steps->horizontalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(moreRight->isVisible());
+        QVERIFY(!moreLeft->isVisible());
+        QCOMPARE(moreRight->geometry().right(), steps->viewport()->geometry().right());
         steps->horizontalScrollBar()->setValue(steps->horizontalScrollBar()->maximum());
-        QTest::qWait(20);
+        QTRY_VERIFY(!moreRight->isVisible());
+        QVERIFY(moreLeft->isVisible());
         const QRect shown(last->mapTo(steps->viewport(), QPoint(0, 0)), last->size());
         QVERIFY2(steps->viewport()->rect().contains(shown),
                  qPrintable(QStringLiteral("last step at %1..%2, row %3 wide")
