@@ -7,6 +7,7 @@
 #include "support/list_rows.h"
 #include "support/popup_menu_input.h"
 #include "support/test_registry.h"
+#include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/overlay_host.h"
@@ -127,6 +128,18 @@ private slots:
         QVERIFY(
             DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/customer-list")));
         QTRY_VERIFY(ListRows::count(ListRows::view(window.window())) > 0);
+
+        // A new customer's form offers the branches the backend holds.
+        click(window.visible(QStringLiteral("addButton")));
+        QTRY_VERIFY(window.visible<AppDropdown>(QStringLiteral("field_branch")));
+        auto *branch = window.visible<AppDropdown>(QStringLiteral("field_branch"));
+        QTRY_VERIFY(!branch->items().isEmpty());
+        QStringList branches;
+        for (const DropdownItem &item : branch->items())
+            branches << item.text;
+        QVERIFY2(branches.contains(QStringLiteral("Pune Main")), qPrintable(branches.join(", ")));
+        OverlayHost::of(window.window())->closeAll();
+        QTRY_VERIFY(!window.visible(QStringLiteral("field_branch")));
 
         // A refresh of the page asks the backend for the customers again.
         const QString customersAsked = QStringLiteral("GET /api/v1/users/customers -> 200");

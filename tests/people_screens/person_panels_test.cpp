@@ -5,14 +5,18 @@
 #include "people_kinds.h"
 #include "screen_window.h"
 #include "screens/users/person_detail_panel.h"
+#include "screens/users/person_screen_parts.h"
 #include "screens/users/user_detail_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/elided_label.h"
 #include "widgets/status_badge.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -311,6 +315,50 @@ private slots:
         }
         QCOMPARE(screen.findAll("noteRow").size(), 0);
         QVERIFY(app.server().requests().isEmpty());
+    }
+
+    void userDetailTabsShowTheirAmpersands() {
+        TestApp app;
+        ScreenWindow screen(
+            [](QWidget *parent) { return new UserDetailScreen(Json::object(), parent); });
+        auto *tabs = screen.find<QTabWidget>("userTabs");
+        QVERIFY(tabs);
+        // What the tab bar draws and reads out: a lone "&" would mark a mnemonic and vanish.
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(tabs->tabBar());
+        QVERIFY(bar);
+        QStringList shown;
+        for (int i = 0; i < bar->childCount(); ++i)
+            shown << bar->child(i)->text(QAccessible::Name);
+        QVERIFY(shown.contains(QStringLiteral("Jobs & Service Records")));
+        QVERIFY(shown.contains(QStringLiteral("Notes & Activity Log")));
+    }
+
+    void genderTexts_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("code 0") << "0"
+                                << "Male";
+        QTest::newRow("code 1") << "1"
+                                << "Female";
+        QTest::newRow("code 2") << "2"
+                                << "Other";
+        QTest::newRow("letter") << "F"
+                                << "Female";
+        QTest::newRow("word lower") << "male"
+                                    << "Male";
+        QTest::newRow("word mixed") << "fEmale"
+                                    << "Female";
+        QTest::newRow("other word") << "other"
+                                    << "Other";
+        QTest::newRow("as stored") << "x"
+                                   << "x";
+        QTest::newRow("empty") << ""
+                               << "-";
+    }
+    void genderTexts() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(PersonUi::formatGender(stored), shown);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "core/app_theme.h"
 #include "screens_fixtures.h"
 #include "support/test_registry.h"
 #include "ui/app_icon.h"
@@ -7,11 +8,14 @@
 #include "widgets/setup_wizard_dialog.h"
 #include "widgets/setup_wizard_widget.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 
 using namespace ScreenFixtures;
@@ -119,6 +123,38 @@ private slots:
         QCOMPARE(current->property("titleColor").value<QColor>(), QColor(Qt::black));
         QVERIFY(card->sampleDataButton()->isVisible());
         QVERIFY(card->sampleDataButton()->isEnabled());
+    }
+
+    void aRowWiderThanTheCardScrollsToItsLastStep() {
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        CardWindow window;
+        window.window()->resize(420, 600);
+        SetupWizardWidget *card = window.card();
+        QTRY_VERIFY(window.cardShown());
+        auto *steps = card->findChild<QScrollArea *>("setupWizardSteps");
+        QVERIFY(steps);
+        SetupStepNode *last = card->stepNode("loyalty");
+        QTRY_VERIFY(last && last->isVisible());
+        // The row says that it goes on (a fade over the end that has more steps, since the
+        // program drags its rows without scroll bars), and at its end the last step is whole.
+        auto *moreRight = steps->findChild<QWidget *>("setupWizardMoreRight");
+        auto *moreLeft = steps->findChild<QWidget *>("setupWizardMoreLeft");
+        QVERIFY(moreRight && moreLeft);
+        QTRY_VERIFY(steps->horizontalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(moreRight->isVisible());
+        QVERIFY(!moreLeft->isVisible());
+        QCOMPARE(moreRight->geometry().right(), steps->viewport()->geometry().right());
+        steps->horizontalScrollBar()->setValue(steps->horizontalScrollBar()->maximum());
+        QTRY_VERIFY(!moreRight->isVisible());
+        QVERIFY(moreLeft->isVisible());
+        const QRect shown(last->mapTo(steps->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY2(steps->viewport()->rect().contains(shown),
+                 qPrintable(QStringLiteral("last step at %1..%2, row %3 wide")
+                                .arg(shown.left())
+                                .arg(shown.right())
+                                .arg(steps->viewport()->width())));
     }
 
     void aHeldChecklistIsShownWithoutAskingAgain() {
@@ -407,6 +443,32 @@ private slots:
         // "&&" shows one "&" (a single one would mark a shortcut letter).
         QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Save && Continue"));
         QVERIFY(!dialog->findChild<QLabel *>("unknownStepText"));
+    }
+
+    void theLastFieldShowsWholeInAWindowWithRoom() {
+        // A small font: the fields' boxes keep their paddings while the text lines shrink, which
+        // is where a column sized by lines of text cut the last field short.
+        const QFont appFont = QApplication::font();
+        QFont small = AppTheme::lightTheme().font;
+        small.setPixelSize(6);
+        QApplication::setFont(small);
+        const auto restore = qScopeGuard([appFont] { QApplication::setFont(appFont); });
+        TestApp app;
+        DialogWindow window;
+        window.window()->resize(1366, 768);
+        SetupWizardDialog *dialog = window.open("settings", "Garage Settings");
+        QVERIFY(dialog);
+        auto *fields = dialog->findChild<QScrollArea *>("setupDialogFields");
+        QVERIFY(fields);
+        AppTextField *address = dialog->field("address");
+        QTRY_VERIFY(address->isVisible() && address->height() > 0);
+        const QRect shown(address->mapTo(fields->viewport(), QPoint(0, 0)), address->size());
+        QVERIFY2(shown.top() >= 0 && shown.bottom() <= fields->viewport()->rect().bottom(),
+                 qPrintable(QStringLiteral("address at %1..%2, fields %3 high")
+                                .arg(shown.top())
+                                .arg(shown.bottom())
+                                .arg(fields->viewport()->height())));
+        QTRY_VERIFY(!fields->verticalScrollBar()->isVisible());
     }
 
     void sendsTheFilledFieldsAsTypedThenReloads_data() {

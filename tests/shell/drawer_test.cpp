@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using namespace ShellFrameFixtures;
 
@@ -171,6 +172,55 @@ private slots:
         };
         QCOMPARE(rightEdge(lit), QColor::fromRgb(0xFF1ABB9C));
         QVERIFY(rightEdge(plain) != QColor::fromRgb(0xFF1ABB9C));
+    }
+
+    void anActiveGroupKeepsItsIconVisible() {
+        // The icon's box at the header's left: bright strokes over the navy drawer, whether or
+        // not one of the group's pages is open.
+        const auto brightIconPixels = [](AppDrawer &drawer) {
+            auto *header = entry(&drawer, QStringLiteral("drawerGroup:Users"));
+            // Grabbed with the drawer's gradient behind it, as it shows.
+            const QImage image =
+                drawer.grab(QRect(header->mapTo(&drawer, QPoint(0, 0)), header->size())).toImage();
+            const qreal ratio = image.devicePixelRatio();
+            int bright = 0;
+            for (int y = (header->height() - 20) / 2; y < (header->height() + 20) / 2; ++y)
+                for (int x = 12; x < 32; ++x)
+                    if (QColor::fromRgb(image.pixel(int(x * ratio), int(y * ratio))).lightness() >
+                        180)
+                        ++bright;
+            return bright;
+        };
+        AppDrawer plain(QStringLiteral("/dashboard"), true, nullptr);
+        plain.resize(AppDrawer::dockedWidth, 900);
+        plain.show();
+        AppDrawer active(QStringLiteral("/customer-list"), true, nullptr);
+        active.resize(AppDrawer::dockedWidth, 900);
+        active.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&active));
+        QVERIFY(entry(&active, QStringLiteral("drawerGroup:Users"))->property("active").toBool());
+        QVERIFY(brightIconPixels(plain) > 10);
+        QVERIFY2(brightIconPixels(active) > 10, "the active group's icon vanished");
+    }
+
+    void theListScrollsToItsLastEntry() {
+        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        drawer.resize(AppDrawer::dockedWidth, 768 - 64);
+        drawer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&drawer));
+        auto *list = drawer.findChild<QScrollArea *>(QStringLiteral("drawerList"));
+        QVERIFY(list);
+        auto *last = entry(&drawer, QStringLiteral("drawerItem:/invoice-templates"));
+        QVERIFY(last);
+        // Scrolled to the end, as far as the wheel goes: the last entry shows whole.
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QTest::qWait(20);
+        const QRect shown(last->mapTo(list->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY2(list->viewport()->rect().contains(shown),
+                 qPrintable(QStringLiteral("entry at %1..%2, list %3 high")
+                                .arg(shown.top())
+                                .arg(shown.bottom())
+                                .arg(list->viewport()->height())));
     }
 
     void aGroupHeaderOpensAndClosesAndNavigatesNowhere() {

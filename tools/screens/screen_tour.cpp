@@ -70,23 +70,6 @@ BusyButton *submitButton(QWidget *root) {
     return last;
 }
 
-// Clicks a part of the first row of the visible painted list (rows drawn by a delegate have no
-// button widgets); false when no such row shows that part.
-bool clickFirstPaintedRow(QWidget *root, RecordRowDelegate::Part part) {
-    if (!root)
-        return false;
-    for (RecordListView *view : root->findChildren<RecordListView *>()) {
-        if (!view->isVisible() || !view->model() || view->model()->rowCount() == 0)
-            continue;
-        const QRect rect = view->partRect(view->model()->index(0, 0), part);
-        if (rect.isEmpty())
-            continue;
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-        return true;
-    }
-    return false;
-}
-
 template <class Record> std::optional<std::any> firstOf(const QList<Record> &records) {
     if (records.isEmpty())
         return std::nullopt;
@@ -417,22 +400,18 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         m_skipped.append(base + QStringLiteral(": no add button"));
     }
 
-    // The first row's view, edit and delete buttons (button widgets, or a painted row's parts).
-    using Part = RecordRowDelegate::Part;
-    const std::tuple<const char *, const char *, Part> actions[] = {
-        {"actionView", "-view", Part::View},
-        {"actionEdit", "-edit", Part::Edit},
-        {"actionDelete", "-delete-confirm", Part::Delete}};
-    for (const auto &[name, suffix, part] : actions) {
+    // The first row's view, edit and delete buttons, clicked where the row paints them.
+    const std::pair<RecordRowDelegate::Part, const char *> actions[] = {
+        {RecordRowDelegate::Part::View, "-view"},
+        {RecordRowDelegate::Part::Edit, "-edit"},
+        {RecordRowDelegate::Part::Delete, "-delete-confirm"}};
+    for (const auto &[part, suffix] : actions) {
         page = currentPage();
         if (!page)
             co_return;
-        const QString objectName = QString::fromLatin1(name);
-        if (!clickVisible(page,
-                          [&objectName](QWidget *b) { return b->objectName() == objectName; }) &&
-            !clickFirstPaintedRow(page, part)) {
-            m_skipped.append(base + QStringLiteral(": no ") + objectName +
-                             QStringLiteral(" button"));
+        if (!co_await clickRowPart(page, part)) {
+            m_skipped.append(base + QStringLiteral(": no first row offering ") +
+                             QString::fromLatin1(suffix).mid(1));
             continue;
         }
         co_await settle();
@@ -455,6 +434,26 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         if (!window)
             co_return;
     }
+}
+
+QCoro::Task<bool> ScreenTour::clickRowPart(QWidget *page, RecordRowDelegate::Part part) {
+    QPointer<QWidget> window = m_window;
+    RecordListView *view = visibleChildren<RecordListView>(page).value(0);
+    if (!view || !view->model() || view->model()->rowCount() == 0)
+        co_return false;
+    const QPersistentModelIndex index = view->model()->index(0, 0);
+    if (view->partRect(index, part).isEmpty())
+        co_return false;
+    // The page scrolls the row into view; the click lands on the part's real pixels.
+    view->scrollTo(index);
+    co_await settle(100);
+    if (!window || !view || !index.isValid())
+        co_return false;
+    const QRect rect = view->partRect(index, part);
+    if (rect.isEmpty())
+        co_return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    co_return true;
 }
 
 QCoro::Task<> ScreenTour::shellStates() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/record_row_delegate.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QMap>
@@ -56,6 +58,9 @@ private:
     QCoro::Task<> listStates(const QString &base);
     QCoro::Task<> formValidation(const QString &base, QWidget *root);
     QCoro::Task<> shellStates();
+    // Clicks that part of the page's first list row where the row paints it; false when no row
+    // shows it.
+    QCoro::Task<bool> clickRowPart(QWidget *page, RecordRowDelegate::Part part);
     // The first held record of this argument type, as a route argument; none when none is held.
     std::optional<std::any> sampleArgument(const QString &type) const;
 

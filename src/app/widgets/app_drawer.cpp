@@ -238,7 +238,8 @@ protected:
         case Kind::GroupHeader:
             if (m_lit) {
                 painter.fillPath(shape, withAlpha(AppTheme::white, 0.07));
-                iconColour = AppTheme::primary;
+                // Navy would vanish into the drawer's navy gradient: the icon stays white.
+                iconColour = AppTheme::white;
                 textColour = AppTheme::white;
                 weight = QFont::Bold;
             }

@@ -1,6 +1,7 @@
 #include "widgets/record_detail_panel.h"
 
 #include "core/app_theme.h"
+#include "ui/label_text.h"
 #include "ui/navigator.h"
 #include "widgets/record_ui.h"
 
@@ -98,6 +99,6 @@ QTabWidget *RecordDetailPanel::tabs(const QList<DetailTab> &table, const QString
     tabs->setDocumentMode(true);
     tabs->setUsesScrollButtons(true);
     for (const DetailTab &tab : table)
-        tabs->addTab(tab.build(), tab.title);
+        tabs->addTab(tab.build(), LabelText::literal(tab.title));
     return tabs;
 }

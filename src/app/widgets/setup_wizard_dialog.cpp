@@ -39,6 +39,33 @@ const QString kDialogStyle = QStringLiteral(
     " border-radius: 8px; padding: 10px 12px; }"
     " QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid @primary; }");
 
+// The fields' column, as tall as its fields: a plain scroll area asks for no more than 24 lines of
+// text and so cut the last field short although the window had room. Where the window is too low
+// for the dialog, the column scrolls and shows its scroll bar.
+class FieldScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return QSize(content.width() + frame, content.height() + frame);
+    }
+    // The dialog's wrapped texts make it lay out height for width: the column then reports its
+    // full height there too.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return sizeHint().height(); }
+
+protected:
+    // A field that grows once polished (a multi-line box takes its height then) tells only the
+    // scroll area; the dialog around it must hear of it too.
+    bool event(QEvent *event) override {
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::event(event);
+    }
+};
+
 // Blanks count as content: only empty text fails.
 std::optional<QString> requiredCheck(const QString &text) {
     if (text.isEmpty())
@@ -77,12 +104,12 @@ SetupWizardDialog::SetupWizardDialog(SetupWizardStep step, QWidget *parent)
     column->addWidget(text);
     column->addSpacing(16);
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new FieldScrollArea(this);
     scroll->setObjectName(QStringLiteral("setupDialogFields"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->viewport()->setAutoFillBackground(false);
     auto *fields = new QWidget;
     fields->setObjectName(QStringLiteral("setupDialogFieldList"));

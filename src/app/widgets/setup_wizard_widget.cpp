@@ -27,6 +27,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -127,6 +128,58 @@ Route::PageBuilder builderFor(const SetupWizardWidget::StepForm &form) {
     }
     return [name](QWidget *parent) { return placeholderContent(name, parent); };
 }
+
+// A white fade over one end of the step row while steps lie beyond that end: the row drags
+// sideways without a scroll bar, and the fade shows that it goes on instead of a step cut short.
+class EdgeFade : public QWidget {
+public:
+    static constexpr int width = 48;
+
+    EdgeFade(QScrollArea *area, Qt::Edge edge)
+        : QWidget(area)
+        , m_area(area)
+        , m_edge(edge) {
+        setObjectName(edge == Qt::RightEdge ? QStringLiteral("setupWizardMoreRight")
+                                            : QStringLiteral("setupWizardMoreLeft"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QScrollBar *bar = area->horizontalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, [this] { follow(); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { follow(); });
+        area->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_area && event->type() == QEvent::Resize)
+            follow();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        QLinearGradient gradient(rect().topLeft(), rect().topRight());
+        QColor clear = AppTheme::white;
+        clear.setAlphaF(0);
+        gradient.setColorAt(m_edge == Qt::RightEdge ? 0 : 1, clear);
+        gradient.setColorAt(m_edge == Qt::RightEdge ? 1 : 0, AppTheme::white);
+        painter.fillRect(rect(), gradient);
+    }
+
+private:
+    void follow() {
+        const QScrollBar *bar = m_area->horizontalScrollBar();
+        const QRect port = m_area->viewport()->geometry();
+        const int x = m_edge == Qt::RightEdge ? port.right() + 1 - width : port.left();
+        setGeometry(x, port.top(), width, port.height());
+        setVisible(m_edge == Qt::RightEdge ? bar->value() < bar->maximum()
+                                           : bar->value() > bar->minimum());
+        raise();
+    }
+
+    QScrollArea *m_area;
+    Qt::Edge m_edge;
+};
 
 } // namespace
 
@@ -527,6 +580,8 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     m_stepsOpacity = new QGraphicsOpacityEffect(m_stepsArea);
     m_stepsOpacity->setEnabled(false);
     m_stepsArea->setGraphicsEffect(m_stepsOpacity);
+    new EdgeFade(m_stepsArea, Qt::LeftEdge);
+    new EdgeFade(m_stepsArea, Qt::RightEdge);
 
     connect(m_header, &Header::clicked, this, [this] { setExpanded(!m_isExpanded); });
     connect(m_sampleButton, &QPushButton::clicked, this, [this] { addSampleData(); });

@@ -12,10 +12,13 @@ QString formatGender(const std::optional<QString> &gender) {
     if (*gender == QLatin1String("2"))
         return QStringLiteral("Other");
     const QString lower = gender->toLower();
-    if (lower == QLatin1String("m"))
+    // Servers also store the words themselves, often lower-cased.
+    if (lower == QLatin1String("m") || lower == QLatin1String("male"))
         return QStringLiteral("Male");
-    if (lower == QLatin1String("f"))
+    if (lower == QLatin1String("f") || lower == QLatin1String("female"))
         return QStringLiteral("Female");
+    if (lower == QLatin1String("other"))
+        return QStringLiteral("Other");
     return *gender;
 }
 

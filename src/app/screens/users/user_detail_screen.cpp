@@ -6,6 +6,7 @@
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "ui/label_text.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
@@ -180,7 +181,7 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     m_servicesList = new QVBoxLayout;
     m_servicesList->setSpacing(0);
     jobsColumn->addLayout(m_servicesList);
-    tabs->addTab(jobs, QStringLiteral("Jobs & Service Records"));
+    tabs->addTab(jobs, LabelText::literal(QStringLiteral("Jobs & Service Records")));
 
     QWidget *notesCard = nullptr;
     QWidget *notesTab = scrollingCard(notesCard);
@@ -202,7 +203,7 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     m_notesList = new QVBoxLayout;
     m_notesList->setSpacing(0);
     notesColumn->addLayout(m_notesList);
-    tabs->addTab(notesTab, QStringLiteral("Notes & Activity Log"));
+    tabs->addTab(notesTab, LabelText::literal(QStringLiteral("Notes & Activity Log")));
     column->addWidget(RecordUi::divider(this));
     column->addWidget(tabs, 1);
 
