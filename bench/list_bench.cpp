@@ -282,8 +282,21 @@ int main(int argc, char *argv[]) {
         names << customer.fullName();
 
     const double before = residentMegabytes("VmRSS:");
-    const Figures bare = bareRun(names, runs);
-    const Figures page = pageRun(root, runs);
+    // One of each in turn: a change in the machine's load weighs on both sides alike.
+    Figures bare;
+    Figures page;
+    for (int run = 0; run < runs; ++run) {
+        const Figures b = bareRun(names, 1);
+        const Figures p = pageRun(root, 1);
+        bare.show << b.show;
+        bare.keystroke << b.keystroke;
+        bare.notification << b.notification;
+        bare.scroll << b.scroll;
+        page.show << p.show;
+        page.keystroke << p.keystroke;
+        page.notification << p.notification;
+        page.scroll << p.scroll;
+    }
 
     std::printf("%d customers held, median of %d runs, Release build, offscreen\n", count, runs);
     print("first show", page.show, bare.show);

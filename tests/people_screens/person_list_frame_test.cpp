@@ -240,6 +240,38 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(200, card->height() - 1)), 0);
         QCOMPARE(QColor(image.pixel(200, 100)), QColor(Qt::white));
     }
+
+    void aTallCardPaintsItsSidesAsAShortOne() {
+        const auto rendered = [](int height) {
+            auto *card = new DataTableCard({.title = QStringLiteral("Customers")});
+            std::unique_ptr<QWidget> owner(card);
+            card->resize(400, height);
+            QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            // The frame alone, without the heading over it.
+            card->render(&image, {}, {}, {});
+            return image;
+        };
+        // Short enough to be drawn as one rounded frame; the tall one is filled between corners.
+        // Antialiased edges may round one step apart.
+        const QImage shortCard = rendered(70);
+        const QImage tallCard = rendered(3000);
+        const auto same = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2 &&
+                   qAbs(qBlue(a) - qBlue(b)) <= 2 && qAbs(qAlpha(a) - qAlpha(b)) <= 2;
+        };
+        for (int x = 0; x < 400; ++x)
+            QVERIFY2(same(tallCard.pixel(x, 1500), shortCard.pixel(x, 30)),
+                     qPrintable(QString::number(x)));
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                QVERIFY2(same(tallCard.pixel(x, y), shortCard.pixel(x, y)),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                QVERIFY2(same(tallCard.pixel(x, 2999 - y), shortCard.pixel(x, 69 - y)),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+    }
 };
 
 KESTROVE_TEST(PersonListFrameTest)

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -147,18 +148,45 @@ void DataTableCard::paintEvent(QPaintEvent *event) {
     if (card.height() <= 0)
         return;
 
-    // A faint shadow under the frame: rings of a few pixels, falling off outwards.
-    painter.setPen(Qt::NoPen);
-    for (int ring = 3; ring >= 1; --ring) {
-        QColor shade = AppTheme::cardShadow;
-        shade.setAlphaF(shade.alphaF() / ring);
-        painter.setBrush(shade);
-        const QRectF around = card.adjusted(-ring / 3.0, 0, ring / 3.0, ring + 1.0);
-        painter.drawRoundedRect(around, cornerRadius + ring, cornerRadius + ring);
+    const auto drawFrame = [&painter](const QRectF &frame) {
+        // A faint shadow under the frame: rings of a few pixels, falling off outwards. Each ring
+        // is only the band outside the card (the card covers the rest).
+        painter.setPen(Qt::NoPen);
+        for (int ring = 3; ring >= 1; --ring) {
+            QColor shade = AppTheme::cardShadow;
+            shade.setAlphaF(shade.alphaF() / ring);
+            const QRectF around = frame.adjusted(-ring / 3.0, 0, ring / 3.0, ring + 1.0);
+            QPainterPath band;
+            band.setFillRule(Qt::OddEvenFill);
+            band.addRoundedRect(around, cornerRadius + ring, cornerRadius + ring);
+            band.addRoundedRect(frame, cornerRadius, cornerRadius);
+            painter.fillPath(band, shade);
+        }
+        painter.setPen(QPen(kBorder, 1));
+        painter.setBrush(AppTheme::white);
+        painter.drawRoundedRect(frame, cornerRadius, cornerRadius);
+    };
+
+    // Between the corners the frame is a white area between two border columns: filled as plain
+    // rectangles, as antialiased paths the size of the screen cost more than the rows inside.
+    const int middleTop = qCeil(card.top()) + cornerRadius + 1;
+    const int middleBottom = qFloor(card.bottom()) - cornerRadius - 1;
+    if (middleBottom - middleTop < 4 * cornerRadius) {
+        drawFrame(card);
+        return;
     }
-    painter.setPen(QPen(kBorder, 1));
-    painter.setBrush(AppTheme::white);
-    painter.drawRoundedRect(card, cornerRadius, cornerRadius);
+    const int right = width() - 1;
+    painter.fillRect(QRect(1, middleTop, right - 1, middleBottom - middleTop), AppTheme::white);
+    painter.fillRect(QRect(0, middleTop, 1, middleBottom - middleTop), kBorder);
+    painter.fillRect(QRect(right, middleTop, 1, middleBottom - middleTop), kBorder);
+
+    painter.save();
+    painter.setClipRect(QRect(0, 0, width(), middleTop));
+    drawFrame(QRectF(card.left(), card.top(), card.width(), middleTop + cornerRadius - card.top()));
+    painter.restore();
+    painter.setClipRect(QRect(0, middleBottom, width(), height() - middleBottom));
+    drawFrame(QRectF(card.left(), middleBottom - cornerRadius, card.width(),
+                     card.bottom() - (middleBottom - cornerRadius)));
 }
 
 ActionButtonsRow::ActionButtonsRow(Handler onView, Handler onEdit, Handler onDelete,
