@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+
+#include <algorithm>
 
 namespace {
 // Icon names are plain words joined by dashes; anything else could point outside the icon folder.
@@ -30,6 +33,67 @@ QByteArray svgSource(const QString &name) {
     sources.insert(name, source);
     return source;
 }
+
+// Draws an icon at the size and pixel ratio it is shown at, when it is first shown: a screen at
+// one ratio never pays for rasters at another. Like a pixmap icon with rasters at 1x and 2x, it
+// gives at most twice its own size in device pixels; the disabled and selected looks derive from
+// the normal raster as they do for pixmap icons.
+class TintedIconEngine : public QIconEngine {
+public:
+    TintedIconEngine(const QString &name, const QColor &colour, int size)
+        : m_name(name)
+        , m_colour(colour)
+        , m_size(size) {}
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
+        const int side = shownSide(size);
+        return QSize(side, side);
+    }
+
+    // `size` is in device pixels: beyond the icon's own size it stands for a higher pixel ratio.
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        const int side = shownSide(size);
+        if (side <= 0)
+            return {};
+        QPixmap raster = side > m_size
+                             ? AppIcon::pixmap(m_name, m_colour, m_size, qreal(side) / m_size)
+                             : AppIcon::pixmap(m_name, m_colour, side, 1.0);
+        raster.setDevicePixelRatio(1.0);
+        if (mode == QIcon::Normal || raster.isNull())
+            return raster;
+        return QIcon(raster).pixmap(raster.size(), 1.0, mode, state);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        QPixmap result = pixmap((QSizeF(size) * scale).toSize(), mode, state);
+        result.setDevicePixelRatio(scale);
+        return result;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap((QSizeF(rect.size()) * scale).toSize(), mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(m_size, m_size), QSize(2 * m_size, 2 * m_size)};
+    }
+
+    QIconEngine *clone() const override { return new TintedIconEngine(m_name, m_colour, m_size); }
+
+    QString key() const override { return QStringLiteral("AppIcon"); }
+
+private:
+    int shownSide(const QSize &size) const {
+        return std::min({size.width(), size.height(), 2 * m_size});
+    }
+
+    QString m_name;
+    QColor m_colour;
+    int m_size;
+};
 } // namespace
 
 bool AppIcon::exists(const QString &name) {
@@ -81,8 +145,7 @@ QPixmap AppIcon::pixmap(const QString &name, const QColor &colour, int size, qre
 QIcon AppIcon::icon(const QString &name, const QColor &colour, int size) {
     if (!exists(name))
         return {};
-    QIcon result;
-    result.addPixmap(pixmap(name, colour, size, 1.0));
-    result.addPixmap(pixmap(name, colour, size, 2.0));
-    return result;
+    if (size <= 0)
+        return {};
+    return QIcon(new TintedIconEngine(name, colour, size));
 }

@@ -113,6 +113,44 @@ private slots:
         QCOMPARE(navyPixels(), 0);
     }
 
+    // The window's style sheet draws the page: the white title over its sky-blue accent, the
+    // white round exit button, white fields with navy text and the navy "LOG IN" button.
+    void theWindowsStyleSheetDrawsThePage_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("atLeastPercent");
+        QTest::newRow("title") << QStringLiteral("loginTitle") << QColor(AppTheme::white) << 5;
+        QTest::newRow("accent") << QStringLiteral("loginTitleAccent") << QColor(AppTheme::focusSky)
+                                << 60;
+        QTest::newRow("exit button")
+            << QStringLiteral("exitButton") << QColor(AppTheme::white) << 50;
+        QTest::newRow("login field")
+            << QStringLiteral("loginField") << QColor(AppTheme::white) << 50;
+        QTest::newRow("button") << QStringLiteral("loginButton") << QColor(AppTheme::primary) << 50;
+    }
+    void theWindowsStyleSheetDrawsThePage() {
+        QFETCH(QString, name);
+        QFETCH(QColor, colour);
+        QFETCH(int, atLeastPercent);
+        TestApp app;
+        Harness h;
+        h.window()->setStyleSheet(AppTheme::lightTheme().styleSheet);
+        LoginScreen *login = h.login();
+        QVERIFY(login);
+        auto *widget = login->findChild<QWidget *>(name);
+        QVERIFY(widget);
+        const QImage image = widget->grab().toImage();
+        int matching = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    ++matching;
+        QVERIFY2(matching * 100 >= atLeastPercent * image.width() * image.height(),
+                 qPrintable(QStringLiteral("%1 of %2 pixels")
+                                .arg(matching)
+                                .arg(image.width() * image.height())));
+    }
+
     void emptyFieldsAreRefusedWithAMessage_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");

@@ -48,6 +48,35 @@ private slots:
         QVERIFY(!AppIcon::icon(QStringLiteral("menu"), Qt::black).isNull());
     }
 
+    // An icon is drawn sharp at the pixel ratio it is shown at, in its colour, and like an icon
+    // with rasters at 1x and 2x never beyond twice its size; the disabled look derives from it.
+    void iconRastersAtTheShownRatio_data() {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("devicePixels");
+        QTest::newRow("own size at 1x") << 20 << 1.0 << QSize(20, 20);
+        QTest::newRow("own size at 2x") << 20 << 2.0 << QSize(40, 40);
+        QTest::newRow("smaller") << 16 << 1.0 << QSize(16, 16);
+        QTest::newRow("larger") << 32 << 1.0 << QSize(32, 32);
+        QTest::newRow("beyond twice its size") << 64 << 1.0 << QSize(40, 40);
+    }
+    void iconRastersAtTheShownRatio() {
+        QFETCH(int, asked);
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, devicePixels);
+        const QColor navy(0x2B, 0x43, 0x56);
+        const QIcon icon = AppIcon::icon(QStringLiteral("user"), navy, 20);
+        const QPixmap shown = icon.pixmap(QSize(asked, asked), ratio);
+        QCOMPARE(shown.size(), devicePixels);
+        QCOMPARE(opaqueColours(shown), QSet<QRgb>{navy.rgb() & 0xFFFFFF});
+        if (ratio == 1.0)
+            QCOMPARE(icon.actualSize(QSize(asked, asked)), devicePixels);
+
+        const QPixmap disabled = icon.pixmap(QSize(asked, asked), ratio, QIcon::Disabled);
+        QCOMPARE(disabled.size(), devicePixels);
+        QVERIFY(disabled.toImage() != shown.toImage());
+    }
+
     void translucentColourGivesTranslucentStrokes() {
         const QPixmap pixmap =
             AppIcon::pixmap(QStringLiteral("minus"), QColor(0, 0, 0, 128), 24, 1.0);

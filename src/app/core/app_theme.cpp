@@ -242,6 +242,98 @@ QToolTip {
     border: none;
     padding: 4px 8px;
 }
+
+/* The login page: white and sky blue on the frosted panel over the picture. Its fields keep
+   their light border when an error is shown (the error text says it). */
+#loginScreen QScrollArea#loginPanelScroll, #loginScreen QWidget#loginForm {
+    background: transparent;
+}
+#loginScreen QLabel#loginTitle {
+    color: @white;
+    background: transparent;
+}
+#loginScreen QFrame#loginTitleAccent {
+    background: @focusSky;
+    border-radius: 2px;
+}
+#loginScreen #loginField QLineEdit, #loginScreen #passwordField QLineEdit {
+    background: @white;
+    color: @loginBackground;
+    border: 1px solid @white/60;
+    border-radius: 10px;
+    padding: 11px 8px;
+    font-size: 14px;
+    lineedit-password-character: 8226;
+}
+#loginScreen #loginField QLineEdit:focus, #loginScreen #passwordField QLineEdit:focus {
+    border: 1px solid @focusSky;
+}
+#loginScreen #loginField QLabel#errorText, #loginScreen #passwordField QLabel#errorText {
+    color: @errorOnDark;
+}
+#loginScreen QPushButton#loginButton, #loginScreen QPushButton#loginButton:disabled {
+    background: @primary;
+    color: @white;
+    border: none;
+    border-radius: 10px;
+    font-weight: 600;
+    letter-spacing: 1px;
+}
+#loginScreen QToolButton#exitButton {
+    background: @white;
+    border: none;
+    border-radius: 22px;
+}
+
+/* The forgot-password page: a white card on the page background. */
+QWidget#forgotPasswordScreen, #forgotPasswordScreen QScrollArea#forgotPasswordScroll,
+#forgotPasswordScreen QWidget#forgotPasswordBody {
+    background: @pageBackground;
+}
+#forgotPasswordScreen QFrame#forgotPasswordAppBar {
+    background: @white;
+    border-bottom: 1px solid @hairline;
+}
+#forgotPasswordAppBar QLabel#appBarTitle {
+    color: @ink;
+    border: none;
+}
+#forgotPasswordScreen QFrame#forgotPasswordCard {
+    background: @white;
+    border-radius: 16px;
+}
+#forgotPasswordCard QLabel#forgotPasswordIcon {
+    background: @avatarTint;
+    border-radius: 30px;
+}
+#forgotPasswordCard QLabel#forgotPasswordHeading {
+    color: @ink;
+}
+#forgotPasswordCard QLabel#forgotPasswordText {
+    color: @inkMuted;
+    font-size: 14px;
+}
+#forgotPasswordCard #emailField QLineEdit {
+    background: @fieldFill;
+    color: @ink;
+    border: 1px solid @fieldBorder;
+    border-radius: 10px;
+    padding: 11px 8px;
+    font-size: 14px;
+}
+#forgotPasswordCard #emailField QLineEdit:focus {
+    border: 1px solid @primary;
+}
+#forgotPasswordCard QFrame#resetLinkSentBox {
+    background: @successTint;
+    border: 1px solid @success;
+    border-radius: 10px;
+}
+#resetLinkSentBox QLabel#resetLinkSentIcon, #resetLinkSentBox QLabel#resetLinkSentText {
+    color: @success;
+    border: none;
+    background: transparent;
+}
 )";
 
 // The colour tokens by name, for style sheets.
@@ -382,7 +474,10 @@ void AppTheme::setButtonStyle(QWidget *button, ButtonStyle style) {
     if (!button)
         return;
     button->setProperty("buttonStyle", styleName(style));
-    // A property the style sheet selects on takes effect at the next polish.
+    // A property the style sheet selects on takes effect at the next polish: a button not yet
+    // shown is polished once, when it is, with the property already set.
+    if (!button->testAttribute(Qt::WA_WState_Polished))
+        return;
     button->style()->unpolish(button);
     button->style()->polish(button);
 }

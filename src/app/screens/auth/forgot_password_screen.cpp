@@ -39,10 +39,9 @@ QPushButton *raisedButton(const QString &text, const QString &objectName, QWidge
 
 ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
     : QWidget(parent) {
+    // The window's one style sheet draws the page, selected by its widgets' object names.
     setObjectName(QStringLiteral("forgotPasswordScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(AppTheme::sheet(
-        QStringLiteral("QWidget#forgotPasswordScreen { background: @pageBackground; }")));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -53,9 +52,6 @@ ForgotPasswordScreen::ForgotPasswordScreen(QWidget *parent)
     scroll->setObjectName(QStringLiteral("forgotPasswordScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(AppTheme::sheet(
-        QStringLiteral("QScrollArea#forgotPasswordScroll,"
-                       " QWidget#forgotPasswordBody { background: @pageBackground; }")));
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("forgotPasswordBody"));
     auto *bodyLayout = new QVBoxLayout(body);
@@ -79,9 +75,6 @@ QWidget *ForgotPasswordScreen::buildAppBar() {
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("forgotPasswordAppBar"));
     bar->setFixedHeight(56);
-    bar->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("QFrame#forgotPasswordAppBar { background: @white;"
-                                       " border-bottom: 1px solid @hairline; }")));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 16, 0);
     row->setSpacing(8);
@@ -103,7 +96,6 @@ QWidget *ForgotPasswordScreen::buildAppBar() {
     font.setPixelSize(20);
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
-    title->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @ink; border: none;")));
     row->addWidget(title);
     row->addStretch(1);
     return bar;
@@ -114,8 +106,6 @@ QWidget *ForgotPasswordScreen::buildCard() {
     card->setObjectName(QStringLiteral("forgotPasswordCard"));
     card->setMaximumWidth(cardMaxWidth);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    card->setStyleSheet(AppTheme::sheet(
-        QStringLiteral("QFrame#forgotPasswordCard { background: @white; border-radius: 16px; }")));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
@@ -125,8 +115,6 @@ QWidget *ForgotPasswordScreen::buildCard() {
     circle->setFixedSize(60, 60);
     circle->setAlignment(Qt::AlignCenter);
     circle->setPixmap(AppIcon::pixmap(QStringLiteral("rotate-ccw-key"), kNavy, 30));
-    circle->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("background: @avatarTint; border-radius: 30px;")));
     column->addWidget(circle, 0, Qt::AlignHCenter);
     column->addSpacing(20);
 
@@ -137,7 +125,6 @@ QWidget *ForgotPasswordScreen::buildCard() {
     headingFont.setPixelSize(24);
     headingFont.setWeight(QFont::Bold);
     heading->setFont(headingFont);
-    heading->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @ink;")));
     column->addWidget(heading);
     column->addSpacing(10);
 
@@ -147,7 +134,6 @@ QWidget *ForgotPasswordScreen::buildCard() {
     text->setObjectName(QStringLiteral("forgotPasswordText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @inkMuted; font-size: 14px;")));
     column->addWidget(text);
     column->addSpacing(28);
 
@@ -156,10 +142,6 @@ QWidget *ForgotPasswordScreen::buildCard() {
     m_emailField->setHint(QStringLiteral("Enter your registered email"));
     m_emailField->setPrefixIcon(AppIcon::icon(QStringLiteral("mail"), kIconGrey, 20));
     m_emailField->setInputKind(AppTextField::InputKind::Email);
-    m_emailField->setStyleSheet(AppTheme::sheet(QStringLiteral(
-        "QLineEdit { background: @fieldFill; color: @ink; border: 1px solid @fieldBorder;"
-        " border-radius: 10px; padding: 11px 8px; font-size: 14px; }"
-        " QLineEdit:focus { border: 1px solid @primary; }")));
     column->addWidget(m_emailField);
     column->addSpacing(20);
 
@@ -170,16 +152,12 @@ QWidget *ForgotPasswordScreen::buildCard() {
 
     m_sentBox = new QFrame(card);
     m_sentBox->setObjectName(QStringLiteral("resetLinkSentBox"));
-    m_sentBox->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("QFrame#resetLinkSentBox { background: @successTint;"
-                                       " border: 1px solid %1; border-radius: 10px; }")
-                            .arg(kGreen.name())));
     auto *sentRow = new QHBoxLayout(m_sentBox);
     sentRow->setContentsMargins(16, 14, 16, 14);
     sentRow->setSpacing(12);
     auto *check = new QLabel(m_sentBox);
     check->setPixmap(AppIcon::pixmap(QStringLiteral("check-circle"), kGreen, 22));
-    check->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    check->setObjectName(QStringLiteral("resetLinkSentIcon"));
     sentRow->addWidget(check, 0, Qt::AlignTop);
     auto *sentText = new QLabel(sentMessage, m_sentBox);
     sentText->setObjectName(QStringLiteral("resetLinkSentText"));
@@ -189,8 +167,6 @@ QWidget *ForgotPasswordScreen::buildCard() {
     QFont sentFont = sentText->font();
     sentFont.setWeight(QFont::DemiBold);
     sentText->setFont(sentFont);
-    sentText->setStyleSheet(
-        QStringLiteral("color: %1; border: none; background: transparent;").arg(kGreen.name()));
     sentRow->addWidget(sentText, 1);
     m_sentBox->hide();
     column->addWidget(m_sentBox);

@@ -38,7 +38,6 @@ namespace {
 
 constexpr QColor kPageNavy = AppTheme::loginBackground;
 constexpr QColor kNavy = AppTheme::primary;
-constexpr QColor kSkyBlue = AppTheme::focusSky;
 constexpr QColor kErrorRed = AppTheme::error;
 constexpr QColor kSuccessGreen = AppTheme::success;
 constexpr QColor kIconGrey = AppTheme::fieldIcon;
@@ -57,13 +56,6 @@ constexpr int kExitButtonSize = 44;
 constexpr int kExitButtonMargin = 20;
 
 enum class ExitChoice { Exit };
-
-const QString kFieldStyle = QStringLiteral(
-    "QLineEdit { background: @white; color: @loginBackground; border: 1px solid @white/60;"
-    " border-radius: 10px; padding: 11px 8px; font-size: 14px;"
-    " lineedit-password-character: 8226; }"
-    " QLineEdit:focus { border: 1px solid @focusSky; }"
-    " QLabel#errorText { color: @errorOnDark; }");
 
 QWidget *exitDialogContent(QWidget *parent) {
     MessageDialog dialog;
@@ -105,6 +97,8 @@ private:
 
 LoginScreen::LoginScreen(QWidget *parent)
     : QWidget(parent) {
+    // The window's one style sheet draws the page's widgets, selected by these object names: each
+    // widget is polished once, when the page is shown.
     setObjectName(QStringLiteral("loginScreen"));
     setAutoFillBackground(false);
     // Every pixel is the picture's or navy: nothing beneath needs painting first.
@@ -118,8 +112,6 @@ LoginScreen::LoginScreen(QWidget *parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea#loginPanelScroll, QWidget#loginForm { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("loginForm"));
@@ -135,10 +127,6 @@ LoginScreen::LoginScreen(QWidget *parent)
     m_exitButton->setIcon(AppIcon::icon(QStringLiteral("power"), kIconGrey, 22));
     m_exitButton->setIconSize(QSize(22, 22));
     m_exitButton->setCursor(Qt::PointingHandCursor);
-    m_exitButton->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("QToolButton#exitButton { background: @white;"
-                                       " border: none; border-radius: %1px; }")
-                            .arg(kExitButtonSize / 2)));
     connect(m_exitButton, &QToolButton::clicked, this, [this] { confirmExit(); });
 
     if (AuthProvider *auth = authProvider())
@@ -165,16 +153,12 @@ void LoginScreen::buildForm(QWidget *content) {
     titleFont.setPixelSize(30);
     titleFont.setWeight(QFont::ExtraBold);
     title->setFont(titleFont);
-    title->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("color: @white; background: transparent;")));
     column->addWidget(title, 0, Qt::AlignLeft);
     column->addSpacing(8);
 
     auto *accent = new QFrame(content);
     accent->setObjectName(QStringLiteral("loginTitleAccent"));
     accent->setFixedSize(48, 4);
-    accent->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 2px;").arg(kSkyBlue.name()));
     column->addWidget(accent, 0, Qt::AlignLeft);
     column->addSpacing(28);
 
@@ -182,7 +166,6 @@ void LoginScreen::buildForm(QWidget *content) {
     m_loginField->setObjectName(QStringLiteral("loginField"));
     m_loginField->setHint(QStringLiteral("Input your user ID, Email or Mobile"));
     m_loginField->setPrefixIcon(AppIcon::icon(QStringLiteral("user"), kIconGrey, 20));
-    m_loginField->setStyleSheet(AppTheme::sheet(kFieldStyle));
     column->addWidget(m_loginField);
     column->addSpacing(16);
 
@@ -191,7 +174,6 @@ void LoginScreen::buildForm(QWidget *content) {
     m_passwordField->setHint(QStringLiteral("Input your password"));
     m_passwordField->setPrefixIcon(AppIcon::icon(QStringLiteral("lock"), kIconGrey, 20));
     m_passwordField->setPasswordMode(true);
-    m_passwordField->setStyleSheet(AppTheme::sheet(kFieldStyle));
     column->addWidget(m_passwordField);
     column->addSpacing(12);
 
@@ -216,11 +198,6 @@ void LoginScreen::buildForm(QWidget *content) {
     m_loginButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_loginButton->setRingColor(AppTheme::white);
     m_loginButton->setCursor(Qt::PointingHandCursor);
-    m_loginButton->setStyleSheet(AppTheme::sheet(
-        QStringLiteral("QPushButton#loginButton, QPushButton#loginButton:disabled {"
-                       " background: %1; color: @white; border: none; border-radius: 10px;"
-                       " font-weight: 600; letter-spacing: 1px; }")
-            .arg(kNavy.name())));
     // Only the button logs in: Enter in a field does nothing.
     m_loginButton->setAutoDefault(false);
     m_loginButton->setDefault(false);
