@@ -97,7 +97,9 @@ QTabWidget *RecordDetailPanel::tabs(const QList<DetailTab> &table, const QString
     auto *tabs = new QTabWidget(parent);
     tabs->setObjectName(objectName);
     tabs->setDocumentMode(true);
+    // A scrollable tab bar: whole labels, and arrows when they do not all fit.
     tabs->setUsesScrollButtons(true);
+    tabs->setElideMode(Qt::ElideNone);
     for (const DetailTab &tab : table)
         tabs->addTab(tab.build(), LabelText::literal(tab.title));
     return tabs;
