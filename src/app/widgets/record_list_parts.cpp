@@ -16,8 +16,9 @@
 
 namespace RecordListParts {
 
-ScrollBody scrollBody(std::function<QCoro::Task<>()> onRefresh) {
-    ScrollBody parts;
+ScrollColumn scrollColumn(const QString &columnName, int spacing,
+                          std::function<QCoro::Task<>()> onRefresh) {
+    ScrollColumn parts;
     parts.body = new QWidget;
     auto *bodyLayout = new QVBoxLayout(parts.body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
@@ -26,16 +27,12 @@ ScrollBody scrollBody(std::function<QCoro::Task<>()> onRefresh) {
     parts.scroll->setFrameShape(QFrame::NoFrame);
     parts.scroll->setOnRefresh(std::move(onRefresh));
     bodyLayout->addWidget(parts.scroll);
-    return parts;
-}
 
-Column column(const QString &objectName, int spacing) {
-    Column parts;
-    parts.widget = new QWidget;
-    parts.widget->setObjectName(objectName);
-    parts.layout = new QVBoxLayout(parts.widget);
-    parts.layout->setContentsMargins(0, 0, 0, 16);
-    parts.layout->setSpacing(spacing);
+    parts.column = new QWidget;
+    parts.column->setObjectName(columnName);
+    parts.columnLayout = new QVBoxLayout(parts.column);
+    parts.columnLayout->setContentsMargins(0, 0, 0, 16);
+    parts.columnLayout->setSpacing(spacing);
     return parts;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ui/change_notifier.h"
+#include "ui/provider_root.h"
+#include "ui/providers.h"
 #include "ui/record_row_delegate.h"
 #include "widgets/app_scaffold.h"
 
 #include <QCoroTask>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -22,19 +26,31 @@ class RefreshableScrollArea;
 // (texts, icons, the row delegate, the model, the actions) and builds itself from these parts.
 namespace RecordListParts {
 
-// The page's body: a pull-to-refresh scroll column that runs `onRefresh`.
-struct ScrollBody {
+// The page's body: a pull-to-refresh scroll area that runs `onRefresh`, and the column it will
+// scroll (`columnName`): the toolbar, state rows and the card, `spacing` apart. The page adds
+// its pieces to the column, then hands it to the scroll area.
+struct ScrollColumn {
     QWidget *body = nullptr;
     RefreshableScrollArea *scroll = nullptr;
+    QWidget *column = nullptr;
+    QVBoxLayout *columnLayout = nullptr;
 };
-ScrollBody scrollBody(std::function<QCoro::Task<>()> onRefresh);
+ScrollColumn scrollColumn(const QString &columnName, int spacing,
+                          std::function<QCoro::Task<>()> onRefresh);
 
-// The scroll column's content: the toolbar, state rows and the card, `spacing` apart.
-struct Column {
-    QWidget *widget = nullptr;
-    QVBoxLayout *layout = nullptr;
-};
-Column column(const QString &objectName, int spacing);
+// The holder of type `Holder` over `page`, looked up once the page sits under the provider
+// scope (none before); from then on `onChanged` runs at each of its notifications.
+template <class Holder, class Page>
+Holder *followHolder(Page *page, QPointer<Holder> &held, void (Page::*onChanged)()) {
+    if (held)
+        return held;
+    ProviderRoot *root = Providers::of(page);
+    if (!root)
+        return nullptr;
+    held = &root->read<Holder>();
+    QObject::connect(held.data(), &ChangeNotifier::changed, page, onChanged, Qt::UniqueConnection);
+    return held;
+}
 
 // The search field with its magnifier ("searchField").
 AppTextField *searchField(const QString &hint, QWidget *parent);

@@ -72,14 +72,11 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
     m_proxy = new RecordFilterProxy(this);
     m_proxy->setSourceModel(m_model);
 
-    const RecordListParts::ScrollBody body =
-        RecordListParts::scrollBody([this]() -> QCoro::Task<> { return reload(); });
+    const RecordListParts::ScrollColumn body = RecordListParts::scrollColumn(
+        QStringLiteral("personListColumn"), 16, [this]() -> QCoro::Task<> { return reload(); });
     m_scroll = body.scroll;
-
-    const RecordListParts::Column parts =
-        RecordListParts::column(QStringLiteral("personListColumn"), 16);
-    QWidget *column = parts.widget;
-    QVBoxLayout *columnLayout = parts.layout;
+    QWidget *column = body.column;
+    QVBoxLayout *columnLayout = body.columnLayout;
 
     // Toolbar: the search field (when the kind has one) and the add button.
     if (m_kind.searchHint || m_kind.addPlacement == PersonListKind::AddPlacement::OwnRow ||
@@ -213,17 +210,8 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
 PersonListPage::~PersonListPage() = default;
 
 UserProvider *PersonListPage::holder() const {
-    if (m_holder)
-        return m_holder;
-    ProviderRoot *root = Providers::of(const_cast<PersonListPage *>(this));
-    if (!root)
-        return nullptr;
     auto *self = const_cast<PersonListPage *>(this);
-    self->m_holder = &root->read<UserProvider>();
-    // Found once the page sits under the provider scope: from then on it follows the holder.
-    connect(self->m_holder, &ChangeNotifier::changed, self, &PersonListPage::refresh,
-            Qt::UniqueConnection);
-    return m_holder;
+    return RecordListParts::followHolder(self, self->m_holder, &PersonListPage::refresh);
 }
 
 QCoro::Task<> PersonListPage::reload() {

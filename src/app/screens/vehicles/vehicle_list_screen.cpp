@@ -41,14 +41,11 @@ VehicleListScreen::VehicleListScreen(QWidget *parent)
     m_proxy = new RecordFilterProxy(this);
     m_proxy->setSourceModel(m_model);
 
-    const RecordListParts::ScrollBody body =
-        RecordListParts::scrollBody([this]() -> QCoro::Task<> { return reload(); });
+    const RecordListParts::ScrollColumn body = RecordListParts::scrollColumn(
+        QStringLiteral("vehicleListColumn"), 12, [this]() -> QCoro::Task<> { return reload(); });
     m_scroll = body.scroll;
-
-    const RecordListParts::Column parts =
-        RecordListParts::column(QStringLiteral("vehicleListColumn"), 12);
-    QWidget *column = parts.widget;
-    QVBoxLayout *columnLayout = parts.layout;
+    QWidget *column = body.column;
+    QVBoxLayout *columnLayout = body.columnLayout;
 
     auto *toolbar = new QHBoxLayout;
     toolbar->setSpacing(12);
@@ -108,16 +105,8 @@ VehicleListScreen::VehicleListScreen(QWidget *parent)
 VehicleListScreen::~VehicleListScreen() = default;
 
 VehicleProvider *VehicleListScreen::holder() const {
-    if (m_holder)
-        return m_holder;
-    ProviderRoot *root = Providers::of(const_cast<VehicleListScreen *>(this));
-    if (!root)
-        return nullptr;
     auto *self = const_cast<VehicleListScreen *>(this);
-    self->m_holder = &root->read<VehicleProvider>();
-    connect(self->m_holder, &ChangeNotifier::changed, self, &VehicleListScreen::refresh,
-            Qt::UniqueConnection);
-    return m_holder;
+    return RecordListParts::followHolder(self, self->m_holder, &VehicleListScreen::refresh);
 }
 
 QCoro::Task<> VehicleListScreen::reload() {
