@@ -10,6 +10,7 @@
 #include "ui/refreshable_scroll_area.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/data_table_card.h"
+#include "widgets/record_list_parts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,18 +55,6 @@ QVariant PersonRowView::data(int role) const {
 
 namespace {
 
-QPushButton *navyButton(const QString &text, const QString &icon, QWidget *parent) {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("addButton"));
-    button->setIcon(AppIcon::icon(icon, AppTheme::white, 18));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2;"
-                                         " border: none; border-radius: 8px; padding: 10px 16px;"
-                                         " font-weight: 600; }")
-                              .arg(AppTheme::primary.name(), AppTheme::white.name()));
-    return button;
-}
-
 void clearSlot(QWidget *slot) {
     for (QWidget *child : slot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         delete child;
@@ -83,20 +72,11 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
     m_proxy = new RecordFilterProxy(this);
     m_proxy->setSourceModel(m_model);
 
-    auto *body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new RefreshableScrollArea(body);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setOnRefresh([this]() -> QCoro::Task<> { return reload(); });
-    bodyLayout->addWidget(m_scroll);
-
-    auto *column = new QWidget;
-    column->setObjectName(QStringLiteral("personListColumn"));
-    auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 16);
-    columnLayout->setSpacing(16);
+    const RecordListParts::ScrollColumn body = RecordListParts::scrollColumn(
+        QStringLiteral("personListColumn"), 16, [this]() -> QCoro::Task<> { return reload(); });
+    m_scroll = body.scroll;
+    QWidget *column = body.column;
+    QVBoxLayout *columnLayout = body.columnLayout;
 
     // Toolbar: the search field (when the kind has one) and the add button.
     if (m_kind.searchHint || m_kind.addPlacement == PersonListKind::AddPlacement::OwnRow ||
@@ -105,11 +85,7 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
         auto *toolbar = new QHBoxLayout;
         toolbar->setSpacing(12);
         if (m_kind.searchHint) {
-            m_searchField = new AppTextField(column);
-            m_searchField->setObjectName(QStringLiteral("searchField"));
-            m_searchField->setHint(*m_kind.searchHint);
-            m_searchField->setPrefixIcon(
-                AppIcon::icon(QStringLiteral("search"), AppTheme::mutedIcon, 18));
+            m_searchField = RecordListParts::searchField(*m_kind.searchHint, column);
             if (m_kind.clearIcon) {
                 QAction *clear = m_searchField->setSuffixIcon(
                     AppIcon::icon(QStringLiteral("x"), AppTheme::mutedIcon, 18));
@@ -130,7 +106,8 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
         }
         if (m_kind.addPlacement != PersonListKind::AddPlacement::None &&
             !m_kind.addText.isEmpty()) {
-            QPushButton *add = navyButton(m_kind.addText, QStringLiteral("user-plus"), column);
+            QPushButton *add =
+                RecordListParts::addButton(m_kind.addText, QStringLiteral("user-plus"), column);
             connect(add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
             toolbar->addWidget(add, 0, Qt::AlignTop);
         }
@@ -187,37 +164,23 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
         slotLayout->setContentsMargins(0, 0, 0, 0);
         trailing = m_trailingSlot;
     }
-    auto *cardBody = new QWidget;
-    auto *cardColumn = new QVBoxLayout(cardBody);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    cardColumn->setSpacing(0);
-    m_emptyIcon = new QLabel(cardBody);
-    m_emptyIcon->setObjectName(QStringLiteral("emptyIcon"));
-    m_emptyIcon->setAlignment(Qt::AlignCenter);
-    m_emptyIcon->setPixmap(AppIcon::pixmap(QStringLiteral("users"), AppTheme::mutedIcon, 48));
-    m_emptyIcon->setContentsMargins(0, 24, 0, 0);
-    m_emptyIcon->hide();
-    cardColumn->addWidget(m_emptyIcon);
-    m_emptyText = RecordUi::centredText(QString(), cardBody);
-    cardColumn->addWidget(m_emptyText);
-
-    m_view = new RecordListView(cardBody);
-    auto *delegate = new PersonRowDelegate(m_kind, m_view);
-    delegate->setCheckable(m_kind.selectable);
-    delegate->setActions(bool(m_kind.openDetail), bool(m_kind.openForm), bool(m_kind.deleteRecord));
-    m_view->setRowDelegate(delegate);
-    m_view->setRowTapEnabled(m_kind.rowTapViews && m_kind.openDetail);
-    m_view->setModel(m_proxy);
+    const std::function<RecordRowDelegate *(QObject *)> makeDelegate = [this](QObject *view) {
+        auto *delegate = new PersonRowDelegate(m_kind, view);
+        delegate->setCheckable(m_kind.selectable);
+        delegate->setActions(bool(m_kind.openDetail), bool(m_kind.openForm),
+                             bool(m_kind.deleteRecord));
+        return delegate;
+    };
+    const RecordListParts::CardBody cardBody =
+        RecordListParts::cardBody(QStringLiteral("users"), QString(), makeDelegate, m_proxy,
+                                  m_kind.rowTapViews && m_kind.openDetail);
+    m_emptyIcon = cardBody.emptyIcon;
+    m_emptyText = cardBody.emptyText;
+    m_view = cardBody.view;
     connect(m_view, &RecordListView::partActivated, this, &PersonListPage::activate);
-    cardColumn->addWidget(m_view);
 
-    DataTableCard::Fields card;
-    card.title = m_kind.cardTitle;
-    card.subtitle = QString();
-    card.trailing = trailing;
-    card.body = cardBody;
-    m_card = new DataTableCard(std::move(card), column);
-    m_card->setObjectName(QStringLiteral("personCard"));
+    m_card = RecordListParts::card(m_kind.cardTitle, trailing, cardBody.widget,
+                                   QStringLiteral("personCard"), column);
     dynamic->addWidget(m_card);
 
     columnLayout->addLayout(dynamic);
@@ -230,11 +193,8 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
     frame.currentRoute = m_kind.route;
     frame.title = m_kind.title;
     frame.subtitle = m_kind.subtitle;
-    frame.body = body;
-    auto *scaffold = new AppScaffold(std::move(frame), this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scaffold);
+    frame.body = body.body;
+    RecordListParts::frame(this, std::move(frame));
 
     refresh();
 
@@ -250,17 +210,8 @@ PersonListPage::PersonListPage(PersonListKind kind, QWidget *parent)
 PersonListPage::~PersonListPage() = default;
 
 UserProvider *PersonListPage::holder() const {
-    if (m_holder)
-        return m_holder;
-    ProviderRoot *root = Providers::of(const_cast<PersonListPage *>(this));
-    if (!root)
-        return nullptr;
     auto *self = const_cast<PersonListPage *>(this);
-    self->m_holder = &root->read<UserProvider>();
-    // Found once the page sits under the provider scope: from then on it follows the holder.
-    connect(self->m_holder, &ChangeNotifier::changed, self, &PersonListPage::refresh,
-            Qt::UniqueConnection);
-    return m_holder;
+    return RecordListParts::followHolder(self, self->m_holder, &PersonListPage::refresh);
 }
 
 QCoro::Task<> PersonListPage::reload() {
@@ -311,12 +262,7 @@ void PersonListPage::updateStates() {
     } else {
         const bool spinner =
             loading && m_kind.loading != PersonListKind::Loading::CentredWhileEmpty;
-        const bool showing =
-            m_trailingSlot->findChild<QWidget *>(QStringLiteral("progressSpinner"));
-        if (spinner && !showing)
-            m_trailingSlot->layout()->addWidget(RecordUi::spinner(18, m_trailingSlot));
-        else if (!spinner && showing)
-            clearSlot(m_trailingSlot);
+        RecordListParts::showSpinner(m_trailingSlot, spinner);
     }
 
     m_view->fitHeight();

@@ -2,8 +2,8 @@
 
 #include "core/app_theme.h"
 #include "ui/app_icon.h"
+#include "widgets/record_list_parts.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -12,16 +12,9 @@ namespace {
 constexpr int avatarSize = 40;
 constexpr int iconSize = 14;
 constexpr int iconGap = 4;
-constexpr int lineGap = 4;
-constexpr int chipPaddingX = 6;
-constexpr int chipPaddingY = 2;
-
-QFont pixelFont(int pixels, bool bold) {
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
+constexpr int lineGap = RecordListParts::rowLineGap;
+constexpr int chipPaddingX = RecordListParts::rowChipPaddingX;
+constexpr int chipPaddingY = RecordListParts::rowChipPaddingY;
 
 QString textOf(const QModelIndex &index, int role) {
     return index.data(role).toString();
@@ -33,17 +26,9 @@ PersonRowDelegate::PersonRowDelegate(const PersonListKind &kind, QObject *parent
     : RecordRowDelegate(parent)
     , m_layout(kind.layout)
     , m_addressLine(kind.addressLine)
-    , m_text(pixelFont(AppTheme::listTextPx, false))
-    , m_bold(pixelFont(AppTheme::listTextPx, true))
-    , m_chip(pixelFont(AppTheme::chipTextPx, true)) {
-    Look look;
-    look.divider = AppTheme::divider;
-    look.selectedBackground = AppTheme::rowSelected;
-    look.hoverBackground = AppTheme::actionHover;
-    look.focusFrame = AppTheme::primary;
-    look.viewColour = AppTheme::primary;
-    look.editColour = AppTheme::primary;
-    look.deleteColour = AppTheme::error;
+    , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
+    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
+    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true)) {
     const int name = QFontMetrics(m_bold).height();
     int content = 0;
     if (m_layout == PersonListKind::RowLayout::Tile) {
@@ -53,8 +38,7 @@ PersonRowDelegate::PersonRowDelegate(const PersonListKind &kind, QObject *parent
     } else {
         content = qMax(name + lineGap + chipHeight(), 2 * lineHeight() + lineGap);
     }
-    look.contentHeight = qMax(avatarSize, content);
-    setLook(look);
+    setLook(RecordListParts::rowLook(qMax(avatarSize, content)));
 }
 
 int PersonRowDelegate::chipHeight() const {

@@ -16,6 +16,7 @@
 #include "ui/side_panel.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/data_table_card.h"
+#include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
 #include <QFrame>
@@ -27,22 +28,6 @@
 #include <exception>
 
 using Part = RecordRowDelegate::Part;
-
-namespace {
-
-QPushButton *addButton(QWidget *parent) {
-    auto *button = new QPushButton(QStringLiteral("Add Vehicle"), parent);
-    button->setObjectName(QStringLiteral("addButton"));
-    button->setIcon(AppIcon::icon(QStringLiteral("car"), AppTheme::white, 18));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2;"
-                                         " border: none; border-radius: 8px; padding: 10px 16px;"
-                                         " font-weight: 600; }")
-                              .arg(AppTheme::primary.name(), AppTheme::white.name()));
-    return button;
-}
-
-} // namespace
 
 VehicleListScreen::VehicleListScreen(QWidget *parent)
     : QWidget(parent) {
@@ -56,34 +41,24 @@ VehicleListScreen::VehicleListScreen(QWidget *parent)
     m_proxy = new RecordFilterProxy(this);
     m_proxy->setSourceModel(m_model);
 
-    auto *body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new RefreshableScrollArea(body);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setOnRefresh([this]() -> QCoro::Task<> { return reload(); });
-    bodyLayout->addWidget(m_scroll);
-
-    auto *column = new QWidget;
-    column->setObjectName(QStringLiteral("vehicleListColumn"));
-    auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 16);
-    columnLayout->setSpacing(12);
+    const RecordListParts::ScrollColumn body = RecordListParts::scrollColumn(
+        QStringLiteral("vehicleListColumn"), 12, [this]() -> QCoro::Task<> { return reload(); });
+    m_scroll = body.scroll;
+    QWidget *column = body.column;
+    QVBoxLayout *columnLayout = body.columnLayout;
 
     auto *toolbar = new QHBoxLayout;
     toolbar->setSpacing(12);
-    m_searchField = new AppTextField(column);
-    m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setHint(QStringLiteral("Search by plate number, model or customer..."));
-    m_searchField->setPrefixIcon(AppIcon::icon(QStringLiteral("search"), AppTheme::mutedIcon, 18));
+    m_searchField = RecordListParts::searchField(
+        QStringLiteral("Search by plate number, model or customer..."), column);
     // Each keystroke filters the rows held; nothing is sent and nothing is rebuilt.
     connect(m_searchField, &AppTextField::textChanged, this, [this](const QString &text) {
         m_proxy->setQuery(text.toLower().trimmed());
         updateStates();
     });
     toolbar->addWidget(m_searchField, 1);
-    QPushButton *add = addButton(column);
+    QPushButton *add =
+        RecordListParts::addButton(QStringLiteral("Add Vehicle"), QStringLiteral("car"), column);
     connect(add, &QPushButton::clicked, this, [this] { showFormPanel(std::nullopt); });
     toolbar->addWidget(add, 0, Qt::AlignTop);
     columnLayout->addLayout(toolbar);
@@ -96,35 +71,21 @@ VehicleListScreen::VehicleListScreen(QWidget *parent)
     m_spinnerRow->hide();
     columnLayout->addWidget(m_spinnerRow);
 
-    auto *cardBody = new QWidget;
-    auto *cardColumn = new QVBoxLayout(cardBody);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    cardColumn->setSpacing(0);
-    m_emptyIcon = new QLabel(cardBody);
-    m_emptyIcon->setObjectName(QStringLiteral("emptyIcon"));
-    m_emptyIcon->setAlignment(Qt::AlignCenter);
-    m_emptyIcon->setPixmap(AppIcon::pixmap(QStringLiteral("car"), AppTheme::mutedIcon, 48));
-    m_emptyIcon->setContentsMargins(0, 24, 0, 0);
-    cardColumn->addWidget(m_emptyIcon);
-    m_emptyText =
-        RecordUi::centredText(QStringLiteral("No vehicles found matching your criteria"), cardBody);
-    cardColumn->addWidget(m_emptyText);
-
-    m_view = new RecordListView(cardBody);
-    auto *delegate = new VehicleRowDelegate(m_view);
-    delegate->setActions(true, true, true);
-    m_view->setRowDelegate(delegate);
-    m_view->setRowTapEnabled(true);
-    m_view->setModel(m_proxy);
+    const std::function<RecordRowDelegate *(QObject *)> makeDelegate = [](QObject *view) {
+        auto *delegate = new VehicleRowDelegate(view);
+        delegate->setActions(true, true, true);
+        return delegate;
+    };
+    const RecordListParts::CardBody cardBody = RecordListParts::cardBody(
+        QStringLiteral("car"), QStringLiteral("No vehicles found matching your criteria"),
+        makeDelegate, m_proxy, true);
+    m_emptyIcon = cardBody.emptyIcon;
+    m_emptyText = cardBody.emptyText;
+    m_view = cardBody.view;
     connect(m_view, &RecordListView::partActivated, this, &VehicleListScreen::activate);
-    cardColumn->addWidget(m_view);
 
-    DataTableCard::Fields card;
-    card.title = QStringLiteral("Registered Garage Vehicles");
-    card.subtitle = QString();
-    card.body = cardBody;
-    m_card = new DataTableCard(std::move(card), column);
-    m_card->setObjectName(QStringLiteral("vehicleCard"));
+    m_card = RecordListParts::card(QStringLiteral("Registered Garage Vehicles"), nullptr,
+                                   cardBody.widget, QStringLiteral("vehicleCard"), column);
     columnLayout->addWidget(m_card);
     columnLayout->addStretch(1);
     m_scroll->setWidget(column);
@@ -132,11 +93,8 @@ VehicleListScreen::VehicleListScreen(QWidget *parent)
     AppScaffold::Fields frame;
     frame.currentRoute = QStringLiteral("/vehicle-list");
     frame.title = QStringLiteral("Vehicles");
-    frame.body = body;
-    auto *scaffold = new AppScaffold(std::move(frame), this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scaffold);
+    frame.body = body.body;
+    RecordListParts::frame(this, std::move(frame));
 
     // Opening requests nothing: the rows are what the holder holds (found once under the scope,
     // which a page built before it is placed reaches only after this turn of the event loop).
@@ -147,16 +105,8 @@ VehicleListScreen::VehicleListScreen(QWidget *parent)
 VehicleListScreen::~VehicleListScreen() = default;
 
 VehicleProvider *VehicleListScreen::holder() const {
-    if (m_holder)
-        return m_holder;
-    ProviderRoot *root = Providers::of(const_cast<VehicleListScreen *>(this));
-    if (!root)
-        return nullptr;
     auto *self = const_cast<VehicleListScreen *>(this);
-    self->m_holder = &root->read<VehicleProvider>();
-    connect(self->m_holder, &ChangeNotifier::changed, self, &VehicleListScreen::refresh,
-            Qt::UniqueConnection);
-    return m_holder;
+    return RecordListParts::followHolder(self, self->m_holder, &VehicleListScreen::refresh);
 }
 
 QCoro::Task<> VehicleListScreen::reload() {
@@ -180,12 +130,7 @@ void VehicleListScreen::refresh() {
 void VehicleListScreen::updateStates() {
     const VehicleProvider *vehicles = m_holder;
     const bool loading = vehicles && vehicles->isLoading();
-    // The spinner runs only while it shows.
-    QWidget *spinner = m_spinnerRow->findChild<QWidget *>(QStringLiteral("progressSpinner"));
-    if (loading && !spinner)
-        m_spinnerRow->layout()->addWidget(RecordUi::spinner(18, m_spinnerRow));
-    else if (!loading && spinner)
-        delete spinner;
+    RecordListParts::showSpinner(m_spinnerRow, loading);
     m_spinnerRow->setVisible(loading);
 
     const int shown = m_proxy->rowCount();

@@ -3,8 +3,8 @@
 #include "core/app_theme.h"
 #include "models/vehicle_model.h"
 #include "ui/app_icon.h"
+#include "widgets/record_list_parts.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -12,17 +12,10 @@ namespace {
 
 constexpr int tileSize = 44;
 constexpr int tileIcon = 22;
-constexpr int lineGap = 4;
-constexpr int chipPaddingX = 6;
-constexpr int chipPaddingY = 2;
+constexpr int lineGap = RecordListParts::rowLineGap;
+constexpr int chipPaddingX = RecordListParts::rowChipPaddingX;
+constexpr int chipPaddingY = RecordListParts::rowChipPaddingY;
 constexpr int columnGap = 16;
-
-QFont pixelFont(int pixels, bool bold) {
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 bool contains(const QString &text, const QString &query) {
     return text.contains(query, Qt::CaseInsensitive);
@@ -69,22 +62,13 @@ QVariant VehicleRowView::data(int role) const {
 
 VehicleRowDelegate::VehicleRowDelegate(QObject *parent)
     : RecordRowDelegate(parent)
-    , m_text(pixelFont(AppTheme::listTextPx, false))
-    , m_bold(pixelFont(AppTheme::listTextPx, true))
-    , m_chip(pixelFont(AppTheme::chipTextPx, true)) {
-    Look look;
-    look.divider = AppTheme::divider;
-    look.selectedBackground = AppTheme::rowSelected;
-    look.hoverBackground = AppTheme::actionHover;
-    look.focusFrame = AppTheme::primary;
-    look.viewColour = AppTheme::primary;
-    look.editColour = AppTheme::primary;
-    look.deleteColour = AppTheme::error;
+    , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
+    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
+    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true)) {
     const int chip = QFontMetrics(m_chip).height() + 2 * chipPaddingY;
     const int content =
         qMax(QFontMetrics(m_bold).height(), chip) + lineGap + QFontMetrics(m_text).height();
-    look.contentHeight = qMax(tileSize, content);
-    setLook(look);
+    setLook(RecordListParts::rowLook(qMax(tileSize, content)));
 }
 
 void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,

@@ -1,0 +1,132 @@
+#include "widgets/record_list_parts.h"
+
+#include "core/app_theme.h"
+#include "ui/app_icon.h"
+#include "ui/app_text_field.h"
+#include "ui/record_list_view.h"
+#include "ui/refreshable_scroll_area.h"
+#include "widgets/data_table_card.h"
+#include "widgets/record_ui.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace RecordListParts {
+
+ScrollColumn scrollColumn(const QString &columnName, int spacing,
+                          std::function<QCoro::Task<>()> onRefresh) {
+    ScrollColumn parts;
+    parts.body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(parts.body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    parts.scroll = new RefreshableScrollArea(parts.body);
+    parts.scroll->setWidgetResizable(true);
+    parts.scroll->setFrameShape(QFrame::NoFrame);
+    parts.scroll->setOnRefresh(std::move(onRefresh));
+    bodyLayout->addWidget(parts.scroll);
+
+    parts.column = new QWidget;
+    parts.column->setObjectName(columnName);
+    parts.columnLayout = new QVBoxLayout(parts.column);
+    parts.columnLayout->setContentsMargins(0, 0, 0, 16);
+    parts.columnLayout->setSpacing(spacing);
+    return parts;
+}
+
+AppTextField *searchField(const QString &hint, QWidget *parent) {
+    auto *field = new AppTextField(parent);
+    field->setObjectName(QStringLiteral("searchField"));
+    field->setHint(hint);
+    field->setPrefixIcon(AppIcon::icon(QStringLiteral("search"), AppTheme::mutedIcon, 18));
+    return field;
+}
+
+QPushButton *addButton(const QString &text, const QString &iconName, QWidget *parent) {
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QStringLiteral("addButton"));
+    button->setIcon(AppIcon::icon(iconName, AppTheme::white, 18));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2;"
+                                         " border: none; border-radius: 8px; padding: 10px 16px;"
+                                         " font-weight: 600; }")
+                              .arg(AppTheme::primary.name(), AppTheme::white.name()));
+    return button;
+}
+
+CardBody cardBody(const QString &emptyIconName, const QString &emptyText,
+                  const std::function<RecordRowDelegate *(QObject *parent)> &makeDelegate,
+                  QAbstractItemModel *model, bool rowTap) {
+    CardBody parts;
+    parts.widget = new QWidget;
+    auto *cardColumn = new QVBoxLayout(parts.widget);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(0);
+    parts.emptyIcon = new QLabel(parts.widget);
+    parts.emptyIcon->setObjectName(QStringLiteral("emptyIcon"));
+    parts.emptyIcon->setAlignment(Qt::AlignCenter);
+    parts.emptyIcon->setPixmap(AppIcon::pixmap(emptyIconName, AppTheme::mutedIcon, 48));
+    parts.emptyIcon->setContentsMargins(0, 24, 0, 0);
+    parts.emptyIcon->hide();
+    cardColumn->addWidget(parts.emptyIcon);
+    parts.emptyText = RecordUi::centredText(emptyText, parts.widget);
+    cardColumn->addWidget(parts.emptyText);
+
+    parts.view = new RecordListView(parts.widget);
+    parts.view->setRowDelegate(makeDelegate(parts.view));
+    parts.view->setRowTapEnabled(rowTap);
+    parts.view->setModel(model);
+    cardColumn->addWidget(parts.view);
+    return parts;
+}
+
+DataTableCard *card(const QString &title, QWidget *trailing, QWidget *body,
+                    const QString &objectName, QWidget *parent) {
+    DataTableCard::Fields fields;
+    fields.title = title;
+    fields.subtitle = QString();
+    fields.trailing = trailing;
+    fields.body = body;
+    auto *card = new DataTableCard(std::move(fields), parent);
+    card->setObjectName(objectName);
+    return card;
+}
+
+void showSpinner(QWidget *slot, bool on) {
+    QWidget *spinner = slot->findChild<QWidget *>(QStringLiteral("progressSpinner"));
+    if (on && !spinner)
+        slot->layout()->addWidget(RecordUi::spinner(18, slot));
+    else if (!on && spinner)
+        delete spinner;
+}
+
+void frame(QWidget *page, AppScaffold::Fields fields) {
+    auto *scaffold = new AppScaffold(std::move(fields), page);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scaffold);
+}
+
+RecordRowDelegate::Look rowLook(int contentHeight) {
+    RecordRowDelegate::Look look;
+    look.divider = AppTheme::divider;
+    look.selectedBackground = AppTheme::rowSelected;
+    look.hoverBackground = AppTheme::actionHover;
+    look.focusFrame = AppTheme::primary;
+    look.viewColour = AppTheme::primary;
+    look.editColour = AppTheme::primary;
+    look.deleteColour = AppTheme::error;
+    look.contentHeight = contentHeight;
+    return look;
+}
+
+QFont rowFont(int pixels, bool bold) {
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace RecordListParts

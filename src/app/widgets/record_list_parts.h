@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ui/change_notifier.h"
+#include "ui/provider_root.h"
+#include "ui/providers.h"
+#include "ui/record_row_delegate.h"
+#include "widgets/app_scaffold.h"
+
+#include <QCoroTask>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class AppTextField;
+class QAbstractItemModel;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class DataTableCard;
+class QWidget;
+class RecordListView;
+class RefreshableScrollArea;
+
+// The skeleton every record list page shares; a page describes only what its list differs in
+// (texts, icons, the row delegate, the model, the actions) and builds itself from these parts.
+namespace RecordListParts {
+
+// The page's body: a pull-to-refresh scroll area that runs `onRefresh`, and the column it will
+// scroll (`columnName`): the toolbar, state rows and the card, `spacing` apart. The page adds
+// its pieces to the column, then hands it to the scroll area.
+struct ScrollColumn {
+    QWidget *body = nullptr;
+    RefreshableScrollArea *scroll = nullptr;
+    QWidget *column = nullptr;
+    QVBoxLayout *columnLayout = nullptr;
+};
+ScrollColumn scrollColumn(const QString &columnName, int spacing,
+                          std::function<QCoro::Task<>()> onRefresh);
+
+// The holder of type `Holder` over `page`, looked up once the page sits under the provider
+// scope (none before); from then on `onChanged` runs at each of its notifications.
+template <class Holder, class Page>
+Holder *followHolder(Page *page, QPointer<Holder> &held, void (Page::*onChanged)()) {
+    if (held)
+        return held;
+    ProviderRoot *root = Providers::of(page);
+    if (!root)
+        return nullptr;
+    held = &root->read<Holder>();
+    QObject::connect(held.data(), &ChangeNotifier::changed, page, onChanged, Qt::UniqueConnection);
+    return held;
+}
+
+// The search field with its magnifier ("searchField").
+AppTextField *searchField(const QString &hint, QWidget *parent);
+
+// The filled add button ("addButton") with a white icon.
+QPushButton *addButton(const QString &text, const QString &iconName, QWidget *parent);
+
+// The card's body: the empty icon ("emptyIcon", hidden) over the empty line ("centredText"),
+// then the rows, painted by the delegate `makeDelegate` builds for the view, over `model`.
+struct CardBody {
+    QWidget *widget = nullptr;
+    QLabel *emptyIcon = nullptr;
+    QLabel *emptyText = nullptr;
+    RecordListView *view = nullptr;
+};
+CardBody cardBody(const QString &emptyIconName, const QString &emptyText,
+                  const std::function<RecordRowDelegate *(QObject *parent)> &makeDelegate,
+                  QAbstractItemModel *model, bool rowTap);
+
+// The card ("objectName") around the card body, with an optional trailing heading element.
+DataTableCard *card(const QString &title, QWidget *trailing, QWidget *body,
+                    const QString &objectName, QWidget *parent);
+
+// A small spinner ("progressSpinner") in `slot` while `on`; it runs only while it shows.
+void showSpinner(QWidget *slot, bool on);
+
+// The page's frame: AppScaffold filling `page`.
+void frame(QWidget *page, AppScaffold::Fields fields);
+
+// The gaps the painted rows share: between text lines, and inside a chip around its text.
+constexpr int rowLineGap = 4;
+constexpr int rowChipPaddingX = 6;
+constexpr int rowChipPaddingY = 2;
+
+// The rows' looks from the theme; a kind sets only its content height.
+RecordRowDelegate::Look rowLook(int contentHeight);
+// The application font at `pixels`, bold or not.
+QFont rowFont(int pixels, bool bold);
+
+} // namespace RecordListParts
