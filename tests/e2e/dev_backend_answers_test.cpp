@@ -33,34 +33,22 @@ struct Answer {
     Json body;
 };
 
-Answer getJson(const QString &apiBase, const QString &path, const QString &token,
-               const QString &query = QString()) {
+// One request to the backend with the dev token, waited for; the answer's status and JSON body.
+Answer send(const QString &apiBase, const QString &path, const QString &token, const QString &query,
+            const Json *body) {
     QUrl url(apiBase + path);
     url.setQuery(query);
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     request.setRawHeader("Accept", "application/json");
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    Answer answer;
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
-    answer.body = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    reply->deleteLater();
-    return answer;
-}
-
-Answer postJson(const QString &apiBase, const QString &path, const QString &token,
-                const Json &body) {
-    QNetworkRequest request(QUrl(apiBase + path));
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setRawHeader("Accept", "application/json");
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.post(request, QByteArray::fromStdString(body.dump()));
+    QNetworkReply *reply = nullptr;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        reply = manager.post(request, QByteArray::fromStdString(body->dump()));
+    } else {
+        reply = manager.get(request);
+    }
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
@@ -70,6 +58,16 @@ Answer postJson(const QString &apiBase, const QString &path, const QString &toke
     answer.body = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
     reply->deleteLater();
     return answer;
+}
+
+Answer getJson(const QString &apiBase, const QString &path, const QString &token,
+               const QString &query = QString()) {
+    return send(apiBase, path, token, query, nullptr);
+}
+
+Answer postJson(const QString &apiBase, const QString &path, const QString &token,
+                const Json &body) {
+    return send(apiBase, path, token, QString(), &body);
 }
 
 // Signs the dev account in through the program's REST client and keeps the session.

@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <any>
@@ -120,6 +121,24 @@ QWidget *flatCard(QWidget *parent) {
                                                        " border: 1px solid @cardBorder;"
                                                        " border-radius: 8px; }")));
     return card;
+}
+
+ScrollingColumn scrollingColumn(int margin, int spacing) {
+    return scrollingColumn(margin, margin, margin, margin, spacing);
+}
+
+ScrollingColumn scrollingColumn(int left, int top, int right, int bottom, int spacing) {
+    ScrollingColumn parts;
+    parts.scroll = new QScrollArea;
+    parts.scroll->setFrameShape(QFrame::NoFrame);
+    parts.scroll->setWidgetResizable(true);
+    parts.page = new QWidget;
+    parts.column = new QVBoxLayout(parts.page);
+    parts.column->setContentsMargins(left, top, right, bottom);
+    if (spacing >= 0)
+        parts.column->setSpacing(spacing);
+    parts.scroll->setWidget(parts.page);
+    return parts;
 }
 
 QLabel *labelValue(const QString &label, const QString &value, QWidget *parent) {

@@ -9,6 +9,8 @@
 #include <functional>
 
 class QLabel;
+class QScrollArea;
+class QVBoxLayout;
 struct SidePanelOptions;
 
 // The pieces that the record screens (forms, detail panels, lists) share: snack bars, the side
@@ -58,6 +60,15 @@ QWidget *divider(QWidget *parent = nullptr, const QColor &colour = AppTheme::div
 
 // A flat white card with a light grey border and corners of radius 8 ("personCard").
 QWidget *flatCard(QWidget *parent = nullptr);
+
+// A frameless scroll area over a page that holds one column (the tabs and panels that scroll).
+struct ScrollingColumn {
+    QScrollArea *scroll;
+    QWidget *page;
+    QVBoxLayout *column;
+};
+ScrollingColumn scrollingColumn(int margin, int spacing = -1);
+ScrollingColumn scrollingColumn(int left, int top, int right, int bottom, int spacing = -1);
 
 // One line "label" + "value": the label grey, the value dark and semi-bold.
 QLabel *labelValue(const QString &label, const QString &value, QWidget *parent = nullptr);

@@ -113,18 +113,11 @@ QWidget *listTab(const QList<Json> &items, const QString &emptyText,
         empty->setObjectName(QStringLiteral("tabEmptyText"));
         return empty;
     }
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *list = new QWidget;
+    const auto [scroll, list, column] = RecordUi::scrollingColumn(16, 10);
     list->setObjectName(QStringLiteral("tabList"));
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
     for (const Json &item : items)
         column->addWidget(buildRow(item, list));
     column->addStretch(1);
-    scroll->setWidget(list);
     return scroll;
 }
 
@@ -223,18 +216,12 @@ QWidget *generalTab(const CustomerDetailDataModel &d) {
                       : c.branchId ? QString::number(*c.branchId)
                                    : QStringLiteral("-")},
     };
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *page = new QWidget;
+    const auto [scroll, page, column] = RecordUi::scrollingColumn(16);
     page->setObjectName(QStringLiteral("generalTab"));
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
     auto *info = new DataTableCard(std::move(card), page);
     info->setObjectName(QStringLiteral("personalInformation"));
     column->addWidget(info);
     column->addStretch(1);
-    scroll->setWidget(page);
     return scroll;
 }
 

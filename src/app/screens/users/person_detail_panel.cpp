@@ -240,14 +240,8 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
 
     // The single tab.
     const auto generalTab = [view]() -> QWidget * {
-        auto *scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        auto *general = new QWidget;
+        const auto [scroll, general, generalColumn] = RecordUi::scrollingColumn(16, 16);
         general->setObjectName(QStringLiteral("generalTab"));
-        auto *generalColumn = new QVBoxLayout(general);
-        generalColumn->setContentsMargins(16, 16, 16, 16);
-        generalColumn->setSpacing(16);
         auto *values = new QHBoxLayout;
         values->setSpacing(16);
         values->addWidget(
@@ -269,7 +263,6 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
         for (int i = next; i < view.cards.size(); ++i)
             generalColumn->addWidget(profileCard(view.cards.at(i), general));
         generalColumn->addStretch(1);
-        scroll->setWidget(general);
         return scroll;
     };
     column->addWidget(RecordDetailPanel::tabs({{QStringLiteral("GENERAL"), generalTab}},

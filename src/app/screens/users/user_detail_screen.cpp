@@ -62,16 +62,10 @@ void clear(QVBoxLayout *layout) {
 
 // A tab's card, scrolling.
 QWidget *scrollingCard(QWidget *&card) {
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
+    const auto [scroll, page, column] = RecordUi::scrollingColumn(16);
     card = RecordUi::flatCard(page);
     column->addWidget(card);
     column->addStretch(1);
-    scroll->setWidget(page);
     return scroll;
 }
 

@@ -287,13 +287,7 @@ QString VehicleDetailScreen::resolvedColors(const std::optional<VehicleDetailDat
 
 QWidget *VehicleDetailScreen::buildBasicDetailsTab(const VehicleDetailDataModel &detail) {
     const VehicleModel &vehicle = detail.vehicle;
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(16);
+    const auto [scroll, page, column] = RecordUi::scrollingColumn(20, 16, 20, 20, 16);
 
     auto *top = new QHBoxLayout;
     top->setSpacing(16);
@@ -371,7 +365,6 @@ QWidget *VehicleDetailScreen::buildBasicDetailsTab(const VehicleDetailDataModel 
     lower->addWidget(card, 3);
     column->addLayout(lower);
     column->addStretch(1);
-    scroll->setWidget(page);
     return scroll;
 }
 
@@ -381,13 +374,7 @@ QWidget *VehicleDetailScreen::buildDescriptionTab(const VehicleDetailDataModel &
         empty->setObjectName(QStringLiteral("descriptionsEmpty"));
         return empty;
     }
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(10);
+    const auto [scroll, page, column] = RecordUi::scrollingColumn(20, 16, 20, 20, 10);
     for (const QString &text : detail.descriptions) {
         QWidget *card = RecordUi::flatCard(page);
         card->setObjectName(QStringLiteral("descriptionCard"));
@@ -401,7 +388,6 @@ QWidget *VehicleDetailScreen::buildDescriptionTab(const VehicleDetailDataModel &
         column->addWidget(card);
     }
     column->addStretch(1);
-    scroll->setWidget(page);
     return scroll;
 }
 
@@ -429,12 +415,7 @@ QWidget *VehicleDetailScreen::buildMaintenanceTab(const VehicleDetailDataModel &
          }},
     };
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 16, 20, 20);
+    const auto [scroll, page, column] = RecordUi::scrollingColumn(20, 16, 20, 20);
     auto *table = new RecordTableView(page);
     table->setObjectName(QStringLiteral("historyTable"));
     auto *model = new Model(std::move(columns), table);
@@ -453,6 +434,5 @@ QWidget *VehicleDetailScreen::buildMaintenanceTab(const VehicleDetailDataModel &
                           2 * table->frameWidth() + 20);
     column->addWidget(table);
     column->addStretch(1);
-    scroll->setWidget(page);
     return scroll;
 }
