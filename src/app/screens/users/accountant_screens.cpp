@@ -1,4 +1,5 @@
 #include "screens/users/accountant_screens.h"
+#include "screens/users/person_form_parts.h"
 #include "widgets/record_ui.h"
 
 #include "screens/users/person_screen_parts.h"
@@ -93,54 +94,10 @@ PersonFormKind AccountantFormScreen::formKind() {
     PersonFormKind k;
     k.addTitle = "Add Accountant";
     k.editTitle = "Edit Accountant";
-    using F = PersonField;
-    using Row = PersonFormRow;
-    using Input = PersonFieldInfo;
-    k.rows = {
-        Row::section("PERSONAL INFORMATION", "user"),
-        Row::pair(Input::of(F::FirstName, "First Name *").ifEmpty("Enter First Name"),
-                  Input::of(F::LastName, "Last Name *").ifEmpty("Enter Last Name")),
-        Row::pair(
-            Input::of(F::Gender, "Gender"),
-            Input::of(F::Email, "Email *").ifEmpty("Enter Email").ifNoAt("Enter valid email")),
-        Row::pair(Input::of(F::Password, "Password *")
-                      .whenEditing("Password")
-                      .ifEmptyWhenAdding("Enter Password"),
-                  Input::of(F::ConfirmPassword, "Confirm Password *")
-                      .whenEditing("Confirm Password")
-                      .ifEmptyWhenAdding("Confirm Password")),
-        Row::pair(Input::of(F::Mobile, "Mobile No. *")
-                      .ifEmpty("Enter Mobile No.")
-                      .ifNotTen("Must be exactly 10 digits"),
-                  Input::of(F::Branch, "Branch *").ifEmpty("Select Branch")),
-        Row::pair(Input::of(F::Dob, "Date of Birth").withHint("yyyy-mm-dd"),
-                  Input::of(F::DisplayName, "Display Name")),
-        Row::pair(Input::of(F::Landline, "Landline No."), Input::of(F::Image, "Image")),
-        Row::section("ADDRESS", "map-pin"),
-        Row::pair(Input::of(F::Country, "Country *").ifEmpty("Select Country"),
-                  Input::of(F::State, "State")),
-        Row::pair(Input::of(F::City, "Town/City"),
-                  Input::of(F::Address, "Address *").ifEmpty("Enter Address")),
-    };
-    k.sent = {
-        {"firstname", Sent::Text, F::FirstName},
-        {"lastname", Sent::Text, F::LastName},
-        {"gender", Sent::Gender},
-        {"email", Sent::Text, F::Email},
-        {"password", Sent::Text, F::Password, true},
-        {"password_confirmation", Sent::Text, F::ConfirmPassword, true},
-        {"mobile", Sent::Text, F::Mobile},
-        {"branch", Sent::Branch},
-        // Typed with the formatter's slashes, and sent so.
-        {"dob", Sent::Text, F::Dob},
-        {"displayname", Sent::Text, F::DisplayName},
-        {"landlineno", Sent::Text, F::Landline},
-        {"country_id", Sent::CountryId},
-        {"state_id", Sent::StateId},
-        {"city_id", Sent::CityId},
-        {"city", Sent::CityId},
-        {"address", Sent::Text, F::Address},
-    };
+    k.rows = PersonFormParts::nameRows() +
+             PersonFormParts::staffAccountRows(true, QStringLiteral("yyyy-mm-dd")) +
+             PersonFormParts::addressRows();
+    k.sent = PersonFormParts::staffSentKeys(Sent::Text) + PersonFormParts::sentPlaceKeys();
     k.mobileDigitsOnly = true;
     k.dob = PersonFormKind::DobInput::Formatter;
     k.addedText = "Accountant created successfully";
@@ -160,23 +117,9 @@ PersonFormValues AccountantFormScreen::valuesOf(const std::optional<AccountantMo
     if (!accountant)
         return v;
     const AccountantModel &a = *accountant;
-    v.id = a.id;
-    v.texts = {
-        {PersonField::FirstName, a.firstName},
-        {PersonField::LastName, a.lastName},
-        {PersonField::Email, a.email},
-        {PersonField::Mobile, a.mobile},
-        {PersonField::Dob, a.dob.value_or(QString())},
-        {PersonField::DisplayName, a.displayName.value_or(QString())},
-        {PersonField::Landline, a.landlineNo.value_or(QString())},
-        {PersonField::Address, a.address.value_or(QString())},
-    };
-    v.gender = PersonFormValues::genderCode(a.gender);
+    v = PersonFormParts::valuesOfPerson(a);
     if (a.branchId)
         v.branch = QString::number(*a.branchId);
-    v.countryId = a.countryId;
-    v.stateId = a.stateId;
-    v.cityId = a.cityId;
     return v;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/users/customer_screens.h"
+#include "screens/users/person_form_parts.h"
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
@@ -355,10 +356,8 @@ PersonFormKind CustomerFormScreen::formKind() {
     using F = PersonField;
     using Row = PersonFormRow;
     using Input = PersonFieldInfo;
-    k.rows = {
-        Row::section("PERSONAL INFORMATION", "user"),
-        Row::pair(Input::of(F::FirstName, "First Name *").ifEmpty("Enter First Name"),
-                  Input::of(F::LastName, "Last Name *").ifEmpty("Enter Last Name")),
+    k.rows = PersonFormParts::nameRows();
+    k.rows += {
         Row::pair(Input::of(F::Gender, "Gender"), Input::of(F::Mobile, "Mobile No *")
                                                       .ifEmpty("Enter Mobile No")
                                                       .ifNotTen("Must be exactly 10 digits")),
@@ -372,16 +371,10 @@ PersonFormKind CustomerFormScreen::formKind() {
         Row::pair(Input::of(F::Landline, "Landline No"), Input::of(F::TaxId, "Tax Id")),
         Row::pair(Input::of(F::Image, "Image"),
                   Input::of(F::Branch, "Branch *").ifEmpty("Select Branch")),
-        Row::section("ADDRESS", "map-pin"),
-        Row::pair(Input::of(F::Country, "Country *").ifEmpty("Select Country"),
-                  Input::of(F::State, "State")),
-        Row::pair(Input::of(F::City, "Town/City"),
-                  Input::of(F::Address, "Address *").ifEmpty("Enter Address")),
     };
-    k.sent = {
-        {"firstname", Sent::Text, F::FirstName},
-        {"lastname", Sent::Text, F::LastName},
-        {"gender", Sent::Gender},
+    k.rows += PersonFormParts::addressRows();
+    k.sent = PersonFormParts::sentNameKeys();
+    k.sent += {
         {"mobile", Sent::Text, F::Mobile},
         {"email", Sent::Text, F::Email},
         {"password", Sent::Text, F::Password, true},
@@ -392,13 +385,9 @@ PersonFormKind CustomerFormScreen::formKind() {
         {"landlineno", Sent::Text, F::Landline},
         {"tax_id", Sent::Text, F::TaxId},
         {"branch", Sent::Branch},
-        {"country_id", Sent::CountryId},
-        {"state_id", Sent::StateId},
-        {"city_id", Sent::CityId},
-        {"city", Sent::CityId},
-        {"address", Sent::Text, F::Address},
-        {"customField", Sent::CustomFields},
     };
+    k.sent += PersonFormParts::sentPlaceKeys();
+    k.sent.append({"customField", Sent::CustomFields});
     k.mobileDigitsOnly = true;
     k.dob = PersonFormKind::DobInput::Picker;
     k.fileNameSplitsBackslash = false;
@@ -424,25 +413,11 @@ PersonFormValues CustomerFormScreen::valuesOf(const std::optional<CustomerModel>
     if (!customer)
         return v;
     const CustomerModel &c = *customer;
-    v.id = c.id;
-    v.texts = {
-        {PersonField::FirstName, c.firstName},
-        {PersonField::LastName, c.lastName},
-        {PersonField::Mobile, c.mobile},
-        {PersonField::Email, c.email},
-        {PersonField::Dob, c.dob.value_or(QString())},
-        {PersonField::DisplayName, c.displayName.value_or(QString())},
-        {PersonField::CompanyName, c.companyName.value_or(QString())},
-        {PersonField::Landline, c.landlineNo.value_or(QString())},
-        {PersonField::TaxId, c.taxNo.value_or(QString())},
-        {PersonField::Address, c.address},
-    };
-    v.gender = PersonFormValues::genderCode(c.gender);
+    v = PersonFormParts::valuesOfPerson(c);
+    v.texts.insert(PersonField::CompanyName, c.companyName.value_or(QString()));
+    v.texts.insert(PersonField::TaxId, c.taxNo.value_or(QString()));
     if (c.branchId)
         v.branch = QString::number(*c.branchId);
-    v.countryId = c.countryId;
-    v.stateId = c.stateId;
-    v.cityId = c.cityId;
     v.hasStoredImage = c.image && !c.image->isEmpty();
     v.customAnswers = c.customFields;
     return v;

@@ -1,4 +1,5 @@
 #include "screens/users/employee_screens.h"
+#include "screens/users/person_form_parts.h"
 #include "widgets/record_ui.h"
 
 #include "screens/users/person_screen_parts.h"
@@ -82,10 +83,8 @@ PersonFormKind EmployeeFormScreen::formKind() {
     using F = PersonField;
     using Row = PersonFormRow;
     using Input = PersonFieldInfo;
-    k.rows = {
-        Row::section("PERSONAL INFORMATION", "user"),
-        Row::pair(Input::of(F::FirstName, "First Name *").ifEmpty("Enter First Name"),
-                  Input::of(F::LastName, "Last Name *").ifEmpty("Enter Last Name")),
+    k.rows = PersonFormParts::nameRows();
+    k.rows += {
         Row::pair(Input::of(F::Gender, "Gender"),
                   Input::of(F::Email, "Email *").ifEmpty("Enter Email")),
         Row::pair(Input::of(F::Password, "Password *").ifEmptyWhenAdding("Enter Password"),
@@ -103,33 +102,15 @@ PersonFormKind EmployeeFormScreen::formKind() {
         Row::pair(Input::of(F::DisplayName, "Display Name"),
                   Input::of(F::Landline, "Landline No.")),
         Row::pair(Input::of(F::Image, "Image")),
-        Row::section("ADDRESS", "map-pin"),
-        Row::pair(Input::of(F::Country, "Country *").ifEmpty("Select Country"),
-                  Input::of(F::State, "State")),
-        Row::pair(Input::of(F::City, "Town/City"),
-                  Input::of(F::Address, "Address *").ifEmpty("Enter Address")),
     };
-    k.sent = {
-        {"firstname", Sent::Text, F::FirstName},
-        {"lastname", Sent::Text, F::LastName},
-        {"gender", Sent::Gender},
-        {"email", Sent::Text, F::Email},
-        {"password", Sent::Text, F::Password, true},
-        {"password_confirmation", Sent::Text, F::ConfirmPassword, true},
-        {"mobile", Sent::Text, F::Mobile},
-        {"branch", Sent::Branch},
-        {"join_date", Sent::DashedText, F::JoinDate},
-        {"designation", Sent::Text, F::Designation},
-        {"left_date", Sent::DashedText, F::LeftDate},
-        {"dob", Sent::DashedText, F::Dob},
-        {"displayname", Sent::Text, F::DisplayName},
-        {"landlineno", Sent::Text, F::Landline},
-        {"country_id", Sent::CountryId},
-        {"state_id", Sent::StateId},
-        {"city_id", Sent::CityId},
-        {"city", Sent::CityId},
-        {"address", Sent::Text, F::Address},
-    };
+    k.rows += PersonFormParts::addressRows();
+    k.sent = PersonFormParts::staffSentKeys(Sent::DashedText,
+                                            {
+                                                {"join_date", Sent::DashedText, F::JoinDate},
+                                                {"designation", Sent::Text, F::Designation},
+                                                {"left_date", Sent::DashedText, F::LeftDate},
+                                            }) +
+             PersonFormParts::sentPlaceKeys();
     k.mobileDigitsOnly = true;
     k.dob = PersonFormKind::DobInput::Formatter;
     k.addedText = "Employee created successfully";
@@ -151,29 +132,15 @@ PersonFormValues EmployeeFormScreen::valuesOf(const std::optional<EmployeeModel>
         return v;
     }
     const EmployeeModel &e = *employee;
-    v.id = e.id;
-    v.texts = {
-        {PersonField::FirstName, e.firstName},
-        {PersonField::LastName, e.lastName},
-        {PersonField::Email, e.email},
-        {PersonField::Mobile, e.mobile},
-        {PersonField::JoinDate, e.joinDate.isEmpty() ? today() : e.joinDate},
-        {PersonField::Designation, e.designation},
-        {PersonField::LeftDate, e.leftDate.value_or(QString())},
-        {PersonField::Dob, e.dob.value_or(QString())},
-        {PersonField::DisplayName, e.displayName.value_or(QString())},
-        {PersonField::Landline, e.landlineNo.value_or(QString())},
-        {PersonField::Address, e.address.value_or(QString())},
-    };
+    v = PersonFormParts::valuesOfPerson(e);
+    v.texts.insert(PersonField::JoinDate, e.joinDate.isEmpty() ? today() : e.joinDate);
+    v.texts.insert(PersonField::Designation, e.designation);
+    v.texts.insert(PersonField::LeftDate, e.leftDate.value_or(QString()));
     // A record read without a join date carries the model's default text: shown, never sent back.
     if (e.joinDate == EmployeeModel().joinDate)
         v.placeholders.insert(PersonField::JoinDate, e.joinDate);
-    v.gender = PersonFormValues::genderCode(e.gender);
     if (e.branchId)
         v.branch = QString::number(*e.branchId);
-    v.countryId = e.countryId;
-    v.stateId = e.stateId;
-    v.cityId = e.cityId;
     return v;
 }
 

@@ -1,4 +1,5 @@
 #include "screens/users/support_staff_screens.h"
+#include "screens/users/person_form_parts.h"
 #include "widgets/record_ui.h"
 
 #include "core/app_theme.h"
@@ -67,54 +68,11 @@ PersonFormKind SupportStaffFormScreen::formKind() {
     PersonFormKind k;
     k.addTitle = "Add Supportstaff";
     k.editTitle = "Edit Supportstaff";
-    using F = PersonField;
-    using Row = PersonFormRow;
-    using Input = PersonFieldInfo;
-    k.rows = {
-        Row::section("PERSONAL INFORMATION", "user"),
-        Row::pair(Input::of(F::FirstName, "First Name *").ifEmpty("Enter First Name"),
-                  Input::of(F::LastName, "Last Name *").ifEmpty("Enter Last Name")),
-        Row::pair(
-            Input::of(F::Gender, "Gender"),
-            Input::of(F::Email, "Email *").ifEmpty("Enter Email").ifNoAt("Enter valid email")),
-        Row::pair(Input::of(F::Password, "Password *")
-                      .whenEditing("Password")
-                      .ifEmptyWhenAdding("Enter Password"),
-                  Input::of(F::ConfirmPassword, "Confirm Password *")
-                      .whenEditing("Confirm Password")
-                      .ifEmptyWhenAdding("Confirm Password")),
-        Row::pair(Input::of(F::Mobile, "Mobile No. *")
-                      .ifEmpty("Enter Mobile No.")
-                      .ifNotTen("Must be exactly 10 digits"),
-                  Input::of(F::Branch, "Branch *").ifEmpty("Select Branch")),
-        Row::pair(Input::of(F::Dob, "Date of Birth").withHint("yyyy/mm/dd"),
-                  Input::of(F::DisplayName, "Display Name")),
-        Row::pair(Input::of(F::Landline, "Landline No."), Input::of(F::Image, "Image")),
-        Row::section("ADDRESS", "map-pin"),
-        Row::pair(Input::of(F::Country, "Country *").ifEmpty("Select Country"),
-                  Input::of(F::State, "State")),
-        Row::pair(Input::of(F::City, "Town/City"),
-                  Input::of(F::Address, "Address *").ifEmpty("Enter Address")),
-    };
-    k.sent = {
-        {"firstname", Sent::Text, F::FirstName},
-        {"lastname", Sent::Text, F::LastName},
-        {"gender", Sent::Gender},
-        {"email", Sent::Text, F::Email},
-        {"password", Sent::Text, F::Password, true},
-        {"password_confirmation", Sent::Text, F::ConfirmPassword, true},
-        {"mobile", Sent::Text, F::Mobile},
-        {"branch", Sent::Branch},
-        {"dob", Sent::DashedText, F::Dob},
-        {"displayname", Sent::Text, F::DisplayName},
-        {"landlineno", Sent::Text, F::Landline},
-        {"country_id", Sent::CountryId},
-        {"state_id", Sent::StateId},
-        {"city_id", Sent::CityId},
-        {"city", Sent::CityId},
-        {"address", Sent::Text, F::Address},
-        {"staff_type", Sent::StaffType},
-    };
+    k.rows = PersonFormParts::nameRows() +
+             PersonFormParts::staffAccountRows(true, QStringLiteral("yyyy/mm/dd")) +
+             PersonFormParts::addressRows();
+    k.sent = PersonFormParts::staffSentKeys(Sent::DashedText) + PersonFormParts::sentPlaceKeys();
+    k.sent.append({"staff_type", Sent::StaffType});
     k.mobileDigitsOnly = true;
     k.dob = PersonFormKind::DobInput::Formatter;
     k.addedText = "Staff created successfully";
@@ -134,23 +92,9 @@ PersonFormValues SupportStaffFormScreen::valuesOf(const std::optional<StaffModel
     if (!member)
         return v;
     const StaffModel &s = *member;
-    v.id = s.id;
-    v.texts = {
-        {PersonField::FirstName, s.firstName},
-        {PersonField::LastName, s.lastName},
-        {PersonField::Email, s.email},
-        {PersonField::Mobile, s.mobile},
-        {PersonField::Dob, s.dob.value_or(QString())},
-        {PersonField::DisplayName, s.displayName.value_or(QString())},
-        {PersonField::Landline, s.landlineNo.value_or(QString())},
-        {PersonField::Address, s.address.value_or(QString())},
-    };
-    v.gender = PersonFormValues::genderCode(s.gender);
+    v = PersonFormParts::valuesOfPerson(s);
     if (s.branchId)
         v.branch = QString::number(*s.branchId);
-    v.countryId = s.countryId;
-    v.stateId = s.stateId;
-    v.cityId = s.cityId;
     v.role = s.role;
     return v;
 }

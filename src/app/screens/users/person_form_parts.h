@@ -1,0 +1,138 @@
+#pragma once
+
+#include "screens/users/person_form_screen.h"
+
+#include <optional>
+
+// The rows, sent keys and starting values the person forms have in common; each form adds what
+// is its own around them.
+namespace PersonFormParts {
+
+// "PERSONAL INFORMATION" over the two name inputs: every person form opens so.
+inline QList<PersonFormRow> nameRows() {
+    using F = PersonField;
+    return {
+        PersonFormRow::section("PERSONAL INFORMATION", "user"),
+        PersonFormRow::pair(
+            PersonFieldInfo::of(F::FirstName, "First Name *").ifEmpty("Enter First Name"),
+            PersonFieldInfo::of(F::LastName, "Last Name *").ifEmpty("Enter Last Name")),
+    };
+}
+
+// The staff account rows of accountants, support staff and branch administrators: gender beside
+// an e-mail that must hold an "@", the two passwords (named plainly when editing), then the
+// mobile number beside the branch, the date of birth (with `dobHint`) beside the display name,
+// the landline beside the picture.
+inline QList<PersonFormRow> staffAccountRows(bool tenDigitMobile, const QString &dobHint) {
+    using F = PersonField;
+    PersonFieldInfo mobile =
+        PersonFieldInfo::of(F::Mobile, "Mobile No. *").ifEmpty("Enter Mobile No.");
+    if (tenDigitMobile)
+        mobile = mobile.ifNotTen("Must be exactly 10 digits");
+    return {
+        PersonFormRow::pair(PersonFieldInfo::of(F::Gender, "Gender"),
+                            PersonFieldInfo::of(F::Email, "Email *")
+                                .ifEmpty("Enter Email")
+                                .ifNoAt("Enter valid email")),
+        PersonFormRow::pair(PersonFieldInfo::of(F::Password, "Password *")
+                                .whenEditing("Password")
+                                .ifEmptyWhenAdding("Enter Password"),
+                            PersonFieldInfo::of(F::ConfirmPassword, "Confirm Password *")
+                                .whenEditing("Confirm Password")
+                                .ifEmptyWhenAdding("Confirm Password")),
+        PersonFormRow::pair(std::move(mobile),
+                            PersonFieldInfo::of(F::Branch, "Branch *").ifEmpty("Select Branch")),
+        PersonFormRow::pair(PersonFieldInfo::of(F::Dob, "Date of Birth").withHint(dobHint),
+                            PersonFieldInfo::of(F::DisplayName, "Display Name")),
+        PersonFormRow::pair(PersonFieldInfo::of(F::Landline, "Landline No."),
+                            PersonFieldInfo::of(F::Image, "Image")),
+    };
+}
+
+// "ADDRESS": country and state, town and address: every person form closes so.
+inline QList<PersonFormRow> addressRows() {
+    using F = PersonField;
+    return {
+        PersonFormRow::section("ADDRESS", "map-pin"),
+        PersonFormRow::pair(PersonFieldInfo::of(F::Country, "Country *").ifEmpty("Select Country"),
+                            PersonFieldInfo::of(F::State, "State")),
+        PersonFormRow::pair(PersonFieldInfo::of(F::City, "Town/City"),
+                            PersonFieldInfo::of(F::Address, "Address *").ifEmpty("Enter Address")),
+    };
+}
+
+// The keys every person form sends first, in order.
+inline QList<PersonSentKey> sentNameKeys() {
+    using F = PersonField;
+    using Sent = PersonSentKey::Value;
+    return {
+        {"firstname", Sent::Text, F::FirstName},
+        {"lastname", Sent::Text, F::LastName},
+        {"gender", Sent::Gender},
+    };
+}
+
+// What a staff form sends: the names, the account keys, `beforeDob`, the date of birth as
+// `dob`, display name and landline, then the place.
+inline QList<PersonSentKey> staffSentKeys(PersonSentKey::Value dob,
+                                          const QList<PersonSentKey> &beforeDob = {}) {
+    using F = PersonField;
+    using Sent = PersonSentKey::Value;
+    QList<PersonSentKey> keys = sentNameKeys();
+    keys += {
+        {"email", Sent::Text, F::Email},
+        {"password", Sent::Text, F::Password, true},
+        {"password_confirmation", Sent::Text, F::ConfirmPassword, true},
+        {"mobile", Sent::Text, F::Mobile},
+        {"branch", Sent::Branch},
+    };
+    keys += beforeDob;
+    keys += {
+        {"dob", dob, F::Dob},
+        {"displayname", Sent::Text, F::DisplayName},
+        {"landlineno", Sent::Text, F::Landline},
+    };
+    return keys;
+}
+
+// The place keys every person form sends, after its own ("city" repeats the city id).
+inline QList<PersonSentKey> sentPlaceKeys() {
+    using F = PersonField;
+    using Sent = PersonSentKey::Value;
+    return {
+        {"country_id", Sent::CountryId},     {"state_id", Sent::StateId},
+        {"city_id", Sent::CityId},           {"city", Sent::CityId},
+        {"address", Sent::Text, F::Address},
+    };
+}
+
+inline QString textOf(const QString &text) {
+    return text;
+}
+inline QString textOf(const std::optional<QString> &text) {
+    return text.value_or(QString());
+}
+
+// The starting values every person record gives its form: id, names, e-mail, mobile, date of
+// birth, display name, landline, address, gender and place, and the branch id when it has one.
+template <class Person> PersonFormValues valuesOfPerson(const Person &p) {
+    PersonFormValues v;
+    v.id = p.id;
+    v.texts = {
+        {PersonField::FirstName, p.firstName},
+        {PersonField::LastName, p.lastName},
+        {PersonField::Email, p.email},
+        {PersonField::Mobile, p.mobile},
+        {PersonField::Dob, textOf(p.dob)},
+        {PersonField::DisplayName, textOf(p.displayName)},
+        {PersonField::Landline, textOf(p.landlineNo)},
+        {PersonField::Address, textOf(p.address)},
+    };
+    v.gender = PersonFormValues::genderCode(p.gender);
+    v.countryId = p.countryId;
+    v.stateId = p.stateId;
+    v.cityId = p.cityId;
+    return v;
+}
+
+} // namespace PersonFormParts
