@@ -234,7 +234,9 @@ qreal DocumentPainter::layoutBlock(const DocumentDescription::Block &block, qrea
         const QFont labelFont = font(AppTheme::fontBody, allBold ? QFont::Bold : QFont::Normal);
         const QFont::Weight valueWeight =
             block.weight == Description::Weight::Plain ? QFont::Medium : QFont::Bold;
-        return layoutPair(block.label, labelFont, AppTheme::label, block.value,
+        // A bold row (a total) reads in ink throughout.
+        return layoutPair(block.label, labelFont,
+                          allBold ? AppTheme::appBarForeground : AppTheme::label, block.value,
                           font(AppTheme::fontBody, valueWeight), AppTheme::appBarForeground, x, y,
                           width, sink);
     }
