@@ -13,6 +13,8 @@ DocumentCard::DocumentCard(DocumentDescription description, QWidget *parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(m_description.title);
+    // The texts are painted: screen readers get them here.
+    setAccessibleDescription(m_description.texts().join(QLatin1Char('\n')));
 }
 
 int DocumentCard::heightForWidth(int width) const {
