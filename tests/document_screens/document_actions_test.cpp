@@ -66,6 +66,11 @@ private slots:
             << "../VS/2026 001"
             << "bill-of-sale-..-VS-2026-001.pdf"
             << "Downloading Bill of Sale PDF..." << QStringList{"../VS/2026 001"};
+        QTest::newRow("bill number of dots")
+            << "bill"
+            << "..."
+            << "bill-of-sale.pdf"
+            << "Downloading Bill of Sale PDF..." << QStringList{"Bill No: ..."};
         QTest::newRow("no bill number")
             << "bill"
             << ""

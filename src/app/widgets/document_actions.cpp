@@ -57,13 +57,12 @@ QString DocumentActions::safeFileName(const QString &stem, const QString &fallba
     name.replace(unsafe, QStringLiteral("-"));
     name.replace(dashes, QStringLiteral("-"));
     name = name.left(80);
-    // No hidden file, no ".." and no dangling separators.
-    while (!name.isEmpty() &&
-           (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('-')) ||
-            name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char('-'))))
-        name = name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('-'))
-                   ? name.mid(1)
-                   : name.chopped(1);
+    // No hidden file and no dangling separators.
+    static const QString trimmed = QStringLiteral(".-");
+    while (!name.isEmpty() && trimmed.contains(name.front()))
+        name.remove(0, 1);
+    while (!name.isEmpty() && trimmed.contains(name.back()))
+        name.chop(1);
     if (name.isEmpty())
         return fallback;
     return name + QStringLiteral(".pdf");
