@@ -4,6 +4,7 @@
 #include "models/user_model.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
+#include "screens/compliance/mot_detail_screen.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/person_form_screen.h"
 #include "screens/users/user_detail_screen.h"
@@ -73,6 +74,8 @@ std::optional<bool> opensWithRecord(QWidget *page, const QString &route) {
         return form->isEditing();
     if (qobject_cast<CustomerDetailScreen *>(page) || qobject_cast<UserDetailScreen *>(page))
         return true;
+    if (auto *certificate = qobject_cast<MotDetailScreen *>(page))
+        return certificate->hasArgument();
     QWidget *placeholder = placeholderIn(page);
     if (placeholder && placeholder->property("routeName").toString() == route)
         return placeholder->property("hasArgument").toBool();

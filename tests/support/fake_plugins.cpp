@@ -1,5 +1,7 @@
 #include "support/fake_plugins.h"
 
+#include <stdexcept>
+
 QCoro::Task<QStringList> FakeFilePicker::pickFiles(Options options) {
     calls.append(options);
     co_return answers.isEmpty() ? QStringList() : answers.takeFirst();
@@ -7,11 +9,15 @@ QCoro::Task<QStringList> FakeFilePicker::pickFiles(Options options) {
 
 QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString documentName) {
     printed.append({pdf, documentName});
+    if (failure)
+        throw std::runtime_error(failure->toStdString());
     co_return answer;
 }
 
 QCoro::Task<bool> FakePrinting::shareFile(QByteArray bytes, QString fileName) {
     shared.append({bytes, fileName});
+    if (failure)
+        throw std::runtime_error(failure->toStdString());
     co_return answer;
 }
 

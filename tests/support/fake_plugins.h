@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 // Fakes of the platform plug-ins: each records its calls and answers from what the test set.
 
@@ -27,6 +28,8 @@ public:
     QList<Job> printed;
     QList<Job> shared;
     bool answer = true;
+    // When set, both calls fail with this message instead of answering.
+    std::optional<QString> failure;
 };
 
 class FakeScreenInfo : public ScreenInfo {

@@ -3,6 +3,7 @@
 #include "core/app_routes.h"
 #include "models/branch_model.h"
 #include "models/user_model.h"
+#include "providers/sales_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "screens/auth/login_screen.h"
@@ -259,6 +260,8 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(users.branchAdmins());
     if (type == QLatin1String("VehicleModel"))
         return firstOf(root->read<VehicleProvider>().vehicles());
+    if (type == QLatin1String("VehicleSaleModel"))
+        return firstOf(root->read<SalesProvider>().vehicleSales());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();
@@ -272,6 +275,18 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return std::any(person);
     }
     return std::nullopt;
+}
+
+QCoro::Task<> ScreenTour::loadSamples(QString type) {
+    // Records that no page has loaded by the time a route needs one.
+    ProviderRoot *root = shell() ? Providers::of(shell()) : nullptr;
+    if (!root)
+        co_return;
+    if (type == QLatin1String("VehicleSaleModel")) {
+        QPointer<SalesProvider> sales = &root->read<SalesProvider>();
+        if (sales->vehicleSales().isEmpty())
+            co_await sales->fetchVehicleSales();
+    }
 }
 
 QCoro::Task<> ScreenTour::innerRoutes() {
@@ -289,6 +304,9 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                 continue;
             std::any argument;
             if (route.kind == AppRoutes::ArgumentKind::Required) {
+                co_await loadSamples(route.argumentType);
+                if (!window)
+                    co_return;
                 const std::optional<std::any> sample = sampleArgument(route.argumentType);
                 if (!sample) {
                     if (sizeIndex == 0)

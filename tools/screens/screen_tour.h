@@ -63,6 +63,8 @@ private:
     QCoro::Task<bool> clickRowPart(QWidget *page, RecordRowDelegate::Part part);
     // The first held record of this argument type, as a route argument; none when none is held.
     std::optional<std::any> sampleArgument(const QString &type) const;
+    // Loads the records of this argument type when none is held yet.
+    QCoro::Task<> loadSamples(QString type);
 
     QPointer<QWidget> m_window;
     Options m_options;

@@ -8,9 +8,11 @@
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/branch/branch_admin_screens.h"
+#include "screens/compliance/mot_detail_screen.h"
 #include "screens/dashboard/dashboard_placeholder.h"
 #include "screens/help/how_to_videos_screen.h"
 #include "screens/profile/profile_screen.h"
+#include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/users/accountant_screens.h"
 #include "screens/users/branch_admin_form_screen.h"
 #include "screens/users/customer_screens.h"
@@ -166,12 +168,15 @@ const QList<Entry> &table() {
         page("/payment-list", "PaymentListScreen"),
         page("/sales-list", "VehicleSalesListScreen"),
         page("/sales-add", "VehicleSalesFormScreen", Kind::Optional, "VehicleSaleModel"),
-        page("/sales-detail", "VehicleSalesDetailScreen", Kind::Required, "VehicleSaleModel"),
+        built(page("/sales-detail", "VehicleSalesDetailScreen", Kind::Required, "VehicleSaleModel",
+                   isA<VehicleSaleModel>()),
+              withRequired<VehicleSalesDetailScreen, VehicleSaleModel>()),
         page("/sales-part", "SalesPartScreen"),
         page("/sales-part-add", "SalesPartFormScreen", Kind::Optional, "PartSaleModel"),
         page("/compliance", "ComplianceScreen"),
         page("/rto-add", "RtoFormScreen"),
-        page("/mot-detail", "MotDetailScreen", Kind::Optional, "map", isMap()),
+        built(page("/mot-detail", "MotDetailScreen", Kind::Optional, "map", isMap()),
+              withOptional<MotDetailScreen, Json>()),
         page("/reports", "ReportsScreen"),
         page("/branch-list", "BranchListScreen"),
         page("/branch-add", "BranchFormScreen", Kind::Optional, "BranchModel", isA<BranchModel>()),

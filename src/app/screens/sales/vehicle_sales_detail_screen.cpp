@@ -1,0 +1,86 @@
+#include "screens/sales/vehicle_sales_detail_screen.h"
+
+#include "core/utils/money_text.h"
+#include "widgets/status_badge.h"
+
+const QString VehicleSalesDetailScreen::sellerName = QStringLiteral("BRINDLECOTT AUTO SALES");
+const QString VehicleSalesDetailScreen::sellerAddress =
+    QStringLiteral("14 Harbour Road, Kochi, Kerala 682001");
+const QString VehicleSalesDetailScreen::sellerGstin = QStringLiteral("32ABCDE1234F1Z5");
+
+namespace {
+
+using Doc = DocumentDescription;
+
+QString amount(double value) {
+    return MoneyText::rupees(value, 2);
+}
+
+DocumentPage::Fields pageFields(const VehicleSaleModel &sale) {
+    DocumentPage::Fields fields;
+    fields.title = QStringLiteral("Bill of Sale #") + sale.billNumber;
+    fields.subtitle = QStringLiteral("Official Vehicle Delivery & Handover Document");
+    fields.actions.document = VehicleSalesDetailScreen::describe(sale);
+    fields.actions.printLabel = QStringLiteral("Print Receipt");
+    fields.actions.fileName = DocumentActions::safeFileName(
+        QStringLiteral("bill-of-sale-") + sale.billNumber, QStringLiteral("bill-of-sale.pdf"));
+    fields.actions.downloadedText = QStringLiteral("Downloading Bill of Sale PDF...");
+    fields.actions.printedText = QStringLiteral("Sent Bill of Sale copy to printer");
+    return fields;
+}
+
+} // namespace
+
+DocumentDescription VehicleSalesDetailScreen::describe(const VehicleSaleModel &sale) {
+    Doc document;
+    document.title = QStringLiteral("Bill of Sale ") + sale.billNumber;
+    const StatusBadge::Colors colours = StatusBadge::colorsFor(sale.status);
+    document.blocks.push_back(
+        Doc::top({Doc::line(sellerName, Doc::Style::Heading),
+                  Doc::line(sellerAddress + QStringLiteral(" \u2022 GSTIN: ") + sellerGstin,
+                            Doc::Style::Small, Doc::Tone::Muted)},
+                 Doc::Badge{sale.status, colours.text, colours.background, true}));
+    document.blocks.push_back(Doc::rule());
+    document.blocks.push_back(Doc::columns(
+        {Doc::line(QStringLiteral("BUYER INFORMATION"), Doc::Style::Caption, Doc::Tone::Muted),
+         Doc::Line{{Doc::Span{sale.customerName, true}}, Doc::Style::Body, Doc::Tone::Ink},
+         Doc::labelled(QStringLiteral("Mobile: "), sale.customerMobile),
+         Doc::labelled(QStringLiteral("Customer ID: "), sale.customerId)},
+        {Doc::line(QStringLiteral("DOCUMENT DETAILS"), Doc::Style::Caption, Doc::Tone::Muted),
+         Doc::labelled(QStringLiteral("Bill No: "), sale.billNumber, true),
+         Doc::labelled(QStringLiteral("Date: "), sale.saleDate),
+         Doc::labelled(QStringLiteral("Sales Executive: "), sale.salesperson)}));
+    document.blocks.push_back(Doc::gapOf(2));
+    document.blocks.push_back(Doc::caption(QStringLiteral("VEHICLE PARTICULARS")));
+    std::vector<Doc::Block> vehicle;
+    vehicle.push_back(Doc::info(QStringLiteral("Vehicle Model"), sale.vehicleName));
+    vehicle.push_back(Doc::info(QStringLiteral("Body / Category"), sale.vehicleType));
+    vehicle.push_back(Doc::info(QStringLiteral("Registration No."), sale.vehicleRegNo));
+    vehicle.push_back(
+        Doc::info(QStringLiteral("Free Service Coupons Assigned"),
+                  QString::number(sale.freeCoupons) + QStringLiteral(" First-Party Coupons")));
+    document.blocks.push_back(Doc::box(Doc::BoxStyle::Tinted, std::move(vehicle)));
+    document.blocks.push_back(Doc::caption(QStringLiteral("FINANCIAL SUMMARY")));
+    std::vector<Doc::Block> money;
+    money.push_back(Doc::info(QStringLiteral("Gross Vehicle Price"), amount(sale.price)));
+    money.push_back(Doc::info(QStringLiteral("Trade / Promotional Discount"),
+                              QStringLiteral("- ") + amount(sale.discount)));
+    // Worked out here, with no lower bound; the balance is the sale's own.
+    money.push_back(
+        Doc::info(QStringLiteral("Net Agreed Value"), amount(sale.price - sale.discount)));
+    money.push_back(Doc::info(QStringLiteral("Down Payment Received"), amount(sale.downPayment)));
+    money.push_back(Doc::info(QStringLiteral("Payment Method"), sale.paymentType));
+    money.push_back(Doc::rule());
+    money.push_back(Doc::info(QStringLiteral("Balance Outstanding / Loan"),
+                              amount(sale.remainingAmount), Doc::Weight::Bold));
+    document.blocks.push_back(Doc::box(Doc::BoxStyle::Bordered, std::move(money)));
+    document.blocks.push_back(Doc::signatures(QStringLiteral("Customer Signature"),
+                                              QStringLiteral("Authorized Signatory")));
+    return document;
+}
+
+VehicleSalesDetailScreen::VehicleSalesDetailScreen(VehicleSaleModel sale, QWidget *parent)
+    : DocumentPage(pageFields(sale), parent)
+    , m_sale(std::move(sale)) {
+    setObjectName(QStringLiteral("vehicleSalesDetailScreen"));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "widgets/document_description.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+
+// The buttons under a document: "Download PDF" hands the document's PDF to the printing plug-in
+// to be saved as a file, the print button sends it to the print dialog. A message shows only once
+// the plug-in reports that it went through; a cancel shows nothing and a failure a red message.
+//
+// Object names for tests: "documentDownload", "documentPrint".
+class DocumentActions : public QWidget {
+    Q_OBJECT
+public:
+    struct Fields {
+        DocumentDescription document;
+        QString printLabel;     // "Print Certificate"
+        QString fileName;       // the PDF's file name, made safe by `safeFileName`
+        QString downloadedText; // shown once the file was saved
+        QString printedText;    // shown once the document went to the printer
+    };
+
+    static const QString downloadFailedText;
+    static const QString printFailedText;
+
+    explicit DocumentActions(Fields fields, QWidget *parent = nullptr);
+
+    // `stem` with every character but letters, digits, '.', '_' and '-' turned into '-', runs of
+    // '-' joined and at most 80 characters, followed by ".pdf"; `fallback` when nothing is left.
+    static QString safeFileName(const QString &stem, const QString &fallback);
+
+    QString fileName() const { return m_fileName; }
+
+private:
+    QCoro::Task<> download();
+    QCoro::Task<> print();
+
+    Fields m_fields;
+    QString m_fileName;
+    QPushButton *m_download;
+    QPushButton *m_print;
+};

@@ -1,0 +1,54 @@
+#include "widgets/document_page.h"
+
+#include "core/app_theme.h"
+#include "widgets/app_header.h"
+#include "widgets/document_card.h"
+#include "widgets/record_ui.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+DocumentPage::DocumentPage(Fields fields, QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("documentPage"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, AppTheme::pageBackground);
+    setPalette(palette);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    AppHeader::Fields header;
+    header.title = fields.title;
+    header.subtitle = fields.subtitle;
+    m_header = new AppHeader(std::move(header), this);
+    column->addWidget(m_header);
+
+    RecordUi::ScrollingColumn body = RecordUi::scrollingColumn(15, 20, 15, 24, 16);
+    body.scroll->setParent(this);
+    body.scroll->viewport()->setAutoFillBackground(false);
+    body.page->setAutoFillBackground(false);
+    column->addWidget(body.scroll, 1);
+
+    // The document keeps a paper-like width on wide windows, centred.
+    auto *document = new QWidget(body.page);
+    document->setMaximumWidth(maxDocumentWidth);
+    auto *documentColumn = new QVBoxLayout(document);
+    documentColumn->setContentsMargins(0, 0, 0, 0);
+    documentColumn->setSpacing(16);
+    m_card = new DocumentCard(fields.actions.document, document);
+    documentColumn->addWidget(m_card);
+    m_actions = new DocumentActions(std::move(fields.actions), document);
+    documentColumn->addWidget(m_actions);
+
+    auto *centred = new QHBoxLayout;
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addStretch(1);
+    centred->addWidget(document, 100);
+    centred->addStretch(1);
+    body.column->addLayout(centred);
+    body.column->addStretch(1);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "widgets/document_actions.h"
+#include "widgets/document_description.h"
+
+#include <QString>
+#include <QWidget>
+
+class AppHeader;
+class DocumentCard;
+
+// A read-only page showing one document: `AppHeader` with only a title and a subtitle (so its menu
+// button, no back, refresh or add button), and under it, scrolling on the page background, the
+// document card with its download and print buttons at the right.
+//
+// Object names for tests: "documentPage", "documentCard", "documentDownload", "documentPrint".
+class DocumentPage : public QWidget {
+    Q_OBJECT
+public:
+    // The widest the document gets on a wide window.
+    static constexpr int maxDocumentWidth = 880;
+
+    struct Fields {
+        QString title;
+        QString subtitle;
+        DocumentActions::Fields actions; // its document is the one shown
+    };
+
+    explicit DocumentPage(Fields fields, QWidget *parent = nullptr);
+
+    AppHeader *header() const { return m_header; }
+    DocumentCard *card() const { return m_card; }
+    DocumentActions *actions() const { return m_actions; }
+
+private:
+    AppHeader *m_header;
+    DocumentCard *m_card;
+    DocumentActions *m_actions;
+};

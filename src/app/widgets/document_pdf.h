@@ -1,0 +1,21 @@
+#pragma once
+
+#include "widgets/document_description.h"
+#include "widgets/document_painter.h"
+
+#include <QByteArray>
+#include <QList>
+
+// A document written as an A4 PDF (portrait, 15 mm margins), painted from the same description as
+// the document card, so both show the same texts and figures. Blocks that do not fit on a page
+// continue on the next.
+namespace DocumentPdf {
+
+// Pixels of the PDF's page: the document is laid out at 96 dots per inch, as on screen.
+constexpr int resolution = 96;
+
+// The PDF's bytes; `record`, when given, receives every text as drawn, page after page.
+QByteArray render(const DocumentDescription &description,
+                  QList<DocumentPainter::Painted> *record = nullptr);
+
+} // namespace DocumentPdf

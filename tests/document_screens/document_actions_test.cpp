@@ -1,0 +1,261 @@
+// "Download PDF" and the print buttons of both document pages: the PDF handed to the printing
+// plug-in (an A4 page showing the card's texts), its file name, and the message after each outcome.
+
+#include "core/app_theme.h"
+#include "document_fixtures.h"
+#include "models/vehicle_sale_model.h"
+#include "support/pdf_text.h"
+#include "support/test_registry.h"
+#include "ui/snack_bar.h"
+#include "widgets/document_actions.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace DocumentFixtures;
+
+namespace {
+
+std::unique_ptr<TestWindow> openPage(const QString &page, const QString &billNumber = "VS000123",
+                                     QSize size = QSize(1280, 800)) {
+    if (page == QLatin1String("certificate"))
+        return openRoute(QStringLiteral("/mot-detail"),
+                         std::any(Json::parse(R"({"number": 90412, "result": "Fail"})")), size);
+    Json sale = Json::parse(R"({"customer_name": "Meera Nair", "price": 900, "discount": 50,
+                                "down_payment": 200, "remaining_amount": 650})");
+    sale["bill_number"] = billNumber.toStdString();
+    return openRoute(QStringLiteral("/sales-detail"), std::any(VehicleSaleModel::fromJson(sale)),
+                     size);
+}
+
+// The PDF keeps the font's ligatures ("fi" as one character): compared in the compatible form,
+// without blanks (line breaks differ with the page's width).
+QString withoutBlanks(const QString &text) {
+    QString plain = text.normalized(QString::NormalizationForm_KC);
+    plain.remove(QRegularExpression(QStringLiteral("\\s")));
+    return plain;
+}
+
+} // namespace
+
+class DocumentActionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void downloadHandsOverThePagesPdf_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("billNumber");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("keyTexts");
+        QTest::newRow("certificate")
+            << "certificate"
+            << ""
+            << "mot-certificate-90412.pdf"
+            << "Downloading MOT Fitness Certificate PDF..."
+            << QStringList{"CERTIFICATE OF ROADWORTHINESS", "Test Number: 90412", "FAIL"};
+        QTest::newRow("bill") << "bill"
+                              << "VS000123"
+                              << "bill-of-sale-VS000123.pdf"
+                              << "Downloading Bill of Sale PDF..."
+                              << QStringList{"BRINDLECOTT AUTO SALES", "Meera Nair", "\u20B9850.00",
+                                             "- \u20B950.00", "\u20B9650.00"};
+        // The bill number cannot lead the file elsewhere or hide it.
+        QTest::newRow("bill number with separators")
+            << "bill"
+            << "../VS/2026 001"
+            << "bill-of-sale-..-VS-2026-001.pdf"
+            << "Downloading Bill of Sale PDF..." << QStringList{"../VS/2026 001"};
+        QTest::newRow("bill number of dots")
+            << "bill"
+            << "..."
+            << "bill-of-sale.pdf"
+            << "Downloading Bill of Sale PDF..." << QStringList{"Bill No: ..."};
+        QTest::newRow("no bill number")
+            << "bill"
+            << ""
+            << "bill-of-sale.pdf"
+            << "Downloading Bill of Sale PDF..." << QStringList{"Bill No: "};
+    }
+    void downloadHandsOverThePagesPdf() {
+        QFETCH(QString, page);
+        QFETCH(QString, billNumber);
+        QFETCH(QString, fileName);
+        QFETCH(QString, message);
+        QFETCH(QStringList, keyTexts);
+        TestApp app;
+        auto screen = openPage(page, billNumber);
+        QTRY_VERIFY(cardOf(*screen));
+
+        QVERIFY(TestInput::click(screen->window(), "documentDownload"));
+        QTRY_COMPARE(app.plugins().printing->shared.size(), 1);
+        QVERIFY(app.plugins().printing->printed.isEmpty());
+        const FakePrinting::Job job = app.plugins().printing->shared.constFirst();
+        QCOMPARE(job.name, fileName);
+        QVERIFY(job.bytes.startsWith("%PDF"));
+        const QList<PdfText::Page> pages = PdfText::read(job.bytes);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.constFirst().size.toSize(), QSize(595, 842)); // A4 in points
+        const QString shown = pages.constFirst().runs.join(QLatin1Char('\n'));
+        for (const QString &text : keyTexts)
+            QVERIFY2(shown.contains(text) || withoutBlanks(shown).contains(withoutBlanks(text)),
+                     qPrintable(text));
+        // The same texts as on screen, in the same order.
+        QStringList onScreen;
+        for (const Painted &text : cardOf(*screen)->paintedTexts())
+            onScreen << text.text;
+        QCOMPARE(withoutBlanks(pages.constFirst().runs.join(QString())),
+                 withoutBlanks(onScreen.join(QString())));
+
+        QTRY_COMPARE(screen->snackBarText(), message);
+        QCOMPARE(screen->snackBarColour(), SnackBarOptions{}.background);
+    }
+
+    void printSendsThePdfToThePrinter_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("documentName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("certificate") << "certificate"
+                                     << "Print Certificate"
+                                     << "MOT Fitness Certificate"
+                                     << "Certificate sent to printer";
+        QTest::newRow("bill") << "bill"
+                              << "Print Receipt"
+                              << "Bill of Sale VS000123"
+                              << "Sent Bill of Sale copy to printer";
+    }
+    void printSendsThePdfToThePrinter() {
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        QFETCH(QString, documentName);
+        QFETCH(QString, message);
+        TestApp app;
+        auto screen = openPage(page);
+        QTRY_VERIFY(cardOf(*screen));
+        QCOMPARE(screen->find<QPushButton>("documentPrint")->text(), button);
+        QCOMPARE(screen->find<QPushButton>("documentDownload")->text(), "Download PDF");
+
+        QVERIFY(TestInput::click(screen->window(), "documentPrint"));
+        QTRY_COMPARE(app.plugins().printing->printed.size(), 1);
+        QVERIFY(app.plugins().printing->shared.isEmpty());
+        const FakePrinting::Job job = app.plugins().printing->printed.constFirst();
+        QCOMPARE(job.name, documentName);
+        QVERIFY(job.bytes.startsWith("%PDF"));
+        QCOMPARE(PdfText::read(job.bytes).size(), 1);
+        QTRY_COMPARE(screen->snackBarText(), message);
+        QCOMPARE(screen->snackBarColour(), SnackBarOptions{}.background);
+
+        // Pressed again, it prints again and says so again.
+        SnackBar *first = screen->snackBar();
+        QVERIFY(TestInput::click(screen->window(), "documentPrint"));
+        QTRY_COMPARE(app.plugins().printing->printed.size(), 2);
+        QTRY_VERIFY(screen->snackBar() && screen->snackBar() != first);
+        QCOMPARE(screen->snackBarText(), message);
+    }
+
+    // The message comes only once the plug-in reports success: nothing on a cancel, red on a
+    // failure.
+    void messageFollowsThePluginsAnswer_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("outcome"); // "done", "cancelled" or "failed"
+        QTest::addColumn<QString>("message");
+        QTest::newRow("certificate saved") << "certificate"
+                                           << "documentDownload"
+                                           << "done"
+                                           << "Downloading MOT Fitness Certificate PDF...";
+        QTest::newRow("certificate save cancelled") << "certificate"
+                                                    << "documentDownload"
+                                                    << "cancelled"
+                                                    << "";
+        QTest::newRow("certificate save failed") << "certificate"
+                                                 << "documentDownload"
+                                                 << "failed" << DocumentActions::downloadFailedText;
+        QTest::newRow("certificate print cancelled") << "certificate"
+                                                     << "documentPrint"
+                                                     << "cancelled"
+                                                     << "";
+        QTest::newRow("certificate print failed") << "certificate"
+                                                  << "documentPrint"
+                                                  << "failed" << DocumentActions::printFailedText;
+        QTest::newRow("bill save cancelled") << "bill"
+                                             << "documentDownload"
+                                             << "cancelled"
+                                             << "";
+        QTest::newRow("bill save failed") << "bill"
+                                          << "documentDownload"
+                                          << "failed" << DocumentActions::downloadFailedText;
+        QTest::newRow("bill printed") << "bill"
+                                      << "documentPrint"
+                                      << "done"
+                                      << "Sent Bill of Sale copy to printer";
+        QTest::newRow("bill print cancelled") << "bill"
+                                              << "documentPrint"
+                                              << "cancelled"
+                                              << "";
+        QTest::newRow("bill print failed") << "bill"
+                                           << "documentPrint"
+                                           << "failed" << DocumentActions::printFailedText;
+    }
+    void messageFollowsThePluginsAnswer() {
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        QFETCH(QString, outcome);
+        QFETCH(QString, message);
+        TestApp app;
+        FakePrinting &printing = *app.plugins().printing;
+        printing.answer = outcome == QLatin1String("done");
+        if (outcome == QLatin1String("failed"))
+            printing.failure = QStringLiteral("printer offline");
+        auto screen = openPage(page);
+        QTRY_VERIFY(cardOf(*screen));
+
+        QVERIFY(TestInput::click(screen->window(), button));
+        QTRY_COMPARE(printing.printed.size() + printing.shared.size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(screen->snackBarText(), message);
+        if (outcome == QLatin1String("failed"))
+            QCOMPARE(screen->snackBarColour(), AppTheme::error);
+        else if (outcome == QLatin1String("done"))
+            QCOMPARE(screen->snackBarColour(), SnackBarOptions{}.background);
+        // The button can be pressed again.
+        QVERIFY(screen->find<QPushButton>(button)->isEnabled());
+    }
+
+    // Drawn texts stay inside the card at the window sizes the program is used at.
+    void textsStayInsideTheCard_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("certificate wide") << "certificate" << QSize(1366, 768);
+        QTest::newRow("certificate narrow") << "certificate" << QSize(1000, 700);
+        QTest::newRow("certificate small") << "certificate" << QSize(640, 600);
+        QTest::newRow("bill wide") << "bill" << QSize(1366, 768);
+        QTest::newRow("bill narrow") << "bill" << QSize(1000, 700);
+        QTest::newRow("bill small") << "bill" << QSize(640, 600);
+    }
+    void textsStayInsideTheCard() {
+        QFETCH(QString, page);
+        QFETCH(QSize, size);
+        TestApp app;
+        auto screen = openPage(page, "VS000123", size);
+        QTRY_VERIFY(cardOf(*screen));
+        const DocumentCard *card = cardOf(*screen);
+        QTRY_COMPARE(card->height(), card->heightForWidth(card->width()));
+        const QRectF inside = QRectF(card->rect())
+                                  .adjusted(DocumentCard::padding / 2, DocumentCard::padding / 2,
+                                            -DocumentCard::padding / 2, -DocumentCard::padding / 2);
+        const QList<Painted> texts = card->paintedTexts();
+        QVERIFY(texts.size() > 20);
+        for (const Painted &text : texts)
+            QVERIFY2(inside.contains(text.rect), qPrintable(text.text));
+        // No two texts overlap.
+        for (int i = 0; i < texts.size(); ++i)
+            for (int j = i + 1; j < texts.size(); ++j)
+                QVERIFY2(!texts.at(i).rect.adjusted(1, 1, -1, -1).intersects(texts.at(j).rect),
+                         qPrintable(texts.at(i).text + QStringLiteral(" / ") + texts.at(j).text));
+    }
+};
+
+KESTROVE_TEST(DocumentActionsTest)
+#include "document_actions_test.moc"
