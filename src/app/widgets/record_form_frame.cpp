@@ -68,6 +68,10 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
     }
 }
 
+void RecordFormFrame::setCardMaximumWidth(int pixels) {
+    m_card->setMaximumWidth(pixels);
+}
+
 void RecordFormFrame::addSection(const QString &title, const QString &iconName) {
     m_column->addWidget(RecordUi::sectionHeader(title, iconName, m_card));
 }

@@ -23,6 +23,9 @@ public:
 
     // The parent of the inputs the form adds.
     QWidget *card() const { return m_card; }
+    // The card is at most 1200 pixels wide unless the form says otherwise.
+    void setCardMaximumWidth(int pixels);
+    // A heading; without an icon name, the title alone.
     void addSection(const QString &title, const QString &iconName);
     // One row: `left`, and `right` beside it or an empty half.
     void addInputs(QWidget *left, QWidget *right = nullptr);
