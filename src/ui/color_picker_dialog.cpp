@@ -133,6 +133,11 @@ ColorPickerDialog::ColorPickerDialog(QColor initial, QWidget *parent)
     column->addLayout(readouts);
     picker->setFixedWidth(pickerWidth);
     scroll->setWidget(picker);
+    // The dialog's white shows through.
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea#colorPickerScroll, "
+                       "QWidget#colorPickerContent { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setFixedWidth(pickerWidth);
     scroll->setMinimumHeight(qMin(areaHeight, 160));
     layout->addWidget(scroll, 1);

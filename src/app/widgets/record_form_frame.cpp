@@ -70,6 +70,10 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
 
 void RecordFormFrame::setCardMaximumWidth(int pixels) {
     m_card->setMaximumWidth(pixels);
+    // Without a horizontal alignment the page's row gives the card all its width (up to the
+    // limit) and centres it.
+    if (QLayout *row = m_card->parentWidget()->layout())
+        row->setAlignment(m_card, Qt::AlignTop);
 }
 
 void RecordFormFrame::addSection(const QString &title, const QString &iconName) {

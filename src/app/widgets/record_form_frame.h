@@ -23,7 +23,8 @@ public:
 
     // The parent of the inputs the form adds.
     QWidget *card() const { return m_card; }
-    // The card is at most 1200 pixels wide unless the form says otherwise.
+    // By default the card takes its content's width, at most 1200 pixels; here it fills the page
+    // up to `pixels`, centred.
     void setCardMaximumWidth(int pixels);
     // A heading; without an icon name, the title alone.
     void addSection(const QString &title, const QString &iconName);

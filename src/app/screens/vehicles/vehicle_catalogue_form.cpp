@@ -11,12 +11,21 @@
 #include "widgets/record_form_frame.h"
 #include "widgets/record_ui.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
 
 constexpr int kCardMaximumWidth = 800;
+
+// One field across the card.
+QHBoxLayout *fullWidth(QWidget *field) {
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(field, 1);
+    return row;
+}
 
 const QString &required() {
     static const QString text = QStringLiteral("Required");
@@ -60,7 +69,7 @@ VehicleCatalogueForm::VehicleCatalogueForm(VehicleCatalogueFormKind kind, bool e
                     }
                 });
         m_form->addField(m_choiceField);
-        m_frame->addInputs(m_choiceField);
+        m_frame->addLayout(fullWidth(m_choiceField));
     }
 
     m_name = new AppTextField(m_kind.nameLabel, card);
@@ -73,7 +82,7 @@ VehicleCatalogueForm::VehicleCatalogueForm(VehicleCatalogueFormKind kind, bool e
         return std::nullopt;
     });
     m_form->addField(m_name);
-    m_frame->addInputs(m_name);
+    m_frame->addLayout(fullWidth(m_name));
 
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
     connect(m_frame, &RecordFormFrame::closeRequested, this, &VehicleCatalogueForm::requestClose);
