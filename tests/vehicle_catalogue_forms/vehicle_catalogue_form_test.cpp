@@ -385,7 +385,13 @@ private slots:
         QCOMPARE(writes(app).size(), 0);
     }
 
+    void closingWhileSavingShowsNothing_data() {
+        QTest::addColumn<bool>("byBarrier");
+        QTest::newRow("close cross") << false;
+        QTest::newRow("dimmed barrier") << true;
+    }
     void closingWhileSavingShowsNothing() {
+        QFETCH(bool, byBarrier);
         TestApp app;
         scriptHolder(app);
         ScriptedResponse slow = ScriptedResponse::json(
@@ -397,7 +403,13 @@ private slots:
         QVERIFY(submitName(open, QStringLiteral("Van")));
         QVERIFY(open.form->saveButton()->isBusy());
 
-        QVERIFY(TestInput::click(open.form, QStringLiteral("panelClose")));
+        if (byBarrier) {
+            QWidget *barrier = open.screen->find(QStringLiteral("overlayBarrier"));
+            QVERIFY(barrier);
+            QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(20, barrier->height() / 2));
+        } else {
+            QVERIFY(TestInput::click(open.form, QStringLiteral("panelClose")));
+        }
         QTRY_VERIFY(open.outcome->closed);
         QVERIFY(!open.outcome->result.has_value());
         // The record still lands in the holder; no message follows.

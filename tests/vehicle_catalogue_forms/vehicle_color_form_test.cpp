@@ -136,6 +136,30 @@ private slots:
                           (Json{{"color", "Red"}, {"c_name", "#00FFFF"}}));
     }
 
+    // The picker's keys move it as the mouse does, each step written at once.
+    void keysMoveThePickerToo() {
+        TestApp app;
+        scriptHolder(app);
+        OpenForm open = openColor(app, std::nullopt);
+        VehicleColorFormScreen *form = colorForm(open);
+        QVERIFY(form);
+        TestWindow &screen = *open.screen;
+        QTest::mouseClick(form->preview(), Qt::LeftButton);
+        QTRY_VERIFY(picker(screen));
+        ColorPickerDialog *dialog = picker(screen);
+        // From black: up to 10 per cent value (grey whatever the hue).
+        SaturationValueArea *area = dialog->area();
+        area->setFocus();
+        for (int step = 0; step < 10; ++step)
+            QTest::keyClick(area, Qt::Key_Up);
+        QCOMPARE(form->hexField()->text(), QStringLiteral("#1A1A1A"));
+        // A touch of saturation on the red hue.
+        QTest::keyClick(area, Qt::Key_Right);
+        QCOMPARE(form->hexField()->text(), QStringLiteral("#1A1919"));
+        QTest::keyClick(dialog->hueSlider(), Qt::Key_Right);
+        QCOMPARE(screen.textOf("hsvReadout"), QStringLiteral("1°, 1%, 10%"));
+    }
+
     void gotItAtOnceLeavesTheField_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("opener");
