@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,6 +61,26 @@ QLabel *readoutValue(const QString &name, QWidget *parent) {
     return label;
 }
 
+// A scroll area that asks for its whole content (QScrollArea caps its wish at a few dozen lines);
+// the dialog's box shrinks it, and then it scrolls, when the window is too low.
+class FittingScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    // The content's wish changes as it is polished: the layouts above ask again.
+    void follow(QWidget *content) { content->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+    QSize sizeHint() const override {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+};
+
 int percent(qreal fraction) {
     return qRound(fraction * 100);
 }
@@ -87,7 +108,7 @@ ColorPickerDialog::ColorPickerDialog(QColor initial, QWidget *parent)
     title->setFont(titleFont);
     layout->addWidget(title);
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new FittingScrollArea(this);
     scroll->setObjectName(QStringLiteral("colorPickerScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -133,12 +154,14 @@ ColorPickerDialog::ColorPickerDialog(QColor initial, QWidget *parent)
     column->addLayout(readouts);
     picker->setFixedWidth(pickerWidth);
     scroll->setWidget(picker);
+    scroll->follow(picker);
     // The dialog's white shows through.
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea#colorPickerScroll, "
                        "QWidget#colorPickerContent { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setFixedWidth(pickerWidth);
+    // Room for a scroll bar beside the picker, so that it never covers the hue slider's end.
+    scroll->setFixedWidth(pickerWidth + scroll->verticalScrollBar()->sizeHint().width());
     scroll->setMinimumHeight(qMin(areaHeight, 160));
     layout->addWidget(scroll, 1);
 

@@ -48,6 +48,7 @@ VehicleCatalogueForm::VehicleCatalogueForm(VehicleCatalogueFormKind kind, bool e
     m_frame = new RecordFormFrame(m_editing ? m_kind.editTitle : m_kind.addTitle,
                                   QStringLiteral("SUBMIT"), false, this);
     m_frame->setCardMaximumWidth(kCardMaximumWidth);
+    m_frame->setCardShadow(true);
     layout->addWidget(m_frame);
     m_frame->addSection(m_kind.heading, QString());
 

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 
@@ -128,13 +129,18 @@ QCoro::Task<> VehicleColorFormScreen::pickColor() {
         co_return;
     m_picking = true;
     QPointer<VehicleColorFormScreen> self(this);
-    auto *picker = new ColorPickerDialog(previewOf(m_hex->text()));
-    AppTheme::setButtonStyle(picker->doneButton(), AppTheme::ButtonStyle::Text);
-    connect(picker, &ColorPickerDialog::colorChanged, this,
-            [this](const QColor &color) { m_hex->setText(hexOf(color)); });
+    // Built under the dialog's box, so that it is measured with the window's fonts.
+    const QColor start = previewOf(m_hex->text());
+    const std::function<QWidget *(QWidget *)> build = [this, start](QWidget *parent) {
+        auto *picker = new ColorPickerDialog(start, parent);
+        AppTheme::setButtonStyle(picker->doneButton(), AppTheme::ButtonStyle::Text);
+        connect(picker, &ColorPickerDialog::colorChanged, this,
+                [this](const QColor &color) { m_hex->setText(hexOf(color)); });
+        return picker;
+    };
     DialogOptions options;
     options.cornerRadius = AppTheme::radiusLarge;
-    co_await showAppDialog(this, picker, options);
+    co_await showAppDialog(this, build, options);
     if (self)
         m_picking = false;
 }
