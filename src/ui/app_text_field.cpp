@@ -57,7 +57,14 @@ AppTextField::AppTextField(const QString &label, QWidget *parent)
     buildLineEdit(QString());
 }
 
-AppTextField::~AppTextField() = default;
+AppTextField::~AppTextField() {
+    // The edit outlives this part of the field: its focus-out while the field is destroyed with the
+    // focus in it (a form closing after a save) must not reach the field's slots.
+    if (m_lineEdit)
+        m_lineEdit->disconnect(this);
+    if (m_textEdit)
+        m_textEdit->disconnect(this);
+}
 
 QString AppTextField::text() const {
     return m_lineEdit ? m_lineEdit->text() : m_textEdit->toPlainText();

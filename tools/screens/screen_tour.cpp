@@ -71,6 +71,16 @@ BusyButton *submitButton(QWidget *root) {
     return last;
 }
 
+// The visible widget of that name under `root`, if any.
+QWidget *visibleNamed(QWidget *root, const char *name) {
+    if (!root)
+        return nullptr;
+    for (QWidget *widget : root->findChildren<QWidget *>(QString::fromLatin1(name)))
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
 template <class Record> std::optional<std::any> firstOf(const QList<Record> &records) {
     if (records.isEmpty())
         return std::nullopt;
@@ -262,6 +272,14 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(root->read<VehicleProvider>().vehicles());
     if (type == QLatin1String("VehicleSaleModel"))
         return firstOf(root->read<SalesProvider>().vehicleSales());
+    if (type == QLatin1String("VehicleTypeModel"))
+        return firstOf(root->read<VehicleProvider>().types());
+    if (type == QLatin1String("VehicleBrand"))
+        return firstOf(root->read<VehicleProvider>().brands());
+    if (type == QLatin1String("VehicleModelItem"))
+        return firstOf(root->read<VehicleProvider>().models());
+    if (type == QLatin1String("VehicleColor"))
+        return firstOf(root->read<VehicleProvider>().colors());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();
@@ -368,6 +386,15 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                     if (!window)
                         co_return;
                     capture(route.name + QStringLiteral("-edit"));
+                    // A form with a colour picker: the picker open too.
+                    if (QWidget *swatch = visibleNamed(currentPage(), "colorPreview")) {
+                        QTest::mouseClick(swatch, Qt::LeftButton);
+                        co_await settle();
+                        if (!window)
+                            co_return;
+                        capture(route.name + QStringLiteral("-picker"));
+                        closeOverlays();
+                    }
                 }
             }
             if (!window)

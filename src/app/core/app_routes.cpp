@@ -19,8 +19,12 @@
 #include "screens/users/employee_screens.h"
 #include "screens/users/support_staff_screens.h"
 #include "screens/users/user_detail_screen.h"
+#include "screens/vehicles/vehicle_brand_form_screen.h"
+#include "screens/vehicles/vehicle_color_form_screen.h"
 #include "screens/vehicles/vehicle_detail_screen.h"
 #include "screens/vehicles/vehicle_list_screen.h"
+#include "screens/vehicles/vehicle_model_form_screen.h"
+#include "screens/vehicles/vehicle_type_form_screen.h"
 #include "services/storage/storage_service.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/root_layout.h"
@@ -141,13 +145,21 @@ const QList<Entry> &table() {
                    isA<VehicleModel>()),
               withRequired<VehicleDetailScreen, VehicleModel>()),
         page("/vehicle-type-list", "VehicleTypeListScreen"),
-        page("/vehicle-type-add", "VehicleTypeFormScreen", Kind::Optional, "VehicleTypeModel"),
+        built(page("/vehicle-type-add", "VehicleTypeFormScreen", Kind::Optional, "VehicleTypeModel",
+                   isA<VehicleTypeModel>()),
+              withOptional<VehicleTypeFormScreen, VehicleTypeModel>()),
         page("/vehicle-brand-list", "VehicleBrandListScreen"),
-        page("/vehicle-brand-add", "VehicleBrandFormScreen", Kind::Optional, "VehicleBrand"),
+        built(page("/vehicle-brand-add", "VehicleBrandFormScreen", Kind::Optional, "VehicleBrand",
+                   isA<VehicleBrand>()),
+              withOptional<VehicleBrandFormScreen, VehicleBrand>()),
         page("/vehicle-model-list", "VehicleModelListScreen"),
-        page("/vehicle-model-add", "VehicleModelFormScreen", Kind::Optional, "VehicleModelItem"),
+        built(page("/vehicle-model-add", "VehicleModelFormScreen", Kind::Optional,
+                   "VehicleModelItem", isA<VehicleModelItem>()),
+              withOptional<VehicleModelFormScreen, VehicleModelItem>()),
         page("/vehicle-color-list", "VehicleColorListScreen"),
-        page("/vehicle-color-add", "VehicleColorFormScreen", Kind::Optional, "VehicleColor"),
+        built(page("/vehicle-color-add", "VehicleColorFormScreen", Kind::Optional, "VehicleColor",
+                   isA<VehicleColor>()),
+              withOptional<VehicleColorFormScreen, VehicleColor>()),
         page("/service-list", "ServiceListScreen"),
         page("/service-add", "ServiceFormScreen"),
         page("/jobcard-list", "JobCardListScreen"),

@@ -147,4 +147,7 @@ public:
     static constexpr QColor vehicleBikeTint{0xFF, 0xF4, 0xEC}; // a two-wheeler row's tile
     static constexpr QColor historyHeading{0xF1, 0xF5, 0xF9};  // the service-history heading row
     static constexpr int vehicleHeaderTitlePx = 20;            // the detail header's vehicle name
+
+    // ---- vehicle catalogue forms ----
+    static constexpr QColor colorPreviewBorder{0xBD, 0xBD, 0xBD}; // the paint colour's sample
 };

@@ -6,6 +6,8 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -66,6 +68,48 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
         m_cancel->hide();
         connect(m_cancel, &QPushButton::clicked, this, &RecordFormFrame::closeRequested);
     }
+}
+
+void RecordFormFrame::setCardMaximumWidth(int pixels) {
+    m_card->setMaximumWidth(pixels);
+    // Without a horizontal alignment the page's row gives the card all its width (up to the
+    // limit) and centres it.
+    if (QLayout *row = m_card->parentWidget()->layout())
+        row->setAlignment(m_card, Qt::AlignTop);
+}
+
+void RecordFormFrame::setCardShadow(bool on) {
+    if (m_cardShadow == on)
+        return;
+    m_cardShadow = on;
+    QWidget *page = m_card->parentWidget();
+    if (on)
+        page->installEventFilter(this);
+    else
+        page->removeEventFilter(this);
+    page->update();
+}
+
+bool RecordFormFrame::eventFilter(QObject *watched, QEvent *event) {
+    if (m_cardShadow && watched == m_card->parentWidget() && event->type() == QEvent::Paint) {
+        // Rings a few pixels wide, fainter outwards and longer below; the card covers the rest.
+        QPainter painter(static_cast<QWidget *>(watched));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF card = QRectF(m_card->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = AppTheme::radiusCard;
+        for (int ring = 6; ring >= 1; --ring) {
+            QColor shade = AppTheme::cardShadow;
+            shade.setAlphaF(shade.alphaF() * 2 / ring);
+            QPainterPath band;
+            band.setFillRule(Qt::OddEvenFill);
+            band.addRoundedRect(card.adjusted(-ring / 2.0, -ring / 3.0, ring / 2.0, ring),
+                                radius + ring / 2.0, radius + ring / 2.0);
+            band.addRoundedRect(card, radius, radius);
+            painter.fillPath(band, shade);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RecordFormFrame::addSection(const QString &title, const QString &iconName) {

@@ -23,6 +23,12 @@ public:
 
     // The parent of the inputs the form adds.
     QWidget *card() const { return m_card; }
+    // By default the card takes its content's width, at most 1200 pixels; here it fills the page
+    // up to `pixels`, centred.
+    void setCardMaximumWidth(int pixels);
+    // A soft shadow under the card, painted by the page around it.
+    void setCardShadow(bool on);
+    // A heading; without an icon name, the title alone.
     void addSection(const QString &title, const QString &iconName);
     // One row: `left`, and `right` beside it or an empty half.
     void addInputs(QWidget *left, QWidget *right = nullptr);
@@ -41,10 +47,14 @@ signals:
     // The close icon or "Cancel".
     void closeRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *m_card = nullptr;
     QVBoxLayout *m_column = nullptr;
     BusyButton *m_submit = nullptr;
     QPushButton *m_cancel = nullptr;
     bool m_withCancel = false;
+    bool m_cardShadow = false;
 };

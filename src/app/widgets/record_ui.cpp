@@ -63,9 +63,11 @@ QWidget *sectionHeader(const QString &title, const QString &iconName, QWidget *p
     column->setSpacing(6);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    auto *icon = new QLabel(box);
-    icon->setPixmap(AppIcon::pixmap(iconName, AppTheme::primary, 18));
-    row->addWidget(icon);
+    if (!iconName.isEmpty()) {
+        auto *icon = new QLabel(box);
+        icon->setPixmap(AppIcon::pixmap(iconName, AppTheme::primary, 18));
+        row->addWidget(icon);
+    }
     auto *label = new QLabel(title, box);
     label->setObjectName(QStringLiteral("sectionTitle"));
     QFont font = label->font();

@@ -47,7 +47,8 @@ QWidget *iconText(const QString &iconName, const QString &text, const QColor &co
 QLabel *chip(const QString &text, const QColor &background, const QColor &foreground,
              QWidget *parent = nullptr);
 
-// A section heading of the forms: the navy icon, the title in bold and a divider under them.
+// A section heading of the forms: the navy icon (none when `iconName` is empty), the title in
+// bold and a divider under them.
 QWidget *sectionHeader(const QString &title, const QString &iconName, QWidget *parent = nullptr);
 
 // The top bar of the panels and form pages: a close icon ("panelClose") at its start and the title
