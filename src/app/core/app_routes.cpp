@@ -17,6 +17,7 @@
 #include "screens/users/employee_screens.h"
 #include "screens/users/support_staff_screens.h"
 #include "screens/users/user_detail_screen.h"
+#include "screens/vehicles/vehicle_catalogue_list_screens.h"
 #include "screens/vehicles/vehicle_detail_screen.h"
 #include "screens/vehicles/vehicle_list_screen.h"
 #include "services/storage/storage_service.h"
@@ -138,13 +139,16 @@ const QList<Entry> &table() {
         built(page("/vehicle-detail", "VehicleDetailScreen", Kind::Required, "VehicleModel",
                    isA<VehicleModel>()),
               withRequired<VehicleDetailScreen, VehicleModel>()),
-        page("/vehicle-type-list", "VehicleTypeListScreen"),
+        built(page("/vehicle-type-list", "VehicleTypeListScreen"), plain<VehicleTypeListScreen>()),
         page("/vehicle-type-add", "VehicleTypeFormScreen", Kind::Optional, "VehicleTypeModel"),
-        page("/vehicle-brand-list", "VehicleBrandListScreen"),
+        built(page("/vehicle-brand-list", "VehicleBrandListScreen"),
+              plain<VehicleBrandListScreen>()),
         page("/vehicle-brand-add", "VehicleBrandFormScreen", Kind::Optional, "VehicleBrand"),
-        page("/vehicle-model-list", "VehicleModelListScreen"),
+        built(page("/vehicle-model-list", "VehicleModelListScreen"),
+              plain<VehicleModelListScreen>()),
         page("/vehicle-model-add", "VehicleModelFormScreen", Kind::Optional, "VehicleModelItem"),
-        page("/vehicle-color-list", "VehicleColorListScreen"),
+        built(page("/vehicle-color-list", "VehicleColorListScreen"),
+              plain<VehicleColorListScreen>()),
         page("/vehicle-color-add", "VehicleColorFormScreen", Kind::Optional, "VehicleColor"),
         page("/service-list", "ServiceListScreen"),
         page("/service-add", "ServiceFormScreen"),
