@@ -9,6 +9,7 @@
 #include "support/test_registry.h"
 #include "ui/navigator.h"
 #include "ui/record_list_view.h"
+#include "ui/refreshable_scroll_area.h"
 #include "widgets/elided_label.h"
 
 #include <QImage>
@@ -156,6 +157,23 @@ private slots:
         // No loading indicator at any time.
         QVERIFY(!screen->find("progressSpinner"));
         QVERIFY(!screen->find("centredProgress"));
+    }
+
+    void pullToRefreshReloadsAnEmptyList() {
+        TestApp app;
+        const Catalogues nothing{none(), none(), none(), none()};
+        TestWindow *screen = openList(app, "models", 0, nothing);
+        QVERIFY(screen);
+        app.server().clearRequests();
+        app.server().clearScript();
+        scriptHolder(app);
+        auto *page = qobject_cast<VehicleCatalogueListPage *>(screen->page());
+        QVERIFY(page);
+        runTask(page->scrollArea()->triggerRefresh());
+        QCOMPARE(catalogueLoads(app), (QList<int>{1, 1, 1, 1}));
+        QTRY_COMPARE(shownIds(*screen), (QStringList{"21", "22"}));
+        QCOMPARE(cardSubtitle(*screen), "Manage model names linked to respective brands (2)");
+        QVERIFY(!screen->find("centredText"));
     }
 
     void swatchesFollowTheColourCode_data() {
