@@ -388,6 +388,27 @@ private slots:
         if (rowsAfter == before)
             QVERIFY(cardSubtitle(*screen).endsWith("(2)"));
     }
+
+    void aRefusalAfterTheListClosedShowsNothing() {
+        TestApp app;
+        TestWindow *screen = openList(app, "types", 2);
+        QVERIFY(screen);
+        ScriptedResponse refusal =
+            ScriptedResponse::json(Json{{"message", "This brand is used by 2 models"}}, 422);
+        refusal.delayMs = 300;
+        app.server().on("DELETE", "/vehicles/brands/11", refusal);
+        screen->navigator()->pushPage(kindNamed("brands").build(nullptr));
+        QTRY_COMPARE(catalogueLoads(app), (QList<int>{3, 3, 3, 3}));
+        QTRY_VERIFY(ListRows::indexOf(screen->listView(), "11").isValid());
+        QVERIFY(ListRows::click(screen->listView(), "11", Part::Delete));
+        QTRY_COMPARE(app.server().requestsTo("DELETE", "/vehicles/brands/11").size(), 1);
+        QVERIFY(screen->navigator()->pop());
+        QTest::qWait(600);
+        // The holder has the brand back; the closed list says nothing.
+        QCOMPARE(screen->root().read<VehicleProvider>().brands().constFirst().id, "11");
+        QVERIFY(screen->snackText().isEmpty());
+        QCOMPARE(shownIds(*screen), (QStringList{"1", "2"}));
+    }
 };
 
 KESTROVE_TEST(VehicleCatalogueListsTest)
