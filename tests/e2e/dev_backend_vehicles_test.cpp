@@ -1,5 +1,6 @@
 // The vehicle holder against the development backend: its seeds, metadata, a vehicle saved by
-// names read back under the list's keys, and a delete confirmed with `success`.
+// names read back under the list's keys, a delete confirmed with `success`, and catalogue entries
+// still in use kept.
 
 #include "core/utils/json_reader.h"
 #include "dev_backend.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 class DevBackendVehiclesTest : public QObject {
     Q_OBJECT
@@ -72,6 +74,21 @@ private slots:
         QCOMPARE(holder.colors().constFirst().hexCode, QStringLiteral("#32CD32"));
         runTask(holder.fetchVehicles());
         QCOMPARE(holder.vehicles().size(), 12);
+
+        // A type that brands still name, and a brand that models still name, stay; an unused
+        // entry goes.
+        const WriteOutcome typeInUse = runTask(holder.deleteType(QStringLiteral("1")));
+        QVERIFY(!typeInUse.ok);
+        QCOMPARE(typeInUse.message, QStringLiteral("This vehicle type is used by 2 brands"));
+        const WriteOutcome brandInUse = runTask(holder.deleteBrand(QStringLiteral("1")));
+        QCOMPARE(brandInUse.message, QStringLiteral("This brand is used by 2 models"));
+        QVERIFY(runTask(holder.deleteColor(holder.colors().constFirst().id)).ok);
+        runTask(holder.fetchMasterData());
+        QCOMPARE(holder.types().constFirst().id, QStringLiteral("1"));
+        QCOMPARE(holder.brands().constFirst().id, QStringLiteral("1"));
+        QVERIFY(
+            std::none_of(holder.colors().cbegin(), holder.colors().cend(),
+                         [](const VehicleColor &c) { return c.name == QLatin1String("Lime"); }));
     }
 };
 KESTROVE_TEST(DevBackendVehiclesTest)

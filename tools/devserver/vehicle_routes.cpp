@@ -98,6 +98,17 @@ QString collectionOf(const QString &kind) {
     return {};
 }
 
+// How many entries of `collection` name `id` under `key`.
+int usesOf(const RecordStore &store, const QString &collection, const char *key,
+           const QString &id) {
+    int uses = 0;
+    for (const Json &record : store.list(collection)) {
+        if (record.contains(key) && textOf(record.at(key)) == id)
+            ++uses;
+    }
+    return uses;
+}
+
 Json listOf(const RecordStore &store, const QString &collection) {
     Json list = Json::array();
     for (const Json &record : store.list(collection))
@@ -320,6 +331,22 @@ VehicleRoutes::Answer VehicleRoutes::catalogue(const QByteArray &verb, const QSt
     if (verb == "DELETE") {
         if (!id)
             return notAllowed();
+        // Like the real server, a type still named by brands and a brand still named by models
+        // stay.
+        const int brands =
+            kind == QLatin1String("types")
+                ? usesOf(m_store, QStringLiteral("/vehicles/brands"), "vehicle_type_id", *id)
+                : 0;
+        const int models =
+            kind == QLatin1String("brands")
+                ? usesOf(m_store, QStringLiteral("/vehicles/models"), "brand_id", *id)
+                : 0;
+        if (brands > 0 || models > 0) {
+            const std::string text =
+                brands > 0 ? "This vehicle type is used by " + std::to_string(brands) + " brands"
+                           : "This brand is used by " + std::to_string(models) + " models";
+            return {422, Json{{"status", false}, {"message", text}}};
+        }
         m_store.remove(collection, *id);
         return deleted();
     }

@@ -425,11 +425,17 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         co_return;
 
     // Add, then the same form sent empty.
-    const bool added = clickVisible(page, [](QWidget *button) {
-        auto *b = static_cast<QAbstractButton *>(button);
-        return b->objectName() == QLatin1String("addButton") ||
-               b->text().trimmed().startsWith(QLatin1String("Add "), Qt::CaseInsensitive);
-    });
+    // The page's own add button, else the header's round one.
+    const bool added = clickVisible(page,
+                                    [](QWidget *button) {
+                                        auto *b = static_cast<QAbstractButton *>(button);
+                                        return b->objectName() == QLatin1String("addButton") ||
+                                               b->text().trimmed().startsWith(QLatin1String("Add "),
+                                                                              Qt::CaseInsensitive);
+                                    }) ||
+                       clickVisible(page, [](QWidget *button) {
+                           return button->objectName() == QLatin1String("headerAdd");
+                       });
     if (added) {
         co_await settle();
         if (!window)

@@ -20,6 +20,7 @@
 #include "screens/users/support_staff_screens.h"
 #include "screens/users/user_detail_screen.h"
 #include "screens/vehicles/vehicle_brand_form_screen.h"
+#include "screens/vehicles/vehicle_catalogue_list_screens.h"
 #include "screens/vehicles/vehicle_color_form_screen.h"
 #include "screens/vehicles/vehicle_detail_screen.h"
 #include "screens/vehicles/vehicle_list_screen.h"
@@ -144,19 +145,22 @@ const QList<Entry> &table() {
         built(page("/vehicle-detail", "VehicleDetailScreen", Kind::Required, "VehicleModel",
                    isA<VehicleModel>()),
               withRequired<VehicleDetailScreen, VehicleModel>()),
-        page("/vehicle-type-list", "VehicleTypeListScreen"),
+        built(page("/vehicle-type-list", "VehicleTypeListScreen"), plain<VehicleTypeListScreen>()),
         built(page("/vehicle-type-add", "VehicleTypeFormScreen", Kind::Optional, "VehicleTypeModel",
                    isA<VehicleTypeModel>()),
               withOptional<VehicleTypeFormScreen, VehicleTypeModel>()),
-        page("/vehicle-brand-list", "VehicleBrandListScreen"),
+        built(page("/vehicle-brand-list", "VehicleBrandListScreen"),
+              plain<VehicleBrandListScreen>()),
         built(page("/vehicle-brand-add", "VehicleBrandFormScreen", Kind::Optional, "VehicleBrand",
                    isA<VehicleBrand>()),
               withOptional<VehicleBrandFormScreen, VehicleBrand>()),
-        page("/vehicle-model-list", "VehicleModelListScreen"),
+        built(page("/vehicle-model-list", "VehicleModelListScreen"),
+              plain<VehicleModelListScreen>()),
         built(page("/vehicle-model-add", "VehicleModelFormScreen", Kind::Optional,
                    "VehicleModelItem", isA<VehicleModelItem>()),
               withOptional<VehicleModelFormScreen, VehicleModelItem>()),
-        page("/vehicle-color-list", "VehicleColorListScreen"),
+        built(page("/vehicle-color-list", "VehicleColorListScreen"),
+              plain<VehicleColorListScreen>()),
         built(page("/vehicle-color-add", "VehicleColorFormScreen", Kind::Optional, "VehicleColor",
                    isA<VehicleColor>()),
               withOptional<VehicleColorFormScreen, VehicleColor>()),

@@ -148,6 +148,10 @@ public:
     static constexpr QColor historyHeading{0xF1, 0xF5, 0xF9};  // the service-history heading row
     static constexpr int vehicleHeaderTitlePx = 20;            // the detail header's vehicle name
 
+    // ---- vehicle catalogue lists ----
+    static constexpr QColor swatchBorder{0xBD, 0xBD, 0xBD};  // the ring around a paint swatch
+    static constexpr QColor swatchUnknown{0x9E, 0x9E, 0x9E}; // a swatch whose code does not read
+    static constexpr int swatchSize = 32;                    // a paint swatch's diameter
     // ---- vehicle catalogue forms ----
-    static constexpr QColor colorPreviewBorder{0xBD, 0xBD, 0xBD}; // the paint colour's sample
+    static constexpr QColor colorPreviewBorder = swatchBorder; // the paint colour's sample
 };
