@@ -35,6 +35,8 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     // While busy the submit button shows its ring and neither button can be pressed.
     void setBusy(bool busy);
+    // A page with a header of its own leaves the top bar out.
+    void setTopBarVisible(bool visible);
 
 signals:
     void submitClicked();
@@ -42,6 +44,7 @@ signals:
     void closeRequested();
 
 private:
+    QWidget *m_topBar = nullptr;
     QWidget *m_card = nullptr;
     QVBoxLayout *m_column = nullptr;
     BusyButton *m_submit = nullptr;
