@@ -3,6 +3,7 @@
 #include "core/app_routes.h"
 #include "models/branch_model.h"
 #include "models/user_model.h"
+#include "providers/sales_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "screens/auth/login_screen.h"
@@ -259,6 +260,8 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(users.branchAdmins());
     if (type == QLatin1String("VehicleModel"))
         return firstOf(root->read<VehicleProvider>().vehicles());
+    if (type == QLatin1String("VehicleSaleModel"))
+        return firstOf(root->read<SalesProvider>().vehicleSales());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();
@@ -380,19 +383,30 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         co_return;
 
     // Add, then the same form sent empty.
-    const bool added = clickVisible(page, [](QWidget *button) {
-        auto *b = static_cast<QAbstractButton *>(button);
-        return b->objectName() == QLatin1String("addButton") ||
-               b->text().trimmed().startsWith(QLatin1String("Add "), Qt::CaseInsensitive);
-    });
+    // The page's own add button, else the header's "+".
+    const bool added = clickVisible(page,
+                                    [](QWidget *button) {
+                                        auto *b = static_cast<QAbstractButton *>(button);
+                                        return b->objectName() == QLatin1String("addButton") ||
+                                               b->text().trimmed().startsWith(QLatin1String("Add "),
+                                                                              Qt::CaseInsensitive);
+                                    }) ||
+                       clickVisible(page, [](QWidget *button) {
+                           return button->objectName() == QLatin1String("headerAdd");
+                       });
     if (added) {
         co_await settle();
         if (!window)
             co_return;
         capture(base + QStringLiteral("-add"));
-        if (QWidget *content = topOverlayContent())
-            co_await formValidation(base + QStringLiteral("-add"), content);
+        // The form in a panel over the list, or as a page of its own.
+        QWidget *form = topOverlayContent();
+        if (!form && currentPage() != page)
+            form = currentPage();
+        if (form)
+            co_await formValidation(base + QStringLiteral("-add"), form);
         closeOverlays();
+        backTo(page);
         co_await settle(200);
         if (!window)
             co_return;
@@ -430,10 +444,20 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         }
         // Closing with no result cancels a delete.
         closeOverlays();
+        backTo(page);
         co_await settle(200);
         if (!window)
             co_return;
     }
+}
+
+void ScreenTour::backTo(QWidget *page) {
+    // An action that pushed a page of its own (a form, a detail page): back to the list.
+    RootLayout *layout = shell();
+    if (!layout || !page)
+        return;
+    while (currentPage() && currentPage() != page && layout->innerNavigator()->canPop())
+        layout->innerNavigator()->pop();
 }
 
 QCoro::Task<bool> ScreenTour::clickRowPart(QWidget *page, RecordRowDelegate::Part part) {
