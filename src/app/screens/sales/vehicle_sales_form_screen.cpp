@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr int maxCardWidth = 960;
+
 const QString invalidAmountText = QStringLiteral("Please enter a valid amount");
 
 QList<DropdownItem> plainItems(std::initializer_list<const char *> texts) {
@@ -158,6 +160,7 @@ VehicleSalesFormScreen::VehicleSalesFormScreen(std::optional<VehicleSaleModel> s
     m_frame->addInputs(m_coupons, m_salesperson);
 
     m_frame->addButtons();
+    AppTheme::setButtonStyle(m_frame->cancelButton(), AppTheme::ButtonStyle::Outlined);
     m_frame->submitButton()->setIcon(AppIcon::icon(QStringLiteral("check"), AppTheme::white, 18));
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
     connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
@@ -280,6 +283,13 @@ void VehicleSalesFormScreen::refreshCustomers() {
 void VehicleSalesFormScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     refreshCustomers();
+}
+
+void VehicleSalesFormScreen::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // The card takes the page's width (up to a readable measure), not just what its inputs ask.
+    constexpr int pageMargins = 2 * 24 + 16; // the frame's margins and room for a scroll bar
+    m_frame->card()->setMinimumWidth(qBound(0, width() - pageMargins, maxCardWidth));
 }
 
 // The customers load after the first frame, once the page sits under the provider scope.
