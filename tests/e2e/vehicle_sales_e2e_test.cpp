@@ -53,7 +53,9 @@ private slots:
         const Json answer =
             runTask(ApiClient::instance().post(QStringLiteral("/auth/login"), credentials, false));
         app.signIn(QString::fromStdString(answer["data"]["token"].get<std::string>()));
-        AppWindow window(QSize(1366, 768));
+        // Tall enough that the form's buttons stand clear of the window's lower edge: a synthetic
+        // press within the last rows of this offscreen window does not arrive.
+        AppWindow window(QSize(1366, 900));
         window.start();
         QTRY_VERIFY(window.shell());
 
@@ -79,12 +81,7 @@ private slots:
                                 QStringLiteral("1500000.50")));
         QVERIFY(TestInput::type(window.visible<AppTextField>(QStringLiteral("saleDownPayment")),
                                 QStringLiteral("500000")));
-        // Pressed from the keyboard, as a user may: in this window a synthetic mouse press on
-        // the pushed page does not reach the button (only its release arrives).
-        auto *save = window.visible<QAbstractButton>(QStringLiteral("saveButton"));
-        QVERIFY(save);
-        save->setFocus();
-        QTest::keyClick(save, Qt::Key_Space);
+        QVERIFY(TestInput::click(window.window(), QStringLiteral("saveButton")));
         QTRY_COMPARE(snackText(window), QStringLiteral("Vehicle sale recorded successfully"));
         QTRY_VERIFY(qobject_cast<VehicleSalesListScreen *>(window.topPage()));
         QTRY_COMPARE(ListRows::count(view), seeded + 1);
