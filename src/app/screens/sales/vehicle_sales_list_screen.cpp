@@ -32,12 +32,17 @@ const QString detailRoute = QStringLiteral("/sales-detail");
 QFrame *summaryBand(QLabel *&total, QLabel *&count, QWidget *parent) {
     auto *band = new QFrame(parent);
     band->setObjectName(QStringLiteral("salesSummary"));
-    band->setStyleSheet(AppTheme::sheet(QStringLiteral(
-        "QFrame#salesSummary { background: @primary; border-radius: 12px; }"
-        "QLabel#salesSummaryLabel { color: @white/200; font-size: 13px; }"
-        "QLabel#salesTotal { color: @white; font-size: 24px; font-weight: 700; }"
-        "QLabel#salesCount { color: @white; background: @white/46; border-radius: 12px;"
-        " padding: 4px 12px; font-size: 13px; font-weight: 600; }")));
+    band->setStyleSheet(
+        AppTheme::sheet(
+            QStringLiteral(
+                "QFrame#salesSummary { background: @primary; border-radius: %1px; }"
+                "QLabel#salesSummaryLabel { color: @white/200; font-size: %2px; }"
+                "QLabel#salesTotal { color: @white; font-size: %3px; font-weight: 700; }"
+                "QLabel#salesCount { color: @white; background: @white/46; border-radius: %1px;"
+                " padding: 4px 12px; font-size: %2px; font-weight: 600; }"))
+            .arg(AppTheme::radiusLarge)
+            .arg(AppTheme::fontSmall)
+            .arg(AppTheme::fontDisplay));
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(20, 16, 20, 16);
     auto *texts = new QVBoxLayout;
