@@ -3,7 +3,6 @@
 #include "core/app_routes.h"
 #include "models/branch_model.h"
 #include "models/user_model.h"
-#include "providers/sales_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "screens/auth/login_screen.h"
@@ -260,8 +259,6 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(users.branchAdmins());
     if (type == QLatin1String("VehicleModel"))
         return firstOf(root->read<VehicleProvider>().vehicles());
-    if (type == QLatin1String("VehicleSaleModel"))
-        return firstOf(root->read<SalesProvider>().vehicleSales());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();
