@@ -139,6 +139,11 @@ private slots:
         app.server().on("POST", salesPath, created);
         QVERIFY(save(*window));
 
+        // Held at the top with a local id while the server has not answered.
+        const SalesProvider &holder = window->root().read<SalesProvider>();
+        QTRY_COMPARE(holder.totalVehicleSalesCount(), 4);
+        QCOMPARE(holder.vehicleSales().first().id, "VS-004");
+        QCOMPARE(holder.vehicleSales().first().billNumber, "VSL-2031-42");
         QTRY_COMPARE(app.server().requestsTo("POST", salesPath).size(), 1);
         const Json expected = {
             {"bill_number", "VSL-2031-42"},
