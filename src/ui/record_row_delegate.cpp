@@ -77,6 +77,8 @@ QRect RecordRowDelegate::partRect(const QRect &rowRect, const QModelIndex &index
             return {};
         const int side = m_look.iconSize + 2 * m_look.buttonPadding;
         const int left = inner.right() + 1 - side * int(buttons.size() - at);
+        if (m_look.actionsBelow)
+            return QRect(left, inner.bottom() + 1 - side, side, side);
         return QRect(left, inner.center().y() - side / 2 + 1, side, side);
     }
     case Part::None:
@@ -102,7 +104,10 @@ QRect RecordRowDelegate::contentRect(const QRect &rowRect, const QModelIndex &in
     if (m_checkable)
         content.setLeft(content.left() + m_look.checkBoxSize + m_look.spacing);
     const int buttons = int(buttonsOf(index).size());
-    if (buttons > 0)
+    if (buttons > 0 && m_look.actionsBelow)
+        content.setBottom(content.bottom() - (m_look.iconSize + 2 * m_look.buttonPadding) -
+                          m_look.spacing);
+    else if (buttons > 0)
         content.setRight(content.right() - buttons * (m_look.iconSize + 2 * m_look.buttonPadding) -
                          m_look.spacing);
     return content;

@@ -7,8 +7,9 @@
 
 // The frame every painted list row shares, left to right: a check box (selectable lists), the
 // kind's content, and the View, Edit and Delete icon buttons; rows after the first are separated
-// by a 1-pixel divider. It hit-tests those parts, shows their tooltips ("View", "Edit",
-// "Delete") and marks the hovered button. A kind paints its content in `paintContent`.
+// by a 1-pixel divider. Card-shaped rows put the buttons under the content instead. It hit-tests
+// those parts, shows their tooltips ("View", "Edit", "Delete") and marks the hovered button. A kind
+// paints its content in `paintContent`.
 class RecordRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
         QColor viewColour;
         QColor editColour;
         QColor deleteColour;
+        // The buttons stand in a row at the bottom right, under the content (card-shaped rows),
+        // instead of in a column at the right end.
+        bool actionsBelow = false;
     };
 
     explicit RecordRowDelegate(QObject *parent = nullptr);

@@ -425,7 +425,7 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         co_return;
 
     // Add, then the same form sent empty.
-    // The page's own add button, else the header's round one.
+    // The page's own add button, else the header's "+".
     const bool added = clickVisible(page,
                                     [](QWidget *button) {
                                         auto *b = static_cast<QAbstractButton *>(button);
@@ -441,9 +441,14 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         if (!window)
             co_return;
         capture(base + QStringLiteral("-add"));
-        if (QWidget *content = topOverlayContent())
-            co_await formValidation(base + QStringLiteral("-add"), content);
+        // The form in a panel over the list, or as a page of its own.
+        QWidget *form = topOverlayContent();
+        if (!form && currentPage() != page)
+            form = currentPage();
+        if (form)
+            co_await formValidation(base + QStringLiteral("-add"), form);
         closeOverlays();
+        backTo(page);
         co_await settle(200);
         if (!window)
             co_return;
@@ -481,10 +486,20 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         }
         // Closing with no result cancels a delete.
         closeOverlays();
+        backTo(page);
         co_await settle(200);
         if (!window)
             co_return;
     }
+}
+
+void ScreenTour::backTo(QWidget *page) {
+    // An action that pushed a page of its own (a form, a detail page): back to the list.
+    RootLayout *layout = shell();
+    if (!layout || !page)
+        return;
+    while (currentPage() && currentPage() != page && layout->innerNavigator()->canPop())
+        layout->innerNavigator()->pop();
 }
 
 QCoro::Task<bool> ScreenTour::clickRowPart(QWidget *page, RecordRowDelegate::Part part) {

@@ -47,6 +47,8 @@ private:
     QCoro::Task<bool> until(std::function<bool()> ready, int timeoutMs);
     void capture(const QString &name);
     void closeOverlays();
+    // Pops the pages an action pushed over `page`.
+    void backTo(QWidget *page);
     RootLayout *shell() const;
     QWidget *currentPage() const;
     QWidget *topOverlayContent() const;

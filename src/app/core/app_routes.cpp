@@ -13,6 +13,8 @@
 #include "screens/help/how_to_videos_screen.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
+#include "screens/sales/vehicle_sales_form_screen.h"
+#include "screens/sales/vehicle_sales_list_screen.h"
 #include "screens/users/accountant_screens.h"
 #include "screens/users/branch_admin_form_screen.h"
 #include "screens/users/customer_screens.h"
@@ -182,8 +184,10 @@ const QList<Entry> &table() {
         page("/payment-method-list", "PaymentMethodListScreen"),
         page("/payment-method-add", "PaymentMethodFormScreen"),
         page("/payment-list", "PaymentListScreen"),
-        page("/sales-list", "VehicleSalesListScreen"),
-        page("/sales-add", "VehicleSalesFormScreen", Kind::Optional, "VehicleSaleModel"),
+        built(page("/sales-list", "VehicleSalesListScreen"), plain<VehicleSalesListScreen>()),
+        built(page("/sales-add", "VehicleSalesFormScreen", Kind::Optional, "VehicleSaleModel",
+                   isA<VehicleSaleModel>()),
+              withOptional<VehicleSalesFormScreen, VehicleSaleModel>()),
         built(page("/sales-detail", "VehicleSalesDetailScreen", Kind::Required, "VehicleSaleModel",
                    isA<VehicleSaleModel>()),
               withRequired<VehicleSalesDetailScreen, VehicleSaleModel>()),

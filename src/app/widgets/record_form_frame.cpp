@@ -25,8 +25,9 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(RecordUi::panelTopBar(
-        title, [this] { emit closeRequested(); }, this));
+    m_topBar = RecordUi::panelTopBar(
+        title, [this] { emit closeRequested(); }, this);
+    layout->addWidget(m_topBar);
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("recordFormScroll"));
@@ -149,4 +150,8 @@ void RecordFormFrame::setBusy(bool busy) {
     m_submit->setBusy(busy);
     if (m_cancel)
         m_cancel->setEnabled(!busy);
+}
+
+void RecordFormFrame::setTopBarVisible(bool visible) {
+    m_topBar->setVisible(visible);
 }

@@ -41,6 +41,8 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     // While busy the submit button shows its ring and neither button can be pressed.
     void setBusy(bool busy);
+    // A page with a header of its own leaves the top bar out.
+    void setTopBarVisible(bool visible);
 
 signals:
     void submitClicked();
@@ -51,6 +53,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *m_topBar = nullptr;
     QWidget *m_card = nullptr;
     QVBoxLayout *m_column = nullptr;
     BusyButton *m_submit = nullptr;

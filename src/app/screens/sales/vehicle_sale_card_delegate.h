@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/record_list_model.h"
+#include "ui/record_row_delegate.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class VehicleSaleModel;
+
+// What one sale card shows.
+struct VehicleSaleRowView {
+    enum Role {
+        TitleRole = RecordListModelBase::FirstKindRole, // vehicle name
+        SubtitleRole,                                   // bill number " • " sale date
+        StatusRole,
+        CustomerRole, // the label and value lines, in the card's order
+        RegistrationRole,
+        PriceRole,
+        DownPaymentRole,
+        BalanceRole,
+        PaymentRole,
+        CouponsRole,
+    };
+
+    // The labels of the card's lines, top to bottom (CustomerRole to CouponsRole).
+    static const QStringList &lineLabels();
+
+    QString id;
+    QString title;
+    QString subtitle;
+    QString status;
+    QStringList values; // one per line label
+    bool canDelete = true;
+
+    static VehicleSaleRowView of(const VehicleSaleModel &sale);
+    // Whether the sale answers the search (`query` lower-cased): bill number, buyer, vehicle name
+    // or registration number.
+    static bool matches(const VehicleSaleModel &sale, const QString &query);
+
+    QVariant data(int role) const;
+};
+
+// Paints a sale as a card: the vehicle name in bold over the bill number and date, the status
+// pill at the right, a divider, the label and value lines (labels in a 140-pixel column), and
+// under a further divider the View, Edit and Delete buttons at the bottom right. Cards stand
+// 12 pixels apart on the page background.
+class VehicleSaleCardDelegate : public RecordRowDelegate {
+    Q_OBJECT
+public:
+    explicit VehicleSaleCardDelegate(QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+protected:
+    void paintContent(QPainter *painter, const QRect &rect, const QModelIndex &index,
+                      const QStyleOptionViewItem &option) const override;
+
+private:
+    int headerHeight() const;
+    int lineHeight() const;
+
+    QFont m_title;
+    QFont m_text;
+    QFont m_value;
+    QFont m_badge;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "models/vehicle_sale_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class AppDropdown;
+class AppForm;
+class AppTextField;
+class RecordFormFrame;
+class SalesProvider;
+class UserProvider;
+
+// Records a vehicle sale ("/sales-add"), or changes the one it was given. Buyers come from the
+// customers UserProvider holds (loaded after the first frame); an edited sale whose buyer is not
+// among them keeps its own buyer, shown as the first choice, unless the user picks another.
+// Required texts are checked trimmed; amounts must read as numbers (a message shows under the
+// field otherwise, and nothing is sent) and an edited sale's amounts show exactly as held. A
+// saved sale closes the page with a green message; a failed save shows the server's message (else
+// "Failed to save vehicle sale") in red and keeps every entry.
+//
+// Object names for tests: "saleCustomer", "saleBillNumber", "saleVehicleName", "saleVehicleType",
+// "saleRegNumber", "salePrice", "saleDiscount", "saleDownPayment", "salePaymentMode",
+// "saleCoupons", "saleSalesperson", "cancelButton", "saveButton"; the header's "headerTitle".
+class VehicleSalesFormScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit VehicleSalesFormScreen(std::optional<VehicleSaleModel> sale,
+                                    QWidget *parent = nullptr);
+    ~VehicleSalesFormScreen() override;
+
+    bool isEditing() const { return m_sale.has_value(); }
+    // "VSL-", the year, "-" and the epoch milliseconds modulo 10000 (no leading zeros).
+    static QString newBillNumber(qint64 epochMs, int year);
+    // The amount a text holds (blanks around it allowed), none when it is not a finite number.
+    static std::optional<double> amountOf(const QString &text);
+
+    // Validates, then adds or updates through the sales holder.
+    QCoro::Task<> save();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    AppTextField *textField(const QString &name, const QString &label, const QString &icon);
+    AppTextField *amountField(const QString &name, const QString &label,
+                              const QString &requiredText);
+    AppDropdown *dropdown(const QString &name, const QString &label);
+    UserProvider *users() const;
+    SalesProvider *sales() const;
+    void refreshCustomers();
+    void afterFirstFrame();
+    // The buyer saved with the sale: the chosen customer, the edited sale's own buyer, or the
+    // chosen id alone.
+    void buyerOf(const QString &id, VehicleSaleModel::Edit &edit) const;
+
+    std::optional<VehicleSaleModel> m_sale;
+    AppForm *m_form = nullptr;
+    RecordFormFrame *m_frame = nullptr;
+    AppDropdown *m_customer = nullptr;
+    AppTextField *m_billNumber = nullptr;
+    AppTextField *m_vehicleName = nullptr;
+    AppDropdown *m_vehicleType = nullptr;
+    AppTextField *m_regNumber = nullptr;
+    AppTextField *m_price = nullptr;
+    AppTextField *m_discount = nullptr;
+    AppTextField *m_downPayment = nullptr;
+    AppDropdown *m_paymentMode = nullptr;
+    AppDropdown *m_coupons = nullptr;
+    AppTextField *m_salesperson = nullptr;
+
+    // The selections; a value no item carries is kept as it is unless the user picks an item.
+    QString m_customerId;
+    QString m_vehicleTypeValue;
+    QString m_paymentValue;
+    qint64 m_couponCount = 3;
+    bool m_saving = false;
+    bool m_loadStarted = false;
+
+    QPointer<UserProvider> m_users;
+    QPointer<SalesProvider> m_sales;
+};
