@@ -8,6 +8,8 @@
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/branch/branch_admin_screens.h"
+#include "screens/compliance/compliance_screen.h"
+#include "screens/compliance/rto_form_screen.h"
 #include "screens/dashboard/dashboard_placeholder.h"
 #include "screens/help/how_to_videos_screen.h"
 #include "screens/profile/profile_screen.h"
@@ -169,8 +171,12 @@ const QList<Entry> &table() {
         page("/sales-detail", "VehicleSalesDetailScreen", Kind::Required, "VehicleSaleModel"),
         page("/sales-part", "SalesPartScreen"),
         page("/sales-part-add", "SalesPartFormScreen", Kind::Optional, "PartSaleModel"),
-        page("/compliance", "ComplianceScreen"),
-        page("/rto-add", "RtoFormScreen"),
+        built(page("/compliance", "ComplianceScreen"), plain<ComplianceScreen>()),
+        // Always adds: the overview pushes the form itself to edit a record.
+        built(page("/rto-add", "RtoFormScreen"),
+              [](QWidget *parent, const std::any &) -> QWidget * {
+                  return new RtoFormScreen(std::nullopt, parent);
+              }),
         page("/mot-detail", "MotDetailScreen", Kind::Optional, "map", isMap()),
         page("/reports", "ReportsScreen"),
         page("/branch-list", "BranchListScreen"),
