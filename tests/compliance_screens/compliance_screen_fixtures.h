@@ -104,12 +104,13 @@ inline QStringList cardValues(TestWindow &screen) {
 
 // The overview through the application's routes, once it shows `rows` rows.
 // (The TestApp must outlive the window.)
-inline std::unique_ptr<TestWindow> openOverview(TestApp &app, const Json &answer, int rows) {
+inline std::unique_ptr<TestWindow> openOverview(TestApp &app, const Json &answer, int rows,
+                                                QSize size = QSize(1280, 800)) {
     app.signIn();
     app.server().onJson("GET", "/rto", answer);
     app.server().onJson("GET", "/rto/metadata", metadata());
     auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute,
-                                               QStringLiteral("/compliance"), QSize(1280, 800));
+                                               QStringLiteral("/compliance"), size);
     if (!QTest::qWaitFor([&] {
             return rowCount(*screen) == rows && !app.server().requestsTo("GET", "/rto").isEmpty();
         }))

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace ComplianceFixtures;
@@ -233,6 +234,19 @@ private slots:
         QVERIFY(runTask(std::move(adding)).ok);
         QTRY_COMPARE(shownIds(*screen).first(), "21");
         QVERIFY(!overview(*screen)->menuButtonRect(0).isEmpty());
+    }
+
+    void aNarrowWindowScrollsTheTableSidewaysToItsMenus() {
+        TestApp app;
+        auto screen = openOverview(app, records(), 4, QSize(1000, 700));
+        QVERIFY(screen);
+        RecordTableView *view = table(*screen);
+        QTRY_VERIFY(view->horizontalScrollBar()->isVisible());
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+        // The table stays inside its card: the page does not grow past the window.
+        QVERIFY(screen->find("complianceCard")->width() <= screen->window()->width());
+        QVERIFY(chooseFromMenu(*screen, 3, "delete"));
+        QTRY_VERIFY(screen->find("confirmDialog"));
     }
 
     void editOpensTheFormWithTheRecord() {

@@ -7,6 +7,7 @@
 #include "providers/vehicle_provider.h"
 #include "screens/auth/login_screen.h"
 #include "screens/compliance/compliance_screen.h"
+#include "screens/compliance/compliance_table_model.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
@@ -449,6 +450,10 @@ QCoro::Task<> ScreenTour::tableMenuStates(const QString &base) {
                                                              {"delete", "-delete-confirm"}};
     for (const auto &[entry, suffix] : entries) {
         auto *page = qobject_cast<ComplianceScreen *>(currentPage());
+        // A narrow window scrolls the table sideways to the row's button first.
+        if (page && page->tableView() && page->tableView()->model()->rowCount() > 0)
+            page->tableView()->scrollTo(
+                page->tableView()->model()->index(0, ComplianceTableModel::ActionColumn));
         const QRect button = page ? page->menuButtonRect(0) : QRect();
         if (button.isEmpty()) {
             m_skipped.append(base + QStringLiteral(": no first row offering ") +

@@ -35,9 +35,10 @@ QHBoxLayout *labelledRow(const QString &label, QWidget *control, QWidget *parent
     text->setObjectName(QStringLiteral("rowLabel"));
     text->setFixedWidth(labelWidth);
     text->setWordWrap(true);
-    text->setFont(RecordListParts::rowFont(AppTheme::fontBody, true));
+    text->setFont(AppTheme::pixelFont(text->font(), AppTheme::fontSmall, QFont::DemiBold));
     text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
-    text->setContentsMargins(0, 8, 0, 0);
+    // One line of label faces the middle of its input.
+    text->setContentsMargins(0, 14, 0, 0);
     row->addWidget(text, 0, Qt::AlignTop);
     row->addWidget(control, 1);
     return row;
