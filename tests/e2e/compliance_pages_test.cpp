@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace ShellRootFixtures;
@@ -119,8 +120,12 @@ private slots:
         QCOMPARE(label(window, "totalRecordsValue"), QString::number(seeded + 1));
         QCOMPARE(label(window, "statutoryTaxValue"), MoneyText::rupees(seededTax + 1400.4));
 
-        // Delete it from its row's menu.
+        // Delete it from its row's menu, in a window narrow enough to scroll the table sideways.
+        window.window()->resize(1000, 700);
         ComplianceScreen *page = overview(window);
+        QTRY_VERIFY(page->tableView()->horizontalScrollBar()->maximum() > 0);
+        page->tableView()->scrollTo(
+            page->tableView()->model()->index(0, ComplianceTableModel::ActionColumn));
         const QRect button = page->menuButtonRect(0);
         QVERIFY(!button.isEmpty());
         QTest::mouseClick(page->tableView()->viewport(), Qt::LeftButton, {}, button.center());

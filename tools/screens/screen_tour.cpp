@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -461,6 +462,7 @@ QCoro::Task<> ScreenTour::tableMenuStates(const QString &base) {
             co_return;
         }
         QTest::mouseClick(page->tableView()->viewport(), Qt::LeftButton, {}, button.center());
+
         co_await settle(300);
         if (!window)
             co_return;

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -248,6 +249,8 @@ void ComplianceScreen::buildTable() {
     m_table->setMouseTracking(true);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
+    // A press must not scroll the table under the pointer (the click would miss its cell).
+    m_table->setAutoScroll(false);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -262,7 +265,8 @@ void ComplianceScreen::buildTable() {
         m_table->setColumnWidth(column, widths[column]);
     header->setMinimumSectionSize(80);
     m_table->installEventFilter(this);
-    connect(m_table, &QAbstractItemView::clicked, this, &ComplianceScreen::onTableClicked);
+    // The menu button acts on release, as a button does.
+    m_table->viewport()->installEventFilter(this);
     m_cardBody->layout()->addWidget(m_table);
 }
 
@@ -279,6 +283,14 @@ void ComplianceScreen::fitTable() {
 bool ComplianceScreen::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         QTimer::singleShot(0, this, &ComplianceScreen::fitTable);
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *release = static_cast<QMouseEvent *>(event);
+        const QPoint point = release->position().toPoint();
+        const QModelIndex index = m_table->indexAt(point);
+        if (release->button() == Qt::LeftButton && index.isValid() &&
+            ComplianceTableDelegate::menuRect(m_table->visualRect(index)).contains(point))
+            onMenuButton(index);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -291,7 +303,7 @@ QRect ComplianceScreen::menuButtonRect(int row) const {
     return ComplianceTableDelegate::menuRect(m_table->visualRect(index));
 }
 
-void ComplianceScreen::onTableClicked(const QModelIndex &index) {
+void ComplianceScreen::onMenuButton(const QModelIndex &index) {
     if (!index.isValid() || index.column() != ComplianceTableModel::ActionColumn)
         return;
     // A row whose create is still running has no server id to edit or delete yet.

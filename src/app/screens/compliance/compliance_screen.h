@@ -51,7 +51,7 @@ private:
     void buildTable();
     void fitTable();
     void onSearchEdited(const QString &text);
-    void onTableClicked(const QModelIndex &index);
+    void onMenuButton(const QModelIndex &index);
     QCoro::Task<> openMenu(ComplianceModel record, QRect cell);
     QCoro::Task<> edit(ComplianceModel record);
     QCoro::Task<> confirmDelete(ComplianceModel record);
