@@ -14,6 +14,7 @@
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr int labelWidth = 140;
+// Below this card width the two columns do not leave their inputs room.
+constexpr int narrowWidth = 860;
 
 // A label in the 140-pixel column, then the control.
 QHBoxLayout *labelledRow(const QString &label, QWidget *control, QWidget *parent) {
@@ -104,9 +107,14 @@ RtoFormScreen::RtoFormScreen(std::optional<ComplianceModel> compliance, QWidget 
     const RecordUi::ScrollingColumn page = RecordUi::scrollingColumn(0, 12, 0, 16, 16);
     QWidget *card = RecordUi::flatCard(page.page);
     card->setObjectName(QStringLiteral("rtoFormCard"));
-    auto *columns = new QHBoxLayout(card);
-    columns->setContentsMargins(24, 24, 24, 24);
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(24, 24, 24, 24);
+    cardLayout->setSpacing(14);
+    auto *columns = new QBoxLayout(QBoxLayout::LeftToRight);
     columns->setSpacing(32);
+    cardLayout->addLayout(columns);
+    m_columns = columns;
+    m_card = card;
     auto *left = new QVBoxLayout;
     left->setSpacing(14);
     auto *right = new QVBoxLayout;
@@ -151,14 +159,21 @@ RtoFormScreen::RtoFormScreen(std::optional<ComplianceModel> compliance, QWidget 
     m_submit->setCursor(Qt::PointingHandCursor);
     AppTheme::setButtonStyle(m_submit, AppTheme::ButtonStyle::Primary);
     connect(m_submit, &QPushButton::clicked, this, [this] { save(); });
-    left->addSpacing(6);
-    left->addWidget(m_submit);
-    auto *note = new QLabel(QStringLiteral("* RTO = Regional Transport Office"), card);
+    m_submitBlock = new QWidget(card);
+    auto *submitColumn = new QVBoxLayout(m_submitBlock);
+    submitColumn->setContentsMargins(0, 6, 0, 0);
+    submitColumn->setSpacing(14);
+    submitColumn->addWidget(m_submit);
+    auto *note = new QLabel(QStringLiteral("* RTO = Regional Transport Office"), m_submitBlock);
     note->setObjectName(QStringLiteral("rtoNote"));
     note->setFont(RecordListParts::rowFont(AppTheme::fontCaption, false));
     note->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
-    left->addWidget(note);
+    submitColumn->addWidget(note);
+    left->addWidget(m_submitBlock);
     left->addStretch(1);
+    m_left = left;
+    m_cardLayout = cardLayout;
+    card->installEventFilter(this);
 
     right->addLayout(
         labelledRow(QStringLiteral("RTO / Registration C.R.\nTemp Tax *"), m_rtoTax, card));
@@ -227,6 +242,22 @@ void RtoFormScreen::afterFirstFrame() {
     m_loadStarted = true;
     rebuildChoices();
     records->loadMetadata();
+}
+
+// Narrow windows put the right column under the left one, and the button under both.
+bool RtoFormScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_card && event->type() == QEvent::Resize) {
+        const bool narrow = m_card->width() < narrowWidth;
+        if (narrow != (m_columns->direction() == QBoxLayout::TopToBottom)) {
+            m_columns->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+            m_columns->setSpacing(narrow ? 14 : 32);
+            if (narrow)
+                m_cardLayout->addWidget(m_submitBlock);
+            else
+                m_left->insertWidget(m_left->count() - 1, m_submitBlock);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RtoFormScreen::mirrorPlateCharge(AppTextField *from, AppTextField *to) {

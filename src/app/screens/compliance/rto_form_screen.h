@@ -13,6 +13,8 @@ class AppDropdown;
 class AppForm;
 class AppTextField;
 class BusyButton;
+class QBoxLayout;
+class QVBoxLayout;
 class ComplianceProvider;
 struct DropdownItem;
 
@@ -41,6 +43,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ComplianceProvider *holder() const;
@@ -63,6 +66,11 @@ private:
     AppTextField *m_plateChargeRight = nullptr;
     AppTextField *m_municipalTax = nullptr;
     BusyButton *m_submit = nullptr;
+    QWidget *m_card = nullptr;
+    QBoxLayout *m_columns = nullptr;
+    QVBoxLayout *m_cardLayout = nullptr;
+    QVBoxLayout *m_left = nullptr;
+    QWidget *m_submitBlock = nullptr;
     bool m_loadStarted = false;
     bool m_saving = false;
 };
