@@ -249,6 +249,20 @@ private slots:
         QTRY_VERIFY(screen->find("confirmDialog"));
     }
 
+    void theKeyboardOpensTheCurrentRowsMenu() {
+        TestApp app;
+        auto screen = openOverview(app, records(), 4);
+        QVERIFY(screen);
+        RecordTableView *view = table(*screen);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(popupMenuEntry(screen->window(), "delete"));
+        QTest::mouseClick(popupMenuEntry(screen->window(), "delete"), Qt::LeftButton);
+        QTRY_COMPARE(screen->textOf("dialogText"),
+                     "Are you sure you want to remove compliance record for \"Bajaj Pulsar\"?");
+    }
+
     void editOpensTheFormWithTheRecord() {
         TestApp app;
         auto screen = openOverview(app, records(), 4);

@@ -248,9 +248,10 @@ void ComplianceScreen::buildTable() {
     m_table->setRowHeight(rowHeight);
     m_table->setMouseTracking(true);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setFocusPolicy(Qt::NoFocus);
     // A press must not scroll the table under the pointer (the click would miss its cell).
     m_table->setAutoScroll(false);
+    // Reached with Tab: a click on the menu button leaves no focus frame behind.
+    m_table->setFocusPolicy(Qt::TabFocus);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -265,8 +266,11 @@ void ComplianceScreen::buildTable() {
         m_table->setColumnWidth(column, widths[column]);
     header->setMinimumSectionSize(80);
     m_table->installEventFilter(this);
-    // The menu button acts on release, as a button does.
+    // The menu button acts on release, as a button does; Enter opens the current row's menu.
     m_table->viewport()->installEventFilter(this);
+    connect(m_table, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+        onMenuButton(index.siblingAtColumn(ComplianceTableModel::ActionColumn));
+    });
     m_cardBody->layout()->addWidget(m_table);
 }
 

@@ -105,6 +105,12 @@ void ComplianceTableDelegate::paint(QPainter *painter, const QStyleOptionViewIte
 
     painter->setPen(AppTheme::divider);
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    // The keyboard's current cell.
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(AppTheme::primary);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
     painter->restore();
 }
 

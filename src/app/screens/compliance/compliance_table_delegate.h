@@ -5,7 +5,8 @@
 
 // Paints the tax table's cells: the vehicle name in bold with its plate in smaller grey text
 // under it, the total in bold, the three-dot menu button of the action column ("Saving..." in
-// its place while the row's create runs), and a divider under every row.
+// its place while the row's create runs), a divider under every row and a frame around the
+// keyboard's current cell.
 class ComplianceTableDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
