@@ -7,6 +7,8 @@
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "screens/auth/login_screen.h"
+#include "screens/compliance/compliance_screen.h"
+#include "screens/compliance/compliance_table_model.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
@@ -14,6 +16,7 @@
 #include "ui/overlay_route.h"
 #include "ui/providers.h"
 #include "ui/record_list_view.h"
+#include "ui/record_table_view.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_widget.h"
 
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -376,6 +380,11 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                 continue;
             if (route.name.endsWith(QLatin1String("-list")))
                 co_await listStates(route.name);
+            else if (qobject_cast<ComplianceScreen *>(currentPage()))
+                co_await tableMenuStates(route.name);
+            else if (route.kind == AppRoutes::ArgumentKind::None &&
+                     route.name.endsWith(QLatin1String("-add")))
+                co_await formValidation(route.name, currentPage());
             else if (route.kind == AppRoutes::ArgumentKind::Optional ||
                      route.kind == AppRoutes::ArgumentKind::Lenient) {
                 co_await formValidation(route.name, currentPage());
@@ -500,6 +509,57 @@ void ScreenTour::backTo(QWidget *page) {
         return;
     while (currentPage() && currentPage() != page && layout->innerNavigator()->canPop())
         layout->innerNavigator()->pop();
+}
+
+QCoro::Task<> ScreenTour::tableMenuStates(const QString &base) {
+    QPointer<QWidget> window = m_window;
+    const std::pair<const char *, const char *> entries[] = {{"edit", "-edit"},
+                                                             {"delete", "-delete-confirm"}};
+    for (const auto &[entry, suffix] : entries) {
+        auto *page = qobject_cast<ComplianceScreen *>(currentPage());
+        // A narrow window scrolls the table sideways to the row's button first.
+        if (page && page->tableView() && page->tableView()->model()->rowCount() > 0)
+            page->tableView()->scrollTo(
+                page->tableView()->model()->index(0, ComplianceTableModel::ActionColumn));
+        const QRect button = page ? page->menuButtonRect(0) : QRect();
+        if (button.isEmpty()) {
+            m_skipped.append(base + QStringLiteral(": no first row offering ") +
+                             QString::fromLatin1(entry));
+            co_return;
+        }
+        QTest::mouseClick(page->tableView()->viewport(), Qt::LeftButton, {}, button.center());
+
+        co_await settle(300);
+        if (!window)
+            co_return;
+        capture(base + QStringLiteral("-menu"));
+        const QString value = QString::fromLatin1(entry);
+        if (!clickVisible(window, [&value](QWidget *b) {
+                return b->objectName() == QLatin1String("popupMenuItem") &&
+                       b->property("value").toString() == value;
+            })) {
+            m_skipped.append(base + QStringLiteral(": no menu entry ") + value);
+            co_return;
+        }
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(base + QString::fromLatin1(suffix));
+        if (value == QLatin1String("edit")) {
+            // The same form with its first amount emptied, sent.
+            if (AppTextField *box = visibleChildren<AppTextField>(currentPage()).value(0))
+                box->clear();
+            co_await formValidation(base + QString::fromLatin1(suffix), currentPage());
+            if (!window)
+                co_return;
+            shell()->innerNavigator()->maybePop();
+        } else {
+            closeOverlays();
+        }
+        co_await settle(200);
+        if (!window)
+            co_return;
+    }
 }
 
 QCoro::Task<bool> ScreenTour::clickRowPart(QWidget *page, RecordRowDelegate::Part part) {

@@ -59,6 +59,8 @@ private:
     QCoro::Task<> innerRoutes();
     QCoro::Task<> listStates(const QString &base);
     QCoro::Task<> formValidation(const QString &base, QWidget *root);
+    // The tax table's row menu: its edit page (also sent with a box emptied) and delete question.
+    QCoro::Task<> tableMenuStates(const QString &base);
     QCoro::Task<> shellStates();
     // Clicks that part of the page's first list row where the row paints it; false when no row
     // shows it.

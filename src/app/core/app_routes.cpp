@@ -8,7 +8,9 @@
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/branch/branch_admin_screens.h"
+#include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/mot_detail_screen.h"
+#include "screens/compliance/rto_form_screen.h"
 #include "screens/dashboard/dashboard_placeholder.h"
 #include "screens/help/how_to_videos_screen.h"
 #include "screens/profile/profile_screen.h"
@@ -193,8 +195,12 @@ const QList<Entry> &table() {
               withRequired<VehicleSalesDetailScreen, VehicleSaleModel>()),
         page("/sales-part", "SalesPartScreen"),
         page("/sales-part-add", "SalesPartFormScreen", Kind::Optional, "PartSaleModel"),
-        page("/compliance", "ComplianceScreen"),
-        page("/rto-add", "RtoFormScreen"),
+        built(page("/compliance", "ComplianceScreen"), plain<ComplianceScreen>()),
+        // Always adds: the overview pushes the form itself to edit a record.
+        built(page("/rto-add", "RtoFormScreen"),
+              [](QWidget *parent, const std::any &) -> QWidget * {
+                  return new RtoFormScreen(std::nullopt, parent);
+              }),
         built(page("/mot-detail", "MotDetailScreen", Kind::Optional, "map", isMap()),
               withOptional<MotDetailScreen, Json>()),
         page("/reports", "ReportsScreen"),

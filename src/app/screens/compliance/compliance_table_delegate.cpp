@@ -1,0 +1,126 @@
+#include "screens/compliance/compliance_table_delegate.h"
+
+#include "core/app_theme.h"
+#include "screens/compliance/compliance_table_model.h"
+#include "ui/app_icon.h"
+#include "widgets/record_list_parts.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+
+constexpr int cellPaddingX = 12;
+constexpr int menuButtonSize = 28;
+constexpr int menuIconSize = 18;
+
+} // namespace
+
+ComplianceTableDelegate::ComplianceTableDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
+    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
+    , m_small(RecordListParts::rowFont(AppTheme::cardTextPx, false)) {}
+
+QRect ComplianceTableDelegate::menuRect(const QRect &cell) {
+    return QRect(cell.center().x() - menuButtonSize / 2, cell.center().y() - menuButtonSize / 2,
+                 menuButtonSize, menuButtonSize);
+}
+
+void ComplianceTableDelegate::paintBackground(QPainter *painter, const QStyleOptionViewItem &option,
+                                              const QModelIndex &index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+}
+
+void ComplianceTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const {
+    painter->save();
+    paintBackground(painter, option, index);
+    const QRect rect = option.rect.adjusted(cellPaddingX, 0, -cellPaddingX, 0);
+    const auto alignment =
+        Qt::Alignment(index.data(Qt::TextAlignmentRole).value<Qt::Alignment::Int>());
+
+    switch (index.column()) {
+    case ComplianceTableModel::VehicleColumn: {
+        const QString name = index.data(Qt::DisplayRole).toString();
+        const QString plate = index.data(ComplianceTableModel::PlateRole).toString();
+        const QFontMetrics boldMetrics(m_bold);
+        const QFontMetrics smallMetrics(m_small);
+        const int height =
+            boldMetrics.height() +
+            (plate.isEmpty() ? 0 : RecordListParts::rowLineGap + smallMetrics.height());
+        int top = rect.top() + (rect.height() - height) / 2;
+        painter->setFont(m_bold);
+        painter->setPen(AppTheme::appBarForeground);
+        painter->drawText(QRect(rect.left(), top, rect.width(), boldMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          boldMetrics.elidedText(name, Qt::ElideRight, rect.width()));
+        if (!plate.isEmpty()) {
+            top += boldMetrics.height() + RecordListParts::rowLineGap;
+            painter->setFont(m_small);
+            painter->setPen(AppTheme::mutedText);
+            painter->drawText(QRect(rect.left(), top, rect.width(), smallMetrics.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter,
+                              smallMetrics.elidedText(plate, Qt::ElideRight, rect.width()));
+        }
+        break;
+    }
+    case ComplianceTableModel::ActionColumn:
+        if (index.data(ComplianceTableModel::ProvisionalRole).toBool()) {
+            painter->setFont(m_small);
+            painter->setPen(AppTheme::hint);
+            painter->drawText(option.rect, Qt::AlignCenter, QStringLiteral("Saving..."));
+        } else {
+            const QRect button = menuRect(option.rect);
+            if (option.state & QStyle::State_MouseOver) {
+                painter->setRenderHint(QPainter::Antialiasing);
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(AppTheme::actionHover);
+                painter->drawEllipse(button);
+            }
+            const QRect icon(button.center().x() - menuIconSize / 2 + 1,
+                             button.center().y() - menuIconSize / 2 + 1, menuIconSize,
+                             menuIconSize);
+            painter->drawPixmap(icon, AppIcon::pixmap(QStringLiteral("more-vertical"),
+                                                      AppTheme::appBarForeground, menuIconSize,
+                                                      painter->device()->devicePixelRatioF()));
+        }
+        break;
+    default: {
+        const bool bold = index.column() == ComplianceTableModel::TotalTaxColumn;
+        const QFont &font = bold ? m_bold : m_text;
+        painter->setFont(font);
+        painter->setPen(AppTheme::appBarForeground);
+        painter->drawText(rect, alignment,
+                          QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                        Qt::ElideRight, rect.width()));
+        break;
+    }
+    }
+
+    painter->setPen(AppTheme::divider);
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    // The keyboard's current cell.
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(AppTheme::primary);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+}
+
+QSize ComplianceTableDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const {
+    const QString text = index.column() == ComplianceTableModel::ActionColumn
+                             ? QStringLiteral("Saving...")
+                             : index.data(Qt::DisplayRole).toString();
+    const bool bold = index.column() == ComplianceTableModel::VehicleColumn ||
+                      index.column() == ComplianceTableModel::TotalTaxColumn;
+    const int width = QFontMetrics(bold ? m_bold : m_text).horizontalAdvance(text);
+    return QSize(width + 2 * cellPaddingX, QStyledItemDelegate::sizeHint(option, index).height());
+}

@@ -1,0 +1,50 @@
+#include "screens/compliance/compliance_table_model.h"
+
+#include "core/utils/money_text.h"
+
+namespace {
+
+using Model = RecordTableModel<ComplianceModel>;
+
+QList<Model::Column> columns() {
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const auto rupees = [](double ComplianceModel::*amount) {
+        return
+            [amount](const ComplianceModel &r) { return QVariant(MoneyText::rupees(r.*amount)); };
+    };
+    return {
+        {QStringLiteral("Vehicle Name"),
+         [](const ComplianceModel &r) { return QVariant(r.vehicleName); }},
+        {QStringLiteral("Owner"),
+         [](const ComplianceModel &r) { return QVariant(ComplianceTableModel::ownerText(r)); }},
+        {QStringLiteral("RTO Tax"), rupees(&ComplianceModel::registrationTax), right},
+        {QStringLiteral("Number Plate Tax"), rupees(&ComplianceModel::numberPlateCharge), right},
+        {QStringLiteral("Municipal Tax"), rupees(&ComplianceModel::municipalRoadTax), right},
+        {QStringLiteral("Total Tax"), rupees(&ComplianceModel::totalTax), right},
+        {QStringLiteral("Action"), [](const ComplianceModel &) { return QVariant(); },
+         Qt::AlignCenter},
+    };
+}
+
+} // namespace
+
+ComplianceTableModel::ComplianceTableModel(std::function<bool(const QString &)> isProvisional,
+                                           QObject *parent)
+    : RecordTableModel<ComplianceModel>(columns(), parent)
+    , m_isProvisional(std::move(isProvisional)) {}
+
+QVariant ComplianceTableModel::data(const QModelIndex &index, int role) const {
+    if (role == PlateRole || role == ProvisionalRole) {
+        if (!index.isValid() || index.row() >= records().size())
+            return {};
+        const ComplianceModel &record = records().at(index.row());
+        if (role == PlateRole)
+            return record.numberPlate;
+        return m_isProvisional && m_isProvisional(record.id);
+    }
+    return RecordTableModel<ComplianceModel>::data(index, role);
+}
+
+QString ComplianceTableModel::ownerText(const ComplianceModel &record) {
+    return record.customerName.isEmpty() ? QStringLiteral("General Fleet") : record.customerName;
+}

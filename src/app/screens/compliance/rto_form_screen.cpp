@@ -1,0 +1,371 @@
+#include "screens/compliance/rto_form_screen.h"
+
+#include "core/app_theme.h"
+#include "core/utils/json.h"
+#include "core/utils/json_reader.h"
+#include "providers/compliance_provider.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_form.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/dropdown_item.h"
+#include "ui/navigator.h"
+#include "widgets/app_scaffold.h"
+#include "widgets/record_list_parts.h"
+#include "widgets/record_ui.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSet>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+constexpr int labelWidth = 140;
+// Below this card width the two columns do not leave their inputs room.
+constexpr int narrowWidth = 860;
+
+// A label in the 140-pixel column, then the control.
+QHBoxLayout *labelledRow(const QString &label, QWidget *control, QWidget *parent) {
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto *text = new QLabel(label, parent);
+    text->setObjectName(QStringLiteral("rowLabel"));
+    text->setFixedWidth(labelWidth);
+    text->setWordWrap(true);
+    text->setFont(AppTheme::pixelFont(text->font(), AppTheme::fontSmall, QFont::DemiBold));
+    text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
+    // One line of label faces the middle of its input.
+    text->setContentsMargins(0, 14, 0, 0);
+    row->addWidget(text, 0, Qt::AlignTop);
+    row->addWidget(control, 1);
+    return row;
+}
+
+// "Required" for an empty box, a message for a text that is not an amount.
+FieldValidator amountValidator() {
+    return [](const QString &text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty())
+            return QStringLiteral("Required");
+        if (!RtoFormScreen::amountOf(text))
+            return QStringLiteral("Enter a valid amount");
+        return std::nullopt;
+    };
+}
+
+FieldValidator choiceValidator() {
+    return [](const QString &value) -> std::optional<QString> {
+        if (value.isEmpty())
+            return QStringLiteral("Required");
+        return std::nullopt;
+    };
+}
+
+AppTextField *amountField(const QString &name, const QString &hint, QWidget *parent) {
+    auto *field = new AppTextField(parent);
+    field->setObjectName(name);
+    field->setHint(hint);
+    field->setValidator(amountValidator());
+    return field;
+}
+
+// Ids of the metadata items as text; an item without one, and a repeated one, gives no choice.
+template <class Label>
+QList<DropdownItem> choicesOf(const QList<Json> &items, const Label &labelOf) {
+    QList<DropdownItem> choices;
+    QSet<QString> taken;
+    for (const Json &item : items) {
+        const QString id = JsonReader::readText(item, {"id"});
+        if (id.isEmpty() || taken.contains(id))
+            continue;
+        taken.insert(id);
+        choices.append(DropdownItem{id, labelOf(item)});
+    }
+    return choices;
+}
+
+bool hasChoice(const QList<DropdownItem> &choices, const QString &id) {
+    for (const DropdownItem &choice : choices)
+        if (choice.value == id)
+            return true;
+    return false;
+}
+
+} // namespace
+
+RtoFormScreen::RtoFormScreen(std::optional<ComplianceModel> compliance, QWidget *parent)
+    : QWidget(parent)
+    , m_compliance(std::move(compliance)) {
+    setObjectName(QStringLiteral("rtoFormScreen"));
+    m_form = new AppForm(this);
+
+    const RecordUi::ScrollingColumn page = RecordUi::scrollingColumn(0, 12, 0, 16, 16);
+    QWidget *card = RecordUi::flatCard(page.page);
+    card->setObjectName(QStringLiteral("rtoFormCard"));
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(24, 24, 24, 24);
+    cardLayout->setSpacing(14);
+    auto *columns = new QBoxLayout(QBoxLayout::LeftToRight);
+    columns->setSpacing(32);
+    cardLayout->addLayout(columns);
+    m_columns = columns;
+    m_card = card;
+    auto *left = new QVBoxLayout;
+    left->setSpacing(14);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(14);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+
+    m_vehicle = new AppDropdown(card);
+    m_vehicle->setObjectName(QStringLiteral("vehicleChoice"));
+    m_vehicle->setHint(QStringLiteral("-- Select Vehicle --"));
+    m_vehicle->setValidator(choiceValidator());
+    connect(m_vehicle, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
+        m_selectedVehicleId = value.value_or(QString());
+    });
+    m_plateCharge = amountField(QStringLiteral("plateChargeField"),
+                                QStringLiteral("Enter number plate charge"), card);
+    m_branch = new AppDropdown(card);
+    m_branch->setObjectName(QStringLiteral("branchChoice"));
+    m_branch->setValidator(choiceValidator());
+    connect(m_branch, &AppDropdown::valueChanged, this,
+            [this](std::optional<QString> value) { m_selectedBranchId = value; });
+
+    m_rtoTax = amountField(QStringLiteral("rtoTaxField"),
+                           QStringLiteral("Enter RTO Registration Tax"), card);
+    m_plateChargeRight = amountField(QStringLiteral("plateChargeFieldRight"),
+                                     QStringLiteral("Enter Number Plate Charge"), card);
+    m_municipalTax = amountField(QStringLiteral("municipalTaxField"),
+                                 QStringLiteral("Enter Municipal Road Tax"), card);
+    // One number-plate charge, typed in either of its two boxes.
+    connect(m_plateCharge, &AppTextField::textChanged, this,
+            [this] { mirrorPlateCharge(m_plateCharge, m_plateChargeRight); });
+    connect(m_plateChargeRight, &AppTextField::textChanged, this,
+            [this] { mirrorPlateCharge(m_plateChargeRight, m_plateCharge); });
+
+    left->addLayout(labelledRow(QStringLiteral("Vehicle Name*"), m_vehicle, card));
+    left->addLayout(labelledRow(QStringLiteral("Number Plate charge*"), m_plateCharge, card));
+    left->addLayout(labelledRow(QStringLiteral("Branch*"), m_branch, card));
+    m_submit = new BusyButton(QStringLiteral("SUBMIT"), card);
+    m_submit->setObjectName(QStringLiteral("saveButton"));
+    m_submit->setRingColor(AppTheme::white);
+    m_submit->setMinimumHeight(42);
+    m_submit->setCursor(Qt::PointingHandCursor);
+    AppTheme::setButtonStyle(m_submit, AppTheme::ButtonStyle::Primary);
+    connect(m_submit, &QPushButton::clicked, this, [this] { save(); });
+    m_submitBlock = new QWidget(card);
+    auto *submitColumn = new QVBoxLayout(m_submitBlock);
+    submitColumn->setContentsMargins(0, 6, 0, 0);
+    submitColumn->setSpacing(14);
+    submitColumn->addWidget(m_submit);
+    auto *note = new QLabel(QStringLiteral("* RTO = Regional Transport Office"), m_submitBlock);
+    note->setObjectName(QStringLiteral("rtoNote"));
+    note->setFont(RecordListParts::rowFont(AppTheme::fontCaption, false));
+    note->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+    submitColumn->addWidget(note);
+    left->addWidget(m_submitBlock);
+    left->addStretch(1);
+    m_left = left;
+    m_cardLayout = cardLayout;
+    card->installEventFilter(this);
+
+    right->addLayout(
+        labelledRow(QStringLiteral("RTO / Registration C.R.\nTemp Tax *"), m_rtoTax, card));
+    right->addLayout(
+        labelledRow(QStringLiteral("Number Plate charge *"), m_plateChargeRight, card));
+    right->addLayout(labelledRow(QStringLiteral("Municipal Road Tax *"), m_municipalTax, card));
+    right->addStretch(1);
+
+    for (Validatable *field : QList<Validatable *>{m_vehicle, m_branch, m_plateCharge, m_rtoTax,
+                                                   m_plateChargeRight, m_municipalTax})
+        m_form->addField(field);
+
+    page.column->addWidget(card);
+    page.column->addStretch(1);
+
+    if (m_compliance) {
+        m_selectedVehicleId = m_compliance->vehicleId.value_or(QString());
+        if (m_compliance->branchId)
+            m_selectedBranchId = QString::number(*m_compliance->branchId);
+        m_rtoTax->setText(amountText(m_compliance->registrationTax));
+        m_plateCharge->setText(amountText(m_compliance->numberPlateCharge));
+        m_municipalTax->setText(amountText(m_compliance->municipalRoadTax));
+    }
+
+    AppScaffold::Fields frame;
+    frame.currentRoute = QStringLiteral("/compliance");
+    frame.title = isEditing() ? QStringLiteral("Edit RTO Taxes") : QStringLiteral("Add RTO Taxes");
+    frame.body = page.scroll;
+    RecordListParts::frame(this, std::move(frame));
+
+    rebuildChoices();
+}
+
+RtoFormScreen::~RtoFormScreen() = default;
+
+std::optional<double> RtoFormScreen::amountOf(const QString &text) {
+    bool ok = false;
+    const double amount = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(amount))
+        return std::nullopt;
+    return amount;
+}
+
+QString RtoFormScreen::amountText(double amount) {
+    return JsonReader::text(Json(amount));
+}
+
+ComplianceProvider *RtoFormScreen::holder() const {
+    auto *self = const_cast<RtoFormScreen *>(this);
+    return RecordListParts::followHolder(self, self->m_holder, &RtoFormScreen::rebuildChoices);
+}
+
+void RtoFormScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_loadStarted)
+        QTimer::singleShot(0, this, &RtoFormScreen::afterFirstFrame);
+}
+
+// The metadata is asked for on every opening, once the page has been drawn.
+void RtoFormScreen::afterFirstFrame() {
+    if (m_loadStarted)
+        return;
+    ComplianceProvider *records = holder();
+    if (!records)
+        return;
+    m_loadStarted = true;
+    rebuildChoices();
+    records->loadMetadata();
+}
+
+// Narrow windows put the right column under the left one, and the button under both.
+bool RtoFormScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_card && event->type() == QEvent::Resize) {
+        const bool narrow = m_card->width() < narrowWidth;
+        if (narrow != (m_columns->direction() == QBoxLayout::TopToBottom)) {
+            m_columns->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+            m_columns->setSpacing(narrow ? 14 : 32);
+            if (narrow)
+                m_cardLayout->addWidget(m_submitBlock);
+            else
+                m_left->insertWidget(m_left->count() - 1, m_submitBlock);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RtoFormScreen::mirrorPlateCharge(AppTextField *from, AppTextField *to) {
+    if (to->text() != from->text())
+        to->setText(from->text());
+}
+
+QList<DropdownItem> RtoFormScreen::vehicleChoices() {
+    QList<Json> source;
+    if (const ComplianceProvider *records = holder(); records && records->rtoMetadata()) {
+        const RtoMetadataModel &metadata = *records->rtoMetadata();
+        source = isEditing() || metadata.availableVehicles.isEmpty() ? metadata.allVehicles
+                                                                     : metadata.availableVehicles;
+    }
+    QList<DropdownItem> choices = choicesOf(source, [](const Json &item) {
+        return JsonReader::readText(item, {"modelname", "model_name"}, QStringLiteral("Vehicle")) +
+               QStringLiteral(" - ") + JsonReader::readText(item, {"number_plate"});
+    });
+    // An edited record keeps its own vehicle, listed or not.
+    if (isEditing() && !m_selectedVehicleId.isEmpty() && !hasChoice(choices, m_selectedVehicleId))
+        choices.append(DropdownItem{m_selectedVehicleId, m_compliance->vehicleName});
+    if (!isEditing() && m_selectedVehicleId.isEmpty() && !choices.isEmpty())
+        m_selectedVehicleId = choices.constFirst().value;
+    return choices;
+}
+
+QList<DropdownItem> RtoFormScreen::branchChoices() {
+    QList<Json> source;
+    if (const ComplianceProvider *records = holder(); records && records->rtoMetadata())
+        source = records->rtoMetadata()->branches;
+    QList<DropdownItem> choices = choicesOf(source, [](const Json &item) {
+        return JsonReader::readText(item, {"branch_name", "name"});
+    });
+    if (isEditing() && m_selectedBranchId && !hasChoice(choices, *m_selectedBranchId))
+        choices.append(
+            DropdownItem{*m_selectedBranchId, QStringLiteral("Branch ") + *m_selectedBranchId});
+    if (!isEditing() && !m_selectedBranchId && !choices.isEmpty())
+        m_selectedBranchId = choices.constFirst().value;
+    return choices;
+}
+
+void RtoFormScreen::rebuildChoices() {
+    const QList<DropdownItem> vehicles = vehicleChoices();
+    if (vehicles.isEmpty()) {
+        m_vehicle->setItems({DropdownItem{QString(), QStringLiteral("No vehicles available")}});
+        m_vehicle->setValue(std::nullopt);
+        m_vehicle->setEnabled(false);
+    } else {
+        if (m_vehicle->items() != vehicles)
+            m_vehicle->setItems(vehicles);
+        m_vehicle->setEnabled(!m_saving);
+        // An edited record without a vehicle shows the first choice; it is not chosen until the
+        // user picks one.
+        m_vehicle->setValue(hasChoice(vehicles, m_selectedVehicleId) ? m_selectedVehicleId
+                                                                     : vehicles.constFirst().value);
+    }
+
+    const QList<DropdownItem> branches = branchChoices();
+    if (m_branch->items() != branches)
+        m_branch->setItems(branches);
+    m_branch->setValue(m_selectedBranchId);
+}
+
+QCoro::Task<> RtoFormScreen::save() {
+    if (m_saving || !m_form->validate())
+        co_return;
+    if (m_selectedVehicleId.isEmpty()) {
+        RecordUi::showPlain(this, QStringLiteral("Please select a vehicle"));
+        co_return;
+    }
+    QPointer<ComplianceProvider> records = holder();
+    if (!records)
+        co_return;
+
+    bool vehicleOk = false;
+    const qint64 vehicleId = m_selectedVehicleId.toLongLong(&vehicleOk);
+    bool branchOk = false;
+    const qint64 branchId = m_selectedBranchId.value_or(QString()).toLongLong(&branchOk);
+    // The validators have checked every amount.
+    Json body = Json::object();
+    body["v_id"] = vehicleOk ? vehicleId : 0;
+    body["rto_tax"] = amountOf(m_rtoTax->text()).value_or(0.0);
+    body["num_plate_tax"] = amountOf(m_plateCharge->text()).value_or(0.0);
+    body["mun_tax"] = amountOf(m_municipalTax->text()).value_or(0.0);
+    body["branch"] = branchOk ? branchId : 0;
+
+    QPointer<RtoFormScreen> self(this);
+    m_saving = true;
+    m_submit->setBusy(true);
+    WriteOutcome outcome;
+    try {
+        if (isEditing())
+            outcome = co_await records->updateCompliance(m_compliance->id, std::move(body));
+        else
+            outcome = co_await records->addCompliance(std::move(body));
+    } catch (const std::exception &error) {
+        outcome = WriteOutcome{false, failureText(error)};
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_submit->setBusy(false);
+    if (!outcome.ok) {
+        RecordUi::showFailure(this, outcome.message.isEmpty()
+                                        ? QStringLiteral("Failed to save compliance record")
+                                        : outcome.message);
+        co_return;
+    }
+    RecordUi::showSuccess(this, QStringLiteral("RTO Tax record saved successfully!"));
+    Navigator::popFrom(this);
+}
