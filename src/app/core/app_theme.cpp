@@ -71,6 +71,11 @@ QLabel#fieldLabel {
 QLabel#errorText {
     color: @error;
 }
+/* The line of an empty list or a failed load: room above and below inside its card. */
+QLabel#centredText {
+    color: @label;
+    padding: 24px 0px;
+}
 
 /* Raised buttons: navy with white semi-bold text. Flat buttons are text buttons; the
    "buttonStyle" property chooses one of the shared looks. */

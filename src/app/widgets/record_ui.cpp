@@ -223,8 +223,6 @@ QLabel *centredText(const QString &text, QWidget *parent) {
     label->setObjectName(QStringLiteral("centredText"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setContentsMargins(0, 24, 0, 24);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::label.name()));
     return label;
 }
 

@@ -39,10 +39,6 @@ VehicleCatalogueListPage::VehicleCatalogueListPage(VehicleCatalogueKind kind, QW
     const RecordListParts::CardBody cardBody = RecordListParts::cardBody(
         QStringLiteral("car"), m_kind.emptyText, makeDelegate, m_model, false);
     m_emptyText = cardBody.emptyText;
-    // Room above and below the line, given as padding: the label's style sheet drops plain
-    // contents margins.
-    m_emptyText->setStyleSheet(
-        QStringLiteral("color: %1; padding: 32px 0px;").arg(AppTheme::label.name()));
     m_view = cardBody.view;
     connect(m_view, &RecordListView::partActivated, this, &VehicleCatalogueListPage::activate);
 
