@@ -77,6 +77,8 @@ VehicleSalesFormScreen::VehicleSalesFormScreen(std::optional<VehicleSaleModel> s
                                               : QStringLiteral("Complete Vehicle Sale"),
                                   true, this);
     m_frame->setTopBarVisible(false);
+    // The card takes the page's width (up to a readable measure), not just what its inputs ask.
+    m_frame->setCardMaximumWidth(maxCardWidth);
     layout->addWidget(m_frame, 1);
 
     // Built in the order the form checks them.
@@ -283,13 +285,6 @@ void VehicleSalesFormScreen::refreshCustomers() {
 void VehicleSalesFormScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     refreshCustomers();
-}
-
-void VehicleSalesFormScreen::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    // The card takes the page's width (up to a readable measure), not just what its inputs ask.
-    constexpr int pageMargins = 2 * 24 + 16; // the frame's margins and room for a scroll bar
-    m_frame->card()->setMinimumWidth(qBound(0, width() - pageMargins, maxCardWidth));
 }
 
 // The customers load after the first frame, once the page sits under the provider scope.
