@@ -58,7 +58,7 @@ private slots:
                  "PASSED / 0.12% CO Level");
         QCOMPARE(valueBeside(card, "6. Chassis & Body Structural Integrity"),
                  "OK / No structural damage");
-        QCOMPARE(paintedText(card, "OK / No structural damage")->colour, AppTheme::success);
+        QCOMPARE(paintedText(card, "OK / No structural damage")->colour, AppTheme::successText);
         QVERIFY(lines.contains("Inspector Notes & Recommendations:"));
         QVERIFY(
             lines.contains("The vehicle has met all statutory roadworthiness criteria under the "
@@ -95,7 +95,7 @@ private slots:
         QTRY_VERIFY(cardOf(*screen));
         const std::optional<Painted> shown = paintedText(cardOf(*screen), badge);
         QVERIFY(shown);
-        QCOMPARE(shown->colour, green ? AppTheme::success : AppTheme::error);
+        QCOMPARE(shown->colour, green ? AppTheme::successText : AppTheme::error);
         QCOMPARE(shown->background, green ? AppTheme::successTint : AppTheme::errorTint);
         QCOMPARE(valueBeside(cardOf(*screen), "2. Steering & Suspension Geometry"),
                  "OK / Tight alignment");

@@ -21,6 +21,8 @@ public:
     static constexpr QColor primaryDisabled{0x4A, 0x60, 0x70};
     static constexpr QColor error = UiTheme::error;
     static constexpr QColor success = UiTheme::success;
+    // Green text and marks on white or a light tint: the bright green above reads at about 2:1.
+    static constexpr QColor successText{0x1B, 0x7F, 0x4B};
     static constexpr QColor warning{0xFF, 0x90, 0x54};   // orange: pending, logout
     static constexpr QColor attention{0xFF, 0x98, 0x00}; // amber of a failed load's icon
     static constexpr QColor accent{0x1A, 0xBB, 0x9C};    // teal of the drawer's highlight

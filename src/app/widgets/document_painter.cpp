@@ -29,7 +29,7 @@ QColor toneColour(Description::Tone tone) {
     case Description::Tone::Muted:
         return AppTheme::label;
     case Description::Tone::Success:
-        return AppTheme::success;
+        return AppTheme::successText;
     case Description::Tone::Error:
         return AppTheme::error;
     case Description::Tone::Ink:
@@ -244,8 +244,8 @@ qreal DocumentPainter::layoutBlock(const DocumentDescription::Block &block, qrea
         const qreal textX = x + tickSize + tickGap;
         const qreal height = layoutPair(
             block.label, font(AppTheme::fontBody, QFont::Normal), AppTheme::appBarForeground,
-            block.value, font(AppTheme::fontSmall, QFont::DemiBold), AppTheme::success, textX, y,
-            qMax<qreal>(1, width - tickSize - tickGap), sink);
+            block.value, font(AppTheme::fontSmall, QFont::DemiBold), AppTheme::successText, textX,
+            y, qMax<qreal>(1, width - tickSize - tickGap), sink);
         if (painter) {
             // A green tick in a ring, drawn as lines so that it stays sharp in the PDF.
             painter->save();
@@ -254,7 +254,7 @@ qreal DocumentPainter::layoutBlock(const DocumentDescription::Block &block, qrea
                 QFontMetricsF(font(AppTheme::fontBody, QFont::Normal), m_device).height();
             const QRectF ring(x + 0.75, y + (lineHeight - tickSize) / 2 + 0.75, tickSize - 1.5,
                               tickSize - 1.5);
-            QPen pen(AppTheme::success, 1.5);
+            QPen pen(AppTheme::successText, 1.5);
             pen.setCapStyle(Qt::RoundCap);
             pen.setJoinStyle(Qt::RoundJoin);
             painter->setPen(pen);

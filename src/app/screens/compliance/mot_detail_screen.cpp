@@ -37,12 +37,12 @@ DocumentDescription MotDetailScreen::describe(const Values &values) {
     const bool passed = values.result == QLatin1String("Pass");
     Doc document;
     document.title = QStringLiteral("MOT Fitness Certificate");
-    document.blocks.push_back(
-        Doc::top({Doc::line(QStringLiteral("CERTIFICATE OF ROADWORTHINESS"), Doc::Style::Heading),
-                  Doc::line(QStringLiteral("Test Number: ") + values.number, Doc::Style::Small,
-                            Doc::Tone::Muted)},
-                 Doc::Badge{values.result.toUpper(), passed ? AppTheme::success : AppTheme::error,
-                            passed ? AppTheme::successTint : AppTheme::errorTint, false}));
+    document.blocks.push_back(Doc::top(
+        {Doc::line(QStringLiteral("CERTIFICATE OF ROADWORTHINESS"), Doc::Style::Heading),
+         Doc::line(QStringLiteral("Test Number: ") + values.number, Doc::Style::Small,
+                   Doc::Tone::Muted)},
+        Doc::Badge{values.result.toUpper(), passed ? AppTheme::successText : AppTheme::error,
+                   passed ? AppTheme::successTint : AppTheme::errorTint, false}));
     document.blocks.push_back(Doc::rule());
     document.blocks.push_back(
         Doc::info(QStringLiteral("Inspected Vehicle"), values.vehicle, Doc::Weight::BoldValue));
