@@ -18,6 +18,7 @@
 #include "screens/users/support_staff_screens.h"
 #include "screens/users/user_detail_screen.h"
 #include "screens/vehicles/vehicle_detail_screen.h"
+#include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_list_screen.h"
 #include "services/storage/storage_service.h"
 #include "widgets/app_scaffold.h"
@@ -134,7 +135,9 @@ const QList<Entry> &table() {
         page("/manage-stock-add", "ManageStockFormScreen", Kind::Optional, "StockAdjustmentModel"),
         page("/product-barcode", "ProductBarcodeScreen", Kind::Required, "ProductModel"),
         built(page("/vehicle-list", "VehicleListScreen"), plain<VehicleListScreen>()),
-        page("/vehicle-add", "VehicleFormScreen", Kind::Optional, "VehicleModel"),
+        built(page("/vehicle-add", "VehicleFormScreen", Kind::Optional, "VehicleModel",
+                   isA<VehicleModel>()),
+              withOptional<VehicleFormScreen, VehicleModel>()),
         built(page("/vehicle-detail", "VehicleDetailScreen", Kind::Required, "VehicleModel",
                    isA<VehicleModel>()),
               withRequired<VehicleDetailScreen, VehicleModel>()),
