@@ -203,6 +203,9 @@ private slots:
         QCOMPARE(screen->textOf("panelTitle"), "Edit Vehicle");
         QCOMPARE(form->builtVehicle().displayName(), formVehicle);
         QCOMPARE(screen->openOverlays(), 1);
+        // The form takes clicks: its close icon closes it.
+        QVERIFY(TestInput::click(screen->window(), "panelClose"));
+        QTRY_COMPARE(screen->openOverlays(), 0);
     }
 
     void onlyAPanelClosedWithTrueReloads() {
