@@ -12,6 +12,7 @@
 #include "ui/app_date_picker.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
+#include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
@@ -20,6 +21,7 @@
 #include "widgets/record_ui.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,22 +169,38 @@ AppTextField *VehicleFormScreen::textInput(const QString &label, const QString &
 
 QWidget *VehicleFormScreen::dropdownWithButton(AppDropdown *dropdown, const QString &buttonName,
                                                std::function<void()> onButton, QWidget *parent) {
+    // The button sits on the label's line, so the dropdown keeps the column's width and its
+    // error text stays right under it.
     auto *box = new QWidget(parent);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(dropdown, 1);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    auto *label = new QLabel(dropdown->label(), box);
+    label->setObjectName(QStringLiteral("fieldLabel"));
+    dropdown->setAccessibleName(dropdown->label());
+    dropdown->setLabel(QString());
+    head->addWidget(label, 1);
     auto *button = new QPushButton(QStringLiteral("Add/Remove"), box);
     button->setObjectName(buttonName);
     button->setCursor(Qt::PointingHandCursor);
-    AppTheme::setButtonStyle(button, AppTheme::ButtonStyle::Outlined);
+    button->setIcon(AppIcon::icon(QStringLiteral("plus"), AppTheme::primary, 14));
+    AppTheme::setButtonStyle(button, AppTheme::ButtonStyle::Text);
+    // Compact: a link on the label's line rather than a full-height button.
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 4px; font-size: %1px; }")
+                              .arg(AppTheme::fontSmall));
     connect(button, &QPushButton::clicked, this, [onButton = std::move(onButton)] { onButton(); });
-    // Level with the dropdown's box, under its label.
-    row->addWidget(button, 0, Qt::AlignBottom);
+    head->addWidget(button);
+    column->addLayout(head);
+    column->addWidget(dropdown);
     return box;
 }
 
 void VehicleFormScreen::requireChoice(AppDropdown *dropdown, std::function<bool()> chosen) {
+    // Long names do not widen the column; the open list shows them whole.
+    dropdown->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dropdown->comboBox()->setMinimumContentsLength(8);
     dropdown->setValidator([chosen = std::move(chosen)](const QString &) -> std::optional<QString> {
         return chosen() ? std::nullopt : std::optional<QString>(kRequired);
     });
