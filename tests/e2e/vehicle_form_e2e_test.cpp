@@ -68,6 +68,17 @@ bool listsArrived(const AppWindow &window) {
     return true;
 }
 
+// The form's SUBMIT, pressed from the keyboard: the side panel lies beyond the offscreen test
+// screen's 800 pixels, where a synthetic mouse press does not reliably arrive.
+bool submit(const AppWindow &window) {
+    auto *save = window.visible<BusyButton>(QStringLiteral("saveButton"));
+    if (!save)
+        return false;
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    return true;
+}
+
 RecordListView *rows(const AppWindow &window) {
     return ListRows::view(window.window());
 }
@@ -133,7 +144,7 @@ private slots:
         QVERIFY(TestInput::choose(dropdown(window, "field_color"), "Ocean Blue"));
         QVERIFY(TestInput::type(field(window, "field_odometer"), "12,500"));
         QVERIFY(TestInput::type(field(window, "field_chassisno"), "MA3E2E4242"));
-        QVERIFY(TestInput::click(window.window(), QStringLiteral("saveButton")));
+        QVERIFY(submit(window));
         QTRY_COMPARE(snackText(window), QStringLiteral("Vehicle added successfully"));
         QTRY_VERIFY(!window.visible<VehicleFormScreen>());
         QTRY_COMPARE(ListRows::count(rows(window)), 13);
@@ -165,12 +176,7 @@ private slots:
         QCOMPARE(dropdown(window, "field_brand")->value(), std::optional<QString>("Hyundai"));
         QVERIFY(TestInput::retype(field(window, "field_odometer"), "13,000"));
         QVERIFY(TestInput::type(field(window, "field_engine"), "1.2 Kappa"));
-        // Pressed from the keyboard: a synthetic click on the very spot of the add's SUBMIT, with
-        // the test's compressed clock, counts as the second half of a double click and is dropped.
-        auto *save = window.visible<BusyButton>(QStringLiteral("saveButton"));
-        QVERIFY(save);
-        save->setFocus();
-        QTest::keyClick(save, Qt::Key_Space);
+        QVERIFY(submit(window));
         QTRY_COMPARE(snackText(window), QStringLiteral("Vehicle updated successfully"));
         QTRY_VERIFY(!window.visible<VehicleFormScreen>());
         QTRY_COMPARE(backend.logged(QStringLiteral("PUT /api/v1/vehicles/%1 -> 200").arg(id)), 1);

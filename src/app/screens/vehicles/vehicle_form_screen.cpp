@@ -31,6 +31,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -39,6 +40,8 @@ const QString kRequired = QStringLiteral("Required");
 const QString kOdometerMessage = QStringLiteral("Enter whole kilometres, e.g. 45000 or 45,000");
 // Two columns need this much room; narrower, the right column goes under the left.
 constexpr int kTwoColumnWidth = 600;
+constexpr int kCardWidth = 1200;
+constexpr int kPageRoom = 2 * 24 + 20;
 
 std::optional<QString> nonEmpty(const QString &text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
@@ -442,6 +445,8 @@ void VehicleFormScreen::resizeEvent(QResizeEvent *event) {
         width() >= kTwoColumnWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_columns->direction() != direction)
         m_columns->setDirection(direction);
+    // The card uses the room it has, up to its 1200 pixels (page margins and a scroll bar left).
+    m_frame->card()->setMinimumWidth(std::clamp(width() - kPageRoom, 0, kCardWidth));
 }
 
 // ---- Holders and the choices they offer ---------------------------------------------------------
