@@ -519,6 +519,14 @@ Json historyOf(const SeedVehicle &v, int vehicleId, int &nextId) {
     return rows;
 }
 
+// The program stores a vehicle's paint colour by the colour's id (the detail resolves the name).
+std::string colorIdOf(const Json &catalogues, const char *name) {
+    for (const Json &color : catalogues.at("/vehicles/colors"))
+        if (color.at("color") == name)
+            return color.at("id").get<std::string>();
+    return name;
+}
+
 } // namespace
 
 void addVehicleSeeds(Json &seeds) {
@@ -540,7 +548,7 @@ void addVehicleSeeds(Json &seeds) {
                  {"chassisno", "MA3" + std::string(v.plate) + "C" + n},
                  {"engineno", "EN" + std::string(v.plate).substr(4) + n},
                  {"fuel_type", v.fuel},
-                 {"color", v.color},
+                 {"color", colorIdOf(catalogues, v.color)},
                  {"modelyear", v.year},
                  {"odometerreading", v.odometer},
                  {"branch_id", v.branchId},

@@ -405,7 +405,6 @@ void VehicleFormScreen::buildInputs() {
     auto *descriptionRow = new QHBoxLayout;
     descriptionRow->setSpacing(24);
     QWidget *box = RecordUi::flatCard(card);
-    box->setObjectName(QStringLiteral("descriptionBox"));
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(14, 12, 14, 14);
     boxColumn->setSpacing(8);
