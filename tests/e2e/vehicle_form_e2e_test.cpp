@@ -199,7 +199,7 @@ private slots:
         QTRY_COMPARE(ListRows::count(rows(window)), 12);
     }
 
-    // A seeded vehicle's detail panel shows its service history.
+    // A seeded vehicle's detail panel shows its service history; its form, its colour.
     void aSeededVehicleShowsItsServiceHistory() {
         if (!QFile::exists(DevBackend::program()))
             QSKIP("this build has no development backend");
@@ -225,6 +225,14 @@ private slots:
         QVERIFY(model->rowCount() >= 2);
         QVERIFY(!model->index(0, 0).data().toString().isEmpty());
         QVERIFY(!model->index(0, 3).data().toString().isEmpty());
+
+        // Its form shows the stored paint colour by name (the seed holds the colour's id).
+        OverlayHost::of(window.window())->closeAll();
+        QVERIFY(ListRows::click(rows(window), id, Part::Edit));
+        QTRY_VERIFY(window.visible<VehicleFormScreen>());
+        QTRY_VERIFY(listsArrived(window));
+        QVERIFY(dropdown(window, "field_color")->selectedItem());
+        QVERIFY(!dropdown(window, "field_color")->selectedItem()->text.isEmpty());
     }
 };
 
