@@ -3,7 +3,7 @@
 // edit flow behind its modal spinner and the reload after a panel closes.
 
 #include "core/app_theme.h"
-#include "screens/vehicles/vehicle_form_stand_in.h"
+#include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_row_delegate.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
@@ -193,13 +193,19 @@ private slots:
 
         QVERIFY(ListRows::click(screen->listView(), "1", Part::Edit));
         QTRY_VERIFY(screen->find("vehicleEditProgress"));
-        QVERIFY(!screen->find("vehicleFormStandIn"));
+        QVERIFY(!screen->find("vehicleFormScreen"));
         QTRY_COMPARE(app.server().requestsTo("GET", "/vehicles/1").size(), 1);
         QVERIFY(screen->find("vehicleEditProgress"));
-        QTRY_VERIFY(screen->find("vehicleFormStandIn"));
+        QTRY_VERIFY(screen->find("vehicleFormScreen"));
         QVERIFY(!screen->find("vehicleEditProgress"));
-        QCOMPARE(screen->textOf("standInVehicle"), formVehicle);
+        auto *form = screen->find<VehicleFormScreen>("vehicleFormScreen");
+        QVERIFY(form && form->isEditing());
+        QCOMPARE(screen->textOf("panelTitle"), "Edit Vehicle");
+        QCOMPARE(form->builtVehicle().displayName(), formVehicle);
         QCOMPARE(screen->openOverlays(), 1);
+        // The form takes clicks: its close icon closes it.
+        QVERIFY(TestInput::click(screen->window(), "panelClose"));
+        QTRY_COMPARE(screen->openOverlays(), 0);
     }
 
     void onlyAPanelClosedWithTrueReloads() {
@@ -209,7 +215,7 @@ private slots:
         app.server().clearRequests();
         // Closed with its close icon: nothing.
         QVERIFY(TestInput::click(screen->window(), "addButton"));
-        QTRY_VERIFY(screen->find("vehicleFormStandIn"));
+        QTRY_VERIFY(screen->find("vehicleFormScreen"));
         QCOMPARE(screen->textOf("panelTitle"), "Add Vehicle");
         QVERIFY(TestInput::click(screen->window(), "panelClose"));
         QTRY_COMPARE(screen->openOverlays(), 0);
@@ -218,8 +224,8 @@ private slots:
 
         // Closed as a save does: the list reloads.
         QVERIFY(TestInput::click(screen->window(), "addButton"));
-        QTRY_VERIFY(screen->find("vehicleFormStandIn"));
-        Navigator::popFrom(screen->find("vehicleFormStandIn"), true);
+        QTRY_VERIFY(screen->find("vehicleFormScreen"));
+        Navigator::popFrom(screen->find("vehicleFormScreen"), true);
         QTRY_COMPARE(vehicleLoads(app), 1);
     }
 

@@ -2,12 +2,17 @@
 
 #include "record_store.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 const QString kVehicles = QStringLiteral("/vehicles");
+// Earlier services of the seeded vehicles, in the rows of the detail's history.
+const QString kHistory = QStringLiteral("/vehicles/service-history");
 
 QString textOf(const Json &value) {
     if (value.is_string())
@@ -209,10 +214,27 @@ VehicleRoutes::Answer VehicleRoutes::vehicleDetail(const QString &id) const {
             descriptions.push_back(Json{{"vehicle_description", text}});
     }
     data["descriptions"] = descriptions;
+    // The service history: the vehicle's services booked here (newest first), then its earlier
+    // history, each row with the keys the detail's table reads.
     Json services = Json::array();
+    QList<Json> booked;
     for (const Json &service : m_store.list(QStringLiteral("/services"))) {
         if (service.contains("vehicle_id") && textOf(service.at("vehicle_id")) == id)
-            services.push_back(service);
+            booked.prepend(service);
+    }
+    for (Json service : booked) {
+        if (!service.contains("title") && service.contains("service_category"))
+            service["title"] = service.at("service_category");
+        if (!service.contains("done_status")) {
+            const QString status =
+                service.contains("status") ? textOf(service.at("status")).toLower() : QString();
+            service["done_status"] = status == QLatin1String("completed") ? 1 : 0;
+        }
+        services.push_back(service);
+    }
+    for (const Json &row : m_store.list(kHistory)) {
+        if (row.contains("vehicle_id") && textOf(row.at("vehicle_id")) == id)
+            services.push_back(row);
     }
     data["services"] = services;
     return ok("Success", &data);
@@ -474,6 +496,64 @@ const SeedVehicle kSeedVehicles[] = {
      "2024", 3150, "1", "Pune Main"},
 };
 
+// Earlier work a garage typically does, one entry a visit: title, service type, charge.
+struct HistoryVisit {
+    const char *title;
+    const char *type;
+    int charge;
+};
+const HistoryVisit kCarVisits[] = {
+    {"Periodic maintenance service", "paid", 5450},
+    {"Brake pads and disc skimming", "paid", 3820},
+    {"AC gas top-up and cabin filter", "paid", 2150},
+    {"Free service (warranty)", "free", 0},
+    {"Wheel alignment and balancing", "paid", 1200},
+    {"Clutch plate replacement", "paid", 8900},
+};
+const HistoryVisit kTwoWheelerVisits[] = {
+    {"General service and oil change", "paid", 1450},
+    {"Chain clean, lube and adjust", "paid", 350},
+    {"Free service (warranty)", "free", 0},
+    {"Brake shoe replacement", "paid", 780},
+    {"Battery replacement", "paid", 2100},
+};
+
+// Two to four past visits a vehicle, about four months apart before its last service; the latest
+// one still open for every third vehicle.
+Json historyOf(const SeedVehicle &v, int vehicleId, int &nextId) {
+    const QString type = QString::fromLatin1(v.type).toLower();
+    const bool twoWheeler = type == QLatin1String("bike") || type == QLatin1String("scooter");
+    const int visits = 2 + vehicleId % 3;
+    const QDate last(2024, 1 + vehicleId % 9, 15);
+    Json rows = Json::array();
+    for (int i = 0; i < visits; ++i) {
+        const HistoryVisit &visit =
+            twoWheeler ? kTwoWheelerVisits[(vehicleId + i) % std::size(kTwoWheelerVisits)]
+                       : kCarVisits[(vehicleId + i) % std::size(kCarVisits)];
+        const bool open = i == 0 && vehicleId % 3 == 0;
+        const std::string number = std::to_string(nextId);
+        rows.push_back(Json{
+            {"id", number},
+            {"vehicle_id", std::to_string(vehicleId)},
+            {"job_no", "JC-H" + std::string(4 - std::min<size_t>(4, number.size()), '0') + number},
+            {"service_type", visit.type},
+            {"service_date", last.addMonths(-4 * i).toString(Qt::ISODate).toStdString()},
+            {"title", visit.title},
+            {"charge", visit.charge},
+            {"done_status", open ? 0 : 1}});
+        ++nextId;
+    }
+    return rows;
+}
+
+// The program stores a vehicle's paint colour by the colour's id (the detail resolves the name).
+std::string colorIdOf(const Json &catalogues, const char *name) {
+    for (const Json &color : catalogues.at("/vehicles/colors"))
+        if (color.at("color") == name)
+            return color.at("id").get<std::string>();
+    return name;
+}
+
 } // namespace
 
 void addVehicleSeeds(Json &seeds) {
@@ -495,7 +575,7 @@ void addVehicleSeeds(Json &seeds) {
                  {"chassisno", "MA3" + std::string(v.plate) + "C" + n},
                  {"engineno", "EN" + std::string(v.plate).substr(4) + n},
                  {"fuel_type", v.fuel},
-                 {"color", v.color},
+                 {"color", colorIdOf(catalogues, v.color)},
                  {"modelyear", v.year},
                  {"odometerreading", v.odometer},
                  {"branch_id", v.branchId},
@@ -504,4 +584,13 @@ void addVehicleSeeds(Json &seeds) {
         ++id;
     }
     seeds["/vehicles"] = vehicles;
+    Json history = Json::array();
+    int vehicleId = 1;
+    int historyId = 1;
+    for (const SeedVehicle &v : kSeedVehicles) {
+        for (const Json &row : historyOf(v, vehicleId, historyId))
+            history.push_back(row);
+        ++vehicleId;
+    }
+    seeds[kHistory.toStdString()] = history;
 }

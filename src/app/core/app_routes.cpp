@@ -27,6 +27,7 @@
 #include "screens/vehicles/vehicle_catalogue_list_screens.h"
 #include "screens/vehicles/vehicle_color_form_screen.h"
 #include "screens/vehicles/vehicle_detail_screen.h"
+#include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_list_screen.h"
 #include "screens/vehicles/vehicle_model_form_screen.h"
 #include "screens/vehicles/vehicle_type_form_screen.h"
@@ -145,7 +146,9 @@ const QList<Entry> &table() {
         page("/manage-stock-add", "ManageStockFormScreen", Kind::Optional, "StockAdjustmentModel"),
         page("/product-barcode", "ProductBarcodeScreen", Kind::Required, "ProductModel"),
         built(page("/vehicle-list", "VehicleListScreen"), plain<VehicleListScreen>()),
-        page("/vehicle-add", "VehicleFormScreen", Kind::Optional, "VehicleModel"),
+        built(page("/vehicle-add", "VehicleFormScreen", Kind::Optional, "VehicleModel",
+                   isA<VehicleModel>()),
+              withOptional<VehicleFormScreen, VehicleModel>()),
         built(page("/vehicle-detail", "VehicleDetailScreen", Kind::Required, "VehicleModel",
                    isA<VehicleModel>()),
               withRequired<VehicleDetailScreen, VehicleModel>()),

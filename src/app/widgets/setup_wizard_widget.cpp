@@ -5,6 +5,7 @@
 #include "providers/setup_wizard_provider.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
+#include "screens/vehicles/vehicle_form_screen.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/busy_ring.h"
@@ -449,7 +450,8 @@ const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
         {QStringLiteral("employee"), Opening::SidePanel, QStringLiteral("Employee Form"),
          [](QWidget *parent) -> QWidget * { return new EmployeeFormScreen({}, parent); }},
         {QStringLiteral("supplier"), Opening::SidePanel, QStringLiteral("Supplier Form"), {}},
-        {QStringLiteral("vehicle"), Opening::SidePanel, QStringLiteral("Vehicle Form"), {}},
+        {QStringLiteral("vehicle"), Opening::SidePanel, QStringLiteral("Vehicle Form"),
+         [](QWidget *parent) -> QWidget * { return new VehicleFormScreen(std::nullopt, parent); }},
         {QStringLiteral("product"), Opening::SidePanel, QStringLiteral("Product Form"), {}},
         {QStringLiteral("purchase"), Opening::SidePanel, QStringLiteral("Purchase Form"), {}},
         {QStringLiteral("observation_library"),

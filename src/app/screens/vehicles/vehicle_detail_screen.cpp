@@ -424,8 +424,8 @@ QWidget *VehicleDetailScreen::buildMaintenanceTab(const VehicleDetailDataModel &
     table->setItemDelegateForColumn(statusColumn, new StatusChipDelegate(table));
     table->setRowHeight(40);
     table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; font-weight: 600; }")
-            .arg(AppTheme::historyHeading.name()));
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: 600; }")
+            .arg(AppTheme::historyHeading.name(), AppTheme::appBarForeground.name()));
     table->horizontalHeader()->setMinimumSectionSize(90);
     table->resizeColumnsToContents();
     // The table is as tall as its rows: the tab scrolls down, the table sideways.

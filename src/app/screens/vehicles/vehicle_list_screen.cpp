@@ -4,7 +4,7 @@
 #include "core/utils/log_categories.h"
 #include "providers/vehicle_provider.h"
 #include "screens/vehicles/vehicle_detail_screen.h"
-#include "screens/vehicles/vehicle_form_stand_in.h"
+#include "screens/vehicles/vehicle_form_screen.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
@@ -178,7 +178,7 @@ QCoro::Task<> VehicleListScreen::showFormPanel(std::optional<VehicleModel> vehic
     try {
         QPointer<VehicleListScreen> self(this);
         const std::function<QWidget *(QWidget *)> build = [vehicle](QWidget *parent) -> QWidget * {
-            return new VehicleFormStandIn(vehicle, parent);
+            return new VehicleFormScreen(vehicle, parent);
         };
         const std::any result = co_await showSidePanel(this, build, RecordUi::panelOptions());
         if (!self)

@@ -1,0 +1,728 @@
+#include "screens/vehicles/vehicle_form_screen.h"
+
+#include "core/app_theme.h"
+#include "platform/plugin_registry.h"
+#include "providers/branch_provider.h"
+#include "providers/user_provider.h"
+#include "providers/vehicle_provider.h"
+#include "screens/vehicles/fuel_type_dialog.h"
+#include "screens/vehicles/vehicle_brand_form_screen.h"
+#include "screens/vehicles/vehicle_model_form_screen.h"
+#include "screens/vehicles/vehicle_type_form_screen.h"
+#include "ui/app_date_picker.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_form.h"
+#include "ui/app_icon.h"
+#include "ui/app_text_field.h"
+#include "ui/navigator.h"
+#include "ui/providers.h"
+#include "ui/side_panel.h"
+#include "widgets/record_form_frame.h"
+#include "widgets/record_ui.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const QString kRequired = QStringLiteral("Required");
+const QString kOdometerMessage = QStringLiteral("Enter whole kilometres, e.g. 45000 or 45,000");
+// Two columns need this much room; narrower, the right column goes under the left.
+constexpr int kTwoColumnWidth = 600;
+constexpr int kCardWidth = 1200;
+constexpr int kPageRoom = 2 * 24 + 20;
+
+std::optional<QString> nonEmpty(const QString &text) {
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+// The names of a catalogue, each once, in the order they first appear.
+template <class Record>
+QList<DropdownItem> distinctNames(const QList<Record> &records, QString Record::*name) {
+    QList<DropdownItem> items;
+    QSet<QString> seen;
+    for (const Record &record : records) {
+        const QString &text = record.*name;
+        if (seen.contains(text))
+            continue;
+        seen.insert(text);
+        items.append({text, text});
+    }
+    return items;
+}
+
+bool carries(const QList<DropdownItem> &items, const QString &value) {
+    for (const DropdownItem &item : items)
+        if (item.value == value)
+            return true;
+    return false;
+}
+
+// A name chosen that a non-empty list no longer offers is dropped; while the list is empty the
+// choice (an edited vehicle's stored name) is kept.
+void dropUnoffered(std::optional<QString> &choice, const QList<DropdownItem> &items) {
+    if (choice && !items.isEmpty() && !carries(items, *choice))
+        choice.reset();
+}
+
+QLabel *caption(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("fieldCaption"));
+    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @label; font-weight: 600;")));
+    return label;
+}
+
+QString hintFor(const QString &label) {
+    return QStringLiteral("Select ") + QString(label).remove(QLatin1Char('*')).trimmed();
+}
+
+} // namespace
+
+VehicleFormScreen::VehicleFormScreen(std::optional<VehicleModel> vehicle, QWidget *parent)
+    : QWidget(parent)
+    , m_vehicle(std::move(vehicle)) {
+    setObjectName(QStringLiteral("vehicleFormScreen"));
+
+    // The state starts from the edited vehicle (all empty when adding).
+    if (m_vehicle) {
+        const VehicleModel &v = *m_vehicle;
+        m_customerId = nonEmpty(v.customerId);
+        m_type = nonEmpty(v.vehicleType);
+        m_brand = nonEmpty(v.brand);
+        m_fuel = nonEmpty(v.fuelType);
+        m_model = nonEmpty(v.model);
+        if (v.branchId) {
+            bool ok = false;
+            const qint64 id = v.branchId->trimmed().toLongLong(&ok);
+            if (ok)
+                m_branchId = id;
+        }
+        if (!v.color.isEmpty() && v.color != QLatin1String("0"))
+            m_color = v.color;
+        if (v.descriptions && !v.descriptions->isEmpty())
+            m_descriptions = *v.descriptions;
+        else if (v.description && !v.description->isEmpty())
+            m_descriptions = {*v.description};
+    }
+    // Always at least one description row.
+    if (m_descriptions.isEmpty())
+        m_descriptions = {QString()};
+
+    m_form = new AppForm(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_frame = new RecordFormFrame(isEditing() ? QStringLiteral("Edit Vehicle")
+                                              : QStringLiteral("Add Vehicle"),
+                                  QStringLiteral("SUBMIT"), false, this);
+    layout->addWidget(m_frame);
+    buildInputs();
+    m_frame->addButtons();
+    connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
+    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
+
+    if (m_vehicle) {
+        const VehicleModel &v = *m_vehicle;
+        const std::pair<AppTextField *, QString> texts[] = {
+            {m_plate, v.numberPlate},
+            {m_gears, v.numberOfGears.value_or(QString())},
+            {m_year, v.modelYear.value_or(QString())},
+            {m_gearbox, v.gearbox.value_or(QString())},
+            {m_gearboxNo, v.gearboxNo.value_or(QString())},
+            {m_engineNo, v.engineNo},
+            {m_engineSize, v.engineSize.value_or(QString())},
+            {m_engine, v.engine.value_or(QString())},
+            {m_keyNo, v.keyNo.value_or(QString())},
+            {m_chassisNo, v.chassisNo},
+            {m_odometer, QString::number(v.odometerReading)},
+            {m_notes,
+             v.notes && !v.notes->isEmpty() ? *v.notes : v.description.value_or(QString())},
+        };
+        for (const auto &[field, text] : texts)
+            field->setText(text);
+        // Shown as stored, and sent back so unless a date is picked.
+        m_domInput->setText(v.dom.value_or(QString()));
+    }
+    updateFileStatus();
+    refreshChoices();
+    QTimer::singleShot(0, this, &VehicleFormScreen::afterFirstFrame);
+}
+
+VehicleFormScreen::~VehicleFormScreen() = default;
+
+// ---- Building -----------------------------------------------------------------------------------
+
+AppTextField *VehicleFormScreen::textInput(const QString &label, const QString &name,
+                                           const QString &hint, QWidget *parent) {
+    auto *field = new AppTextField(label, parent);
+    field->setObjectName(name);
+    field->setHint(hint);
+    return field;
+}
+
+QWidget *VehicleFormScreen::dropdownWithButton(AppDropdown *dropdown, const QString &buttonName,
+                                               std::function<void()> onButton, QWidget *parent) {
+    // The button sits on the label's line, so the dropdown keeps the column's width and its
+    // error text stays right under it.
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    auto *label = new QLabel(dropdown->label(), box);
+    label->setObjectName(QStringLiteral("fieldLabel"));
+    dropdown->setAccessibleName(dropdown->label());
+    dropdown->setLabel(QString());
+    head->addWidget(label, 1);
+    auto *button = new QPushButton(QStringLiteral("Add/Remove"), box);
+    button->setObjectName(buttonName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(AppIcon::icon(QStringLiteral("plus"), AppTheme::primary, 14));
+    AppTheme::setButtonStyle(button, AppTheme::ButtonStyle::Text);
+    // Compact: a link on the label's line rather than a full-height button.
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 4px; font-size: %1px; }")
+                              .arg(AppTheme::fontSmall));
+    connect(button, &QPushButton::clicked, this, [onButton = std::move(onButton)] { onButton(); });
+    head->addWidget(button);
+    column->addLayout(head);
+    column->addWidget(dropdown);
+    return box;
+}
+
+void VehicleFormScreen::requireChoice(AppDropdown *dropdown, std::function<bool()> chosen) {
+    // Long names do not widen the column; the open list shows them whole.
+    dropdown->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dropdown->comboBox()->setMinimumContentsLength(8);
+    dropdown->setValidator([chosen = std::move(chosen)](const QString &) -> std::optional<QString> {
+        return chosen() ? std::nullopt : std::optional<QString>(kRequired);
+    });
+    m_form->addField(dropdown);
+}
+
+void VehicleFormScreen::buildInputs() {
+    QWidget *card = m_frame->card();
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(14);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(14);
+
+    // "Vehicle For": one choice, always selected, not sent.
+    auto *vehicleFor = new QWidget(card);
+    auto *forColumn = new QVBoxLayout(vehicleFor);
+    forColumn->setContentsMargins(0, 0, 0, 0);
+    forColumn->addWidget(caption(QStringLiteral("Vehicle For"), vehicleFor));
+    auto *service = new QRadioButton(QStringLiteral("Service"), vehicleFor);
+    service->setObjectName(QStringLiteral("vehicleForService"));
+    service->setChecked(true);
+    service->setAutoExclusive(false);
+    connect(service, &QRadioButton::toggled, service, [service](bool on) {
+        if (!on)
+            service->setChecked(true);
+    });
+    forColumn->addWidget(service);
+    left->addWidget(vehicleFor);
+
+    // The four catalogue choices, each with its "Add/Remove" button; the choices are names.
+    const auto catalogueDropdown = [this, card](const QString &label, const QString &name,
+                                                std::optional<QString> *state) {
+        auto *dropdown = new AppDropdown(label, card);
+        dropdown->setObjectName(name);
+        dropdown->setHint(hintFor(label));
+        connect(dropdown, &AppDropdown::valueChanged, this,
+                [state](std::optional<QString> value) { *state = std::move(value); });
+        // The choice kept while its list is still empty counts: it is sent as it is.
+        requireChoice(dropdown, [state] { return state->has_value(); });
+        return dropdown;
+    };
+    m_typeInput = catalogueDropdown(QStringLiteral("Vehicle Type *"),
+                                    QStringLiteral("field_vehicle_type"), &m_type);
+    m_brandInput = catalogueDropdown(QStringLiteral("Vehicle Brand *"),
+                                     QStringLiteral("field_brand"), &m_brand);
+    m_fuelInput = catalogueDropdown(QStringLiteral("Fuel Type *"),
+                                    QStringLiteral("field_fuel_type"), &m_fuel);
+    m_modelInput =
+        catalogueDropdown(QStringLiteral("Model Name *"), QStringLiteral("field_model"), &m_model);
+    left->addWidget(dropdownWithButton(
+        m_typeInput, QStringLiteral("addTypeButton"),
+        [this] {
+            showCatalogueForm([](QWidget *parent) -> QWidget * {
+                return new VehicleTypeFormScreen(std::nullopt, parent);
+            });
+        },
+        card));
+    left->addWidget(dropdownWithButton(
+        m_brandInput, QStringLiteral("addBrandButton"),
+        [this] {
+            showCatalogueForm([](QWidget *parent) -> QWidget * {
+                return new VehicleBrandFormScreen(std::nullopt, parent);
+            });
+        },
+        card));
+    left->addWidget(dropdownWithButton(
+        m_fuelInput, QStringLiteral("addFuelButton"), [this] { addFuelType(); }, card));
+    left->addWidget(dropdownWithButton(
+        m_modelInput, QStringLiteral("addModelButton"),
+        [this] {
+            showCatalogueForm([](QWidget *parent) -> QWidget * {
+                return new VehicleModelFormScreen(std::nullopt, parent);
+            });
+        },
+        card));
+
+    // Customer, branch and colour show a choice only while an item carries it; the check sees
+    // what is shown.
+    const auto shownDropdown = [this, card](const QString &label, const QString &name,
+                                            const QString &hint) {
+        auto *dropdown = new AppDropdown(label, card);
+        dropdown->setObjectName(name);
+        dropdown->setHint(hint);
+        requireChoice(dropdown, [dropdown] {
+            const std::optional<QString> value = dropdown->value();
+            return value && !value->isEmpty();
+        });
+        return dropdown;
+    };
+    m_branchInput = shownDropdown(QStringLiteral("Branch *"), QStringLiteral("field_branch"),
+                                  QStringLiteral("Select Branch"));
+    connect(m_branchInput, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
+        bool ok = false;
+        const qint64 id = value ? value->toLongLong(&ok) : 0;
+        m_branchId = ok ? std::optional<qint64>(id) : std::nullopt;
+    });
+    left->addWidget(m_branchInput);
+
+    m_gearbox = textInput(QStringLiteral("Gearbox"), QStringLiteral("field_gearbox"),
+                          QStringLiteral("Enter Gearbox"), card);
+    m_engineNo = textInput(QStringLiteral("Engine No."), QStringLiteral("field_engineno"),
+                           QStringLiteral("Enter Engine No."), card);
+    m_keyNo = textInput(QStringLiteral("Key No."), QStringLiteral("field_keyno"),
+                        QStringLiteral("Enter Key No."), card);
+    m_chassisNo = textInput(QStringLiteral("Chassis No."), QStringLiteral("field_chassisno"),
+                            QStringLiteral("Enter Chassis No."), card);
+    for (QWidget *field : {m_gearbox, m_engineNo, m_keyNo, m_chassisNo})
+        left->addWidget(field);
+
+    // The picture: one file, counted in the box beside the button.
+    auto *image = new QWidget(card);
+    auto *imageColumn = new QVBoxLayout(image);
+    imageColumn->setContentsMargins(0, 0, 0, 0);
+    imageColumn->setSpacing(6);
+    imageColumn->addWidget(caption(QStringLiteral("Select Image"), image));
+    auto *imageRow = new QHBoxLayout;
+    imageRow->setSpacing(0);
+    auto *choose = new QPushButton(QStringLiteral("Choose Files"), image);
+    choose->setObjectName(QStringLiteral("chooseFileButton"));
+    choose->setCursor(Qt::PointingHandCursor);
+    choose->setMinimumHeight(40);
+    choose->setStyleSheet(AppTheme::sheet(QStringLiteral(
+        "QPushButton#chooseFileButton { background: @fileButton; color: @fileButtonText;"
+        " border: 1px solid @fileButtonBorder; border-top-left-radius: 8px;"
+        " border-bottom-left-radius: 8px; padding: 6px 14px; }")));
+    connect(choose, &QPushButton::clicked, this, [this] { pickImage(); });
+    imageRow->addWidget(choose);
+    m_fileStatus = new QLabel(image);
+    m_fileStatus->setObjectName(QStringLiteral("fileStatus"));
+    m_fileStatus->setMinimumHeight(40);
+    m_fileStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_fileStatus->setStyleSheet(AppTheme::sheet(QStringLiteral(
+        "QLabel#fileStatus { color: @mutedText; background: @white; border: 1px solid"
+        " @fileButtonBorder; border-left: none; border-top-right-radius: 8px;"
+        " border-bottom-right-radius: 8px; padding: 0 12px; }")));
+    imageRow->addWidget(m_fileStatus, 1);
+    imageColumn->addLayout(imageRow);
+    left->addWidget(image);
+    left->addStretch(1);
+
+    // Right column.
+    m_plate = textInput(QStringLiteral("Number Plate *"), QStringLiteral("field_number_plate"),
+                        QStringLiteral("Enter Number Plate"), card);
+    m_plate->setValidator([](const QString &text) -> std::optional<QString> {
+        return text.trimmed().isEmpty() ? std::optional<QString>(kRequired) : std::nullopt;
+    });
+    m_form->addField(m_plate);
+    right->addWidget(m_plate);
+
+    m_customerInput =
+        shownDropdown(QStringLiteral("Select Customer *"), QStringLiteral("field_customer"),
+                      QStringLiteral("Select Customer"));
+    connect(m_customerInput, &AppDropdown::valueChanged, this,
+            [this](std::optional<QString> value) { m_customerId = std::move(value); });
+    right->addWidget(m_customerInput);
+
+    // The numeric keyboard of a touch screen does not restrict what is typed here.
+    m_gears = textInput(QStringLiteral("Number of Gear"), QStringLiteral("field_gearno"),
+                        QStringLiteral("Enter Number of Gear"), card);
+    m_year =
+        textInput(QStringLiteral("Model Year"), QStringLiteral("field_modelyear"), QString(), card);
+    right->addWidget(m_gears);
+    right->addWidget(m_year);
+
+    m_domInput = new AppDatePicker(QStringLiteral("Date of Manufacturing"), card);
+    m_domInput->setObjectName(QStringLiteral("field_dom"));
+    m_domInput->setHint(QStringLiteral("MM/DD/YYYY"));
+    m_domInput->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    m_domInput->setDateRange(QDate(1900, 1, 1), QDate::currentDate());
+    m_domInput->setOpenOnToday(true);
+    right->addWidget(m_domInput);
+
+    m_gearboxNo = textInput(QStringLiteral("Gearbox No."), QStringLiteral("field_gearboxno"),
+                            QStringLiteral("Enter Gearbox No."), card);
+    m_engineSize = textInput(QStringLiteral("Engine Size"), QStringLiteral("field_enginesize"),
+                             QStringLiteral("Enter Engine Size"), card);
+    m_engine = textInput(QStringLiteral("Engine"), QStringLiteral("field_engine"),
+                         QStringLiteral("Enter Engine"), card);
+    m_odometer = textInput(QStringLiteral("Odometer Reading"), QStringLiteral("field_odometer"),
+                           QStringLiteral("Enter Odometer Reading"), card);
+    // "45,000" is read as 45000; text that is no whole number is refused, never saved as 0.
+    m_odometer->setValidator([](const QString &text) -> std::optional<QString> {
+        return odometerOf(text) ? std::nullopt : std::optional<QString>(kOdometerMessage);
+    });
+    m_form->addField(m_odometer);
+    for (QWidget *field : {m_gearboxNo, m_engineSize, m_engine, m_odometer})
+        right->addWidget(field);
+    right->addStretch(1);
+
+    m_columns = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_columns->setSpacing(24);
+    m_columns->addLayout(left, 1);
+    m_columns->addLayout(right, 1);
+    m_frame->addLayout(m_columns);
+
+    // Descriptions (one two-line field per row, fixed in number) beside the colour.
+    m_frame->addSection(QStringLiteral("Vehicle Description"), QStringLiteral("file-text"));
+    auto *descriptionRow = new QHBoxLayout;
+    descriptionRow->setSpacing(24);
+    QWidget *box = RecordUi::flatCard(card);
+    auto *boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(14, 12, 14, 14);
+    boxColumn->setSpacing(8);
+    boxColumn->addWidget(caption(QStringLiteral("Description"), box));
+    for (int i = 0; i < m_descriptions.size(); ++i) {
+        auto *row = new AppTextField(box);
+        row->setObjectName(QStringLiteral("descriptionField"));
+        row->setMultiLine(2);
+        row->setText(m_descriptions.at(i));
+        connect(row, &AppTextField::textChanged, this,
+                [this, i](const QString &text) { m_descriptions[i] = text; });
+        boxColumn->addWidget(row);
+    }
+    descriptionRow->addWidget(box, 1, Qt::AlignTop);
+
+    m_colorInput = shownDropdown(QStringLiteral("Vehicle Color *"), QStringLiteral("field_color"),
+                                 QStringLiteral("Select Vehicle Color"));
+    connect(m_colorInput, &AppDropdown::valueChanged, this,
+            [this](std::optional<QString> value) { m_color = value.value_or(QString()); });
+    descriptionRow->addWidget(m_colorInput, 1, Qt::AlignTop);
+    m_frame->addLayout(descriptionRow);
+
+    m_frame->addSection(QStringLiteral("Add Notes"), QStringLiteral("pencil"));
+    m_notes = new AppTextField(QStringLiteral("Notes"), card);
+    m_notes->setObjectName(QStringLiteral("field_notes"));
+    m_notes->setMultiLine(3);
+    auto *notesRow = new QVBoxLayout;
+    notesRow->addWidget(m_notes);
+    m_frame->addLayout(notesRow);
+}
+
+void VehicleFormScreen::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (!m_columns)
+        return;
+    const auto direction =
+        width() >= kTwoColumnWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_columns->direction() != direction)
+        m_columns->setDirection(direction);
+    // The card uses the room it has, up to its 1200 pixels (page margins and a scroll bar left).
+    m_frame->card()->setMinimumWidth(std::clamp(width() - kPageRoom, 0, kCardWidth));
+}
+
+// ---- Holders and the choices they offer ---------------------------------------------------------
+
+template <class Holder> Holder *VehicleFormScreen::lookUp(QPointer<Holder> &cache) const {
+    if (cache)
+        return cache;
+    ProviderRoot *root = Providers::of(const_cast<VehicleFormScreen *>(this));
+    if (!root)
+        return nullptr;
+    cache = &root->read<Holder>();
+    connect(cache, &ChangeNotifier::changed, this, &VehicleFormScreen::refreshChoices,
+            Qt::UniqueConnection);
+    return cache;
+}
+
+VehicleProvider *VehicleFormScreen::vehicles() const {
+    return lookUp(const_cast<VehicleFormScreen *>(this)->m_vehicles);
+}
+
+UserProvider *VehicleFormScreen::users() const {
+    return lookUp(const_cast<VehicleFormScreen *>(this)->m_users);
+}
+
+BranchProvider *VehicleFormScreen::branches() const {
+    return lookUp(const_cast<VehicleFormScreen *>(this)->m_branches);
+}
+
+void VehicleFormScreen::refreshChoices() {
+    QList<DropdownItem> types, brands, fuels, models, branchItems, customers, colors;
+    if (const VehicleProvider *holder = vehicles()) {
+        types = distinctNames(holder->types(), &VehicleTypeModel::name);
+        brands = distinctNames(holder->brands(), &VehicleBrand::name);
+        fuels = distinctNames(holder->metadata().fuelTypes, &FuelTypeModel::name);
+        models = distinctNames(holder->models(), &VehicleModelItem::modelName);
+        for (const VehicleColor &color : holder->colors()) {
+            if (color.name.isEmpty() || color.name == QLatin1String("0") || color.id.isEmpty())
+                continue;
+            colors.append({color.id, color.name});
+        }
+    }
+    if (const BranchProvider *holder = branches()) {
+        for (const BranchModel &branch : holder->branches) {
+            bool ok = false;
+            const qint64 id = branch.id.trimmed().toLongLong(&ok);
+            branchItems.append({QString::number(ok ? id : 0), branch.branchName});
+        }
+    }
+    if (const UserProvider *holder = users()) {
+        for (const CustomerModel &customer : holder->customers())
+            customers.append({customer.id, customer.fullName() + QStringLiteral(" (") +
+                                               customer.mobile + QLatin1Char(')')});
+    }
+
+    dropUnoffered(m_type, types);
+    dropUnoffered(m_brand, brands);
+    dropUnoffered(m_fuel, fuels);
+    dropUnoffered(m_model, models);
+
+    // Items are replaced only when they changed, so an open menu is not disturbed.
+    const auto show = [](AppDropdown *dropdown, const QList<DropdownItem> &items,
+                         const std::optional<QString> &choice) {
+        if (dropdown->items() != items)
+            dropdown->setItems(items);
+        dropdown->setValue(choice);
+    };
+    show(m_typeInput, types, m_type);
+    show(m_brandInput, brands, m_brand);
+    show(m_fuelInput, fuels, m_fuel);
+    show(m_modelInput, models, m_model);
+    show(m_branchInput, branchItems,
+         m_branchId ? std::optional<QString>(QString::number(*m_branchId)) : std::nullopt);
+    show(m_customerInput, customers, m_customerId);
+    show(m_colorInput, colors, nonEmpty(m_color));
+}
+
+// A form made before it joined the window finds its holders now.
+void VehicleFormScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    refreshChoices();
+    if (!m_loadsStarted)
+        QTimer::singleShot(0, this, &VehicleFormScreen::afterFirstFrame);
+}
+
+void VehicleFormScreen::afterFirstFrame() {
+    refreshChoices();
+    startLoads();
+}
+
+// After the first frame, without waiting: the catalogues, the people metadata, the customers and
+// the branches. Each answer redraws the dropdowns through its holder.
+void VehicleFormScreen::startLoads() {
+    if (m_loadsStarted)
+        return;
+    VehicleProvider *catalogues = vehicles();
+    UserProvider *people = users();
+    BranchProvider *offices = branches();
+    if (!catalogues || !people || !offices)
+        return;
+    m_loadsStarted = true;
+    catalogues->fetchMasterData(false);
+    people->fetchMetadata();
+    people->fetchCustomers();
+    offices->fetchBranches();
+}
+
+// ---- Picture ------------------------------------------------------------------------------------
+
+void VehicleFormScreen::updateFileStatus() {
+    m_fileStatus->setText(m_pickedImages.isEmpty()
+                              ? QStringLiteral("No file chosen")
+                              : QStringLiteral("%1 files chosen").arg(m_pickedImages.size()));
+}
+
+QCoro::Task<> VehicleFormScreen::pickImage() {
+    try {
+        QPointer<VehicleFormScreen> self(this);
+        FilePicker::Options options;
+        options.kind = FilePicker::Kind::Image;
+        options.allowMultiple = false;
+        const QStringList paths =
+            co_await PluginRegistry::instance().filePicker().pickFiles(options);
+        if (!self || paths.isEmpty() || paths.first().isEmpty())
+            co_return;
+        // One picture: a new pick replaces the earlier one.
+        m_pickedImages = {paths.first()};
+        updateFileStatus();
+    } catch (const std::exception &) {
+        // No picker, or it failed: nothing changes.
+    }
+}
+
+// ---- Catalogue panels and the fuel dialog -------------------------------------------------------
+
+QCoro::Task<> VehicleFormScreen::showCatalogueForm(std::function<QWidget *(QWidget *)> builder) {
+    try {
+        SidePanelOptions options;
+        options.width = [](int windowWidth) { return sidePanelWidth(windowWidth, 500); };
+        options.durationMs = 300;
+        options.curve = QEasingCurve::OutCubic;
+        options.barrierColor = AppTheme::black;
+        options.barrierOpacity = 0.5;
+        options.barrierLabel = QStringLiteral("Close");
+        // The result is not read: a saved entry reaches the dropdown through the holder.
+        co_await showSidePanel(this, std::move(builder), options);
+    } catch (const std::exception &) {
+    }
+}
+
+QCoro::Task<> VehicleFormScreen::addFuelType() {
+    try {
+        QPointer<VehicleFormScreen> self(this);
+        const std::optional<QString> name = co_await FuelTypeDialog::ask(this);
+        if (!self || !name || name->isEmpty())
+            co_return;
+        QPointer<VehicleProvider> holder = vehicles();
+        if (!holder)
+            co_return;
+        const WriteOutcome outcome = co_await holder->addFuelType(*name);
+        if (!self)
+            co_return;
+        if (outcome.ok) {
+            RecordUi::showSuccess(this, QStringLiteral("Fuel Type added"));
+            co_return;
+        }
+        // A refusal is told, not swallowed: the new name is not in the list.
+        RecordUi::showFailure(this, outcome.message.isEmpty()
+                                        ? QStringLiteral("Failed to add fuel type")
+                                        : outcome.message);
+    } catch (const std::exception &) {
+    }
+}
+
+// ---- Save ---------------------------------------------------------------------------------------
+
+std::optional<qint64> VehicleFormScreen::odometerOf(const QString &text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    static const QRegularExpression grouped(QStringLiteral("^[0-9]+([, ][0-9]+)*$"));
+    if (!grouped.match(trimmed).hasMatch())
+        return std::nullopt;
+    QString digits = trimmed;
+    digits.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+VehicleModel VehicleFormScreen::builtVehicle() const {
+    VehicleModel v;
+    v.id = m_vehicle ? m_vehicle->id : QString();
+    v.customerId = m_customerId.value_or(QString());
+    if (const UserProvider *holder = users()) {
+        for (const CustomerModel &customer : holder->customers()) {
+            if (customer.id == v.customerId) {
+                v.customerName = customer.fullName();
+                break;
+            }
+        }
+    }
+    v.vehicleType = m_type.value_or(QString());
+    v.brand = m_brand.value_or(QString());
+    v.model = m_model.value_or(QString());
+    v.fuelType = m_fuel.value_or(QString());
+    v.numberPlate = m_plate->text().trimmed().toUpper();
+    v.chassisNo = m_chassisNo->text().trimmed();
+    v.engineNo = m_engineNo->text().trimmed();
+    v.modelYear = m_year->text().trimmed();
+    v.dom = m_domInput->text().trimmed();
+    v.gearbox = m_gearbox->text().trimmed();
+    v.gearboxNo = m_gearboxNo->text().trimmed();
+    v.engineSize = m_engineSize->text().trimmed();
+    v.keyNo = m_keyNo->text().trimmed();
+    v.engine = m_engine->text().trimmed();
+    v.notes = m_notes->text().trimmed();
+    v.numberOfGears = m_gears->text().trimmed();
+    v.odometerReading = odometerOf(m_odometer->text()).value_or(0);
+    v.color = m_color;
+    v.price = m_vehicle ? m_vehicle->price.value_or(QStringLiteral("0")) : QStringLiteral("0");
+    if (m_branchId)
+        v.branchId = QString::number(*m_branchId);
+    QStringList descriptions;
+    for (const QString &text : m_descriptions)
+        if (!text.isEmpty())
+            descriptions.append(text);
+    v.descriptions = descriptions;
+    return v;
+}
+
+QCoro::Task<> VehicleFormScreen::save() {
+    try {
+        if (m_saving)
+            co_return;
+        // The messages show under the fields; nothing is sent.
+        if (!m_form->validate())
+            co_return;
+        QPointer<VehicleFormScreen> self(this);
+        QPointer<VehicleProvider> holder = vehicles();
+        if (!holder)
+            co_return;
+        m_saving = true;
+        m_frame->setBusy(true);
+
+        const VehicleModel vehicle = builtVehicle();
+        FileEntries files;
+        if (!m_pickedImages.isEmpty())
+            files.append({QStringLiteral("image[]"), m_pickedImages.first()});
+        const bool editing = isEditing();
+        WriteOutcome outcome;
+        if (editing)
+            outcome = co_await holder->updateVehicle(m_vehicle->id, vehicle, files);
+        else
+            outcome = co_await holder->addVehicle(vehicle, files);
+        // Closed meanwhile: nothing to show, nothing to hand back.
+        if (!self)
+            co_return;
+        m_saving = false;
+        m_frame->setBusy(false);
+
+        if (outcome.ok) {
+            QPointer<QWidget> window = this->window();
+            Navigator::popFrom(this, true);
+            if (window)
+                RecordUi::showSuccess(window, editing
+                                                  ? QStringLiteral("Vehicle updated successfully")
+                                                  : QStringLiteral("Vehicle added successfully"));
+            co_return;
+        }
+        // Everything entered stays; the user can correct it and submit again.
+        QString text = outcome.message;
+        if (text.isEmpty() && holder && holder->error())
+            text = *holder->error();
+        if (text.isEmpty())
+            text = QStringLiteral("Failed to save vehicle");
+        RecordUi::showFailure(this, text);
+    } catch (const std::exception &) {
+        // The holder answers every failure with an outcome; nothing else throws here.
+    }
+}

@@ -1,0 +1,240 @@
+// The vehicle register against the development backend, as a user goes through it: the set-up
+// card's vehicle step opens the vehicle form; "List Vehicle" shows the seeded vehicles; a vehicle
+// added through the form is found by search, viewed, edited and deleted; a seeded vehicle's detail
+// shows its service history.
+
+#include "dev_backend.h"
+#include "screens/vehicles/vehicle_form_screen.h"
+#include "screens/vehicles/vehicle_row_delegate.h"
+#include "services/api/api_client.h"
+#include "shell/shell_root_fixtures.h"
+#include "support/drawer_input.h"
+#include "support/list_rows.h"
+#include "support/test_input.h"
+#include "support/test_registry.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/overlay_host.h"
+#include "ui/record_list_view.h"
+#include "ui/record_table_view.h"
+#include "ui/snack_bar_host.h"
+#include "widgets/app_drawer.h"
+#include "widgets/setup_wizard_widget.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+
+using namespace ShellRootFixtures;
+using Part = RecordRowDelegate::Part;
+
+namespace {
+
+QString snackText(const AppWindow &window) {
+    SnackBar *bar = SnackBarHost::of(window.window())->current();
+    return bar ? bar->text() : QString();
+}
+
+void click(QWidget *widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+AppDropdown *dropdown(const AppWindow &window, const char *name) {
+    return window.visible<AppDropdown>(QString::fromLatin1(name));
+}
+AppTextField *field(const AppWindow &window, const char *name) {
+    return window.visible<AppTextField>(QString::fromLatin1(name));
+}
+
+// The item whose text starts with `prefix` (a customer's name before the mobile number).
+bool chooseStarting(AppDropdown *input, const QString &prefix) {
+    if (!input)
+        return false;
+    for (const DropdownItem &item : input->items())
+        if (item.text.startsWith(prefix))
+            return TestInput::choose(input, item.text);
+    qWarning() << "no item starting" << prefix;
+    return false;
+}
+
+bool listsArrived(const AppWindow &window) {
+    for (const char *name : {"field_vehicle_type", "field_brand", "field_model", "field_customer",
+                             "field_branch", "field_color"}) {
+        AppDropdown *input = dropdown(window, name);
+        if (!input || input->items().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// The form's SUBMIT, pressed from the keyboard: the side panel lies beyond the offscreen test
+// screen's 800 pixels, where a synthetic mouse press does not reliably arrive.
+bool submit(const AppWindow &window) {
+    auto *save = window.visible<BusyButton>(QStringLiteral("saveButton"));
+    if (!save)
+        return false;
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    return true;
+}
+
+RecordListView *rows(const AppWindow &window) {
+    return ListRows::view(window.window());
+}
+
+// Signs in and waits for the shell.
+bool signIn(AppWindow &window) {
+    window.start();
+    auto *login = qobject_cast<LoginScreen *>(window.topPage());
+    if (!login)
+        return false;
+    QTest::keyClicks(login->loginField()->lineEdit(), DevBackend::login);
+    QTest::keyClicks(login->passwordField()->lineEdit(), DevBackend::password);
+    click(login->loginButton());
+    return QTest::qWaitFor([&window] { return window.shell() != nullptr; });
+}
+
+} // namespace
+
+class VehicleFormE2eTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { OverlayHost::setAnimationsEnabled(false); }
+    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
+
+    void aVehicleGoesThroughTheRegister() {
+        if (!QFile::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        DevBackend backend;
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        TestApp app;
+        ApiClient::instance().setApiBase(backend.apiBase());
+        AppWindow window(QSize(1366, 768));
+        QVERIFY(signIn(window));
+
+        // The set-up card's vehicle step opens the vehicle form in its own panel.
+        auto *card = window.visible<SetupWizardWidget>();
+        QVERIFY(card);
+        QTRY_VERIFY(card->stepNode(QStringLiteral("vehicle")));
+        // Its steps may sit in a collapsed or scrolled row: pressed as the keyboard would.
+        card->stepNode(QStringLiteral("vehicle"))->click();
+        QTRY_VERIFY(window.visible<VehicleFormScreen>());
+        QVERIFY(!window.visible<VehicleFormScreen>()->isEditing());
+        QCOMPARE(window.visible<QLabel>(QStringLiteral("panelTitle"))->text(), "Add Vehicle");
+        click(window.visible(QStringLiteral("panelClose")));
+        QTRY_VERIFY(!window.visible<VehicleFormScreen>());
+
+        // "List Vehicle": the seeded vehicles.
+        QVERIFY(
+            DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/vehicle-list")));
+        QTRY_COMPARE(ListRows::count(rows(window)), 12);
+
+        // Added through the form.
+        click(window.visible(QStringLiteral("addButton")));
+        QTRY_VERIFY(window.visible<VehicleFormScreen>());
+        QTRY_VERIFY(listsArrived(window));
+        QVERIFY(TestInput::type(field(window, "field_number_plate"), "mh 14 zz 4242"));
+        QVERIFY(TestInput::choose(dropdown(window, "field_vehicle_type"), "Car"));
+        QVERIFY(TestInput::choose(dropdown(window, "field_brand"), "Hyundai"));
+        QVERIFY(TestInput::choose(dropdown(window, "field_fuel_type"), "Diesel"));
+        QVERIFY(TestInput::choose(dropdown(window, "field_model"), "i20"));
+        QVERIFY(TestInput::choose(dropdown(window, "field_branch"), "Pune Main"));
+        QVERIFY(chooseStarting(dropdown(window, "field_customer"), "Priya Nair"));
+        QVERIFY(TestInput::choose(dropdown(window, "field_color"), "Ocean Blue"));
+        QVERIFY(TestInput::type(field(window, "field_odometer"), "12,500"));
+        QVERIFY(TestInput::type(field(window, "field_chassisno"), "MA3E2E4242"));
+        QVERIFY(submit(window));
+        QTRY_COMPARE(snackText(window), QStringLiteral("Vehicle added successfully"));
+        QTRY_VERIFY(!window.visible<VehicleFormScreen>());
+        QTRY_COMPARE(ListRows::count(rows(window)), 13);
+
+        // Found by search.
+        QVERIFY(TestInput::type(window.visible<AppTextField>(QStringLiteral("searchField")),
+                                "zz 4242"));
+        QTRY_COMPARE(ListRows::count(rows(window)), 1);
+        const QString id = ListRows::texts(rows(window), RecordListModelBase::IdRole).first();
+        QCOMPARE(ListRows::text(rows(window), id, VehicleRowView::TitleRole), "Hyundai i20");
+        QCOMPARE(ListRows::text(rows(window), id, VehicleRowView::OwnerRole), "Owner: Priya Nair");
+
+        // Viewed.
+        QVERIFY(ListRows::click(rows(window), id, Part::View));
+        QTRY_VERIFY(window.visible<QTabWidget>(QStringLiteral("vehicleDetailTabs")));
+        QTRY_COMPARE(window.visible<QLabel>(QStringLiteral("vehicleHeaderTitle"))->text(),
+                     "Hyundai i20");
+        OverlayHost::of(window.window())->closeAll();
+        QTRY_VERIFY(!window.visible(QStringLiteral("vehicleDetailTabs")));
+
+        // Edited: the form opens with what was saved.
+        QVERIFY(ListRows::click(rows(window), id, Part::Edit));
+        QTRY_VERIFY(window.visible<VehicleFormScreen>() &&
+                    window.visible<VehicleFormScreen>()->isEditing());
+        QTRY_VERIFY(listsArrived(window));
+        QCOMPARE(field(window, "field_number_plate")->text(), "MH 14 ZZ 4242");
+        QCOMPARE(field(window, "field_odometer")->text(), "12500");
+        QCOMPARE(dropdown(window, "field_color")->selectedItem()->text, "Ocean Blue");
+        QCOMPARE(dropdown(window, "field_brand")->value(), std::optional<QString>("Hyundai"));
+        QVERIFY(TestInput::retype(field(window, "field_odometer"), "13,000"));
+        QVERIFY(TestInput::type(field(window, "field_engine"), "1.2 Kappa"));
+        QVERIFY(submit(window));
+        QTRY_COMPARE(snackText(window), QStringLiteral("Vehicle updated successfully"));
+        QTRY_VERIFY(!window.visible<VehicleFormScreen>());
+        QTRY_COMPARE(backend.logged(QStringLiteral("PUT /api/v1/vehicles/%1 -> 200").arg(id)), 1);
+
+        // Opened again, it shows the change.
+        QVERIFY(ListRows::click(rows(window), id, Part::Edit));
+        QTRY_VERIFY(window.visible<VehicleFormScreen>());
+        QTRY_COMPARE(field(window, "field_odometer")->text(), "13000");
+        QCOMPARE(field(window, "field_engine")->text(), "1.2 Kappa");
+        click(window.visible(QStringLiteral("panelClose")));
+        QTRY_VERIFY(!window.visible<VehicleFormScreen>());
+
+        // Deleted.
+        QVERIFY(ListRows::click(rows(window), id, Part::Delete));
+        QTRY_VERIFY(window.visible(QStringLiteral("dialogConfirm")));
+        QVERIFY(TestInput::click(window.window(), QStringLiteral("dialogConfirm")));
+        QTRY_COMPARE(snackText(window), QStringLiteral("Vehicle deleted successfully"));
+        QTRY_COMPARE(ListRows::count(rows(window)), 0);
+        window.visible<AppTextField>(QStringLiteral("searchField"))->clear();
+        QTRY_COMPARE(ListRows::count(rows(window)), 12);
+    }
+
+    // A seeded vehicle's detail panel shows its service history; its form, its colour.
+    void aSeededVehicleShowsItsServiceHistory() {
+        if (!QFile::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        DevBackend backend;
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        TestApp app;
+        ApiClient::instance().setApiBase(backend.apiBase());
+        AppWindow window(QSize(1366, 768));
+        QVERIFY(signIn(window));
+        QVERIFY(
+            DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/vehicle-list")));
+        QTRY_COMPARE(ListRows::count(rows(window)), 12);
+        const QString id = ListRows::texts(rows(window), RecordListModelBase::IdRole).first();
+        QVERIFY(ListRows::click(rows(window), id, Part::View));
+        QTabWidget *tabs = nullptr;
+        QTRY_VERIFY((tabs = window.visible<QTabWidget>(QStringLiteral("vehicleDetailTabs"))));
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).contains(QStringLiteral("History"), Qt::CaseInsensitive))
+                tabs->setCurrentIndex(i);
+        QTRY_VERIFY(window.visible<RecordTableView>(QStringLiteral("historyTable")));
+        QAbstractItemModel *model =
+            window.visible<RecordTableView>(QStringLiteral("historyTable"))->model();
+        QVERIFY(model->rowCount() >= 2);
+        QVERIFY(!model->index(0, 0).data().toString().isEmpty());
+        QVERIFY(!model->index(0, 3).data().toString().isEmpty());
+
+        // Its form shows the stored paint colour by name (the seed holds the colour's id).
+        OverlayHost::of(window.window())->closeAll();
+        QVERIFY(ListRows::click(rows(window), id, Part::Edit));
+        QTRY_VERIFY(window.visible<VehicleFormScreen>());
+        QTRY_VERIFY(listsArrived(window));
+        QVERIFY(dropdown(window, "field_color")->selectedItem());
+        QVERIFY(!dropdown(window, "field_color")->selectedItem()->text.isEmpty());
+    }
+};
+
+KESTROVE_TEST(VehicleFormE2eTest)
+#include "vehicle_form_e2e_test.moc"
