@@ -7,7 +7,6 @@
 #include "platform/credential_store.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTcpServer>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -93,11 +93,18 @@ inline void settle(QWidget *window) {
     window->repaint();
 }
 
+// The UI thread's processor time, in milliseconds: what the step costs the thread that runs it,
+// however busy the rest of the machine is.
+inline double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 inline double timed(const std::function<void()> &step) {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = threadMilliseconds();
     step();
-    return timer.nsecsElapsed() / 1e6;
+    return threadMilliseconds() - start;
 }
 
 inline double median(QList<double> values) {

@@ -16,6 +16,8 @@
 //   app/widgets/data_table_card.h   the card around a list (shadow painted around its frame)
 //   app/screens/users/person_list_page.h   the people lists: one page, five kinds
 
+#include "ui/search_key.h"
+
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
@@ -99,17 +101,23 @@ public:
 
 // A list model over a holder's records (a Record has an `id`), described per kind: the row of a
 // record and whether it answers a search. It keeps a shallow copy of the holder's list; while
-// the holder's list is that same list, following it again costs nothing.
+// the holder's list is that same list, following it again costs nothing. The row last described
+// is kept (a view asks for each of a row's roles in turn), as are the search texts of the list.
 template <class Record, class Row> class RecordListModel : public RowListModel<Row> {
 public:
+    using SearchFunction = void (*)(const Record &, SearchKey &key);
+
     struct Description {
         std::function<Row(const Record &)> row;
         // Whether the record answers the query (already trimmed and lower-cased); none: every
         // record answers every search. It runs for every record at each keystroke: compare in
         // place (Qt::CaseInsensitive) rather than making lower-cased copies.
         std::function<bool(const Record &, const QString &query)> matches;
+        // Instead of `matches`: adds to the record's key the texts a search looks in. The keys
+        // are made once per list when the rows change (and kept for the next model that follows
+        // the same list with the same function), so that a keystroke makes no text.
+        SearchFunction search = nullptr;
     };
-
     explicit RecordListModel(Description description, QObject *parent = nullptr)
         : RowListModel<Row>(parent)
         , m_description(std::move(description)) {}
@@ -118,9 +126,22 @@ public:
         return parent.isValid() ? 0 : int(m_records.size());
     }
     QString idAt(int row) const override { return m_records.at(row).id; }
-    Row rowAt(int row) const override { return m_description.row(m_records.at(row)); }
+    Row rowAt(int row) const override {
+        if (row != m_describedRow) {
+            m_described = m_description.row(m_records.at(row));
+            m_describedRow = row;
+        }
+        return m_described;
+    }
     std::any recordAt(int row) const override { return m_records.at(row); }
     bool matchesAt(int row, const QString &query) const override {
+        if (m_description.search) {
+            if (query != m_query) {
+                m_query = query;
+                m_foldedQuery = SearchKey::fold(query);
+            }
+            return row < m_searchKeys.size() && m_searchKeys.at(row).holds(query, m_foldedQuery);
+        }
         return !m_description.matches || m_description.matches(m_records.at(row), query);
     }
 
@@ -133,13 +154,47 @@ public:
         this->beginResetModel();
         m_following = true;
         m_records = records;
+        m_describedRow = -1;
+        m_described = Row();
+        m_searchKeys.clear();
+        if (m_description.search) {
+            SearchIndex &last = lastIndex();
+            if (last.search != m_description.search || !last.records.isSharedWith(m_records)) {
+                QList<SearchKey> keys;
+                keys.reserve(m_records.size());
+                for (const Record &record : std::as_const(m_records)) {
+                    SearchKey key;
+                    m_description.search(record, key);
+                    keys.append(std::move(key));
+                }
+                last = SearchIndex{m_records, m_description.search, std::move(keys)};
+            }
+            m_searchKeys = last.keys;
+        }
         this->forgetIds();
         this->endResetModel();
         return true;
     }
 
 private:
+    // The keys of the list last followed: a page opened again over the holder's same list (kept
+    // alive, hence unchanged, by this shallow copy) makes none.
+    struct SearchIndex {
+        QList<Record> records;
+        SearchFunction search = nullptr;
+        QList<SearchKey> keys;
+    };
+    static SearchIndex &lastIndex() {
+        static SearchIndex index;
+        return index;
+    }
+
     Description m_description;
     QList<Record> m_records;
+    QList<SearchKey> m_searchKeys; // one per record, in the same order
+    mutable QString m_query;       // the last query, and folded
+    mutable QString m_foldedQuery;
     bool m_following = false;
+    mutable int m_describedRow = -1;
+    mutable Row m_described;
 };
