@@ -16,7 +16,7 @@
 //   app/widgets/data_table_card.h   the card around a list (shadow painted around its frame)
 //   app/screens/users/person_list_page.h   the people lists: one page, five kinds
 
-#include "ui/search_key.h"
+#include "ui/search_index.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -114,8 +114,8 @@ public:
         // place (Qt::CaseInsensitive) rather than making lower-cased copies.
         std::function<bool(const Record &, const QString &query)> matches;
         // Instead of `matches`: adds to the record's key the texts a search looks in. The keys
-        // are made once per list when the rows change (and kept for the next model that follows
-        // the same list with the same function), so that a keystroke makes no text.
+        // are made once when the rows change, so that a keystroke makes no text, and kept for
+        // the next model that follows the same list with the same function (a page opened again).
         SearchFunction search = nullptr;
     };
     explicit RecordListModel(Description description, QObject *parent = nullptr)
@@ -136,11 +136,9 @@ public:
     std::any recordAt(int row) const override { return m_records.at(row); }
     bool matchesAt(int row, const QString &query) const override {
         if (m_description.search) {
-            if (query != m_query) {
-                m_query = query;
-                m_foldedQuery = SearchKey::fold(query);
-            }
-            return row < m_searchKeys.size() && m_searchKeys.at(row).holds(query, m_foldedQuery);
+            // The first row asked about a new query finds every row that answers it.
+            m_search.search(query);
+            return row < m_search.size() && m_search.holds(row);
         }
         return !m_description.matches || m_description.matches(m_records.at(row), query);
     }
@@ -156,20 +154,18 @@ public:
         m_records = records;
         m_describedRow = -1;
         m_described = Row();
-        m_searchKeys.clear();
+        m_search.clear();
         if (m_description.search) {
-            SearchIndex &last = lastIndex();
+            LastSearch &last = lastSearch();
             if (last.search != m_description.search || !last.records.isSharedWith(m_records)) {
-                QList<SearchKey> keys;
-                keys.reserve(m_records.size());
-                for (const Record &record : std::as_const(m_records)) {
-                    SearchKey key;
-                    m_description.search(record, key);
-                    keys.append(std::move(key));
-                }
-                last = SearchIndex{m_records, m_description.search, std::move(keys)};
+                const SearchFunction search = m_description.search;
+                SearchIndex index;
+                index.reserve(m_records.size());
+                for (const Record &record : std::as_const(m_records))
+                    index.add([&record, search](SearchKey &key) { search(record, key); });
+                last = LastSearch{m_records, search, std::move(index)};
             }
-            m_searchKeys = last.keys;
+            m_search = last.index;
         }
         this->forgetIds();
         this->endResetModel();
@@ -177,23 +173,21 @@ public:
     }
 
 private:
-    // The keys of the list last followed: a page opened again over the holder's same list (kept
-    // alive, hence unchanged, by this shallow copy) makes none.
-    struct SearchIndex {
+    // The search keys of the list last followed, with a shallow copy of that list: while it is
+    // held here it cannot change, so a model that follows the same list again makes no keys.
+    struct LastSearch {
         QList<Record> records;
         SearchFunction search = nullptr;
-        QList<SearchKey> keys;
+        SearchIndex index;
     };
-    static SearchIndex &lastIndex() {
-        static SearchIndex index;
-        return index;
+    static LastSearch &lastSearch() {
+        static LastSearch last;
+        return last;
     }
 
     Description m_description;
     QList<Record> m_records;
-    QList<SearchKey> m_searchKeys; // one per record, in the same order
-    mutable QString m_query;       // the last query, and folded
-    mutable QString m_foldedQuery;
+    mutable SearchIndex m_search; // the records' search texts, in the same order
     bool m_following = false;
     mutable int m_describedRow = -1;
     mutable Row m_described;

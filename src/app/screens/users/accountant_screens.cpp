@@ -24,7 +24,8 @@ PersonRowView accountantRow(const AccountantModel &a) {
 }
 
 void accountantSearch(const AccountantModel &a, SearchKey &key) {
-    key.addAnyCase(a.fullName());
+    // fullName(), without making it.
+    key.addAnyCase({a.firstName, u" ", a.lastName}, true);
     key.addAnyCase(a.email);
     // The mobile number is compared as stored.
     key.addExact(a.mobile);

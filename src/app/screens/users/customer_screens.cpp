@@ -38,7 +38,8 @@ PersonRowView customerRow(const CustomerModel &c) {
 }
 
 void customerSearch(const CustomerModel &c, SearchKey &key) {
-    key.addAnyCase(c.fullName());
+    // fullName(), without making it.
+    key.addAnyCase({c.firstName, u" ", c.lastName}, true);
     key.addAnyCase(c.email);
     // The mobile number is compared as stored, not lower-cased.
     key.addExact(c.mobile);

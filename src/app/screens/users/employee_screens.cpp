@@ -23,7 +23,8 @@ PersonRowView employeeRow(const EmployeeModel &e) {
 }
 
 void employeeSearch(const EmployeeModel &e, SearchKey &key) {
-    key.addAnyCase(e.fullName());
+    // fullName(), without making it.
+    key.addAnyCase({e.firstName, u" ", e.lastName}, true);
     key.addAnyCase(e.designation);
     key.addAnyCase(e.email);
     key.addAnyCase(e.mobile);

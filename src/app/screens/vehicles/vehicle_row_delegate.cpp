@@ -32,7 +32,8 @@ VehicleRowView VehicleRowView::of(const VehicleModel &vehicle) {
 }
 
 void VehicleRowView::search(const VehicleModel &vehicle, SearchKey &key) {
-    key.addAnyCase(vehicle.displayName());
+    // displayName(), "Brand Model (plate)", without making it.
+    key.addAnyCase({vehicle.brand, u" ", vehicle.model, u" (", vehicle.numberPlate, u")"});
     key.addAnyCase(vehicle.customerName);
     key.addAnyCase(vehicle.numberPlate);
     key.addAnyCase(vehicle.chassisNo);
