@@ -49,10 +49,21 @@ bool needsFolding(const QString &text) {
     return false;
 }
 
+// Makes room for `more` characters at the end of `text`, doubling its capacity when it must grow
+// (a reserved string would otherwise grow only by what is asked, copying itself each time).
+void makeRoom(QString &text, qsizetype more) {
+    if (text.capacity() - text.size() < more)
+        text.reserve(qMax(2 * text.capacity(), text.size() + more));
+}
+
 } // namespace
 
 void SearchKey::addAnyCase(std::initializer_list<QStringView> pieces, bool trimmed) {
     QString &buffer = m_index.m_anyCase;
+    qsizetype length = 2; // a separator before, the record's end after
+    for (const QStringView piece : pieces)
+        length += piece.size();
+    makeRoom(buffer, length);
     if (m_anyCaseAdded)
         buffer.append(kSeparator);
     m_anyCaseAdded = true;
@@ -74,10 +85,21 @@ void SearchKey::addAnyCase(std::initializer_list<QStringView> pieces, bool trimm
 }
 
 void SearchKey::addExact(const QString &text) {
+    makeRoom(m_index.m_exact, text.size() + 2);
     if (m_exactAdded)
         m_index.m_exact.append(kSeparator);
     m_exactAdded = true;
     m_index.m_exact.append(text);
+}
+
+void SearchIndex::finishRecord() {
+    // A NUL after each record, so that no query runs on into the next one.
+    makeRoom(m_anyCase, 1);
+    m_anyCase.append(kSeparator);
+    m_anyCaseEnds.append(m_anyCase.size());
+    makeRoom(m_exact, 1);
+    m_exact.append(kSeparator);
+    m_exactEnds.append(m_exact.size());
 }
 
 void SearchIndex::clear() {

@@ -41,11 +41,7 @@ public:
     template <class Make> void add(Make &&make) {
         SearchKey key(*this);
         make(key);
-        // A NUL after each record, so that no query runs on into the next one.
-        m_anyCase.append(QChar(u'\0'));
-        m_anyCaseEnds.append(m_anyCase.size());
-        m_exact.append(QChar(u'\0'));
-        m_exactEnds.append(m_exact.size());
+        finishRecord();
     }
     qsizetype size() const { return m_anyCaseEnds.size(); }
 
@@ -61,6 +57,7 @@ public:
 private:
     friend class SearchKey;
 
+    void finishRecord();
     // Finds `needle` in `texts`, marking in m_found the record of each place it is found.
     void mark(const QString &texts, const QList<qsizetype> &ends, const QString &needle);
 
