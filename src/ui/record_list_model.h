@@ -5,10 +5,12 @@
 //   ui/record_list_model.h     RecordListModel<Record, Row>: a holder's records, each described
 //                              as a row on demand (per-kind data by role, search texts), and the
 //                              selection by id
+//   ui/search_index.h          SearchIndex: the records' search texts, folded once per list
 //   ui/record_filter_proxy.h   RecordFilterProxy: the search, filtered as the user types
 //   ui/record_row_delegate.h   RecordRowDelegate: the row frame every kind shares (check box,
 //                              View / Edit / Delete buttons, divider, hit-testing, tooltips); a
 //                              kind paints its content
+//   ui/row_text_cache.h        RowTextCache: a kind's row texts, cut and laid out once
 //   ui/record_list_view.h      RecordListView: the view inside a page's scrolling column (taps,
 //                              keys, pull-to-refresh passes through)
 //   ui/record_table_model.h    RecordTableModel<Record>: the table variant, records in columns

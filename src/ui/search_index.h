@@ -46,7 +46,9 @@ public:
     qsizetype size() const { return m_anyCaseEnds.size(); }
 
     // Whether one of the record's texts holds the query (the last one given to `search`).
-    bool holds(qsizetype record) const { return m_found.testBit(record); }
+    bool holds(qsizetype record) const {
+        return record >= 0 && record < m_found.size() && m_found.testBit(record);
+    }
     // Finds the records whose texts hold `query`: one pass over all the texts. A query holding
     // the NUL character that separates the texts (which no one types) finds nothing.
     void search(const QString &query);
