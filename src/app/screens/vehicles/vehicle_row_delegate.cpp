@@ -32,10 +32,10 @@ VehicleRowView VehicleRowView::of(const VehicleModel &vehicle) {
 }
 
 void VehicleRowView::search(const VehicleModel &vehicle, SearchKey &key) {
-    // displayName(), "Brand Model (plate)", without making it.
+    // displayName(), "Brand Model (plate)", without making it; it holds the plate as well, so
+    // whatever the plate holds it holds.
     key.addAnyCase({vehicle.brand, u" ", vehicle.model, u" (", vehicle.numberPlate, u")"});
     key.addAnyCase(vehicle.customerName);
-    key.addAnyCase(vehicle.numberPlate);
     key.addAnyCase(vehicle.chassisNo);
     key.addAnyCase(vehicle.engineNo);
 }

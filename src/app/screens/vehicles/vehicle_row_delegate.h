@@ -30,7 +30,7 @@ struct VehicleRowView {
 
     static VehicleRowView of(const VehicleModel &vehicle);
     // The texts the search looks in, regardless of case: the brand, model and plate, the
-    // customer, the plate, the chassis and the engine numbers.
+    // customer, the chassis and the engine numbers.
     static void search(const VehicleModel &vehicle, SearchKey &key);
 
     QVariant data(int role) const;
