@@ -116,8 +116,9 @@ public:
         // place (Qt::CaseInsensitive) rather than making lower-cased copies.
         std::function<bool(const Record &, const QString &query)> matches;
         // Instead of `matches`: adds to the record's key the texts a search looks in. The keys
-        // are made once when the rows change, so that a keystroke makes no text, and kept for
-        // the next model that follows the same list with the same function (a page opened again).
+        // are made once per list, so that a keystroke makes no text: when the rows change under
+        // an open page, or, for the list a page opens with (its rows are painted first), at the
+        // first search.
         SearchFunction search = nullptr;
     };
     explicit RecordListModel(Description description, QObject *parent = nullptr)
@@ -138,6 +139,8 @@ public:
     std::any recordAt(int row) const override { return m_records.at(row); }
     bool matchesAt(int row, const QString &query) const override {
         if (m_description.search) {
+            if (!m_searchMade)
+                makeSearch();
             // The first row asked about a new query finds every row that answers it.
             m_search.search(query);
             return row < m_search.size() && m_search.holds(row);
@@ -152,44 +155,34 @@ public:
         if (m_following && m_records.isSharedWith(records))
             return false;
         this->beginResetModel();
+        const bool opening = !m_following;
         m_following = true;
         m_records = records;
         m_describedRow = -1;
         m_described = Row();
         m_search.clear();
-        if (m_description.search) {
-            LastSearch &last = lastSearch();
-            if (last.search != m_description.search || !last.records.isSharedWith(m_records)) {
-                const SearchFunction search = m_description.search;
-                SearchIndex index;
-                index.reserve(m_records.size());
-                for (const Record &record : std::as_const(m_records))
-                    index.add([&record, search](SearchKey &key) { search(record, key); });
-                last = LastSearch{m_records, search, std::move(index)};
-            }
-            m_search = last.index;
-        }
+        m_searchMade = false;
+        if (!opening && m_description.search)
+            makeSearch();
         this->forgetIds();
         this->endResetModel();
         return true;
     }
 
 private:
-    // The search keys of the list last followed, with a shallow copy of that list: while it is
-    // held here it cannot change, so a model that follows the same list again makes no keys.
-    struct LastSearch {
-        QList<Record> records;
-        SearchFunction search = nullptr;
-        SearchIndex index;
-    };
-    static LastSearch &lastSearch() {
-        static LastSearch last;
-        return last;
+    void makeSearch() const {
+        const SearchFunction search = m_description.search;
+        m_search.clear();
+        m_search.reserve(m_records.size());
+        for (const Record &record : std::as_const(m_records))
+            m_search.add([&record, search](SearchKey &key) { search(record, key); });
+        m_searchMade = true;
     }
 
     Description m_description;
     QList<Record> m_records;
     mutable SearchIndex m_search; // the records' search texts, in the same order
+    mutable bool m_searchMade = false;
     bool m_following = false;
     mutable int m_describedRow = -1;
     mutable Row m_described;
