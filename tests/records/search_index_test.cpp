@@ -2,6 +2,8 @@
 // they are, a plain comparison) finds, never across two texts or two records.
 
 #include "support/test_registry.h"
+#include "ui/record_filter_proxy.h"
+#include "ui/record_list_model.h"
 #include "ui/search_index.h"
 
 #include <QTest>
@@ -9,6 +11,7 @@
 namespace {
 
 struct Person {
+    QString id;
     QString first;
     QString last;
     QString email;
@@ -16,23 +19,38 @@ struct Person {
 };
 
 const QList<Person> kPeople = {
-    {"Asha", "Rao", "asha@example.in", "9810000001"},
-    {"  Dev", "Shah  ", "DEV@Example.IN", "98X10000"},
-    {"Straße", "Øster", "st@example.in", "9810000003"},
-    {"", "Khan", "", ""},
-    {"ΣΊΣΥΦΟΣ", "Ünal", "sisyphus@example.in", "abc"},
-    {"𐐀dam", "Iyer", "deseret@example.in", "9810000005"},
+    {"1", "Asha", "Rao", "asha@example.in", "9810000001"},
+    {"2", "  Dev", "Shah  ", "DEV@Example.IN", "98X10000"},
+    {"3", "Straße", "Øster", "st@example.in", "9810000003"},
+    {"4", "", "Khan", "", ""},
+    {"5", "ΣΊΣΥΦΟΣ", "Ünal", "sisyphus@example.in", "abc"},
+    {"6", "𐐀dam", "Iyer", "deseret@example.in", "9810000005"},
 };
+
+struct PersonRow {
+    QString name;
+    bool canDelete = true;
+    QVariant data(int) const { return name; }
+};
+
+void personSearch(const Person &person, SearchKey &key) {
+    key.addAnyCase({person.first, u" ", person.last}, true);
+    key.addAnyCase(person.email);
+    key.addExact(person.mobile);
+}
+
+QStringList shownIds(const RecordFilterProxy &proxy) {
+    QStringList ids;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        ids.append(proxy.index(row, 0).data(RecordListModelBase::IdRole).toString());
+    return ids;
+}
 
 SearchIndex indexOf(const QList<Person> &people) {
     SearchIndex index;
     index.reserve(people.size());
     for (const Person &person : people) {
-        index.add([&person](SearchKey &key) {
-            key.addAnyCase({person.first, u" ", person.last}, true);
-            key.addAnyCase(person.email);
-            key.addExact(person.mobile);
-        });
+        index.add([&person](SearchKey &key) { personSearch(person, key); });
     }
     return index;
 }
@@ -97,6 +115,36 @@ private slots:
         index.search(QStringLiteral("khan"));
         QVERIFY(!index.holds(0));
         QVERIFY(index.holds(3));
+    }
+
+    // The search of a list page: the list it opens with, then the holder's next lists, each
+    // searched with what the user typed.
+    void listSearchFollowsItsRows() {
+        RecordListModel<Person, PersonRow>::Description description;
+        description.row = [](const Person &person) { return PersonRow{person.first}; };
+        description.search = personSearch;
+        RecordListModel<Person, PersonRow> model(description);
+        RecordFilterProxy proxy;
+        proxy.setSourceModel(&model);
+
+        model.follow(kPeople);
+        proxy.setQuery(QStringLiteral("example.in"));
+        QCOMPARE(shownIds(proxy), (QStringList{"1", "2", "3", "5", "6"}));
+        proxy.setQuery(QStringLiteral("khan"));
+        QCOMPARE(shownIds(proxy), QStringList{"4"});
+
+        // The holder's list changes under the same query.
+        QList<Person> next = kPeople;
+        next[0].last = QStringLiteral("Khan");
+        next.removeAt(3);
+        model.follow(next);
+        QCOMPARE(shownIds(proxy), QStringList{"1"});
+        proxy.setQuery(QStringLiteral("98x"));
+        QCOMPARE(shownIds(proxy), QStringList{});
+        proxy.setQuery(QStringLiteral("98X"));
+        QCOMPARE(shownIds(proxy), QStringList{"2"});
+        proxy.setQuery(QString());
+        QCOMPARE(proxy.rowCount(), next.size());
     }
 };
 KESTROVE_TEST(SearchIndexTest)
