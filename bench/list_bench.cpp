@@ -3,12 +3,12 @@
 // the first show, one search keystroke, one holder notification and a scroll to the end, each
 // until the window has painted, and prints every figure with its ratio and the resident memory.
 //
-// Usage: bench_lists [--customers N] [--runs N]
+// Usage: bench_lists [--customers N] [--runs N] [--keystrokes-again N]
+// (--keystrokes-again repeats the keystroke untimed on each page, for a profiler)
 
-#include "core/app_theme.h"
 #include "core/utils/json.h"
+#include "list_bench_support.h"
 #include "main.h"
-#include "platform/credential_store.h"
 #include "platform/plugin_registry.h"
 #include "providers/user_provider.h"
 #include "screens/users/customer_screens.h"
@@ -20,68 +20,15 @@
 
 #include <QApplication>
 #include <QCoroTask>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QUrlQuery>
-#include <QVBoxLayout>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <memory>
+
+using namespace ListBench;
 
 namespace {
-
-// No session is kept: the requests go without a token.
-class NoCredentials : public CredentialStore {
-public:
-    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
-    QCoro::Task<> write(QString, QString) override { co_return; }
-    QCoro::Task<> remove(QString) override { co_return; }
-};
-
-// Answers every request with the customers on page 1 and an empty page after it.
-class CustomerServer : public QTcpServer {
-public:
-    explicit CustomerServer(QByteArray firstPage)
-        : m_firstPage(std::move(firstPage)) {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection())
-                serve(socket);
-        });
-        listen(QHostAddress::LocalHost, 0);
-    }
-
-private:
-    void serve(QTcpSocket *socket) {
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            const qsizetype end = buffer->indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QByteArray target = buffer->left(buffer->indexOf("\r\n")).split(' ').value(1);
-            const QUrlQuery query(QUrl(QString::fromLatin1(target)).query());
-            const bool first = query.queryItemValue(QStringLiteral("page")).toInt() <= 1;
-            const QByteArray body =
-                first ? m_firstPage : QByteArrayLiteral(R"({"status":true,"data":[]})");
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-            socket->disconnectFromHost();
-            buffer->clear();
-        });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-
-    QByteArray m_firstPage;
-};
 
 QString nameOf(int i) {
     static const char *const first[] = {"Asha", "Bala", "Chitra", "Dev", "Esha", "Farhan", "Gita"};
@@ -104,52 +51,6 @@ Json customers(int count) {
                  {"vehicles_count", i % 4}});
     }
     return list;
-}
-
-double residentMegabytes(const char *field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-// Runs until nothing is pending, then paints the window as the screen would.
-void settle(QWidget *window) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    window->repaint();
-}
-
-double timed(const std::function<void()> &step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-void typeKey(QWidget *target, const QString &text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &release);
-}
-
-std::unique_ptr<QWidget> topWindow() {
-    auto window = std::make_unique<QWidget>();
-    window->resize(1280, 800);
-    AppTheme::lightTheme().applyTo(window.get());
-    auto *layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    return window;
 }
 
 struct Figures {
@@ -200,7 +101,7 @@ Figures bareRun(const QStringList &names, int runs) {
     return figures;
 }
 
-Figures pageRun(ProviderRoot &root, int runs) {
+Figures pageRun(ProviderRoot &root, int runs, int keystrokesAgain) {
     Figures figures;
     UserProvider &users = root.read<UserProvider>();
     for (int run = 0; run < runs; ++run) {
@@ -226,6 +127,13 @@ Figures pageRun(ProviderRoot &root, int runs) {
         });
         search->clear();
         settle(window.get());
+        // For a profiler: the same keystroke again and again on this page.
+        for (int again = 0; again < keystrokesAgain; ++again) {
+            typeKey(search, QStringLiteral("k"));
+            settle(window.get());
+            search->clear();
+            settle(window.get());
+        }
         figures.notification << timed([&] {
             users.notifyListeners();
             settle(window.get());
@@ -239,13 +147,6 @@ Figures pageRun(ProviderRoot &root, int runs) {
     return figures;
 }
 
-void print(const char *what, const QList<double> &page, const QList<double> &bare) {
-    const double p = median(page);
-    const double b = median(bare);
-    std::printf("%-26s page %9.2f ms   bare %9.2f ms   ratio %6.2f\n", what, p, b,
-                b > 0 ? p / b : 0.0);
-}
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -254,17 +155,21 @@ int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     int count = 5000;
     int runs = 5;
+    int keystrokesAgain = 0;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--customers"))
             count = args.at(i + 1).toInt();
         else if (args.at(i) == QLatin1String("--runs"))
             runs = qMax(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--keystrokes-again"))
+            keystrokesAgain = qMax(0, args.at(i + 1).toInt());
     }
 
     PluginRegistry::instance().registerCredentialStore(std::make_unique<NoCredentials>());
     const Json held = customers(count);
-    CustomerServer server(QByteArray::fromStdString(Json{{"status", true}, {"data", held}}.dump()));
+    ListServer server(QStringLiteral("/customers"),
+                      QByteArray::fromStdString(Json{{"status", true}, {"data", held}}.dump()));
     ApiClient::instance().setApiBase(
         QStringLiteral("http://127.0.0.1:%1/api/v1").arg(server.serverPort()));
 
@@ -287,7 +192,7 @@ int main(int argc, char *argv[]) {
     Figures page;
     for (int run = 0; run < runs; ++run) {
         const Figures b = bareRun(names, 1);
-        const Figures p = pageRun(root, 1);
+        const Figures p = pageRun(root, 1, keystrokesAgain);
         bare.show << b.show;
         bare.keystroke << b.keystroke;
         bare.notification << b.notification;
@@ -298,7 +203,8 @@ int main(int argc, char *argv[]) {
         page.scroll << p.scroll;
     }
 
-    std::printf("%d customers held, median of %d runs, Release build, offscreen\n", count, runs);
+    std::printf("%d customers held, median of %d runs (spread), Release build, offscreen\n", count,
+                runs);
     print("first show", page.show, bare.show);
     print("one search keystroke", page.keystroke, bare.keystroke);
     print("one holder notification", page.notification, bare.notification);

@@ -24,10 +24,12 @@ PersonRowView accountantRow(const AccountantModel &a) {
     return row;
 }
 
-bool accountantMatches(const AccountantModel &a, const QString &query) {
+void accountantSearch(const AccountantModel &a, SearchKey &key) {
+    // fullName(), without making it.
+    key.addAnyCase({a.firstName, u" ", a.lastName}, true);
+    key.addAnyCase(a.email);
     // The mobile number is compared as stored.
-    return a.fullName().contains(query, Qt::CaseInsensitive) ||
-           a.email.contains(query, Qt::CaseInsensitive) || a.mobile.contains(query);
+    key.addExact(a.mobile);
 }
 
 // The detail's edit: the form fades in at the right edge; a save reloads the detail.
@@ -79,7 +81,7 @@ PersonListKind AccountantListScreen::listKind() {
         "Failed to delete accountant",
     };
     k.bindList(&UserProvider::accountants, &UserProvider::isLoadingAccountants,
-               &UserProvider::fetchAccountants, accountantRow, accountantMatches);
+               &UserProvider::fetchAccountants, accountantRow, accountantSearch);
     k.bindDelete(&UserProvider::deleteAccountant);
     k.bindPanels<AccountantModel, AccountantFormScreen, AccountantDetailScreen>();
     return k;

@@ -38,10 +38,12 @@ PersonRowView customerRow(const CustomerModel &c) {
     return row;
 }
 
-bool customerMatches(const CustomerModel &c, const QString &query) {
+void customerSearch(const CustomerModel &c, SearchKey &key) {
+    // fullName(), without making it.
+    key.addAnyCase({c.firstName, u" ", c.lastName}, true);
+    key.addAnyCase(c.email);
     // The mobile number is compared as stored, not lower-cased.
-    return c.fullName().contains(query, Qt::CaseInsensitive) ||
-           c.email.contains(query, Qt::CaseInsensitive) || c.mobile.contains(query);
+    key.addExact(c.mobile);
 }
 
 // ---- Detail ------------------------------------------------------------------------------------
@@ -338,7 +340,7 @@ PersonListKind CustomerListScreen::listKind() {
         },
     };
     k.bindList(&UserProvider::customers, &UserProvider::isLoadingCustomers,
-               &UserProvider::fetchCustomers, customerRow, customerMatches);
+               &UserProvider::fetchCustomers, customerRow, customerSearch);
     k.bindDelete(&UserProvider::deleteCustomer);
     k.bindPanels<CustomerModel, CustomerFormScreen, CustomerDetailScreen>();
     return k;

@@ -23,11 +23,12 @@ PersonRowView employeeRow(const EmployeeModel &e) {
     return row;
 }
 
-bool employeeMatches(const EmployeeModel &e, const QString &query) {
-    return e.fullName().contains(query, Qt::CaseInsensitive) ||
-           e.designation.contains(query, Qt::CaseInsensitive) ||
-           e.email.contains(query, Qt::CaseInsensitive) ||
-           e.mobile.contains(query, Qt::CaseInsensitive);
+void employeeSearch(const EmployeeModel &e, SearchKey &key) {
+    // fullName(), without making it.
+    key.addAnyCase({e.firstName, u" ", e.lastName}, true);
+    key.addAnyCase(e.designation);
+    key.addAnyCase(e.email);
+    key.addAnyCase(e.mobile);
 }
 
 QString today() {
@@ -65,7 +66,7 @@ PersonListKind EmployeeListScreen::listKind() {
         "Failed to delete employee",
     };
     k.bindList(&UserProvider::employees, &UserProvider::isLoadingEmployees,
-               &UserProvider::fetchEmployees, employeeRow, employeeMatches);
+               &UserProvider::fetchEmployees, employeeRow, employeeSearch);
     k.bindDelete(&UserProvider::deleteEmployee);
     k.bindPanels<EmployeeModel, EmployeeFormScreen, EmployeeDetailScreen>();
     return k;

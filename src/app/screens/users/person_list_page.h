@@ -132,18 +132,17 @@ struct PersonListKind {
     std::function<void(QWidget *context, const std::any &record)> openDetail;
 
     // The list of `Model` records the holder keeps, its loading flag and load, the row of one
-    // record and whether it answers the search's query (none: the rows answer every search).
+    // record and the texts the search looks in (none: the rows answer every search).
     template <class Model>
     void bindList(const QList<Model> &(UserProvider::*records)() const,
                   bool (UserProvider::*loadingFlag)() const, QCoro::Task<> (UserProvider::*load)(),
                   PersonRowView (*row)(const Model &),
-                  bool (*matches)(const Model &, const QString &query) = nullptr) {
+                  void (*search)(const Model &, SearchKey &key) = nullptr) {
         using Records = RecordListModel<Model, PersonRowView>;
-        makeModel = [row, matches](QObject *parent) -> RowsModel * {
+        makeModel = [row, search](QObject *parent) -> RowsModel * {
             typename Records::Description description;
             description.row = row;
-            if (matches)
-                description.matches = matches;
+            description.search = search;
             return new Records(std::move(description), parent);
         };
         follow = [records](RowsModel &model, const UserProvider &users) {

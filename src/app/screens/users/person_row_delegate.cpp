@@ -28,7 +28,10 @@ PersonRowDelegate::PersonRowDelegate(const PersonListKind &kind, QObject *parent
     , m_addressLine(kind.addressLine)
     , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
     , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
-    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true)) {
+    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true))
+    , m_textLines(m_text)
+    , m_boldLines(m_bold)
+    , m_chipLines(m_chip) {
     const int name = QFontMetrics(m_bold).height();
     int content = 0;
     if (m_layout == PersonListKind::RowLayout::Tile) {
@@ -53,16 +56,14 @@ int PersonRowDelegate::drawChip(QPainter *painter, int left, int centreY, const 
                                 const QColor &background, int maxWidth) const {
     if (maxWidth <= 2 * chipPaddingX)
         return 0;
-    const QFontMetrics metrics(m_chip);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth - 2 * chipPaddingX);
-    const int width = metrics.horizontalAdvance(shown) + 2 * chipPaddingX;
+    const RowTextCache::Line shown = m_chipLines.line(text, maxWidth - 2 * chipPaddingX);
+    const int width = shown.width + 2 * chipPaddingX;
     const QRect chip(left, centreY - chipHeight() / 2, width, chipHeight());
     painter->setPen(Qt::NoPen);
     painter->setBrush(background);
     painter->drawRoundedRect(chip, 4, 4);
-    painter->setFont(m_chip);
     painter->setPen(AppTheme::primary);
-    painter->drawText(chip, Qt::AlignCenter, shown);
+    m_chipLines.draw(painter, chip, Qt::AlignCenter, shown);
     return width;
 }
 
@@ -73,14 +74,12 @@ int PersonRowDelegate::drawIconText(QPainter *painter, int left, int centreY, co
     painter->drawPixmap(QRect(left, centreY - iconSize / 2, iconSize, iconSize),
                         AppIcon::pixmap(icon, AppTheme::mutedIcon, iconSize,
                                         painter->device()->devicePixelRatioF()));
-    const QFontMetrics metrics(m_text);
     const int textLeft = left + iconSize + iconGap;
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth - iconSize - iconGap);
-    const int width = metrics.horizontalAdvance(shown);
-    painter->setFont(m_text);
+    const RowTextCache::Line shown = m_textLines.line(text, maxWidth - iconSize - iconGap);
+    const int width = shown.width;
     painter->setPen(AppTheme::mutedIcon);
-    painter->drawText(QRect(textLeft, centreY - lineHeight() / 2, width + 1, lineHeight()),
-                      Qt::AlignLeft | Qt::AlignVCenter, shown);
+    m_textLines.draw(painter, QRect(textLeft, centreY - lineHeight() / 2, width + 1, lineHeight()),
+                     Qt::AlignLeft | Qt::AlignVCenter, shown);
     return iconSize + iconGap + width;
 }
 
@@ -90,9 +89,9 @@ void PersonRowDelegate::drawAvatar(QPainter *painter, const QRect &rect,
     painter->setPen(Qt::NoPen);
     painter->setBrush(index.data(PersonRowView::AvatarBackgroundRole).value<QColor>());
     painter->drawEllipse(rect);
-    painter->setFont(m_bold);
     painter->setPen(AppTheme::primary);
-    painter->drawText(rect, Qt::AlignCenter, textOf(index, PersonRowView::AvatarRole));
+    m_boldLines.draw(painter, rect, Qt::AlignCenter,
+                     m_boldLines.line(textOf(index, PersonRowView::AvatarRole)));
 }
 
 void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const QModelIndex &index,
@@ -121,16 +120,13 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
         // Name and pill.
         const QVariant pill = index.data(PersonRowView::PillRole);
         const int pillWidth =
-            pill.isValid()
-                ? QFontMetrics(m_chip).horizontalAdvance(pill.toString()) + 2 * chipPaddingX
-                : 0;
+            pill.isValid() ? m_chipLines.line(pill.toString()).width + 2 * chipPaddingX : 0;
         const int nameRoom = pill.isValid() ? qMax(0, width - pillWidth - 8) : width;
-        const QString shownName = boldMetrics.elidedText(name, Qt::ElideRight, nameRoom);
-        const int nameWidth = boldMetrics.horizontalAdvance(shownName);
-        painter->setFont(m_bold);
+        const RowTextCache::Line shownName = m_boldLines.line(name, nameRoom);
+        const int nameWidth = shownName.width;
         painter->setPen(AppTheme::black);
-        painter->drawText(QRect(left, top, nameWidth + 1, first), Qt::AlignLeft | Qt::AlignVCenter,
-                          shownName);
+        m_boldLines.draw(painter, QRect(left, top, nameWidth + 1, first),
+                         Qt::AlignLeft | Qt::AlignVCenter, shownName);
         if (pill.isValid())
             drawChip(painter, left + nameWidth + 8, top + first / 2, pill.toString(),
                      AppTheme::primaryTint, width - nameWidth - 8);
@@ -149,14 +145,11 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
         drawIconText(painter, x, lineCentre, QStringLiteral("phone"), mobile, end - x);
 
         if (m_addressLine) {
-            const QFontMetrics metrics(m_text);
             const int lineTop = top + first + lineGap + second + lineGap;
-            painter->setFont(m_text);
             painter->setPen(AppTheme::mutedIcon);
-            painter->drawText(QRect(left, lineTop, width, lineHeight()),
-                              Qt::AlignLeft | Qt::AlignVCenter,
-                              metrics.elidedText(textOf(index, PersonRowView::AddressRole),
-                                                 Qt::ElideRight, width));
+            m_textLines.draw(painter, QRect(left, lineTop, width, lineHeight()),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             m_textLines.line(textOf(index, PersonRowView::AddressRole), width));
         }
         return;
     }
@@ -169,11 +162,9 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
 
     const int nameBlock = nameHeight + (tag.isValid() ? lineGap + chipHeight() : 0);
     const int nameTop = centre - nameBlock / 2;
-    painter->setFont(m_bold);
     painter->setPen(AppTheme::black);
-    painter->drawText(QRect(left, nameTop, nameColumn, nameHeight),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      boldMetrics.elidedText(name, Qt::ElideRight, nameColumn));
+    m_boldLines.draw(painter, QRect(left, nameTop, nameColumn, nameHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_boldLines.line(name, nameColumn));
     if (tag.isValid())
         drawChip(painter, left, nameTop + nameHeight + lineGap + chipHeight() / 2, tag.toString(),
                  AppTheme::avatarTint, nameColumn);

@@ -2,6 +2,7 @@
 
 #include "screens/users/person_list_page.h"
 #include "ui/record_row_delegate.h"
+#include "ui/row_text_cache.h"
 
 #include <QFont>
 
@@ -10,7 +11,8 @@
 //   e-mail and the phone icon and mobile on one line, then the address cut with an ellipsis;
 // - Columns: the avatar, the name over its tag (2 shares of the width), the mail icon and e-mail
 //   over the phone icon and mobile (3 shares).
-// Each icon stands right before its text. Sizes are pixels.
+// Each icon stands right before its text. Sizes are pixels. Texts are laid out once per font and
+// width (RowTextCache): painting a row again shapes nothing.
 class PersonRowDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
@@ -36,4 +38,7 @@ private:
     QFont m_text;
     QFont m_bold;
     QFont m_chip;
+    mutable RowTextCache m_textLines;
+    mutable RowTextCache m_boldLines;
+    mutable RowTextCache m_chipLines;
 };

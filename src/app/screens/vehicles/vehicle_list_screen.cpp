@@ -36,7 +36,7 @@ VehicleListScreen::VehicleListScreen(QWidget *parent)
 
     RowsModel::Description description;
     description.row = &VehicleRowView::of;
-    description.matches = &VehicleRowView::matches;
+    description.search = &VehicleRowView::search;
     m_model = new RowsModel(std::move(description), this);
     m_proxy = new RecordFilterProxy(this);
     m_proxy->setSourceModel(m_model);

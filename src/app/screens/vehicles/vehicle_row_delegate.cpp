@@ -17,10 +17,6 @@ constexpr int chipPaddingX = RecordListParts::rowChipPaddingX;
 constexpr int chipPaddingY = RecordListParts::rowChipPaddingY;
 constexpr int columnGap = 16;
 
-bool contains(const QString &text, const QString &query) {
-    return text.contains(query, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 VehicleRowView VehicleRowView::of(const VehicleModel &vehicle) {
@@ -35,10 +31,13 @@ VehicleRowView VehicleRowView::of(const VehicleModel &vehicle) {
     return row;
 }
 
-bool VehicleRowView::matches(const VehicleModel &vehicle, const QString &query) {
-    return contains(vehicle.displayName(), query) || contains(vehicle.customerName, query) ||
-           contains(vehicle.numberPlate, query) || contains(vehicle.chassisNo, query) ||
-           contains(vehicle.engineNo, query);
+void VehicleRowView::search(const VehicleModel &vehicle, SearchKey &key) {
+    // displayName(), "Brand Model (plate)", without making it; it holds the plate as well, so
+    // whatever the plate holds it holds.
+    key.addAnyCase({vehicle.brand, u" ", vehicle.model, u" (", vehicle.numberPlate, u")"});
+    key.addAnyCase(vehicle.customerName);
+    key.addAnyCase(vehicle.chassisNo);
+    key.addAnyCase(vehicle.engineNo);
 }
 
 QVariant VehicleRowView::data(int role) const {
@@ -64,7 +63,10 @@ VehicleRowDelegate::VehicleRowDelegate(QObject *parent)
     : RecordRowDelegate(parent)
     , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
     , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
-    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true)) {
+    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true))
+    , m_textLines(m_text)
+    , m_boldLines(m_bold)
+    , m_chipLines(m_chip) {
     const int chip = QFontMetrics(m_chip).height() + 2 * chipPaddingY;
     const int content =
         qMax(QFontMetrics(m_bold).height(), chip) + lineGap + QFontMetrics(m_text).height();
@@ -105,49 +107,45 @@ void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,
 
     // The title, then the plate chip (the chip keeps at least its own width when it can).
     const QString plate = index.data(VehicleRowView::PlateRole).toString();
-    const int chipWanted = chipMetrics.horizontalAdvance(plate) + 2 * chipPaddingX;
+    const int chipWanted = m_chipLines.line(plate).width + 2 * chipPaddingX;
     const int titleRoom = qMax(0, width - chipWanted - 8);
-    const QString title = bold.elidedText(index.data(VehicleRowView::TitleRole).toString(),
-                                          Qt::ElideRight, titleRoom);
-    painter->setFont(m_bold);
+    const RowTextCache::Line title =
+        m_boldLines.line(index.data(VehicleRowView::TitleRole).toString(), titleRoom);
     painter->setPen(AppTheme::appBarForeground);
-    const QRect titleRect(left, top + (firstHeight - bold.height()) / 2,
-                          bold.horizontalAdvance(title), bold.height());
-    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, title);
+    const QRect titleRect(left, top + (firstHeight - bold.height()) / 2, title.width,
+                          bold.height());
+    m_boldLines.draw(painter, titleRect, Qt::AlignLeft | Qt::AlignVCenter, title);
     if (!plate.isEmpty()) {
         const int chipLeft = titleRect.right() + 1 + 8;
         const int chipRoom = rect.right() - chipLeft;
         if (chipRoom > 2 * chipPaddingX) {
-            const QString shown =
-                chipMetrics.elidedText(plate, Qt::ElideRight, chipRoom - 2 * chipPaddingX);
+            const RowTextCache::Line shown = m_chipLines.line(plate, chipRoom - 2 * chipPaddingX);
             const QRect chip(chipLeft, top + (firstHeight - chipHeight) / 2,
-                             chipMetrics.horizontalAdvance(shown) + 2 * chipPaddingX, chipHeight);
+                             shown.width + 2 * chipPaddingX, chipHeight);
             painter->setPen(Qt::NoPen);
             painter->setBrush(AppTheme::neutralTint);
             painter->drawRoundedRect(chip, 4, 4);
-            painter->setFont(m_chip);
             painter->setPen(AppTheme::mutedText);
-            painter->drawText(chip, Qt::AlignCenter, shown);
+            m_chipLines.draw(painter, chip, Qt::AlignCenter, shown);
         }
     }
 
     // Owner and fuel side by side; each gives way to the other when narrow.
     const QString owner = index.data(VehicleRowView::OwnerRole).toString();
     const QString fuel = index.data(VehicleRowView::FuelRole).toString();
-    painter->setFont(m_text);
     painter->setPen(AppTheme::mutedText);
-    // Measured on the painter (its device may round glyphs differently), with a pixel of slack so
-    // that a text that fits is never cut.
-    const QFontMetrics line = painter->fontMetrics();
+    // Measured for the painter's device (it may round glyphs differently), with a pixel of slack
+    // so that a text that fits is never cut.
+    const QPaintDevice *device = painter->device();
+    const int lineHeight = QFontMetrics(m_text, device).height();
     const int lineTop = top + firstHeight + lineGap;
-    const int fuelWidth = line.horizontalAdvance(fuel) + 1;
-    const int ownerRoom =
-        qMax(0, qMin(line.horizontalAdvance(owner) + 1, width - fuelWidth - columnGap));
-    const QString ownerShown = line.elidedText(owner, Qt::ElideRight, ownerRoom);
-    painter->drawText(QRect(left, lineTop, ownerRoom, line.height()), Qt::AlignLeft, ownerShown);
+    const int fuelWidth = m_textLines.line(fuel, INT_MAX, device).width + 1;
+    const int ownerRoom = qMax(
+        0, qMin(m_textLines.line(owner, INT_MAX, device).width + 1, width - fuelWidth - columnGap));
+    m_textLines.draw(painter, QRect(left, lineTop, ownerRoom, lineHeight), Qt::AlignLeft,
+                     m_textLines.line(owner, ownerRoom, device));
     const int fuelLeft = left + ownerRoom + columnGap;
-    const QString fuelShown = line.elidedText(fuel, Qt::ElideRight, rect.right() - fuelLeft);
-    painter->drawText(QRect(fuelLeft, lineTop, rect.right() - fuelLeft, line.height()),
-                      Qt::AlignLeft, fuelShown);
+    m_textLines.draw(painter, QRect(fuelLeft, lineTop, rect.right() - fuelLeft, lineHeight),
+                     Qt::AlignLeft, m_textLines.line(fuel, rect.right() - fuelLeft, device));
     painter->restore();
 }

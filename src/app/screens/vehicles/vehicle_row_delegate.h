@@ -2,6 +2,7 @@
 
 #include "ui/record_list_model.h"
 #include "ui/record_row_delegate.h"
+#include "ui/row_text_cache.h"
 
 #include <QFont>
 #include <QString>
@@ -28,15 +29,17 @@ struct VehicleRowView {
     bool canDelete = true;
 
     static VehicleRowView of(const VehicleModel &vehicle);
-    // Whether the vehicle answers the search (`query` trimmed and lower-cased, never empty).
-    static bool matches(const VehicleModel &vehicle, const QString &query);
+    // The texts the search looks in, regardless of case: the brand, model and plate, the
+    // customer, the chassis and the engine numbers.
+    static void search(const VehicleModel &vehicle, SearchKey &key);
 
     QVariant data(int role) const;
 };
 
 // Paints a vehicle row: the 44-pixel tile (two-wheeler on the orange tint, car on the blue one),
 // the title in bold with the plate in a small grey chip after it, and under them the owner and
-// the fuel side by side. Sizes are pixels.
+// the fuel side by side. Sizes are pixels. Texts are laid out once per font and width
+// (RowTextCache): painting a row again shapes nothing.
 class VehicleRowDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
@@ -50,4 +53,7 @@ private:
     QFont m_text;
     QFont m_bold;
     QFont m_chip;
+    mutable RowTextCache m_textLines;
+    mutable RowTextCache m_boldLines;
+    mutable RowTextCache m_chipLines;
 };
