@@ -6,25 +6,15 @@
 // Usage: bench_lists [--customers N] [--runs N] [--keystrokes-again N]
 // (--keystrokes-again repeats the keystroke untimed on each page, for a profiler)
 
-#include "core/utils/json.h"
 #include "list_bench_support.h"
-#include "main.h"
-#include "platform/plugin_registry.h"
 #include "providers/user_provider.h"
 #include "screens/users/customer_screens.h"
-#include "services/api/api_client.h"
-#include "ui/app_text_field.h"
-#include "ui/provider_root.h"
-#include "ui/provider_scope.h"
 #include "ui/refreshable_scroll_area.h"
 
-#include <QApplication>
 #include <QCoroTask>
 #include <QLineEdit>
-#include <QListView>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
-#include <QStringListModel>
+#include <cstdio>
 
 using namespace ListBench;
 
@@ -53,163 +43,53 @@ Json customers(int count) {
     return list;
 }
 
-struct Figures {
-    QList<double> show, keystroke, notification, scroll;
-};
-
-// The bare yardstick: a line edit filtering a QListView over a QStringListModel.
-Figures bareRun(const QStringList &names, int runs) {
-    Figures figures;
-    for (int run = 0; run < runs; ++run) {
-        auto window = topWindow();
-        QStringListModel *model = nullptr;
-        QSortFilterProxyModel *proxy = nullptr;
-        QLineEdit *search = nullptr;
-        QListView *view = nullptr;
-        figures.show << timed([&] {
-            search = new QLineEdit(window.get());
-            model = new QStringListModel(names, window.get());
-            proxy = new QSortFilterProxyModel(window.get());
-            proxy->setSourceModel(model);
-            proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
-            view = new QListView(window.get());
-            view->setUniformItemSizes(true);
-            view->setModel(proxy);
-            window->layout()->addWidget(search);
-            window->layout()->addWidget(view);
-            QObject::connect(search, &QLineEdit::textChanged, proxy,
-                             &QSortFilterProxyModel::setFilterFixedString);
-            window->show();
-            settle(window.get());
-        });
-        search->setFocus();
-        figures.keystroke << timed([&] {
-            typeKey(search, QStringLiteral("k"));
-            settle(window.get());
-        });
-        search->clear();
-        settle(window.get());
-        figures.notification << timed([&] {
-            emit model->dataChanged(model->index(0), model->index(model->rowCount() - 1));
-            settle(window.get());
-        });
-        figures.scroll << timed([&] {
-            view->scrollToBottom();
-            settle(window.get());
-        });
-    }
-    return figures;
-}
-
-Figures pageRun(ProviderRoot &root, int runs, int keystrokesAgain) {
-    Figures figures;
-    UserProvider &users = root.read<UserProvider>();
-    for (int run = 0; run < runs; ++run) {
-        auto window = topWindow();
-        CustomerListScreen *page = nullptr;
-        figures.show << timed([&] {
-            auto *scope = new ProviderScope(&root, window.get());
-            page = new CustomerListScreen(scope);
-            scope->setChild(page);
-            window->layout()->addWidget(scope);
-            window->show();
-            settle(window.get());
-        });
-        // The page's own first load has come back (the same 5,000) before the steps below.
-        QCoro::waitFor(users.fetchCustomers());
-        settle(window.get());
-        QLineEdit *search =
-            page->findChild<AppTextField *>(QStringLiteral("searchField"))->lineEdit();
-        search->setFocus();
-        figures.keystroke << timed([&] {
-            typeKey(search, QStringLiteral("k"));
-            settle(window.get());
-        });
-        search->clear();
-        settle(window.get());
-        // For a profiler: the same keystroke again and again on this page.
-        for (int again = 0; again < keystrokesAgain; ++again) {
-            typeKey(search, QStringLiteral("k"));
-            settle(window.get());
-            search->clear();
-            settle(window.get());
-        }
-        figures.notification << timed([&] {
-            users.notifyListeners();
-            settle(window.get());
-        });
-        figures.scroll << timed([&] {
-            QScrollBar *bar = page->scrollArea()->verticalScrollBar();
-            bar->setValue(bar->maximum());
-            settle(window.get());
-        });
-    }
-    return figures;
-}
+const QString kShow = QStringLiteral("first show");
+const QString kKeystroke = QStringLiteral("one search keystroke");
+const QString kNotification = QStringLiteral("one holder notification");
+const QString kScroll = QStringLiteral("scroll to the end");
 
 } // namespace
 
 int main(int argc, char *argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    int count = 5000;
-    int runs = 5;
-    int keystrokesAgain = 0;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--customers"))
-            count = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--runs"))
-            runs = qMax(1, args.at(i + 1).toInt());
-        else if (args.at(i) == QLatin1String("--keystrokes-again"))
-            keystrokesAgain = qMax(0, args.at(i + 1).toInt());
-    }
+    Bench bench(argc, argv, {.countOption = "--customers", .held = "customers", .runs = 5});
+    const int keystrokesAgain = bench.option("--keystrokes-again", 0);
+    bench.serve(QStringLiteral("/customers"), customers(bench.count()));
 
-    PluginRegistry::instance().registerCredentialStore(std::make_unique<NoCredentials>());
-    const Json held = customers(count);
-    ListServer server(QStringLiteral("/customers"),
-                      QByteArray::fromStdString(Json{{"status", true}, {"data", held}}.dump()));
-    ApiClient::instance().setApiBase(
-        QStringLiteral("http://127.0.0.1:%1/api/v1").arg(server.serverPort()));
-
-    ProviderRoot root;
-    registerStateHolders(root);
-    UserProvider &users = root.read<UserProvider>();
+    UserProvider &users = bench.root().read<UserProvider>();
     QCoro::waitFor(users.fetchCustomers());
-    if (users.customers().size() != count) {
+    if (users.customers().size() != bench.count()) {
         std::fprintf(stderr, "the holder holds %d customers, not %d\n",
-                     int(users.customers().size()), count);
+                     int(users.customers().size()), bench.count());
         return 1;
     }
     QStringList names;
     for (const CustomerModel &customer : users.customers())
         names << customer.fullName();
 
-    const double before = residentMegabytes("VmRSS:");
-    // One of each in turn: a change in the machine's load weighs on both sides alike.
-    Figures bare;
-    Figures page;
-    for (int run = 0; run < runs; ++run) {
-        const Figures b = bareRun(names, 1);
-        const Figures p = pageRun(root, 1, keystrokesAgain);
-        bare.show << b.show;
-        bare.keystroke << b.keystroke;
-        bare.notification << b.notification;
-        bare.scroll << b.scroll;
-        page.show << p.show;
-        page.keystroke << p.keystroke;
-        page.notification << p.notification;
-        page.scroll << p.scroll;
-    }
-
-    std::printf("%d customers held, median of %d runs (spread), Release build, offscreen\n", count,
-                runs);
-    print("first show", page.show, bare.show);
-    print("one search keystroke", page.keystroke, bare.keystroke);
-    print("one holder notification", page.notification, bare.notification);
-    print("scroll to the end", page.scroll, bare.scroll);
-    std::printf("resident memory: %.1f MB with the customers held, %.1f MB now, peak %.1f MB\n",
-                before, residentMegabytes("VmRSS:"), residentMegabytes("VmHWM:"));
-    return 0;
+    const auto bare = [&](Steps &steps) {
+        BareView view = BareView::list(steps, kShow, names);
+        steps.keystroke(kKeystroke, view.search(), QStringLiteral("k"));
+        view.notifyAll(kNotification);
+        view.scrollToEnd(kScroll);
+    };
+    const auto page = [&](Steps &steps) {
+        CustomerListScreen *screen = nullptr;
+        steps.time(kShow, [&] { screen = showPage<CustomerListScreen>(steps, bench.root()); });
+        // The page's own first load has come back (the same customers) before the steps below.
+        QCoro::waitFor(users.fetchCustomers());
+        steps.settle();
+        QLineEdit *search = searchFieldOf(screen);
+        steps.keystroke(kKeystroke, search, QStringLiteral("k"));
+        // For a profiler: the same keystroke again and again on this page.
+        for (int again = 0; again < keystrokesAgain; ++again) {
+            typeKey(search, QStringLiteral("k"));
+            steps.settle();
+            search->clear();
+            steps.settle();
+        }
+        steps.time(kNotification, [&] { users.notifyListeners(); });
+        steps.scrollToEnd(kScroll, screen->scrollArea()->verticalScrollBar());
+    };
+    bench.measure(bare, page);
+    return bench.report();
 }

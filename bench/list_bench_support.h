@@ -1,153 +1,177 @@
 #pragma once
 
-// What the list benchmarks share: a loopback server answering the lists, the window both sides are
-// shown in, the settling and timing of one step, the medians and the resident memory.
+// The harness the list benchmarks share. A benchmark describes only what is its own (the records
+// served, the page and its bare yardstick, the steps) and the harness does the rest: a loopback
+// server answering the list, a fresh window for each side of each run, the timing of each step in
+// UI-thread processor time until the window has painted, the medians and their spread, the ratio
+// against the bare side of the same run, the resident memory and the budget.
 
-#include "core/app_theme.h"
-#include "platform/credential_store.h"
+#include "core/utils/json.h"
+#include "ui/provider_root.h"
+#include "ui/provider_scope.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QKeyEvent>
+#include <QApplication>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QUrl>
-#include <QUrlQuery>
-#include <QVBoxLayout>
 #include <QWidget>
-#include <algorithm>
-#include <ctime>
-#include <cstdio>
 #include <functional>
 #include <memory>
-#include <optional>
+
+class QAbstractItemModel;
+class QAbstractItemView;
+class QLineEdit;
+class QScrollBar;
 
 namespace ListBench {
 
-// No session is kept: the requests go without a token.
-class NoCredentials : public CredentialStore {
-public:
-    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
-    QCoro::Task<> write(QString, QString) override { co_return; }
-    QCoro::Task<> remove(QString) override { co_return; }
-};
-
-// Answers a GET of `listPath` with `firstPage` on page 1 and an empty page after it, any other GET
-// with an empty list, and anything else (a delete) with a confirmation.
+// Answers a GET of a path ending in `listPath` with `firstPage` on page 1 and an empty page after
+// it, any other GET (metadata, lookups) with an empty list, and anything else (a delete) with a
+// confirmation.
 class ListServer : public QTcpServer {
 public:
-    ListServer(QString listPath, QByteArray firstPage)
-        : m_listPath(std::move(listPath))
-        , m_firstPage(std::move(firstPage)) {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection())
-                serve(socket);
-        });
-        listen(QHostAddress::LocalHost, 0);
-    }
+    ListServer(QString listPath, QByteArray firstPage);
 
 private:
-    void serve(QTcpSocket *socket) {
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            const qsizetype end = buffer->indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QList<QByteArray> request = buffer->left(buffer->indexOf("\r\n")).split(' ');
-            const QUrl target(QString::fromLatin1(request.value(1)));
-            const bool list = target.path().endsWith(m_listPath);
-            const bool first = QUrlQuery(target.query()).queryItemValue("page").toInt() <= 1;
-            QByteArray body = QByteArrayLiteral(R"({"status":true,"data":[]})");
-            if (request.value(0) != "GET")
-                body = QByteArrayLiteral(R"({"status":true,"success":true,"message":"Deleted"})");
-            else if (list && first)
-                body = m_firstPage;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-            socket->disconnectFromHost();
-            buffer->clear();
-        });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
+    void serve(QTcpSocket *socket);
 
     QString m_listPath;
     QByteArray m_firstPage;
 };
 
-inline double residentMegabytes(const char *field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+// One side's figures: each step's times run by run, in the order the steps first ran.
+class Figures {
+public:
+    void add(const QString &step, double milliseconds);
+    QStringList steps() const { return m_steps; }
+    QList<double> times(const QString &step) const { return m_times.value(step); }
+
+private:
+    QStringList m_steps;
+    QHash<QString, QList<double>> m_times;
+};
+
+// One side of one run: a fresh themed top window, and the steps timed in it.
+class Steps {
+public:
+    explicit Steps(Figures &figures);
+    ~Steps();
+
+    QWidget *window() const { return m_window.get(); }
+    // Puts `widget` in the window's column and shows the window.
+    void show(QWidget *widget);
+    // Runs until nothing is pending, then paints the window as the screen would.
+    void settle() const;
+    // Records `step`: the UI thread's processor time of `action` and the settling after it.
+    void time(const QString &step, const std::function<void()> &action);
+    // Records `step`: `key` typed into `search` (focused first); the field is cleared afterwards,
+    // outside the timing.
+    void keystroke(const QString &step, QLineEdit *search, const QString &key);
+    // Records `step`: `bar` moved to its end.
+    void scrollToEnd(const QString &step, QScrollBar *bar);
+
+private:
+    Figures &m_figures;
+    std::unique_ptr<QWidget> m_window;
+};
+
+// Makes `Page` in a provider scope over `root` and shows it in the steps' window.
+template <typename Page> Page *showPage(Steps &steps, ProviderRoot &root) {
+    auto *scope = new ProviderScope(&root, steps.window());
+    auto *page = new Page(scope);
+    scope->setChild(page);
+    steps.show(scope);
+    return page;
 }
 
-// Runs until nothing is pending, then paints the window as the screen would.
-inline void settle(QWidget *window) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    window->repaint();
-}
+// Sends `text` to `target` as one key press and release, as typing would.
+void typeKey(QWidget *target, const QString &text);
 
-// The UI thread's processor time, in milliseconds: what the step costs the thread that runs it,
-// however busy the rest of the machine is.
-inline double threadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
+// The line edit of a page's search field ("searchField").
+QLineEdit *searchFieldOf(QWidget *page);
 
-inline double timed(const std::function<void()> &step) {
-    const double start = threadMilliseconds();
-    step();
-    return threadMilliseconds() - start;
-}
+// The bare yardstick: a line edit filtering a plain Qt view over a plain model, no delegate and no
+// state holder, shown and timed the same way as the page.
+class BareView {
+public:
+    // Records `step`: a QListView of uniform rows over a QStringListModel of `rows`.
+    static BareView list(Steps &steps, const QString &step, const QStringList &rows);
+    // Records `step`: a QTableView of `rowHeight` rows over the model `makeModel` builds (timed
+    // too).
+    static BareView table(Steps &steps, const QString &step, int rowHeight,
+                          const std::function<QAbstractItemModel *(QObject *parent)> &makeModel);
 
-inline double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
+    QLineEdit *search() const { return m_search; }
+    // Records `step`: the model announces every cell changed.
+    void notifyAll(const QString &step);
+    // Records `step`: the view scrolled to its last row.
+    void scrollToEnd(const QString &step);
+    // Records `step`: the model's first row removed.
+    void removeFirst(const QString &step);
 
-inline double lowest(const QList<double> &values) {
-    return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end());
-}
+private:
+    explicit BareView(Steps &steps)
+        : m_steps(steps) {}
+    void show(const QString &step, const std::function<QAbstractItemModel *(QObject *)> &makeModel,
+              const std::function<QAbstractItemView *(QWidget *)> &makeView);
 
-inline double highest(const QList<double> &values) {
-    return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
-}
+    Steps &m_steps;
+    QLineEdit *m_search = nullptr;
+    QAbstractItemModel *m_model = nullptr;
+    QAbstractItemView *m_view = nullptr;
+};
 
-inline void typeKey(QWidget *target, const QString &text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &release);
-}
+struct Settings {
+    const char *countOption; // e.g. "--customers"
+    const char *held;        // what is held, plural, e.g. "customers"
+    int count = 5000;
+    int runs = 5;
+    double budgetMs = 0; // 0: no budget
+};
 
-inline std::unique_ptr<QWidget> topWindow() {
-    auto window = std::make_unique<QWidget>();
-    window->resize(1280, 800);
-    AppTheme::lightTheme().applyTo(window.get());
-    auto *layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    return window;
-}
+// One benchmark: the application (headless unless told otherwise), its options (the count option,
+// "--runs" and any the benchmark reads), the served list, the state holders, and the figures of
+// both sides.
+class Bench {
+public:
+    Bench(int &argc, char **argv, Settings settings);
+    ~Bench();
 
-// One line: the page's median and spread, the bare one's median, and the ratio of the medians
-// with the spread of the ratios run by run (each run times both sides one after the other).
-inline void print(const char *what, const QList<double> &page, const QList<double> &bare) {
-    const double p = median(page);
-    const double b = median(bare);
-    QList<double> ratios;
-    for (qsizetype run = 0; run < qMin(page.size(), bare.size()); ++run)
-        if (bare.at(run) > 0)
-            ratios << page.at(run) / bare.at(run);
-    std::printf("%-24s page %8.2f ms (%.2f-%.2f)  bare %7.2f ms  ratio %5.2f (%.2f-%.2f)\n", what,
-                p, lowest(page), highest(page), b, b > 0 ? p / b : 0.0, lowest(ratios),
-                highest(ratios));
-}
+    int count() const { return m_count; }
+    int runs() const { return m_runs; }
+    // The value after `name` on the command line, or `fallback`.
+    int option(const char *name, int fallback) const;
+
+    // Serves `records` as the list at `listPath` and points the client at the server.
+    void serve(const QString &listPath, const Json &records);
+    // The state holders, every one declared.
+    ProviderRoot &root() { return m_root; }
+
+    // One run: the bare side, then the page side, so that a change in the machine's load weighs on
+    // both alike.
+    void measureOnce(const std::function<void(Steps &)> &bare,
+                     const std::function<void(Steps &)> &page);
+    // `runs` runs.
+    void measure(const std::function<void(Steps &)> &bare,
+                 const std::function<void(Steps &)> &page);
+
+    // Prints the figures and the resident memory; answers the exit status: 0, or 2 when the page's
+    // median misses the budget at some step.
+    int report() const;
+
+private:
+    std::unique_ptr<QApplication> m_application;
+    Settings m_settings;
+    QStringList m_arguments;
+    int m_count = 0;
+    int m_runs = 0;
+    std::unique_ptr<ListServer> m_server;
+    ProviderRoot m_root;
+    double m_residentBefore = -1;
+    Figures m_bare;
+    Figures m_page;
+};
 
 } // namespace ListBench

@@ -7,29 +7,17 @@
 //
 // Usage: bench_vehicle_list [--vehicles N] [--runs N]
 
-#include "core/utils/json.h"
 #include "list_bench_support.h"
-#include "main.h"
-#include "platform/plugin_registry.h"
 #include "providers/vehicle_provider.h"
 #include "screens/vehicles/vehicle_list_screen.h"
-#include "services/api/api_client.h"
-#include "ui/app_text_field.h"
-#include "ui/provider_root.h"
-#include "ui/provider_scope.h"
 
-#include <QApplication>
 #include <QCoroTask>
 #include <QLineEdit>
-#include <QListView>
-#include <QSortFilterProxyModel>
-#include <QStringListModel>
+#include <cstdio>
 
 using namespace ListBench;
 
 namespace {
-
-constexpr double kBudgetMs = 50.0;
 
 // The vehicles in the shapes and sizes the development backend sends.
 Json vehicles(int count) {
@@ -61,88 +49,6 @@ Json vehicles(int count) {
     return items;
 }
 
-struct Figures {
-    QList<double> show, keystroke, notification, change;
-};
-
-// The bare yardstick: a line edit filtering a QListView over a QStringListModel.
-Figures bareRun(const QStringList &titles) {
-    Figures figures;
-    auto window = topWindow();
-    QStringListModel *model = nullptr;
-    QSortFilterProxyModel *proxy = nullptr;
-    QLineEdit *search = nullptr;
-    figures.show << timed([&] {
-        search = new QLineEdit(window.get());
-        model = new QStringListModel(titles, window.get());
-        proxy = new QSortFilterProxyModel(window.get());
-        proxy->setSourceModel(model);
-        proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
-        auto *view = new QListView(window.get());
-        view->setUniformItemSizes(true);
-        view->setModel(proxy);
-        window->layout()->addWidget(search);
-        window->layout()->addWidget(view);
-        QObject::connect(search, &QLineEdit::textChanged, proxy,
-                         &QSortFilterProxyModel::setFilterFixedString);
-        window->show();
-        settle(window.get());
-    });
-    search->setFocus();
-    figures.keystroke << timed([&] {
-        typeKey(search, QStringLiteral("y"));
-        settle(window.get());
-    });
-    search->clear();
-    settle(window.get());
-    figures.notification << timed([&] {
-        emit model->dataChanged(model->index(0), model->index(model->rowCount() - 1));
-        settle(window.get());
-    });
-    figures.change << timed([&] {
-        model->removeRows(0, 1);
-        settle(window.get());
-    });
-    return figures;
-}
-
-Figures pageRun(ProviderRoot &root) {
-    Figures figures;
-    VehicleProvider &held = root.read<VehicleProvider>();
-    auto window = topWindow();
-    VehicleListScreen *page = nullptr;
-    figures.show << timed([&] {
-        auto *scope = new ProviderScope(&root, window.get());
-        page = new VehicleListScreen(scope);
-        scope->setChild(page);
-        window->layout()->addWidget(scope);
-        window->show();
-        settle(window.get());
-    });
-    QLineEdit *search = page->findChild<AppTextField *>(QStringLiteral("searchField"))->lineEdit();
-    search->setFocus();
-    figures.keystroke << timed([&] {
-        typeKey(search, QStringLiteral("y"));
-        settle(window.get());
-    });
-    search->clear();
-    settle(window.get());
-    figures.notification << timed([&] {
-        held.notifyListeners();
-        settle(window.get());
-    });
-    // The holder takes the vehicle out and notifies before the request goes out; the answer is
-    // waited for outside the timing.
-    const QString first = held.vehicles().constFirst().id;
-    QCoro::Task<WriteOutcome> removal;
-    figures.change << timed([&] {
-        removal = held.deleteVehicle(first);
-        settle(window.get());
-    });
-    QCoro::waitFor(std::move(removal));
-    return figures;
-}
-
 bool load(VehicleProvider &held, int count) {
     // The holder starts its own loads when made; the last one wins.
     QCoro::waitFor(held.fetchVehicles());
@@ -151,69 +57,49 @@ bool load(VehicleProvider &held, int count) {
     return held.vehicles().size() == count;
 }
 
+const QString kShow = QStringLiteral("opening the list");
+const QString kKeystroke = QStringLiteral("one search keystroke");
+const QString kNotification = QStringLiteral("one holder notification");
+const QString kChange = QStringLiteral("one vehicle deleted");
+
 } // namespace
 
 int main(int argc, char *argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    int count = 5000;
-    int runs = 7;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--vehicles"))
-            count = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--runs"))
-            runs = qMax(1, args.at(i + 1).toInt());
-    }
+    Bench bench(argc, argv,
+                {.countOption = "--vehicles", .held = "vehicles", .runs = 7, .budgetMs = 50});
+    bench.serve(QStringLiteral("/vehicles"), vehicles(bench.count()));
+    VehicleProvider &held = bench.root().read<VehicleProvider>();
 
-    PluginRegistry::instance().registerCredentialStore(std::make_unique<NoCredentials>());
-    ListServer server(
-        QStringLiteral("/vehicles"),
-        QByteArray::fromStdString(Json{{"status", true}, {"data", vehicles(count)}}.dump()));
-    ApiClient::instance().setApiBase(
-        QStringLiteral("http://127.0.0.1:%1/api/v1").arg(server.serverPort()));
-
-    ProviderRoot root;
-    registerStateHolders(root);
-    VehicleProvider &held = root.read<VehicleProvider>();
-    const double before = residentMegabytes("VmRSS:");
-    Figures bare;
-    Figures page;
-    for (int run = 0; run < runs; ++run) {
+    QStringList titles;
+    const auto bare = [&](Steps &steps) {
+        BareView view = BareView::list(steps, kShow, titles);
+        steps.keystroke(kKeystroke, view.search(), QStringLiteral("y"));
+        view.notifyAll(kNotification);
+        view.removeFirst(kChange);
+    };
+    const auto page = [&](Steps &steps) {
+        VehicleListScreen *screen = nullptr;
+        steps.time(kShow, [&] { screen = showPage<VehicleListScreen>(steps, bench.root()); });
+        steps.keystroke(kKeystroke, searchFieldOf(screen), QStringLiteral("y"));
+        steps.time(kNotification, [&] { held.notifyListeners(); });
+        // The holder takes the vehicle out and notifies before the request goes out; the answer
+        // is waited for outside the timing.
+        const QString first = held.vehicles().constFirst().id;
+        QCoro::Task<WriteOutcome> removal;
+        steps.time(kChange, [&] { removal = held.deleteVehicle(first); });
+        QCoro::waitFor(std::move(removal));
+    };
+    for (int run = 0; run < bench.runs(); ++run) {
         // Each run starts from the whole list (the last run deleted one).
-        if (!load(held, count)) {
+        if (!load(held, bench.count())) {
             std::fprintf(stderr, "the holder holds %d vehicles, not %d\n",
-                         int(held.vehicles().size()), count);
+                         int(held.vehicles().size()), bench.count());
             return 1;
         }
-        QStringList titles;
+        titles.clear();
         for (const VehicleModel &vehicle : held.vehicles())
             titles << vehicle.brand + QLatin1Char(' ') + vehicle.model;
-        // One of each in turn: a change in the machine's load weighs on both sides alike.
-        const Figures b = bareRun(titles);
-        const Figures p = pageRun(root);
-        bare.show << b.show;
-        bare.keystroke << b.keystroke;
-        bare.notification << b.notification;
-        bare.change << b.change;
-        page.show << p.show;
-        page.keystroke << p.keystroke;
-        page.notification << p.notification;
-        page.change << p.change;
+        bench.measureOnce(bare, page);
     }
-
-    std::printf("%d vehicles held, median of %d runs (spread), Release build, offscreen; budget "
-                "%.0f ms each\n",
-                count, runs, kBudgetMs);
-    print("opening the list", page.show, bare.show);
-    print("one search keystroke", page.keystroke, bare.keystroke);
-    print("one holder notification", page.notification, bare.notification);
-    print("one vehicle deleted", page.change, bare.change);
-    std::printf("resident memory: %.1f MB with the vehicles held, %.1f MB now, peak %.1f MB\n",
-                before, residentMegabytes("VmRSS:"), residentMegabytes("VmHWM:"));
-    const bool within = median(page.show) <= kBudgetMs && median(page.keystroke) <= kBudgetMs &&
-                        median(page.notification) <= kBudgetMs && median(page.change) <= kBudgetMs;
-    std::printf("%s\n", within ? "every step within 50 ms" : "a step misses 50 ms");
-    return within ? 0 : 2;
+    return bench.report();
 }

@@ -1,0 +1,319 @@
+#include "list_bench_support.h"
+
+#include "core/app_theme.h"
+#include "main.h"
+#include "platform/credential_store.h"
+#include "platform/plugin_registry.h"
+#include "services/api/api_client.h"
+#include "ui/app_text_field.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
+#include <QTableView>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+namespace ListBench {
+
+namespace {
+
+// No session is kept: the requests go without a token.
+class NoCredentials : public CredentialStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+    QCoro::Task<> write(QString, QString) override { co_return; }
+    QCoro::Task<> remove(QString) override { co_return; }
+};
+
+double residentMegabytes(const char *field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The UI thread's processor time, in milliseconds: what the step costs the thread that runs it,
+// however busy the rest of the machine is.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+double lowest(const QList<double> &values) {
+    return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+double highest(const QList<double> &values) {
+    return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// One line: the page's median and spread, the bare one's median, and the ratio of the medians
+// with the spread of the ratios run by run.
+void print(const QString &step, const QList<double> &page, const QList<double> &bare) {
+    const double p = median(page);
+    const double b = median(bare);
+    QList<double> ratios;
+    for (qsizetype run = 0; run < qMin(page.size(), bare.size()); ++run)
+        if (bare.at(run) > 0)
+            ratios << page.at(run) / bare.at(run);
+    std::printf("%-24s page %8.2f ms (%.2f-%.2f)  bare %7.2f ms  ratio %5.2f (%.2f-%.2f)\n",
+                qPrintable(step), p, lowest(page), highest(page), b, b > 0 ? p / b : 0.0,
+                lowest(ratios), highest(ratios));
+}
+
+std::unique_ptr<QApplication> headlessApplication(int &argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+} // namespace
+
+ListServer::ListServer(QString listPath, QByteArray firstPage)
+    : m_listPath(std::move(listPath))
+    , m_firstPage(std::move(firstPage)) {
+    connect(this, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = nextPendingConnection())
+            serve(socket);
+    });
+    listen(QHostAddress::LocalHost, 0);
+}
+
+void ListServer::serve(QTcpSocket *socket) {
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+        buffer->append(socket->readAll());
+        if (buffer->indexOf("\r\n\r\n") < 0)
+            return;
+        const QList<QByteArray> request = buffer->left(buffer->indexOf("\r\n")).split(' ');
+        const QUrl target(QString::fromLatin1(request.value(1)));
+        const bool list = target.path().endsWith(m_listPath);
+        const bool first = QUrlQuery(target.query()).queryItemValue("page").toInt() <= 1;
+        QByteArray body = QByteArrayLiteral(R"({"status":true,"data":[]})");
+        if (request.value(0) != "GET")
+            body = QByteArrayLiteral(R"({"status":true,"success":true,"message":"Deleted"})");
+        else if (list && first)
+            body = m_firstPage;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+        buffer->clear();
+    });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+void Figures::add(const QString &step, double milliseconds) {
+    if (!m_steps.contains(step))
+        m_steps << step;
+    m_times[step] << milliseconds;
+}
+
+Steps::Steps(Figures &figures)
+    : m_figures(figures)
+    , m_window(std::make_unique<QWidget>()) {
+    m_window->resize(1280, 800);
+    AppTheme::lightTheme().applyTo(m_window.get());
+    auto *layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+Steps::~Steps() = default;
+
+void Steps::show(QWidget *widget) {
+    m_window->layout()->addWidget(widget);
+    m_window->show();
+}
+
+void Steps::settle() const {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    m_window->repaint();
+}
+
+void Steps::time(const QString &step, const std::function<void()> &action) {
+    const double start = threadMilliseconds();
+    action();
+    settle();
+    m_figures.add(step, threadMilliseconds() - start);
+}
+
+void Steps::keystroke(const QString &step, QLineEdit *search, const QString &key) {
+    search->setFocus();
+    time(step, [search, key] { typeKey(search, key); });
+    search->clear();
+    settle();
+}
+
+void Steps::scrollToEnd(const QString &step, QScrollBar *bar) {
+    time(step, [bar] { bar->setValue(bar->maximum()); });
+}
+
+void typeKey(QWidget *target, const QString &text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+QLineEdit *searchFieldOf(QWidget *page) {
+    return page->findChild<AppTextField *>(QStringLiteral("searchField"))->lineEdit();
+}
+
+BareView BareView::list(Steps &steps, const QString &step, const QStringList &rows) {
+    BareView bare(steps);
+    bare.show(
+        step, [&rows](QObject *parent) { return new QStringListModel(rows, parent); },
+        [](QWidget *parent) {
+            auto *view = new QListView(parent);
+            view->setUniformItemSizes(true);
+            return view;
+        });
+    return bare;
+}
+
+BareView BareView::table(Steps &steps, const QString &step, int rowHeight,
+                         const std::function<QAbstractItemModel *(QObject *)> &makeModel) {
+    BareView bare(steps);
+    bare.show(step, makeModel, [rowHeight](QWidget *parent) {
+        auto *view = new QTableView(parent);
+        view->verticalHeader()->setDefaultSectionSize(rowHeight);
+        return view;
+    });
+    return bare;
+}
+
+void BareView::show(const QString &step,
+                    const std::function<QAbstractItemModel *(QObject *)> &makeModel,
+                    const std::function<QAbstractItemView *(QWidget *)> &makeView) {
+    m_steps.time(step, [&] {
+        QWidget *window = m_steps.window();
+        m_search = new QLineEdit(window);
+        m_model = makeModel(window);
+        auto *proxy = new QSortFilterProxyModel(window);
+        proxy->setSourceModel(m_model);
+        proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+        m_view = makeView(window);
+        m_view->setModel(proxy);
+        window->layout()->addWidget(m_search);
+        QObject::connect(m_search, &QLineEdit::textChanged, proxy,
+                         &QSortFilterProxyModel::setFilterFixedString);
+        m_steps.show(m_view);
+    });
+}
+
+void BareView::notifyAll(const QString &step) {
+    m_steps.time(step, [this] {
+        emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rowCount() - 1,
+                                                                       m_model->columnCount() - 1));
+    });
+}
+
+void BareView::scrollToEnd(const QString &step) {
+    m_steps.time(step, [this] { m_view->scrollToBottom(); });
+}
+
+void BareView::removeFirst(const QString &step) {
+    m_steps.time(step, [this] { m_model->removeRows(0, 1); });
+}
+
+Bench::Bench(int &argc, char **argv, Settings settings)
+    : m_application(headlessApplication(argc, argv))
+    , m_settings(settings)
+    , m_arguments(QCoreApplication::arguments())
+    , m_count(option(settings.countOption, settings.count))
+    , m_runs(qMax(1, option("--runs", settings.runs))) {
+    PluginRegistry::instance().registerCredentialStore(std::make_unique<NoCredentials>());
+    registerStateHolders(m_root);
+}
+
+Bench::~Bench() = default;
+
+int Bench::option(const char *name, int fallback) const {
+    const qsizetype at = m_arguments.indexOf(QLatin1String(name));
+    if (at < 1 || at + 1 >= m_arguments.size())
+        return fallback;
+    bool ok = false;
+    const int value = m_arguments.at(at + 1).toInt(&ok);
+    return ok && value >= 0 ? value : fallback;
+}
+
+void Bench::serve(const QString &listPath, const Json &records) {
+    m_server = std::make_unique<ListServer>(
+        listPath, QByteArray::fromStdString(Json{{"status", true}, {"data", records}}.dump()));
+    ApiClient::instance().setApiBase(
+        QStringLiteral("http://127.0.0.1:%1/api/v1").arg(m_server->serverPort()));
+}
+
+void Bench::measureOnce(const std::function<void(Steps &)> &bare,
+                        const std::function<void(Steps &)> &page) {
+    if (m_residentBefore < 0)
+        m_residentBefore = residentMegabytes("VmRSS:");
+    {
+        Steps steps(m_bare);
+        bare(steps);
+    }
+    Steps steps(m_page);
+    page(steps);
+}
+
+void Bench::measure(const std::function<void(Steps &)> &bare,
+                    const std::function<void(Steps &)> &page) {
+    for (int run = 0; run < m_runs; ++run)
+        measureOnce(bare, page);
+}
+
+int Bench::report() const {
+#ifdef NDEBUG
+    const char *build = "Release";
+#else
+    const char *build = "Debug";
+#endif
+    std::printf("%d %s held, median of %d runs (spread), %s build, offscreen", m_count,
+                m_settings.held, m_runs, build);
+    if (m_settings.budgetMs > 0)
+        std::printf("; budget %.0f ms each", m_settings.budgetMs);
+    std::printf("\n");
+    QStringList missed;
+    for (const QString &step : m_page.steps()) {
+        print(step, m_page.times(step), m_bare.times(step));
+        if (m_settings.budgetMs > 0 && median(m_page.times(step)) > m_settings.budgetMs)
+            missed << step;
+    }
+    std::printf("resident memory: %.1f MB with the %s held, %.1f MB now, peak %.1f MB\n",
+                m_residentBefore, m_settings.held, residentMegabytes("VmRSS:"),
+                residentMegabytes("VmHWM:"));
+    if (m_settings.budgetMs <= 0)
+        return 0;
+    if (missed.isEmpty()) {
+        std::printf("every step within %.0f ms\n", m_settings.budgetMs);
+        return 0;
+    }
+    std::printf("a step misses %.0f ms: %s\n", m_settings.budgetMs,
+                qPrintable(missed.join(QStringLiteral(", "))));
+    return 2;
+}
+
+} // namespace ListBench
