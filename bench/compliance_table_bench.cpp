@@ -17,7 +17,6 @@
 #include <QCoroTask>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <cstdio>
 
 using namespace ListBench;
 
@@ -63,9 +62,6 @@ QAbstractItemModel *cellsOf(const QList<ComplianceModel> &records, QObject *pare
 }
 
 const QString kShow = QStringLiteral("first show and load");
-const QString kKeystroke = QStringLiteral("one search keystroke");
-const QString kNotification = QStringLiteral("one holder notification");
-const QString kScroll = QStringLiteral("scroll to the end");
 
 } // namespace
 
@@ -76,19 +72,14 @@ int main(int argc, char *argv[]) {
 
     ComplianceProvider &holder = bench.root().read<ComplianceProvider>();
     QCoro::waitFor(holder.loadCompliances());
-    if (holder.totalRecords() != bench.count()) {
-        std::fprintf(stderr, "the holder holds %d records, not %d\n", holder.totalRecords(),
-                     bench.count());
+    if (!bench.holdsAll(holder.totalRecords()))
         return 1;
-    }
     const QList<ComplianceModel> records = holder.compliances();
 
     const auto bare = [&](Steps &steps) {
-        BareView view = BareView::table(steps, kShow, 56,
-                                        [&](QObject *parent) { return cellsOf(records, parent); });
-        steps.keystroke(kKeystroke, view.search(), QStringLiteral("k"));
-        view.notifyAll(kNotification);
-        view.scrollToEnd(kScroll);
+        BareView::table(steps, kShow, 56, [&](QObject *parent) {
+            return cellsOf(records, parent);
+        }).searchNotifyScroll(QStringLiteral("k"));
     };
     const auto page = [&](Steps &steps) {
         ComplianceScreen *screen = nullptr;
@@ -102,9 +93,9 @@ int main(int argc, char *argv[]) {
                    screen->tableView()->model()->rowCount() != bench.count())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         });
-        steps.keystroke(kKeystroke, searchFieldOf(screen), QStringLiteral("k"));
-        steps.time(kNotification, [&] { holder.notifyListeners(); });
-        steps.scrollToEnd(kScroll, screen->scrollArea()->verticalScrollBar());
+        steps.searchNotifyScroll(
+            searchFieldOf(screen), QStringLiteral("k"), [&] { holder.notifyListeners(); },
+            screen->scrollArea()->verticalScrollBar());
     };
     bench.measure(bare, page);
     return bench.report();

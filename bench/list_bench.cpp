@@ -14,7 +14,6 @@
 #include <QCoroTask>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <cstdio>
 
 using namespace ListBench;
 
@@ -44,9 +43,6 @@ Json customers(int count) {
 }
 
 const QString kShow = QStringLiteral("first show");
-const QString kKeystroke = QStringLiteral("one search keystroke");
-const QString kNotification = QStringLiteral("one holder notification");
-const QString kScroll = QStringLiteral("scroll to the end");
 
 } // namespace
 
@@ -57,20 +53,14 @@ int main(int argc, char *argv[]) {
 
     UserProvider &users = bench.root().read<UserProvider>();
     QCoro::waitFor(users.fetchCustomers());
-    if (users.customers().size() != bench.count()) {
-        std::fprintf(stderr, "the holder holds %d customers, not %d\n",
-                     int(users.customers().size()), bench.count());
+    if (!bench.holdsAll(users.customers().size()))
         return 1;
-    }
     QStringList names;
     for (const CustomerModel &customer : users.customers())
         names << customer.fullName();
 
     const auto bare = [&](Steps &steps) {
-        BareView view = BareView::list(steps, kShow, names);
-        steps.keystroke(kKeystroke, view.search(), QStringLiteral("k"));
-        view.notifyAll(kNotification);
-        view.scrollToEnd(kScroll);
+        BareView::list(steps, kShow, names).searchNotifyScroll(QStringLiteral("k"));
     };
     const auto page = [&](Steps &steps) {
         CustomerListScreen *screen = nullptr;
@@ -79,7 +69,7 @@ int main(int argc, char *argv[]) {
         QCoro::waitFor(users.fetchCustomers());
         steps.settle();
         QLineEdit *search = searchFieldOf(screen);
-        steps.keystroke(kKeystroke, search, QStringLiteral("k"));
+        steps.keystroke(kKeystrokeStep, search, QStringLiteral("k"));
         // For a profiler: the same keystroke again and again on this page.
         for (int again = 0; again < keystrokesAgain; ++again) {
             typeKey(search, QStringLiteral("k"));
@@ -87,8 +77,8 @@ int main(int argc, char *argv[]) {
             search->clear();
             steps.settle();
         }
-        steps.time(kNotification, [&] { users.notifyListeners(); });
-        steps.scrollToEnd(kScroll, screen->scrollArea()->verticalScrollBar());
+        steps.time(kNotificationStep, [&] { users.notifyListeners(); });
+        steps.scrollToEnd(kScrollStep, screen->scrollArea()->verticalScrollBar());
     };
     bench.measure(bare, page);
     return bench.report();

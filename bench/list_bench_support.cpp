@@ -178,6 +178,13 @@ void typeKey(QWidget *target, const QString &text) {
     QCoreApplication::sendEvent(target, &release);
 }
 
+void Steps::searchNotifyScroll(QLineEdit *search, const QString &key,
+                               const std::function<void()> &notify, QScrollBar *bar) {
+    keystroke(kKeystrokeStep, search, key);
+    time(kNotificationStep, notify);
+    scrollToEnd(kScrollStep, bar);
+}
+
 QLineEdit *searchFieldOf(QWidget *page) {
     return page->findChild<AppTextField *>(QStringLiteral("searchField"))->lineEdit();
 }
@@ -239,6 +246,12 @@ void BareView::removeFirst(const QString &step) {
     m_steps.time(step, [this] { m_model->removeRows(0, 1); });
 }
 
+void BareView::searchNotifyScroll(const QString &key) {
+    m_steps.keystroke(kKeystrokeStep, m_search, key);
+    notifyAll(kNotificationStep);
+    scrollToEnd(kScrollStep);
+}
+
 Bench::Bench(int &argc, char **argv, Settings settings)
     : m_application(headlessApplication(argc, argv))
     , m_settings(settings)
@@ -258,6 +271,13 @@ int Bench::option(const char *name, int fallback) const {
     bool ok = false;
     const int value = m_arguments.at(at + 1).toInt(&ok);
     return ok && value >= 0 ? value : fallback;
+}
+
+bool Bench::holdsAll(qsizetype held) const {
+    if (held == m_count)
+        return true;
+    std::fprintf(stderr, "the holder holds %d %s, not %d\n", int(held), m_settings.held, m_count);
+    return false;
 }
 
 void Bench::serve(const QString &listPath, const Json &records) {

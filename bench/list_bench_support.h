@@ -41,6 +41,11 @@ private:
     QByteArray m_firstPage;
 };
 
+// The names of the steps most benchmarks time, as printed.
+inline const QString kKeystrokeStep = QStringLiteral("one search keystroke");
+inline const QString kNotificationStep = QStringLiteral("one holder notification");
+inline const QString kScrollStep = QStringLiteral("scroll to the end");
+
 // One side's figures: each step's times run by run, in the order the steps first ran.
 class Figures {
 public:
@@ -71,6 +76,10 @@ public:
     void keystroke(const QString &step, QLineEdit *search, const QString &key);
     // Records `step`: `bar` moved to its end.
     void scrollToEnd(const QString &step, QScrollBar *bar);
+    // Records the usual three steps on a page: `key` typed into `search`, `notify` (the holder
+    // telling its listeners) and `bar` moved to its end.
+    void searchNotifyScroll(QLineEdit *search, const QString &key,
+                            const std::function<void()> &notify, QScrollBar *bar);
 
 private:
     Figures &m_figures;
@@ -110,6 +119,9 @@ public:
     void scrollToEnd(const QString &step);
     // Records `step`: the model's first row removed.
     void removeFirst(const QString &step);
+    // Records the usual three steps: `key` typed, every cell announced changed, scrolled to the
+    // end.
+    void searchNotifyScroll(const QString &key);
 
 private:
     explicit BareView(Steps &steps)
@@ -144,6 +156,8 @@ public:
     // The value after `name` on the command line, or `fallback`.
     int option(const char *name, int fallback) const;
 
+    // Whether the holder holds as many records as served; says so on stderr when it does not.
+    bool holdsAll(qsizetype held) const;
     // Serves `records` as the list at `listPath` and points the client at the server.
     void serve(const QString &listPath, const Json &records);
     // The state holders, every one declared.

@@ -13,7 +13,6 @@
 
 #include <QCoroTask>
 #include <QScrollBar>
-#include <cstdio>
 
 using namespace ListBench;
 
@@ -47,9 +46,6 @@ Json sales(int count) {
 }
 
 const QString kShow = QStringLiteral("first show");
-const QString kKeystroke = QStringLiteral("one search keystroke");
-const QString kNotification = QStringLiteral("one holder notification");
-const QString kScroll = QStringLiteral("scroll to the end");
 
 } // namespace
 
@@ -60,20 +56,14 @@ int main(int argc, char *argv[]) {
 
     SalesProvider &holder = bench.root().read<SalesProvider>();
     QCoro::waitFor(holder.fetchVehicleSales());
-    if (holder.vehicleSales().size() != bench.count()) {
-        std::fprintf(stderr, "the holder holds %d sales, not %d\n",
-                     int(holder.vehicleSales().size()), bench.count());
+    if (!bench.holdsAll(holder.vehicleSales().size()))
         return 1;
-    }
     QStringList names;
     for (const VehicleSaleModel &sale : holder.vehicleSales())
         names << sale.billNumber;
 
     const auto bare = [&](Steps &steps) {
-        BareView view = BareView::list(steps, kShow, names);
-        steps.keystroke(kKeystroke, view.search(), QStringLiteral("k"));
-        view.notifyAll(kNotification);
-        view.scrollToEnd(kScroll);
+        BareView::list(steps, kShow, names).searchNotifyScroll(QStringLiteral("k"));
     };
     const auto page = [&](Steps &steps) {
         VehicleSalesListScreen *screen = nullptr;
@@ -81,9 +71,9 @@ int main(int argc, char *argv[]) {
         // The page's own first load has come back (the same sales) before the steps below.
         QCoro::waitFor(holder.fetchVehicleSales());
         steps.settle();
-        steps.keystroke(kKeystroke, searchFieldOf(screen), QStringLiteral("k"));
-        steps.time(kNotification, [&] { holder.notifyListeners(); });
-        steps.scrollToEnd(kScroll, screen->scrollArea()->verticalScrollBar());
+        steps.searchNotifyScroll(
+            searchFieldOf(screen), QStringLiteral("k"), [&] { holder.notifyListeners(); },
+            screen->scrollArea()->verticalScrollBar());
     };
     bench.measure(bare, page);
     return bench.report();

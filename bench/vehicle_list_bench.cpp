@@ -13,7 +13,6 @@
 
 #include <QCoroTask>
 #include <QLineEdit>
-#include <cstdio>
 
 using namespace ListBench;
 
@@ -49,17 +48,14 @@ Json vehicles(int count) {
     return items;
 }
 
-bool load(VehicleProvider &held, int count) {
+void load(VehicleProvider &held) {
     // The holder starts its own loads when made; the last one wins.
     QCoro::waitFor(held.fetchVehicles());
     for (int spin = 0; spin < 1000 && held.isLoading(); ++spin)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    return held.vehicles().size() == count;
 }
 
 const QString kShow = QStringLiteral("opening the list");
-const QString kKeystroke = QStringLiteral("one search keystroke");
-const QString kNotification = QStringLiteral("one holder notification");
 const QString kChange = QStringLiteral("one vehicle deleted");
 
 } // namespace
@@ -73,15 +69,15 @@ int main(int argc, char *argv[]) {
     QStringList titles;
     const auto bare = [&](Steps &steps) {
         BareView view = BareView::list(steps, kShow, titles);
-        steps.keystroke(kKeystroke, view.search(), QStringLiteral("y"));
-        view.notifyAll(kNotification);
+        steps.keystroke(kKeystrokeStep, view.search(), QStringLiteral("y"));
+        view.notifyAll(kNotificationStep);
         view.removeFirst(kChange);
     };
     const auto page = [&](Steps &steps) {
         VehicleListScreen *screen = nullptr;
         steps.time(kShow, [&] { screen = showPage<VehicleListScreen>(steps, bench.root()); });
-        steps.keystroke(kKeystroke, searchFieldOf(screen), QStringLiteral("y"));
-        steps.time(kNotification, [&] { held.notifyListeners(); });
+        steps.keystroke(kKeystrokeStep, searchFieldOf(screen), QStringLiteral("y"));
+        steps.time(kNotificationStep, [&] { held.notifyListeners(); });
         // The holder takes the vehicle out and notifies before the request goes out; the answer
         // is waited for outside the timing.
         const QString first = held.vehicles().constFirst().id;
@@ -91,11 +87,9 @@ int main(int argc, char *argv[]) {
     };
     for (int run = 0; run < bench.runs(); ++run) {
         // Each run starts from the whole list (the last run deleted one).
-        if (!load(held, bench.count())) {
-            std::fprintf(stderr, "the holder holds %d vehicles, not %d\n",
-                         int(held.vehicles().size()), bench.count());
+        load(held);
+        if (!bench.holdsAll(held.vehicles().size()))
             return 1;
-        }
         titles.clear();
         for (const VehicleModel &vehicle : held.vehicles())
             titles << vehicle.brand + QLatin1Char(' ') + vehicle.model;
