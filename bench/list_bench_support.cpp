@@ -306,10 +306,10 @@ void Bench::measure(const std::function<void(Steps &)> &bare,
 }
 
 int Bench::report() const {
-#ifdef NDEBUG
-    const char *build = "Release";
+#ifdef KESTROVE_BUILD_TYPE
+    const char *build = KESTROVE_BUILD_TYPE[0] ? KESTROVE_BUILD_TYPE : "unnamed";
 #else
-    const char *build = "Debug";
+    const char *build = "unnamed";
 #endif
     std::printf("%d %s held, median of %d runs (spread), %s build, offscreen", m_count,
                 m_settings.held, m_runs, build);
