@@ -28,6 +28,8 @@
 
 namespace {
 
+constexpr int serviceTypeColumn = 1;
+constexpr int titleColumn = 3;
 constexpr int statusColumn = 5;
 
 QString orDash(const std::optional<QString> &value) {
@@ -88,17 +90,32 @@ QString dateOfManufacture(const VehicleModel &vehicle, const QString &none) {
 class StatusChipDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int cellMargin = 8;
+
+    static QFont chipFont(const QFont &base) {
+        QFont font = base;
+        font.setPixelSize(AppTheme::chipTextPx);
+        font.setBold(true);
+        return font;
+    }
+
+    // The chip with its margins on both sides: the column is never narrower.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        const QFontMetrics metrics(chipFont(option.font));
+        return QSize(metrics.horizontalAdvance(index.data().toString()) + 16 + 2 * cellMargin,
+                     metrics.height() + 6);
+    }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
         const QString text = index.data().toString();
         const bool done = text == QLatin1String("Done");
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        QFont font = option.font;
-        font.setPixelSize(AppTheme::chipTextPx);
-        font.setBold(true);
+        const QFont font = chipFont(option.font);
         const QFontMetrics metrics(font);
-        const QRect chip(option.rect.left() + 8,
+        const QRect chip(option.rect.left() + cellMargin,
                          option.rect.center().y() - metrics.height() / 2 - 3,
                          metrics.horizontalAdvance(text) + 16, metrics.height() + 6);
         painter->setPen(Qt::NoPen);
@@ -426,9 +443,18 @@ QWidget *VehicleDetailScreen::buildMaintenanceTab(const VehicleDetailDataModel &
     table->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: 600; }")
             .arg(AppTheme::historyHeading.name(), AppTheme::appBarForeground.name()));
-    table->horizontalHeader()->setMinimumSectionSize(90);
-    table->resizeColumnsToContents();
-    // The table is as tall as its rows: the tab scrolls down, the table sideways.
+    // The columns share the panel's width: the short ones as wide as their texts, the type and
+    // the title the rest, cut with an ellipsis; the status chip always whole. Only a panel too
+    // narrow for even that scrolls the table sideways.
+    QHeaderView *header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(48);
+    table->setTextElideMode(Qt::ElideRight);
+    for (int c = 0; c < model->columnCount(); ++c)
+        header->setSectionResizeMode(c, c == serviceTypeColumn || c == titleColumn
+                                            ? QHeaderView::Stretch
+                                            : QHeaderView::ResizeToContents);
+    // The table is as tall as its rows: the tab scrolls down.
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + 40 * int(rows.size()) +
                           2 * table->frameWidth() + 20);
