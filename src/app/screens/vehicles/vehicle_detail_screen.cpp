@@ -12,6 +12,7 @@
 #include "widgets/record_detail_panel.h"
 #include "widgets/record_ui.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int serviceTypeColumn = 1;
 constexpr int titleColumn = 3;
 constexpr int statusColumn = 5;
 
@@ -85,6 +85,32 @@ QString dateOfManufacture(const VehicleModel &vehicle, const QString &none) {
         return *vehicle.modelYear;
     return none;
 }
+
+// The history's text cells: their text starts where the heading's does (8 pixels in).
+class HistoryTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Added to each side, beyond the style's own margin.
+    static constexpr int inset = 5;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(2 * inset, 0);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        // The row's background (a selected row's band) across the whole cell, then the text.
+        QStyleOptionViewItem whole(option);
+        initStyleOption(&whole, index);
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &whole, painter, view);
+        QStyleOptionViewItem inner(option);
+        inner.rect.adjust(inset, 0, -inset, 0);
+        QStyledItemDelegate::paint(painter, inner, index);
+    }
+};
 
 // The "Status" cell: a small green "Done" or orange "Pending" chip.
 class StatusChipDelegate : public QStyledItemDelegate {
@@ -441,19 +467,20 @@ QWidget *VehicleDetailScreen::buildMaintenanceTab(const VehicleDetailDataModel &
     table->setItemDelegateForColumn(statusColumn, new StatusChipDelegate(table));
     table->setRowHeight(40);
     table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: 600; }")
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: 600;"
+                       " padding: 0 8px; }")
             .arg(AppTheme::historyHeading.name(), AppTheme::appBarForeground.name()));
-    // The columns share the panel's width: the short ones as wide as their texts, the type and
-    // the title the rest, cut with an ellipsis; the status chip always whole. Only a panel too
-    // narrow for even that scrolls the table sideways.
+    // The columns share the panel's width: the short ones as wide as their texts, the title the
+    // rest, cut with an ellipsis; the status chip always whole. Only a panel too narrow for even
+    // that scrolls the table sideways.
+    table->setItemDelegate(new HistoryTextDelegate(table));
     QHeaderView *header = table->horizontalHeader();
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(48);
     table->setTextElideMode(Qt::ElideRight);
     for (int c = 0; c < model->columnCount(); ++c)
-        header->setSectionResizeMode(c, c == serviceTypeColumn || c == titleColumn
-                                            ? QHeaderView::Stretch
-                                            : QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(c, c == titleColumn ? QHeaderView::Stretch
+                                                         : QHeaderView::ResizeToContents);
     // The table is as tall as its rows: the tab scrolls down.
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + 40 * int(rows.size()) +
