@@ -13,7 +13,6 @@
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
-#include "ui/overlay_host.h"
 #include "ui/record_table_view.h"
 #include "widgets/app_drawer.h"
 
@@ -54,9 +53,6 @@ QString label(const AppWindow &window, const char *name) {
 class CompliancePagesTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { OverlayHost::setAnimationsEnabled(false); }
-    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
-
     void addSeeAndDeleteATaxRecord() {
         if (!E2eSession::available())
             QSKIP("this build has no development backend");

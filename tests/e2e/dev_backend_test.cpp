@@ -60,9 +60,6 @@ QString innerRoute(const AppWindow &window) {
 class DevBackendTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { OverlayHost::setAnimationsEnabled(false); }
-    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
-
     void aUserWorksThroughTheShell() {
         if (!E2eSession::available())
             QSKIP("this build has no development backend");

@@ -3,6 +3,7 @@
 #include "services/api/api_client.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
+#include "ui/overlay_host.h"
 #include "ui/snack_bar_host.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@ bool E2eSession::available() {
 
 E2eSession::E2eSession(const QStringList &backendArguments)
     : m_backend(backendArguments) {
+    OverlayHost::setAnimationsEnabled(false);
     // The test application points the REST client at its fake server: the backend replaces it.
     if (!m_backend.apiBase().isEmpty())
         ApiClient::instance().setApiBase(m_backend.apiBase());
@@ -24,7 +26,11 @@ E2eSession::E2eSession(const QStringList &backendArguments)
         m_error = QStringLiteral("the development backend did not start: ") + m_backend.error();
 }
 
-E2eSession::~E2eSession() = default;
+E2eSession::~E2eSession() {
+    // The window goes before the animations come back.
+    m_window.reset();
+    OverlayHost::setAnimationsEnabled(true);
+}
 
 bool E2eSession::fail(const QString &reason) {
     if (m_error.isEmpty())

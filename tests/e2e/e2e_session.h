@@ -11,7 +11,8 @@
 
 // One walk through the program against the development backend: the backend started with its
 // known account, a fresh test application whose REST client points at it and, once asked, the
-// program's own window. A step that cannot be done answers false and error() says why, so that
+// program's own window. While it lives, panels and dialogs open and close at once (no
+// animations). A step that cannot be done answers false and error() says why, so that
 // a walk starts with
 //
 //     if (!E2eSession::available())

@@ -83,9 +83,6 @@ RecordListView *rows(const AppWindow &window) {
 class VehicleFormE2eTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { OverlayHost::setAnimationsEnabled(false); }
-    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
-
     void aVehicleGoesThroughTheRegister() {
         if (!E2eSession::available())
             QSKIP("this build has no development backend");

@@ -13,7 +13,6 @@
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
-#include "ui/overlay_host.h"
 #include "widgets/elided_label.h"
 #include "widgets/root_layout.h"
 
@@ -33,9 +32,6 @@ QStringList billNumbers(RecordListView *view) {
 class VehicleSalesE2eTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { OverlayHost::setAnimationsEnabled(false); }
-    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
-
     void aSaleIsRecordedAndDeleted() {
         if (!E2eSession::available())
             QSKIP("this build has no development backend");
