@@ -3,25 +3,19 @@
 // form shows in the table and the cards, and its delete takes it away again.
 
 #include "core/utils/money_text.h"
-#include "dev_backend.h"
+#include "e2e_session.h"
 #include "providers/compliance_provider.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/compliance_table_model.h"
 #include "screens/compliance/rto_form_screen.h"
-#include "services/api/api_client.h"
-#include "shell/shell_root_fixtures.h"
 #include "support/drawer_input.h"
 #include "support/popup_menu_input.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
-#include "ui/busy_button.h"
-#include "ui/overlay_host.h"
 #include "ui/record_table_view.h"
-#include "ui/snack_bar_host.h"
 #include "widgets/app_drawer.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -33,11 +27,6 @@ namespace {
 
 void click(QWidget *widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
-QString snackText(const AppWindow &window) {
-    SnackBar *bar = SnackBarHost::of(window.window())->current();
-    return bar ? bar->text() : QString();
 }
 
 ComplianceScreen *overview(const AppWindow &window) {
@@ -64,24 +53,12 @@ QString label(const AppWindow &window, const char *name) {
 class CompliancePagesTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { OverlayHost::setAnimationsEnabled(false); }
-    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
-
     void addSeeAndDeleteATaxRecord() {
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
-        DevBackend backend;
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        ApiClient::instance().setApiBase(backend.apiBase());
-        AppWindow window(QSize(1366, 768));
-        window.start();
-        QVERIFY(window.showsLogin());
-        auto *login = qobject_cast<LoginScreen *>(window.topPage());
-        QTest::keyClicks(login->loginField()->lineEdit(), DevBackend::login);
-        QTest::keyClicks(login->passwordField()->lineEdit(), DevBackend::password);
-        click(login->loginButton());
-        QTRY_VERIFY(window.shell());
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
+        AppWindow &window = session.window();
 
         QVERIFY(DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/compliance")));
         QTRY_VERIFY(overview(window));
@@ -108,7 +85,7 @@ private slots:
             window.visible<AppTextField>(QStringLiteral("municipalTaxField"))->lineEdit(),
             QStringLiteral("66.4"));
         click(window.visible(QStringLiteral("saveButton")));
-        QTRY_COMPARE(snackText(window), QStringLiteral("RTO Tax record saved successfully!"));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("RTO Tax record saved successfully!"));
         QTRY_VERIFY(overview(window) && overview(window)->isVisible());
 
         // In the table, first, and in the cards.
@@ -133,7 +110,7 @@ private slots:
         click(popupMenuEntry(window.window(), QStringLiteral("delete")));
         QTRY_VERIFY(window.visible(QStringLiteral("dialogConfirm")));
         click(window.visible(QStringLiteral("dialogConfirm")));
-        QTRY_COMPARE(snackText(window), QStringLiteral("Record deleted successfully"));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Record deleted successfully"));
         QCOMPARE(shownRows(window), seeded);
         QCOMPARE(label(window, "totalRecordsValue"), QString::number(seeded));
         QCOMPARE(label(window, "statutoryTaxValue"), MoneyText::rupees(seededTax));

@@ -1,39 +1,21 @@
 // The registration-tax and vehicle-sale holders against the development backend: its seeds read,
 // a record added with what the overview shows, and deleted again.
 
-#include "dev_backend.h"
+#include "e2e_session.h"
 #include "providers/compliance_provider.h"
 #include "providers/sales_provider.h"
-#include "services/api/api_client.h"
-#include "support/test_app.h"
 #include "support/test_registry.h"
 
-#include <QFile>
 #include <QTest>
-
-namespace {
-
-void signInTo(TestApp &app, const QString &apiBase) {
-    ApiClient::instance().setApiBase(apiBase);
-    const Json credentials = {{"login", DevBackend::login.toStdString()},
-                              {"password", DevBackend::password.toStdString()}};
-    const Json answer =
-        runTask(ApiClient::instance().post(QStringLiteral("/auth/login"), credentials, false));
-    app.signIn(QString::fromStdString(answer["data"]["token"].get<std::string>()));
-}
-
-} // namespace
 
 class ComplianceSalesBackendTest : public QObject {
     Q_OBJECT
 private slots:
     void taxRecordsRoundTrip() {
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
-        DevBackend backend;
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        signInTo(app, backend.apiBase());
+        E2eSession session;
+        QVERIFY2(session.signInThroughApi(), qPrintable(session.error()));
 
         ComplianceProvider holder;
         runTask(holder.loadCompliances());
@@ -76,12 +58,10 @@ private slots:
     }
 
     void vehicleSalesRoundTrip() {
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
-        DevBackend backend;
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        signInTo(app, backend.apiBase());
+        E2eSession session;
+        QVERIFY2(session.signInThroughApi(), qPrintable(session.error()));
 
         SalesProvider holder;
         runTask(holder.fetchVehicleSales());

@@ -1,10 +1,8 @@
-#include "dev_backend.h"
+#include "e2e_session.h"
 #include "screens/users/accountant_screens.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
 #include "screens/users/support_staff_screens.h"
-#include "services/api/api_client.h"
-#include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/elided_label.h"
 
@@ -68,18 +66,6 @@ Answer getJson(const QString &apiBase, const QString &path, const QString &token
 Answer postJson(const QString &apiBase, const QString &path, const QString &token,
                 const Json &body) {
     return send(apiBase, path, token, QString(), &body);
-}
-
-// Signs the dev account in through the program's REST client and keeps the session.
-QString signIn(TestApp &app, const QString &apiBase) {
-    ApiClient::instance().setApiBase(apiBase);
-    Json credentials = {{"login", DevBackend::login.toStdString()},
-                        {"password", DevBackend::password.toStdString()}};
-    const Json answer =
-        runTask(ApiClient::instance().post(QStringLiteral("/auth/login"), credentials, false));
-    const QString token = QString::fromStdString(answer["data"]["token"].get<std::string>());
-    app.signIn(token);
-    return token;
 }
 
 QStringList labelTexts(QWidget *root) {
@@ -176,12 +162,12 @@ private slots:
     void detailPanelsShowThePersonAndWhatBelongsToThem() {
         QFETCH(PanelFactory, panel);
         QFETCH(QStringList, shown);
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
-        DevBackend backend;
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        const QString token = signIn(app, backend.apiBase());
+        E2eSession session;
+        QVERIFY2(session.signInThroughApi(), qPrintable(session.error()));
+        DevBackend &backend = session.backend();
+        const QString token = session.token();
         // A customer of one's own, who has nothing yet.
         const Answer added = postJson(
             backend.apiBase(), QStringLiteral("/users/customers"), token,
@@ -199,12 +185,12 @@ private slots:
 
     // The list says as many vehicles as the customer's detail shows, also after one is added.
     void customersCountTheirVehicles() {
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
-        DevBackend backend;
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        const QString token = signIn(app, backend.apiBase());
+        E2eSession session;
+        QVERIFY2(session.signInThroughApi(), qPrintable(session.error()));
+        DevBackend &backend = session.backend();
+        const QString token = session.token();
         // The counts the list gives are those of the vehicle records, before and after an add.
         const auto listedCounts = [&] {
             const Answer list =
@@ -269,13 +255,13 @@ private slots:
         QFETCH(int, currentPage);
         QFETCH(int, lastPage);
         QFETCH(int, perPage);
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
         QTemporaryDir dir;
-        DevBackend backend({QStringLiteral("--seed"), writeManyCustomers(dir, 60)});
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        const QString token = signIn(app, backend.apiBase());
+        E2eSession session({QStringLiteral("--seed"), writeManyCustomers(dir, 60)});
+        QVERIFY2(session.signInThroughApi(), qPrintable(session.error()));
+        DevBackend &backend = session.backend();
+        const QString token = session.token();
 
         const Answer answer =
             getJson(backend.apiBase(), QStringLiteral("/users/customers"), token, query);
@@ -292,13 +278,13 @@ private slots:
     }
 
     void thePagesTogetherHoldTheWholeListOnce() {
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
         QTemporaryDir dir;
-        DevBackend backend({QStringLiteral("--seed"), writeManyCustomers(dir, 60)});
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        const QString token = signIn(app, backend.apiBase());
+        E2eSession session({QStringLiteral("--seed"), writeManyCustomers(dir, 60)});
+        QVERIFY2(session.signInThroughApi(), qPrintable(session.error()));
+        DevBackend &backend = session.backend();
+        const QString token = session.token();
         const QString path = QStringLiteral("/users/customers");
 
         // Without paging the whole list comes as it always did: a list under `data`.

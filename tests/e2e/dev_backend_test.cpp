@@ -1,8 +1,6 @@
 #include "core/app_routes.h"
-#include "dev_backend.h"
-#include "services/api/api_client.h"
+#include "e2e_session.h"
 #include "services/storage/storage_service.h"
-#include "shell/shell_root_fixtures.h"
 #include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/popup_menu_input.h"
@@ -11,12 +9,10 @@
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/overlay_host.h"
-#include "ui/snack_bar_host.h"
 #include "widgets/app_drawer.h"
 #include "widgets/setup_wizard_widget.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -42,28 +38,12 @@ int statusWithToken(const QString &apiBase, const QString &token) {
     return status;
 }
 
-QString snackText(const AppWindow &window) {
-    SnackBar *bar = SnackBarHost::of(window.window())->current();
-    return bar ? bar->text() : QString();
-}
-
 QAbstractButton *menuEntry(const AppWindow &window, const QString &value) {
     return popupMenuEntry(window.window(), value);
 }
 
 void click(QWidget *widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
-// Types into the login page and submits it.
-void submitLogin(AppWindow &window, const QString &login, const QString &password) {
-    auto *page = qobject_cast<LoginScreen *>(window.topPage());
-    QVERIFY(page);
-    page->loginField()->lineEdit()->clear();
-    QTest::keyClicks(page->loginField()->lineEdit(), login);
-    page->passwordField()->lineEdit()->clear();
-    QTest::keyClicks(page->passwordField()->lineEdit(), password);
-    click(page->loginButton());
 }
 
 QString innerRoute(const AppWindow &window) {
@@ -80,27 +60,22 @@ QString innerRoute(const AppWindow &window) {
 class DevBackendTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { OverlayHost::setAnimationsEnabled(false); }
-    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
-
     void aUserWorksThroughTheShell() {
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
-        DevBackend backend;
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        ApiClient::instance().setApiBase(backend.apiBase());
-        AppWindow window(QSize(1366, 768));
-        window.start();
-        QVERIFY(window.showsLogin());
+        E2eSession session;
+        QVERIFY2(session.openWindow(QSize(1366, 768)), qPrintable(session.error()));
+        AppWindow &window = session.window();
+        TestApp &app = session.app();
+        DevBackend &backend = session.backend();
 
         // A wrong password: the server's refusal, and still the login page.
-        submitLogin(window, DevBackend::login, QStringLiteral("not-the-password"));
-        QTRY_COMPARE(snackText(window), QStringLiteral("Invalid credentials"));
+        QVERIFY(session.submitLogin(DevBackend::login, QStringLiteral("not-the-password")));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Invalid credentials"));
         QVERIFY(window.showsLogin());
         QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
 
-        submitLogin(window, DevBackend::login, DevBackend::password);
+        QVERIFY(session.submitLogin(DevBackend::login, DevBackend::password));
         QTRY_VERIFY(window.shell());
         QCOMPARE(innerRoute(window), AppRoutes::dashboardRoute);
         const QString firstToken =
@@ -150,7 +125,7 @@ private slots:
         QVERIFY(refresh);
         click(refresh);
         QTRY_COMPARE(backend.logged(customersAsked), asked + 1);
-        QVERIFY(!snackText(window).contains(QStringLiteral("fail"), Qt::CaseInsensitive));
+        QVERIFY(!session.snackText().contains(QStringLiteral("fail"), Qt::CaseInsensitive));
 
         // The profile from the user menu.
         click(window.visible(QStringLiteral("userMenu")));
@@ -171,7 +146,7 @@ private slots:
         QCOMPARE(statusWithToken(backend.apiBase(), firstToken), 401);
 
         // Again, then logout from the drawer.
-        submitLogin(window, DevBackend::login, DevBackend::password);
+        QVERIFY(session.submitLogin(DevBackend::login, DevBackend::password));
         QTRY_VERIFY(window.shell());
         const QString secondToken =
             app.plugins().credentialStore->secrets.value(StorageService::tokenKey);

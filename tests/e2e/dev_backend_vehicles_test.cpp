@@ -2,14 +2,11 @@
 // names read back under the list's keys, a delete confirmed with `success`, and catalogue entries
 // still in use kept.
 
-#include "core/utils/json_reader.h"
-#include "dev_backend.h"
+#include "e2e_session.h"
 #include "providers/vehicle_provider.h"
-#include "services/api/api_client.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -18,18 +15,10 @@ class DevBackendVehiclesTest : public QObject {
     Q_OBJECT
 private slots:
     void vehiclesRoundTrip() {
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
-        DevBackend backend;
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        ApiClient::instance().setApiBase(backend.apiBase());
-        const Json login = runTask(
-            ApiClient::instance().post(QStringLiteral("/auth/login"),
-                                       Json{{"login", JsonReader::toUtf8(DevBackend::login)},
-                                            {"password", JsonReader::toUtf8(DevBackend::password)}},
-                                       false));
-        app.signIn(QString::fromStdString(login.at("data").at("token").get<std::string>()));
+        E2eSession session;
+        QVERIFY2(session.signInThroughApi(), qPrintable(session.error()));
 
         VehicleProvider holder;
         QSignalSpy loaded(&holder, &ChangeNotifier::changed);

@@ -1,13 +1,15 @@
 // The vehicle register against the development backend, as a user goes through it: the set-up
 // card's vehicle step opens the vehicle form; "List Vehicle" shows the seeded vehicles; a vehicle
 // added through the form is found by search, viewed, edited and deleted; a seeded vehicle's detail
-// shows its service history.
+// shows its service history; a brand added from "List Vehicle Brand" shows in the list and is kept
+// by the backend.
 
-#include "dev_backend.h"
+#include "e2e_session.h"
+#include "screens/vehicles/vehicle_brand_form_screen.h"
+#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
 #include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_row_delegate.h"
 #include "services/api/api_client.h"
-#include "shell/shell_root_fixtures.h"
 #include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
@@ -18,11 +20,9 @@
 #include "ui/overlay_host.h"
 #include "ui/record_list_view.h"
 #include "ui/record_table_view.h"
-#include "ui/snack_bar_host.h"
 #include "widgets/app_drawer.h"
 #include "widgets/setup_wizard_widget.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -30,11 +30,6 @@ using namespace ShellRootFixtures;
 using Part = RecordRowDelegate::Part;
 
 namespace {
-
-QString snackText(const AppWindow &window) {
-    SnackBar *bar = SnackBarHost::of(window.window())->current();
-    return bar ? bar->text() : QString();
-}
 
 void click(QWidget *widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -83,35 +78,17 @@ RecordListView *rows(const AppWindow &window) {
     return ListRows::view(window.window());
 }
 
-// Signs in and waits for the shell.
-bool signIn(AppWindow &window) {
-    window.start();
-    auto *login = qobject_cast<LoginScreen *>(window.topPage());
-    if (!login)
-        return false;
-    QTest::keyClicks(login->loginField()->lineEdit(), DevBackend::login);
-    QTest::keyClicks(login->passwordField()->lineEdit(), DevBackend::password);
-    click(login->loginButton());
-    return QTest::qWaitFor([&window] { return window.shell() != nullptr; });
-}
-
 } // namespace
 
 class VehicleFormE2eTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { OverlayHost::setAnimationsEnabled(false); }
-    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
-
     void aVehicleGoesThroughTheRegister() {
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
-        DevBackend backend;
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        ApiClient::instance().setApiBase(backend.apiBase());
-        AppWindow window(QSize(1366, 768));
-        QVERIFY(signIn(window));
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
+        AppWindow &window = session.window();
 
         // The set-up card's vehicle step opens the vehicle form in its own panel.
         auto *card = window.visible<SetupWizardWidget>();
@@ -145,7 +122,7 @@ private slots:
         QVERIFY(TestInput::type(field(window, "field_odometer"), "12,500"));
         QVERIFY(TestInput::type(field(window, "field_chassisno"), "MA3E2E4242"));
         QVERIFY(submit(window));
-        QTRY_COMPARE(snackText(window), QStringLiteral("Vehicle added successfully"));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Vehicle added successfully"));
         QTRY_VERIFY(!window.visible<VehicleFormScreen>());
         QTRY_COMPARE(ListRows::count(rows(window)), 13);
 
@@ -177,9 +154,10 @@ private slots:
         QVERIFY(TestInput::retype(field(window, "field_odometer"), "13,000"));
         QVERIFY(TestInput::type(field(window, "field_engine"), "1.2 Kappa"));
         QVERIFY(submit(window));
-        QTRY_COMPARE(snackText(window), QStringLiteral("Vehicle updated successfully"));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Vehicle updated successfully"));
         QTRY_VERIFY(!window.visible<VehicleFormScreen>());
-        QTRY_COMPARE(backend.logged(QStringLiteral("PUT /api/v1/vehicles/%1 -> 200").arg(id)), 1);
+        QTRY_COMPARE(
+            session.backend().logged(QStringLiteral("PUT /api/v1/vehicles/%1 -> 200").arg(id)), 1);
 
         // Opened again, it shows the change.
         QVERIFY(ListRows::click(rows(window), id, Part::Edit));
@@ -193,7 +171,7 @@ private slots:
         QVERIFY(ListRows::click(rows(window), id, Part::Delete));
         QTRY_VERIFY(window.visible(QStringLiteral("dialogConfirm")));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("dialogConfirm")));
-        QTRY_COMPARE(snackText(window), QStringLiteral("Vehicle deleted successfully"));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Vehicle deleted successfully"));
         QTRY_COMPARE(ListRows::count(rows(window)), 0);
         window.visible<AppTextField>(QStringLiteral("searchField"))->clear();
         QTRY_COMPARE(ListRows::count(rows(window)), 12);
@@ -201,14 +179,11 @@ private slots:
 
     // A seeded vehicle's detail panel shows its service history; its form, its colour.
     void aSeededVehicleShowsItsServiceHistory() {
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
-        DevBackend backend;
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        ApiClient::instance().setApiBase(backend.apiBase());
-        AppWindow window(QSize(1366, 768));
-        QVERIFY(signIn(window));
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
+        AppWindow &window = session.window();
         QVERIFY(
             DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/vehicle-list")));
         QTRY_COMPARE(ListRows::count(rows(window)), 12);
@@ -233,6 +208,52 @@ private slots:
         QTRY_VERIFY(listsArrived(window));
         QVERIFY(dropdown(window, "field_color")->selectedItem());
         QVERIFY(!dropdown(window, "field_color")->selectedItem()->text.isEmpty());
+    }
+    // "List Vehicle Brand" from the drawer's vehicle group: a brand added through its form shows
+    // in the list, and the backend holds it under the type chosen.
+    void aBrandIsAddedFromItsList() {
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
+        AppWindow &window = session.window();
+        QVERIFY(DrawerInput::tapEntry(window.visible<AppDrawer>(),
+                                      QStringLiteral("/vehicle-brand-list")));
+        QTRY_COMPARE(ListRows::count(rows(window)), 6);
+        QCOMPARE(window.visible<QLabel>(QStringLiteral("cardSubtitle"))->text(),
+                 "Manage supported car and bike manufacturing brands (6)");
+
+        QVERIFY(TestInput::click(window.window(), QStringLiteral("headerAdd")));
+        QTRY_VERIFY(window.visible<VehicleBrandFormScreen>());
+        QCOMPARE(window.visible<QLabel>(QStringLiteral("panelTitle"))->text(), "Add Vehicle Brand");
+        QTRY_VERIFY(!dropdown(window, "catalogueChoice")->items().isEmpty());
+        QVERIFY(TestInput::choose(dropdown(window, "catalogueChoice"), "Bike"));
+        QVERIFY(TestInput::type(field(window, "catalogueName"), "  Kawasaki "));
+        QVERIFY(submit(window));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Vehicle Brand saved successfully"));
+        QTRY_VERIFY(!window.visible<VehicleBrandFormScreen>());
+
+        // In the list, with its type.
+        QTRY_COMPARE(ListRows::count(rows(window)), 7);
+        const QStringList titles =
+            ListRows::texts(rows(window), VehicleCatalogueRowView::TitleRole);
+        const qsizetype at = titles.indexOf(QStringLiteral("Kawasaki"));
+        QVERIFY2(at >= 0, qPrintable(titles.join(", ")));
+        QCOMPARE(ListRows::texts(rows(window), VehicleCatalogueRowView::SubtitleRole).at(at),
+                 "Category: Bike");
+        QTRY_COMPARE(window.visible<QLabel>(QStringLiteral("cardSubtitle"))->text(),
+                     "Manage supported car and bike manufacturing brands (7)");
+
+        // Sent once, and kept by the backend.
+        QCOMPARE(session.backend().logged(QStringLiteral("POST /api/v1/vehicles/brands -> 201")),
+                 1);
+        const Json stored =
+            runTask(ApiClient::instance().get(QStringLiteral("/vehicles/brands/list")));
+        QStringList held;
+        for (const Json &brand : stored.at("data"))
+            held << QString::fromStdString(brand.value("vehicle_brand", std::string())) + " / " +
+                        QString::fromStdString(brand.value("vehicle_type", std::string()));
+        QVERIFY2(held.contains(QStringLiteral("Kawasaki / Bike")), qPrintable(held.join(", ")));
     }
 };
 

@@ -1,33 +1,27 @@
 // The vehicle sales as a user goes through them in the program against the development backend:
-// the seeded sales, a sale recorded in the form and shown at the top, then deleted again.
+// the seeded sales, a sale recorded in the form and shown at the top, its bill of sale viewed, then
+// the sale deleted again.
 
-#include "dev_backend.h"
+#include "document_screens/document_fixtures.h"
+#include "e2e_session.h"
 #include "screens/sales/vehicle_sale_card_delegate.h"
+#include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
-#include "services/api/api_client.h"
-#include "shell/shell_root_fixtures.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
-#include "ui/overlay_host.h"
-#include "ui/snack_bar_host.h"
+#include "widgets/elided_label.h"
 #include "widgets/root_layout.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace ShellRootFixtures;
 using Part = RecordRowDelegate::Part;
 
 namespace {
-
-QString snackText(const AppWindow &window) {
-    SnackBar *bar = SnackBarHost::of(window.window())->current();
-    return bar ? bar->text() : QString();
-}
 
 QStringList billNumbers(RecordListView *view) {
     return ListRows::texts(view, VehicleSaleRowView::SubtitleRole);
@@ -38,26 +32,14 @@ QStringList billNumbers(RecordListView *view) {
 class VehicleSalesE2eTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { OverlayHost::setAnimationsEnabled(false); }
-    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
-
     void aSaleIsRecordedAndDeleted() {
-        if (!QFile::exists(DevBackend::program()))
+        if (!E2eSession::available())
             QSKIP("this build has no development backend");
-        DevBackend backend;
-        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
-        TestApp app;
-        ApiClient::instance().setApiBase(backend.apiBase());
-        const Json credentials = {{"login", DevBackend::login.toStdString()},
-                                  {"password", DevBackend::password.toStdString()}};
-        const Json answer =
-            runTask(ApiClient::instance().post(QStringLiteral("/auth/login"), credentials, false));
-        app.signIn(QString::fromStdString(answer["data"]["token"].get<std::string>()));
+        E2eSession session;
         // Tall enough that the form's buttons stand clear of the window's lower edge: a synthetic
         // press within the last rows of this offscreen window does not arrive.
-        AppWindow window(QSize(1366, 900));
-        window.start();
-        QTRY_VERIFY(window.shell());
+        QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
+        AppWindow &window = session.window();
 
         window.shell()->innerNavigator()->pushNamed(QStringLiteral("/sales-list"));
         QTRY_VERIFY(qobject_cast<VehicleSalesListScreen *>(window.topPage()));
@@ -82,7 +64,7 @@ private slots:
         QVERIFY(TestInput::type(window.visible<AppTextField>(QStringLiteral("saleDownPayment")),
                                 QStringLiteral("500000")));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("saveButton")));
-        QTRY_COMPARE(snackText(window), QStringLiteral("Vehicle sale recorded successfully"));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Vehicle sale recorded successfully"));
         QTRY_VERIFY(qobject_cast<VehicleSalesListScreen *>(window.topPage()));
         QTRY_COMPARE(ListRows::count(view), seeded + 1);
         QVERIFY(billNumbers(view).first().startsWith(QStringLiteral("VSL-E2E-1 • ")));
@@ -91,18 +73,44 @@ private slots:
         QVERIFY2(!id.startsWith(QStringLiteral("VS-")), qPrintable(id));
         QCOMPARE(view->model()->index(0, 0).data(VehicleSaleRowView::BalanceRole).toString(),
                  QStringLiteral("₹1000001"));
-        QCOMPARE(backend.logged(QStringLiteral("POST /api/v1/vehicle-sales -> 200")) +
-                     backend.logged(QStringLiteral("POST /api/v1/vehicle-sales -> 201")),
+        QCOMPARE(session.backend().logged(QStringLiteral("POST /api/v1/vehicle-sales -> 200")) +
+                     session.backend().logged(QStringLiteral("POST /api/v1/vehicle-sales -> 201")),
                  1);
+
+        // Its bill of sale: the number and figures given in the form, as the server keeps them.
+        QVERIFY(ListRows::click(view, id, Part::View));
+        QTRY_VERIFY(qobject_cast<VehicleSalesDetailScreen *>(window.topPage()));
+        QCOMPARE(window.shell()->innerNavigator()->currentRoute()->name(),
+                 QStringLiteral("/sales-detail"));
+        QCOMPARE(window.visible<ElidedLabel>(QStringLiteral("headerTitle"))->text(),
+                 QStringLiteral("Bill of Sale #VSL-E2E-1"));
+        const DocumentCard *card = window.visible<DocumentCard>(QStringLiteral("documentCard"));
+        QVERIFY(card);
+        const QStringList lines = DocumentFixtures::linesOf(card);
+        QVERIFY2(lines.contains(QStringLiteral("Bill No: VSL-E2E-1")), qPrintable(lines.join('|')));
+        const QList<std::pair<QString, QString>> figures{
+            {"Vehicle Model", "Kia Seltos HTX"},           {"Registration No.", "MH14E2E001"},
+            {"Gross Vehicle Price", "₹1500000.50"},        {"Down Payment Received", "₹500000.00"},
+            {"Balance Outstanding / Loan", "₹1000000.50"},
+        };
+        for (const auto &[label, value] : figures)
+            QCOMPARE(DocumentFixtures::valueBeside(card, label), value);
+
+        // Back on the list, where it still stands first.
+        QVERIFY(window.shell()->innerNavigator()->maybePop());
+        QTRY_VERIFY(qobject_cast<VehicleSalesListScreen *>(window.topPage()));
+        QTRY_VERIFY(view->isVisible());
+        QCOMPARE(ListRows::count(view), seeded + 1);
+        QCOMPARE(view->model()->index(0, 0).data(RecordListModelBase::IdRole).toString(), id);
 
         // Deleted again, on the server too.
         QVERIFY(ListRows::click(view, id, Part::Delete));
         QTRY_VERIFY(window.visible(QStringLiteral("dialogConfirm")));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("dialogConfirm")));
-        QTRY_COMPARE(snackText(window), QStringLiteral("Sale VSL-E2E-1 removed successfully"));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Sale VSL-E2E-1 removed successfully"));
         QCOMPARE(ListRows::count(view), seeded);
-        QTRY_VERIFY(backend.logged(QStringLiteral("DELETE /api/v1/vehicle-sales/") + id +
-                                   QStringLiteral(" -> 200")) == 1);
+        QTRY_VERIFY(session.backend().logged(QStringLiteral("DELETE /api/v1/vehicle-sales/") + id +
+                                             QStringLiteral(" -> 200")) == 1);
     }
 };
 

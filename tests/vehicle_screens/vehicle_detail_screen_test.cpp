@@ -2,6 +2,7 @@
 // three tabs, the basic details with "-" only for absent values, colour names from the holder's
 // metadata, the history table and the error page.
 
+#include "core/app_theme.h"
 #include "providers/vehicle_provider.h"
 #include "screens/vehicles/vehicle_detail_screen.h"
 #include "support/test_registry.h"
@@ -9,7 +10,10 @@
 #include "vehicle_screen_fixtures.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -22,14 +26,16 @@ const Json kCatalogueColours = Json::parse(R"([{"id": 1, "color": "Red", "color_
 
 // The detail screen of vehicle 7 over that reply, once it has stopped loading.
 TestWindow *openDetail(TestApp &app, const ScriptedResponse &reply,
-                       const Json &metadataColours = Json::array()) {
+                       const Json &metadataColours = Json::array(), QSize size = QSize(1280, 800)) {
     scriptHolder(app, Json{{"data", Json::array()}}, metadataColours);
     app.server().on("GET", "/vehicles/7", reply);
     VehicleModel vehicle;
     vehicle.id = QStringLiteral("7");
-    TestWindow &screen = app.show([vehicle](QWidget *parent) -> QWidget * {
-        return new VehicleDetailScreen(vehicle, parent);
-    });
+    TestWindow &screen = app.show(
+        [vehicle](QWidget *parent) -> QWidget * {
+            return new VehicleDetailScreen(vehicle, parent);
+        },
+        size);
     auto *page = qobject_cast<VehicleDetailScreen *>(screen.page());
     if (!page || !QTest::qWaitFor([&] { return !page->isLoading(); }))
         return nullptr;
@@ -38,9 +44,9 @@ TestWindow *openDetail(TestApp &app, const ScriptedResponse &reply,
     return &screen;
 }
 
-TestWindow *openDetail(TestApp &app, const Json &data,
-                       const Json &metadataColours = Json::array()) {
-    return openDetail(app, ScriptedResponse::json(Json{{"data", data}}), metadataColours);
+TestWindow *openDetail(TestApp &app, const Json &data, const Json &metadataColours = Json::array(),
+                       QSize size = QSize(1280, 800)) {
+    return openDetail(app, ScriptedResponse::json(Json{{"data", data}}), metadataColours, size);
 }
 
 Json fullVehicle() {
@@ -192,6 +198,57 @@ private slots:
         QCOMPARE(row(3).last(), "Pending");
         QCOMPARE(row(4).last(), "Pending");
         QCOMPARE(row(5).last(), "Pending");
+    }
+
+    // In a panel's width the columns share the width and the status chip stands whole; only a
+    // width too small for the short columns scrolls the table sideways.
+    void historyTableFitsItsWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("panel of a wide window") << 650 << false;
+        QTest::newRow("panel of a narrow window") << 560 << false;
+        QTest::newRow("too narrow") << 300 << true;
+    }
+
+    void historyTableFitsItsWidth() {
+        QFETCH(int, width);
+        QFETCH(bool, scrolls);
+        TestApp app;
+        Json data = fullVehicle();
+        data["services"] = Json::parse(R"([
+            {"job_no": "JC-H0001", "service_type": "general service", "service_date": "2024-01-02",
+             "title": "Periodic maintenance with oil, filter and brake fluid change",
+             "charge": "12450.00", "done_status": 1},
+            {"job_no": "JC-H0002", "service_type": "repair", "service_date": "2024-03-18",
+             "title": "Clutch plate replacement", "charge": "8800", "done_status": 0}])");
+        TestWindow *screen = openDetail(app, data, Json::array(), QSize(width, 700));
+        QVERIFY(screen);
+        QVERIFY(showTab(*screen, 2));
+        RecordTableView *table = nullptr;
+        QTRY_VERIFY((table = screen->find<RecordTableView>("historyTable")) && table->isVisible());
+        QTRY_COMPARE(table->horizontalScrollBar()->maximum() > 0, scrolls);
+        if (scrolls)
+            return;
+        QHeaderView *header = table->horizontalHeader();
+        const int status = 5;
+        // The chip (its text, 8 pixels each side, 8 pixels of margin each side) fits its cell,
+        // which ends inside the table.
+        QFont chipFont = table->font();
+        chipFont.setPixelSize(AppTheme::chipTextPx);
+        chipFont.setBold(true);
+        const int chip = QFontMetrics(chipFont).horizontalAdvance(QStringLiteral("Pending")) + 32;
+        QVERIFY2(header->sectionSize(status) >= chip,
+                 qPrintable(QString::number(header->sectionSize(status))));
+        QVERIFY(header->sectionViewportPosition(status) + header->sectionSize(status) <=
+                table->viewport()->width());
+        // The short texts whole; the long title shares what is left.
+        const QFontMetrics metrics(table->font());
+        QVERIFY(header->sectionSize(0) >= metrics.horizontalAdvance(QStringLiteral("JC-H0001")));
+        QVERIFY(header->sectionSize(2) >= metrics.horizontalAdvance(QStringLiteral("2024-01-02")));
+        QVERIFY(header->sectionSize(3) <
+                metrics.horizontalAdvance(QStringLiteral("Periodic maintenance with oil, filter "
+                                                         "and brake fluid change")));
+        QVERIFY(header->sectionSize(3) >= 48);
     }
 
     void failedLoadShowsTheErrorPage_data() {

@@ -12,6 +12,7 @@
 #include "widgets/record_detail_panel.h"
 #include "widgets/record_ui.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 
 namespace {
 
+constexpr int titleColumn = 3;
 constexpr int statusColumn = 5;
 
 QString orDash(const std::optional<QString> &value) {
@@ -84,21 +86,62 @@ QString dateOfManufacture(const VehicleModel &vehicle, const QString &none) {
     return none;
 }
 
+// The history's text cells: their text starts where the heading's does (8 pixels in).
+class HistoryTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Added to each side, beyond the style's own margin.
+    static constexpr int inset = 5;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(2 * inset, 0);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        // The row's background (a selected row's band) across the whole cell, then the text.
+        QStyleOptionViewItem whole(option);
+        initStyleOption(&whole, index);
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &whole, painter, view);
+        QStyleOptionViewItem inner(option);
+        inner.rect.adjust(inset, 0, -inset, 0);
+        QStyledItemDelegate::paint(painter, inner, index);
+    }
+};
+
 // The "Status" cell: a small green "Done" or orange "Pending" chip.
 class StatusChipDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int cellMargin = 8;
+
+    static QFont chipFont(const QFont &base) {
+        QFont font = base;
+        font.setPixelSize(AppTheme::chipTextPx);
+        font.setBold(true);
+        return font;
+    }
+
+    // The chip with its margins on both sides: the column is never narrower.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        const QFontMetrics metrics(chipFont(option.font));
+        return QSize(metrics.horizontalAdvance(index.data().toString()) + 16 + 2 * cellMargin,
+                     metrics.height() + 6);
+    }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
         const QString text = index.data().toString();
         const bool done = text == QLatin1String("Done");
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        QFont font = option.font;
-        font.setPixelSize(AppTheme::chipTextPx);
-        font.setBold(true);
+        const QFont font = chipFont(option.font);
         const QFontMetrics metrics(font);
-        const QRect chip(option.rect.left() + 8,
+        const QRect chip(option.rect.left() + cellMargin,
                          option.rect.center().y() - metrics.height() / 2 - 3,
                          metrics.horizontalAdvance(text) + 16, metrics.height() + 6);
         painter->setPen(Qt::NoPen);
@@ -424,11 +467,21 @@ QWidget *VehicleDetailScreen::buildMaintenanceTab(const VehicleDetailDataModel &
     table->setItemDelegateForColumn(statusColumn, new StatusChipDelegate(table));
     table->setRowHeight(40);
     table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: 600; }")
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: 600;"
+                       " padding: 0 8px; }")
             .arg(AppTheme::historyHeading.name(), AppTheme::appBarForeground.name()));
-    table->horizontalHeader()->setMinimumSectionSize(90);
-    table->resizeColumnsToContents();
-    // The table is as tall as its rows: the tab scrolls down, the table sideways.
+    // The columns share the panel's width: the short ones as wide as their texts, the title the
+    // rest, cut with an ellipsis; the status chip always whole. Only a panel too narrow for even
+    // that scrolls the table sideways.
+    table->setItemDelegate(new HistoryTextDelegate(table));
+    QHeaderView *header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(48);
+    table->setTextElideMode(Qt::ElideRight);
+    for (int c = 0; c < model->columnCount(); ++c)
+        header->setSectionResizeMode(c, c == titleColumn ? QHeaderView::Stretch
+                                                         : QHeaderView::ResizeToContents);
+    // The table is as tall as its rows: the tab scrolls down.
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + 40 * int(rows.size()) +
                           2 * table->frameWidth() + 20);
