@@ -17,6 +17,7 @@
 #include "ui/providers.h"
 #include "ui/record_list_view.h"
 #include "ui/record_table_view.h"
+#include "ui/snack_bar_host.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_widget.h"
 
@@ -132,8 +133,11 @@ void ScreenTour::capture(const QString &name) {
 }
 
 void ScreenTour::closeOverlays() {
-    if (m_window)
-        OverlayHost::of(m_window)->closeAll();
+    if (!m_window)
+        return;
+    OverlayHost::of(m_window)->closeAll();
+    // A message left by the last action would otherwise cover the pictures that follow.
+    SnackBarHost::of(m_window)->hideCurrent();
 }
 
 RootLayout *ScreenTour::shell() const {
