@@ -2,6 +2,7 @@
 #include "plugins/lazy_printing.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "ui/http_transport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -117,7 +118,8 @@ private slots:
                                  runTask(store.remove(QStringLiteral("auth_api_token"))));
     }
 
-    // A module that cannot be loaded is a keyring that cannot be reached, and a print that fails.
+    // A module that cannot be loaded is a keyring that cannot be reached, a print that fails, and
+    // a request that fails locally with the reason.
     void aMissingModuleFailsEachCall() {
         EnvironmentScope environment;
         environment.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
@@ -127,6 +129,16 @@ private slots:
         LazyPrinting printing(QStringLiteral("kestrove_no_such_module"));
         QCOMPARE(runTask(printing.printPdf("%PDF-1.4", QStringLiteral("Invoice"))), false);
         QCOMPARE(runTask(printing.shareFile("a,b\n", QStringLiteral("report.csv"))), false);
+        const std::unique_ptr<HttpTransport> transport =
+            HttpTransport::make(QStringLiteral("kestrove_no_such_module"));
+        HttpCall call;
+        call.url = QUrl(QStringLiteral("http://127.0.0.1:9/auth/me"));
+        const HttpAnswer answer = runTask(transport->send(call));
+        QCOMPARE(answer.failure, HttpFailure::Local);
+        QVERIFY(!answer.status);
+        QVERIFY2(answer.errorString.startsWith(
+                     QStringLiteral("The network module could not be loaded: ")),
+                 qPrintable(answer.errorString));
     }
 
     // Sharing loads the printing module on first use and saves the bytes where the user chose.
@@ -149,8 +161,9 @@ private slots:
     }
 
     // At its first frame the program has loaded neither Qt PrintSupport nor the keychain library
-    // (nor their modules): without a bus it does not even look for a keyring.
-    void theFirstFrameLoadsNeitherPrintingNorKeychain() {
+    // nor Qt Network (nor their modules): without a bus it does not even look for a keyring, and
+    // the login page sends nothing before the user signs in.
+    void theFirstFrameLoadsNeitherPrintingNorKeychainNorNetwork() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), m_home.path());
@@ -174,8 +187,9 @@ private slots:
         QVERIFY2(output.contains("first-frame"),
                  qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
         QVERIFY(libraries.contains(QStringLiteral("libQt6Widgets")));
-        for (const char *library : {"libQt6PrintSupport", "libqt6keychain", "libkestrove_printing",
-                                    "libkestrove_keychain"})
+        for (const char *library :
+             {"libQt6PrintSupport", "libqt6keychain", "libkestrove_printing",
+              "libkestrove_keychain", "libQt6Network", "libkestrove_network", "libgssapi_krb5"})
             QVERIFY2(!libraries.contains(QLatin1String(library)), library);
     }
 };
