@@ -203,9 +203,11 @@ QWidget *buildAppChild(QWidget *parent) {
                                                    : QStringLiteral("false"));
     qCDebug(lcShell).noquote() << QStringLiteral("Startup Route decided: ") + route;
     qCDebug(lcShell).noquote() << QString(29, QLatin1Char('-'));
-    // Made inside the provider root, so that its first page finds the holders while being built.
-    auto *app = new BrindlecottApp(route, parent);
-    return new WindowControlsOverlay(app, parent);
+    // Made inside the provider root, so that its first page finds the holders while being built,
+    // and inside the overlay, so that the page is styled once, in the place where it is shown.
+    auto *overlay = new WindowControlsOverlay(nullptr, parent);
+    overlay->setChild(new BrindlecottApp(route, overlay));
+    return overlay;
 }
 
 BrindlecottApp::BrindlecottApp(const QString &initialRoute, QWidget *parent)

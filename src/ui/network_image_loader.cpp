@@ -1,16 +1,15 @@
 #include "ui/network_image_loader.h"
 
+#include "ui/http_transport.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
 
 namespace {
-constexpr int transferTimeoutMs = 30000;
+constexpr std::chrono::milliseconds transferTimeout{30000};
 
 int costOf(const QImage &image) {
     return qMax(1, int(image.sizeInBytes() / 1024));
@@ -27,8 +26,9 @@ NetworkImageLoader &NetworkImageLoader::instance() {
 
 NetworkImageLoader::NetworkImageLoader(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
     , m_cache(32 * 1024) {}
+
+NetworkImageLoader::~NetworkImageLoader() = default;
 
 bool NetworkImageLoader::isNetworkAddress(const QString &address) {
     const QUrl url(address, QUrl::StrictMode);
@@ -46,30 +46,31 @@ QImage NetworkImageLoader::cached(const QString &address) {
 void NetworkImageLoader::load(const QString &address) {
     if (!isNetworkAddress(address) || m_cache.contains(address) || m_pending.contains(address))
         return;
-    QNetworkRequest request{QUrl(address)};
-    request.setTransferTimeout(transferTimeoutMs);
-    // Plain picture requests: no token and no credentials of any kind.
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setRawHeader("Accept", "image/*");
-    QNetworkReply *reply = m_network->get(request);
-    m_pending.insert(address, reply);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply](qint64 received, qint64) {
-        if (m_maxBytes > 0 && received > m_maxBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, address] { onFinished(reply, address); });
+    m_pending.insert(address);
+    fetch(address);
 }
 
-void NetworkImageLoader::onFinished(QNetworkReply *reply, const QString &address) {
-    reply->deleteLater();
+QCoro::Task<> NetworkImageLoader::fetch(QString address) {
+    QPointer<NetworkImageLoader> self(this);
+    if (!m_transport)
+        m_transport = HttpTransport::make();
+    HttpCall call;
+    call.url = QUrl(address);
+    call.headers = {{"Accept", "image/*"}};
+    call.transferTimeout = transferTimeout;
+    call.maxBytes = m_maxBytes;
+    call.followRedirects = true;
+    // Plain picture requests: no token and no credentials of any kind.
+    call.anonymous = true;
+    const HttpAnswer answer = co_await m_transport->send(std::move(call));
+    if (!self)
+        co_return;
     m_pending.remove(address);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = answer.status.value_or(0);
     QImage image;
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
-        image = decode(reply->readAll());
+    if (!answer.limitExpired && !answer.oversized && answer.failure == HttpFailure::None &&
+        status >= 200 && status < 300)
+        image = decode(answer.body);
     if (!image.isNull())
         m_cache.insert(address, new QImage(image), costOf(image));
     emit finished(address, image);

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QCache>
-#include <QHash>
+#include <QCoroTask>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <memory>
 
-// Fetches pictures over http and https for NetworkImageView with a network manager of its own
+class HttpTransport;
+
+// Fetches pictures over http and https for NetworkImageView with a transport of its own
 // (the REST client's token and headers never go to picture hosts), decodes them and keeps the
 // decoded pictures of the process in a small cache by address. Several views asking for the
 // same address share one request.
@@ -33,7 +35,6 @@ public:
 
     // Pictures larger than this are not accepted (20 MB unless told otherwise).
     void setMaximumDownloadBytes(qint64 bytes) { m_maxBytes = bytes; }
-    QNetworkAccessManager *networkAccessManager() const { return m_network; }
 
     // Decodes bytes as a picture no larger than maxSide pixels on its longer side.
     static QImage decode(const QByteArray &bytes, int maxSide = 2048);
@@ -46,10 +47,11 @@ signals:
 
 private:
     explicit NetworkImageLoader(QObject *parent);
-    void onFinished(QNetworkReply *reply, const QString &address);
+    ~NetworkImageLoader() override;
+    QCoro::Task<> fetch(QString address);
 
-    QNetworkAccessManager *m_network = nullptr;
+    std::unique_ptr<HttpTransport> m_transport; // made on the first fetch
     QCache<QString, QImage> m_cache;
-    QHash<QString, QNetworkReply *> m_pending;
+    QSet<QString> m_pending;
     qint64 m_maxBytes = 20 * 1024 * 1024;
 };

@@ -2,13 +2,16 @@
 #include "plugins/lazy_printing.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "ui/http_transport.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,7 +120,8 @@ private slots:
                                  runTask(store.remove(QStringLiteral("auth_api_token"))));
     }
 
-    // A module that cannot be loaded is a keyring that cannot be reached, and a print that fails.
+    // A module that cannot be loaded is a keyring that cannot be reached, a print that fails, and
+    // a request that fails locally with the reason.
     void aMissingModuleFailsEachCall() {
         EnvironmentScope environment;
         environment.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
@@ -127,6 +131,16 @@ private slots:
         LazyPrinting printing(QStringLiteral("kestrove_no_such_module"));
         QCOMPARE(runTask(printing.printPdf("%PDF-1.4", QStringLiteral("Invoice"))), false);
         QCOMPARE(runTask(printing.shareFile("a,b\n", QStringLiteral("report.csv"))), false);
+        const std::unique_ptr<HttpTransport> transport =
+            HttpTransport::make(QStringLiteral("kestrove_no_such_module"));
+        HttpCall call;
+        call.url = QUrl(QStringLiteral("http://127.0.0.1:9/auth/me"));
+        const HttpAnswer answer = runTask(transport->send(call));
+        QCOMPARE(answer.failure, HttpFailure::Local);
+        QVERIFY(!answer.status);
+        QVERIFY2(answer.errorString.startsWith(
+                     QStringLiteral("The network module could not be loaded: ")),
+                 qPrintable(answer.errorString));
     }
 
     // Sharing loads the printing module on first use and saves the bytes where the user chose.
@@ -149,8 +163,70 @@ private slots:
     }
 
     // At its first frame the program has loaded neither Qt PrintSupport nor the keychain library
-    // (nor their modules): without a bus it does not even look for a keyring.
-    void theFirstFrameLoadsNeitherPrintingNorKeychain() {
+    // nor Qt Network (nor their modules): without a bus it does not even look for a keyring, and
+    // the login page sends nothing before the user signs in.
+    void theFirstFrameLoadsNeitherPrintingNorKeychainNorNetwork() {
+        const FirstFrame frame = runToFirstFrame({});
+        QVERIFY2(frame.reached, qPrintable(frame.errors));
+        QVERIFY(frame.libraries.contains(QStringLiteral("libQt6Widgets")));
+        for (const char *library :
+             {"libQt6PrintSupport", "libqt6keychain", "libkestrove_printing",
+              "libkestrove_keychain", "libQt6Network", "libkestrove_network", "libgssapi_krb5"})
+            QVERIFY2(!frame.libraries.contains(QLatin1String(library)), library);
+    }
+
+    // On a session bus where no keyring runs or can be started, the program does not load the
+    // keychain library to learn that none answers; where one is there, it asks it.
+    void onABusTheKeychainLoadsOnlyWhenAKeyringIsThere_data() {
+        QTest::addColumn<QString>("keyring");
+        QTest::addColumn<bool>("keychainLoaded");
+        QTest::newRow("no keyring") << QString() << false;
+        QTest::newRow("KWallet running") << QStringLiteral("org.kde.kwalletd5") << true;
+        QTest::newRow("Secret Service running")
+            << QStringLiteral("org.freedesktop.secrets") << true;
+    }
+    void onABusTheKeychainLoadsOnlyWhenAKeyringIsThere() {
+        QFETCH(QString, keyring);
+        QFETCH(bool, keychainLoaded);
+        const QString daemonPath = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemonPath.isEmpty())
+            QSKIP("dbus-daemon is not installed");
+        QProcess daemon;
+        daemon.start(daemonPath, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                  QStringLiteral("--print-address=1")});
+        QVERIFY(daemon.waitForStarted(5000));
+        while (!daemon.canReadLine() && daemon.waitForReadyRead(5000)) {
+        }
+        const QString address = QString::fromLocal8Bit(daemon.readLine()).trimmed();
+        QVERIFY(!address.isEmpty());
+        const QString connectionName = QStringLiteral("keyring-") + QTest::currentDataTag();
+        {
+            QDBusConnection holder = QDBusConnection::connectToBus(address, connectionName);
+            QVERIFY(holder.isConnected());
+            if (!keyring.isEmpty())
+                QVERIFY(holder.registerService(keyring));
+
+            const FirstFrame frame = runToFirstFrame(address);
+            QVERIFY2(frame.reached, qPrintable(frame.errors));
+            QCOMPARE(frame.libraries.contains(QLatin1String("libqt6keychain")), keychainLoaded);
+            if (!keychainLoaded)
+                QVERIFY2(frame.errors.contains(QLatin1String("No keyring answered")),
+                         qPrintable(frame.errors));
+        }
+        QDBusConnection::disconnectFromBus(connectionName);
+        daemon.terminate();
+        daemon.waitForFinished(3000);
+    }
+
+private:
+    struct FirstFrame {
+        bool reached = false;
+        QString libraries; // what the program had loaded at its first frame
+        QString errors;
+    };
+
+    // Runs the program until its first frame, with the given session bus or none.
+    FirstFrame runToFirstFrame(const QString &busAddress) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), m_home.path());
@@ -158,25 +234,29 @@ private slots:
                            m_home.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        if (!busAddress.isEmpty())
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
         environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kestrove.*=true"));
         environment.insert(QStringLiteral("KESTROVE_REPORT_FIRST_FRAME"),
                            QStringLiteral("loginScreen"));
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kestrove"));
-        QVERIFY2(process.waitForStarted(5000), qPrintable(process.errorString()));
+        FirstFrame frame;
+        if (!process.waitForStarted(5000)) {
+            frame.errors = process.errorString();
+            return frame;
+        }
         QByteArray output;
         while (!output.contains("first-frame") && process.waitForReadyRead(30000))
             output += process.readAllStandardOutput();
-        const QString libraries = loadedLibraries(process.processId());
+        frame.libraries = loadedLibraries(process.processId());
+        frame.reached = output.contains("first-frame");
         process.kill();
         process.waitForFinished(5000);
-        QVERIFY2(output.contains("first-frame"),
-                 qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
-        QVERIFY(libraries.contains(QStringLiteral("libQt6Widgets")));
-        for (const char *library : {"libQt6PrintSupport", "libqt6keychain", "libkestrove_printing",
-                                    "libkestrove_keychain"})
-            QVERIFY2(!libraries.contains(QLatin1String(library)), library);
+        frame.errors = QString::fromLocal8Bit(process.readAllStandardError());
+        return frame;
     }
 };
 KESTROVE_TEST(LazyPluginsTest)

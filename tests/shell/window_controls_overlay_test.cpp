@@ -14,21 +14,29 @@
 namespace {
 
 // A window whose whole content is the overlay around a page with a button in its top 30 pixels
-// and another one further down.
+// and another one further down. The page is handed to the overlay, or built inside it and then
+// set as its child, as the application does.
+enum class PageBuilt { Outside, Inside };
+
 struct OverlayWindow {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QWidget *page = nullptr;
     QPushButton *topButton = nullptr;
     WindowControlsOverlay *overlay = nullptr;
 
-    OverlayWindow() {
+    explicit OverlayWindow(PageBuilt built = PageBuilt::Outside) {
         window->setObjectName(QStringLiteral("testWindow"));
-        page = new QWidget;
+        if (built == PageBuilt::Inside)
+            overlay = new WindowControlsOverlay(nullptr, window.get());
+        page = new QWidget(overlay);
         page->setObjectName(QStringLiteral("page"));
         topButton = new QPushButton(QStringLiteral("Top"), page);
         topButton->setObjectName(QStringLiteral("pageTopButton"));
         topButton->setGeometry(20, 4, 160, 24);
-        overlay = new WindowControlsOverlay(page, window.get());
+        if (built == PageBuilt::Inside)
+            overlay->setChild(page);
+        else
+            overlay = new WindowControlsOverlay(page, window.get());
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(overlay);
@@ -50,13 +58,23 @@ struct OverlayWindow {
 
 } // namespace
 
+Q_DECLARE_METATYPE(PageBuilt)
+
 class WindowControlsOverlayTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void theBarStartsHiddenAndTheStripLetsClicksThrough_data() {
+        QTest::addColumn<PageBuilt>("built");
+        QTest::newRow("page handed over") << PageBuilt::Outside;
+        QTest::newRow("page built inside") << PageBuilt::Inside;
+    }
+
     void theBarStartsHiddenAndTheStripLetsClicksThrough() {
+        QFETCH(PageBuilt, built);
         TestApp app;
-        OverlayWindow w;
+        OverlayWindow w(built);
+        QCOMPARE(w.overlay->child(), w.page);
         QVERIFY(!w.overlay->isBarVisible());
         QVERIFY(w.overlay->bar()->isHidden());
         QCOMPARE(w.overlay->barTop(), -40);
@@ -71,9 +89,14 @@ private slots:
         QCOMPARE(clicked.count(), 1);
     }
 
+    void thePointerOnTheStripSlidesTheBarDown_data() {
+        theBarStartsHiddenAndTheStripLetsClicksThrough_data();
+    }
+
     void thePointerOnTheStripSlidesTheBarDown() {
+        QFETCH(PageBuilt, built);
         TestApp app;
-        OverlayWindow w;
+        OverlayWindow w(built);
         w.pointTo(QPoint(400, 300));
         QVERIFY(!w.overlay->isBarVisible());
 

@@ -67,7 +67,7 @@ WindowControlsOverlay::WindowControlsOverlay(QWidget *child, QWidget *parent)
     , m_child(child) {
     setObjectName(QStringLiteral("windowControlsOverlay"));
     setLayoutDirection(Qt::LeftToRight);
-    if (m_child)
+    if (m_child && m_child->parentWidget() != this)
         m_child->setParent(this);
 
     m_strip = new QWidget(this);
@@ -189,6 +189,13 @@ void WindowControlsOverlay::setBarVisible(bool visible) {
 void WindowControlsOverlay::setBarTop(int top) {
     m_barTop = top;
     m_bar->setGeometry(0, m_barTop, width(), barHeight);
+}
+
+void WindowControlsOverlay::setChild(QWidget *child) {
+    m_child = child;
+    if (m_child && m_child->parentWidget() != this)
+        m_child->setParent(this);
+    layOut();
 }
 
 void WindowControlsOverlay::layOut() {

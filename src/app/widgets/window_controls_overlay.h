@@ -30,6 +30,9 @@ public:
     ~WindowControlsOverlay() override;
 
     QWidget *child() const { return m_child; }
+    // Takes `child` over in place of the current one. A child built with the overlay as its parent
+    // is styled once, where it is shown, rather than again when it is moved in.
+    void setChild(QWidget *child);
     bool isBarVisible() const { return m_barVisible; }
     // The bar's top edge now: 0 when fully shown, -barHeight when fully hidden.
     int barTop() const { return m_barTop; }

@@ -2,19 +2,14 @@
 
 #include "core/api_base.h"
 #include "core/utils/json_reader.h"
-#include "services/api/single_send_body.h"
 #include "services/storage/storage_service.h"
+#include "ui/http_transport.h"
 
-#include <QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QStringDecoder>
-#include <QTimer>
 
 #include <memory>
 #include <string_view>
@@ -84,97 +79,6 @@ MultipartFile MultipartFile::fromPath(const QString &field, const QString &path)
 }
 
 namespace {
-
-// How local failures of the network stack reach the caller. Errors not listed here are answers of
-// the server (an HTTP status with a body) and are decoded by the envelope rules instead.
-struct LocalFailure {
-    QNetworkReply::NetworkError error;
-    int statusCode; // 0 no network, 408 time-out, 500 anything else
-};
-constexpr LocalFailure kLocalFailures[] = {
-    // The operating system's socket failures: no network, no such host, refused or reset.
-    {QNetworkReply::ConnectionRefusedError, 0},
-    {QNetworkReply::HostNotFoundError, 0},
-    {QNetworkReply::RemoteHostClosedError, 0}, // 500 once the answer has begun, see below
-    // Closed before any answer, and a write is never sent a second time (SingleSendBody).
-    {QNetworkReply::ContentReSendError, 0},
-    {QNetworkReply::TemporaryNetworkFailureError, 0},
-    {QNetworkReply::NetworkSessionFailedError, 0},
-    {QNetworkReply::BackgroundRequestNotAllowedError, 0},
-    {QNetworkReply::UnknownNetworkError, 0},
-    {QNetworkReply::ProxyConnectionRefusedError, 0},
-    {QNetworkReply::ProxyConnectionClosedError, 0},
-    {QNetworkReply::ProxyNotFoundError, 0},
-    // The network stack's own time-outs.
-    {QNetworkReply::TimeoutError, 408},
-    {QNetworkReply::ProxyTimeoutError, 408},
-    // Everything else that is not an answer of the server.
-    {QNetworkReply::SslHandshakeFailedError, 500},
-    {QNetworkReply::OperationCanceledError, 500},
-    {QNetworkReply::TooManyRedirectsError, 500},
-    {QNetworkReply::InsecureRedirectError, 500},
-    {QNetworkReply::ProtocolUnknownError, 500},
-    {QNetworkReply::ProtocolFailure, 500},
-    {QNetworkReply::UnknownProxyError, 500},
-};
-
-const LocalFailure *localFailureOf(QNetworkReply::NetworkError error) {
-    for (const LocalFailure &failure : kLocalFailures) {
-        if (failure.error == error)
-            return &failure;
-    }
-    return nullptr;
-}
-
-// Settles once: when the reply finishes, or when the limit runs out first. With limitUntilHeaders
-// the limit stops as soon as the status and headers have arrived. An answer that announces or
-// grows beyond maxBytes is aborted at once, so that its body never fills the memory.
-class ReplyWaiter : public QObject {
-    Q_OBJECT
-public:
-    ReplyWaiter(QNetworkReply *reply, std::chrono::milliseconds limit, bool limitUntilHeaders,
-                qint64 maxBytes) {
-        m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, [this] { settle(false); });
-        connect(reply, &QNetworkReply::finished, this, [this] { settle(true); });
-        if (limitUntilHeaders) {
-            connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-                if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-                    m_timer.stop();
-            });
-        }
-        connect(reply, &QNetworkReply::downloadProgress, this,
-                [this, reply, maxBytes](qint64 received, qint64 total) {
-                    if (m_done || (received <= maxBytes && total <= maxBytes))
-                        return;
-                    m_oversized = true;
-                    reply->abort(); // finishes the reply, which settles this
-                });
-        m_timer.start(limit);
-    }
-
-    bool oversized() const { return m_oversized; }
-
-signals:
-    void settled(bool finished);
-
-private:
-    void settle(bool finished) {
-        if (m_done)
-            return;
-        m_done = true;
-        m_timer.stop();
-        emit settled(finished);
-    }
-
-    QTimer m_timer;
-    bool m_done = false;
-    bool m_oversized = false;
-};
-
-struct DeleteLater {
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
 
 QString decodeBody(const QByteArray &body, const QByteArray &contentType, bool *ok) {
     *ok = true;
@@ -271,7 +175,8 @@ bool isFollowedRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Raised by ApiClient::await for a redirect on the request's own origin, for exchange to follow.
+// Raised by ApiClient::_processResponse for a redirect on the request's own origin, for exchange to
+// follow.
 struct RedirectRequested {
     QUrl target;
     int status;
@@ -330,18 +235,15 @@ MultipartBody encodeMultipart(const MultipartFields &fields, const QList<Multipa
     return {boundary, data};
 }
 
-// Sends a write so that it reaches the server at most once: when the connection closes before
-// any answer, Qt's HTTP/1.1 connection would send it again, but cannot rewind this body and fails
-// the reply instead. Writes keep to HTTP/1.1, where this is what Qt does.
-QNetworkReply *sendWrite(QNetworkAccessManager *network, QNetworkRequest request,
-                         const QByteArray &verb, QByteArray payload) {
-    request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    auto *body = new SingleSendBody(std::move(payload));
-    QNetworkReply *reply = network->sendCustomRequest(request, verb, body);
-    body->setParent(reply);
-    return reply;
+void setHeader(QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &name,
+               const QByteArray &value) {
+    for (auto &header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            header.second = value;
+            return;
+        }
+    }
+    headers.append({name, value});
 }
 
 bool isFalse(const Json &value) {
@@ -375,10 +277,15 @@ ApiClient &ApiClient::instance() {
 }
 
 ApiClient::ApiClient()
-    : m_network(new QNetworkAccessManager(this))
-    , m_apiBase(builtInApiBase()) {
-    // Redirects are followed by exchange, which checks each one.
-    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    : m_apiBase(builtInApiBase()) {}
+
+ApiClient::~ApiClient() = default;
+
+HttpTransport &ApiClient::transport() {
+    // Made on the first request: nothing of the network is loaded before one is sent.
+    if (!m_transport)
+        m_transport = HttpTransport::make();
+    return *m_transport;
 }
 
 QUrl ApiClient::_buildUri(const QString &path, const Json &queryParams) const {
@@ -441,43 +348,40 @@ QCoro::Task<Json> ApiClient::deleteRequest(QString path) {
 
 QCoro::Task<Json> ApiClient::send(QByteArray verb, QString path, Json queryParams,
                                   std::optional<Json> body, bool withToken) {
-    QNetworkRequest request;
-    QByteArray payload;
+    HttpCall call;
+    call.verb = std::move(verb);
     try {
-        const QUrl url = _buildUri(path, queryParams);
-        request.setUrl(url);
-        const auto headers = co_await _headers(url, withToken);
-        for (const auto &[name, value] : headers)
-            request.setRawHeader(name, value);
+        call.url = _buildUri(path, queryParams);
+        call.headers = co_await _headers(call.url, withToken);
         if (body)
-            payload = QByteArray::fromStdString(body->dump());
+            call.payload = QByteArray::fromStdString(body->dump());
     } catch (const std::exception &error) {
         throw ApiException(QString::fromUtf8(error.what()), 500);
     }
 
-    co_return co_await exchange(m_network, std::move(request), std::move(verb), std::move(payload),
-                                false);
+    co_return co_await exchange(std::move(call));
 }
 
-QCoro::Task<Json> ApiClient::exchange(QNetworkAccessManager *network, QNetworkRequest request,
-                                      QByteArray verb, QByteArray payload, bool limitUntilHeaders) {
+QCoro::Task<Json> ApiClient::exchange(HttpCall call) {
+    // Redirects are followed here, each one checked.
+    call.followRedirects = false;
     for (int hop = 0;; ++hop) {
-        // A read may be sent again when a kept-alive connection turns out closed; a write never.
-        QNetworkReply *reply =
-            verb == "GET" ? network->get(request) : sendWrite(network, request, verb, payload);
+        call.limit = m_timeout;
+        call.maxBytes = m_maxAnswerSize;
+        const HttpAnswer answer = co_await transport().send(call);
         try {
-            co_return co_await await(reply, limitUntilHeaders);
+            co_return _processResponse(answer);
         } catch (const RedirectRequested &redirect) {
             if (hop >= kMaxRedirects)
                 throw ApiException(tooManyRedirectsMessage, 500);
-            request.setUrl(redirect.target);
+            call.url = redirect.target;
             // As browsers do: 303 asks for a GET, and so do 301 and 302 after a POST; 307 and 308
             // send the same request again.
             if (redirect.status == 303 ||
-                (verb == "POST" && (redirect.status == 301 || redirect.status == 302))) {
-                verb = "GET";
-                payload.clear();
-                request.setRawHeader("Content-Type", "application/json");
+                (call.verb == "POST" && (redirect.status == 301 || redirect.status == 302))) {
+                call.verb = "GET";
+                call.payload.clear();
+                setHeader(call.headers, "Content-Type", "application/json");
             }
         }
     }
@@ -485,82 +389,69 @@ QCoro::Task<Json> ApiClient::exchange(QNetworkAccessManager *network, QNetworkRe
 
 QCoro::Task<Json> ApiClient::multipartRequest(QString path, MultipartFields fields,
                                               QList<MultipartFile> files) {
-    QNetworkRequest request;
+    HttpCall call;
+    call.verb = "POST";
     try {
-        const QUrl url = _buildUri(path, Json());
-        request.setUrl(url);
-        const auto headers = co_await _headers(url, true);
+        call.url = _buildUri(path, Json());
+        const auto headers = co_await _headers(call.url, true);
         for (const auto &[name, value] : headers) {
             if (name != "Content-Type") // the multipart encoder sets its own, with the boundary
-                request.setRawHeader(name, value);
+                call.headers.append({name, value});
         }
     } catch (const std::exception &error) {
         throw ApiException(QString::fromUtf8(error.what()), 500);
     }
 
     MultipartBody body = encodeMultipart(fields, files);
-    request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + body.boundary);
-
-    // A connection of its own, closed once the answer has been read.
-    const std::unique_ptr<QNetworkAccessManager, DeleteLater> connection(
-        new QNetworkAccessManager());
-    connection->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    co_return co_await exchange(connection.get(), std::move(request), "POST", std::move(body.data),
-                                true);
+    call.headers.append({"Content-Type", "multipart/form-data; boundary=" + body.boundary});
+    call.payload = std::move(body.data);
+    call.ownConnection = true;
+    call.limitUntilHeaders = true;
+    co_return co_await exchange(std::move(call));
 }
 
-QCoro::Task<Json> ApiClient::await(QNetworkReply *reply, bool limitUntilHeaders) {
-    ReplyWaiter waiter(reply, m_timeout, limitUntilHeaders, m_maxAnswerSize);
-    const bool finished = co_await qCoro(&waiter, &ReplyWaiter::settled);
-    const std::unique_ptr<QNetworkReply, DeleteLater> owner(reply);
-    if (!finished) {
-        // Nothing more of the answer is read once the limit has run out.
-        reply->abort();
+Json ApiClient::_processResponse(const HttpAnswer &answer) const {
+    if (answer.limitExpired)
         throw ApiException(timeoutMessage, 408);
-    }
-
-    if (waiter.oversized()) {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        throw ApiException(invalidResponseMessage, status.isValid() ? status.toInt() : 500);
-    }
+    if (answer.oversized)
+        throw ApiException(invalidResponseMessage, answer.status.value_or(500));
     // No request follows a redirect off its own scheme, host and port (https to http included):
     // a login would carry its password there, and the other host's answer could hand over a
-    // token of its own. Qt fails a 307 or 308 to a write with ContentReSendError, as it cannot
-    // rewind the body; it is still the server's answer, and exchange sends the body anew.
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool redirected = reply->error() == QNetworkReply::NoError ||
-                            reply->error() == QNetworkReply::ContentReSendError;
-    if (redirected && isFollowedRedirect(status) && reply->hasRawHeader("Location")) {
-        const QUrl target = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
-        if (!target.isValid() || !sameOrigin(target, reply->url()))
+    // token of its own. Qt fails a 307 or 308 to a write as it cannot rewind the body; it is
+    // still the server's answer, and exchange sends the body anew.
+    const int status = answer.status.value_or(0);
+    const bool redirected =
+        answer.failure == HttpFailure::None || answer.failure == HttpFailure::ResendRefused;
+    if (redirected && isFollowedRedirect(status) && answer.location) {
+        const QUrl target = answer.url.resolved(QUrl::fromEncoded(*answer.location));
+        if (!target.isValid() || !sameOrigin(target, answer.url))
             throw ApiException(redirectRefusedMessage, 500);
         throw RedirectRequested{target, status};
     }
-    if (const LocalFailure *failure = localFailureOf(reply->error())) {
-        const bool answerBegun =
-            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        if (failure->statusCode == 0 && reply->error() == QNetworkReply::RemoteHostClosedError &&
-            answerBegun)
-            throw ApiException(reply->errorString(), 500); // closed in mid-answer
-        if (failure->statusCode == 0)
-            throw ApiException(noNetworkMessage, 0);
-        if (failure->statusCode == 408)
-            throw ApiException(timeoutMessage, 408);
-        throw ApiException(reply->errorString(), failure->statusCode);
+    switch (answer.failure) {
+    case HttpFailure::None:
+    case HttpFailure::ServerAnswer:
+        break;
+    case HttpFailure::HostClosed:
+        if (answer.status) // closed in mid-answer
+            throw ApiException(answer.errorString, 500);
+        throw ApiException(noNetworkMessage, 0);
+    case HttpFailure::ResendRefused:
+    case HttpFailure::NoNetwork:
+        throw ApiException(noNetworkMessage, 0);
+    case HttpFailure::TimedOut:
+        throw ApiException(timeoutMessage, 408);
+    case HttpFailure::Local:
+        throw ApiException(answer.errorString, 500);
     }
-    co_return _processResponse(reply);
-}
 
-Json ApiClient::_processResponse(QNetworkReply *reply) const {
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid())
-        throw ApiException(reply->errorString(), 500);
-    const int status = statusAttribute.toInt();
-    const DecodedBody body = decodeJson(reply->readAll(), reply->rawHeader("Content-Type"));
-    const bool success = status >= 200 && status <= 299;
+    if (!answer.status)
+        throw ApiException(answer.errorString, 500);
+    const DecodedBody body = decodeJson(answer.body, answer.contentType);
+    const bool success = *answer.status >= 200 && *answer.status <= 299;
     // A success that is not JSON is no success: a proxy or a captive portal answered instead.
     if (body.tooDeep || (success && !body.readable))
-        throw ApiException(invalidResponseMessage, status);
+        throw ApiException(invalidResponseMessage, *answer.status);
     const Json &decoded = body.value;
 
     if (success) {
@@ -574,7 +465,5 @@ Json ApiClient::_processResponse(QNetworkReply *reply) const {
         if (flag == decoded.end() || !isFalse(*flag))
             return decoded;
     }
-    throw ApiException(messageOf(decoded), status);
+    throw ApiException(messageOf(decoded), *answer.status);
 }
-
-#include "api_client.moc"

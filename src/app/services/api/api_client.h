@@ -11,12 +11,13 @@
 #include <QUrl>
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
+class HttpTransport;
+struct HttpAnswer;
+struct HttpCall;
 
 // The REST layer's only failure: what the screens show and a status code (0 no network, 408 the
 // time-out expired, 500 another local failure, else the HTTP status of the answer).
@@ -93,20 +94,22 @@ public:
 
 private:
     ApiClient();
+    ~ApiClient() override;
 
     QUrl _buildUri(const QString &path, const Json &queryParams) const;
     QCoro::Task<QList<QPair<QByteArray, QByteArray>>> _headers(QUrl url, bool withToken);
-    Json _processResponse(QNetworkReply *reply) const;
+    // The answer decoded by the envelope rules; throws ApiException, or RedirectRequested for a
+    // redirect that exchange follows.
+    Json _processResponse(const HttpAnswer &answer) const;
 
     QCoro::Task<Json> send(QByteArray verb, QString path, Json queryParams,
                            std::optional<Json> body, bool withToken);
     // Sends the request, following the redirects that stay on its origin.
-    QCoro::Task<Json> exchange(QNetworkAccessManager *network, QNetworkRequest request,
-                               QByteArray verb, QByteArray payload, bool limitUntilHeaders);
-    QCoro::Task<Json> await(QNetworkReply *reply, bool limitUntilHeaders);
+    QCoro::Task<Json> exchange(HttpCall call);
     bool isApiOrigin(const QUrl &url) const;
+    HttpTransport &transport();
 
-    QNetworkAccessManager *m_network;
+    std::unique_ptr<HttpTransport> m_transport;
     QString m_apiBase;
     std::chrono::milliseconds m_timeout{25000};
     qint64 m_maxAnswerSize = defaultMaxAnswerSize;

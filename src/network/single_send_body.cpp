@@ -1,4 +1,4 @@
-#include "services/api/single_send_body.h"
+#include "network/single_send_body.h"
 
 #include <algorithm>
 #include <cstring>

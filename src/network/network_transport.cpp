@@ -1,0 +1,197 @@
+#include "network/network_transport.h"
+
+#include "network/single_send_body.h"
+
+#include <QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// How the network stack's failures reach the sender. Errors not listed here are answers of the
+// server (an HTTP status with a body).
+struct Classified {
+    QNetworkReply::NetworkError error;
+    HttpFailure failure;
+};
+constexpr Classified kFailures[] = {
+    // The operating system's socket failures: no network, no such host, refused or reset.
+    {QNetworkReply::ConnectionRefusedError, HttpFailure::NoNetwork},
+    {QNetworkReply::HostNotFoundError, HttpFailure::NoNetwork},
+    {QNetworkReply::RemoteHostClosedError, HttpFailure::HostClosed},
+    {QNetworkReply::ContentReSendError, HttpFailure::ResendRefused},
+    {QNetworkReply::TemporaryNetworkFailureError, HttpFailure::NoNetwork},
+    {QNetworkReply::NetworkSessionFailedError, HttpFailure::NoNetwork},
+    {QNetworkReply::BackgroundRequestNotAllowedError, HttpFailure::NoNetwork},
+    {QNetworkReply::UnknownNetworkError, HttpFailure::NoNetwork},
+    {QNetworkReply::ProxyConnectionRefusedError, HttpFailure::NoNetwork},
+    {QNetworkReply::ProxyConnectionClosedError, HttpFailure::NoNetwork},
+    {QNetworkReply::ProxyNotFoundError, HttpFailure::NoNetwork},
+    // The network stack's own time-outs.
+    {QNetworkReply::TimeoutError, HttpFailure::TimedOut},
+    {QNetworkReply::ProxyTimeoutError, HttpFailure::TimedOut},
+    // Everything else that is not an answer of the server.
+    {QNetworkReply::SslHandshakeFailedError, HttpFailure::Local},
+    {QNetworkReply::OperationCanceledError, HttpFailure::Local},
+    {QNetworkReply::TooManyRedirectsError, HttpFailure::Local},
+    {QNetworkReply::InsecureRedirectError, HttpFailure::Local},
+    {QNetworkReply::ProtocolUnknownError, HttpFailure::Local},
+    {QNetworkReply::ProtocolFailure, HttpFailure::Local},
+    {QNetworkReply::UnknownProxyError, HttpFailure::Local},
+};
+
+HttpFailure classify(QNetworkReply::NetworkError error) {
+    if (error == QNetworkReply::NoError)
+        return HttpFailure::None;
+    for (const Classified &entry : kFailures) {
+        if (entry.error == error)
+            return entry.failure;
+    }
+    return HttpFailure::ServerAnswer;
+}
+
+// Settles once: when the reply finishes, or when the limit runs out first. With limitUntilHeaders
+// the limit stops as soon as the status and headers have arrived. An answer that announces or
+// grows beyond maxBytes is aborted at once, so that its body never fills the memory.
+class ReplyWaiter : public QObject {
+    Q_OBJECT
+public:
+    ReplyWaiter(QNetworkReply *reply, std::chrono::milliseconds limit, bool limitUntilHeaders,
+                qint64 maxBytes) {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { settle(false); });
+        connect(reply, &QNetworkReply::finished, this, [this] { settle(true); });
+        if (limitUntilHeaders) {
+            connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+                if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+                    m_timer.stop();
+            });
+        }
+        if (maxBytes > 0) {
+            connect(reply, &QNetworkReply::downloadProgress, this,
+                    [this, reply, maxBytes](qint64 received, qint64 total) {
+                        if (m_done || (received <= maxBytes && total <= maxBytes))
+                            return;
+                        m_oversized = true;
+                        reply->abort(); // finishes the reply, which settles this
+                    });
+        }
+        if (limit.count() > 0)
+            m_timer.start(limit);
+    }
+
+    bool oversized() const { return m_oversized; }
+
+signals:
+    void settled(bool finished);
+
+private:
+    void settle(bool finished) {
+        if (m_done)
+            return;
+        m_done = true;
+        m_timer.stop();
+        emit settled(finished);
+    }
+
+    QTimer m_timer;
+    bool m_done = false;
+    bool m_oversized = false;
+};
+
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+// Sends a write so that it reaches the server at most once: when the connection closes before
+// any answer, Qt's HTTP/1.1 connection would send it again, but cannot rewind this body and fails
+// the reply instead. Writes keep to HTTP/1.1, where this is what Qt does.
+QNetworkReply *sendWrite(QNetworkAccessManager *network, QNetworkRequest request,
+                         const QByteArray &verb, QByteArray payload) {
+    request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    auto *body = new SingleSendBody(std::move(payload));
+    QNetworkReply *reply = network->sendCustomRequest(request, verb, body);
+    body->setParent(reply);
+    return reply;
+}
+
+QNetworkRequest requestFor(const HttpCall &call) {
+    QNetworkRequest request(call.url);
+    for (const auto &[name, value] : call.headers)
+        request.setRawHeader(name, value);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         call.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                              : QNetworkRequest::ManualRedirectPolicy);
+    if (call.transferTimeout.count() > 0)
+        request.setTransferTimeout(int(call.transferTimeout.count()));
+    if (call.anonymous) {
+        request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute,
+                             QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    }
+    return request;
+}
+
+} // namespace
+
+NetworkTransport::NetworkTransport() = default;
+
+NetworkTransport::~NetworkTransport() {
+    delete m_network;
+}
+
+QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
+    // A connection of its own is closed once the answer has been read.
+    std::unique_ptr<QNetworkAccessManager, DeleteLater> own;
+    QNetworkAccessManager *network = nullptr;
+    if (call.ownConnection) {
+        own.reset(new QNetworkAccessManager());
+        network = own.get();
+    } else {
+        if (!m_network)
+            m_network = new QNetworkAccessManager();
+        network = m_network;
+    }
+
+    const QNetworkRequest request = requestFor(call);
+    // A read may be sent again when a kept-alive connection turns out closed; a write never.
+    QNetworkReply *reply = call.verb == "GET"
+                               ? network->get(request)
+                               : sendWrite(network, request, call.verb, std::move(call.payload));
+    const std::unique_ptr<QNetworkReply, DeleteLater> owner(reply);
+    ReplyWaiter waiter(reply, call.limit, call.limitUntilHeaders, call.maxBytes);
+    const bool finished = co_await qCoro(&waiter, &ReplyWaiter::settled);
+
+    HttpAnswer answer;
+    answer.url = reply->url();
+    if (!finished) {
+        // Nothing more of the answer is read once the limit has run out.
+        reply->abort();
+        answer.limitExpired = true;
+        co_return answer;
+    }
+    answer.oversized = waiter.oversized();
+    answer.failure = classify(reply->error());
+    answer.errorString = reply->errorString();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        answer.status = status.toInt();
+    if (reply->hasRawHeader("Location"))
+        answer.location = reply->rawHeader("Location");
+    answer.contentType = reply->rawHeader("Content-Type");
+    if (!answer.oversized)
+        answer.body = reply->readAll();
+    co_return answer;
+}
+
+extern "C" Q_DECL_EXPORT HttpTransport *kestroveMakeHttpTransport() {
+    return new NetworkTransport;
+}
+
+#include "network_transport.moc"
