@@ -1,6 +1,7 @@
 #include "providers/vehicle_provider.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
 #include "services/api/vehicle_service.h"
 
 #include <QDateTime>
@@ -12,7 +13,7 @@
 namespace {
 
 void logLine(const char *label, const QString &text) {
-    qDebug().noquote().nospace() << label + text;
+    qCDebug(lcVehicles).noquote().nospace() << label + text;
 }
 
 QString localId(const char *prefix) {

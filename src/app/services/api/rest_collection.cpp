@@ -1,6 +1,7 @@
 #include "services/api/rest_collection.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
 #include "services/api/api_client.h"
 
 #include <QDebug>
@@ -225,7 +226,7 @@ QCoro::Task<QList<Json>> RestCollection::list(Json query, PageSink onPage) const
         const std::optional<bool> paging = morePages(answer, page);
         bool more = paging.value_or(items.size() >= m_perPage) && !items.isEmpty();
         if (more && page >= m_maxPages) {
-            qDebug().noquote()
+            qCDebug(lcApi).noquote()
                 << QStringLiteral("%1: stopped after %2 pages").arg(m_path).arg(m_maxPages);
             more = false;
         }

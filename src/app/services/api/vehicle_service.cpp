@@ -1,6 +1,7 @@
 #include "services/api/vehicle_service.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 #include <memory>
@@ -133,7 +134,8 @@ VehicleService::getVehicles(std::function<void(const QList<VehicleModel> &, bool
     };
     const QList<Json> items = co_await vehicles().list(Json::object(), sink);
     // Only the count: the answer holds owners' names, plates and chassis numbers.
-    qDebug().noquote() << QStringLiteral("VEHICLE API RESPONSE: %1 vehicles").arg(items.size());
+    qCDebug(lcVehicles).noquote()
+        << QStringLiteral("VEHICLE API RESPONSE: %1 vehicles").arg(items.size());
     co_return QList<VehicleModel>(*read);
 }
 
