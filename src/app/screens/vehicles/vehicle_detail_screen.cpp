@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
@@ -483,8 +485,16 @@ QWidget *VehicleDetailScreen::buildMaintenanceTab(const VehicleDetailDataModel &
                                                          : QHeaderView::ResizeToContents);
     // The table is as tall as its rows: the tab scrolls down.
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + 40 * int(rows.size()) +
-                          2 * table->frameWidth() + 20);
+    const int rowsHeight = table->horizontalHeader()->sizeHint().height() + 40 * int(rows.size()) +
+                           2 * table->frameWidth();
+    table->setFixedHeight(rowsHeight);
+    // Room for the sideways scroll bar only while the panel is too narrow for the columns.
+    QObject::connect(table->horizontalScrollBar(), &QScrollBar::rangeChanged, table,
+                     [table, rowsHeight](int, int maximum) {
+                         table->setFixedHeight(
+                             rowsHeight +
+                             (maximum > 0 ? table->horizontalScrollBar()->sizeHint().height() : 0));
+                     });
     column->addWidget(table);
     column->addStretch(1);
     return scroll;
