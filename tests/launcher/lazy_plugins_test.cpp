@@ -164,14 +164,15 @@ private slots:
 
     // At its first frame the program has loaded neither Qt PrintSupport nor the keychain library
     // nor Qt Network (nor their modules): without a bus it does not even look for a keyring, and
-    // the login page sends nothing before the user signs in.
+    // the login page sends nothing before the user signs in. Nor does its ticked box load Qt's SVG
+    // plug-ins.
     void theFirstFrameLoadsNeitherPrintingNorKeychainNorNetwork() {
         const FirstFrame frame = runToFirstFrame({});
         QVERIFY2(frame.reached, qPrintable(frame.errors));
         QVERIFY(frame.libraries.contains(QStringLiteral("libQt6Widgets")));
-        for (const char *library :
-             {"libQt6PrintSupport", "libqt6keychain", "libkestrove_printing",
-              "libkestrove_keychain", "libQt6Network", "libkestrove_network", "libgssapi_krb5"})
+        for (const char *library : {"libQt6PrintSupport", "libqt6keychain", "libkestrove_printing",
+                                    "libkestrove_keychain", "libQt6Network", "libkestrove_network",
+                                    "libgssapi_krb5", "libqsvgicon", "imageformats/libqsvg"})
             QVERIFY2(!frame.libraries.contains(QLatin1String(library)), library);
     }
 

@@ -3,6 +3,7 @@
 
 #include "core/app_theme.h"
 #include "support/test_registry.h"
+#include "widgets/painted_tick_check_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -154,6 +155,35 @@ private slots:
         QVERIFY(window.show());
         const QImage image = button->grab().toImage();
         QCOMPARE(image.pixelColor(int(6 * image.devicePixelRatio()), image.height() / 2), fill);
+    }
+
+    // A check box that draws its own tick looks, pixel for pixel, like a plain one drawn by the
+    // style sheet: ticked or not, enabled or not.
+    void aPaintedTickLooksLikeTheStyleSheetsTick_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("ticked") << true << true;
+        QTest::newRow("not ticked") << false << true;
+        QTest::newRow("ticked, disabled") << true << false;
+    }
+
+    void aPaintedTickLooksLikeTheStyleSheetsTick() {
+        QFETCH(bool, ticked);
+        QFETCH(bool, enabled);
+        ThemedWindow window;
+        auto *plain = window.add(new QCheckBox(QStringLiteral("Remember me")));
+        auto *painted = window.add(new PaintedTickCheckBox(QStringLiteral("Remember me")));
+        auto *tickless = window.add(new QCheckBox(QStringLiteral("Remember me")));
+        tickless->setStyleSheet(QStringLiteral("QCheckBox::indicator:checked { image: none; }"));
+        for (QCheckBox *box : {plain, static_cast<QCheckBox *>(painted), tickless}) {
+            box->setChecked(ticked);
+            box->setEnabled(enabled);
+        }
+        QVERIFY(window.show());
+        const QImage expected = plain->grab().toImage();
+        QCOMPARE(painted->grab().toImage(), expected);
+        // The comparison sees the tick: without it a ticked box looks different.
+        QCOMPARE(tickless->grab().toImage() == expected, !ticked);
     }
 };
 

@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -24,7 +26,10 @@ struct OverlayWindow {
     QPushButton *topButton = nullptr;
     WindowControlsOverlay *overlay = nullptr;
 
-    explicit OverlayWindow(PageBuilt built = PageBuilt::Outside) {
+    // `pointerAtStart`: where the pointer rests, in window coordinates, when the window opens.
+    explicit OverlayWindow(PageBuilt built = PageBuilt::Outside,
+                           std::optional<QPoint> pointerAtStart = std::nullopt,
+                           QObject *pageWatcher = nullptr) {
         window->setObjectName(QStringLiteral("testWindow"));
         if (built == PageBuilt::Inside)
             overlay = new WindowControlsOverlay(nullptr, window.get());
@@ -41,9 +46,11 @@ struct OverlayWindow {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(overlay);
         window->resize(1280, 800);
-        // The pointer starts well away from the window (an earlier test may have left it
-        // anywhere).
-        QCursor::setPos(QPoint(3000, 3000));
+        if (pageWatcher)
+            page->installEventFilter(pageWatcher);
+        // Unless told otherwise, the pointer starts well away from the window (an earlier test may
+        // have left it anywhere).
+        QCursor::setPos(pointerAtStart ? window->mapToGlobal(*pointerAtStart) : QPoint(3000, 3000));
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("test window not exposed");
@@ -111,6 +118,34 @@ private slots:
         QWidget *hit = w.hitAt(QPoint(60, 10));
         QVERIFY(hit == w.overlay->bar() || w.overlay->bar()->isAncestorOf(hit));
         QVERIFY(w.overlay->bar()->isAncestorOf(w.hitAt(QPoint(1280 - 23, 35))));
+    }
+
+    // A window that opens under the pointer on the strip shows its page first: what the first
+    // frame queued while being drawn runs before the bar moves at all; the bar then slides down.
+    void aWindowOpeningUnderThePointerDrawsItsPageBeforeTheBar() {
+        TestApp app;
+        struct FirstPaintWatcher : QObject {
+            QPointer<WindowControlsOverlay> overlay;
+            bool seen = false;
+            std::optional<bool> barHiddenAfterFirstFrame;
+            bool eventFilter(QObject *watched, QEvent *event) override {
+                if (event->type() == QEvent::Paint && !seen) {
+                    seen = true;
+                    QTimer::singleShot(0, this, [this] {
+                        if (overlay)
+                            barHiddenAfterFirstFrame = overlay->bar()->isHidden();
+                    });
+                }
+                return QObject::eventFilter(watched, event);
+            }
+        } watcher;
+        OverlayWindow w(PageBuilt::Inside, QPoint(400, 12), &watcher);
+        watcher.overlay = w.overlay;
+        QTRY_VERIFY(watcher.barHiddenAfterFirstFrame.has_value());
+        QVERIFY(*watcher.barHiddenAfterFirstFrame);
+        QTRY_VERIFY(w.overlay->isBarVisible());
+        QTRY_COMPARE(w.overlay->barTop(), 0);
+        QCOMPARE(w.overlay->bar()->geometry(), QRect(0, 0, 1280, 40));
     }
 
     void fromTheStripIntoTheBarKeepsItAndOffTheBarHidesIt() {

@@ -160,6 +160,10 @@ QCheckBox::indicator {
 QCheckBox::indicator:checked {
     border: 2px solid @primary;
     background-color: @primary;
+}
+/* The tick, for plain check boxes only: a PaintedTickCheckBox draws the same tick itself, so that
+   showing it loads no SVG plug-in. */
+.QCheckBox::indicator:checked {
     image: url(:/icons/check-on-navy.svg);
 }
 

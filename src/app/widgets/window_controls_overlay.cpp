@@ -6,6 +6,7 @@
 #include "ui/app_icon.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
@@ -18,6 +19,11 @@
 const QString WindowControlsOverlay::appName = QStringLiteral("Pellwyn");
 
 namespace {
+
+QEvent::Type firstFrameDoneEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 
 const QColor kBarColour = AppTheme::withAlpha(AppTheme::primary, 0.95);
 
@@ -150,18 +156,48 @@ bool WindowControlsOverlay::eventFilter(QObject *watched, QEvent *event) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != window())
             break;
-        pointerAt(static_cast<QSinglePointEvent *>(event)->globalPosition().toPoint());
+        const QPoint position = static_cast<QSinglePointEvent *>(event)->globalPosition().toPoint();
+        if (m_firstFrameDrawn) {
+            m_pointerBeforeFirstFrame.reset();
+            pointerAt(position);
+        } else
+            m_pointerBeforeFirstFrame = position;
         break;
     }
     case QEvent::Leave:
         // The window itself only sees a Leave when the pointer goes out of it altogether.
-        if (watched == window())
+        if (watched == window()) {
+            m_pointerBeforeFirstFrame.reset();
             setBarVisible(false);
+        }
+        break;
+    case QEvent::Paint:
+        // A window that opens under the pointer gets its page on screen first and the bar after:
+        // the bar answers once everything queued while drawing that first frame is done.
+        if (!m_firstFramePainted && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == window()) {
+            m_firstFramePainted = true;
+            QCoreApplication::postEvent(this, new QEvent(firstFrameDoneEvent()),
+                                        Qt::LowEventPriority);
+        }
         break;
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void WindowControlsOverlay::customEvent(QEvent *event) {
+    if (event->type() != firstFrameDoneEvent()) {
+        QWidget::customEvent(event);
+        return;
+    }
+    m_firstFrameDrawn = true;
+    if (m_pointerBeforeFirstFrame) {
+        const QPoint position = *m_pointerBeforeFirstFrame;
+        m_pointerBeforeFirstFrame.reset();
+        pointerAt(position);
+    }
 }
 
 void WindowControlsOverlay::pointerAt(const QPoint &globalPosition) {

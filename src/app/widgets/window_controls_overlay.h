@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QPushButton;
 class QVariantAnimation;
@@ -53,6 +55,7 @@ protected:
     // see the pointer itself.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void customEvent(QEvent *event) override;
 
 private:
     QWidget *buildBar();
@@ -69,4 +72,9 @@ private:
     QVariantAnimation *m_slide = nullptr;
     bool m_barVisible = false;
     int m_barTop = -barHeight;
+    // Until the window's first frame is drawn, where the pointer was last seen over it (if at all):
+    // the bar answers it only once that frame is out.
+    bool m_firstFramePainted = false;
+    bool m_firstFrameDrawn = false;
+    std::optional<QPoint> m_pointerBeforeFirstFrame;
 };

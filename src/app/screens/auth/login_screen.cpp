@@ -14,6 +14,7 @@
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
 #include "widgets/message_dialog.h"
+#include "widgets/painted_tick_check_box.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -177,7 +178,7 @@ void LoginScreen::buildForm(QWidget *content) {
     column->addWidget(m_passwordField);
     column->addSpacing(12);
 
-    m_rememberMeBox = new QCheckBox(QStringLiteral("Remember me"), content);
+    m_rememberMeBox = new PaintedTickCheckBox(QStringLiteral("Remember me"), content);
     m_rememberMeBox->setObjectName(QStringLiteral("rememberMeCheckBox"));
     m_rememberMeBox->setChecked(m_rememberMe);
     m_rememberMeBox->setCursor(Qt::PointingHandCursor);
