@@ -162,7 +162,8 @@ QCheckBox::indicator:checked {
     background-color: @primary;
 }
 /* The tick, for plain check boxes only: a PaintedTickCheckBox draws the same tick itself, so that
-   showing it loads no SVG plug-in. */
+   showing it loads no SVG plug-in. A check box of a class of its own gets no tick from this rule:
+   derive it from PaintedTickCheckBox. */
 .QCheckBox::indicator:checked {
     image: url(:/icons/check-on-navy.svg);
 }
