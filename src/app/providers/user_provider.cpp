@@ -202,6 +202,13 @@ UserProvider::UserProvider(QObject *parent)
     : ChangeNotifier(parent)
     , m_service(UserService::instance()) {}
 
+const CustomerModel *UserProvider::customerById(const QString &id) const {
+    for (const CustomerModel &customer : m_customers.records)
+        if (customer.id == id)
+            return &customer;
+    return nullptr;
+}
+
 UserProvider::~UserProvider() = default;
 
 template <typename Record> QCoro::Task<> UserProvider::fetchList() {

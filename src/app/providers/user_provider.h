@@ -23,6 +23,8 @@ public:
     ~UserProvider() override;
 
     const QList<CustomerModel> &customers() const { return m_customers.records; }
+    // The held customer with this id, or null (valid until the list changes).
+    const CustomerModel *customerById(const QString &id) const;
     const QList<EmployeeModel> &employees() const { return m_employees.records; }
     const QList<StaffModel> &supportStaff() const { return m_supportStaff.records; }
     const QList<AccountantModel> &accountants() const { return m_accountants.records; }

@@ -301,15 +301,12 @@ void VehicleSalesFormScreen::buyerOf(const QString &id, VehicleSaleModel::Edit &
     edit.customerId = id;
     edit.customerName = QStringLiteral("Customer");
     edit.customerMobile.clear();
-    if (const UserProvider *people = m_users) {
-        for (const CustomerModel &customer : people->customers()) {
-            if (customer.id == id) {
-                edit.customerName = customer.fullName();
-                edit.customerMobile = customer.mobile;
-                return;
-            }
+    if (const UserProvider *people = m_users)
+        if (const CustomerModel *customer = people->customerById(id)) {
+            edit.customerName = customer->fullName();
+            edit.customerMobile = customer->mobile;
+            return;
         }
-    }
     if (m_sale && id == m_sale->customerId) {
         edit.customerName = m_sale->customerName;
         edit.customerMobile = m_sale->customerMobile;

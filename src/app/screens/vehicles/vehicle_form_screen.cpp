@@ -639,14 +639,9 @@ VehicleModel VehicleFormScreen::builtVehicle() const {
     VehicleModel v;
     v.id = m_vehicle ? m_vehicle->id : QString();
     v.customerId = m_customerId.value_or(QString());
-    if (const UserProvider *holder = users()) {
-        for (const CustomerModel &customer : holder->customers()) {
-            if (customer.id == v.customerId) {
-                v.customerName = customer.fullName();
-                break;
-            }
-        }
-    }
+    if (const UserProvider *holder = users())
+        if (const CustomerModel *customer = holder->customerById(v.customerId))
+            v.customerName = customer->fullName();
     v.vehicleType = m_type.value_or(QString());
     v.brand = m_brand.value_or(QString());
     v.model = m_model.value_or(QString());
