@@ -5,6 +5,7 @@
 #include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "platform/plugin_registry.h"
+#include "platform/startup_fonts.h"
 #include "providers/account_provider.h"
 #include "providers/auth_provider.h"
 #include "providers/branch_provider.h"
@@ -235,6 +236,9 @@ BrindlecottApp::BrindlecottApp(const QString &initialRoute, QWidget *parent)
     m_navigator = new Navigator(this);
     layout->addWidget(m_navigator);
     m_navigator->setOnGenerateRoute(&AppRoutes::onGenerateRoute);
+    // The first page measures text: the font configuration the launcher loads meanwhile must be
+    // there first.
+    StartupFonts::wait();
     m_navigator->setInitialRoute(initialRoute);
 }
 

@@ -2,6 +2,7 @@
 #include "launcher/first_frame_probe.h"
 #include "launcher/main_window.h"
 #include "launcher/register_plugins.h"
+#include "platform/startup_fonts.h"
 
 #include <QApplication>
 #include <QLibrary>
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
+    StartupFonts::begin();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrove"));
     QApplication::setOrganizationName(QStringLiteral("Kestrove"));

@@ -59,8 +59,9 @@ class LoginBackgroundTest : public QObject {
 private slots:
     void initTestCase() { OverlayHost::setAnimationsEnabled(false); }
 
-    // The window's opening size comes built in, stretched already: the very pixels that
-    // stretching the picture at run time gives. Other sizes are stretched at run time.
+    // The window's opening size comes built in, stretched already, with its panel finished: the
+    // very pixels that stretching the picture and finishing the panel at run time give. Other
+    // sizes are made at run time.
     void theOpeningSizeIsBuiltInStretched_data() {
         QTest::addColumn<QSize>("page");
         QTest::addColumn<bool>("builtIn");
@@ -71,7 +72,9 @@ private slots:
         QFETCH(QSize, page);
         QFETCH(bool, builtIn);
         const QImage presized = LoginBackground::presized(page);
+        const QImage prefinished = LoginBackground::prefinished(page);
         QCOMPARE(!presized.isNull(), builtIn);
+        QCOMPARE(!prefinished.isNull(), builtIn);
         if (!builtIn)
             return;
         const QImage stretched = QImage(LoginBackground::path)
@@ -81,6 +84,9 @@ private slots:
         const QRect panel = LoginScreen::panelGeometryFor(page);
         QCOMPARE(LoginBackground::makeFrame(presized, page, panel).frosted,
                  LoginBackground::makeFrame(QImage(LoginBackground::path), page, panel).frosted);
+        QCOMPARE(prefinished, LoginBackground::makeFrame(QImage(LoginBackground::path), page, panel,
+                                                         LoginScreen::panelLook())
+                                  .frosted);
     }
 
     // The panel shows the picture that lies behind it, blurred: the same colours on average, far

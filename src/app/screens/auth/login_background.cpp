@@ -26,6 +26,37 @@ const QString path = QStringLiteral(":/images/login_img.png");
 
 namespace {
 
+// The glass area of the picture, in the picture's own pixels.
+constexpr qreal kPictureWidth = 1672;
+constexpr qreal kPictureHeight = 941;
+constexpr qreal kGlassLeft = 997;
+constexpr qreal kGlassRight = 1603;
+constexpr qreal kGlassTop = 124;
+constexpr qreal kGlassBottom = 778;
+constexpr int kGlassInset = 12;
+
+constexpr int kPanelRadius = 16;
+
+QColor whiteWithAlpha(int alpha) {
+    QColor colour = AppTheme::white;
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+// A built-in picture of `size` pixels of 4 bytes, or a null image. The pixels are part of the
+// loaded program and stay for its life: the image only points at them. Qt wants 32-bit pixels
+// aligned; copy in the unlikely case that they are not.
+QImage builtIn(const QString &name, const QSize &size, QImage::Format format) {
+    const QResource pixels(name);
+    const qint64 rowBytes = qint64(size.width()) * 4;
+    if (size.isEmpty() || !pixels.isValid() ||
+        pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != rowBytes * size.height())
+        return {};
+    const QImage inPlace(pixels.data(), size.width(), size.height(), rowBytes, format);
+    return quintptr(pixels.data()) % alignof(quint32) ? inPlace.copy() : inPlace;
+}
+
 struct Request {
     QSize pageSize;
     QRect panel;
@@ -125,9 +156,19 @@ void work() {
             state.making = request;
         }
         const QImage ready = presized(request.pageSize);
-        touchPages(ready);
-        Frame frame = makeFrame(ready.isNull() ? loadedPicture(state) : ready, request.pageSize,
-                                request.panel, request.look);
+        // The finished panel is built in only with the page it was made from, at its usual place.
+        const bool usual = !ready.isNull() && request.panel == panelFor(request.pageSize) &&
+                           request.look == panelLook();
+        Frame frame{request.pageSize, request.panel, ready,
+                    usual ? prefinished(request.pageSize) : QImage()};
+        if (!frame.frosted.isNull()) {
+            touchPages(frame.page);
+            touchPages(frame.frosted);
+        } else {
+            touchPages(ready);
+            frame = makeFrame(ready.isNull() ? loadedPicture(state) : ready, request.pageSize,
+                              request.panel, request.look);
+        }
         {
             QMutexLocker lock(&state.mutex);
             state.made = frame;
@@ -193,18 +234,45 @@ QImage blurred(const QImage &source, qreal sigma) {
 }
 
 QImage presized(const QSize &pageSize) {
-    const QResource pixels(QStringLiteral(":/images/login_img_%1x%2.rgb32")
-                               .arg(pageSize.width())
-                               .arg(pageSize.height()));
-    const qint64 rowBytes = qint64(pageSize.width()) * 4;
-    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
-        pixels.size() != rowBytes * pageSize.height())
-        return {};
-    // The pixels are part of the loaded program and stay for its life: the image only points at
-    // them. Qt wants 32-bit pixels aligned; copy in the unlikely case that they are not.
-    const QImage inPlace(pixels.data(), pageSize.width(), pageSize.height(), rowBytes,
-                         QImage::Format_RGB32);
-    return quintptr(pixels.data()) % alignof(quint32) ? inPlace.copy() : inPlace;
+    return builtIn(QStringLiteral(":/images/login_img_%1x%2.rgb32")
+                       .arg(pageSize.width())
+                       .arg(pageSize.height()),
+                   pageSize, QImage::Format_RGB32);
+}
+
+QImage prefinished(const QSize &pageSize) {
+    return builtIn(QStringLiteral(":/images/login_panel_%1x%2.argb32")
+                       .arg(pageSize.width())
+                       .arg(pageSize.height()),
+                   panelFor(pageSize).size(), QImage::Format_ARGB32_Premultiplied);
+}
+
+QRect panelFor(const QSize &pageSize) {
+    const qreal width = pageSize.width();
+    const qreal height = pageSize.height();
+    if (pageSize.width() >= wideBreakpoint) {
+        // The picture is stretched to the page, so its glass area scales with it.
+        const int left = qRound(width * kGlassLeft / kPictureWidth) + kGlassInset;
+        const int top = qRound(height * kGlassTop / kPictureHeight) + kGlassInset;
+        const int panelWidth =
+            qRound(width * (kGlassRight - kGlassLeft) / kPictureWidth) - 2 * kGlassInset;
+        const int panelHeight =
+            qRound(height * (kGlassBottom - kGlassTop) / kPictureHeight) - 2 * kGlassInset;
+        return QRect(left, top, std::max(0, panelWidth), std::max(0, panelHeight));
+    }
+    const int panelWidth = qRound(std::clamp(width * 0.88, 300.0, 480.0));
+    const int panelHeight = qRound(std::clamp(height * 0.85, 360.0, 560.0));
+    return QRect((pageSize.width() - panelWidth) / 2, (pageSize.height() - panelHeight) / 2,
+                 panelWidth, panelHeight);
+}
+
+PanelLook panelLook() {
+    PanelLook look;
+    look.radius = kPanelRadius;
+    look.tintFrom = whiteWithAlpha(56);
+    look.tintTo = whiteWithAlpha(20);
+    look.border = whiteWithAlpha(77);
+    return look;
 }
 
 Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel,

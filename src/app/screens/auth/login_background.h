@@ -12,13 +12,16 @@
 // the frosted panel. Decoding and stretching the picture and blurring it take tens of milliseconds,
 // so they run on a worker thread, started as soon as the page size is known (at start, from the
 // window's size), and the page shows its navy background only until they are done. For the
-// window's opening size the stretched picture is built into the program, so nothing is decoded.
+// window's opening size the stretched picture and the finished panel are built into the program,
+// so nothing is decoded, stretched or blurred.
 namespace LoginBackground {
 
 // The picture's resource path.
 extern const QString path;
 // The frosted panel's blur.
 constexpr qreal blurSigma = 14;
+// From this page width on, the panel covers the glass area of the picture.
+constexpr int wideBreakpoint = 900;
 
 // How the frosted panel is finished over the blurred picture: rounded corners, a tint running
 // from its top left to its bottom right, and a one-pixel border.
@@ -27,7 +30,14 @@ struct PanelLook {
     QColor tintFrom = Qt::transparent;
     QColor tintTo = Qt::transparent;
     QColor border = Qt::transparent;
+
+    bool operator==(const PanelLook &other) const = default;
 };
+
+// Where the frosted panel stands on a page of this size.
+QRect panelFor(const QSize &pageSize);
+// The login page's panel look.
+PanelLook panelLook();
 
 // What the page draws for one page size and panel place.
 struct Frame {
@@ -59,6 +69,10 @@ Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel
 
 // The picture as it is built in for this page size (stretched already), or a null image.
 QImage presized(const QSize &pageSize);
+
+// The finished panel as it is built in for this page size, for the panel panelFor() places on it
+// with panelLook(), or a null image.
+QImage prefinished(const QSize &pageSize);
 
 // A gaussian-like blur (three box passes) of `image`; thread-safe.
 QImage blurred(const QImage &image, qreal sigma);

@@ -43,16 +43,6 @@ constexpr QColor kErrorRed = AppTheme::error;
 constexpr QColor kSuccessGreen = AppTheme::success;
 constexpr QColor kIconGrey = AppTheme::fieldIcon;
 
-// The glass area of the background picture, in the picture's own pixels.
-constexpr qreal kPictureWidth = 1672;
-constexpr qreal kPictureHeight = 941;
-constexpr qreal kGlassLeft = 997;
-constexpr qreal kGlassRight = 1603;
-constexpr qreal kGlassTop = 124;
-constexpr qreal kGlassBottom = 778;
-constexpr int kGlassInset = 12;
-
-constexpr int kPanelRadius = 16;
 constexpr int kExitButtonSize = 44;
 constexpr int kExitButtonMargin = 20;
 
@@ -208,31 +198,11 @@ void LoginScreen::buildForm(QWidget *content) {
 }
 
 LoginBackground::PanelLook LoginScreen::panelLook() {
-    LoginBackground::PanelLook look;
-    look.radius = kPanelRadius;
-    look.tintFrom = AppTheme::withAlpha(AppTheme::white, 56 / 255.0);
-    look.tintTo = AppTheme::withAlpha(AppTheme::white, 20 / 255.0);
-    look.border = AppTheme::withAlpha(AppTheme::white, 77 / 255.0);
-    return look;
+    return LoginBackground::panelLook();
 }
 
 QRect LoginScreen::panelGeometryFor(const QSize &pageSize) {
-    const qreal width = pageSize.width();
-    const qreal height = pageSize.height();
-    if (pageSize.width() >= wideBreakpoint) {
-        // The picture is stretched to the page, so its glass area scales with it.
-        const int left = qRound(width * kGlassLeft / kPictureWidth) + kGlassInset;
-        const int top = qRound(height * kGlassTop / kPictureHeight) + kGlassInset;
-        const int panelWidth =
-            qRound(width * (kGlassRight - kGlassLeft) / kPictureWidth) - 2 * kGlassInset;
-        const int panelHeight =
-            qRound(height * (kGlassBottom - kGlassTop) / kPictureHeight) - 2 * kGlassInset;
-        return QRect(left, top, std::max(0, panelWidth), std::max(0, panelHeight));
-    }
-    const int panelWidth = qRound(std::clamp(width * 0.88, 300.0, 480.0));
-    const int panelHeight = qRound(std::clamp(height * 0.85, 360.0, 560.0));
-    return QRect((pageSize.width() - panelWidth) / 2, (pageSize.height() - panelHeight) / 2,
-                 panelWidth, panelHeight);
+    return LoginBackground::panelFor(pageSize);
 }
 
 void LoginScreen::resizeEvent(QResizeEvent *event) {

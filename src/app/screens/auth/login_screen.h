@@ -27,7 +27,7 @@ public:
     static const QString emptyLoginMessage;
     static const QString emptyPasswordMessage;
     // From this page width on, the panel covers the glass area of the background picture.
-    static constexpr int wideBreakpoint = 900;
+    static constexpr int wideBreakpoint = LoginBackground::wideBreakpoint;
 
     explicit LoginScreen(QWidget *parent = nullptr);
     ~LoginScreen() override;
