@@ -90,10 +90,30 @@ private:
 class AppThemeTest : public QObject {
     Q_OBJECT
 private slots:
+    void styleSheetsNameTokens_data() {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("colour and alpha")
+            << "color: @primary; background: @white/128;"
+            << "color: #2B4356; background: rgba(255, 255, 255, 128);";
+        QTest::newRow("alpha 0") << "@white/0"
+                                 << "rgba(255, 255, 255, 0)";
+        QTest::newRow("alpha over 255") << "@white/999"
+                                        << "#FFFFFF";
+        QTest::newRow("slash without digits") << "@white/ x"
+                                              << "#FFFFFF/ x";
+        QTest::newRow("at sign without a name") << "a @ b@"
+                                                << "a @ b@";
+        QTest::newRow("name ends at a non-letter") << "@@white2"
+                                                   << "@#FFFFFF2";
+        QTest::newRow("no token") << "QLabel { color: red; }"
+                                  << "QLabel { color: red; }";
+    }
     void styleSheetsNameTokens() {
+        QFETCH(QString, sheet);
+        QFETCH(QString, resolved);
         QVERIFY(!AppTheme::lightTheme().styleSheet.contains(QLatin1Char('@')));
-        QCOMPARE(AppTheme::sheet(QStringLiteral("color: @primary; background: @white/128;")),
-                 QStringLiteral("color: #2B4356; background: rgba(255, 255, 255, 128);"));
+        QCOMPARE(AppTheme::sheet(sheet), resolved);
     }
 
     // The chosen tab reads navy over a navy underline on white; the others read grey with enough

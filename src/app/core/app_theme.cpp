@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QWidget>
 #include <cmath>
@@ -410,27 +409,49 @@ const QHash<QString, QColor> &styleColours() {
     return colours;
 }
 
+// Replaces each "@name" and "@name/alpha" (alpha 0 to 255) with the colour token's CSS text. A
+// plain scan: it runs on the program's start, before the first page.
 QString resolved(const QString &text) {
     const QHash<QString, QColor> &colours = styleColours();
-    static const QRegularExpression token(QStringLiteral("@([A-Za-z]+)(?:/(\\d+))?"));
+    const auto isLetter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     QString result;
+    result.reserve(text.size() + text.size() / 4);
+    const qsizetype size = text.size();
     qsizetype from = 0;
-    for (auto it = token.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        result += text.mid(from, match.capturedStart() - from);
-        const auto colour = colours.constFind(match.captured(1));
+    for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at)) {
+        qsizetype end = at + 1;
+        while (end < size && isLetter(text[end]))
+            ++end;
+        if (end == at + 1) {
+            ++at;
+            continue;
+        }
+        const QStringView name = QStringView(text).mid(at + 1, end - at - 1);
+        QStringView alpha;
+        if (end + 1 < size && text[end] == u'/' && isDigit(text[end + 1])) {
+            qsizetype digits = end + 1;
+            while (digits < size && isDigit(text[digits]))
+                ++digits;
+            alpha = QStringView(text).mid(end + 1, digits - end - 1);
+            end = digits;
+        }
+        result += QStringView(text).mid(from, at - from);
+        const auto colour = colours.constFind(name.toString());
         Q_ASSERT_X(colour != colours.cend(), "AppTheme", "unknown colour in a style sheet");
         if (colour == colours.cend()) {
-            result += match.captured(0);
+            result += QStringView(text).mid(at, end - at);
         } else {
             QColor shown = *colour;
-            if (!match.captured(2).isEmpty())
-                shown.setAlpha(qBound(0, match.captured(2).toInt(), 255));
+            if (!alpha.isEmpty())
+                shown.setAlpha(qBound(0, alpha.toInt(), 255));
             result += AppTheme::css(shown);
         }
-        from = match.capturedEnd();
+        from = at = end;
     }
-    result += text.mid(from);
+    result += QStringView(text).mid(from);
     return result;
 }
 

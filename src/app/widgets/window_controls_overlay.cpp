@@ -80,9 +80,6 @@ WindowControlsOverlay::WindowControlsOverlay(QWidget *child, QWidget *parent)
     m_strip->setObjectName(QStringLiteral("hoverStrip"));
     m_strip->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_bar = buildBar();
-    m_bar->hide();
-
     m_slide = new QVariantAnimation(this);
     m_slide->setDuration(slideDurationMs);
     m_slide->setEasingCurve(QEasingCurve::OutQuad);
@@ -90,7 +87,7 @@ WindowControlsOverlay::WindowControlsOverlay(QWidget *child, QWidget *parent)
             [this](const QVariant &value) { setBarTop(value.toInt()); });
     connect(m_slide, &QVariantAnimation::finished, this, [this] {
         // A bar wholly above the window takes no room and no clicks.
-        if (!m_barVisible)
+        if (!m_barVisible && m_bar)
             m_bar->hide();
     });
 
@@ -104,7 +101,23 @@ WindowControlsOverlay::~WindowControlsOverlay() {
         qApp->removeEventFilter(this);
 }
 
-QWidget *WindowControlsOverlay::buildBar() {
+QWidget *WindowControlsOverlay::bar() {
+    return ensureBar();
+}
+
+QPushButton *WindowControlsOverlay::minimizeButton() {
+    ensureBar();
+    return m_minimize;
+}
+
+QPushButton *WindowControlsOverlay::closeButton() {
+    ensureBar();
+    return m_close;
+}
+
+QWidget *WindowControlsOverlay::ensureBar() {
+    if (m_bar)
+        return m_bar;
     auto *bar = new ControlsBar(this);
     bar->setObjectName(QStringLiteral("windowControlsBar"));
     bar->setFixedHeight(barHeight);
@@ -144,6 +157,10 @@ QWidget *WindowControlsOverlay::buildBar() {
     // Closing ends the program at once, without asking (unlike the exit commands of the pages).
     connect(m_close, &QPushButton::clicked, this,
             [] { askWindowManager([](WindowManager &manager) { manager.close(); }, "close"); });
+    m_bar = bar;
+    bar->hide();
+    bar->setGeometry(0, m_barTop, width(), barHeight);
+    bar->raise();
     return bar;
 }
 
@@ -193,6 +210,7 @@ void WindowControlsOverlay::customEvent(QEvent *event) {
         return;
     }
     m_firstFrameDrawn = true;
+    ensureBar();
     if (m_pointerBeforeFirstFrame) {
         const QPoint position = *m_pointerBeforeFirstFrame;
         m_pointerBeforeFirstFrame.reset();
@@ -203,7 +221,7 @@ void WindowControlsOverlay::customEvent(QEvent *event) {
 void WindowControlsOverlay::pointerAt(const QPoint &globalPosition) {
     const QPoint position = mapFromGlobal(globalPosition);
     const bool onStrip = m_strip->geometry().contains(position);
-    const bool onBar = m_bar->isVisible() && m_bar->geometry().contains(position);
+    const bool onBar = m_bar && m_bar->isVisible() && m_bar->geometry().contains(position);
     setBarVisible(onStrip || onBar);
 }
 
@@ -212,7 +230,7 @@ void WindowControlsOverlay::setBarVisible(bool visible) {
         return;
     m_barVisible = visible;
     if (visible) {
-        m_bar->show();
+        ensureBar()->show();
         m_bar->raise();
     }
     m_slide->stop();
@@ -224,7 +242,8 @@ void WindowControlsOverlay::setBarVisible(bool visible) {
 
 void WindowControlsOverlay::setBarTop(int top) {
     m_barTop = top;
-    m_bar->setGeometry(0, m_barTop, width(), barHeight);
+    if (m_bar)
+        m_bar->setGeometry(0, m_barTop, width(), barHeight);
 }
 
 void WindowControlsOverlay::setChild(QWidget *child) {
@@ -238,9 +257,11 @@ void WindowControlsOverlay::layOut() {
     if (m_child)
         m_child->setGeometry(rect());
     m_strip->setGeometry(0, 0, width(), stripHeight);
-    m_bar->setGeometry(0, m_barTop, width(), barHeight);
     m_strip->raise();
-    m_bar->raise();
+    if (m_bar) {
+        m_bar->setGeometry(0, m_barTop, width(), barHeight);
+        m_bar->raise();
+    }
 }
 
 QSize WindowControlsOverlay::sizeHint() const {

@@ -40,9 +40,11 @@ public:
     int barTop() const { return m_barTop; }
 
     QWidget *hoverStrip() const { return m_strip; }
-    QWidget *bar() const { return m_bar; }
-    QPushButton *minimizeButton() const { return m_minimize; }
-    QPushButton *closeButton() const { return m_close; }
+    // The bar is built once the window's first frame is out (or when first asked for): the first
+    // frame does not wait for it.
+    QWidget *bar();
+    QPushButton *minimizeButton();
+    QPushButton *closeButton();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -58,7 +60,7 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
-    QWidget *buildBar();
+    QWidget *ensureBar();
     void pointerAt(const QPoint &globalPosition);
     void setBarVisible(bool visible);
     void setBarTop(int top);
