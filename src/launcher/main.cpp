@@ -12,6 +12,12 @@
 int main(int argc, char *argv[]) {
     StartupFonts::begin();
     QApplication application(argc, argv);
+    StartupFonts::applicationReady();
+    // The fonts' loading fills the application's font database: it ends before the application
+    // object goes, however main() ends.
+    const struct FontsLoaded {
+        ~FontsLoaded() { StartupFonts::wait(); }
+    } fontsLoaded;
     QApplication::setApplicationName(QStringLiteral("Kestrove"));
     QApplication::setOrganizationName(QStringLiteral("Kestrove"));
     QApplication::setQuitOnLastWindowClosed(true);
