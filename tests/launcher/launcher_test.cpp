@@ -5,7 +5,6 @@
 #include "plugins/qt_preferences.h"
 #include "plugins/qt_url_launcher.h"
 #include "support/test_registry.h"
-#include "ui/navigator.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,7 +65,14 @@ private slots:
         window.show();
         entry(window.contentHost());
         // The root of the application (its navigator) is installed in the window's content area.
-        QTRY_VERIFY_WITH_TIMEOUT(window.contentHost()->findChild<Navigator *>(), 10000);
+        // The loaded library keeps its classes to itself: the navigator is found by its name.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window.contentHost()->findChild<QWidget *>(QStringLiteral("navigator")), 10000);
+        QCOMPARE(window.contentHost()
+                     ->findChild<QWidget *>(QStringLiteral("navigator"))
+                     ->metaObject()
+                     ->className(),
+                 "Navigator");
         QCOMPARE(window.size(), QSize(1366, 768)); // content does not resize the window
 
         // Closing the last window ends the event loop with status 0.
