@@ -298,6 +298,7 @@ void kestroveAppMain(QWidget *host) {
         const QSize page = host->window()->size();
         LoginBackground::prepare(page, LoginScreen::panelGeometryFor(page),
                                  LoginScreen::panelLook());
+        LoginScreen::prepareIcons(host->devicePixelRatioF());
     }
     runApplication(QPointer<QWidget>(host));
 }

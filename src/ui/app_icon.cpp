@@ -1,12 +1,13 @@
 #include "ui/app_icon.h"
 
+#include "ui/prepared_rasters.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -14,8 +15,52 @@
 namespace {
 // Icon names are plain words joined by dashes; anything else could point outside the icon folder.
 bool isPlainName(const QString &name) {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9]+(-[a-z0-9]+)*$"));
-    return pattern.match(name).hasMatch();
+    bool wordStarted = false;
+    for (const QChar c : name) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) {
+            wordStarted = true;
+        } else if (c == u'-' && wordStarted) {
+            wordStarted = false;
+        } else {
+            return false;
+        }
+    }
+    return wordStarted;
+}
+
+// What pixmap() is asked for when an icon of `size` is shown at `side` device pixels: its own size
+// at a higher ratio beyond that size, the side itself at ratio 1 up to it.
+std::pair<int, qreal> rasterFor(int size, int side) {
+    return side > size ? std::pair<int, qreal>(size, qreal(side) / size)
+                       : std::pair<int, qreal>(side, 1.0);
+}
+
+// While set (UI thread only), pixmap() starts drawing what it is asked for instead of drawing it.
+bool preparing = false;
+
+QString rasterKey(const QString &name, const QColor &colour, int size, qreal pixelRatio) {
+    return QStringLiteral("AppIcon:%1:%2:%3:%4")
+        .arg(name, colour.name(QColor::HexArgb))
+        .arg(size)
+        .arg(pixelRatio);
+}
+
+// The icon drawn at `pixels` a side. Only images: it may run on a worker thread.
+QImage drawnIcon(const QByteArray &source, const QColor &colour, int pixels) {
+    // The outlines draw in "currentColor"; the opacity goes to the painter so that the SVG only
+    // ever sees an opaque colour.
+    QByteArray coloured = source;
+    coloured.replace("currentColor", colour.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(coloured);
+    if (!renderer.isValid())
+        return {};
+    QImage result(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(colour.alphaF());
+    renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+    return result;
 }
 
 // The SVG text of an icon, read once; empty when there is no such icon.
@@ -55,9 +100,8 @@ public:
         const int side = shownSide(size);
         if (side <= 0)
             return {};
-        QPixmap raster = side > m_size
-                             ? AppIcon::pixmap(m_name, m_colour, m_size, qreal(side) / m_size)
-                             : AppIcon::pixmap(m_name, m_colour, side, 1.0);
+        const auto [rasterSize, ratio] = rasterFor(m_size, side);
+        QPixmap raster = AppIcon::pixmap(m_name, m_colour, rasterSize, ratio);
         raster.setDevicePixelRatio(1.0);
         if (mode == QIcon::Normal || raster.isNull())
             return raster;
@@ -112,34 +156,48 @@ QPixmap AppIcon::pixmap(const QString &name, const QColor &colour, int size, qre
     if (source.isEmpty())
         return {};
 
-    const QString key = QStringLiteral("AppIcon:%1:%2:%3:%4")
-                            .arg(name, colour.name(QColor::HexArgb))
-                            .arg(size)
-                            .arg(pixelRatio);
+    if (preparing) {
+        prepare(name, colour, size, pixelRatio);
+        return {};
+    }
+    const QString key = rasterKey(name, colour, size, pixelRatio);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
 
-    // The outlines draw in "currentColor"; the opacity goes to the painter so that the SVG only
-    // ever sees an opaque colour.
-    QByteArray coloured = source;
-    coloured.replace("currentColor", colour.name(QColor::HexRgb).toLatin1());
-    QSvgRenderer renderer(coloured);
-    if (!renderer.isValid())
+    const std::optional<QImage> prepared = PreparedRasters::take(key);
+    const QImage drawn =
+        prepared ? *prepared : drawnIcon(source, colour, qMax(1, qRound(size * pixelRatio)));
+    if (drawn.isNull())
         return {};
-
-    const int pixels = qMax(1, qRound(size * pixelRatio));
-    QPixmap result(pixels, pixels);
-    result.fill(Qt::transparent);
-    {
-        QPainter painter(&result);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(colour.alphaF());
-        renderer.render(&painter, QRectF(0, 0, pixels, pixels));
-    }
+    QPixmap result = QPixmap::fromImage(drawn);
     result.setDevicePixelRatio(pixelRatio);
     QPixmapCache::insert(key, result);
     return result;
+}
+
+void AppIcon::prepare(const QString &name, const QColor &colour, int size, qreal pixelRatio) {
+    if (size <= 0 || pixelRatio <= 0)
+        return;
+    const QByteArray source = svgSource(name);
+    const QString key = rasterKey(name, colour, size, pixelRatio);
+    QPixmap cached;
+    if (source.isEmpty() || QPixmapCache::find(key, &cached))
+        return;
+    const int pixels = qMax(1, qRound(size * pixelRatio));
+    PreparedRasters::prepare(
+        key, [source, colour, pixels] { return drawnIcon(source, colour, pixels); });
+}
+
+void AppIcon::prepareShown(const QString &name, const QColor &colour, int size, int shown,
+                           qreal pixelRatio) {
+    // Asked through the icon as a page asks, so that the raster prepared is the one it takes.
+    const QIcon shownIcon = icon(name, colour, size);
+    if (shownIcon.isNull() || shown <= 0 || pixelRatio <= 0)
+        return;
+    preparing = true;
+    shownIcon.pixmap(QSize(shown, shown), pixelRatio);
+    preparing = false;
 }
 
 QIcon AppIcon::icon(const QString &name, const QColor &colour, int size) {

@@ -4,12 +4,15 @@
 #include "ui/ui_theme.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextCursor>
 
 namespace {
 constexpr QColor toggleColour = UiTheme::fieldIcon;
+constexpr int toggleIconSize = 18;
 
 int clampPosition(int position, const QString &text) {
     return qBound(0, position, int(text.size()));
@@ -55,6 +58,17 @@ AppTextField::AppTextField(const QString &label, QWidget *parent)
     setObjectName(QStringLiteral("appTextField"));
     setLabel(label);
     buildLineEdit(QString());
+}
+
+void AppTextField::prepareIcons(const QString &prefixIcon, const QColor &prefixColour,
+                                int prefixSize, bool password, qreal pixelRatio) {
+    // A line edit shows its icons at the style's small icon size.
+    const int shown = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+    if (!prefixIcon.isEmpty())
+        AppIcon::prepareShown(prefixIcon, prefixColour, prefixSize, shown, pixelRatio);
+    if (password)
+        AppIcon::prepareShown(QStringLiteral("eye"), toggleColour, toggleIconSize, shown,
+                              pixelRatio);
 }
 
 AppTextField::~AppTextField() {
@@ -323,8 +337,9 @@ void AppTextField::updatePasswordToggle() {
         m_lineEdit->addAction(m_passwordToggle, QLineEdit::TrailingPosition);
     }
     // An open eye while the characters are hidden, a crossed-out one while they show.
-    m_passwordToggle->setIcon(AppIcon::icon(
-        m_passwordVisible ? QStringLiteral("eye-off") : QStringLiteral("eye"), toggleColour, 18));
+    m_passwordToggle->setIcon(
+        AppIcon::icon(m_passwordVisible ? QStringLiteral("eye-off") : QStringLiteral("eye"),
+                      toggleColour, toggleIconSize));
     m_lineEdit->setEchoMode(m_passwordVisible ? QLineEdit::Normal : QLineEdit::Password);
 }
 

@@ -32,6 +32,12 @@ public:
     explicit AppTextField(const QString &label, QWidget *parent = nullptr);
     ~AppTextField() override;
 
+    // For a page about to show fields at this pixel ratio: starts drawing the prefix icon (as
+    // given to setPrefixIcon, built by AppIcon::icon) and, for password fields, the eye that
+    // shows the characters, on a worker thread.
+    static void prepareIcons(const QString &prefixIcon, const QColor &prefixColour, int prefixSize,
+                             bool password, qreal pixelRatio);
+
     QString text() const;
     // Sets the text as it is: formatters apply to the user's edits only.
     void setText(const QString &text);

@@ -3,11 +3,13 @@
 
 #include "core/app_theme.h"
 #include "support/test_registry.h"
+#include "ui/prepared_rasters.h"
 #include "widgets/painted_tick_check_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -178,19 +180,26 @@ private slots:
     }
 
     // A check box that draws its own tick looks, pixel for pixel, like a plain one drawn by the
-    // style sheet: ticked or not, enabled or not.
+    // style sheet: ticked or not, enabled or not, its tick drawn when painted or ahead of time.
     void aPaintedTickLooksLikeTheStyleSheetsTick_data() {
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("ticked") << true << true;
-        QTest::newRow("not ticked") << false << true;
-        QTest::newRow("ticked, disabled") << true << false;
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("ticked") << true << true << false;
+        QTest::newRow("not ticked") << false << true << false;
+        QTest::newRow("ticked, disabled") << true << false << false;
+        QTest::newRow("ticked, tick prepared") << true << true << true;
     }
 
     void aPaintedTickLooksLikeTheStyleSheetsTick() {
         QFETCH(bool, ticked);
         QFETCH(bool, enabled);
+        QFETCH(bool, prepared);
+        QPixmapCache::clear();
         ThemedWindow window;
+        const int waiting = PreparedRasters::waiting();
+        if (prepared)
+            PaintedTickCheckBox::prepareTick(qApp->devicePixelRatio());
         auto *plain = window.add(new QCheckBox(QStringLiteral("Remember me")));
         auto *painted = window.add(new PaintedTickCheckBox(QStringLiteral("Remember me")));
         auto *tickless = window.add(new QCheckBox(QStringLiteral("Remember me")));
@@ -202,6 +211,7 @@ private slots:
         QVERIFY(window.show());
         const QImage expected = plain->grab().toImage();
         QCOMPARE(painted->grab().toImage(), expected);
+        QCOMPARE(PreparedRasters::waiting(), waiting); // a prepared tick was taken
         // The comparison sees the tick: without it a ticked box looks different.
         QCOMPARE(tickless->grab().toImage() == expected, !ticked);
     }

@@ -1,7 +1,9 @@
 #include "support/test_registry.h"
 #include "ui/app_icon.h"
+#include "ui/prepared_rasters.h"
 
 #include <QImage>
+#include <QPixmapCache>
 #include <QTest>
 
 namespace {
@@ -95,12 +97,51 @@ private slots:
         QTest::newRow("empty") << QString();
         QTest::newRow("path out of the folder") << QStringLiteral("../images/app_icon");
         QTest::newRow("file name with extension") << QStringLiteral("user.svg");
+        QTest::newRow("leading dash") << QStringLiteral("-user");
+        QTest::newRow("trailing dash") << QStringLiteral("user-");
+        QTest::newRow("two dashes") << QStringLiteral("user--plus");
+        QTest::newRow("capital letter") << QStringLiteral("User");
     }
     void unknownNamesGiveNothing() {
         QFETCH(QString, name);
         QVERIFY(AppIcon::pixmap(name, Qt::black, 24).isNull());
         QVERIFY(AppIcon::icon(name, Qt::black, 24).isNull());
         QVERIFY(!AppIcon::exists(name));
+    }
+
+    // A page may have its icons drawn on a worker thread before it paints: what it then shows is
+    // the very raster it would have drawn itself, for icons shown at their size or smaller, at
+    // higher ratios, and for the tick of its check box.
+    void aPreparedIconIsTheOneDrawnOnDemand_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("shown smaller") << QStringLiteral("user") << 20 << 16 << 1.0;
+        QTest::newRow("shown at its size") << QStringLiteral("power") << 22 << 22 << 1.0;
+        QTest::newRow("ratio 2") << QStringLiteral("lock") << 20 << 16 << 2.0;
+        QTest::newRow("ratio 1.5") << QStringLiteral("eye") << 18 << 16 << 1.5;
+    }
+    void aPreparedIconIsTheOneDrawnOnDemand() {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        QFETCH(int, shown);
+        QFETCH(qreal, ratio);
+        const QColor colour(0x64, 0x74, 0x8B, 200);
+        const QIcon icon = AppIcon::icon(name, colour, size);
+        QPixmapCache::clear();
+        const QImage onDemand = icon.pixmap(QSize(shown, shown), ratio).toImage();
+        QPixmapCache::clear();
+        const int waiting = PreparedRasters::waiting();
+        AppIcon::prepareShown(name, colour, size, shown, ratio);
+        QCOMPARE(PreparedRasters::waiting(), waiting + 1);
+        const QImage prepared = icon.pixmap(QSize(shown, shown), ratio).toImage();
+        QCOMPARE(PreparedRasters::waiting(), waiting); // the icon took the prepared raster
+        QVERIFY(!onDemand.isNull());
+        QCOMPARE(prepared, onDemand);
+        // Taken once: a later raster after the cache is emptied is drawn anew, the same.
+        QPixmapCache::clear();
+        QCOMPARE(icon.pixmap(QSize(shown, shown), ratio).toImage(), onDemand);
     }
 
     void theShellsIconsAreAllThere() {

@@ -1,5 +1,7 @@
 #include "widgets/painted_tick_check_box.h"
 
+#include "ui/prepared_rasters.h"
+
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
@@ -10,13 +12,14 @@ const QString PaintedTickCheckBox::tickIcon = QStringLiteral(":/icons/check-on-n
 
 namespace {
 
+QString tickKey(int pixels) {
+    return QStringLiteral("PaintedTickCheckBox:%1").arg(pixels);
+}
+
 // The tick at `pixels` device pixels a side, drawn as Qt's SVG icon engine draws a style sheet's
 // image (an ARGB raster the icon's shape scaled into), so that both look the same to the pixel.
-QPixmap tickRaster(int pixels) {
-    const QString key = QStringLiteral("PaintedTickCheckBox:%1").arg(pixels);
-    QPixmap cached;
-    if (QPixmapCache::find(key, &cached))
-        return cached;
+// Only images: it may run on a worker thread.
+QImage drawnTick(int pixels) {
     QSvgRenderer renderer(PaintedTickCheckBox::tickIcon);
     if (!renderer.isValid())
         return {};
@@ -26,16 +29,33 @@ QPixmap tickRaster(int pixels) {
         return {};
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(0x00000000);
-    {
-        QPainter painter(&image);
-        renderer.render(&painter);
-    }
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+QPixmap tickRaster(int pixels) {
+    const QString key = tickKey(pixels);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    const std::optional<QImage> prepared = PreparedRasters::take(key);
+    const QImage image = prepared ? *prepared : drawnTick(pixels);
+    if (image.isNull())
+        return {};
     const QPixmap raster = QPixmap::fromImage(image);
     QPixmapCache::insert(key, raster);
     return raster;
 }
 
 } // namespace
+
+void PaintedTickCheckBox::prepareTick(qreal pixelRatio) {
+    const int pixels = qRound(tickSide * pixelRatio);
+    QPixmap cached;
+    if (pixels > 0 && !QPixmapCache::find(tickKey(pixels), &cached))
+        PreparedRasters::prepare(tickKey(pixels), [pixels] { return drawnTick(pixels); });
+}
 
 PaintedTickCheckBox::PaintedTickCheckBox(const QString &text, QWidget *parent)
     : QCheckBox(text, parent) {}

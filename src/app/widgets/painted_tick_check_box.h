@@ -15,6 +15,10 @@ public:
 
     explicit PaintedTickCheckBox(const QString &text, QWidget *parent = nullptr);
 
+    // Starts drawing the tick for this pixel ratio on a worker thread, for a page about to show
+    // a ticked box.
+    static void prepareTick(qreal pixelRatio);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

@@ -44,6 +44,8 @@ constexpr QColor kSuccessGreen = AppTheme::success;
 constexpr QColor kIconGrey = AppTheme::fieldIcon;
 
 constexpr int kExitButtonSize = 44;
+constexpr int kExitIconSize = 22;
+constexpr int kFieldIconSize = 20;
 constexpr int kExitButtonMargin = 20;
 
 enum class ExitChoice { Exit };
@@ -115,8 +117,8 @@ LoginScreen::LoginScreen(QWidget *parent)
     m_exitButton->setObjectName(QStringLiteral("exitButton"));
     m_exitButton->setToolTip(QStringLiteral("Exit Application"));
     m_exitButton->setFixedSize(kExitButtonSize, kExitButtonSize);
-    m_exitButton->setIcon(AppIcon::icon(QStringLiteral("power"), kIconGrey, 22));
-    m_exitButton->setIconSize(QSize(22, 22));
+    m_exitButton->setIcon(AppIcon::icon(QStringLiteral("power"), kIconGrey, kExitIconSize));
+    m_exitButton->setIconSize(QSize(kExitIconSize, kExitIconSize));
     m_exitButton->setCursor(Qt::PointingHandCursor);
     connect(m_exitButton, &QToolButton::clicked, this, [this] { confirmExit(); });
 
@@ -156,14 +158,15 @@ void LoginScreen::buildForm(QWidget *content) {
     m_loginField = new AppTextField(content);
     m_loginField->setObjectName(QStringLiteral("loginField"));
     m_loginField->setHint(QStringLiteral("Input your user ID, Email or Mobile"));
-    m_loginField->setPrefixIcon(AppIcon::icon(QStringLiteral("user"), kIconGrey, 20));
+    m_loginField->setPrefixIcon(AppIcon::icon(QStringLiteral("user"), kIconGrey, kFieldIconSize));
     column->addWidget(m_loginField);
     column->addSpacing(16);
 
     m_passwordField = new AppTextField(content);
     m_passwordField->setObjectName(QStringLiteral("passwordField"));
     m_passwordField->setHint(QStringLiteral("Input your password"));
-    m_passwordField->setPrefixIcon(AppIcon::icon(QStringLiteral("lock"), kIconGrey, 20));
+    m_passwordField->setPrefixIcon(
+        AppIcon::icon(QStringLiteral("lock"), kIconGrey, kFieldIconSize));
     m_passwordField->setPasswordMode(true);
     column->addWidget(m_passwordField);
     column->addSpacing(12);
@@ -195,6 +198,15 @@ void LoginScreen::buildForm(QWidget *content) {
     connect(m_loginButton, &QPushButton::clicked, this, [this] { logIn(); });
     column->addWidget(m_loginButton);
     column->addStretch(1);
+}
+
+void LoginScreen::prepareIcons(qreal pixelRatio) {
+    AppTextField::prepareIcons(QStringLiteral("user"), kIconGrey, kFieldIconSize, false,
+                               pixelRatio);
+    AppTextField::prepareIcons(QStringLiteral("lock"), kIconGrey, kFieldIconSize, true, pixelRatio);
+    AppIcon::prepareShown(QStringLiteral("power"), kIconGrey, kExitIconSize, kExitIconSize,
+                          pixelRatio);
+    PaintedTickCheckBox::prepareTick(pixelRatio);
 }
 
 LoginBackground::PanelLook LoginScreen::panelLook() {

@@ -36,6 +36,9 @@ public:
     static QRect panelGeometryFor(const QSize &pageSize);
     // The frosted panel's corners, tint and border.
     static LoginBackground::PanelLook panelLook();
+    // Starts drawing the page's icons for this pixel ratio on a worker thread, so that its first
+    // frame only copies them.
+    static void prepareIcons(qreal pixelRatio);
 
     AppTextField *loginField() const { return m_loginField; }
     AppTextField *passwordField() const { return m_passwordField; }
