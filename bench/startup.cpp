@@ -216,8 +216,8 @@ int main(int argc, char *argv[]) {
     parser.setApplicationDescription(QStringLiteral("Start-up time and memory of kestrove."));
     parser.addHelpOption();
     const QCommandLineOption runsOption(
-        QStringLiteral("runs"), QStringLiteral("Measured runs of each program (default 5)."),
-        QStringLiteral("count"), QStringLiteral("5"));
+        QStringLiteral("runs"), QStringLiteral("Measured runs of each program (default 15)."),
+        QStringLiteral("count"), QStringLiteral("15"));
     const QCommandLineOption noBusOption(
         QStringLiteral("no-bus-only"),
         QStringLiteral("Measure only without a session bus (no keyring)."));
