@@ -2,6 +2,9 @@
 
 #include <QFuture>
 #include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPromise>
 #include <QThreadPool>
 
@@ -11,10 +14,45 @@ namespace PreparedRasters {
 
 namespace {
 
-// UI thread only: the workers write nothing but their own promises.
+// UI thread only: the worker writes nothing but the promises.
 QHash<QString, QFuture<QImage>> &prepared() {
     static QHash<QString, QFuture<QImage>> rasters;
     return rasters;
+}
+
+struct Job {
+    std::shared_ptr<QPromise<QImage>> promise;
+    std::function<QImage()> render;
+};
+
+// Jobs waiting for the worker, which makes them one after another: a page's few small rasters
+// are not worth a thread each (starting one costs more than drawing an icon).
+struct Queue {
+    QMutex mutex;
+    QList<Job> jobs;
+    bool working = false;
+};
+
+Queue &queue() {
+    static Queue state;
+    return state;
+}
+
+void work() {
+    Queue &state = queue();
+    for (;;) {
+        Job job;
+        {
+            QMutexLocker lock(&state.mutex);
+            if (state.jobs.isEmpty()) {
+                state.working = false;
+                return;
+            }
+            job = state.jobs.takeFirst();
+        }
+        job.promise->addResult(job.render());
+        job.promise->finish();
+    }
 }
 
 } // namespace
@@ -25,10 +63,13 @@ void prepare(const QString &key, std::function<QImage()> render) {
     auto promise = std::make_shared<QPromise<QImage>>();
     prepared().insert(key, promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, render = std::move(render)] {
-        promise->addResult(render());
-        promise->finish();
-    });
+    Queue &state = queue();
+    QMutexLocker lock(&state.mutex);
+    state.jobs.append({std::move(promise), std::move(render)});
+    if (state.working)
+        return;
+    state.working = true;
+    QThreadPool::globalInstance()->start(&work);
 }
 
 std::optional<QImage> take(const QString &key) {
