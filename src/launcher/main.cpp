@@ -3,6 +3,7 @@
 #include "launcher/main_window.h"
 #include "launcher/register_plugins.h"
 #include "platform/startup_fonts.h"
+#include "plugins/keyring_probe.h"
 
 #include <QApplication>
 #include <QLibrary>
@@ -11,6 +12,8 @@
 
 int main(int argc, char *argv[]) {
     StartupFonts::begin();
+    // The session store is read before the first page: whether a keyring can answer is asked now.
+    KeyringProbe::begin();
     QApplication application(argc, argv);
     StartupFonts::applicationReady();
     // The fonts' loading fills the application's font database: it ends before the application

@@ -1,9 +1,8 @@
 #include "plugins/lazy_credential_store.h"
 
+#include "plugins/keyring_probe.h"
 #include "plugins/plugin_module.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
 
@@ -23,34 +22,10 @@ bool LazyCredentialStore::sessionBusMayExist() {
 }
 
 bool LazyCredentialStore::keyringMayAnswer() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    // The names of the keyrings that the keychain library speaks to: KWallet, and the Secret
-    // Service of GNOME and others. One that is running, or that the bus starts when asked, may
-    // answer; when none is, nothing can.
-    static const QStringList keyrings = {
-        QStringLiteral("org.kde.kwalletd6"), QStringLiteral("org.kde.kwalletd5"),
-        QStringLiteral("org.kde.kwalletd"), QStringLiteral("org.freedesktop.secrets"),
-        QStringLiteral("org.gnome.keyring")};
-    constexpr int kBusAnswerMs = 1000;
-    for (const char *method : {"ListNames", "ListActivatableNames"}) {
-        const QDBusMessage reply =
-            bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                    QStringLiteral("/org/freedesktop/DBus"),
-                                                    QStringLiteral("org.freedesktop.DBus"),
-                                                    QString::fromLatin1(method)),
-                     QDBus::Block, kBusAnswerMs);
-        // A bus that cannot tell leaves the answer to the keychain library.
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return true;
-        const QStringList names = reply.arguments().constFirst().toStringList();
-        for (const QString &keyring : keyrings) {
-            if (names.contains(keyring))
-                return true;
-        }
-    }
-    return false;
+    // Asked at start on a thread of its own (KeyringProbe::begin), else here.
+    if (const std::optional<bool> early = KeyringProbe::take())
+        return *early;
+    return KeyringProbe::ask();
 }
 
 CredentialStore &LazyCredentialStore::backend() {

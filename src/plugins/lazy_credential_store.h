@@ -21,7 +21,8 @@ public:
     // user's bus socket exists in the runtime folder, or a display lets D-Bus launch one.
     static bool sessionBusMayExist();
     // Whether a keyring that the keychain library speaks to is running on the session bus or can
-    // be started by it (true as well when the bus cannot tell).
+    // be started by it (true as well when the bus cannot tell): the answer KeyringProbe got at
+    // start, the first time, else asked now.
     static bool keyringMayAnswer();
 
 private:
