@@ -28,8 +28,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtMath>
-#include <algorithm>
 
 const QString LoginScreen::emptyLoginMessage =
     QStringLiteral("Please enter your email or mobile number");
