@@ -4,6 +4,7 @@
 #include "compliance_sales_test_support.h"
 #include "providers/compliance_provider.h"
 #include "services/api/compliance_service.h"
+#include "services/api/write_answer.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -89,9 +90,10 @@ private slots:
         app.server().onJson("POST", kRto, json(R"({"status":true,"data":{"id":31}})"));
         app.server().onJson("PUT", QStringLiteral("/rto/31"), json(R"({"status":true})"));
         app.server().onJson("DELETE", QStringLiteral("/rto/31"), json(R"({"status":true})"));
-        auto &service = ComplianceService::instance();
+        const RestCollection &rto = ComplianceService::rto();
 
-        const auto created = runTask(service.createCompliance(kBody));
+        const auto created =
+            statusWriteAnswer<ComplianceModel>(runTask(rto.add(kBody, {}, WriteForm())));
         QVERIFY(created.confirmed);
         QCOMPARE(created.record->id, QStringLiteral("31"));
         const RecordedRequest post = app.server().lastRequest();
@@ -99,19 +101,24 @@ private slots:
                  QStringList({"v_id", "rto_tax", "num_plate_tax", "mun_tax", "branch"}));
         COMPARE_JSON(post.json(), kBody);
 
-        QVERIFY(runTask(service.updateCompliance(31, kBody)).confirmed);
+        QVERIFY(statusWriteAnswer<ComplianceModel>(
+                    runTask(rto.update(QStringLiteral("31"), kBody, {}, WriteForm())))
+                    .confirmed);
         COMPARE_JSON(app.server().lastRequest().json(), kBody);
         QCOMPARE(app.server().lastRequest().method, QByteArray("PUT"));
 
-        QVERIFY(runTask(service.deleteCompliance(31)).confirmed);
+        QVERIFY(runTask(rto.remove(QStringLiteral("31"), &DeleteRules::statusTrue)).confirmed);
         QCOMPARE(app.server().lastRequest().method, QByteArray("DELETE"));
         QCOMPARE(app.server().lastRequest().path, QStringLiteral("/rto/31"));
     }
 
     void deleteCountsOnlyStatus() {
         TestApp app;
-        app.server().onJson("DELETE", QStringLiteral("/rto/4"), json(R"({"success":true})"));
-        QVERIFY(!runTask(ComplianceService::instance().deleteCompliance(4)).confirmed);
+        ComplianceProvider holder;
+        loadThree(app, holder);
+        app.server().onJson("DELETE", QStringLiteral("/rto/2"), json(R"({"success":true})"));
+        QVERIFY(!runTask(holder.deleteCompliance(QStringLiteral("2"))).ok);
+        QCOMPARE(app.server().lastRequest().path, QStringLiteral("/rto/2"));
     }
 
     void metadataReadsTheDataObject() {

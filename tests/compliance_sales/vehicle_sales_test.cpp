@@ -4,6 +4,7 @@
 #include "compliance_sales_test_support.h"
 #include "providers/sales_provider.h"
 #include "services/api/sales_service.h"
+#include "services/api/write_answer.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -84,15 +85,19 @@ private slots:
         app.server().onJson("POST", kSales, json(R"({"status":true,"data":{"id":7}})"));
         app.server().onJson("PUT", address, json(R"({"status":true})"));
         app.server().onJson("DELETE", address, json(R"({"status":true})"));
-        auto &service = SalesService::instance();
+        const RestCollection &sales = SalesService::vehicleSales();
         const Json body = newSale().toJson();
 
-        QCOMPARE(runTask(service.createVehicleSale(body)).record->id, QStringLiteral("7"));
+        QCOMPARE(statusWriteAnswer<VehicleSaleModel>(runTask(sales.add(body, {}, WriteForm())))
+                     .record->id,
+                 QStringLiteral("7"));
         COMPARE_JSON(app.server().lastRequest().json(), body);
-        QVERIFY(runTask(service.updateVehicleSale(QStringLiteral("7"), body)).confirmed);
+        QVERIFY(statusWriteAnswer<VehicleSaleModel>(
+                    runTask(sales.update(QStringLiteral("7"), body, {}, WriteForm())))
+                    .confirmed);
         QCOMPARE(app.server().lastRequest().method, QByteArray("PUT"));
         QCOMPARE(app.server().lastRequest().path, address);
-        QVERIFY(runTask(service.deleteVehicleSale(QStringLiteral("7"))).confirmed);
+        QVERIFY(runTask(sales.remove(QStringLiteral("7"), &DeleteRules::statusTrue)).confirmed);
         QCOMPARE(app.server().lastRequest().method, QByteArray("DELETE"));
         QCOMPARE(app.server().lastRequest().path, address);
     }

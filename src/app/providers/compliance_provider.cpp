@@ -38,20 +38,58 @@ std::optional<qint64> branchOf(const Json &body, bool *valid) {
     return number;
 }
 
+// The last five digits of the clock, moved on past any id still in use, so that two adds never
+// share an id.
+QString provisionalId(const RecordStore<ComplianceModel> &store) {
+    qint64 number = QDateTime::currentMSecsSinceEpoch() % 100000;
+    for (int tries = 0; tries < 100000; ++tries) {
+        const QString id = QStringLiteral("CMP-") + QString::number(number);
+        if (store.indexOf(id) < 0 && !store.isPending(id))
+            return id;
+        number = (number + 1) % 100000;
+    }
+    return QStringLiteral("CMP-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+RecordStore<ComplianceModel>::Rules complianceRules(ComplianceProvider *holder) {
+    RecordStore<ComplianceModel>::Rules rules;
+    rules.collection = &ComplianceService::rto();
+    rules.list = [](RecordStore<ComplianceModel>::PageSink) {
+        return ComplianceService::instance().getCompliances();
+    };
+    // Server records have whole-number ids, sent in decimal.
+    rules.isServerId = [](const QString &id) {
+        return ComplianceService::serverId(id).has_value();
+    };
+    rules.update = [](QString id, Json body, FileEntries files) {
+        return RecordStore<ComplianceModel>::sendUpdate(
+            ComplianceService::rto(), ComplianceService::serverIdText(id), std::move(body),
+            std::move(files), WriteForm(), &statusWriteAnswer<ComplianceModel>);
+    };
+    rules.remove = [](QString id) {
+        return ComplianceService::rto().remove(ComplianceService::serverIdText(id),
+                                               &DeleteRules::statusTrue);
+    };
+    rules.removeNeedsHeld = true;
+    rules.newLocalId = &provisionalId;
+    rules.reload = [holder] { holder->loadCompliances(); };
+    return rules;
+}
+
 } // namespace
 
 ComplianceProvider::ComplianceProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_service(ComplianceService::instance()) {}
+    , m_list(this, complianceRules(this)) {}
 
 // ---- Read-only values -------------------------------------------------------------------------
 
 QList<ComplianceModel> ComplianceProvider::filteredCompliances() const {
     if (m_searchQuery.isEmpty())
-        return m_list.records;
+        return m_list.records();
     const QString query = m_searchQuery.toLower();
     QList<ComplianceModel> matching;
-    for (const ComplianceModel &record : m_list.records) {
+    for (const ComplianceModel &record : m_list.records()) {
         if (record.vehicleName.toLower().contains(query) ||
             record.numberPlate.toLower().contains(query) ||
             record.customerName.toLower().contains(query) ||
@@ -62,21 +100,21 @@ QList<ComplianceModel> ComplianceProvider::filteredCompliances() const {
 }
 
 int ComplianceProvider::validCount() const {
-    return int(std::count_if(m_list.records.cbegin(), m_list.records.cend(), [](const auto &r) {
+    return int(std::count_if(m_list.records().cbegin(), m_list.records().cend(), [](const auto &r) {
         return r.status.toLower() == QLatin1String("valid");
     }));
 }
 
 int ComplianceProvider::expiringSoonCount() const {
     // "Expiring Soon" and "Expired" alike.
-    return int(std::count_if(m_list.records.cbegin(), m_list.records.cend(), [](const auto &r) {
+    return int(std::count_if(m_list.records().cbegin(), m_list.records().cend(), [](const auto &r) {
         return r.status.toLower().contains(QLatin1String("expir"));
     }));
 }
 
 double ComplianceProvider::totalStatutoryTax() const {
     double total = 0;
-    for (const ComplianceModel &record : m_list.records)
+    for (const ComplianceModel &record : m_list.records())
         total += record.totalTax;
     return total;
 }
@@ -89,25 +127,15 @@ void ComplianceProvider::setSearchQuery(const QString &query) {
 // ---- Loads ------------------------------------------------------------------------------------
 
 QCoro::Task<> ComplianceProvider::loadCompliances() {
-    const auto load = m_list.beginLoad();
-    notifyListeners();
-    QPointer<ComplianceProvider> self(this);
-    std::optional<QList<ComplianceModel>> answer;
-    try {
-        answer = co_await m_service.getCompliances();
-    } catch (...) {
-        // The service wrote the failure's line; the held list stays.
-    }
-    if (!self)
-        co_return;
-    m_list.finishLoad(load, std::move(answer));
-    notifyListeners();
+    // The service wrote the failure's line; the held list stays.
+    co_await m_list.load({.showLoading = true, .notifyAtStart = true, .notifyAtEnd = true});
 }
 
 QCoro::Task<> ComplianceProvider::loadMetadata() {
     QPointer<ComplianceProvider> self(this);
     try {
-        std::optional<RtoMetadataModel> metadata = co_await m_service.getMetadata();
+        std::optional<RtoMetadataModel> metadata =
+            co_await ComplianceService::instance().getMetadata();
         if (!self || !metadata)
             co_return;
         m_metadata = std::move(metadata);
@@ -119,19 +147,6 @@ QCoro::Task<> ComplianceProvider::loadMetadata() {
 
 // ---- Writes -----------------------------------------------------------------------------------
 
-QString ComplianceProvider::provisionalId() const {
-    // The last five digits of the clock, moved on past any id still in use, so that two adds
-    // never share an id.
-    qint64 number = QDateTime::currentMSecsSinceEpoch() % 100000;
-    for (int tries = 0; tries < 100000; ++tries) {
-        const QString id = QStringLiteral("CMP-") + QString::number(number);
-        if (m_list.indexOf(id) < 0 && !m_pendingCreates.contains(id))
-            return id;
-        number = (number + 1) % 100000;
-    }
-    return QStringLiteral("CMP-") + QString::number(QDateTime::currentMSecsSinceEpoch());
-}
-
 QCoro::Task<WriteOutcome> ComplianceProvider::addCompliance(Json body) {
     bool branchValid = true;
     const std::optional<qint64> branch = branchOf(body, &branchValid);
@@ -142,7 +157,6 @@ QCoro::Task<WriteOutcome> ComplianceProvider::addCompliance(Json body) {
     }
 
     ComplianceModel record;
-    record.id = provisionalId();
     record.vehicleId = JsonReader::readText(body, {"v_id"}, QStringLiteral("1"));
     record.vehicleName = QStringLiteral("Vehicle #") + *record.vehicleId;
     if (m_metadata) {
@@ -167,37 +181,9 @@ QCoro::Task<WriteOutcome> ComplianceProvider::addCompliance(Json body) {
     record.cost = record.totalTax;
     record.branchId = branch;
 
-    const QString provisional = record.id;
-    m_list.prepend(std::move(record));
-    m_pendingCreates.insert(provisional);
-    notifyListeners();
-
-    QPointer<ComplianceProvider> self(this);
-    WriteOutcome outcome;
-    WriteAnswer<ComplianceModel> answer;
-    try {
-        answer = co_await m_service.createCompliance(std::move(body));
-        outcome = WriteOutcome{answer.confirmed, answer.message};
-        if (!answer.confirmed)
-            logLine("ComplianceProvider.addCompliance error: ", answer.message);
-    } catch (const std::exception &error) {
-        logLine("ComplianceProvider.addCompliance error: ", failureDescription(error));
-        outcome = WriteOutcome{false, failureText(error)};
-    }
-    if (!self)
-        co_return outcome;
-    m_pendingCreates.remove(provisional);
-
-    if (!outcome.ok) {
-        m_list.take(provisional);
-        notifyListeners();
-    } else if (answer.record) {
-        if (m_list.replace(provisional, std::move(*answer.record)))
-            notifyListeners();
-    } else {
-        // Saved, but the server's record is unknown: the row stays until the list says more.
-        loadCompliances();
-    }
+    const WriteOutcome outcome = co_await m_list.add(std::move(body), {}, std::move(record));
+    if (!outcome.ok)
+        logLine("ComplianceProvider.addCompliance error: ", outcome.description);
     co_return outcome;
 }
 
@@ -210,72 +196,24 @@ QCoro::Task<WriteOutcome> ComplianceProvider::updateCompliance(QString id, Json 
         co_return WriteOutcome{};
     }
 
-    std::optional<ComplianceModel> old;
+    std::optional<ComplianceModel> changed;
     if (const ComplianceModel *held = m_list.find(id)) {
-        old = *held;
         const double rto = amountOf(body, "rto_tax").value_or(held->registrationTax);
         const double plate = amountOf(body, "num_plate_tax").value_or(held->numberPlateCharge);
         const double road = amountOf(body, "mun_tax").value_or(held->municipalRoadTax);
         const double total = rto + plate + road;
-        m_list.replace(id, held->copyWith(rto, plate, road, total, total, branch));
-        notifyListeners();
+        changed = held->copyWith(rto, plate, road, total, total, branch);
     }
-
-    const std::optional<qint64> serverId = ComplianceService::serverId(id);
-    if (!serverId)
-        co_return WriteOutcome{true, {}};
-
-    QPointer<ComplianceProvider> self(this);
-    WriteOutcome outcome;
-    WriteAnswer<ComplianceModel> answer;
-    try {
-        answer = co_await m_service.updateCompliance(*serverId, std::move(body));
-        outcome = WriteOutcome{answer.confirmed, answer.message};
-        if (!answer.confirmed)
-            logLine("ComplianceProvider.updateCompliance error: ", answer.message);
-    } catch (const std::exception &error) {
-        logLine("ComplianceProvider.updateCompliance error: ", failureDescription(error));
-        outcome = WriteOutcome{false, failureText(error)};
-    }
-    if (!self)
-        co_return outcome;
-
-    if (!outcome.ok) {
-        if (old && m_list.replace(id, *old))
-            notifyListeners();
-    } else if (answer.record) {
-        if (m_list.replace(id, std::move(*answer.record)))
-            notifyListeners();
-    }
+    const WriteOutcome outcome =
+        co_await m_list.update(std::move(id), std::move(body), {}, std::move(changed));
+    if (!outcome.ok && !outcome.description.isEmpty())
+        logLine("ComplianceProvider.updateCompliance error: ", outcome.description);
     co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> ComplianceProvider::deleteCompliance(QString id) {
-    const auto removed = m_list.take(id);
-    if (removed.isEmpty())
-        co_return WriteOutcome{};
-    notifyListeners();
-
-    const std::optional<qint64> serverId = ComplianceService::serverId(id);
-    if (!serverId)
-        co_return WriteOutcome{true, {}};
-
-    QPointer<ComplianceProvider> self(this);
-    WriteOutcome outcome;
-    try {
-        const DeleteAnswer answer = co_await m_service.deleteCompliance(*serverId);
-        outcome = WriteOutcome{answer.confirmed, answer.message};
-        if (!answer.confirmed)
-            logLine("ComplianceProvider.deleteCompliance error: ", answer.message);
-    } catch (const std::exception &error) {
-        logLine("ComplianceProvider.deleteCompliance error: ", failureDescription(error));
-        outcome = WriteOutcome{false, failureText(error)};
-    }
-    if (!self)
-        co_return outcome;
-    if (!outcome.ok) {
-        m_list.restore(removed);
-        notifyListeners();
-    }
+    const WriteOutcome outcome = co_await m_list.remove(std::move(id));
+    if (!outcome.ok && !outcome.description.isEmpty())
+        logLine("ComplianceProvider.deleteCompliance error: ", outcome.description);
     co_return outcome;
 }

@@ -2,17 +2,14 @@
 
 #include "core/utils/json.h"
 #include "models/report_model.h"
-#include "providers/list_state.h"
+#include "providers/record_store.h"
 #include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <optional>
-
-class ComplianceService;
 
 // The registration-tax records of the compliance overview and the tax form's choices. Nothing
 // loads at construction. Writes are optimistic: the list changes and notifies before the request
@@ -28,18 +25,19 @@ class ComplianceProvider : public ChangeNotifier {
 public:
     explicit ComplianceProvider(QObject *parent = nullptr);
 
-    const QList<ComplianceModel> &compliances() const { return m_list.records; }
+    const QList<ComplianceModel> &compliances() const { return m_list.records(); }
+    RecordStore<ComplianceModel> &complianceStore() { return m_list; }
     const std::optional<RtoMetadataModel> &rtoMetadata() const { return m_metadata; }
     const QString &searchQuery() const { return m_searchQuery; }
-    bool isLoading() const { return m_list.loading; }
+    bool isLoading() const { return m_list.loading(); }
     // The record's create is still running (the page offers no edit or delete for it).
-    bool isProvisional(const QString &id) const { return m_pendingCreates.contains(id); }
+    bool isProvisional(const QString &id) const { return m_list.isPending(id); }
 
     // The held records matching the search text (lower-cased, not trimmed) in the vehicle name,
     // number plate, owner or type; all of them for an empty text.
     QList<ComplianceModel> filteredCompliances() const;
     // Over every held record, whatever the search text.
-    int totalRecords() const { return int(m_list.records.size()); }
+    int totalRecords() const { return int(m_list.records().size()); }
     int validCount() const;
     int expiringSoonCount() const;
     double totalStatutoryTax() const;
@@ -54,7 +52,8 @@ public:
     // the provisional row and reloads the list. A body whose `branch` is not a whole number
     // changes nothing.
     QCoro::Task<WriteOutcome> addCompliance(Json body);
-    // An absent or unreadable amount keeps the old one; total and cost are the new sum.
+    // An absent or unreadable amount keeps the old one; total and cost are the new sum. A record
+    // with a provisional id is changed here only (not done when it is not held).
     QCoro::Task<WriteOutcome> updateCompliance(QString id, Json body);
     // Not held: not done, nothing sent.
     QCoro::Task<WriteOutcome> deleteCompliance(QString id);
@@ -62,11 +61,7 @@ public:
     void setSearchQuery(const QString &query);
 
 private:
-    QString provisionalId() const;
-
-    ComplianceService &m_service;
-    ListState<ComplianceModel> m_list;
+    RecordStore<ComplianceModel> m_list;
     std::optional<RtoMetadataModel> m_metadata;
     QString m_searchQuery;
-    QSet<QString> m_pendingCreates;
 };

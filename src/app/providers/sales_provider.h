@@ -1,16 +1,13 @@
 #pragma once
 
 #include "models/vehicle_sale_model.h"
-#include "providers/list_state.h"
+#include "providers/record_store.h"
 #include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
 #include <QList>
-#include <QSet>
 #include <QString>
-
-class SalesService;
 
 // Vehicle sales and part sales. Nothing loads at construction.
 //
@@ -27,9 +24,10 @@ class SalesProvider : public ChangeNotifier {
 public:
     explicit SalesProvider(QObject *parent = nullptr);
 
-    const QList<VehicleSaleModel> &vehicleSales() const { return m_vehicleSales.records; }
-    bool isLoadingVehicleSales() const { return m_vehicleSales.loading; }
-    int totalVehicleSalesCount() const { return int(m_vehicleSales.records.size()); }
+    const QList<VehicleSaleModel> &vehicleSales() const { return m_vehicleSales.records(); }
+    RecordStore<VehicleSaleModel> &vehicleSaleStore() { return m_vehicleSales; }
+    bool isLoadingVehicleSales() const { return m_vehicleSales.loading(); }
+    int totalVehicleSalesCount() const { return int(m_vehicleSales.records().size()); }
     // The sum of the prices (discounts and down payments do not reduce it).
     double totalVehicleSalesAmount() const;
 
@@ -54,7 +52,5 @@ public:
     QCoro::Task<> fetchPartSales();
 
 private:
-    SalesService &m_service;
-    ListState<VehicleSaleModel> m_vehicleSales;
-    QSet<QString> m_pendingCreates;
+    RecordStore<VehicleSaleModel> m_vehicleSales;
 };

@@ -2,12 +2,22 @@
 
 #include <QString>
 #include <exception>
+#include <utility>
 
 // Outcome of a holder's write: done, or not done with the text to show (the server's message, or
 // the local failure's text; empty when there is nothing better than the form's own fallback).
 struct WriteOutcome {
+    WriteOutcome() = default;
+    WriteOutcome(bool done, QString text = {}, QString logText = {})
+        : ok(done)
+        , message(std::move(text))
+        , description(std::move(logText)) {}
+
     bool ok = false;
     QString message;
+    // What a log line says of a write that was not done: the failure's text form or the server's
+    // message.
+    QString description;
 
     explicit operator bool() const { return ok; }
 };

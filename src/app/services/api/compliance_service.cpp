@@ -2,7 +2,6 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
-#include "services/api/api_client.h"
 
 #include <QDebug>
 #include <stdexcept>
@@ -30,16 +29,21 @@ std::optional<qint64> ComplianceService::serverId(const QString &id) {
     return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
-RestCollection ComplianceService::collection() const {
-    return RestCollection(ApiClient::instance().apiBase() + QStringLiteral("/rto"), localIdPattern);
+QString ComplianceService::serverIdText(const QString &id) {
+    const std::optional<qint64> number = serverId(id);
+    return number ? QString::number(*number) : QString();
+}
+
+const RestCollection &ComplianceService::rto() {
+    static const RestCollection collection(QStringLiteral("/rto"), localIdPattern);
+    return collection;
 }
 
 QCoro::Task<QList<ComplianceModel>> ComplianceService::getCompliances() {
     try {
-        const RestCollection rto = collection();
-        Json answer = co_await rto.getAt(QString());
+        Json answer = co_await rto().getAt(QString());
         if (!DeleteRules::statusTrue(answer))
-            answer = co_await rto.getAt(QStringLiteral("/list"));
+            answer = co_await rto().getAt(QStringLiteral("/list"));
         qsizetype skipped = 0;
         const QList<Json> items = RestCollection::confirmedObjectItems(answer, &skipped);
         if (skipped > 0)
@@ -56,42 +60,11 @@ QCoro::Task<QList<ComplianceModel>> ComplianceService::getCompliances() {
 
 QCoro::Task<std::optional<RtoMetadataModel>> ComplianceService::getMetadata() {
     try {
-        const Json answer = co_await collection().getAt(QStringLiteral("/metadata"));
+        const Json answer = co_await rto().getAt(QStringLiteral("/metadata"));
         if (const std::optional<Json> data = RestCollection::confirmedData(answer))
             co_return RtoMetadataModel::fromJson(*data);
     } catch (const std::exception &error) {
         logFailure("getMetadata", error);
     }
     co_return std::nullopt;
-}
-
-QCoro::Task<WriteAnswer<ComplianceModel>> ComplianceService::createCompliance(Json body) {
-    try {
-        const Json answer = co_await collection().add(std::move(body), {}, WriteForm());
-        co_return statusWriteAnswer<ComplianceModel>(answer);
-    } catch (const std::exception &error) {
-        logFailure("createCompliance", error);
-        throw;
-    }
-}
-
-QCoro::Task<WriteAnswer<ComplianceModel>> ComplianceService::updateCompliance(qint64 id,
-                                                                              Json body) {
-    try {
-        const Json answer =
-            co_await collection().update(QString::number(id), std::move(body), {}, WriteForm());
-        co_return statusWriteAnswer<ComplianceModel>(answer);
-    } catch (const std::exception &error) {
-        logFailure("updateCompliance", error);
-        throw;
-    }
-}
-
-QCoro::Task<DeleteAnswer> ComplianceService::deleteCompliance(qint64 id) {
-    try {
-        co_return co_await collection().remove(QString::number(id), &DeleteRules::statusTrue);
-    } catch (const std::exception &error) {
-        logFailure("deleteCompliance", error);
-        throw;
-    }
 }

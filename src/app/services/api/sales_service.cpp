@@ -1,8 +1,6 @@
 #include "services/api/sales_service.h"
 
-#include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
-#include "services/api/api_client.h"
 
 #include <QDebug>
 #include <stdexcept>
@@ -17,13 +15,6 @@ void logFailure(const char *operation, const std::exception &error) {
                                          QString::fromUtf8(error.what());
 }
 
-// Only the id pattern matters for these two checks.
-const RestCollection &idRules() {
-    static const RestCollection rules(QStringLiteral("/vehicle-sales"),
-                                      SalesService::localVehicleSaleIdPattern);
-    return rules;
-}
-
 } // namespace
 
 SalesService &SalesService::instance() {
@@ -31,17 +22,18 @@ SalesService &SalesService::instance() {
     return service;
 }
 
+const RestCollection &SalesService::vehicleSales() {
+    static const RestCollection collection(QStringLiteral("/vehicle-sales"),
+                                           localVehicleSaleIdPattern);
+    return collection;
+}
+
 bool SalesService::isLocalVehicleSaleId(const QString &id) {
-    return idRules().isLocalId(id);
+    return vehicleSales().isLocalId(id);
 }
 
 bool SalesService::isServerVehicleSaleId(const QString &id) {
-    return idRules().isServerId(id);
-}
-
-RestCollection SalesService::vehicleSales() const {
-    return RestCollection(ApiClient::instance().apiBase() + QStringLiteral("/vehicle-sales"),
-                          localVehicleSaleIdPattern);
+    return vehicleSales().isServerId(id);
 }
 
 QCoro::Task<QList<VehicleSaleModel>> SalesService::getVehicleSales() {
@@ -70,34 +62,4 @@ QCoro::Task<std::optional<VehicleSaleMetadataModel>> SalesService::getVehicleSal
         logFailure("getVehicleSalesMetadata", error);
     }
     co_return std::nullopt;
-}
-
-QCoro::Task<WriteAnswer<VehicleSaleModel>> SalesService::createVehicleSale(Json body) {
-    try {
-        const Json answer = co_await vehicleSales().add(std::move(body), {}, WriteForm());
-        co_return statusWriteAnswer<VehicleSaleModel>(answer);
-    } catch (const std::exception &error) {
-        logFailure("createVehicleSale", error);
-        throw;
-    }
-}
-
-QCoro::Task<WriteAnswer<VehicleSaleModel>> SalesService::updateVehicleSale(QString id, Json body) {
-    try {
-        const Json answer =
-            co_await vehicleSales().update(std::move(id), std::move(body), {}, WriteForm());
-        co_return statusWriteAnswer<VehicleSaleModel>(answer);
-    } catch (const std::exception &error) {
-        logFailure("updateVehicleSale", error);
-        throw;
-    }
-}
-
-QCoro::Task<DeleteAnswer> SalesService::deleteVehicleSale(QString id) {
-    try {
-        co_return co_await vehicleSales().remove(std::move(id), &DeleteRules::statusTrue);
-    } catch (const std::exception &error) {
-        logFailure("deleteVehicleSale", error);
-        throw;
-    }
 }

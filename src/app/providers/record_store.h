@@ -1,0 +1,442 @@
+#pragma once
+
+// One list a holder keeps, with every load and write of it. A holder is a set of stores plus the
+// rules of its own records; a store is a member of its holder and tells the holder's listeners of
+// every change a reader can see.
+//
+// What a store does for every record type:
+// - load: the whole list through the collection's paging, the first page shown at once while the
+//   rest arrive; the newest load wins, a write outdates older loads, a failed load keeps the list
+//   (or puts back what its first pages replaced);
+// - writes, each answering one `WriteOutcome` (done, the text to show, the text to log):
+//   optimistic ones change the list before the request goes out and undo exactly their own change
+//   when the server refuses or the call fails (a removed record goes back at its old index);
+//   confirmed ones change the list only with what the server confirmed;
+// - ids: records made here carry local ids that are never sent; a record whose create is still
+//   running is changed and deleted here only; an answer arriving after the holder is gone is
+//   dropped.
+// What differs between record types is given as `Rules`: the collection and the calls that reach
+// it, the write modes, local ids, how a reply is merged, what a confirmed write without a record
+// keeps. A holder names each rule once where it makes its store.
+//
+// Writes take plain values (a body, files, the record to show), so that a caller never builds a
+// function inside a co_await expression.
+
+#include "core/utils/json.h"
+#include "providers/list_state.h"
+#include "providers/write_outcome.h"
+#include "services/api/rest_collection.h"
+#include "services/api/write_answer.h"
+#include "ui/change_notifier.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+enum class WriteMode {
+    // The list changes at once and is put back when the write is not done.
+    Optimistic,
+    // The list changes only with what the server confirmed.
+    Confirmed,
+};
+
+template <typename Record> class RecordStore {
+public:
+    using Records = QList<Record>;
+    // Called with the records a load has so far and whether more pages follow.
+    using PageSink = std::function<void(const Records &soFar, bool more)>;
+    using ListCall = std::function<QCoro::Task<Records>(PageSink onPage)>;
+    using AddCall = std::function<QCoro::Task<WriteAnswer<Record>>(Json body, FileEntries files)>;
+    using UpdateCall =
+        std::function<QCoro::Task<WriteAnswer<Record>>(QString id, Json body, FileEntries files)>;
+    using RemoveCall = std::function<QCoro::Task<DeleteAnswer>(QString id)>;
+
+    struct Rules {
+        // The collection behind the default calls and the id rules.
+        const RestCollection *collection = nullptr;
+        // The list: by default every page of `collection`, each item read by Record::fromJson.
+        ListCall list;
+        // The writes: by default `collection`'s add, update and remove, each answer read by
+        // `readAnswer` and confirmed by `deleteRule`.
+        AddCall add;
+        UpdateCall update;
+        RemoveCall remove;
+        Json listQuery = Json::object();
+        WriteForm form;
+        WriteAnswer<Record> (*readAnswer)(const Json &answer) = &statusWriteAnswer<Record>;
+        DeleteRule deleteRule = &DeleteRules::statusTrue;
+
+        WriteMode addMode = WriteMode::Optimistic;
+        WriteMode updateMode = WriteMode::Optimistic;
+        WriteMode removeMode = WriteMode::Optimistic;
+        // Updates / deletes of a record this list does not hold change nothing and send nothing
+        // (else they are sent all the same).
+        bool updateNeedsHeld = false;
+        bool removeNeedsHeld = false;
+
+        // Whether an id names a server record (else it is kept on this client and never sent);
+        // by default the collection's rule.
+        std::function<bool(const QString &id)> isServerId;
+        // A new local id, held by no record and no running create.
+        std::function<QString(const RecordStore &store)> newLocalId;
+        // Whether a confirmed update shows the record the server sent back (else the record as
+        // sent stays), and how: by default the reply as it is.
+        bool showUpdateReply = true;
+        std::function<Record(const Record &sent, Record reply)> mergeReply;
+        // Reloads the list after an optimistic add the server confirmed without its record: by
+        // default a plain load.
+        std::function<void()> reload;
+        // A confirmed add or update answered without a record. Adds: the record to show (none:
+        // an optimistic add keeps its own and reloads the list; a confirmed add counts as not
+        // saved). Updates: the record that replaces the held one (none: keep what is held).
+        std::function<std::optional<Record>(const Json &body)> localRecord;
+        std::function<std::optional<Record>(const Record &held, const Json &body)> merged;
+    };
+
+    RecordStore(ChangeNotifier *owner, Rules rules)
+        : m_owner(owner)
+        , m_rules(std::move(rules)) {}
+    RecordStore(const RecordStore &) = delete;
+    RecordStore &operator=(const RecordStore &) = delete;
+
+    const Records &records() const { return m_list.records; }
+    bool loading() const { return m_list.loading; }
+    qsizetype indexOf(const QString &id) const { return m_list.indexOf(id); }
+    const Record *find(const QString &id) const { return m_list.find(id); }
+    // A create of this record is still running.
+    bool isPending(const QString &id) const { return m_pending.contains(id); }
+    bool isServerId(const QString &id) const {
+        if (m_pending.contains(id))
+            return false;
+        if (m_rules.isServerId)
+            return m_rules.isServerId(id);
+        return m_rules.collection ? m_rules.collection->isServerId(id) : !id.isEmpty();
+    }
+    const Rules &rules() const { return m_rules; }
+    // The list itself, for a holder's own rules (a catalogue replaced from another answer). A
+    // holder that changes it notifies its listeners itself.
+    ListState<Record> &state() { return m_list; }
+
+    struct LoadOptions {
+        // false: a silent load, which leaves the loading flag alone.
+        bool showLoading = true;
+        // Listeners hear of the start (they show the loading state).
+        bool notifyAtStart = false;
+        // Listeners hear of the end even when nothing they see changed.
+        bool notifyAtEnd = false;
+    };
+
+    // Replaces the list with the server's. Answers the failure's description when the load
+    // failed (the list is kept); never throws.
+    QCoro::Task<std::optional<QString>> load(LoadOptions options) {
+        const auto ticket = m_list.beginLoad(options.showLoading);
+        if (options.notifyAtStart)
+            notify();
+        QPointer<ChangeNotifier> owner(m_owner);
+        // The first page shows while the rest arrive.
+        auto shown = std::make_shared<bool>(false);
+        PageSink showFirst = [this, owner, ticket, shown](const Records &soFar, bool more) {
+            if (!more || *shown || !owner)
+                return;
+            *shown = true;
+            if (m_list.showPartial(ticket, soFar))
+                notify();
+        };
+        std::optional<Records> answer;
+        std::optional<QString> failure;
+        try {
+            QCoro::Task<Records> call = m_rules.list ? m_rules.list(showFirst) : listAll(showFirst);
+            answer = co_await std::move(call);
+        } catch (const std::exception &error) {
+            failure = failureDescription(error);
+        }
+        if (!owner)
+            co_return failure;
+        if (m_list.finishLoad(ticket, std::move(answer)) || options.notifyAtEnd)
+            notify();
+        co_return failure;
+    }
+    QCoro::Task<std::optional<QString>> load() { return load(LoadOptions()); }
+
+    // Adds a record. Optimistic: `shown` (with a new local id when it has none or one already
+    // held) goes to the top at once, the server's record replaces it. The body never carries the
+    // local id. Confirmed: the server's record goes to the top (or the local record made from the
+    // body when the answer has none).
+    QCoro::Task<WriteOutcome> add(Json body, FileEntries files = {},
+                                  std::optional<Record> shown = std::nullopt) {
+        QString localId;
+        if (m_rules.addMode == WriteMode::Optimistic) {
+            Record record = shown ? std::move(*shown) : Record::fromJson(body);
+            if (record.id.isEmpty() || m_list.indexOf(record.id) >= 0 ||
+                m_pending.contains(record.id))
+                record.id = newLocalId();
+            localId = record.id;
+            m_list.prepend(std::move(record));
+            m_pending.insert(localId);
+            notify();
+        }
+
+        QPointer<ChangeNotifier> owner(m_owner);
+        const Json sentBody = body;
+        Sent sent = co_await send(addCall(std::move(body), std::move(files)));
+        WriteOutcome &outcome = sent.outcome;
+        WriteAnswer<Record> &answer = sent.answer;
+        if (!owner)
+            co_return outcome;
+        m_pending.remove(localId);
+
+        if (m_rules.addMode == WriteMode::Optimistic) {
+            if (!outcome.ok) {
+                if (!m_list.take(localId).isEmpty())
+                    notify();
+            } else if (answer.record) {
+                if (m_list.replace(localId, std::move(*answer.record)))
+                    notify();
+            } else if (std::optional<Record> local = localRecordOf(sentBody, localId)) {
+                if (m_list.replace(localId, std::move(*local)))
+                    notify();
+            } else {
+                // Saved, but the server's record is unknown: the local one stays until the list
+                // says more.
+                if (m_rules.reload)
+                    m_rules.reload();
+                else
+                    load();
+            }
+            co_return outcome;
+        }
+
+        if (!outcome.ok)
+            co_return outcome;
+        std::optional<Record> created = answer.record;
+        if (!created)
+            created = localRecordOf(sentBody, QString());
+        if (!created) {
+            // Only a record the server sent (or one made from the body) is shown.
+            outcome.ok = false;
+            co_return outcome;
+        }
+        m_list.prepend(std::move(*created));
+        notify();
+        co_return outcome;
+    }
+
+    // Updates the first record with this id. Optimistic: `changed` (or the held record merged with
+    // the body) shows at once and the old one comes back when the write is not done. Confirmed:
+    // the server's record, else `changed`, else the held one merged with the body, replaces the
+    // held one once the server confirmed. A record never saved on the server is changed here only.
+    QCoro::Task<WriteOutcome> update(QString id, Json body, FileEntries files = {},
+                                     std::optional<Record> changed = std::nullopt) {
+        const Record *held = m_list.find(id);
+        if (!held && m_rules.updateNeedsHeld)
+            co_return WriteOutcome{};
+        std::optional<Record> old = held ? std::optional<Record>(*held) : std::nullopt;
+        std::optional<Record> next = changed;
+        if (!next && old)
+            next = mergedOf(*old, body);
+
+        if (!isServerId(id)) {
+            if (!old || !next)
+                co_return WriteOutcome{};
+            m_list.replace(id, std::move(*next));
+            notify();
+            co_return WriteOutcome{true, {}};
+        }
+
+        if (m_rules.updateMode == WriteMode::Optimistic && old && next) {
+            m_list.replace(id, *next);
+            notify();
+        }
+
+        QPointer<ChangeNotifier> owner(m_owner);
+        const Json sentBody = body;
+        Sent sent = co_await send(updateCall(id, std::move(body), std::move(files)));
+        WriteOutcome &outcome = sent.outcome;
+        WriteAnswer<Record> &answer = sent.answer;
+        if (!owner)
+            co_return outcome;
+
+        if (m_rules.updateMode == WriteMode::Optimistic) {
+            if (!outcome.ok) {
+                if (old && m_list.replace(id, *old))
+                    notify();
+            } else if (answer.record && m_rules.showUpdateReply) {
+                Record kept = m_rules.mergeReply && next
+                                  ? m_rules.mergeReply(*next, std::move(*answer.record))
+                                  : std::move(*answer.record);
+                if (m_list.replace(id, std::move(kept)))
+                    notify();
+            }
+            co_return outcome;
+        }
+
+        if (!outcome.ok)
+            co_return outcome;
+        // The held record as it is now: a load may have replaced it meanwhile.
+        const Record *now = m_list.find(id);
+        std::optional<Record> kept;
+        if (answer.record && m_rules.showUpdateReply)
+            kept = m_rules.mergeReply && next ? m_rules.mergeReply(*next, std::move(*answer.record))
+                                              : std::move(*answer.record);
+        else if (changed)
+            kept = std::move(*changed);
+        else if (now)
+            kept = mergedOf(*now, sentBody);
+        if (kept && now) {
+            m_list.replace(id, std::move(*kept));
+            notify();
+        }
+        co_return outcome;
+    }
+
+    // Deletes every record with this id. Optimistic: they leave at once and come back at their
+    // places when the delete is not done. Confirmed: they leave once the server confirmed. A record
+    // never saved on the server is deleted here only.
+    QCoro::Task<WriteOutcome> remove(QString id) {
+        if (m_rules.removeNeedsHeld && m_list.indexOf(id) < 0)
+            co_return WriteOutcome{};
+        typename ListState<Record>::Removed removed;
+        const bool local = !isServerId(id);
+        if (m_rules.removeMode == WriteMode::Optimistic || local) {
+            removed = m_list.take(id);
+            if (!removed.isEmpty())
+                notify();
+        }
+        if (local)
+            co_return WriteOutcome{!removed.isEmpty(), {}};
+
+        QPointer<ChangeNotifier> owner(m_owner);
+        WriteOutcome outcome;
+        try {
+            QCoro::Task<DeleteAnswer> call = removeCall(id);
+            const DeleteAnswer answer = co_await std::move(call);
+            outcome = WriteOutcome{answer.confirmed, answer.message, answer.message};
+        } catch (const std::exception &error) {
+            outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+        }
+        if (!owner)
+            co_return outcome;
+        if (m_rules.removeMode == WriteMode::Optimistic) {
+            if (!outcome.ok && !removed.isEmpty()) {
+                m_list.restore(removed);
+                notify();
+            }
+        } else if (outcome.ok) {
+            // Loads started before the delete may still hold the record.
+            m_list.take(id);
+            m_list.touch();
+            notify();
+        }
+        co_return outcome;
+    }
+
+    using ReadAnswer = WriteAnswer<Record> (*)(const Json &answer);
+    // A collection's add and update with the answer read by `read` (for rules that change how
+    // the id travels or what is sent). Collections are static: they outlive every request.
+    static QCoro::Task<WriteAnswer<Record>> sendAdd(const RestCollection &collection, Json body,
+                                                    FileEntries files, WriteForm form,
+                                                    ReadAnswer read) {
+        const Json answer = co_await collection.add(std::move(body), std::move(files), form);
+        co_return read(answer);
+    }
+    static QCoro::Task<WriteAnswer<Record>> sendUpdate(const RestCollection &collection, QString id,
+                                                       Json body, FileEntries files, WriteForm form,
+                                                       ReadAnswer read) {
+        const Json answer =
+            co_await collection.update(std::move(id), std::move(body), std::move(files), form);
+        co_return read(answer);
+    }
+
+    // A local id: the rule's, else "local-" and a number no record or running create holds.
+    QString newLocalId() const {
+        if (m_rules.newLocalId)
+            return m_rules.newLocalId(*this);
+        qsizetype number = m_list.records.size() + 1;
+        QString id;
+        do {
+            id = QStringLiteral("local-") + QString::number(number++);
+        } while (m_list.indexOf(id) >= 0 || m_pending.contains(id));
+        return id;
+    }
+
+private:
+    void notify() {
+        if (m_owner)
+            m_owner->notifyListeners();
+    }
+
+    QCoro::Task<Records> listAll(PageSink onPage) const {
+        const RestCollection *collection = m_rules.collection;
+        RestCollection::PageSink jsonPages;
+        if (onPage)
+            jsonPages = [onPage](const QList<Json> &soFar, bool more) {
+                onPage(RestCollection::records<Record>(soFar), more);
+            };
+        const QList<Json> items = co_await collection->list(m_rules.listQuery, jsonPages);
+        co_return RestCollection::records<Record>(items);
+    }
+
+    QCoro::Task<WriteAnswer<Record>> addCall(Json body, FileEntries files) const {
+        if (m_rules.add)
+            return m_rules.add(std::move(body), std::move(files));
+        return sendAdd(*m_rules.collection, std::move(body), std::move(files), m_rules.form,
+                       m_rules.readAnswer);
+    }
+    QCoro::Task<WriteAnswer<Record>> updateCall(QString id, Json body, FileEntries files) const {
+        if (m_rules.update)
+            return m_rules.update(std::move(id), std::move(body), std::move(files));
+        return sendUpdate(*m_rules.collection, std::move(id), std::move(body), std::move(files),
+                          m_rules.form, m_rules.readAnswer);
+    }
+    QCoro::Task<DeleteAnswer> removeCall(QString id) const {
+        if (m_rules.remove)
+            return m_rules.remove(std::move(id));
+        return m_rules.collection->remove(std::move(id), m_rules.deleteRule);
+    }
+
+    struct Sent {
+        WriteOutcome outcome;
+        WriteAnswer<Record> answer;
+    };
+    // Runs a write: its outcome and the server's answer.
+    static QCoro::Task<Sent> send(QCoro::Task<WriteAnswer<Record>> call) {
+        Sent sent;
+        try {
+            sent.answer = co_await std::move(call);
+            sent.outcome =
+                WriteOutcome{sent.answer.confirmed, sent.answer.message, sent.answer.message};
+        } catch (const std::exception &error) {
+            sent.outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+        }
+        co_return sent;
+    }
+
+    std::optional<Record> localRecordOf(const Json &body, const QString &id) const {
+        if (!m_rules.localRecord)
+            return std::nullopt;
+        std::optional<Record> record = m_rules.localRecord(body);
+        if (record && !id.isEmpty())
+            record->id = id;
+        else if (record && record->id.isEmpty())
+            record->id = newLocalId();
+        return record;
+    }
+
+    std::optional<Record> mergedOf(const Record &held, const Json &body) const {
+        if (m_rules.merged)
+            return m_rules.merged(held, body);
+        return std::nullopt;
+    }
+
+    ChangeNotifier *m_owner;
+    Rules m_rules;
+    ListState<Record> m_list;
+    QSet<QString> m_pending; // local ids of creates still running
+};
