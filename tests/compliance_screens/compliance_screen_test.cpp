@@ -87,7 +87,7 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("ids");
         QTest::newRow("plate, any capitals") << "mh" << QStringList{"11"};
-        QTest::newRow("blank before it") << " mh" << QStringList{};
+        QTest::newRow("blanks around it") << " mh  " << QStringList{"11"};
         QTest::newRow("vehicle") << "NEXON" << QStringList{"13"};
         QTest::newRow("owner") << "nair" << QStringList{"14"};
         QTest::newRow("type") << "road tax" << allIds;

@@ -4,6 +4,7 @@
 // each list page by its kind's name, and the page opened over them.
 
 #include "core/utils/json.h"
+#include "providers/vehicle_provider.h"
 #include "screens/vehicles/vehicle_catalogue_list_screens.h"
 #include "support/fake_rest_server.h"
 #include "support/list_rows.h"

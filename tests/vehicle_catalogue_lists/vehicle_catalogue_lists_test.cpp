@@ -167,7 +167,7 @@ private slots:
         app.server().clearRequests();
         app.server().clearScript();
         scriptHolder(app);
-        auto *page = qobject_cast<VehicleCatalogueListPage *>(screen->page());
+        auto *page = qobject_cast<RecordListPage *>(screen->page());
         QVERIFY(page);
         runTask(page->scrollArea()->triggerRefresh());
         QCOMPARE(catalogueLoads(app), (QList<int>{1, 1, 1, 1}));

@@ -74,6 +74,8 @@ CardBody cardBody(const QString &emptyIconName, const QString &emptyText,
     parts.emptyText = RecordUi::centredText(emptyText, parts.widget);
     cardColumn->addWidget(parts.emptyText);
 
+    if (!makeDelegate)
+        return parts;
     parts.view = new RecordListView(parts.widget);
     parts.view->setRowDelegate(makeDelegate(parts.view));
     parts.view->setRowTapEnabled(rowTap);

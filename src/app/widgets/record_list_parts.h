@@ -59,7 +59,8 @@ AppTextField *searchField(const QString &hint, QWidget *parent);
 QPushButton *addButton(const QString &text, const QString &iconName, QWidget *parent);
 
 // The card's body: the empty icon ("emptyIcon", hidden) over the empty line ("centredText"),
-// then the rows, painted by the delegate `makeDelegate` builds for the view, over `model`.
+// then the rows, painted by the delegate `makeDelegate` builds for the view, over `model` (none
+// without a delegate: the page adds a view of its own).
 struct CardBody {
     QWidget *widget = nullptr;
     QLabel *emptyIcon = nullptr;

@@ -66,7 +66,7 @@ PersonListKind BranchAdminListScreen::listKind() {
 }
 
 BranchAdminListScreen::BranchAdminListScreen(QWidget *parent)
-    : PersonListPage(listKind(), parent) {}
+    : RecordListPage(listKind().page(), parent) {}
 
 // ---- BranchAdminDetailScreen --------------------------------------------------------------------
 

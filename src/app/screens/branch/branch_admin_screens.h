@@ -7,7 +7,7 @@
 
 // The branch administrators ("/branch-admin-list"): the whole list, their profiles and the edit
 // form as side panels; no add button, no delete.
-class BranchAdminListScreen : public PersonListPage {
+class BranchAdminListScreen : public RecordListPage {
     Q_OBJECT
 public:
     explicit BranchAdminListScreen(QWidget *parent = nullptr);

@@ -1,60 +1,26 @@
 #pragma once
 
-#include "models/vehicle_sale_model.h"
-#include "screens/sales/vehicle_sale_card_delegate.h"
-#include "ui/record_list_model.h"
-#include "ui/record_row_delegate.h"
+#include "widgets/record_list_page.h"
 
-#include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
-class AppTextField;
-class QLabel;
-class RecordFilterProxy;
-class RecordListView;
-class RefreshableScrollArea;
-class SalesProvider;
+class SearchKey;
+class VehicleSaleModel;
 
-// The vehicle sales ("/sales-list"): a summary band (the total of every held sale's price and
-// their count), the search, and the sales SalesProvider holds as cards painted by
-// VehicleSaleCardDelegate. Opening loads the sales and their metadata after the first frame;
-// pull-to-refresh reloads the sales. View pushes "/sales-detail" and Edit "/sales-add" with the
-// sale; Delete asks first and then tells the holder's real outcome.
+// The vehicle sales ("/sales-list"), a kind of the list page: a summary band (the total of every
+// held sale's price and their count), the search, and the sales SalesProvider holds as cards
+// painted by VehicleSaleCardDelegate. Opening loads the sales and their metadata after the first
+// frame; pull-to-refresh reloads the sales. View pushes "/sales-detail" and Edit "/sales-add" with
+// the sale; Delete asks first and then tells the holder's real outcome.
 //
 // Object names for tests: "salesTotal", "salesCount", "searchField", "recordListView" (its model
 // gives each card's id and texts by VehicleSaleRowView::Role), "centredText" (no sale listed).
-class VehicleSalesListScreen : public QWidget {
+class VehicleSalesListScreen : public RecordListPage {
     Q_OBJECT
 public:
-    using RowsModel = RecordListModel<VehicleSaleModel, VehicleSaleRowView>;
-
     explicit VehicleSalesListScreen(QWidget *parent = nullptr);
-    ~VehicleSalesListScreen() override;
-
-    RefreshableScrollArea *scrollArea() const { return m_scroll; }
-    RecordListView *listView() const { return m_view; }
-
-    // The holder's sales again (pull-to-refresh).
-    QCoro::Task<> reload();
-
-private:
-    SalesProvider *holder() const;
-    void refresh();
-    void updateStates();
-    void afterFirstFrame();
-    void activate(RecordRowDelegate::Part part, const QModelIndex &index);
-    void push(const QString &route, const VehicleSaleModel *sale);
-    QCoro::Task<> confirmDelete(VehicleSaleModel sale);
-
-    QPointer<SalesProvider> m_holder;
-    RowsModel *m_model = nullptr;
-    RecordFilterProxy *m_proxy = nullptr;
-    RefreshableScrollArea *m_scroll = nullptr;
-    AppTextField *m_searchField = nullptr;
-    QLabel *m_total = nullptr;
-    QLabel *m_count = nullptr;
-    QLabel *m_emptyText = nullptr;
-    RecordListView *m_view = nullptr;
-    bool m_loadStarted = false;
+    static RecordListKind listKind();
+    // The texts the search looks in, regardless of case: the bill number, the buyer, the vehicle
+    // name and the registration number.
+    static void search(const VehicleSaleModel &sale, SearchKey &key);
 };

@@ -88,7 +88,7 @@ PersonListKind AccountantListScreen::listKind() {
 }
 
 AccountantListScreen::AccountantListScreen(QWidget *parent)
-    : PersonListPage(listKind(), parent) {}
+    : RecordListPage(listKind().page(), parent) {}
 
 // ---- AccountantFormScreen -----------------------------------------------------------------------
 

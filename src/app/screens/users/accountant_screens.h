@@ -9,7 +9,7 @@
 
 // The accountants directory ("/accountant-list"): search by name, e-mail or mobile number, the
 // form and detail panels, and a confirmed delete.
-class AccountantListScreen : public PersonListPage {
+class AccountantListScreen : public RecordListPage {
     Q_OBJECT
 public:
     explicit AccountantListScreen(QWidget *parent = nullptr);

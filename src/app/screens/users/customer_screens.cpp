@@ -347,7 +347,7 @@ PersonListKind CustomerListScreen::listKind() {
 }
 
 CustomerListScreen::CustomerListScreen(QWidget *parent)
-    : PersonListPage(listKind(), parent) {}
+    : RecordListPage(listKind().page(), parent) {}
 
 // ---- CustomerFormScreen -------------------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 
 // The customer directory ("/customer-list"): search by name, e-mail or mobile number, row
 // selection with a confirmed bulk delete, and the form and detail panels.
-class CustomerListScreen : public PersonListPage {
+class CustomerListScreen : public RecordListPage {
     Q_OBJECT
 public:
     explicit CustomerListScreen(QWidget *parent = nullptr);

@@ -73,7 +73,7 @@ PersonListKind EmployeeListScreen::listKind() {
 }
 
 EmployeeListScreen::EmployeeListScreen(QWidget *parent)
-    : PersonListPage(listKind(), parent) {}
+    : RecordListPage(listKind().page(), parent) {}
 
 // ---- EmployeeFormScreen -------------------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 
 // The garage's mechanics and technicians ("/employee-list"): search by name, designation, e-mail
 // or mobile number; the form and detail panels; a confirmed delete.
-class EmployeeListScreen : public PersonListPage {
+class EmployeeListScreen : public RecordListPage {
     Q_OBJECT
 public:
     explicit EmployeeListScreen(QWidget *parent = nullptr);

@@ -1,34 +1,21 @@
 #pragma once
 
-// The people lists on the record list frame (see ui/record_list_model.h for where each piece
-// lives): PersonRowView is a people row, PersonListKind what one list differs in, PersonListPage
-// the page; the rows are painted by PersonRowDelegate (person_row_delegate.h).
+// The people lists, kinds of the one list page (widgets/record_list_page.h): PersonRowView is a
+// people row, PersonListKind what the five people lists differ in, in the people's own terms; the
+// rows are painted by PersonRowDelegate (person_row_delegate.h).
 
 #include "core/app_theme.h"
 #include "providers/user_provider.h"
 #include "ui/record_list_model.h"
-#include "ui/record_row_delegate.h"
-#include "ui/side_panel.h"
-#include "widgets/record_ui.h"
+#include "widgets/record_list_page.h"
 
 #include <QColor>
 #include <QCoroTask>
 #include <QList>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <QWidget>
 #include <any>
 #include <functional>
 #include <optional>
-
-class AppTextField;
-class DataTableCard;
-class QCheckBox;
-class QLabel;
-class RecordFilterProxy;
-class RecordListView;
-class RefreshableScrollArea;
 
 // What one row of a people list shows; each kind fills it from its record.
 struct PersonRowView {
@@ -57,9 +44,7 @@ struct PersonRowView {
     QVariant data(int role) const;
 };
 
-// Everything in which the five people lists differ. The generic page does the rest: the frame,
-// the pull-to-refresh column, the search field, the card and its rows, the delete confirmation
-// and its outcome, the panels and the reload after a save.
+// Everything in which the five people lists differ; `page()` makes the list page's kind of it.
 struct PersonListKind {
     enum class RowLayout {
         Tile,    // avatar, name line, subtitle lines (customers, employees)
@@ -95,7 +80,8 @@ struct PersonListKind {
     // Row selection for a bulk delete (customers).
     bool selectable = false;
 
-    // Deleting one record; no confirm text means the rows offer no Delete.
+    // Deleting one record, its texts about the row's name; without bindDelete the rows offer no
+    // Delete.
     struct DeleteTexts {
         QString title;
         std::function<QString(const QString &name)> text;
@@ -105,31 +91,10 @@ struct PersonListKind {
         QString failed;
     } remove;
     // The bulk delete's confirmation and outcome (selectable lists).
-    struct BulkTexts {
-        QString title;
-        std::function<QString(int count)> text;
-        QString confirm;
-        std::function<QString(int count)> done;
-        std::function<QString(int failed, int count)> failed;
-    } bulk;
+    RecordListKind::BulkTexts bulk;
 
-    // The holder's side (see bindList, bindDelete): the model over the kind's records, and
-    // `follow`, which hands it the holder's list and answers false when that is the list it holds
-    // already (other notifications of the holder, a metadata load, cost nothing).
-    using RowsModel = RowListModel<PersonRowView>;
-    std::function<RowsModel *(QObject *parent)> makeModel;
-    std::function<bool(RowsModel &, const UserProvider &)> follow;
-    std::function<int(const UserProvider &)> heldCount;
-    std::function<bool(const UserProvider &)> isLoading;
-    std::function<QCoro::Task<>(UserProvider &)> fetch;
-    std::function<QCoro::Task<WriteOutcome>(UserProvider &, QString id)> deleteRecord;
     // Also run (without waiting) after the first frame.
     std::function<void(QWidget *page)> alsoLoad;
-
-    // Panels (see bindPanels): the form (none for adding) resolves to its close result; the
-    // detail's is ignored.
-    std::function<QCoro::Task<std::any>(QWidget *context, std::optional<std::any> record)> openForm;
-    std::function<void(QWidget *context, const std::any &record)> openDetail;
 
     // The list of `Model` records the holder keeps, its loading flag and load, the row of one
     // record and the texts the search looks in (none: the rows answer every search).
@@ -138,101 +103,30 @@ struct PersonListKind {
                   bool (UserProvider::*loadingFlag)() const, QCoro::Task<> (UserProvider::*load)(),
                   PersonRowView (*row)(const Model &),
                   void (*search)(const Model &, SearchKey &key) = nullptr) {
-        using Records = RecordListModel<Model, PersonRowView>;
-        makeModel = [row, search](QObject *parent) -> RowsModel * {
-            typename Records::Description description;
-            description.row = row;
-            description.search = search;
-            return new Records(std::move(description), parent);
+        m_list.bindRows<UserProvider, Model>({records, loadingFlag, load, {}, {}}, row, search);
+        m_nameOf = [row](const std::any &record) {
+            const auto *model = std::any_cast<Model>(&record);
+            return model ? row(*model).name : QString();
         };
-        follow = [records](RowsModel &model, const UserProvider &users) {
-            return static_cast<Records &>(model).follow((users.*records)());
-        };
-        heldCount = [records](const UserProvider &users) { return int((users.*records)().size()); };
-        isLoading = [loadingFlag](const UserProvider &users) { return (users.*loadingFlag)(); };
-        fetch = [load](UserProvider &users) { return (users.*load)(); };
     }
 
     void bindDelete(QCoro::Task<WriteOutcome> (UserProvider::*removeRecord)(QString)) {
-        deleteRecord = [removeRecord](UserProvider &users, QString id) {
-            return (users.*removeRecord)(std::move(id));
+        m_list.records.remove = [removeRecord](ChangeNotifier &users, QString id) {
+            return (static_cast<UserProvider &>(users).*removeRecord)(std::move(id));
         };
     }
 
     // The form (`Form(std::optional<Model>, QWidget *)`) and the detail
     // (`Detail(Model, QWidget *)`), each in the people lists' side panel.
     template <class Model, class Form, class Detail> void bindPanels() {
-        openForm = [](QWidget *context, std::optional<std::any> record) {
-            std::optional<Model> model;
-            if (record)
-                if (const auto *found = std::any_cast<Model>(&*record))
-                    model = *found;
-            return showSidePanel(
-                context, [model](QWidget *parent) -> QWidget * { return new Form(model, parent); },
-                RecordUi::panelOptions());
-        };
-        openDetail = [](QWidget *context, const std::any &record) {
-            const auto *model = std::any_cast<Model>(&record);
-            if (!model)
-                return;
-            showSidePanel(
-                context,
-                [shown = *model](QWidget *parent) -> QWidget * {
-                    return new Detail(shown, parent);
-                },
-                RecordUi::panelOptions());
-        };
+        m_list.formInPanel<Model, Form>();
+        m_list.detailInPanel<Model, Detail>();
     }
-};
 
-// The page of one people list, framed by AppScaffold with the kind's route name. The rows are
-// painted by a delegate over a model of the holder's records; the search filters them as the user
-// types; a holder notification rebuilds the rows only when their list changed.
-//
-// Object names for tests: "searchField", "addButton", "selectionBar", "selectionCount",
-// "bulkDeleteButton", "selectAllCheckBox", "personCard", "recordListView" (the rows: its model
-// gives each row's id and texts by PersonRowView::Role, RecordListView::partRect where its check
-// box and buttons stand), "centredProgress", "progressSpinner", "centredText" (empty or loading
-// line), "emptyIcon".
-class PersonListPage : public QWidget {
-    Q_OBJECT
-public:
-    explicit PersonListPage(PersonListKind kind, QWidget *parent = nullptr);
-    ~PersonListPage() override;
-
-    const PersonListKind &kind() const { return m_kind; }
-    // The selected ids in the order they were added.
-    const QStringList &selection() const { return m_model->selection(); }
-    RefreshableScrollArea *scrollArea() const { return m_scroll; }
-    RecordListView *listView() const { return m_view; }
-
-    // The holder's list again (pull-to-refresh, the reload after a save).
-    QCoro::Task<> reload();
+    // The list page's kind.
+    RecordListKind page() const;
 
 private:
-    UserProvider *holder() const;
-    void refresh();
-    void updateStates();
-    void activate(RecordRowDelegate::Part part, const QModelIndex &index);
-    void selectAll(bool checked);
-    QCoro::Task<> deleteOne(PersonRowView row);
-    QCoro::Task<> deleteSelection();
-    QCoro::Task<> openForm(std::optional<std::any> record);
-    void openDetail(const std::any &record);
-
-    PersonListKind m_kind;
-    QPointer<UserProvider> m_holder;
-    PersonListKind::RowsModel *m_model = nullptr;
-    RecordFilterProxy *m_proxy = nullptr;
-    RefreshableScrollArea *m_scroll = nullptr;
-    AppTextField *m_searchField = nullptr;
-    QWidget *m_selectionBar = nullptr;
-    QLabel *m_selectionCount = nullptr;
-    QWidget *m_centredSlot = nullptr; // holds the centred indicator while it shows
-    DataTableCard *m_card = nullptr;
-    QCheckBox *m_selectAll = nullptr;
-    QWidget *m_trailingSlot = nullptr; // holds the card's spinner while it shows
-    QLabel *m_emptyIcon = nullptr;
-    QLabel *m_emptyText = nullptr;
-    RecordListView *m_view = nullptr;
+    RecordListKind m_list; // the records and the panels
+    std::function<QString(const std::any &record)> m_nameOf;
 };

@@ -60,7 +60,7 @@ PersonListKind StaffListScreen::listKind() {
 }
 
 StaffListScreen::StaffListScreen(QWidget *parent)
-    : PersonListPage(listKind(), parent) {}
+    : RecordListPage(listKind().page(), parent) {}
 
 // ---- SupportStaffFormScreen ---------------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 
 // Office personnel and branch managers ("/staff-list"): the whole list (no search), the form and
 // detail panels, and a confirmed delete for every member but those whose role is branch admin.
-class StaffListScreen : public PersonListPage {
+class StaffListScreen : public RecordListPage {
     Q_OBJECT
 public:
     explicit StaffListScreen(QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "screens/vehicles/vehicle_catalogue_list_screens.h"
 
+#include "providers/vehicle_provider.h"
+
 #include "screens/vehicles/vehicle_brand_form_screen.h"
 #include "screens/vehicles/vehicle_color_form_screen.h"
 #include "screens/vehicles/vehicle_model_form_screen.h"
@@ -7,15 +9,43 @@
 
 namespace {
 
-VehicleCatalogueKind texts(const char *route, const char *title, const char *addTooltip,
-                           const char *subtitleText, const char *emptyText) {
-    VehicleCatalogueKind kind;
+// What every catalogue shares: the texts, the header's add button, no search, the holder's
+// catalogue with its delete, and its form in a side panel.
+template <class Model>
+RecordListKind catalogue(const char *route, const char *title, const char *addTooltip,
+                         const char *subtitleText, const char *emptyText,
+                         const QList<Model> &(VehicleProvider::*records)() const,
+                         QCoro::Task<WriteOutcome> (VehicleProvider::*remove)(QString),
+                         VehicleCatalogueRowView (*row)(const Model &)) {
+    RecordListKind kind;
     kind.route = QString::fromLatin1(route);
     kind.title = QString::fromLatin1(title);
+    kind.pageName = QStringLiteral("vehicleCatalogueListPage");
+    kind.columnName = QStringLiteral("catalogueListColumn");
+    // The card stands a little below the header, as on the other list pages with a toolbar.
+    kind.gapAboveCard = 8;
+    kind.addPlacement = RecordListKind::AddPlacement::InHeader;
     kind.addTooltip = QString::fromLatin1(addTooltip);
     kind.cardTitle = kind.title;
-    kind.subtitleText = QString::fromLatin1(subtitleText);
+    kind.cardName = QStringLiteral("catalogueCard");
+    kind.cardSubtitle = [subtitle = QString::fromLatin1(subtitleText)](int, int held) {
+        return subtitle + QString::number(held) + QLatin1Char(')');
+    };
     kind.emptyText = QString::fromLatin1(emptyText);
+    kind.emptyIconName = QStringLiteral("car");
+    kind.delegate = [](QObject *view) -> RecordRowDelegate * {
+        return new VehicleCatalogueRowDelegate(view);
+    };
+    // Opening, pulling and a save reload all four catalogues.
+    const auto reloadAll = [](VehicleProvider &vehicles) {
+        return vehicles.fetchMasterData(false);
+    };
+    RecordListSource<VehicleProvider, Model> source{
+        records, {}, reloadAll, remove, &VehicleProvider::error};
+    kind.bindRows(std::move(source), row);
+    // At once, without a question: the holder takes the row out before the server answers.
+    kind.remove.failed = QStringLiteral("Failed to delete");
+    kind.remove.failure = RecordListKind::Failure::MessageOrHolderError;
     return kind;
 }
 
@@ -24,14 +54,14 @@ VehicleCatalogueKind texts(const char *route, const char *title, const char *add
 // ---- Vehicle types ----
 
 VehicleTypeListScreen::VehicleTypeListScreen(QWidget *parent)
-    : VehicleCatalogueListPage(listKind(), parent) {}
+    : RecordListPage(listKind(), parent) {}
 
-VehicleCatalogueKind VehicleTypeListScreen::listKind() {
-    VehicleCatalogueKind kind = texts("/vehicle-type-list", "Vehicle Types", "Add Vehicle Type",
-                                      "Manage vehicle categories (", "No vehicle types configured");
-    kind.bindList<VehicleTypeModel>(&VehicleProvider::types, &rowOf);
-    kind.bindDelete(&VehicleProvider::deleteType);
-    kind.bindForm<VehicleTypeModel, VehicleTypeFormScreen>();
+RecordListKind VehicleTypeListScreen::listKind() {
+    RecordListKind kind =
+        catalogue<VehicleTypeModel>("/vehicle-type-list", "Vehicle Types", "Add Vehicle Type",
+                                    "Manage vehicle categories (", "No vehicle types configured",
+                                    &VehicleProvider::types, &VehicleProvider::deleteType, &rowOf);
+    kind.formInPanel<VehicleTypeModel, VehicleTypeFormScreen>();
     return kind;
 }
 
@@ -45,15 +75,14 @@ VehicleCatalogueRowView VehicleTypeListScreen::rowOf(const VehicleTypeModel &typ
 // ---- Brands ----
 
 VehicleBrandListScreen::VehicleBrandListScreen(QWidget *parent)
-    : VehicleCatalogueListPage(listKind(), parent) {}
+    : RecordListPage(listKind(), parent) {}
 
-VehicleCatalogueKind VehicleBrandListScreen::listKind() {
-    VehicleCatalogueKind kind = texts("/vehicle-brand-list", "Vehicle Brands", "Add Vehicle Brand",
-                                      "Manage supported car and bike manufacturing brands (",
-                                      "No vehicle brands configured");
-    kind.bindList<VehicleBrand>(&VehicleProvider::brands, &rowOf);
-    kind.bindDelete(&VehicleProvider::deleteBrand);
-    kind.bindForm<VehicleBrand, VehicleBrandFormScreen>();
+RecordListKind VehicleBrandListScreen::listKind() {
+    RecordListKind kind = catalogue<VehicleBrand>(
+        "/vehicle-brand-list", "Vehicle Brands", "Add Vehicle Brand",
+        "Manage supported car and bike manufacturing brands (", "No vehicle brands configured",
+        &VehicleProvider::brands, &VehicleProvider::deleteBrand, &rowOf);
+    kind.formInPanel<VehicleBrand, VehicleBrandFormScreen>();
     return kind;
 }
 
@@ -68,15 +97,14 @@ VehicleCatalogueRowView VehicleBrandListScreen::rowOf(const VehicleBrand &brand)
 // ---- Models ----
 
 VehicleModelListScreen::VehicleModelListScreen(QWidget *parent)
-    : VehicleCatalogueListPage(listKind(), parent) {}
+    : RecordListPage(listKind(), parent) {}
 
-VehicleCatalogueKind VehicleModelListScreen::listKind() {
-    VehicleCatalogueKind kind =
-        texts("/vehicle-model-list", "Vehicle Models", "Add Vehicle Model",
-              "Manage model names linked to respective brands (", "No vehicle models configured");
-    kind.bindList<VehicleModelItem>(&VehicleProvider::models, &rowOf);
-    kind.bindDelete(&VehicleProvider::deleteModel);
-    kind.bindForm<VehicleModelItem, VehicleModelFormScreen>();
+RecordListKind VehicleModelListScreen::listKind() {
+    RecordListKind kind = catalogue<VehicleModelItem>(
+        "/vehicle-model-list", "Vehicle Models", "Add Vehicle Model",
+        "Manage model names linked to respective brands (", "No vehicle models configured",
+        &VehicleProvider::models, &VehicleProvider::deleteModel, &rowOf);
+    kind.formInPanel<VehicleModelItem, VehicleModelFormScreen>();
     return kind;
 }
 
@@ -91,15 +119,14 @@ VehicleCatalogueRowView VehicleModelListScreen::rowOf(const VehicleModelItem &mo
 // ---- Paint colours ----
 
 VehicleColorListScreen::VehicleColorListScreen(QWidget *parent)
-    : VehicleCatalogueListPage(listKind(), parent) {}
+    : RecordListPage(listKind(), parent) {}
 
-VehicleCatalogueKind VehicleColorListScreen::listKind() {
-    VehicleCatalogueKind kind =
-        texts("/vehicle-color-list", "Vehicle Paint Colors", "Add Paint Color",
-              "Manage body paint color tags (", "No paint colors configured");
-    kind.bindList<VehicleColor>(&VehicleProvider::colors, &rowOf);
-    kind.bindDelete(&VehicleProvider::deleteColor);
-    kind.bindForm<VehicleColor, VehicleColorFormScreen>();
+RecordListKind VehicleColorListScreen::listKind() {
+    RecordListKind kind =
+        catalogue<VehicleColor>("/vehicle-color-list", "Vehicle Paint Colors", "Add Paint Color",
+                                "Manage body paint color tags (", "No paint colors configured",
+                                &VehicleProvider::colors, &VehicleProvider::deleteColor, &rowOf);
+    kind.formInPanel<VehicleColor, VehicleColorFormScreen>();
     return kind;
 }
 

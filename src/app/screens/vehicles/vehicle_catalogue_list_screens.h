@@ -1,40 +1,51 @@
 #pragma once
 
 #include "models/vehicle_model.h"
-#include "screens/vehicles/vehicle_catalogue_list_page.h"
+#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
+#include "widgets/record_list_page.h"
 
-// The four vehicle catalogues the vehicle form offers, each a kind of VehicleCatalogueListPage:
-// types ("/vehicle-type-list"), brands ("/vehicle-brand-list"), models ("/vehicle-model-list",
-// reached by its route name only) and paint colours ("/vehicle-color-list").
+// The four vehicle catalogues the vehicle form offers, each a kind of the list page: types
+// ("/vehicle-type-list"), brands ("/vehicle-brand-list"), models ("/vehicle-model-list", reached
+// by its route name only) and paint colours ("/vehicle-color-list").
+//
+// Each has the header's add button and a card that counts what the holder holds and lists it in
+// the holder's order, each row with Edit and Delete. Opening the page reloads all four
+// catalogues; so do pull-to-refresh, the header's refresh and a form panel that closes with true.
+// A delete takes the row out at once, without a question; when the server does not confirm it the
+// row is back in its place and a red snack bar tells why.
+//
+// Object names for tests: "catalogueCard", "cardSubtitle", "centredText" (the empty line),
+// "recordListView" (its model gives each row's id and texts by VehicleCatalogueRowView::Role),
+// "headerAdd" (the header's add button).
 
-class VehicleTypeListScreen : public VehicleCatalogueListPage {
+class VehicleTypeListScreen : public RecordListPage {
     Q_OBJECT
 public:
     explicit VehicleTypeListScreen(QWidget *parent = nullptr);
-    static VehicleCatalogueKind listKind();
+    static RecordListKind listKind();
     static VehicleCatalogueRowView rowOf(const VehicleTypeModel &type);
 };
 
-class VehicleBrandListScreen : public VehicleCatalogueListPage {
+class VehicleBrandListScreen : public RecordListPage {
     Q_OBJECT
 public:
     explicit VehicleBrandListScreen(QWidget *parent = nullptr);
-    static VehicleCatalogueKind listKind();
+    static RecordListKind listKind();
     static VehicleCatalogueRowView rowOf(const VehicleBrand &brand);
 };
 
-class VehicleModelListScreen : public VehicleCatalogueListPage {
+class VehicleModelListScreen : public RecordListPage {
     Q_OBJECT
 public:
     explicit VehicleModelListScreen(QWidget *parent = nullptr);
-    static VehicleCatalogueKind listKind();
+    static RecordListKind listKind();
     static VehicleCatalogueRowView rowOf(const VehicleModelItem &model);
 };
 
-class VehicleColorListScreen : public VehicleCatalogueListPage {
+class VehicleColorListScreen : public RecordListPage {
     Q_OBJECT
 public:
     explicit VehicleColorListScreen(QWidget *parent = nullptr);
-    static VehicleCatalogueKind listKind();
+    static RecordListKind listKind();
     static VehicleCatalogueRowView rowOf(const VehicleColor &color);
 };

@@ -1,0 +1,600 @@
+#include "widgets/record_list_page.h"
+
+#include "core/app_theme.h"
+#include "ui/app_icon.h"
+#include "ui/app_text_field.h"
+#include "ui/navigator.h"
+#include "ui/providers.h"
+#include "ui/record_list_view.h"
+#include "ui/refreshable_scroll_area.h"
+#include "ui/side_panel.h"
+#include "widgets/app_scaffold.h"
+#include "widgets/data_table_card.h"
+#include "widgets/record_list_parts.h"
+#include "widgets/record_ui.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+using Part = RecordRowDelegate::Part;
+using Loading = RecordListKind::Loading;
+using AddPlacement = RecordListKind::AddPlacement;
+
+namespace {
+
+void clearSlot(QWidget *slot) {
+    for (QWidget *child : slot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        delete child;
+}
+
+bool centredLoading(Loading loading) {
+    return loading == Loading::CentredWhileEmpty || loading == Loading::CentredWhileEmptyAndSpinner;
+}
+
+// Pushes `route` with the record (none: adding); the page's result is not waited for.
+QCoro::Task<std::any> pushRoute(QPointer<QWidget> page, QString route, std::any argument) {
+    if (Navigator *navigator = page ? Navigator::of(page) : nullptr)
+        navigator->pushNamed(std::move(route), std::move(argument));
+    co_return std::any();
+}
+
+} // namespace
+
+// ---- RecordListKind -----------------------------------------------------------------------------
+
+void RecordListKind::routes(const QString &formRoute, const QString &detailRoute) {
+    openForm = [formRoute](QWidget *page, std::optional<std::any> record) {
+        return pushRoute(page, formRoute, record ? *record : std::any());
+    };
+    openDetail = [detailRoute](QWidget *page, const std::any &record) {
+        if (Navigator *navigator = Navigator::of(page))
+            navigator->pushNamed(detailRoute, record);
+    };
+}
+
+QCoro::Task<std::any> RecordListKind::showFormPanel(QWidget *page,
+                                                    std::function<QWidget *(QWidget *)> build) {
+    return showSidePanel(page, std::move(build), RecordUi::panelOptions());
+}
+
+void RecordListKind::showDetailPanel(QWidget *page, std::function<QWidget *(QWidget *)> build) {
+    // Nothing follows the detail panel's closing.
+    showSidePanel(page, std::move(build), RecordUi::panelOptions());
+}
+
+// ---- RecordListPage -----------------------------------------------------------------------------
+
+QString RecordListPage::normalisedQuery(const QString &text) {
+    return SearchIndex::fold(text.trimmed());
+}
+
+RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
+    : QWidget(parent)
+    , m_kind(std::move(kind)) {
+    setObjectName(m_kind.pageName);
+    setProperty("routeName", m_kind.route);
+
+    m_model = m_kind.records.makeModel(
+        this, [this]() -> const ChangeNotifier * { return m_holder.data(); });
+    m_proxy = new RecordFilterProxy(this);
+    if (m_kind.records.matcher)
+        m_proxy->setMatcher(m_kind.records.matcher(m_model));
+    m_proxy->setSourceModel(m_model);
+
+    const RecordListParts::ScrollColumn body = RecordListParts::scrollColumn(
+        m_kind.columnName, m_kind.spacing, [this]() -> QCoro::Task<> { return reload(); });
+    m_scroll = body.scroll;
+    QWidget *column = body.column;
+    QVBoxLayout *columnLayout = body.columnLayout;
+    columnLayout->setContentsMargins(m_kind.columnMargins);
+
+    if (m_kind.above) {
+        m_above = m_kind.above->build(column);
+        columnLayout->addWidget(m_above);
+    }
+
+    // Toolbar: the search field (when the kind has one) and the add button.
+    const bool addInColumn = (m_kind.addPlacement == AddPlacement::InToolbar ||
+                              m_kind.addPlacement == AddPlacement::OwnRow) &&
+                             !m_kind.addText.isEmpty();
+    if (m_kind.searchHint || addInColumn) {
+        auto *toolbar = new QHBoxLayout;
+        toolbar->setSpacing(12);
+        if (m_kind.searchHint) {
+            m_searchField = RecordListParts::searchField(*m_kind.searchHint, column);
+            if (m_kind.clearIcon) {
+                QAction *clear = m_searchField->setSuffixIcon(
+                    AppIcon::icon(QStringLiteral("x"), AppTheme::mutedIcon, 18));
+                clear->setObjectName(m_kind.clearIcon->name);
+                if (m_kind.clearIcon->tooltip)
+                    clear->setToolTip(*m_kind.clearIcon->tooltip);
+                clear->setVisible(false);
+                connect(clear, &QAction::triggered, this, [this] { m_searchField->clear(); });
+            }
+            connect(m_searchField, &AppTextField::textChanged, this,
+                    &RecordListPage::onSearchEdited);
+            toolbar->addWidget(m_searchField, 1);
+        } else {
+            toolbar->addStretch(1);
+        }
+        if (addInColumn) {
+            QPushButton *add = RecordListParts::addButton(m_kind.addText, m_kind.addIcon, column);
+            connect(add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+            toolbar->addWidget(add, 0, Qt::AlignTop);
+        }
+        columnLayout->addLayout(toolbar);
+    }
+    if (m_kind.gapAboveCard > 0)
+        columnLayout->addSpacing(m_kind.gapAboveCard);
+
+    auto *dynamic = new QVBoxLayout;
+    dynamic->setSpacing(12);
+
+    // The selection bar (selectable lists, while something is selected).
+    if (m_kind.selectable) {
+        auto *bar = new QFrame(column);
+        bar->setObjectName(QStringLiteral("selectionBar"));
+        bar->setStyleSheet(QStringLiteral("QFrame#selectionBar { background: %1;"
+                                          " border-radius: 8px; }")
+                               .arg(AppTheme::errorTint.name()));
+        auto *barRow = new QHBoxLayout(bar);
+        barRow->setContentsMargins(16, 6, 8, 6);
+        m_selectionCount = new QLabel(bar);
+        m_selectionCount->setObjectName(QStringLiteral("selectionCount"));
+        m_selectionCount->setStyleSheet(
+            QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::error.name()));
+        barRow->addWidget(m_selectionCount, 1);
+        auto *remove = new QToolButton(bar);
+        remove->setObjectName(QStringLiteral("bulkDeleteButton"));
+        remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 20));
+        remove->setAutoRaise(true);
+        remove->setCursor(Qt::PointingHandCursor);
+        remove->setToolTip(QStringLiteral("Delete"));
+        connect(remove, &QToolButton::clicked, this, [this] { deleteSelection(); });
+        barRow->addWidget(remove);
+        bar->hide();
+        m_selectionBar = bar;
+        dynamic->addWidget(bar);
+    }
+
+    // The centred indicator of a first load, in place of the card.
+    if (centredLoading(m_kind.loading)) {
+        m_centredSlot = new QWidget(column);
+        m_centredSlot->setObjectName(QStringLiteral("centredSlot"));
+        auto *centredLayout = new QVBoxLayout(m_centredSlot);
+        centredLayout->setContentsMargins(0, 0, 0, 0);
+        m_centredSlot->hide();
+        dynamic->addWidget(m_centredSlot);
+    }
+
+    // The small spinner of a reload, right-aligned over the card.
+    if (m_kind.loading == Loading::SpinnerRow) {
+        m_spinnerRow = new QWidget(column);
+        auto *spinnerLayout = new QHBoxLayout(m_spinnerRow);
+        spinnerLayout->setContentsMargins(0, 0, 0, 0);
+        spinnerLayout->addStretch(1);
+        m_spinnerRow->hide();
+        dynamic->addWidget(m_spinnerRow);
+    }
+
+    const std::function<RecordRowDelegate *(QObject *)> makeDelegate = [this](QObject *view) {
+        RecordRowDelegate *delegate = m_kind.delegate(view);
+        if (m_kind.selectable)
+            delegate->setCheckable(true);
+        delegate->setActions(bool(m_kind.openDetail), bool(m_kind.openForm),
+                             bool(m_kind.records.remove));
+        return delegate;
+    };
+    const bool rowTap = m_kind.rowTapViews && m_kind.openDetail;
+
+    if (m_kind.cardTitle) {
+        // The card: its heading end, then the empty or loading line, then the rows or the table.
+        QWidget *trailing = nullptr;
+        if (m_kind.selectable) {
+            m_selectAll = new QCheckBox(QStringLiteral("Select All"));
+            m_selectAll->setObjectName(QStringLiteral("selectAllCheckBox"));
+            connect(m_selectAll, &QCheckBox::clicked, this, &RecordListPage::selectAll);
+            trailing = m_selectAll;
+        } else if (m_kind.loading == Loading::SpinnerInCard || centredLoading(m_kind.loading)) {
+            m_trailingSlot = new QWidget;
+            m_trailingSlot->setObjectName(QStringLiteral("cardTrailingSlot"));
+            auto *slotLayout = new QHBoxLayout(m_trailingSlot);
+            slotLayout->setContentsMargins(0, 0, 0, 0);
+            trailing = m_trailingSlot;
+        }
+        if (m_kind.table) {
+            // The rows' view comes with the first row; the empty line stands until then.
+            const RecordListParts::CardBody cardBody = RecordListParts::cardBody(
+                m_kind.emptyIconName, m_kind.emptyText, {}, nullptr, false);
+            m_cardBody = cardBody.widget;
+            m_emptyIcon = cardBody.emptyIcon;
+            m_emptyText = cardBody.emptyText;
+        } else {
+            const RecordListParts::CardBody cardBody = RecordListParts::cardBody(
+                m_kind.emptyIconName, m_kind.emptyText, makeDelegate, m_proxy, rowTap);
+            m_cardBody = cardBody.widget;
+            m_emptyIcon = cardBody.emptyIcon;
+            m_emptyText = cardBody.emptyText;
+            m_view = cardBody.view;
+        }
+        m_card =
+            RecordListParts::card(*m_kind.cardTitle, trailing, m_cardBody, m_kind.cardName, column);
+        dynamic->addWidget(m_card);
+    } else {
+        // Rows that stand on the page: the empty line over them.
+        m_emptyText = RecordUi::centredText(m_kind.emptyText, column);
+        dynamic->addWidget(m_emptyText);
+        m_view = new RecordListView(column);
+        m_view->setRowDelegate(makeDelegate(m_view));
+        m_view->setRowTapEnabled(rowTap);
+        m_view->setModel(m_proxy);
+        dynamic->addWidget(m_view);
+    }
+    if (m_kind.emptyMargins)
+        m_emptyText->setContentsMargins(*m_kind.emptyMargins);
+    if (m_view)
+        connect(m_view, &RecordListView::partActivated, this, &RecordListPage::activate);
+
+    columnLayout->addLayout(dynamic);
+    columnLayout->addStretch(1);
+    m_scroll->setWidget(column);
+
+    if (RecordListModelBase *selectable = rows())
+        connect(selectable, &RecordListModelBase::selectionChanged, this,
+                &RecordListPage::updateStates);
+
+    AppScaffold::Fields frame;
+    frame.currentRoute = m_kind.route;
+    frame.title = m_kind.title;
+    frame.subtitle = m_kind.subtitle;
+    if (m_kind.addPlacement == AddPlacement::InHeader) {
+        frame.onAdd = [this] { openForm(std::nullopt); };
+        frame.addTooltip = m_kind.addTooltip;
+    }
+    frame.body = body.body;
+    RecordListParts::frame(this, std::move(frame));
+
+    refresh();
+
+    // The rows held so far once the page sits under the provider scope (a page built before it
+    // is placed reaches it only after this turn of the event loop), and the first load.
+    if (m_kind.opening != RecordListKind::Opening::PullWhenShown)
+        QTimer::singleShot(0, this, &RecordListPage::afterFirstFrame);
+}
+
+RecordListPage::~RecordListPage() = default;
+
+RecordListModelBase *RecordListPage::rows() const {
+    return qobject_cast<RecordListModelBase *>(m_model);
+}
+
+QStringList RecordListPage::selection() const {
+    const RecordListModelBase *model = rows();
+    return model ? model->selection() : QStringList();
+}
+
+std::any RecordListPage::recordAt(const QModelIndex &index) const {
+    const QModelIndex source =
+        index.model() == m_proxy ? m_proxy->mapToSource(index) : QModelIndex();
+    if (!source.isValid() || source.row() >= m_model->rowCount())
+        return {};
+    return m_kind.records.recordAt(*m_model, source.row());
+}
+
+ChangeNotifier *RecordListPage::holder() const {
+    auto *self = const_cast<RecordListPage *>(this);
+    if (m_holder)
+        return m_holder;
+    ProviderRoot *root = Providers::of(self);
+    if (!root)
+        return nullptr;
+    self->m_holder = m_kind.records.holder(*root);
+    connect(m_holder.data(), &ChangeNotifier::changed, self, &RecordListPage::refresh,
+            Qt::UniqueConnection);
+    return m_holder;
+}
+
+void RecordListPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_kind.opening == RecordListKind::Opening::PullWhenShown && !m_opened)
+        QTimer::singleShot(0, this, &RecordListPage::afterFirstFrame);
+}
+
+void RecordListPage::afterFirstFrame() {
+    refresh();
+    switch (m_kind.opening) {
+    case RecordListKind::Opening::Follow:
+        return;
+    case RecordListKind::Opening::Load:
+        reload();
+        if (m_kind.alsoLoad)
+            m_kind.alsoLoad(this);
+        return;
+    case RecordListKind::Opening::PullWhenShown:
+        // The pull indicator shows while the records come.
+        if (m_opened || !holder())
+            return;
+        m_opened = true;
+        m_scroll->triggerRefresh();
+        return;
+    }
+}
+
+QCoro::Task<> RecordListPage::reload() {
+    QPointer<ChangeNotifier> held = holder();
+    if (!held || !m_kind.records.load)
+        co_return;
+    try {
+        co_await m_kind.records.load(*held);
+    } catch (const std::exception &) {
+        // The holder keeps its list and logs its own failures; the page shows nothing for it.
+    }
+}
+
+void RecordListPage::onSearchEdited(const QString &text) {
+    if (QAction *clear = m_searchField->suffixAction())
+        clear->setVisible(!text.isEmpty());
+    if (m_kind.keepQuery) {
+        // The holder's notification filters the rows.
+        if (ChangeNotifier *held = holder(); held && !m_showingQuery)
+            m_kind.keepQuery(*held, text);
+        return;
+    }
+    // Each keystroke filters the rows held; nothing is sent and nothing is rebuilt.
+    m_proxy->setQuery(normalisedQuery(text));
+    updateStates();
+}
+
+void RecordListPage::refresh() {
+    const ChangeNotifier *held = holder();
+    if (held) {
+        if (m_kind.heldQuery) {
+            const QString query = m_kind.heldQuery(*held);
+            if (!m_queryShown && m_searchField) {
+                // The holder's query outlives the page: the field shows the one the rows are
+                // filtered by.
+                m_queryShown = true;
+                m_showingQuery = true;
+                m_searchField->setText(query);
+                m_showingQuery = false;
+            }
+            m_proxy->setQuery(normalisedQuery(query));
+        }
+        m_kind.records.follow(*m_model, *held);
+    }
+    updateStates();
+}
+
+void RecordListPage::updateStates() {
+    const ChangeNotifier *held = m_holder;
+    const int count = held ? m_kind.records.held(*held) : 0;
+    const bool loading = held && m_kind.records.loading && m_kind.records.loading(*held);
+    const int shown = m_proxy->rowCount();
+
+    if (m_above && m_kind.above->show)
+        m_kind.above->show(m_above, held);
+
+    const QStringList selected = selection();
+    if (m_selectionBar) {
+        m_selectionBar->setVisible(!selected.isEmpty());
+        m_selectionCount->setText(QString::number(selected.size()) +
+                                  QStringLiteral(" item(s) selected"));
+    }
+
+    if (m_centredSlot) {
+        const bool centred = loading && count == 0;
+        // The indicators run only while they show.
+        if (centred && !m_centredSlot->findChild<QWidget *>(QStringLiteral("centredProgress")))
+            m_centredSlot->layout()->addWidget(RecordUi::centredProgress(m_centredSlot));
+        else if (!centred)
+            clearSlot(m_centredSlot);
+        m_centredSlot->setVisible(centred);
+        m_card->setVisible(!centred);
+        if (centred)
+            return;
+    }
+    if (m_spinnerRow) {
+        RecordListParts::showSpinner(m_spinnerRow, loading);
+        m_spinnerRow->setVisible(loading);
+    }
+
+    if (m_card && m_kind.cardSubtitle)
+        m_card->setSubtitle(m_kind.cardSubtitle(shown, count));
+    if (m_selectAll)
+        m_selectAll->setChecked(shown > 0 && selected.size() == shown);
+    else if (m_trailingSlot)
+        RecordListParts::showSpinner(m_trailingSlot,
+                                     loading && m_kind.loading != Loading::CentredWhileEmpty);
+
+    const bool empty = shown == 0;
+    if (m_emptyIcon)
+        m_emptyIcon->setVisible(empty && m_kind.emptyIcon);
+    m_emptyText->setText(loading && m_kind.loadingText ? *m_kind.loadingText : m_kind.emptyText);
+    m_emptyText->setVisible(empty);
+    if (m_view) {
+        m_view->fitHeight();
+        m_view->setVisible(!empty);
+        return;
+    }
+    if (empty) {
+        if (m_table)
+            m_table->hide();
+        return;
+    }
+    if (!m_table) {
+        m_table = m_kind.table->build(this, m_cardBody, m_proxy);
+        m_cardBody->layout()->addWidget(m_table);
+    }
+    // The same rows may still have changed how they show (a create that ended).
+    m_table->viewport()->update();
+    m_table->show();
+    if (m_kind.table->fit)
+        m_kind.table->fit(m_table);
+}
+
+void RecordListPage::activate(RecordRowDelegate::Part part, const QModelIndex &index) {
+    const QModelIndex source = m_proxy->mapToSource(index);
+    if (!source.isValid())
+        return;
+    const std::any record = m_kind.records.recordAt(*m_model, source.row());
+    switch (part) {
+    case Part::CheckBox:
+        if (RecordListModelBase *model = rows(); model && m_kind.selectable) {
+            const QString id = model->idAt(source.row());
+            model->setSelected(id, !model->isSelected(id));
+        }
+        break;
+    case Part::Row:
+        if (m_kind.rowTapViews)
+            openDetail(record);
+        break;
+    case Part::View:
+        openDetail(record);
+        break;
+    case Part::Edit:
+        openForm(record);
+        break;
+    case Part::Delete:
+        if (m_kind.records.remove && source.data(RecordListModelBase::CanDeleteRole).toBool())
+            deleteRecord(record);
+        break;
+    case Part::None:
+        break;
+    }
+}
+
+void RecordListPage::selectAll(bool checked) {
+    RecordListModelBase *model = rows();
+    if (!model)
+        return;
+    if (!checked) {
+        // Unchecking empties the whole selection, rows hidden by the search included.
+        model->setSelection({});
+        updateStates();
+        return;
+    }
+    QStringList ids = model->selection();
+    for (int row = 0; row < m_proxy->rowCount(); ++row) {
+        const QString id = m_proxy->index(row, 0).data(RecordListModelBase::IdRole).toString();
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    model->setSelection(ids);
+    updateStates();
+}
+
+QCoro::Task<> RecordListPage::deleteRecord(std::any record) {
+    try {
+        QPointer<RecordListPage> self(this);
+        const RecordListKind::DeleteTexts texts = m_kind.remove;
+        if (texts.title) {
+            // A named argument: GCC 12 destroys a braced temporary inside co_await twice.
+            RecordUi::ConfirmTexts question{*texts.title,
+                                            texts.question ? texts.question(record) : QString(),
+                                            QStringLiteral("Cancel"), texts.confirm};
+            const bool confirmed = co_await RecordUi::confirmDialog(this, std::move(question));
+            if (!confirmed || !self)
+                co_return;
+        }
+        QPointer<ChangeNotifier> held = holder();
+        const auto remove = m_kind.records.remove;
+        if (!held || !remove)
+            co_return;
+        const QString id = m_kind.records.idOf(record);
+        // The holder takes the row out at once; a refused or failed delete puts it back.
+        const WriteOutcome result = co_await remove(*held, id);
+        if (!self)
+            co_return;
+        // The holder's real outcome: a refused or failed delete is never reported as done.
+        if (result.ok) {
+            if (!texts.done)
+                co_return;
+            if (texts.doneInGreen)
+                RecordUi::showSuccess(this, texts.done(record));
+            else
+                RecordUi::showPlain(this, texts.done(record));
+            co_return;
+        }
+        QString text;
+        if (texts.failure != RecordListKind::Failure::Fixed)
+            text = result.message;
+        if (text.isEmpty() && texts.failure == RecordListKind::Failure::MessageOrHolderError &&
+            held && m_kind.records.error)
+            text = m_kind.records.error(*held).value_or(QString());
+        if (text.isEmpty())
+            text = texts.failed;
+        RecordUi::showFailure(this, text);
+    } catch (const std::exception &) {
+        // Nothing of the above throws; a task started from a click must not lose an exception.
+    }
+}
+
+QCoro::Task<> RecordListPage::deleteSelection() {
+    try {
+        QPointer<RecordListPage> self(this);
+        const QStringList ids = selection();
+        if (ids.isEmpty())
+            co_return;
+        const RecordListKind::BulkTexts texts = m_kind.bulk;
+        const int count = int(ids.size());
+        RecordUi::ConfirmTexts question{texts.title, texts.text(count), QStringLiteral("Cancel"),
+                                        texts.confirm};
+        const bool confirmed = co_await RecordUi::confirmDialog(this, std::move(question));
+        if (!confirmed || !self)
+            co_return;
+        QPointer<ChangeNotifier> held = holder();
+        const auto remove = m_kind.records.remove;
+        QStringList failed;
+        // One after the other, each waited for before the next.
+        for (const QString &id : ids) {
+            if (!held || !remove) {
+                failed.append(id);
+                continue;
+            }
+            const WriteOutcome result = co_await remove(*held, id);
+            if (!result.ok)
+                failed.append(id);
+        }
+        if (!self)
+            co_return;
+        // The ones that could not be deleted stay selected, so that the user can try again.
+        if (RecordListModelBase *model = rows())
+            model->setSelection(failed);
+        updateStates();
+        if (failed.isEmpty())
+            RecordUi::showPlain(this, texts.done(count));
+        else
+            RecordUi::showFailure(this, texts.failed(int(failed.size()), count));
+    } catch (const std::exception &) {
+    }
+}
+
+QCoro::Task<> RecordListPage::openForm(std::optional<std::any> record) {
+    try {
+        if (!m_kind.openForm)
+            co_return;
+        QPointer<RecordListPage> self(this);
+        const std::any result = co_await m_kind.openForm(this, std::move(record));
+        if (!self)
+            co_return;
+        const bool *saved = std::any_cast<bool>(&result);
+        // Without waiting: the form has put its record into the holder already.
+        if (saved && *saved && m_kind.reloadAfterSave)
+            reload();
+    } catch (const std::exception &) {
+    }
+}
+
+void RecordListPage::openDetail(const std::any &record) {
+    if (m_kind.openDetail)
+        m_kind.openDetail(this, record);
+}

@@ -1,0 +1,448 @@
+#pragma once
+
+// One page for every record list. A list is described by a RecordListKind and shown by
+// RecordListPage; the kind names only what its list differs in:
+// - texts: the title, search hint, add button, card title and subtitle, empty and loading lines,
+//   the delete confirmation and its snack bars (RecordListKind::DeleteTexts, BulkTexts);
+// - its records: a RecordListSource (the holder's list, loading flag, load, delete), the `Row`
+//   of a record and its search texts (bindRows), or a table model (bindTable);
+// - the delegate that paints a row, or the table shown instead of rows;
+// - the form and the detail it opens (side panels: formInPanel, detailInPanel; pushed routes:
+//   routes; or a function of its own);
+// - its own parts: a part above the search (summary cards, a total band), the loading style, the
+//   row selection with its bulk delete, and what loads when the page opens.
+// The page does the rest: the frame, the pull-to-refresh column, the search (every keystroke
+// filters the rows held through the model's SearchIndex, the query normalised by
+// `normalisedQuery`), the card, the empty and loading states, the confirmed delete with the
+// holder's real outcome, the panels and the reload after a save.
+//
+// A record type adds a list in three steps: a `Row` with `of` and `search` and its delegate, a
+// static function that fills a RecordListKind, and a screen class that hands it to the page:
+//     RecordListKind k;  k.route = "/thing-list";  ...
+//     k.bindRows<ThingProvider, ThingModel>({&ThingProvider::things, &ThingProvider::isLoading,
+//                                            &ThingProvider::fetchThings,
+//                                            &ThingProvider::deleteThing},
+//                                           &ThingRowView::of, &ThingRowView::search);
+//     k.formInPanel<ThingModel, ThingFormScreen>();
+// Examples: screens/vehicles/vehicle_catalogue_list_screens.cpp (four kinds on a few lines),
+// screens/sales/vehicle_sales_list_screen.cpp (cards, a band above), and
+// screens/compliance/compliance_screen.cpp (summary cards, a table with a row menu).
+//
+// Object names for tests: "searchField", "addButton", "selectionBar", "selectionCount",
+// "bulkDeleteButton", "selectAllCheckBox", the kind's card name, "recordListView" (the rows),
+// "centredProgress", "progressSpinner", "centredText" (empty or loading line), "emptyIcon".
+
+#include "providers/write_outcome.h"
+#include "ui/change_notifier.h"
+#include "ui/provider_root.h"
+#include "ui/record_filter_proxy.h"
+#include "ui/record_list_model.h"
+#include "ui/record_row_delegate.h"
+#include "ui/record_table_model.h"
+#include "ui/search_index.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppTextField;
+class DataTableCard;
+class QAbstractItemView;
+class QCheckBox;
+class QLabel;
+class RecordListPage;
+class RecordListView;
+class RefreshableScrollArea;
+
+// How a list page reaches its records in the holder: the list, whether it is loading, its load
+// (pull-to-refresh, the reload after a save) and the delete of one record. Each may be a member
+// function of the holder (`&UserProvider::customers`) or a function of the holder. Only `records`
+// is needed; a source without `remove` offers no delete, one without `loading` never shows a
+// loading state. A holder that keeps its list in one store points all four at it with `ofStore`.
+template <class Holder, class Record> struct RecordListSource {
+    std::function<const QList<Record> &(const Holder &)> records;
+    std::function<bool(const Holder &)> loading;
+    std::function<QCoro::Task<>(Holder &)> load;
+    std::function<QCoro::Task<WriteOutcome>(Holder &, QString id)> remove;
+    // The holder's last failure, told when a failed delete brings no message of its own.
+    std::function<std::optional<QString>(const Holder &)> error;
+
+    // The four from one store the holder keeps (`store` a member, or a getter, giving the store
+    // with the holder's constness): its `records()`, `loading()`, `load()` and `remove(id)`.
+    template <class Store> static RecordListSource ofStore(Store store) {
+        RecordListSource source;
+        source.records = [store](const Holder &holder) -> const QList<Record> & {
+            return std::invoke(store, holder).records();
+        };
+        source.loading = [store](const Holder &holder) {
+            return bool(std::invoke(store, holder).loading());
+        };
+        source.load = [store](Holder &holder) { return std::invoke(store, holder).load(); };
+        source.remove = [store](Holder &holder, QString id) {
+            return std::invoke(store, holder).remove(std::move(id));
+        };
+        return source;
+    }
+};
+
+// What one list page differs in; see the top of this file.
+struct RecordListKind {
+    // ---- The frame: AppScaffold with the route's name, the title and the subtitle.
+    QString route;
+    QString title;
+    std::optional<QString> subtitle;
+    QString pageName;   // the page's object name
+    QString columnName; // the scrolling column's object name
+    int spacing = 16;   // between the column's parts
+    QMargins columnMargins{0, 0, 0, 16};
+    int gapAboveCard = 0; // a page without toolbar: the card a little below the header
+
+    // ---- The add button: in the toolbar beside the search, on a row of its own at the right,
+    // in the header (AppScaffold's add), or none.
+    enum class AddPlacement { InToolbar, OwnRow, InHeader, None };
+    AddPlacement addPlacement = AddPlacement::InToolbar;
+    QString addText; // toolbar and own row: none means no button
+    QString addIcon = QStringLiteral("user-plus");
+    std::optional<QString> addTooltip; // the header's add button
+
+    // ---- The search: none means the page has no search field.
+    std::optional<QString> searchHint;
+    struct ClearIcon {
+        QString name;
+        std::optional<QString> tooltip;
+    };
+    std::optional<ClearIcon> clearIcon; // shown while the field holds text
+    // A query the holder keeps beyond the page: the field opens with it, each edit goes to the
+    // holder, and the rows are filtered by the holder's query (see keepQueryInHolder).
+    std::function<QString(const ChangeNotifier &)> heldQuery;
+    std::function<void(ChangeNotifier &, const QString &)> keepQuery;
+
+    // ---- A part of the page's own above the search (summary cards, a total band): built once,
+    // shown again at each notification with the holder (null before it is found).
+    struct Part {
+        std::function<QWidget *(QWidget *parent)> build;
+        std::function<void(QWidget *part, const ChangeNotifier *holder)> show;
+    };
+    std::optional<Part> above;
+
+    // ---- The card around the rows; none: the rows stand on the page (painted cards).
+    std::optional<QString> cardTitle;
+    QString cardName;
+    std::function<QString(int shown, int held)> cardSubtitle;
+
+    // ---- Loading and empty states.
+    enum class Loading {
+        None,                        // nothing shows a load
+        SpinnerInCard,               // a spinner at the card's heading end
+        CentredWhileEmpty,           // a centred indicator in place of the card
+        CentredWhileEmptyAndSpinner, // both of the above
+        SpinnerRow,                  // a spinner on a row of its own, right, over the card
+    };
+    Loading loading = Loading::None;
+    std::optional<QString> loadingText; // the empty line while loading with nothing shown
+    QString emptyText;
+    QString emptyIconName = QStringLiteral("users");
+    bool emptyIcon = false;               // the icon over the empty line
+    std::optional<QMargins> emptyMargins; // of the empty line, when not the default
+
+    // ---- Rows: painted by `delegate`, over the model bindRows makes; or a table, bindTable.
+    std::function<RecordRowDelegate *(QObject *view)> delegate;
+    bool rowTapViews = false; // a tap on the row does what View does
+    bool selectable = false;  // check boxes, "Select All" and a bulk delete
+    // The table shown instead of rows, built over `rows` (the filtered table model) when there is
+    // first a row to show; `fit` after each change of the rows shown.
+    struct Table {
+        std::function<QAbstractItemView *(RecordListPage *page, QWidget *parent,
+                                          QAbstractItemModel *rows)>
+            build;
+        std::function<void(QAbstractItemView *table)> fit;
+    };
+    std::optional<Table> table;
+
+    // ---- Opening: only follow what the holder holds, load after the first frame, or run the
+    // pull-to-refresh (its indicator showing) once the page is first shown.
+    enum class Opening { Follow, Load, PullWhenShown };
+    Opening opening = Opening::Load;
+    std::function<void(QWidget *page)> alsoLoad; // run (without waiting) after the first frame
+    bool reloadAfterSave = true;                 // a form that closes with true reloads the list
+
+    // ---- The form (no record: adding) resolves to its close result; the detail's is ignored.
+    std::function<QCoro::Task<std::any>(QWidget *page, std::optional<std::any> record)> openForm;
+    std::function<void(QWidget *page, const std::any &record)> openDetail;
+
+    // ---- Deleting one record. No question: deleted at once.
+    enum class Failure { Fixed, Message, MessageOrHolderError };
+    struct DeleteTexts {
+        std::optional<QString> title;
+        std::function<QString(const std::any &record)> question;
+        QString confirm;
+        std::function<QString(const std::any &record)> done; // none: nothing said when done
+        bool doneInGreen = true;                             // else the default colour
+        QString failed;
+        Failure failure = Failure::Fixed; // the server's message, the holder's error, `failed`
+    } remove;
+    // The bulk delete's confirmation and outcome (selectable lists).
+    struct BulkTexts {
+        QString title;
+        std::function<QString(int count)> text;
+        QString confirm;
+        std::function<QString(int count)> done;
+        std::function<QString(int failed, int count)> failed;
+    } bulk;
+
+    // ---- The records, as bindRows / bindTable make them reachable for the page.
+    struct Records {
+        std::function<ChangeNotifier *(ProviderRoot &)> holder;
+        std::function<QAbstractItemModel *(QObject *parent,
+                                           std::function<const ChangeNotifier *()> holder)>
+            makeModel;
+        // Table kinds: the search, through a SearchIndex of the table's records.
+        std::function<RecordFilterProxy::Matcher(QAbstractItemModel *model)> matcher;
+        std::function<bool(QAbstractItemModel &, const ChangeNotifier &)> follow;
+        std::function<std::any(const QAbstractItemModel &, int row)> recordAt;
+        std::function<QString(const std::any &record)> idOf;
+        std::function<int(const ChangeNotifier &)> held;
+        std::function<bool(const ChangeNotifier &)> loading;
+        std::function<QCoro::Task<>(ChangeNotifier &)> load;
+        std::function<QCoro::Task<WriteOutcome>(ChangeNotifier &, QString id)> remove;
+        std::function<std::optional<QString>(const ChangeNotifier &)> error;
+    } records;
+
+    // The `Row` of each record and the texts the search looks in (none: the rows answer every
+    // search).
+    template <class Holder, class Record, class Row>
+    void bindRows(RecordListSource<Holder, Record> source, Row (*row)(const Record &),
+                  void (*search)(const Record &, SearchKey &) = nullptr) {
+        using Model = RecordListModel<Record, Row>;
+        bindSource(source);
+        records.makeModel =
+            [row, search](QObject *parent,
+                          std::function<const ChangeNotifier *()>) -> QAbstractItemModel * {
+            typename Model::Description description;
+            description.row = row;
+            description.search = search;
+            return new Model(std::move(description), parent);
+        };
+        records.follow = [list = source.records](QAbstractItemModel &model,
+                                                 const ChangeNotifier &holder) {
+            return static_cast<Model &>(model).follow(list(static_cast<const Holder &>(holder)));
+        };
+        records.recordAt = [](const QAbstractItemModel &model, int row) {
+            return std::any(static_cast<const Model &>(model).records().at(row));
+        };
+    }
+
+    // A table: `makeModel(parent, holder)` makes the kind's RecordTableModel<Record> (`holder`
+    // gives the page's holder, null before it is found); `search` the texts the search looks in.
+    template <class Holder, class Record>
+    void bindTable(RecordListSource<Holder, Record> source,
+                   std::function<RecordTableModel<Record> *(QObject *parent,
+                                                            std::function<const Holder *()> holder)>
+                       makeModel,
+                   void (*search)(const Record &, SearchKey &)) {
+        using Model = RecordTableModel<Record>;
+        bindSource(source);
+        records.makeModel =
+            [makeModel](QObject *parent,
+                        std::function<const ChangeNotifier *()> holder) -> QAbstractItemModel * {
+            return makeModel(parent, [holder]() {
+                return static_cast<const Holder *>(holder ? holder() : nullptr);
+            });
+        };
+        records.matcher = [search](QAbstractItemModel *model) -> RecordFilterProxy::Matcher {
+            struct Index {
+                QList<Record> of; // the list the texts were made from
+                bool made = false;
+                SearchIndex texts;
+            };
+            auto index = std::make_shared<Index>();
+            const auto *table = static_cast<const Model *>(model);
+            return [index, table, search](int row, const QString &query) {
+                if (!index->made || !index->of.isSharedWith(table->records())) {
+                    index->of = table->records();
+                    index->texts.clear();
+                    index->texts.reserve(index->of.size());
+                    for (const Record &record : std::as_const(index->of))
+                        index->texts.add(
+                            [&record, search](SearchKey &key) { search(record, key); });
+                    index->made = true;
+                }
+                index->texts.search(query);
+                return index->texts.holds(row);
+            };
+        };
+        records.follow = [list = source.records](QAbstractItemModel &model,
+                                                 const ChangeNotifier &holder) {
+            return static_cast<Model &>(model).follow(list(static_cast<const Holder &>(holder)));
+        };
+        records.recordAt = [](const QAbstractItemModel &model, int row) {
+            return std::any(static_cast<const Model &>(model).records().at(row));
+        };
+    }
+
+    // The holder keeps the query (its getter and setter).
+    template <class Holder>
+    void keepQueryInHolder(const QString &(Holder::*get)() const,
+                           void (Holder::*set)(const QString &)) {
+        heldQuery = [get](const ChangeNotifier &holder) {
+            return (static_cast<const Holder &>(holder).*get)();
+        };
+        keepQuery = [set](ChangeNotifier &holder, const QString &query) {
+            (static_cast<Holder &>(holder).*set)(query);
+        };
+    }
+
+    // The form `Form(std::optional<Record>, QWidget *)` in the record lists' side panel; it
+    // carries the id of the record it edits as its "recordId" property (empty when adding).
+    template <class Record, class Form> void formInPanel() {
+        openForm = [](QWidget *page, std::optional<std::any> record) {
+            std::optional<Record> model;
+            if (record)
+                if (const auto *found = std::any_cast<Record>(&*record))
+                    model = *found;
+            return showFormPanel(page, [model](QWidget *parent) -> QWidget * {
+                QWidget *form = new Form(model, parent);
+                form->setProperty("recordId", model ? model->id : QString());
+                return form;
+            });
+        };
+    }
+
+    // The detail `Detail(Record, QWidget *)` in the record lists' side panel.
+    template <class Record, class Detail> void detailInPanel() {
+        openDetail = [](QWidget *page, const std::any &record) {
+            if (const auto *shown = std::any_cast<Record>(&record))
+                showDetailPanel(page, [shown = *shown](QWidget *parent) -> QWidget * {
+                    return new Detail(shown, parent);
+                });
+        };
+    }
+
+    // The form and the detail as pages of their own, pushed with the record as argument (none
+    // when adding); their results are not used.
+    void routes(const QString &formRoute, const QString &detailRoute);
+
+    // A text about the record of the row, for the delete texts.
+    template <class Record>
+    static std::function<QString(const std::any &)> about(QString (*text)(const Record &)) {
+        return [text](const std::any &record) {
+            const auto *found = std::any_cast<Record>(&record);
+            return found ? text(*found) : QString();
+        };
+    }
+
+    // The side panels of the record lists (RecordUi::panelOptions).
+    static QCoro::Task<std::any> showFormPanel(QWidget *page,
+                                               std::function<QWidget *(QWidget *)> build);
+    static void showDetailPanel(QWidget *page, std::function<QWidget *(QWidget *)> build);
+
+private:
+    template <class Holder, class Record>
+    void bindSource(const RecordListSource<Holder, Record> &source) {
+        records.holder = [](ProviderRoot &root) -> ChangeNotifier * {
+            return &root.read<Holder>();
+        };
+        records.idOf = [](const std::any &record) {
+            const auto *found = std::any_cast<Record>(&record);
+            return found ? found->id : QString();
+        };
+        records.held = [list = source.records](const ChangeNotifier &holder) {
+            return int(list(static_cast<const Holder &>(holder)).size());
+        };
+        if (source.loading)
+            records.loading = [loading = source.loading](const ChangeNotifier &holder) {
+                return loading(static_cast<const Holder &>(holder));
+            };
+        if (source.load)
+            records.load = [load = source.load](ChangeNotifier &holder) {
+                return load(static_cast<Holder &>(holder));
+            };
+        if (source.remove)
+            records.remove = [remove = source.remove](ChangeNotifier &holder, QString id) {
+                return remove(static_cast<Holder &>(holder), std::move(id));
+            };
+        if (source.error)
+            records.error = [error = source.error](const ChangeNotifier &holder) {
+                return error(static_cast<const Holder &>(holder));
+            };
+    }
+};
+
+// The page of one kind, framed by AppScaffold with the kind's route name. The rows are painted by
+// the kind's delegate over a model of the holder's records; the search filters them as the user
+// types; a holder notification rebuilds the rows only when their list changed.
+class RecordListPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecordListPage(RecordListKind kind, QWidget *parent = nullptr);
+    ~RecordListPage() override;
+
+    // The one form of a typed query every list compares: without the blanks at its ends, and
+    // case-folded.
+    static QString normalisedQuery(const QString &text);
+
+    const RecordListKind &kind() const { return m_kind; }
+    // The selected ids in the order they were added (selectable lists).
+    QStringList selection() const;
+    RefreshableScrollArea *scrollArea() const { return m_scroll; }
+    // The rows (null for a table).
+    RecordListView *listView() const { return m_view; }
+    // The table (null for rows, and until a row is first shown).
+    QAbstractItemView *table() const { return m_table; }
+
+    // The record of a row of the view's model.
+    std::any recordAt(const QModelIndex &index) const;
+
+    // The holder's list again (pull-to-refresh, the reload after a save).
+    QCoro::Task<> reload();
+    // The form for the record (none: adding), then the reload when it saved.
+    QCoro::Task<> openForm(std::optional<std::any> record);
+    void openDetail(const std::any &record);
+    // Asks (when the kind has a question), deletes through the holder and tells its outcome.
+    QCoro::Task<> deleteRecord(std::any record);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    ChangeNotifier *holder() const;
+    void afterFirstFrame();
+    void refresh();
+    void updateStates();
+    void onSearchEdited(const QString &text);
+    void activate(RecordRowDelegate::Part part, const QModelIndex &index);
+    void selectAll(bool checked);
+    QCoro::Task<> deleteSelection();
+    RecordListModelBase *rows() const;
+
+    RecordListKind m_kind;
+    QPointer<ChangeNotifier> m_holder;
+    QAbstractItemModel *m_model = nullptr;
+    RecordFilterProxy *m_proxy = nullptr;
+    RefreshableScrollArea *m_scroll = nullptr;
+    AppTextField *m_searchField = nullptr;
+    QWidget *m_above = nullptr;
+    QWidget *m_selectionBar = nullptr;
+    QLabel *m_selectionCount = nullptr;
+    QWidget *m_centredSlot = nullptr; // holds the centred indicator while it shows
+    QWidget *m_spinnerRow = nullptr;
+    DataTableCard *m_card = nullptr;
+    QWidget *m_cardBody = nullptr;
+    QCheckBox *m_selectAll = nullptr;
+    QWidget *m_trailingSlot = nullptr; // holds the card's spinner while it shows
+    QLabel *m_emptyIcon = nullptr;
+    QLabel *m_emptyText = nullptr;
+    RecordListView *m_view = nullptr;
+    QAbstractItemView *m_table = nullptr;
+    bool m_opened = false;
+    bool m_queryShown = false;
+    bool m_showingQuery = false;
+};
