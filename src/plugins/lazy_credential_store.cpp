@@ -1,7 +1,7 @@
 #include "plugins/lazy_credential_store.h"
 
+#include "platform/plugin_module.h"
 #include "plugins/keyring_probe.h"
-#include "plugins/plugin_module.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "plugins/lazy_printing.h"
 
-#include "plugins/plugin_module.h"
+#include "platform/plugin_module.h"
 
 #include <QDebug>
 

@@ -1,8 +1,6 @@
 #include "ui/http_transport.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
+#include "platform/plugin_module.h"
 
 namespace {
 
@@ -27,16 +25,11 @@ private:
 } // namespace
 
 std::unique_ptr<HttpTransport> HttpTransport::make(QString module) {
-    // From the program's own folder only, never from a search path; never unloaded, as the
-    // transports it makes live until the program ends.
-    QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(module));
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    using Factory = HttpTransport *(*)();
-    const auto factory =
-        library.load() ? reinterpret_cast<Factory>(library.resolve("kestroveMakeHttpTransport"))
-                       : nullptr;
-    if (HttpTransport *transport = factory ? factory() : nullptr)
-        return std::unique_ptr<HttpTransport>(transport);
+    // The transports it makes live until the program ends, so the module is never unloaded.
+    QString error;
+    if (std::unique_ptr<HttpTransport> transport =
+            PluginModule::create<HttpTransport>(module, "kestroveMakeHttpTransport", &error))
+        return transport;
     return std::make_unique<UnavailableTransport>(
-        QStringLiteral("The network module could not be loaded: ") + library.errorString());
+        QStringLiteral("The network module could not be loaded: ") + error);
 }

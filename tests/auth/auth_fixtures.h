@@ -3,6 +3,7 @@
 #include "core/utils/json.h"
 #include "services/storage/storage_service.h"
 #include "support/test_app.h"
+#include "support/test_json.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -10,16 +11,7 @@
 #include <QStringList>
 #include <optional>
 
-Q_DECLARE_METATYPE(Json)
-
 namespace AuthFixtures {
-
-inline Json json(const char *text) {
-    return Json::parse(text);
-}
-inline QString dumped(const Json &value) {
-    return QString::fromStdString(value.dump());
-}
 
 // A full login answer as the server gives it, with loosely typed fields.
 inline Json fullLoginAnswer(const QString &token = QStringLiteral("tok-1")) {

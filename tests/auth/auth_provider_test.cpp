@@ -1,6 +1,7 @@
 #include "auth_fixtures.h"
 #include "providers/auth_provider.h"
 #include "services/api/api_client.h"
+#include "support/log_capture.h"
 #include "support/test_registry.h"
 
 #include <QPointer>
@@ -43,29 +44,6 @@ FaultyPreferences *installFaultyPreferences(TestApp &app) {
     app.plugins().preferences = raw;
     return raw;
 }
-
-// Every debug line written while it lives.
-class MessageCapture {
-public:
-    MessageCapture() {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
-                                               const QString &line) { s_lines.append(line); });
-    }
-    ~MessageCapture() { qInstallMessageHandler(m_previous); }
-    const QStringList &lines() const { return s_lines; }
-    bool mentions(const QString &text) const {
-        for (const QString &line : s_lines) {
-            if (line.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // The loading flag as listeners saw it at each notification.
 struct LoadingTrace {
@@ -337,7 +315,7 @@ private slots:
         app.server().onJson("POST", "/auth/login", fullLoginAnswer());
         AuthProvider auth;
         runTask(auth.initializeAuth());
-        MessageCapture log;
+        LogCapture log;
 
         QVERIFY(!runTask(auth.login(typedLogin, typedPassword, false)));
 
@@ -491,7 +469,7 @@ private slots:
         storeSession(app, QStringLiteral("tok-s"), true, QStringLiteral("asha@garage.in"));
         installFaultyPreferences(app)->unreadableKey = StorageService::userDataKey;
         AuthProvider auth;
-        MessageCapture log;
+        LogCapture log;
 
         runTask(auth.initializeAuth());
 
@@ -695,7 +673,7 @@ private slots:
         app.server().onJson("POST", "/auth/login", json(R"({"status":false,"message":"Nope"})"),
                             401);
         app.server().onJson("POST", "/auth/login", fullLoginAnswer());
-        MessageCapture log;
+        LogCapture log;
         AuthProvider auth;
 
         runTask(auth.initializeAuth());

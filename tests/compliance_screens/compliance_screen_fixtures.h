@@ -12,14 +12,13 @@
 #include "support/popup_menu_input.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
+#include "support/test_json.h"
 #include "support/test_window.h"
 #include "ui/record_table_view.h"
 #include "widgets/elided_label.h"
 
 #include <QTest>
 #include <memory>
-
-Q_DECLARE_METATYPE(Json)
 
 namespace ComplianceFixtures {
 

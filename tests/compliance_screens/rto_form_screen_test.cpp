@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(screen->snackBarColour(), AppTheme::success);
         const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/rto");
         QCOMPARE(sent.size(), 1);
-        COMPARE_JSON_TEXT(sent.first().json(), Json::parse(R"({"v_id": 12, "rto_tax": 1500.0,
+        COMPARE_JSON(sent.first().json(), Json::parse(R"({"v_id": 12, "rto_tax": 1500.0,
             "num_plate_tax": 300.0, "mun_tax": 250.5, "branch": 2})"));
         QTRY_VERIFY(screen->page() != page);
         QCOMPARE(screen->root().read<ComplianceProvider>().compliances().first().id, "31");
@@ -214,7 +214,7 @@ private slots:
         QTRY_COMPARE(screen->snackBarText(), "RTO Tax record saved successfully!");
         const QList<RecordedRequest> sent = app.server().requestsTo("PUT", "/rto/11");
         QCOMPARE(sent.size(), 1);
-        COMPARE_JSON_TEXT(sent.first().json(), Json::parse(R"({"v_id": 99, "rto_tax": 1500.0,
+        COMPARE_JSON(sent.first().json(), Json::parse(R"({"v_id": 99, "rto_tax": 1500.0,
             "num_plate_tax": 250.5, "mun_tax": 75.0, "branch": 7})"));
     }
 

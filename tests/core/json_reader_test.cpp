@@ -1,10 +1,9 @@
 #include "core/utils/date_input_formatter.h"
 #include "core/utils/json_reader.h"
+#include "support/test_json.h"
 #include "support/test_registry.h"
 
 #include <QTest>
-
-Q_DECLARE_METATYPE(Json)
 
 class JsonReaderTest : public QObject {
     Q_OBJECT

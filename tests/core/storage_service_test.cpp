@@ -1,4 +1,5 @@
 #include "services/storage/storage_service.h"
+#include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -9,29 +10,6 @@ namespace {
 StorageService &storage() {
     return StorageService::instance();
 }
-
-// The messages written while it lives, with their kinds.
-class Messages {
-public:
-    Messages() {
-        all().clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
-                all().append({type, text});
-            });
-    }
-    ~Messages() { qInstallMessageHandler(m_previous); }
-    Messages(const Messages &) = delete;
-    Messages &operator=(const Messages &) = delete;
-
-    static QList<std::pair<QtMsgType, QString>> &all() {
-        static QList<std::pair<QtMsgType, QString>> messages;
-        return messages;
-    }
-
-private:
-    QtMessageHandler m_previous;
-};
 } // namespace
 
 class StorageServiceTest : public QObject {
@@ -84,7 +62,7 @@ private slots:
     void withoutKeyringItIsSaidOnceThatTheSessionLastsThisRun() {
         TestApp app;
         app.plugins().credentialStore->available = false;
-        Messages messages;
+        LogCapture log;
         runTask(storage().init());
         runTask(storage().saveToken(QStringLiteral("secret-token-1")));
         runTask(storage().clearAuthSession());
@@ -93,7 +71,7 @@ private slots:
         const QString sentence =
             QStringLiteral("No keyring answered: the session will last for this run only.");
         int said = 0;
-        for (const auto &[type, text] : Messages::all()) {
+        for (const auto &[type, text] : LogCapture::messages()) {
             QVERIFY2(!text.contains(QStringLiteral("secret-token")), qPrintable(text));
             // Beyond debug lines, the one plain sentence and nothing else.
             if (type != QtDebugMsg) {

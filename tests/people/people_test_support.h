@@ -3,9 +3,9 @@
 // Shared helpers of the people tests: a flat view of each record for table-driven checks, temp
 // files for uploads, and a bare HTTP listener that keeps the request line exactly as sent.
 
-#include "core/utils/json_reader.h"
 #include "models/branch_model.h"
 #include "models/user_model.h"
+#include "support/test_json.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -17,34 +17,11 @@
 #include <QTemporaryDir>
 #include <optional>
 
-Q_DECLARE_METATYPE(Json)
 Q_DECLARE_METATYPE(std::optional<QString>)
-
-// QCOMPARE cannot take JSON values (their conversions confuse its overloads): compare and show
-// both sides as JSON text.
-#define COMPARE_JSON(actual, expected)                                                             \
-    do {                                                                                           \
-        const Json actualJson_ = (actual);                                                         \
-        const Json expectedJson_ = (expected);                                                     \
-        QVERIFY2(actualJson_ == expectedJson_,                                                     \
-                 qPrintable(                                                                       \
-                     QString::fromStdString(actualJson_.dump() + " != " + expectedJson_.dump()))); \
-    } while (false)
 
 namespace PeopleTest {
 
-inline Json j(const QString &text) {
-    return JsonReader::toUtf8(text);
-}
-inline Json j(const std::optional<QString> &text) {
-    return text ? j(*text) : Json();
-}
-inline Json j(const std::optional<qint64> &number) {
-    return number ? Json(*number) : Json();
-}
-inline Json j(const std::optional<Json> &value) {
-    return value ? *value : Json();
-}
+using TestJson::j;
 
 // Every field under its own name; a field holding none shows as null.
 inline Json view(const CustomerModel &c) {
@@ -164,27 +141,6 @@ inline Json view(const BranchAdminModel &b) {
                 {"cityId", j(b.cityId)},
                 {"status", j(b.status)},
                 {"fullName", j(b.fullName())}};
-}
-
-// The fields of `expected` that differ in `actual`, as "field: actual != expected" lines.
-inline QStringList mismatches(const Json &actual, const Json &expected) {
-    QStringList lines;
-    for (const auto &[field, value] : expected.items()) {
-        const auto it = actual.find(field);
-        if (it == actual.end()) {
-            lines << QString::fromStdString(field + ": no such field");
-        } else if (*it != value) {
-            lines << QString::fromStdString(field + ": " + it->dump() + " != " + value.dump());
-        }
-    }
-    return lines;
-}
-
-inline QStringList keysOf(const Json &object) {
-    QStringList keys;
-    for (const auto &[key, value] : object.items())
-        keys << QString::fromStdString(key);
-    return keys;
 }
 
 // A file with the given bytes inside the directory; its path.

@@ -489,7 +489,7 @@ private slots:
         QFETCH(Json, written);
         QFETCH(Json, expected);
         QCOMPARE(keysOf(written), keysOf(expected));
-        QCOMPARE(QString::fromStdString(written.dump()), QString::fromStdString(expected.dump()));
+        COMPARE_JSON(written, expected);
     }
 
     void writesNumbersAsNumbers() {

@@ -282,7 +282,7 @@ private slots:
         QTRY_COMPARE(app.server().requestsTo("PUT", kCustomers + "/C7").size(), 1);
         const RecordedRequest put = app.server().requestsTo("PUT", kCustomers + "/C7").first();
         // No password typed: neither password key; the stored date of birth goes back as it is.
-        COMPARE_JSON_TEXT(put.json(), Json::parse(R"({"firstname":"Meera","lastname":"Das",
+        COMPARE_JSON(put.json(), Json::parse(R"({"firstname":"Meera","lastname":"Das",
             "gender":"1","mobile":"9000000007","email":"meera@das.in","dob":"1990-01-31",
             "displayname":"","company_name":"Das Motors","landlineno":"","tax_id":"GST7",
             "branch":"2","country_id":101,"state_id":5,"city_id":50,"city":50,
@@ -302,9 +302,9 @@ private slots:
                      QStringLiteral("Kochi"));
         QVERIFY(ScreenInput::choose(screen.find<SearchableDropdown>("field_country_id"), "Nepal"));
         auto *form = screen.window()->findChild<CustomerFormScreen *>();
-        COMPARE_JSON_TEXT(form->fieldsMap()["country_id"], Json(102));
-        COMPARE_JSON_TEXT(form->fieldsMap()["state_id"], Json());
-        COMPARE_JSON_TEXT(form->fieldsMap()["city"], Json());
+        COMPARE_JSON(form->fieldsMap()["country_id"], Json(102));
+        COMPARE_JSON(form->fieldsMap()["state_id"], Json());
+        COMPARE_JSON(form->fieldsMap()["city"], Json());
         QTRY_COMPARE(app.server().requestsTo("GET", "/branch/states/102").size(), 1);
     }
 
@@ -423,8 +423,8 @@ private slots:
         QVERIFY(screen->find<QPushButton>("saveButton")->isEnabled());
         QVERIFY(screen->find<QPushButton>("cancelButton")->isEnabled());
         const RecordedRequest put = app.server().requestsTo("PUT", kCustomers + "/A").first();
-        COMPARE_JSON_TEXT(put.json()["password"], Json("abc"));
-        COMPARE_JSON_TEXT(put.json()["branch"], Json("2"));
+        COMPARE_JSON(put.json()["password"], Json("abc"));
+        COMPARE_JSON(put.json()["branch"], Json("2"));
         // "Cancel" closes without a reload.
         app.server().clearRequests();
         QTest::mouseClick(screen->find<QPushButton>("cancelButton"), Qt::LeftButton);
@@ -455,10 +455,10 @@ private slots:
         QCOMPARE(inputs.first()->text(), QStringLiteral("Red"));
         auto *form = screen.window()->findChild<CustomerFormScreen *>();
         // Stored answers the section never reported are not sent.
-        COMPARE_JSON_TEXT(form->fieldsMap()["customField"], Json::array());
+        COMPARE_JSON(form->fieldsMap()["customField"], Json::array());
         QVERIFY(ScreenInput::type(inputs.first(), "dish"));
-        COMPARE_JSON_TEXT(form->fieldsMap()["customField"],
-                          Json::parse(R"([{"id":"7","answer":"Reddish"}])"));
+        COMPARE_JSON(form->fieldsMap()["customField"],
+                     Json::parse(R"([{"id":"7","answer":"Reddish"}])"));
     }
 
     // ---- Detail -------------------------------------------------------------------------------

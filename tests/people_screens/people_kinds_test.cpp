@@ -518,7 +518,7 @@ private slots:
         const QList<RecordedRequest> posts = app.server().requestsTo("POST", k.path);
         QCOMPARE(posts.size(), 1);
         if (kind == QLatin1String("customers")) {
-            COMPARE_JSON_TEXT(posts.first().json(), Json::parse(sent.toStdString()));
+            COMPARE_JSON(posts.first().json(), Json::parse(sent.toStdString()));
         } else {
             QCOMPARE(partsOf(posts.first()).join("&"), sent);
         }

@@ -4,6 +4,7 @@
 #include "services/api/api_client.h"
 #include "services/api/rest_collection.h"
 #include "support/test_app.h"
+#include "support/test_json.h"
 #include "support/test_registry.h"
 
 #include "core/utils/json_reader.h"
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

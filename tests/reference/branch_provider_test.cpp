@@ -394,7 +394,7 @@ class BranchProviderTest : public QObject {
     void serviceNeverFailsTowardsItsCaller() {
         TestApp app;
         app.server().on("GET", "/branch/metadata", unreachable());
-        MessageCapture capture;
+        LogCapture capture;
         QVERIFY(!runTask(BranchService::instance().getMetadata()).has_value());
         QVERIFY(capture.mentions(QStringLiteral("BranchService.getMetadata error: ")));
         QVERIFY(!runTask(BranchService::instance().getBranches()).has_value());

@@ -143,7 +143,7 @@ private slots:
         app.server().on("GET", "/setting/profile", answer);
         ProfileProvider provider;
         runTask(provider.fetchProfile());
-        MessageCapture capture;
+        LogCapture capture;
         runTask(provider.fetchProfile());
         QCOMPARE(provider.errorMessage, std::optional<QString>(error));
         QVERIFY(provider.profile.has_value());
@@ -235,13 +235,13 @@ private slots:
         app.server().on("POST", "/setting/profile/update", answer);
         ProfileProvider provider;
         runTask(provider.fetchProfile());
-        MessageCapture capture;
+        LogCapture capture;
         QVERIFY(!runTask(provider.updateProfile(pageFields(false), imagePath)));
         QCOMPARE(provider.errorMessage, std::optional<QString>(error));
         QCOMPARE(provider.profile->firstname, QStringLiteral("Asha")); // the held one stays
         QVERIFY(!provider.isLoading);
         QCOMPARE(capture.mentions(QStringLiteral("ProfileService.updateProfile Error: ")), logged);
-        for (const QString &line : MessageCapture::lines())
+        for (const QString &line : LogCapture::lines())
             QVERIFY2(!line.contains(QLatin1String("asha@g.in")), qPrintable(line));
     }
 };

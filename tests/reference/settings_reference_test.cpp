@@ -298,7 +298,7 @@ private slots:
 
     void serviceLogsFailures() {
         TestApp app;
-        MessageCapture capture;
+        LogCapture capture;
         QVERIFY(!runTask(SettingsService::instance().updateGeneralSettings(Json::object())));
         QVERIFY(capture.mentions(QStringLiteral(
             "SettingsService.updateGeneralSettings error: ApiException: [404] Not found")));

@@ -141,7 +141,7 @@ private slots:
         app.signIn();
         app.server().onJson("GET", "/setup-wizard", checklist(false));
         SetupWizardProvider provider;
-        MessageCapture capture;
+        LogCapture capture;
         runTask(provider.fetchStatus());
         QVERIFY(provider.status.has_value());
         QVERIFY(capture.mentions(
@@ -254,7 +254,7 @@ private slots:
         TestApp app;
         app.server().on("POST", "/setup-wizard", answer);
         SetupWizardProvider provider;
-        MessageCapture capture;
+        LogCapture capture;
         QVERIFY(!runTask(provider.submitStep(QStringLiteral("customer"), Json::object())));
         QCOMPARE(provider.error, std::optional<QString>(error));
         QVERIFY(!provider.isLoading);

@@ -5,6 +5,7 @@
 #include "providers/profile_provider.h"
 #include "providers/setup_wizard_provider.h"
 #include "support/test_app.h"
+#include "support/test_json.h"
 #include "support/test_window.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
@@ -22,18 +23,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
-Q_DECLARE_METATYPE(Json)
 Q_DECLARE_METATYPE(ScriptedResponse)
 
 namespace ScreenFixtures {
-
-inline Json json(const char *text) {
-    return Json::parse(text);
-}
-
-inline QString dumped(const Json &value) {
-    return QString::fromStdString(value.dump());
-}
 
 inline ScriptedResponse late(const Json &body, int delayMs, int status = 200) {
     ScriptedResponse response = ScriptedResponse::json(body, status);

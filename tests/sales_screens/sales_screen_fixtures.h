@@ -13,13 +13,12 @@
 #include "support/list_rows.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
+#include "support/test_json.h"
 #include "support/test_window.h"
 #include "widgets/elided_label.h"
 
 #include <QTest>
 #include <memory>
-
-Q_DECLARE_METATYPE(Json)
 
 namespace SalesFixtures {
 

@@ -163,7 +163,7 @@ private slots:
             {"payment_type", "Bank Loan / HDFC"},
             {"status", "Completed"},
         };
-        COMPARE_JSON_TEXT(app.server().requestsTo("POST", salesPath).first().json(), expected);
+        COMPARE_JSON(app.server().requestsTo("POST", salesPath).first().json(), expected);
         // The list behind shows the new sale at the top before the server answers.
         QTRY_COMPARE(window->snackText(), "Vehicle sale recorded successfully");
         QCOMPARE(window->snackColour(), AppTheme::success);
@@ -274,14 +274,14 @@ private slots:
         QTRY_COMPARE(app.server().requestsTo("PUT", salesPath + "/103").size(), 1);
         const Json body = app.server().requestsTo("PUT", salesPath + "/103").first().json();
         for (const char *key : {"customer_id", "customer_name", "customer_mobile"})
-            COMPARE_JSON_TEXT(body.at(key), buyer.at(key));
-        COMPARE_JSON_TEXT(body.at("price"), Json(1500.75));
-        COMPARE_JSON_TEXT(body.at("down_payment"), Json(500.25));
-        COMPARE_JSON_TEXT(body.at("remaining_amount"), Json(1000.5));
+            COMPARE_JSON(body.at(key), buyer.at(key));
+        COMPARE_JSON(body.at("price"), Json(1500.75));
+        COMPARE_JSON(body.at("down_payment"), Json(500.25));
+        COMPARE_JSON(body.at("remaining_amount"), Json(1000.5));
         // Kept from the sale: its date, status, id and payment mode.
-        COMPARE_JSON_TEXT(body.at("sale_date"), Json("2026-01-10"));
-        COMPARE_JSON_TEXT(body.at("status"), Json("Completed"));
-        COMPARE_JSON_TEXT(body.at("id"), Json("103"));
+        COMPARE_JSON(body.at("sale_date"), Json("2026-01-10"));
+        COMPARE_JSON(body.at("status"), Json("Completed"));
+        COMPARE_JSON(body.at("id"), Json("103"));
         QTRY_COMPARE(window->snackText(), "Vehicle sale updated successfully");
         QCOMPARE(window->snackColour(), AppTheme::success);
         QVERIFY(qobject_cast<VehicleSalesListScreen *>(window->page()));
@@ -302,9 +302,9 @@ private slots:
         QVERIFY(save(*window));
         QTRY_COMPARE(app.server().requestsTo("PUT", salesPath + "/102").size(), 1);
         const Json body = app.server().requestsTo("PUT", salesPath + "/102").first().json();
-        COMPARE_JSON_TEXT(body.at("vehicle_type"), Json("Car"));
-        COMPARE_JSON_TEXT(body.at("payment_type"), Json("Card"));
-        COMPARE_JSON_TEXT(body.at("free_coupons"), Json(4));
+        COMPARE_JSON(body.at("vehicle_type"), Json("Car"));
+        COMPARE_JSON(body.at("payment_type"), Json("Card"));
+        COMPARE_JSON(body.at("free_coupons"), Json(4));
     }
 
     void failedSaveShowsWhyAndKeepsEveryEntry_data() {

@@ -6,6 +6,7 @@
 #include "screens/auth/login_screen.h"
 #include "services/storage/storage_service.h"
 #include "support/test_app.h"
+#include "support/test_json.h"
 #include "support/test_window.h"
 #include "ui/navigator.h"
 #include "ui/provider_root.h"
@@ -26,14 +27,6 @@
 // factory builds the real login and forgot-password pages and records every name it is asked for;
 // any other name gets a stand-in page named "page:<name>".
 namespace AuthScreenFixtures {
-
-inline Json json(const char *text) {
-    return Json::parse(text);
-}
-
-inline QString dumped(const Json &value) {
-    return QString::fromStdString(value.dump());
-}
 
 // The token as the credential store holds it; nothing when none is stored.
 inline std::optional<QString> storedToken(TestApp &app) {

@@ -1,5 +1,6 @@
 #include "core/global_refresh_helper.h"
 #include "shell_frame_fixtures.h"
+#include "support/log_capture.h"
 #include "support/popup_menu_input.h"
 #include "support/test_registry.h"
 #include "ui/slide_out_drawer.h"
@@ -272,13 +273,7 @@ private slots:
         QFont pixelFont = appFont;
         pixelFont.setPixelSize(14);
         QApplication::setFont(pixelFont);
-        static QStringList warnings;
-        warnings.clear();
-        const QtMessageHandler previous =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-                if (text.contains(QStringLiteral("Point size")))
-                    warnings << text;
-            });
+        LogCapture log;
         {
             TestApp app;
             storeSignedInSession(app, false);
@@ -294,7 +289,7 @@ private slots:
             QCOMPARE(QFontInfo(name->font()).pixelSize(), 14);
             QCOMPARE(QFontInfo(email->font()).pixelSize(), 12);
         }
-        qInstallMessageHandler(previous);
+        const QStringList warnings = log.mentioning(QStringLiteral("Point size"));
         QApplication::setFont(appFont);
         QCOMPARE(warnings, QStringList());
     }

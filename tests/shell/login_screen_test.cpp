@@ -1,6 +1,7 @@
 #include "auth_screens_fixtures.h"
 #include "core/app_theme.h"
 #include "services/storage/storage_service.h"
+#include "support/log_capture.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
@@ -20,27 +21,6 @@ namespace {
 
 const QColor errorRed(0xFFDC3545);
 const QColor successGreen(0xFF44CB7F);
-
-// Every debug line written while it lives.
-class MessageCapture {
-public:
-    MessageCapture() {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
-                                               const QString &line) { s_lines.append(line); });
-    }
-    ~MessageCapture() { qInstallMessageHandler(m_previous); }
-    bool mentions(const QString &text) const {
-        for (const QString &line : s_lines)
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-
-private:
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 void fillIn(LoginScreen *login, const QString &user, const QString &password) {
     type(login->loginField()->lineEdit(), user);
@@ -189,7 +169,7 @@ private slots:
     void sendsTheLoginTrimmedAndThePasswordExactlyAsTyped() {
         TestApp app;
         app.server().onJson("POST", QStringLiteral("/auth/login"), successAnswer());
-        MessageCapture capture;
+        LogCapture capture;
         Harness h;
         fillIn(h.login(), QStringLiteral("  asha@garage.in  "), QStringLiteral("  s3cret pw!93 "));
 

@@ -7,6 +7,7 @@
 #include "support/main_loop.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
+#include "support/test_json.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
@@ -33,10 +34,6 @@
 // navigator. The outer navigator shows a login stand-in for "/login" (and for any name while no
 // token is stored) and the given shell otherwise.
 namespace ShellFrameFixtures {
-
-inline Json json(const char *text) {
-    return Json::parse(text);
-}
 
 // The session an earlier login left: token, user, role and permissions, and the remember-me choice
 // with the saved login.

@@ -4,7 +4,9 @@
 #include "main.h"
 #include "screens/auth/login_screen.h"
 #include "services/storage/storage_service.h"
+#include "support/log_capture.h"
 #include "support/test_app.h"
+#include "support/test_json.h"
 #include "ui/navigator.h"
 #include "ui/route.h"
 #include "widgets/root_layout.h"
@@ -21,10 +23,6 @@
 // The application started as the launcher starts it: a shown top-level window whose content area
 // (an empty widget with a layout) is handed to the real start-up.
 namespace ShellRootFixtures {
-
-inline Json json(const char *text) {
-    return Json::parse(text);
-}
 
 // What "/auth/me" answers for a valid token.
 inline Json profileAnswer() {
@@ -47,36 +45,6 @@ inline void storeSession(TestApp &app, const QString &token, bool rememberMe = f
     values.insert(StorageService::rememberMeKey, rememberMe);
     values.insert(StorageService::savedLoginKey, QStringLiteral("asha@garage.in"));
 }
-
-// Every debug line written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        lines().clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
-                                               const QString &line) { lines().append(line); });
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    static QStringList &lines() {
-        static QStringList captured;
-        return captured;
-    }
-    int count(const QString &line) const { return int(lines().count(line)); }
-    bool has(const QString &line) const { return lines().contains(line); }
-    bool hasStartingWith(const QString &start) const {
-        for (const QString &line : lines())
-            if (line.startsWith(start))
-                return true;
-        return false;
-    }
-    void clear() { lines().clear(); }
-
-private:
-    QtMessageHandler m_previous;
-};
 
 inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -10,6 +10,7 @@
 #include "providers/user_provider.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
+#include "support/test_json.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
@@ -25,10 +26,6 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
-
-// QCOMPARE cannot take JSON values: compare their text.
-#define COMPARE_JSON_TEXT(actual, expected)                                                        \
-    QCOMPARE(QString::fromStdString((actual).dump()), QString::fromStdString((expected).dump()))
 
 class TestWindow {
 public:

@@ -13,6 +13,7 @@
 #include "support/fake_rest_server.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
+#include "support/test_json.h"
 #include "support/test_window.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
@@ -26,8 +27,6 @@
 #include <any>
 #include <memory>
 #include <optional>
-
-Q_DECLARE_METATYPE(Json)
 
 namespace CatalogueFixtures {
 

@@ -121,7 +121,7 @@ private slots:
         const RecordedRequest request = writes(app).constFirst();
         QCOMPARE(request.method, method);
         QCOMPARE(request.path, path);
-        COMPARE_JSON_TEXT(request.json(), body);
+        COMPARE_JSON(request.json(), body);
 
         QTRY_VERIFY(open.outcome->closed);
         QVERIFY(open.outcome->closedWithTrue());
@@ -189,7 +189,7 @@ private slots:
 
         QVERIFY(submitName(open, QStringLiteral("Van")));
         QTRY_COMPARE(writes(app).size(), 1);
-        COMPARE_JSON_TEXT(writes(app).constFirst().json(), body);
+        COMPARE_JSON(writes(app).constFirst().json(), body);
         QTRY_VERIFY(open.outcome->closedWithTrue());
     }
 
@@ -231,8 +231,8 @@ private slots:
         QCOMPARE(dropdown->comboBox()->currentText(), shown);
         QVERIFY(submitName(open, QStringLiteral("Van")));
         QTRY_COMPARE(writes(app).size(), 1);
-        COMPARE_JSON_TEXT(writes(app).constFirst().json(),
-                          (Json{{"vehicaltypes", typeId.toStdString()}, {"vehicalbrand", "Van"}}));
+        COMPARE_JSON(writes(app).constFirst().json(),
+                     (Json{{"vehicaltypes", typeId.toStdString()}, {"vehicalbrand", "Van"}}));
     }
 
     void brandTypeIdIgnoresCapitals_data() {
@@ -283,8 +283,8 @@ private slots:
 
         QVERIFY(TestInput::click(open.form, QStringLiteral("saveButton")));
         QTRY_COMPARE(writes(app).size(), 1);
-        COMPARE_JSON_TEXT(writes(app).constFirst().json(),
-                          (Json{{"vehicaltypes", typeId.toStdString()}, {"vehicalbrand", "Hero"}}));
+        COMPARE_JSON(writes(app).constFirst().json(),
+                     (Json{{"vehicaltypes", typeId.toStdString()}, {"vehicalbrand", "Hero"}}));
     }
 
     void modelKeepsABrandNoItemCarries() {
@@ -301,8 +301,8 @@ private slots:
 
         QVERIFY(TestInput::click(open.form, QStringLiteral("saveButton")));
         QTRY_COMPARE(writes(app).size(), 1);
-        COMPARE_JSON_TEXT(writes(app).constFirst().json(),
-                          (Json{{"brand_id", "77"}, {"model_name", "City"}}));
+        COMPARE_JSON(writes(app).constFirst().json(),
+                     (Json{{"brand_id", "77"}, {"model_name", "City"}}));
     }
 
     void doublePressSavesOnce() {

@@ -132,8 +132,8 @@ private slots:
         app.server().onJson("PUT", "/vehicles/colors/2", Json{{"status", true}});
         QVERIFY(TestInput::click(form, QStringLiteral("saveButton")));
         QTRY_COMPARE(writes(app).size(), 1);
-        COMPARE_JSON_TEXT(writes(app).constFirst().json(),
-                          (Json{{"color", "Red"}, {"c_name", "#00FFFF"}}));
+        COMPARE_JSON(writes(app).constFirst().json(),
+                     (Json{{"color", "Red"}, {"c_name", "#00FFFF"}}));
     }
 
     // The picker's keys move it as the mouse does, each step written at once.

@@ -10,12 +10,11 @@
 #include "support/list_rows.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
+#include "support/test_json.h"
 #include "support/test_window.h"
 
 #include <QTest>
 #include <functional>
-
-Q_DECLARE_METATYPE(Json)
 
 namespace CatalogueFixtures {
 

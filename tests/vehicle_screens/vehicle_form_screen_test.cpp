@@ -284,7 +284,7 @@ private slots:
             "chasicno": "CH-77", "engineno": "", "fueltype": 2, "modelyear": "",
             "odometerreading": 0, "color": ["5"], "price": 0.0, "dom": "",
             "description": ["Scratch on left door"], "notes": ["Keys at desk"], "gearno": "5"})");
-        COMPARE_JSON_TEXT(request.json(), expected);
+        COMPARE_JSON(request.json(), expected);
 
         QTRY_VERIFY(window.result->closed);
         QVERIFY(closedWithTrue(*window.result));
@@ -421,11 +421,11 @@ private slots:
         QVERIFY(TestInput::click(screen.window(), "saveButton"));
         QTRY_COMPARE(app.server().requestsTo("PUT", "/vehicles/9").size(), 1);
         const Json body = app.server().requestsTo("PUT", "/vehicles/9").first().json();
-        COMPARE_JSON_TEXT(body.at("description"), Json::parse(R"(["Dent", "Worn seat"])"));
-        COMPARE_JSON_TEXT(body.at("dom"), Json("2020-05-01"));
-        COMPARE_JSON_TEXT(body.at("price"), Json(1500.0));
-        COMPARE_JSON_TEXT(body.at("vehicabrand"), Json(1));
-        COMPARE_JSON_TEXT(body.at("color"), Json::parse(R"(["1"])"));
+        COMPARE_JSON(body.at("description"), Json::parse(R"(["Dent", "Worn seat"])"));
+        COMPARE_JSON(body.at("dom"), Json("2020-05-01"));
+        COMPARE_JSON(body.at("price"), Json(1500.0));
+        COMPARE_JSON(body.at("vehicabrand"), Json(1));
+        COMPARE_JSON(body.at("color"), Json::parse(R"(["1"])"));
         QTRY_VERIFY(closedWithTrue(*window.result));
         QCOMPARE(screen.snackText(), "Vehicle updated successfully");
     }
@@ -528,7 +528,7 @@ private slots:
         QCOMPARE(screen.snackText(), snack);
         QCOMPARE(screen.snackColour(), reply == 200 ? AppTheme::success : AppTheme::error);
         const Json body = app.server().requestsTo("POST", "/vehicles/fuel-types").first().json();
-        COMPARE_JSON_TEXT(body.at("fuel_type"), Json("LPG"));
+        COMPARE_JSON(body.at("fuel_type"), Json("LPG"));
         // The new fuel leads the list; the choice stays.
         AppDropdown *fuel = dropdown(screen, "field_fuel_type");
         QCOMPARE(texts(fuel).first(), reply == 200 ? "LPG" : "Petrol");

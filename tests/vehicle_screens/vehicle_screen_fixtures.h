@@ -9,11 +9,10 @@
 #include "support/list_rows.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
+#include "support/test_json.h"
 #include "support/test_window.h"
 
 #include <QTest>
-
-Q_DECLARE_METATYPE(Json)
 
 namespace VehicleFixtures {
 

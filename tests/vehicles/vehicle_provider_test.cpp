@@ -4,13 +4,12 @@
 #include "core/utils/json_reader.h"
 #include "providers/vehicle_provider.h"
 #include "support/test_app.h"
+#include "support/test_json.h"
 #include "support/test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
-
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 
@@ -70,13 +69,6 @@ VehicleModel sample() {
     v.odometerReading = 12000;
     v.color = "Red";
     return v;
-}
-
-QStringList keysOf(const Json &object) {
-    QStringList keys;
-    for (const auto &[key, value] : object.items())
-        keys.append(QString::fromStdString(key));
-    return keys;
 }
 
 } // namespace

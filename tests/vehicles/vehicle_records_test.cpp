@@ -3,21 +3,15 @@
 
 #include "core/utils/json_reader.h"
 #include "models/vehicle_model.h"
+#include "support/test_json.h"
 #include "support/test_registry.h"
 
 #include <QTest>
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(Json)
-
 namespace {
 
-Json j(const QString &text) {
-    return JsonReader::toUtf8(text);
-}
-Json j(const std::optional<QString> &text) {
-    return text ? j(*text) : Json();
-}
+using TestJson::j;
 
 // The fields a reader sets, by name; a field holding none shows as null.
 Json view(const VehicleModel &v) {
@@ -60,12 +54,8 @@ Json view(const VehicleModel &v) {
 
 // Only the fields `expected` names are compared.
 void compareSome(const Json &actual, const Json &expected) {
-    for (const auto &[key, value] : expected.items()) {
-        QVERIFY2(actual.contains(key), key.c_str());
-        QVERIFY2(actual.at(key) == value,
-                 qPrintable(QString::fromStdString(key + ": " + actual.at(key).dump() +
-                                                   " != " + value.dump())));
-    }
+    const QStringList wrong = mismatches(actual, expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 } // namespace

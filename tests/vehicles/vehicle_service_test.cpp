@@ -5,6 +5,7 @@
 #include "services/api/api_client.h"
 #include "services/api/vehicle_service.h"
 #include "support/test_app.h"
+#include "support/test_json.h"
 #include "support/test_registry.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <functional>
 
 using Call = std::function<void()>;
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugins/plugin_module.h"
+#include "platform/plugin_module.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +7,7 @@
 namespace PluginModule {
 
 QFunctionPointer resolve(const QString &name, const char *factory, QString *error) {
+    // From the program's own folder only: a search path could hand the program another library.
     QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(name));
     // The objects it makes live until the program ends.
     library.setLoadHints(QLibrary::PreventUnloadHint);
