@@ -302,7 +302,7 @@ QRect ComplianceScreen::menuButtonRect(int row) const {
     if (!m_table || !m_model || row < 0 || row >= m_model->rowCount())
         return {};
     const QModelIndex index = m_model->index(row, ComplianceTableModel::ActionColumn);
-    if (index.data(ComplianceTableModel::ProvisionalRole).toBool())
+    if (ComplianceTableModel::isProvisional(index))
         return {};
     return ComplianceTableDelegate::menuRect(m_table->visualRect(index));
 }
@@ -311,7 +311,7 @@ void ComplianceScreen::onMenuButton(const QModelIndex &index) {
     if (!index.isValid() || index.column() != ComplianceTableModel::ActionColumn)
         return;
     // A row whose create is still running has no server id to edit or delete yet.
-    if (index.data(ComplianceTableModel::ProvisionalRole).toBool())
+    if (ComplianceTableModel::isProvisional(index))
         return;
     if (index.row() >= m_model->records().size())
         return;

@@ -23,7 +23,8 @@ class SalesProvider;
 // sale; Delete asks first and then tells the holder's real outcome.
 //
 // Object names for tests: "salesTotal", "salesCount", "searchField", "recordListView" (its model
-// gives each card's id and texts by VehicleSaleRowView::Role), "centredText" (no sale listed).
+// gives each card's id, RowListModel<VehicleSaleRowView>::rowOf its card), "centredText" (no sale
+// listed).
 class VehicleSalesListScreen : public QWidget {
     Q_OBJECT
 public:

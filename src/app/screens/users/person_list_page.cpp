@@ -25,34 +25,6 @@
 
 using Part = RecordRowDelegate::Part;
 
-QVariant PersonRowView::data(int role) const {
-    const auto optional = [](const std::optional<QString> &text) {
-        return text ? QVariant(*text) : QVariant();
-    };
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-    case NameRole:
-        return name;
-    case AvatarRole:
-        return avatarText;
-    case PillRole:
-        return optional(namePill);
-    case TagRole:
-        return optional(tag);
-    case EmailRole:
-        return optional(email);
-    case MobileRole:
-        return mobile;
-    case AddressRole:
-        return optional(address);
-    case AvatarBackgroundRole:
-        return avatarBackground;
-    default:
-        return {};
-    }
-}
-
 namespace {
 
 void clearSlot(QWidget *slot) {

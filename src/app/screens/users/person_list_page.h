@@ -32,17 +32,6 @@ class RefreshableScrollArea;
 
 // What one row of a people list shows; each kind fills it from its record.
 struct PersonRowView {
-    enum Role {
-        AvatarRole = RecordListModelBase::FirstKindRole,
-        NameRole,
-        PillRole,
-        TagRole,
-        EmailRole,
-        MobileRole,
-        AddressRole,
-        AvatarBackgroundRole,
-    };
-
     QString id;
     QString avatarText;
     QColor avatarBackground = AppTheme::avatarTint;
@@ -54,7 +43,7 @@ struct PersonRowView {
     std::optional<QString> address;  // a line of its own, cut with an ellipsis
     bool canDelete = true;
 
-    QVariant data(int role) const;
+    QString displayText() const { return name; }
 };
 
 // Everything in which the five people lists differ. The generic page does the rest: the frame,
@@ -191,9 +180,9 @@ struct PersonListKind {
 //
 // Object names for tests: "searchField", "addButton", "selectionBar", "selectionCount",
 // "bulkDeleteButton", "selectAllCheckBox", "personCard", "recordListView" (the rows: its model
-// gives each row's id and texts by PersonRowView::Role, RecordListView::partRect where its check
-// box and buttons stand), "centredProgress", "progressSpinner", "centredText" (empty or loading
-// line), "emptyIcon".
+// gives each row's id, RowListModel<PersonRowView>::rowOf its PersonRowView,
+// RecordListView::partRect where its check box and buttons stand), "centredProgress",
+// "progressSpinner", "centredText" (empty or loading line), "emptyIcon".
 class PersonListPage : public QWidget {
     Q_OBJECT
 public:

@@ -97,8 +97,8 @@ struct VehicleCatalogueKind {
 // snack bar tells why.
 //
 // Object names for tests: "catalogueCard", "cardSubtitle", "centredText" (the empty line),
-// "recordListView" (its model gives each row's id and texts by VehicleCatalogueRowView::Role),
-// "headerAdd" (the header's add button).
+// "recordListView" (its model gives each row's id, RowListModel<VehicleCatalogueRowView>::rowOf its
+// row), "headerAdd" (the header's add button).
 class VehicleCatalogueListPage : public QWidget {
     Q_OBJECT
 public:

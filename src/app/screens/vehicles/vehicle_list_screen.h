@@ -25,8 +25,8 @@ class VehicleProvider;
 // true reloads the list.
 //
 // Object names for tests: "searchField", "addButton", "vehicleCard", "recordListView" (its model
-// gives each row's id and texts by VehicleRowView::Role), "progressSpinner", "emptyIcon",
-// "centredText", "vehicleEditProgress" (the modal spinner).
+// gives each row's id, RowListModel<VehicleRowView>::rowOf its row), "progressSpinner",
+// "emptyIcon", "centredText", "vehicleEditProgress" (the modal spinner).
 class VehicleListScreen : public QWidget {
     Q_OBJECT
 public:
