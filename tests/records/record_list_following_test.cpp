@@ -33,12 +33,6 @@ struct Vehicles {
         vehicle.numberPlate = QStringLiteral("KA01") + id;
         return vehicle;
     }
-    static typename RecordListModel<Record, Row>::Description description() {
-        typename RecordListModel<Record, Row>::Description described;
-        described.row = &Row::of;
-        described.search = &Row::search;
-        return described;
-    }
     static QString title(const QString &name) { return QStringLiteral("Honda ") + name; }
 };
 
@@ -53,12 +47,6 @@ struct Sales {
         sale.billNumber = QStringLiteral("VSL-") + id;
         return sale;
     }
-    static typename RecordListModel<Record, Row>::Description description() {
-        typename RecordListModel<Record, Row>::Description described;
-        described.row = &Row::of;
-        described.matches = &Row::matches;
-        return described;
-    }
     static QString title(const QString &name) { return name; }
 };
 
@@ -69,8 +57,20 @@ template <class Kind> struct Page {
     using Record = typename Kind::Record;
     using Row = typename Kind::Row;
 
+    using Model = RecordListModel<Record, Row>;
+
+    static typename Model::Description description() {
+        typename Model::Description described;
+        described.row = &Row::of;
+        if constexpr (requires { &Row::search; })
+            described.search = &Row::search;
+        else
+            described.matches = &Row::matches;
+        return described;
+    }
+
     ListState<Record> state;
-    RecordListModel<Record, Row> model{Kind::description()};
+    Model model{description()};
     RecordFilterProxy proxy;
     RecordListView view;
     QAbstractItemModelTester modelTester{&model,
