@@ -4,7 +4,9 @@
 
 RecordFilterProxy::RecordFilterProxy(QObject *parent)
     : QSortFilterProxyModel(parent) {
-    setDynamicSortFilter(false);
+    // A row that changed under a search is asked again (the model follows its list row by row);
+    // no sort column is set, so nothing is sorted.
+    setDynamicSortFilter(true);
 }
 
 void RecordFilterProxy::setQuery(const QString &query) {

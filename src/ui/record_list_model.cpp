@@ -1,5 +1,7 @@
 #include "ui/record_list_model.h"
 
+#include <QAbstractProxyModel>
+
 void RecordListModelBase::setSelected(const QString &id, bool selected) {
     if (selected == m_selection.contains(id))
         return;
@@ -54,4 +56,14 @@ void RecordListModelBase::touch(const QString &id) {
         return;
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, {SelectedRole});
+}
+
+const RecordListModelBase *RecordListModelBase::sourceOf(const QModelIndex &index, int *row) {
+    QModelIndex source = index;
+    // Through the proxies (the search's) down to the records.
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(source.model()))
+        source = proxy->mapToSource(source);
+    if (row)
+        *row = source.row();
+    return source.isValid() ? qobject_cast<const RecordListModelBase *>(source.model()) : nullptr;
 }

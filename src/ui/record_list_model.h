@@ -3,8 +3,10 @@
 // The record list frame: lists that can grow are drawn by a delegate over a model, so that only
 // the rows on screen cost anything. Where each piece lives:
 //   ui/record_list_model.h     RecordListModel<Record, Row>: a holder's records, each described
-//                              as a row on demand (per-kind data by role, search texts), and the
-//                              selection by id
+//                              as a typed Row on demand (what the delegate paints), search
+//                              texts, and the selection by id; it follows the holder's list row
+//                              by row
+//   ui/list_journal.h          ListJournal: what changed in a holder's list, change by change
 //   ui/search_index.h          SearchIndex: the records' search texts, folded once per list
 //   ui/record_filter_proxy.h   RecordFilterProxy: the search, filtered as the user types
 //   ui/record_row_delegate.h   RecordRowDelegate: the row frame every kind shares (check box,
@@ -18,6 +20,7 @@
 //   app/widgets/data_table_card.h   the card around a list (shadow painted around its frame)
 //   app/screens/users/person_list_page.h   the people lists: one page, five kinds
 
+#include "ui/list_journal.h"
 #include "ui/search_index.h"
 
 #include <QAbstractListModel>
@@ -28,8 +31,10 @@
 #include <QVariant>
 #include <any>
 #include <functional>
+#include <optional>
 
-// The part every record list model shares: ids, search and the selection.
+// The part every record list model shares: ids, search and the selection. Its roles are the
+// ones the frame needs; a kind's own texts are read from its typed Row (RowListModel::rowOf).
 class RecordListModelBase : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -37,8 +42,6 @@ public:
         IdRole = Qt::UserRole + 1,
         SelectedRole,
         CanDeleteRole,
-        // Roles of a kind's own texts start here.
-        FirstKindRole = Qt::UserRole + 16,
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -59,6 +62,10 @@ public:
 
     QHash<int, QByteArray> roleNames() const override;
 
+    // The model under `index`'s model (a view's index may come through the search's proxy) and
+    // the index's row in it; null when there is none.
+    static const RecordListModelBase *sourceOf(const QModelIndex &index, int *row);
+
 signals:
     void selectionChanged();
 
@@ -78,12 +85,24 @@ private:
 };
 
 // Rows described on demand: only the rows a view asks for (the ones on screen) are described.
-// A Row has `canDelete` and `QVariant data(int role)` for its kind's roles.
+// A Row is a plain struct of what the kind's delegate paints, with `canDelete` and
+// `QString displayText() const` (the row's text for accessibility and the view's own search by
+// typing). The delegate reads it whole, typed, through `rowOf`: no role per field.
 template <class Row> class RowListModel : public RecordListModelBase {
 public:
     using RecordListModelBase::RecordListModelBase;
 
     virtual Row rowAt(int row) const = 0;
+
+    // The Row a view's index shows (through the search's proxy, if any): what a delegate paints.
+    // None when the index is not a row of such a model.
+    static std::optional<Row> rowOf(const QModelIndex &index) {
+        int row = -1;
+        const auto *model = dynamic_cast<const RowListModel *>(sourceOf(index, &row));
+        if (!model || row < 0 || row >= model->rowCount())
+            return std::nullopt;
+        return model->rowAt(row);
+    }
 
     QVariant data(const QModelIndex &index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount())
@@ -95,15 +114,21 @@ public:
             return isSelected(idAt(index.row()));
         case CanDeleteRole:
             return rowAt(index.row()).canDelete;
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return rowAt(index.row()).displayText();
         default:
-            return rowAt(index.row()).data(role);
+            return {};
         }
     }
 };
 
 // A list model over a holder's records (a Record has an `id`), described per kind: the row of a
 // record and whether it answers a search. It keeps a shallow copy of the holder's list; while
-// the holder's list is that same list, following it again costs nothing. The row last described
+// the holder's list is that same list, following it again costs nothing. When the list changed,
+// it follows the list's journal (ListJournal, which ListState writes) row by row: rows removed,
+// inserted and changed, the search texts of those rows only; it starts again (a reset) only for
+// a list replaced as a whole (a load) or changes the journal cannot tell. The row last described
 // is kept (a view asks for each of a row's roles in turn), as are the search texts of the list.
 template <class Record, class Row> class RecordListModel : public RowListModel<Row> {
 public:
@@ -117,8 +142,8 @@ public:
         std::function<bool(const Record &, const QString &query)> matches;
         // Instead of `matches`: adds to the record's key the texts a search looks in. The keys
         // are made once per list, so that a keystroke makes no text: when the rows change under
-        // an open page, or, for the list a page opens with (its rows are painted first), at the
-        // first search.
+        // an open page (only the changed rows' keys), or, for the list a page opens with (its
+        // rows are painted first), at the first search.
         SearchFunction search = nullptr;
     };
     explicit RecordListModel(Description description, QObject *parent = nullptr)
@@ -150,26 +175,102 @@ public:
 
     const QList<Record> &records() const { return m_records; }
 
-    // Takes the holder's list; gives false (and does nothing) when it is the list already held.
-    bool follow(const QList<Record> &records) {
-        if (m_following && m_records.isSharedWith(records))
+    // Takes the holder's list, following the journal written for it (ListJournal::of) when there
+    // is one; gives false (and does nothing) when it is the list already held.
+    bool follow(const QList<Record> &records) { return follow(records, ListJournal::of(&records)); }
+    // The same with the list's journal given (none: every other list is a reset).
+    bool follow(const QList<Record> &records, const ListJournal *journal) {
+        const bool sameJournal = journal && m_following && journal->serial() == m_journalSerial;
+        if (m_following && m_records.isSharedWith(records) &&
+            (!journal || (sameJournal && journal->revision() == m_seenRevision)))
             return false;
+        std::optional<ListJournal::RowChanges> changes;
+        if (sameJournal && journal->revision() != m_seenRevision)
+            changes = journal->changesSince(m_seenRevision, m_records.size(), records.size());
+        m_journalSerial = journal ? journal->serial() : 0;
+        m_seenRevision = journal ? journal->revision() : 0;
+        if (changes)
+            followRows(records, *changes);
+        else
+            reset(records);
+        return true;
+    }
+
+private:
+    void reset(const QList<Record> &records) {
         this->beginResetModel();
         const bool opening = !m_following;
         m_following = true;
         m_records = records;
-        m_describedRow = -1;
-        m_described = Row();
+        forgetDescribed();
         m_search.clear();
         m_searchMade = false;
         if (!opening && m_description.search)
             makeSearch();
         this->forgetIds();
         this->endResetModel();
-        return true;
     }
 
-private:
+    // Moves from the rows held to `records` by the journal's changes: rows taken out, rows put
+    // in, then rows changed. The last step that moves rows takes the holder's list itself, so
+    // that the model ends sharing it (and one change copies no record).
+    void followRows(const QList<Record> &records, const ListJournal::RowChanges &changes) {
+        qsizetype steps = changes.removed.size() + changes.inserted.size();
+        for (const auto &[first, last] : changes.removed) {
+            this->beginRemoveRows({}, first, last);
+            if (--steps == 0)
+                m_records = records;
+            else
+                m_records.remove(first, last - first + 1);
+            if (m_searchMade)
+                m_search.remove(first, last - first + 1);
+            forgetDescribed();
+            this->forgetIds();
+            this->endRemoveRows();
+        }
+        for (const auto &[first, last] : changes.inserted) {
+            this->beginInsertRows({}, first, last);
+            if (--steps == 0)
+                m_records = records;
+            else
+                m_records.insert(first, last - first + 1, Record());
+            for (int row = first; row <= last; ++row) {
+                if (steps != 0)
+                    m_records[row] = records.at(row);
+                if (m_searchMade)
+                    addSearch(row, records.at(row), false);
+            }
+            forgetDescribed();
+            this->forgetIds();
+            this->endInsertRows();
+        }
+        m_records = records;
+        for (const auto &[first, last] : changes.changed) {
+            if (m_searchMade)
+                for (int row = first; row <= last; ++row)
+                    addSearch(row, m_records.at(row), true);
+            forgetDescribed();
+            // An id may have changed (a local record saved on the server).
+            this->forgetIds();
+            emit this->dataChanged(this->index(first), this->index(last));
+        }
+    }
+
+    void forgetDescribed() {
+        m_describedRow = -1;
+        m_described = Row();
+    }
+
+    // The search key of `record` at `row`, put in or (`replacing`) in place of the row's key.
+    void addSearch(int row, const Record &record, bool replacing) {
+        if (!m_description.search)
+            return;
+        if (replacing)
+            m_search.remove(row);
+        const SearchFunction search = m_description.search;
+        m_search.insert(row, [&record, search](SearchKey &key) { search(record, key); });
+    }
+
     void makeSearch() const {
         const SearchFunction search = m_description.search;
         m_search.clear();
@@ -184,6 +285,8 @@ private:
     mutable SearchIndex m_search; // the records' search texts, in the same order
     mutable bool m_searchMade = false;
     bool m_following = false;
+    quint64 m_journalSerial = 0; // the journal of the list followed (0: none)
+    quint64 m_seenRevision = 0;  // its revision when last followed
     mutable int m_describedRow = -1;
     mutable Row m_described;
 };

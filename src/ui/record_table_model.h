@@ -12,7 +12,8 @@
 // columns, for the table-shaped lists (tax records, stock, the job-card queue). A kind describes
 // its columns; each cell is asked for only when a view shows it. Like RecordListModel it keeps a
 // shallow copy of the holder's list, so following the same list again costs nothing. The row's
-// record id is given under RecordListModelBase::IdRole.
+// record id is given under RecordListModelBase::IdRole; a delegate reads the rest of the row from
+// its record (`recordOf`), not by role.
 template <class Record> class RecordTableModel : public QAbstractTableModel {
 public:
     struct Column {
@@ -61,6 +62,15 @@ public:
     }
 
     const QList<Record> &records() const { return m_records; }
+
+    // The record a view's index shows: what a delegate paints beside the column's text. Null
+    // when the index is not a row of such a model.
+    static const Record *recordOf(const QModelIndex &index) {
+        const auto *model = dynamic_cast<const RecordTableModel *>(index.model());
+        if (!model || !index.isValid() || index.row() >= model->m_records.size())
+            return nullptr;
+        return &model->m_records.at(index.row());
+    }
 
     // Takes the holder's list; gives false (and does nothing) when it is the list already held.
     bool follow(const QList<Record> &records) {

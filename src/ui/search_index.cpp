@@ -147,3 +147,59 @@ QString SearchIndex::fold(const QString &text) {
     foldInPlace(folded.data(), folded.size());
     return folded;
 }
+
+namespace {
+
+// Puts `added` (one record's texts, its end included) in before record `at`.
+void spliceTexts(QString &texts, QList<qsizetype> &ends, qsizetype at, const QString &added) {
+    const qsizetype start = at == 0 ? 0 : ends.at(at - 1);
+    texts.insert(start, added);
+    for (qsizetype record = at; record < ends.size(); ++record)
+        ends[record] += added.size();
+    ends.insert(at, start + added.size());
+}
+
+// Takes out the texts of `count` records from `at`.
+void cutTexts(QString &texts, QList<qsizetype> &ends, qsizetype at, qsizetype count) {
+    const qsizetype start = at == 0 ? 0 : ends.at(at - 1);
+    const qsizetype length = ends.at(at + count - 1) - start;
+    texts.remove(start, length);
+    ends.remove(at, count);
+    for (qsizetype record = at; record < ends.size(); ++record)
+        ends[record] -= length;
+}
+
+} // namespace
+
+void SearchIndex::splice(qsizetype at, SearchIndex &one) {
+    Q_ASSERT(at >= 0 && at <= size() && one.size() == 1);
+    // The last search's answer stays good: the new record is asked the same query.
+    const bool answered = m_found.size() == size();
+    spliceTexts(m_anyCase, m_anyCaseEnds, at, one.m_anyCase);
+    spliceTexts(m_exact, m_exactEnds, at, one.m_exact);
+    if (!answered)
+        return;
+    one.search(m_query);
+    QBitArray found(size());
+    for (qsizetype record = 0; record < at; ++record)
+        found.setBit(record, m_found.testBit(record));
+    found.setBit(at, one.holds(0));
+    for (qsizetype record = at + 1; record < size(); ++record)
+        found.setBit(record, m_found.testBit(record - 1));
+    m_found = std::move(found);
+}
+
+void SearchIndex::remove(qsizetype record, qsizetype count) {
+    Q_ASSERT(record >= 0 && count >= 0 && record + count <= size());
+    if (count <= 0)
+        return;
+    const bool answered = m_found.size() == size();
+    cutTexts(m_anyCase, m_anyCaseEnds, record, count);
+    cutTexts(m_exact, m_exactEnds, record, count);
+    if (!answered)
+        return;
+    QBitArray found(size());
+    for (qsizetype at = 0; at < size(); ++at)
+        found.setBit(at, m_found.testBit(at < record ? at : at + count));
+    m_found = std::move(found);
+}

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <initializer_list>
+#include <utility>
 
 class SearchIndex;
 
@@ -30,9 +31,10 @@ private:
     bool m_exactAdded = false;
 };
 
-// The search texts of every record of a list, made once when the rows change, so that a
-// keystroke makes no text: the texts compared regardless of case are kept folded in one buffer
-// (one allocation for the whole list), and compared as they are with the folded query.
+// The search texts of every record of a list, made once per list and then kept in step with its
+// rows (a record put in, taken out or changed), so that a keystroke makes no text: the texts
+// compared regardless of case are kept folded in one buffer (one allocation for the whole list),
+// and compared as they are with the folded query.
 class SearchIndex {
 public:
     void clear();
@@ -43,6 +45,15 @@ public:
         make(key);
         finishRecord();
     }
+    // Puts a record's key in at `record` (0 to size()): the rows of an open list changed. The
+    // last search's answer is kept (the new record is asked the same query).
+    template <class Make> void insert(qsizetype record, Make &&make) {
+        SearchIndex one;
+        one.add(std::forward<Make>(make));
+        splice(record, one);
+    }
+    // Takes out the keys of `count` records from `record`, keeping the last search's answer.
+    void remove(qsizetype record, qsizetype count = 1);
     qsizetype size() const { return m_anyCaseEnds.size(); }
 
     // Whether one of the record's texts holds the query (the last one given to `search`).
@@ -60,6 +71,8 @@ private:
     friend class SearchKey;
 
     void finishRecord();
+    // Puts the one record `one` holds in at `at`.
+    void splice(qsizetype at, SearchIndex &one);
     // Finds `needle` in `texts`, marking in m_found the record of each place it is found.
     void mark(const QString &texts, const QList<qsizetype> &ends, const QString &needle);
 

@@ -89,7 +89,8 @@ inline QStringList cells(TestWindow &screen, int row) {
     if (!view || row >= view->model()->rowCount())
         return {QStringLiteral("<no row>")};
     const QModelIndex first = view->model()->index(row, 0);
-    texts << first.data().toString() << first.data(ComplianceTableModel::PlateRole).toString();
+    const ComplianceModel *record = ComplianceTableModel::recordOf(first);
+    texts << first.data().toString() << (record ? record->numberPlate : QStringLiteral("<none>"));
     for (int column = 1; column < ComplianceTableModel::ActionColumn; ++column)
         texts << view->model()->index(row, column).data().toString();
     return texts;

@@ -131,8 +131,8 @@ private slots:
                                 "zz 4242"));
         QTRY_COMPARE(ListRows::count(rows(window)), 1);
         const QString id = ListRows::texts(rows(window), RecordListModelBase::IdRole).first();
-        QCOMPARE(ListRows::text(rows(window), id, VehicleRowView::TitleRole), "Hyundai i20");
-        QCOMPARE(ListRows::text(rows(window), id, VehicleRowView::OwnerRole), "Owner: Priya Nair");
+        QCOMPARE(ListRows::text(rows(window), id, &VehicleRowView::title), "Hyundai i20");
+        QCOMPARE(ListRows::text(rows(window), id, &VehicleRowView::owner), "Owner: Priya Nair");
 
         // Viewed.
         QVERIFY(ListRows::click(rows(window), id, Part::View));
@@ -235,11 +235,10 @@ private slots:
 
         // In the list, with its type.
         QTRY_COMPARE(ListRows::count(rows(window)), 7);
-        const QStringList titles =
-            ListRows::texts(rows(window), VehicleCatalogueRowView::TitleRole);
+        const QStringList titles = ListRows::texts(rows(window), &VehicleCatalogueRowView::title);
         const qsizetype at = titles.indexOf(QStringLiteral("Kawasaki"));
         QVERIFY2(at >= 0, qPrintable(titles.join(", ")));
-        QCOMPARE(ListRows::texts(rows(window), VehicleCatalogueRowView::SubtitleRole).at(at),
+        QCOMPARE(ListRows::texts(rows(window), &VehicleCatalogueRowView::subtitle).at(at),
                  "Category: Bike");
         QTRY_COMPARE(window.visible<QLabel>(QStringLiteral("cardSubtitle"))->text(),
                      "Manage supported car and bike manufacturing brands (7)");

@@ -24,7 +24,7 @@ using Part = RecordRowDelegate::Part;
 namespace {
 
 QStringList billNumbers(RecordListView *view) {
-    return ListRows::texts(view, VehicleSaleRowView::SubtitleRole);
+    return ListRows::texts(view, &VehicleSaleRowView::subtitle);
 }
 
 } // namespace
@@ -71,8 +71,10 @@ private slots:
         // The server's sale has replaced the local one.
         const QString id = view->model()->index(0, 0).data(RecordListModelBase::IdRole).toString();
         QVERIFY2(!id.startsWith(QStringLiteral("VS-")), qPrintable(id));
-        QCOMPARE(view->model()->index(0, 0).data(VehicleSaleRowView::BalanceRole).toString(),
-                 QStringLiteral("₹1000001"));
+        const std::optional<VehicleSaleRowView> listed =
+            RowListModel<VehicleSaleRowView>::rowOf(view->model()->index(0, 0));
+        QVERIFY(listed);
+        QCOMPARE(listed->values.value(VehicleSaleRowView::BalanceLine), QStringLiteral("₹1000001"));
         QCOMPARE(session.backend().logged(QStringLiteral("POST /api/v1/vehicle-sales -> 200")) +
                      session.backend().logged(QStringLiteral("POST /api/v1/vehicle-sales -> 201")),
                  1);

@@ -76,11 +76,11 @@ private slots:
         TestApp app;
         std::unique_ptr<ScreenWindow> screen;
         QVERIFY(openList(app, screen));
-        QCOMPARE(rowText(*screen, "A", PersonRowView::AvatarRole), QStringLiteral("A"));
+        QCOMPARE(rowText(*screen, "A", &PersonRowView::avatarText), QStringLiteral("A"));
         // No singular form.
-        QCOMPARE(rowText(*screen, "A", PersonRowView::PillRole), QStringLiteral("1 Vehicles"));
-        QCOMPARE(rowText(*screen, "A", PersonRowView::EmailRole), QStringLiteral("asha@rao.in"));
-        QCOMPARE(rowText(*screen, "B", PersonRowView::AddressRole),
+        QCOMPARE(rowText(*screen, "A", &PersonRowView::namePill), QStringLiteral("1 Vehicles"));
+        QCOMPARE(rowText(*screen, "A", &PersonRowView::email), QStringLiteral("asha@rao.in"));
+        QCOMPARE(rowText(*screen, "B", &PersonRowView::address),
                  QStringLiteral("No address provided"));
         auto *card = screen->find<DataTableCard>("personCard");
         QCOMPARE(card->title(), QStringLiteral("Customer Directory"));

@@ -339,7 +339,7 @@ private slots:
             if (offers(screen, id, Part::Delete))
                 deletable << id;
         QCOMPARE(deletable, (QStringList{"B", "C"}));
-        QCOMPARE(rowText(screen, "A", PersonRowView::TagRole), QStringLiteral("BRANCH Admin"));
+        QCOMPARE(rowText(screen, "A", &PersonRowView::tag), QStringLiteral("BRANCH Admin"));
     }
 
     void branchAdminsOfferViewAndEditOnly() {

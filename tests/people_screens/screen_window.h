@@ -24,9 +24,10 @@ inline bool hasRow(const ScreenWindow &screen, const QString &id) {
     return ListRows::indexOf(screen.listView(), id).isValid();
 }
 
-// The row's text of that role (PersonRowView::Role); "<no row>" when it is not shown.
-inline QString rowText(const ScreenWindow &screen, const QString &id, int role) {
-    return ListRows::text(screen.listView(), id, role);
+// The row's text of that PersonRowView member; "<no row>" when it is not shown.
+template <class Field>
+QString rowText(const ScreenWindow &screen, const QString &id, Field PersonRowView::*field) {
+    return ListRows::text(screen.listView(), id, field);
 }
 
 inline bool isSelected(const ScreenWindow &screen, const QString &id) {
@@ -42,7 +43,7 @@ inline int rowCount(const ScreenWindow &screen) {
 }
 
 inline QStringList shownNames(const ScreenWindow &screen) {
-    return ListRows::texts(screen.listView(), PersonRowView::NameRole);
+    return ListRows::texts(screen.listView(), &PersonRowView::name);
 }
 
 // Clicks a part of the row: "rowCheckBox", "actionView", "actionEdit", "actionDelete", or

@@ -30,7 +30,7 @@ const QList<Person> kPeople = {
 struct PersonRow {
     QString name;
     bool canDelete = true;
-    QVariant data(int) const { return name; }
+    QString displayText() const { return name; }
 };
 
 void personSearch(const Person &person, SearchKey &key) {

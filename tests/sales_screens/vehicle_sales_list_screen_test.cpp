@@ -41,15 +41,16 @@ private slots:
         QVERIFY(window);
         RecordListView *view = cards(*window);
         QCOMPARE(shownIds(*window), (QStringList{"101", "102", "103"}));
-        QCOMPARE(ListRows::text(view, "103", Row::TitleRole), "TVS Jupiter");
-        QCOMPARE(ListRows::text(view, "103", Row::SubtitleRole), "VSL-2026-13 • 2026-01-10");
-        QCOMPARE(ListRows::text(view, "102", Row::StatusRole), "Pending");
-        QStringList lines;
-        for (int role = Row::CustomerRole; role <= Row::CouponsRole; ++role)
-            lines << ListRows::text(view, "103", role);
-        QCOMPARE(lines, (QStringList{"Chitra Nair (9876500013)", "TN09Z1", "₹1501", "₹500", "₹1001",
-                                     "Cash", "1 Coupons Included"}));
-        QCOMPARE(ListRows::text(view, "101", Row::PaymentRole), "Bank Loan / HDFC");
+        QCOMPARE(ListRows::text(view, "103", &Row::title), "TVS Jupiter");
+        QCOMPARE(ListRows::text(view, "103", &Row::subtitle), "VSL-2026-13 • 2026-01-10");
+        QCOMPARE(ListRows::text(view, "102", &Row::status), "Pending");
+        const std::optional<Row> card = ListRows::row<Row>(view, "103");
+        QVERIFY(card);
+        QCOMPARE(card->values, (QStringList{"Chitra Nair (9876500013)", "TN09Z1", "₹1501", "₹500",
+                                            "₹1001", "Cash", "1 Coupons Included"}));
+        const std::optional<Row> loan = ListRows::row<Row>(view, "101");
+        QVERIFY(loan);
+        QCOMPARE(loan->values.value(Row::PaymentLine), "Bank Loan / HDFC");
         for (Part part : {Part::View, Part::Edit, Part::Delete})
             QVERIFY(ListRows::offers(view, "102", part));
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Rows painted by a delegate, found as a user meets them: through the view's model (ids and texts
-// by role) and the view's visual rects (where a row's check box and buttons stand).
+// Rows painted by a delegate, found as a user meets them: through the view's model (ids by role,
+// each row's typed Row as its delegate reads it) and the view's visual rects (where a row's check
+// box and buttons stand).
 
 #include "support/test_input.h"
 #include "ui/record_list_model.h"
@@ -10,6 +11,8 @@
 #include <QModelIndex>
 #include <QStringList>
 #include <QTest>
+#include <QVariant>
+#include <optional>
 
 namespace ListRows {
 
@@ -49,14 +52,44 @@ inline QStringList texts(RecordListView *view, int role = Qt::DisplayRole) {
     return shown;
 }
 
-inline int count(RecordListView *view) {
-    return view && view->isVisible() && view->model() ? view->model()->rowCount() : 0;
+// The Row the delegate paints for that record id; none when the row is not shown.
+template <class Row> std::optional<Row> row(RecordListView *view, const QString &id) {
+    const QModelIndex index = indexOf(view, id);
+    return index.isValid() ? RowListModel<Row>::rowOf(index) : std::nullopt;
 }
 
-// The row's value of `role`; "<no row>" when the row is not shown.
-inline QString text(RecordListView *view, const QString &id, int role) {
-    const QModelIndex index = indexOf(view, id);
-    return index.isValid() ? index.data(role).toString() : QStringLiteral("<no row>");
+// A Row member as text: an absent optional is empty, a flag "true" or "false".
+inline QString textOf(const QString &value) {
+    return value;
+}
+template <class Value> QString textOf(const std::optional<Value> &value) {
+    return value ? textOf(*value) : QString();
+}
+template <class Value> QString textOf(const Value &value) {
+    return QVariant::fromValue(value).toString();
+}
+
+// The shown rows' `field`, top to bottom (none while the view is hidden).
+template <class Row, class Field> QStringList texts(RecordListView *view, Field Row::*field) {
+    QStringList shown;
+    if (!view || !view->isVisible() || !view->model())
+        return shown;
+    for (int at = 0; at < view->model()->rowCount(); ++at) {
+        const std::optional<Row> painted = RowListModel<Row>::rowOf(view->model()->index(at, 0));
+        shown << (painted ? textOf((*painted).*field) : QStringLiteral("<no row>"));
+    }
+    return shown;
+}
+
+// The row's `field`; "<no row>" when the row is not shown.
+template <class Row, class Field>
+QString text(RecordListView *view, const QString &id, Field Row::*field) {
+    const std::optional<Row> painted = row<Row>(view, id);
+    return painted ? textOf((*painted).*field) : QStringLiteral("<no row>");
+}
+
+inline int count(RecordListView *view) {
+    return view && view->isVisible() && view->model() ? view->model()->rowCount() : 0;
 }
 
 inline bool isSelected(RecordListView *view, const QString &id) {

@@ -108,11 +108,12 @@ private slots:
         QVERIFY(!screen->find("centredText"));
         RecordListView *view = screen->listView();
         QCOMPARE(shownIds(*screen), ids);
-        QCOMPARE(ListRows::texts(view, Row::TitleRole), titles);
-        QCOMPARE(ListRows::texts(view, Row::SubtitleRole), subtitles);
+        QCOMPARE(ListRows::texts(view, &Row::title), titles);
+        QCOMPARE(ListRows::texts(view, &Row::subtitle), subtitles);
         // Only the colours lead with a swatch.
-        QCOMPARE(ListRows::indexOf(view, ids.first()).data(Row::SwatchRole).isValid(),
-                 kind == "colors");
+        const std::optional<Row> first = ListRows::row<Row>(view, ids.first());
+        QVERIFY(first);
+        QCOMPARE(first->swatch.has_value(), kind == "colors");
         for (const QString &id : ids) {
             QVERIFY(!ListRows::offers(view, id, Part::View));
             QVERIFY(ListRows::offers(view, id, Part::Edit));
@@ -212,8 +213,10 @@ private slots:
         TestWindow *screen = openList(app, "colors", 1, catalogues);
         QVERIFY(screen);
         RecordListView *view = screen->listView();
-        QCOMPARE(ListRows::text(view, "31", Row::SubtitleRole), shownCode);
-        const QColor held = ListRows::indexOf(view, "31").data(Row::SwatchRole).value<QColor>();
+        QCOMPARE(ListRows::text(view, "31", &Row::subtitle), shownCode);
+        const std::optional<Row> row = ListRows::row<Row>(view, "31");
+        QVERIFY(row && row->swatch);
+        const QColor held = *row->swatch;
         QCOMPARE(held.rgba(), colour.rgba());
         // And on screen, over the white card.
         const QColor painted = swatchPixel(*screen, "31");

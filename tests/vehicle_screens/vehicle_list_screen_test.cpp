@@ -66,14 +66,14 @@ private slots:
         TestWindow *screen = openList(app, fleet(), 4);
         QVERIFY(screen);
         RecordListView *view = screen->listView();
-        QCOMPARE(ListRows::texts(view, VehicleRowView::TitleRole),
+        QCOMPARE(ListRows::texts(view, &VehicleRowView::title),
                  (QStringList{"Honda City", "Bajaj Pulsar", "Ather 450X", "TVS Jupiter"}));
-        QCOMPARE(ListRows::texts(view, VehicleRowView::PlateRole),
+        QCOMPARE(ListRows::texts(view, &VehicleRowView::plate),
                  (QStringList{"KA01AB1234", "MH12XY9", "DL3C0001", "TN09Z1"}));
-        QCOMPARE(ListRows::text(view, "3", VehicleRowView::OwnerRole), "Owner: Chitra Nair");
-        QCOMPARE(ListRows::text(view, "3", VehicleRowView::FuelRole), "Fuel: Electric");
+        QCOMPARE(ListRows::text(view, "3", &VehicleRowView::owner), "Owner: Chitra Nair");
+        QCOMPARE(ListRows::text(view, "3", &VehicleRowView::fuel), "Fuel: Electric");
         // Bike and scooter in any capitals give the two-wheeler tile; a longer type does not.
-        QCOMPARE(ListRows::texts(view, VehicleRowView::TwoWheelerRole),
+        QCOMPARE(ListRows::texts(view, &VehicleRowView::twoWheeler),
                  (QStringList{"false", "true", "false", "true"}));
         for (Part part : {Part::View, Part::Edit, Part::Delete})
             QVERIFY(ListRows::offers(view, "1", part));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/list_journal.h"
+
 #include <QList>
 #include <QString>
 #include <algorithm>
@@ -12,10 +14,34 @@
 //   load, no write), so the latest load wins and writes invalidate older loads;
 // - an optimistic removal hands back what it took, and a roll-back puts exactly those entries
 //   back at their old indexes, leaving changes made meanwhile in place.
+// Each change of `records` is written in the list's journal (ListJournal, found from the list's
+// address), so that a list model over it follows row by row: an insert, a removal or a
+// replacement at its index; a load's answer, or a change made to `records` directly and announced
+// by `touch`, as a reset.
 template <typename Record> class ListState {
 public:
     QList<Record> records;
     bool loading = false;
+
+    ListState() = default;
+    // A copy has a journal of its own (its `records` stand at another address).
+    ListState(const ListState &other)
+        : records(other.records)
+        , loading(other.loading)
+        , m_version(other.m_version)
+        , m_latestLoad(other.m_latestLoad)
+        , m_beforePartial(other.m_beforePartial) {}
+    ListState &operator=(const ListState &other) {
+        if (this == &other)
+            return *this;
+        records = other.records;
+        loading = other.loading;
+        m_version = other.m_version;
+        m_latestLoad = other.m_latestLoad;
+        m_beforePartial = other.m_beforePartial;
+        m_journal.reset();
+        return *this;
+    }
 
     using Ticket = quint64;
 
@@ -39,6 +65,7 @@ public:
         if (!m_beforePartial)
             m_beforePartial = records;
         records = soFar;
+        m_journal.reset();
         return true;
     }
 
@@ -56,21 +83,25 @@ public:
         }
         if (isCurrent(ticket))
             m_beforePartial.reset();
+        if (apply)
+            m_journal.reset();
         const bool newest = isNewest(ticket);
         if (newest)
             loading = false;
         return apply || newest;
     }
 
-    // A write changed the list: loads started before it are outdated.
+    // A write changed the list (in a way only the caller knows): loads started before it are
+    // outdated.
     void touch() {
-        ++m_version;
-        m_beforePartial.reset();
+        outdateLoads();
+        m_journal.reset();
     }
 
     void prepend(Record record) {
         records.prepend(std::move(record));
-        touch();
+        outdateLoads();
+        m_journal.inserted(0);
     }
 
     qsizetype indexOf(const QString &id) const {
@@ -90,7 +121,8 @@ public:
         if (index < 0)
             return false;
         records[index] = std::move(record);
-        touch();
+        outdateLoads();
+        m_journal.changed(index);
         return true;
     }
 
@@ -110,7 +142,10 @@ public:
         if (removed.isEmpty())
             return removed;
         records.removeIf([&id](const Record &record) { return record.id == id; });
-        touch();
+        outdateLoads();
+        // Each index as the list stands once the entries before it are out.
+        for (qsizetype taken = 0; taken < removed.entries.size(); ++taken)
+            m_journal.removed(removed.entries.at(taken).first - taken);
         return removed;
     }
 
@@ -118,13 +153,25 @@ public:
     void restore(const Removed &removed) {
         if (removed.isEmpty())
             return;
-        for (const auto &[index, record] : removed.entries)
-            records.insert(std::clamp<qsizetype>(index, 0, records.size()), record);
-        touch();
+        for (const auto &[index, record] : removed.entries) {
+            const qsizetype at = std::clamp<qsizetype>(index, 0, records.size());
+            records.insert(at, record);
+            m_journal.inserted(at);
+        }
+        outdateLoads();
     }
 
+    // What changed in `records`, change by change (for a list model that follows them).
+    const ListJournal &journal() const { return m_journal; }
+
 private:
+    void outdateLoads() {
+        ++m_version;
+        m_beforePartial.reset();
+    }
+
     Ticket m_version = 0;                         // bumped by every load started and every change
     Ticket m_latestLoad = 0;                      // the version the newest load started with
     std::optional<QList<Record>> m_beforePartial; // what the current load's first pages replaced
+    ListJournal m_journal{&records};
 };

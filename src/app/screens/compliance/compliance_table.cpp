@@ -78,7 +78,7 @@ QRect ComplianceTable::menuButtonRect(int row) const {
     if (!model() || row < 0 || row >= model()->rowCount())
         return {};
     const QModelIndex index = model()->index(row, ComplianceTableModel::ActionColumn);
-    if (index.data(ComplianceTableModel::ProvisionalRole).toBool())
+    if (ComplianceTableModel::isProvisional(index))
         return {};
     return ComplianceTableDelegate::menuRect(visualRect(index));
 }
@@ -87,7 +87,7 @@ void ComplianceTable::onMenuButton(const QModelIndex &index) {
     if (!index.isValid() || index.column() != ComplianceTableModel::ActionColumn)
         return;
     // A row whose create is still running has no server id to edit or delete yet.
-    if (index.data(ComplianceTableModel::ProvisionalRole).toBool())
+    if (ComplianceTableModel::isProvisional(index))
         return;
     emit menuRequested(index, visualRect(index));
 }

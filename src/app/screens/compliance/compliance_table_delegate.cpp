@@ -48,7 +48,8 @@ void ComplianceTableDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     switch (index.column()) {
     case ComplianceTableModel::VehicleColumn: {
         const QString name = index.data(Qt::DisplayRole).toString();
-        const QString plate = index.data(ComplianceTableModel::PlateRole).toString();
+        const ComplianceModel *record = ComplianceTableModel::recordOf(index);
+        const QString plate = record ? record->numberPlate : QString();
         const QFontMetrics boldMetrics(m_bold);
         const QFontMetrics smallMetrics(m_small);
         const int height =
@@ -71,7 +72,7 @@ void ComplianceTableDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         break;
     }
     case ComplianceTableModel::ActionColumn:
-        if (index.data(ComplianceTableModel::ProvisionalRole).toBool()) {
+        if (ComplianceTableModel::isProvisional(index)) {
             painter->setFont(m_small);
             painter->setPen(AppTheme::hint);
             painter->drawText(option.rect, Qt::AlignCenter, QStringLiteral("Saving..."));

@@ -33,16 +33,10 @@ ComplianceTableModel::ComplianceTableModel(std::function<bool(const QString &)> 
     : RecordTableModel<ComplianceModel>(columns(), parent)
     , m_isProvisional(std::move(isProvisional)) {}
 
-QVariant ComplianceTableModel::data(const QModelIndex &index, int role) const {
-    if (role == PlateRole || role == ProvisionalRole) {
-        if (!index.isValid() || index.row() >= records().size())
-            return {};
-        const ComplianceModel &record = records().at(index.row());
-        if (role == PlateRole)
-            return record.numberPlate;
-        return m_isProvisional && m_isProvisional(record.id);
-    }
-    return RecordTableModel<ComplianceModel>::data(index, role);
+bool ComplianceTableModel::isProvisional(const QModelIndex &index) {
+    const auto *model = dynamic_cast<const ComplianceTableModel *>(index.model());
+    const ComplianceModel *record = recordOf(index);
+    return model && record && model->m_isProvisional && model->m_isProvisional(record->id);
 }
 
 QString ComplianceTableModel::ownerText(const ComplianceModel &record) {

@@ -8,7 +8,8 @@
 
 // The tax table's columns over the records the overview shows: the vehicle (name, with its plate
 // under it), the owner, the three taxes and their total, each rounded to whole rupees, and the
-// action menu. Beside the display texts it gives the plate and whether a row's create still runs.
+// action menu. Its delegate reads the row's record (`recordOf`, for the plate under the name) and
+// whether the row's create still runs (`isProvisional`).
 class ComplianceTableModel : public RecordTableModel<ComplianceModel> {
 public:
     enum Column {
@@ -20,16 +21,13 @@ public:
         TotalTaxColumn,
         ActionColumn,
     };
-    enum Role {
-        PlateRole = RecordListModelBase::FirstKindRole, // the vehicle cell's second line
-        ProvisionalRole, // true while the record's create runs: no actions
-    };
-
     // `isProvisional` tells the rows whose create is still running.
     explicit ComplianceTableModel(std::function<bool(const QString &id)> isProvisional,
                                   QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role) const override;
+    // Whether the create of the index's row still runs (it offers no actions yet); false for an
+    // index of no tax table.
+    static bool isProvisional(const QModelIndex &index);
 
     // "General Fleet" for a record without an owner.
     static QString ownerText(const ComplianceModel &record);

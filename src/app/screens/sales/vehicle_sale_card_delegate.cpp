@@ -66,23 +66,6 @@ bool VehicleSaleRowView::matches(const VehicleSaleModel &sale, const QString &qu
            contains(sale.vehicleName, query) || contains(sale.vehicleRegNo, query);
 }
 
-QVariant VehicleSaleRowView::data(int role) const {
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-    case TitleRole:
-        return title;
-    case SubtitleRole:
-        return subtitle;
-    case StatusRole:
-        return status;
-    default:
-        if (role >= CustomerRole && role <= CouponsRole)
-            return values.value(role - CustomerRole);
-        return {};
-    }
-}
-
 VehicleSaleCardDelegate::VehicleSaleCardDelegate(QObject *parent)
     : RecordRowDelegate(parent)
     , m_title(RecordListParts::rowFont(AppTheme::cardTitlePx, true))
@@ -140,6 +123,9 @@ void VehicleSaleCardDelegate::paint(QPainter *painter, const QStyleOptionViewIte
 void VehicleSaleCardDelegate::paintContent(QPainter *painter, const QRect &rect,
                                            const QModelIndex &index,
                                            const QStyleOptionViewItem &) const {
+    const std::optional<VehicleSaleRowView> row = RowListModel<VehicleSaleRowView>::rowOf(index);
+    if (!row)
+        return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QFontMetrics title(m_title);
@@ -148,7 +134,7 @@ void VehicleSaleCardDelegate::paintContent(QPainter *painter, const QRect &rect,
     const int firstHeight = qMax(title.height(), badgeHeight);
 
     // The status pill at the right end of the title line.
-    const QString status = index.data(VehicleSaleRowView::StatusRole).toString();
+    const QString &status = row->status;
     const StatusBadge::Colors colours = StatusBadge::colorsFor(status);
     const int badgeWidth =
         qMin(rect.width() / 2, badgePaddingX + badgeDot + 6 +
@@ -179,16 +165,14 @@ void VehicleSaleCardDelegate::paintContent(QPainter *painter, const QRect &rect,
     painter->drawText(QRect(rect.left(), rect.top() + (firstHeight - title.height()) / 2,
                             headingRoom, title.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
-                      title.elidedText(index.data(VehicleSaleRowView::TitleRole).toString(),
-                                       Qt::ElideRight, headingRoom));
+                      title.elidedText(row->title, Qt::ElideRight, headingRoom));
     painter->setFont(m_text);
     painter->setPen(AppTheme::mutedText);
     const QFontMetrics text = painter->fontMetrics();
     const int subtitleTop = rect.top() + firstHeight + headingGap;
     painter->drawText(QRect(rect.left(), subtitleTop, rect.width(), text.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
-                      text.elidedText(index.data(VehicleSaleRowView::SubtitleRole).toString(),
-                                      Qt::ElideRight, rect.width()));
+                      text.elidedText(row->subtitle, Qt::ElideRight, rect.width()));
 
     // The label and value lines.
     int lineTop = rect.top() + headerHeight() + 2 * dividerGap + 1;
@@ -206,7 +190,7 @@ void VehicleSaleCardDelegate::paintContent(QPainter *painter, const QRect &rect,
             painter->fontMetrics().elidedText(labels.at(line), Qt::ElideRight, labelWidth - 8));
         painter->setFont(m_value);
         painter->setPen(AppTheme::appBarForeground);
-        const QString value = index.data(VehicleSaleRowView::CustomerRole + line).toString();
+        const QString value = row->values.value(line);
         painter->drawText(QRect(valueLeft, box.top(), valueRoom, box.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           painter->fontMetrics().elidedText(value, Qt::ElideRight, valueRoom));

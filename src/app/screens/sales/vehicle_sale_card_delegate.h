@@ -6,31 +6,27 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 class VehicleSaleModel;
 
 // What one sale card shows.
 struct VehicleSaleRowView {
-    enum Role {
-        TitleRole = RecordListModelBase::FirstKindRole, // vehicle name
-        SubtitleRole,                                   // bill number " • " sale date
-        StatusRole,
-        CustomerRole, // the label and value lines, in the card's order
-        RegistrationRole,
-        PriceRole,
-        DownPaymentRole,
-        BalanceRole,
-        PaymentRole,
-        CouponsRole,
+    // The label and value lines, in the card's order.
+    enum Line {
+        CustomerLine,
+        RegistrationLine,
+        PriceLine,
+        DownPaymentLine,
+        BalanceLine,
+        PaymentLine,
+        CouponsLine,
     };
-
-    // The labels of the card's lines, top to bottom (CustomerRole to CouponsRole).
+    // The labels of the card's lines, top to bottom (CustomerLine to CouponsLine).
     static const QStringList &lineLabels();
 
     QString id;
-    QString title;
-    QString subtitle;
+    QString title;    // vehicle name
+    QString subtitle; // bill number " • " sale date
     QString status;
     QStringList values; // one per line label
     bool canDelete = true;
@@ -40,7 +36,7 @@ struct VehicleSaleRowView {
     // or registration number.
     static bool matches(const VehicleSaleModel &sale, const QString &query);
 
-    QVariant data(int role) const;
+    QString displayText() const { return title; }
 };
 
 // Paints a sale as a card: the vehicle name in bold over the bill number and date, the status

@@ -2,34 +2,6 @@
 
 #include "screens/users/person_row_delegate.h"
 
-QVariant PersonRowView::data(int role) const {
-    const auto optional = [](const std::optional<QString> &text) {
-        return text ? QVariant(*text) : QVariant();
-    };
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-    case NameRole:
-        return name;
-    case AvatarRole:
-        return avatarText;
-    case PillRole:
-        return optional(namePill);
-    case TagRole:
-        return optional(tag);
-    case EmailRole:
-        return optional(email);
-    case MobileRole:
-        return mobile;
-    case AddressRole:
-        return optional(address);
-    case AvatarBackgroundRole:
-        return avatarBackground;
-    default:
-        return {};
-    }
-}
-
 RecordListKind PersonListKind::page() const {
     RecordListKind k = m_list;
     k.route = route;

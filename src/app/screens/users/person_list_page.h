@@ -19,17 +19,6 @@
 
 // What one row of a people list shows; each kind fills it from its record.
 struct PersonRowView {
-    enum Role {
-        AvatarRole = RecordListModelBase::FirstKindRole,
-        NameRole,
-        PillRole,
-        TagRole,
-        EmailRole,
-        MobileRole,
-        AddressRole,
-        AvatarBackgroundRole,
-    };
-
     QString id;
     QString avatarText;
     QColor avatarBackground = AppTheme::avatarTint;
@@ -41,7 +30,7 @@ struct PersonRowView {
     std::optional<QString> address;  // a line of its own, cut with an ellipsis
     bool canDelete = true;
 
-    QVariant data(int role) const;
+    QString displayText() const { return name; }
 };
 
 // Everything in which the five people lists differ; `page()` makes the list page's kind of it.

@@ -16,10 +16,6 @@ constexpr int lineGap = RecordListParts::rowLineGap;
 constexpr int chipPaddingX = RecordListParts::rowChipPaddingX;
 constexpr int chipPaddingY = RecordListParts::rowChipPaddingY;
 
-QString textOf(const QModelIndex &index, int role) {
-    return index.data(role).toString();
-}
-
 } // namespace
 
 PersonRowDelegate::PersonRowDelegate(const PersonListKind &kind, QObject *parent)
@@ -84,30 +80,32 @@ int PersonRowDelegate::drawIconText(QPainter *painter, int left, int centreY, co
 }
 
 void PersonRowDelegate::drawAvatar(QPainter *painter, const QRect &rect,
-                                   const QModelIndex &index) const {
+                                   const PersonRowView &row) const {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(index.data(PersonRowView::AvatarBackgroundRole).value<QColor>());
+    painter->setBrush(row.avatarBackground);
     painter->drawEllipse(rect);
     painter->setPen(AppTheme::primary);
-    m_boldLines.draw(painter, rect, Qt::AlignCenter,
-                     m_boldLines.line(textOf(index, PersonRowView::AvatarRole)));
+    m_boldLines.draw(painter, rect, Qt::AlignCenter, m_boldLines.line(row.avatarText));
 }
 
 void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const QModelIndex &index,
                                      const QStyleOptionViewItem &) const {
+    const std::optional<PersonRowView> row = RowListModel<PersonRowView>::rowOf(index);
+    if (!row)
+        return;
     const int centre = rect.center().y();
     drawAvatar(painter, QRect(rect.left(), centre - avatarSize / 2 + 1, avatarSize, avatarSize),
-               index);
+               *row);
     const int left = rect.left() + avatarSize + look().spacing;
     const int width = rect.right() + 1 - left;
     if (width <= 0)
         return;
 
-    const QString name = textOf(index, PersonRowView::NameRole);
-    const QVariant tag = index.data(PersonRowView::TagRole);
-    const QVariant email = index.data(PersonRowView::EmailRole);
-    const QString mobile = textOf(index, PersonRowView::MobileRole);
+    const QString &name = row->name;
+    const std::optional<QString> &tag = row->tag;
+    const std::optional<QString> &email = row->email;
+    const QString &mobile = row->mobile;
     const QFontMetrics boldMetrics(m_bold);
     const int nameHeight = boldMetrics.height();
 
@@ -118,30 +116,26 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
         const int top = centre - block / 2;
 
         // Name and pill.
-        const QVariant pill = index.data(PersonRowView::PillRole);
-        const int pillWidth =
-            pill.isValid() ? m_chipLines.line(pill.toString()).width + 2 * chipPaddingX : 0;
-        const int nameRoom = pill.isValid() ? qMax(0, width - pillWidth - 8) : width;
+        const std::optional<QString> &pill = row->namePill;
+        const int pillWidth = pill ? m_chipLines.line(*pill).width + 2 * chipPaddingX : 0;
+        const int nameRoom = pill ? qMax(0, width - pillWidth - 8) : width;
         const RowTextCache::Line shownName = m_boldLines.line(name, nameRoom);
         const int nameWidth = shownName.width;
         painter->setPen(AppTheme::black);
         m_boldLines.draw(painter, QRect(left, top, nameWidth + 1, first),
                          Qt::AlignLeft | Qt::AlignVCenter, shownName);
-        if (pill.isValid())
-            drawChip(painter, left + nameWidth + 8, top + first / 2, pill.toString(),
-                     AppTheme::primaryTint, width - nameWidth - 8);
+        if (pill)
+            drawChip(painter, left + nameWidth + 8, top + first / 2, *pill, AppTheme::primaryTint,
+                     width - nameWidth - 8);
 
         // Tag, e-mail, mobile.
         const int lineCentre = top + first + lineGap + second / 2;
         int x = left;
         const int end = left + width;
-        if (tag.isValid())
-            x += drawChip(painter, x, lineCentre, tag.toString(), AppTheme::neutralTint, end - x) +
-                 12;
-        if (email.isValid())
-            x += drawIconText(painter, x, lineCentre, QStringLiteral("mail"), email.toString(),
-                              end - x) +
-                 12;
+        if (tag)
+            x += drawChip(painter, x, lineCentre, *tag, AppTheme::neutralTint, end - x) + 12;
+        if (email)
+            x += drawIconText(painter, x, lineCentre, QStringLiteral("mail"), *email, end - x) + 12;
         drawIconText(painter, x, lineCentre, QStringLiteral("phone"), mobile, end - x);
 
         if (m_addressLine) {
@@ -149,7 +143,7 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
             painter->setPen(AppTheme::mutedIcon);
             m_textLines.draw(painter, QRect(left, lineTop, width, lineHeight()),
                              Qt::AlignLeft | Qt::AlignVCenter,
-                             m_textLines.line(textOf(index, PersonRowView::AddressRole), width));
+                             m_textLines.line(row->address.value_or(QString()), width));
         }
         return;
     }
@@ -160,20 +154,20 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
     const int contactLeft = left + nameColumn + gap;
     const int contactWidth = qMax(0, left + width - contactLeft);
 
-    const int nameBlock = nameHeight + (tag.isValid() ? lineGap + chipHeight() : 0);
+    const int nameBlock = nameHeight + (tag ? lineGap + chipHeight() : 0);
     const int nameTop = centre - nameBlock / 2;
     painter->setPen(AppTheme::black);
     m_boldLines.draw(painter, QRect(left, nameTop, nameColumn, nameHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, m_boldLines.line(name, nameColumn));
-    if (tag.isValid())
-        drawChip(painter, left, nameTop + nameHeight + lineGap + chipHeight() / 2, tag.toString(),
+    if (tag)
+        drawChip(painter, left, nameTop + nameHeight + lineGap + chipHeight() / 2, *tag,
                  AppTheme::avatarTint, nameColumn);
 
-    const int lines = email.isValid() ? 2 : 1;
+    const int lines = email ? 2 : 1;
     const int contactBlock = lines * lineHeight() + (lines - 1) * lineGap;
     int lineCentre = centre - contactBlock / 2 + lineHeight() / 2;
-    if (email.isValid()) {
-        drawIconText(painter, contactLeft, lineCentre, QStringLiteral("mail"), email.toString(),
+    if (email) {
+        drawIconText(painter, contactLeft, lineCentre, QStringLiteral("mail"), *email,
                      contactWidth);
         lineCentre += lineHeight() + lineGap;
     }

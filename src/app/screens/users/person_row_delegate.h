@@ -6,7 +6,7 @@
 
 #include <QFont>
 
-// Paints one people row from its PersonRowView roles, in the kind's layout:
+// Paints one people row from its PersonRowView (RowListModel::rowOf), in the kind's layout:
 // - Tile: the avatar, the name in bold with its pill, then the tag chip, the mail icon and
 //   e-mail and the phone icon and mobile on one line, then the address cut with an ellipsis;
 // - Columns: the avatar, the name over its tag (2 shares of the width), the mail icon and e-mail
@@ -31,7 +31,7 @@ private:
     // Draws the icon and its text at `left`, centred on `centreY`; gives their width.
     int drawIconText(QPainter *painter, int left, int centreY, const QString &icon,
                      const QString &text, int maxWidth) const;
-    void drawAvatar(QPainter *painter, const QRect &rect, const QModelIndex &index) const;
+    void drawAvatar(QPainter *painter, const QRect &rect, const PersonRowView &row) const;
 
     PersonListKind::RowLayout m_layout;
     bool m_addressLine;

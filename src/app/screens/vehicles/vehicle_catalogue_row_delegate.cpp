@@ -20,21 +20,6 @@ bool isHexDigit(QChar c) {
 
 } // namespace
 
-QVariant VehicleCatalogueRowView::data(int role) const {
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-    case TitleRole:
-        return title;
-    case SubtitleRole:
-        return subtitle ? QVariant(*subtitle) : QVariant();
-    case SwatchRole:
-        return swatch ? QVariant(*swatch) : QVariant();
-    default:
-        return {};
-    }
-}
-
 QColor VehicleCatalogueRowView::swatchColour(const QString &hexCode) {
     QString digits = hexCode;
     digits.remove(QLatin1Char('#'));
@@ -64,15 +49,18 @@ QRect VehicleCatalogueRowDelegate::swatchRect(const QRect &content) {
 void VehicleCatalogueRowDelegate::paintContent(QPainter *painter, const QRect &rect,
                                                const QModelIndex &index,
                                                const QStyleOptionViewItem &) const {
+    const std::optional<VehicleCatalogueRowView> row =
+        RowListModel<VehicleCatalogueRowView>::rowOf(index);
+    if (!row)
+        return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     int left = rect.left();
-    const QVariant swatch = index.data(VehicleCatalogueRowView::SwatchRole);
-    if (swatch.isValid()) {
+    if (const std::optional<QColor> &swatch = row->swatch) {
         // The ring sits on the circle's edge, half a pixel in, so the circle keeps its size.
         const QRectF circle = QRectF(swatchRect(rect)).adjusted(0.5, 0.5, -0.5, -0.5);
         painter->setPen(QPen(AppTheme::swatchBorder, 1));
-        painter->setBrush(swatch.value<QColor>());
+        painter->setBrush(*swatch);
         painter->drawEllipse(circle);
         left += swatchSize + look().spacing;
     }
@@ -82,24 +70,23 @@ void VehicleCatalogueRowDelegate::paintContent(QPainter *painter, const QRect &r
         return;
     }
 
-    const QVariant subtitle = index.data(VehicleCatalogueRowView::SubtitleRole);
+    const std::optional<QString> &subtitle = row->subtitle;
     const QFontMetrics bold(m_bold);
     const QFontMetrics text(m_text);
-    const int block = bold.height() + (subtitle.isValid() ? lineGap + text.height() : 0);
+    const int block = bold.height() + (subtitle ? lineGap + text.height() : 0);
     const int top = rect.center().y() - block / 2;
     painter->setFont(m_bold);
     painter->setPen(AppTheme::appBarForeground);
     painter->drawText(QRect(left, top, width, bold.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      bold.elidedText(index.data(VehicleCatalogueRowView::TitleRole).toString(),
-                                      Qt::ElideRight, width));
-    if (subtitle.isValid()) {
+                      bold.elidedText(row->title, Qt::ElideRight, width));
+    if (subtitle) {
         painter->setFont(m_text);
         painter->setPen(AppTheme::mutedText);
         // Measured on the painter (its device may round glyphs differently).
         const QFontMetrics line = painter->fontMetrics();
         painter->drawText(QRect(left, top + bold.height() + lineGap, width, line.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
-                          line.elidedText(subtitle.toString(), Qt::ElideRight, width));
+                          line.elidedText(*subtitle, Qt::ElideRight, width));
     }
     painter->restore();
 }

@@ -6,25 +6,18 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <QVariant>
 #include <optional>
 
 // What one row of a vehicle catalogue list shows: the entry's name in bold, an optional line
 // under it, and for paint colours a leading swatch.
 struct VehicleCatalogueRowView {
-    enum Role {
-        TitleRole = RecordListModelBase::FirstKindRole,
-        SubtitleRole, // none: a one-line row
-        SwatchRole,   // the swatch's colour; none: no swatch
-    };
-
     QString id;
     QString title;
-    std::optional<QString> subtitle;
-    std::optional<QColor> swatch;
+    std::optional<QString> subtitle; // none: a one-line row
+    std::optional<QColor> swatch;    // the swatch's colour; none: no swatch
     bool canDelete = true;
 
-    QVariant data(int role) const;
+    QString displayText() const { return title; }
 
     // The colour a paint code stands for: every "#" dropped and the rest trimmed, six hex digits
     // as opaque red, green and blue, eight as alpha, red, green and blue; anything else is grey.

@@ -40,25 +40,6 @@ void VehicleRowView::search(const VehicleModel &vehicle, SearchKey &key) {
     key.addAnyCase(vehicle.engineNo);
 }
 
-QVariant VehicleRowView::data(int role) const {
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-    case TitleRole:
-        return title;
-    case PlateRole:
-        return plate;
-    case OwnerRole:
-        return owner;
-    case FuelRole:
-        return fuel;
-    case TwoWheelerRole:
-        return twoWheeler;
-    default:
-        return {};
-    }
-}
-
 VehicleRowDelegate::VehicleRowDelegate(QObject *parent)
     : RecordRowDelegate(parent)
     , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
@@ -76,9 +57,12 @@ VehicleRowDelegate::VehicleRowDelegate(QObject *parent)
 void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,
                                       const QModelIndex &index,
                                       const QStyleOptionViewItem &) const {
+    const std::optional<VehicleRowView> row = RowListModel<VehicleRowView>::rowOf(index);
+    if (!row)
+        return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const bool twoWheeler = index.data(VehicleRowView::TwoWheelerRole).toBool();
+    const bool twoWheeler = row->twoWheeler;
 
     // The tile.
     const QRect tile(rect.left(), rect.center().y() - tileSize / 2, tileSize, tileSize);
@@ -106,11 +90,10 @@ void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const int top = rect.center().y() - total / 2;
 
     // The title, then the plate chip (the chip keeps at least its own width when it can).
-    const QString plate = index.data(VehicleRowView::PlateRole).toString();
+    const QString &plate = row->plate;
     const int chipWanted = m_chipLines.line(plate).width + 2 * chipPaddingX;
     const int titleRoom = qMax(0, width - chipWanted - 8);
-    const RowTextCache::Line title =
-        m_boldLines.line(index.data(VehicleRowView::TitleRole).toString(), titleRoom);
+    const RowTextCache::Line title = m_boldLines.line(row->title, titleRoom);
     painter->setPen(AppTheme::appBarForeground);
     const QRect titleRect(left, top + (firstHeight - bold.height()) / 2, title.width,
                           bold.height());
@@ -131,8 +114,8 @@ void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     }
 
     // Owner and fuel side by side; each gives way to the other when narrow.
-    const QString owner = index.data(VehicleRowView::OwnerRole).toString();
-    const QString fuel = index.data(VehicleRowView::FuelRole).toString();
+    const QString &owner = row->owner;
+    const QString &fuel = row->fuel;
     painter->setPen(AppTheme::mutedText);
     // Measured for the painter's device (it may round glyphs differently), with a pixel of slack
     // so that a text that fits is never cut.

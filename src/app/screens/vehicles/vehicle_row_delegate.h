@@ -6,25 +6,16 @@
 
 #include <QFont>
 #include <QString>
-#include <QVariant>
 
 class VehicleModel;
 
 // What one row of the vehicle list shows.
 struct VehicleRowView {
-    enum Role {
-        TitleRole = RecordListModelBase::FirstKindRole, // brand and model
-        PlateRole,
-        OwnerRole, // "Owner: " and the customer
-        FuelRole,  // "Fuel: " and the fuel type
-        TwoWheelerRole,
-    };
-
     QString id;
-    QString title;
+    QString title; // brand and model
     QString plate;
-    QString owner;
-    QString fuel;
+    QString owner; // "Owner: " and the customer
+    QString fuel;  // "Fuel: " and the fuel type
     bool twoWheeler = false;
     bool canDelete = true;
 
@@ -33,13 +24,13 @@ struct VehicleRowView {
     // customer, the chassis and the engine numbers.
     static void search(const VehicleModel &vehicle, SearchKey &key);
 
-    QVariant data(int role) const;
+    QString displayText() const { return title; }
 };
 
 // Paints a vehicle row: the 44-pixel tile (two-wheeler on the orange tint, car on the blue one),
 // the title in bold with the plate in a small grey chip after it, and under them the owner and
-// the fuel side by side. Sizes are pixels. Texts are laid out once per font and width
-// (RowTextCache): painting a row again shapes nothing.
+// the fuel side by side, all read from the row's VehicleRowView. Sizes are pixels. Texts are laid
+// out once per font and width (RowTextCache): painting a row again shapes nothing.
 class VehicleRowDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:

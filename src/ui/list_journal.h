@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QtGlobal>
+#include <optional>
+#include <utility>
+
+// What changed in one list, change by change, so that a model over the list follows it row by
+// row (rows inserted, removed or changed) instead of starting again for one record. The owner of
+// the list (ListState) writes each change as it makes it: a row inserted, removed or changed at an
+// index, or "reset" when the list was replaced as a whole or changed in a way it cannot tell.
+// Each change raises the revision; a model remembers the revision it last followed and asks for
+// the changes since (`changesSince`), starting again when the journal cannot tell them.
+//
+// A journal is found from its list's address (`of`), so that a page that hands its model the
+// holder's `const QList<T> &` gets row-level following without knowing the journal; one made for
+// no list (`ListJournal()`) is handed to the model with the list. Journals live and are read on
+// the UI thread.
+class ListJournal {
+public:
+    enum class Change { Inserted, Removed, Changed, Reset };
+
+    // `list`: the address the journal is found under (the list it describes), none for a journal
+    // handed over with its list.
+    explicit ListJournal(const void *list = nullptr);
+    ~ListJournal();
+    ListJournal(const ListJournal &) = delete;
+    ListJournal &operator=(const ListJournal &) = delete;
+
+    // The journal written for the list at that address; null when none is.
+    static const ListJournal *of(const void *list);
+
+    void inserted(qsizetype row) { write(Change::Inserted, row); }
+    void removed(qsizetype row) { write(Change::Removed, row); }
+    void changed(qsizetype row) { write(Change::Changed, row); }
+    void reset() { write(Change::Reset, 0); }
+
+    // Tells this journal from any other (a list made again at the same address has a new one).
+    quint64 serial() const { return m_serial; }
+    // Raised by every change written.
+    quint64 revision() const { return m_revision; }
+
+    // The rows a follower moves from the list it held to the list as it is now: the first and
+    // last row of each run of rows.
+    using Rows = QList<std::pair<int, int>>;
+    struct RowChanges {
+        Rows removed;  // rows of the list held, from the last run to the first (the order to take
+                       // them out in)
+        Rows inserted; // rows of the list now, in order (the order to put them in)
+        Rows changed;  // rows of the list now that were held and changed since
+        bool isEmpty() const {
+            return removed.isEmpty() && inserted.isEmpty() && changed.isEmpty();
+        }
+    };
+    // The changes since `revision`, for a follower that held `heldCount` rows then and finds
+    // `count` now; none when they cannot be told (a reset among them, changes no longer kept, or
+    // counts that do not add up): the follower starts again.
+    std::optional<RowChanges> changesSince(quint64 revision, qsizetype heldCount,
+                                           qsizetype count) const;
+
+    // How many changes are kept; a follower further behind starts again.
+    static constexpr qsizetype kept = 64;
+
+private:
+    struct Entry {
+        Change change;
+        qsizetype row;
+    };
+    void write(Change change, qsizetype row);
+
+    const void *m_list;
+    quint64 m_serial;
+    quint64 m_revision = 0;
+    QList<Entry> m_entries; // the last `kept` changes, the newest last (revision m_revision)
+};
