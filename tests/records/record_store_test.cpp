@@ -33,23 +33,20 @@ template <> struct Kind<CustomerModel> {
     static QString nameOf(const CustomerModel &record) { return record.firstName; }
 };
 
-template <> struct Kind<VehicleSaleModel> {
-    using Record = VehicleSaleModel;
-    static const RestCollection &collection() { return SalesService::vehicleSales(); }
+// Sales and tax records name their customer alike.
+template <typename R, const RestCollection &(*Collection)()> struct CustomerNamed {
+    using Record = R;
+    static const RestCollection &collection() { return Collection(); }
     static Json record(const QString &id, const char *name) {
         return Json{{"id", JsonReader::toUtf8(id)}, {"customer_name", name}};
     }
-    static QString nameOf(const VehicleSaleModel &record) { return record.customerName; }
+    static QString nameOf(const R &record) { return record.customerName; }
 };
 
-template <> struct Kind<ComplianceModel> {
-    using Record = ComplianceModel;
-    static const RestCollection &collection() { return ComplianceService::rto(); }
-    static Json record(const QString &id, const char *name) {
-        return Json{{"id", JsonReader::toUtf8(id)}, {"customer_name", name}};
-    }
-    static QString nameOf(const ComplianceModel &record) { return record.customerName; }
-};
+template <>
+struct Kind<VehicleSaleModel> : CustomerNamed<VehicleSaleModel, &SalesService::vehicleSales> {};
+template <>
+struct Kind<ComplianceModel> : CustomerNamed<ComplianceModel, &ComplianceService::rto> {};
 
 // Runs `test` with the Kind of the row's record type.
 template <typename Test> void withKind(const QString &type, Test test) {
