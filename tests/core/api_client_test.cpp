@@ -541,7 +541,7 @@ private slots:
         QFETCH(QString, refusal);
         TestApp app;
         app.signIn();
-        app.server().onJson("POST", UserService::customersPath,
+        app.server().onJson("POST", UserService::customers().path(),
                             Json{{"status", true}, {"data", {{"id", 5}}}});
         QTemporaryDir dir;
         QString path;
@@ -564,13 +564,14 @@ private slots:
 
         QString thrown;
         try {
-            runTask(UserService::instance().addCustomer(Json{{"first_name", "Asha"}},
-                                                        {{QStringLiteral("image"), path}}));
+            runTask(UserService::customers().add(Json{{"first_name", "Asha"}},
+                                                 {{QStringLiteral("image"), path}},
+                                                 UserService::customerForm()));
         } catch (const std::runtime_error &error) {
             thrown = QString::fromUtf8(error.what());
         }
         QCOMPARE(thrown, refusal);
-        const auto sent = app.server().requestsTo("POST", UserService::customersPath);
+        const auto sent = app.server().requestsTo("POST", UserService::customers().path());
         if (refusal.isEmpty()) {
             QCOMPARE(sent.size(), 1);
             QCOMPARE(sent.first().part(QStringLiteral("image"))->data.size(),

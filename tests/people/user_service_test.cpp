@@ -22,6 +22,23 @@ QString pathOf(const QString &kind) {
     return QStringLiteral("/users/") + kind;
 }
 
+const RestCollection &collectionOf(const QString &kind) {
+    if (kind == QLatin1String("customers"))
+        return UserService::customers();
+    if (kind == QLatin1String("employees"))
+        return UserService::employees();
+    if (kind == QLatin1String("support-staff"))
+        return UserService::supportStaff();
+    if (kind == QLatin1String("accountants"))
+        return UserService::accountants();
+    return UserService::branchAdmins();
+}
+
+WriteForm formOf(const QString &kind) {
+    return kind == QLatin1String("customers") ? UserService::customerForm()
+                                              : UserService::personForm();
+}
+
 template <typename Record> QStringList idsOf(const QList<Record> &records) {
     QStringList ids;
     for (const Record &record : records)
@@ -29,44 +46,49 @@ template <typename Record> QStringList idsOf(const QList<Record> &records) {
     return ids;
 }
 
+// Every page of the kind's list, as the holder's store asks it.
+template <typename Record> QCoro::Task<QStringList> listIdsOf(QString kind) {
+    QCoro::Task<QList<Json>> call = collectionOf(kind).list();
+    const QList<Json> items = co_await std::move(call);
+    co_return idsOf(RestCollection::records<Record>(items));
+}
+
 QCoro::Task<QStringList> listIds(QString kind) {
     if (kind == QLatin1String("customers"))
-        co_return idsOf(co_await service().getCustomers());
+        co_return co_await listIdsOf<CustomerModel>(kind);
     if (kind == QLatin1String("employees"))
-        co_return idsOf(co_await service().getEmployees());
+        co_return co_await listIdsOf<EmployeeModel>(kind);
     if (kind == QLatin1String("support-staff"))
-        co_return idsOf(co_await service().getSupportStaff());
+        co_return co_await listIdsOf<StaffModel>(kind);
     if (kind == QLatin1String("accountants"))
-        co_return idsOf(co_await service().getAccountants());
-    co_return idsOf(co_await service().getBranchAdmins());
+        co_return co_await listIdsOf<AccountantModel>(kind);
+    co_return co_await listIdsOf<BranchAdminModel>(kind);
 }
 
 QCoro::Task<std::optional<Json>> detail(QString kind, QString id) {
-    if (kind == QLatin1String("customers"))
-        co_return co_await service().getCustomerDetail(id);
-    if (kind == QLatin1String("employees"))
-        co_return co_await service().getEmployeeDetail(id);
-    if (kind == QLatin1String("support-staff"))
-        co_return co_await service().getSupportStaffDetail(id);
-    co_return co_await service().getAccountantDetail(id);
+    co_return co_await collectionOf(kind).detail(id);
 }
 
 // The created record's id, or none.
+template <typename Record>
+QCoro::Task<std::optional<QString>> addOf(QString kind, Json fields, FileEntries files) {
+    const Json answer = co_await collectionOf(kind).add(fields, files, formOf(kind));
+    const WriteAnswer<Record> read = UserService::addAnswer<Record>(answer);
+    if (!read.record)
+        co_return std::nullopt;
+    co_return read.record->id;
+}
+
 QCoro::Task<std::optional<QString>> addKind(QString kind, Json fields, FileEntries files) {
-    auto idOf = [](const auto &record) -> std::optional<QString> {
-        if (!record)
-            return std::nullopt;
-        return record->id;
-    };
     if (kind == QLatin1String("customers"))
-        co_return idOf(co_await service().addCustomer(fields, files));
+        co_return co_await addOf<CustomerModel>(kind, fields, files);
     if (kind == QLatin1String("employees"))
-        co_return idOf(co_await service().addEmployee(fields, files));
+        co_return co_await addOf<EmployeeModel>(kind, fields, files);
     if (kind == QLatin1String("support-staff"))
-        co_return idOf(co_await service().addSupportStaff(fields, files));
+        co_return co_await addOf<StaffModel>(kind, fields, files);
     if (kind == QLatin1String("accountants"))
-        co_return idOf(co_await service().addAccountant(fields, files));
-    co_return idOf(co_await service().addBranchAdmin(fields, files));
+        co_return co_await addOf<AccountantModel>(kind, fields, files);
+    co_return co_await addOf<BranchAdminModel>(kind, fields, files);
 }
 
 struct Answer {
@@ -75,31 +97,31 @@ struct Answer {
     QString message;
 };
 
+template <typename Record>
+QCoro::Task<Answer> updateOf(QString kind, QString id, Json fields, FileEntries files) {
+    const WriteAnswer<Record> answer =
+        co_await UserService::update<Record>(&collectionOf(kind), id, fields, files);
+    co_return Answer{answer.confirmed,
+                     answer.record ? std::optional<QString>(answer.record->id) : std::nullopt,
+                     answer.message};
+}
+
 QCoro::Task<Answer> updateKind(QString kind, QString id, Json fields, FileEntries files) {
-    auto read = [](const auto &answer) {
-        return Answer{answer.confirmed,
-                      answer.record ? std::optional<QString>(answer.record->id) : std::nullopt,
-                      answer.message};
-    };
     if (kind == QLatin1String("customers"))
-        co_return read(co_await service().updateCustomer(id, fields, files));
+        co_return co_await updateOf<CustomerModel>(kind, id, fields, files);
     if (kind == QLatin1String("employees"))
-        co_return read(co_await service().updateEmployee(id, fields, files));
+        co_return co_await updateOf<EmployeeModel>(kind, id, fields, files);
     if (kind == QLatin1String("support-staff"))
-        co_return read(co_await service().updateSupportStaff(id, fields, files));
+        co_return co_await updateOf<StaffModel>(kind, id, fields, files);
     if (kind == QLatin1String("accountants"))
-        co_return read(co_await service().updateAccountant(id, fields, files));
-    co_return read(co_await service().updateBranchAdmin(id, fields, files));
+        co_return co_await updateOf<AccountantModel>(kind, id, fields, files);
+    co_return co_await updateOf<BranchAdminModel>(kind, id, fields, files);
 }
 
 QCoro::Task<bool> deleteKind(QString kind, QString id) {
-    if (kind == QLatin1String("customers"))
-        co_return (co_await service().deleteCustomer(id)).confirmed;
-    if (kind == QLatin1String("employees"))
-        co_return (co_await service().deleteEmployee(id)).confirmed;
-    if (kind == QLatin1String("support-staff"))
-        co_return (co_await service().deleteSupportStaff(id)).confirmed;
-    co_return (co_await service().deleteAccountant(id)).confirmed;
+    const DeleteAnswer answer =
+        co_await collectionOf(kind).remove(id, &UserService::deleteConfirmed);
+    co_return answer.confirmed;
 }
 
 QStringList partNames(const RecordedRequest &request) {
@@ -206,7 +228,7 @@ private slots:
         TestApp app;
         app.server().onJson("GET", "/users/employees", Json{{"message", "Server down"}}, 500);
         try {
-            runTask(service().getEmployees());
+            runTask(UserService::employees().list());
             QFAIL("no exception");
         } catch (const ApiException &error) {
             QCOMPARE(error.statusCode, 500);
@@ -239,10 +261,10 @@ private slots:
     void detailAnswers() {
         TestApp app;
         app.server().onJson("GET", "/users/employees/1", Json{{"status", true}});
-        QVERIFY(!runTask(service().getEmployeeDetail(QStringLiteral("1"))));
+        QVERIFY(!runTask(UserService::employees().detail(QStringLiteral("1"))));
         app.server().onJson("GET", "/users/employees/2", Json{{"data", Json::array({1})}});
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 runTask(service().getEmployeeDetail(QStringLiteral("2"))));
+                                 runTask(UserService::employees().detail(QStringLiteral("2"))));
     }
 
     void metadata() {
@@ -267,11 +289,10 @@ private slots:
         app.server().onJson("POST", "/users/customers",
                             Json{{"status", true}, {"data", Json{{"id", 9}, {"name", "Asha"}}}});
 
-        const std::optional<CustomerModel> created =
-            runTask(service().addCustomer(customerFields(), {}));
+        const std::optional<QString> created =
+            runTask(addKind(QStringLiteral("customers"), customerFields(), {}));
 
-        QVERIFY(created);
-        QCOMPARE(created->id, QStringLiteral("9"));
+        QCOMPARE(created, std::optional<QString>("9"));
         const RecordedRequest request = app.server().lastRequest();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QStringLiteral("/users/customers"));
@@ -292,8 +313,8 @@ private slots:
         const QString picture = writeFile(dir, QStringLiteral("photo.png"), "PNGDATA");
         app.server().onJson("POST", "/users/customers", Json{{"status", true}});
 
-        const std::optional<CustomerModel> created =
-            runTask(service().addCustomer(customerFields(), {{QStringLiteral("image"), picture}}));
+        const std::optional<QString> created = runTask(addKind(
+            QStringLiteral("customers"), customerFields(), {{QStringLiteral("image"), picture}}));
 
         QVERIFY(!created);
         const RecordedRequest request = app.server().lastRequest();
@@ -615,9 +636,9 @@ private slots:
         RawRequestLines raw(R"({"status": true, "data": {"id": 1}})");
         ApiClient::instance().setApiBase(raw.apiBase());
 
-        runTask(service().getCustomerDetail(id));
-        runTask(service().deleteEmployee(id));
-        runTask(service().updateCustomer(id, Json{{"firstname", "A"}}, {}));
+        runTask(detail(QStringLiteral("customers"), id));
+        runTask(deleteKind(QStringLiteral("employees"), id));
+        runTask(updateKind(QStringLiteral("customers"), id, Json{{"firstname", "A"}}, {}));
 
         QCOMPARE(raw.lines.size(), 3);
         QCOMPARE(raw.lines.at(0), "GET /api/v1/users/customers/" + segment + " HTTP/1.1");

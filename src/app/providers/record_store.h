@@ -8,7 +8,8 @@
 // - load: the whole list through the collection's paging, the first page shown at once while the
 //   rest arrive; the newest load wins, a write outdates older loads, a failed load keeps the list
 //   (or puts back what its first pages replaced);
-// - writes, each answering one `WriteOutcome` (done, the text to show, the text to log):
+// - writes, each answering one `WriteOutcome` (done, the text to show, the text to log, and what
+//   a failed call threw, so that a holder can log failures and refusals apart):
 //   optimistic ones change the list before the request goes out and undo exactly their own change
 //   when the server refuses or the call fails (a removed record goes back at its old index);
 //   confirmed ones change the list only with what the server confirmed;
@@ -136,6 +137,21 @@ public:
     // Replaces the list with the server's. Answers the failure's description when the load
     // failed (the list is kept); never throws.
     QCoro::Task<std::optional<QString>> load(LoadOptions options) {
+        const LoadFailure failure = co_await loadOrFailure(options);
+        if (!failure)
+            co_return std::nullopt;
+        co_return failureDescription(failure.error);
+    }
+    QCoro::Task<std::optional<QString>> load() { return load(LoadOptions()); }
+
+    // What a failed load threw; empty when the load succeeded.
+    struct LoadFailure {
+        std::exception_ptr error;
+        explicit operator bool() const { return bool(error); }
+    };
+    // As `load`, answering the failure itself, for a holder whose log lines tell the kinds of
+    // failure apart.
+    QCoro::Task<LoadFailure> loadOrFailure(LoadOptions options) {
         const auto ticket = m_list.beginLoad(options.showLoading);
         if (options.notifyAtStart)
             notify();
@@ -150,12 +166,12 @@ public:
                 notify();
         };
         std::optional<Records> answer;
-        std::optional<QString> failure;
+        LoadFailure failure;
         try {
             QCoro::Task<Records> call = m_rules.list ? m_rules.list(showFirst) : listAll(showFirst);
             answer = co_await std::move(call);
-        } catch (const std::exception &error) {
-            failure = failureDescription(error);
+        } catch (const std::exception &) {
+            failure.error = std::current_exception();
         }
         if (!owner)
             co_return failure;
@@ -163,7 +179,6 @@ public:
             notify();
         co_return failure;
     }
-    QCoro::Task<std::optional<QString>> load() { return load(LoadOptions()); }
 
     // Adds a record. Optimistic: `shown` (with a new local id when it has none or one already
     // held) goes to the top at once, the server's record replaces it. The body never carries the
@@ -320,6 +335,7 @@ public:
             outcome = WriteOutcome{answer.confirmed, answer.message, answer.message};
         } catch (const std::exception &error) {
             outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+            outcome.failure = std::current_exception();
         }
         if (!owner)
             co_return outcome;
@@ -374,13 +390,17 @@ private:
 
     QCoro::Task<Records> listAll(PageSink onPage) const {
         const RestCollection *collection = m_rules.collection;
-        RestCollection::PageSink jsonPages;
-        if (onPage)
-            jsonPages = [onPage](const QList<Json> &soFar, bool more) {
-                onPage(RestCollection::records<Record>(soFar), more);
-            };
-        const QList<Json> items = co_await collection->list(m_rules.listQuery, jsonPages);
-        co_return RestCollection::records<Record>(items);
+        // Each page's items are read once, as they arrive (a long list is never read again per
+        // page).
+        auto read = std::make_shared<Records>();
+        RestCollection::PageSink jsonPages = [read, onPage](const QList<Json> &soFar, bool more) {
+            for (qsizetype i = read->size(); i < soFar.size(); ++i)
+                read->append(Record::fromJson(soFar.at(i)));
+            if (onPage)
+                onPage(*read, more);
+        };
+        co_await collection->list(m_rules.listQuery, jsonPages);
+        co_return Records(*read);
     }
 
     QCoro::Task<WriteAnswer<Record>> addCall(Json body, FileEntries files) const {
@@ -414,6 +434,7 @@ private:
                 WriteOutcome{sent.answer.confirmed, sent.answer.message, sent.answer.message};
         } catch (const std::exception &error) {
             sent.outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+            sent.outcome.failure = std::current_exception();
         }
         co_return sent;
     }

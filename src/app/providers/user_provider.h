@@ -3,9 +3,8 @@
 #include "core/utils/json.h"
 #include "models/branch_model.h"
 #include "models/user_model.h"
-#include "providers/list_state.h"
+#include "providers/record_store.h"
 #include "providers/write_outcome.h"
-#include "services/api/user_service.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
@@ -14,28 +13,35 @@
 #include <optional>
 
 // The people area's state: customers, employees, support staff, accountants, branch administrators
-// and the cached people metadata. Nothing loads until asked. Writes change a list only with what
-// the server confirmed (or, for records made on this client and never saved, locally).
+// (one store each) and the cached people metadata. Nothing loads until asked. Writes are
+// confirmed: a list changes only with what the server confirmed (or, for records made on this
+// client and never saved, locally).
 class UserProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit UserProvider(QObject *parent = nullptr);
     ~UserProvider() override;
 
-    const QList<CustomerModel> &customers() const { return m_customers.records; }
+    const QList<CustomerModel> &customers() const { return m_customers.records(); }
     // The held customer with this id, or null (valid until the list changes).
-    const CustomerModel *customerById(const QString &id) const;
-    const QList<EmployeeModel> &employees() const { return m_employees.records; }
-    const QList<StaffModel> &supportStaff() const { return m_supportStaff.records; }
-    const QList<AccountantModel> &accountants() const { return m_accountants.records; }
-    const QList<BranchAdminModel> &branchAdmins() const { return m_branchAdmins.records; }
+    const CustomerModel *customerById(const QString &id) const { return m_customers.find(id); }
+    const QList<EmployeeModel> &employees() const { return m_employees.records(); }
+    const QList<StaffModel> &supportStaff() const { return m_supportStaff.records(); }
+    const QList<AccountantModel> &accountants() const { return m_accountants.records(); }
+    const QList<BranchAdminModel> &branchAdmins() const { return m_branchAdmins.records(); }
     const std::optional<UserMetadataModel> &metadata() const { return m_metadata; }
 
-    bool isLoadingCustomers() const { return m_customers.loading; }
-    bool isLoadingEmployees() const { return m_employees.loading; }
-    bool isLoadingSupportStaff() const { return m_supportStaff.loading; }
-    bool isLoadingAccountants() const { return m_accountants.loading; }
-    bool isLoadingBranchAdmins() const { return m_branchAdmins.loading; }
+    RecordStore<CustomerModel> &customerStore() { return m_customers; }
+    RecordStore<EmployeeModel> &employeeStore() { return m_employees; }
+    RecordStore<StaffModel> &supportStaffStore() { return m_supportStaff; }
+    RecordStore<AccountantModel> &accountantStore() { return m_accountants; }
+    RecordStore<BranchAdminModel> &branchAdminStore() { return m_branchAdmins; }
+
+    bool isLoadingCustomers() const { return m_customers.loading(); }
+    bool isLoadingEmployees() const { return m_employees.loading(); }
+    bool isLoadingSupportStaff() const { return m_supportStaff.loading(); }
+    bool isLoadingAccountants() const { return m_accountants.loading(); }
+    bool isLoadingBranchAdmins() const { return m_branchAdmins.loading(); }
 
     // Loads replace the list; failures are only logged. An answer that arrives after a newer load
     // of the same list started, or after a write changed that list, is dropped.
@@ -47,9 +53,9 @@ public:
     // Loads only while no metadata is held.
     QCoro::Task<> fetchMetadata();
 
-    // Adds: the server's record goes to the top of the list; a 2xx answer without one puts a local
-    // record ("CUST-", "EMP-", "STF-" or "ACC-" and the epoch milliseconds) there instead. Any
-    // failure adds nothing.
+    // Adds: the server's record goes to the top of the list; an answer without one puts a local
+    // record ("CUST-", "EMP-", "STF-" or "ACC-" and the epoch milliseconds) made from the sent
+    // fields there instead. Any failure adds nothing.
     QCoro::Task<WriteOutcome> addCustomer(Json fields, FileEntries files = {});
     QCoro::Task<WriteOutcome> addEmployee(Json fields, FileEntries files = {});
     QCoro::Task<WriteOutcome> addSupportStaff(Json fields, FileEntries files = {});
@@ -63,35 +69,23 @@ public:
     QCoro::Task<WriteOutcome> updateSupportStaff(QString id, Json fields, FileEntries files = {});
     QCoro::Task<WriteOutcome> updateAccountant(QString id, Json fields, FileEntries files = {});
 
-    // Deletes: the records leave the list only when the server confirmed the delete (or locally,
-    // for records made on this client).
+    // Deletes: the records leave the list only when the server confirmed the delete. A record made
+    // on this client is deleted locally, and that delete is done whether or not it was held.
     QCoro::Task<WriteOutcome> deleteCustomer(QString id);
     QCoro::Task<WriteOutcome> deleteEmployee(QString id);
     QCoro::Task<WriteOutcome> deleteSupportStaff(QString id);
     QCoro::Task<WriteOutcome> deleteAccountant(QString id);
 
     // Branch administrators: only the server's record is added; a confirmed update reloads the
-    // list.
+    // list. Only failures of the call are logged, not refusals.
     QCoro::Task<WriteOutcome> addBranchAdmin(Json fields, FileEntries files = {});
     QCoro::Task<WriteOutcome> updateBranchAdmin(QString id, Json fields, FileEntries files = {});
 
 private:
-    template <typename Record> using List = ListState<Record>;
-    template <typename Record> struct Kind;
-    template <typename Record> static const Kind<Record> &kind();
-
-    template <typename Record> QCoro::Task<> fetchList();
-    template <typename Record> QCoro::Task<WriteOutcome> addRecord(Json fields, FileEntries files);
-    template <typename Record>
-    QCoro::Task<WriteOutcome> updateRecord(QString id, Json fields, FileEntries files);
-    template <typename Record> QCoro::Task<WriteOutcome> deleteRecord(QString id);
-    template <typename Record> bool mergeLocally(const QString &id, const Json &fields);
-
-    UserService &m_service;
-    List<CustomerModel> m_customers;
-    List<EmployeeModel> m_employees;
-    List<StaffModel> m_supportStaff;
-    List<AccountantModel> m_accountants;
-    List<BranchAdminModel> m_branchAdmins;
+    RecordStore<CustomerModel> m_customers;
+    RecordStore<EmployeeModel> m_employees;
+    RecordStore<StaffModel> m_supportStaff;
+    RecordStore<AccountantModel> m_accountants;
+    RecordStore<BranchAdminModel> m_branchAdmins;
     std::optional<UserMetadataModel> m_metadata;
 };

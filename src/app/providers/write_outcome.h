@@ -18,6 +18,9 @@ struct WriteOutcome {
     // What a log line says of a write that was not done: the failure's text form or the server's
     // message.
     QString description;
+    // What the call threw when it failed; none when the server answered (confirmed or refused)
+    // or nothing was sent.
+    std::exception_ptr failure;
 
     explicit operator bool() const { return ok; }
 };

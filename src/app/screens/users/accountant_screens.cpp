@@ -136,7 +136,7 @@ PersonDetailKind AccountantDetailScreen::detailKind(AccountantModel accountant) 
     k.objectName = QStringLiteral("personDetailPanel");
     k.failedText = "Failed to load accountant details";
     k.errorText = "Error loading accountant details";
-    k.load = [](QString id) { return UserService::instance().getAccountantDetail(std::move(id)); };
+    k.load = [](QString id) { return UserService::accountants().detail(std::move(id)); };
     k.title = [](const Json &detail, const QString &) {
         const AccountantModel a = AccountantDetailDataModel::fromJson(detail).accountant;
         return a.displayName.value_or(a.fullName());

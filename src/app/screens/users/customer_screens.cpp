@@ -434,7 +434,7 @@ PersonDetailKind CustomerDetailScreen::detailKind() {
     PersonDetailKind k;
     k.failedText = "Failed to load customer details";
     k.errorText = "Error loading customer details";
-    k.load = [](QString id) { return UserService::instance().getCustomerDetail(std::move(id)); };
+    k.load = [](QString id) { return UserService::customers().detail(std::move(id)); };
     k.title = [](const Json &detail, const QString &givenName) {
         const QString name = CustomerDetailDataModel::fromJson(detail).customer.fullName();
         return name.isEmpty() ? givenName : name;

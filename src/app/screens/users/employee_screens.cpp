@@ -155,7 +155,7 @@ PersonDetailKind EmployeeDetailScreen::detailKind() {
     k.objectName = QStringLiteral("personDetailPanel");
     k.failedText = "Failed to load employee details";
     k.errorText = "Error loading employee details";
-    k.load = [](QString id) { return UserService::instance().getEmployeeDetail(std::move(id)); };
+    k.load = [](QString id) { return UserService::employees().detail(std::move(id)); };
     k.title = [](const Json &detail, const QString &) {
         const EmployeeModel e = EmployeeDetailDataModel::fromJson(detail).employee;
         return e.displayName.value_or(e.fullName());

@@ -109,9 +109,7 @@ PersonDetailKind SupportStaffDetailScreen::detailKind() {
     k.objectName = QStringLiteral("personDetailPanel");
     k.failedText = "Failed to load support staff details";
     k.errorText = "Error loading support staff details";
-    k.load = [](QString id) {
-        return UserService::instance().getSupportStaffDetail(std::move(id));
-    };
+    k.load = [](QString id) { return UserService::supportStaff().detail(std::move(id)); };
     k.title = [](const Json &detail, const QString &) {
         const StaffModel s = SupportStaffDetailDataModel::fromJson(detail).supportStaff;
         return s.displayName.value_or(s.fullName());

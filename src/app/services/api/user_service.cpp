@@ -2,58 +2,16 @@
 
 #include "core/utils/json_reader.h"
 #include "services/api/api_client.h"
-#include "services/api/rest_collection.h"
 
 #include <QStringList>
-#include <QUrl>
-#include <memory>
-#include <stdexcept>
-
-const QString UserService::customersPath = QStringLiteral("/users/customers");
-const QString UserService::employeesPath = QStringLiteral("/users/employees");
-const QString UserService::supportStaffPath = QStringLiteral("/users/support-staff");
-const QString UserService::accountantsPath = QStringLiteral("/users/accountants");
-const QString UserService::branchAdminsPath = QStringLiteral("/users/branch-admins");
-const QString UserService::metadataPath = QStringLiteral("/users/metadata");
 
 namespace {
 
 const QString kLocalIds = QStringLiteral("(CUST|EMP|STF|ACC)-[0-9]+");
 
-// Every people collection knows the four local id forms: a record made on this client in one
-// list never reaches the server through another.
-const RestCollection &collection(const QString &path) {
-    static const RestCollection customers(UserService::customersPath, kLocalIds);
-    static const RestCollection employees(UserService::employeesPath, kLocalIds);
-    static const RestCollection supportStaff(UserService::supportStaffPath, kLocalIds);
-    static const RestCollection accountants(UserService::accountantsPath, kLocalIds);
-    static const RestCollection branchAdmins(UserService::branchAdminsPath, kLocalIds);
-    for (const RestCollection *known :
-         {&customers, &employees, &supportStaff, &accountants, &branchAdmins}) {
-        if (known->path() == path)
-            return *known;
-    }
-    throw std::logic_error("Unknown people collection");
-}
-
-// The customer form goes as JSON unless it carries files, its lists and objects as one text
-// each; the other forms always go as multipart.
-WriteForm writeForm(bool customerForm) {
-    WriteForm form;
-    form.jsonWithoutFiles = customerForm;
-    form.flattenArrays = false;
-    form.textForm = customerForm ? &UserService::customerTextForm : &UserService::plainTextForm;
-    return form;
-}
-
 bool isTrue(const Json &answer, const char *key) {
     const auto it = answer.find(key);
     return it != answer.end() && it->is_boolean() && it->get<bool>();
-}
-
-// A delete is confirmed by `success` or `status` true, or by an answer that is not an object.
-bool deleteConfirmed(const Json &answer) {
-    return !answer.is_object() || DeleteRules::successOrStatusTrue(answer);
 }
 
 } // namespace
@@ -63,16 +21,45 @@ UserService &UserService::instance() {
     return service;
 }
 
-bool UserService::isLocalId(const QString &id) {
-    return collection(customersPath).isLocalId(id);
+const RestCollection &UserService::customers() {
+    static const RestCollection collection(QStringLiteral("/users/customers"), kLocalIds);
+    return collection;
 }
 
-bool UserService::isServerId(const QString &id) {
-    return collection(customersPath).isServerId(id);
+const RestCollection &UserService::employees() {
+    static const RestCollection collection(QStringLiteral("/users/employees"), kLocalIds);
+    return collection;
 }
 
-QString UserService::recordPath(const QString &collectionPath, const QString &id) {
-    return RestCollection::recordPath(collectionPath, id);
+const RestCollection &UserService::supportStaff() {
+    static const RestCollection collection(QStringLiteral("/users/support-staff"), kLocalIds);
+    return collection;
+}
+
+const RestCollection &UserService::accountants() {
+    static const RestCollection collection(QStringLiteral("/users/accountants"), kLocalIds);
+    return collection;
+}
+
+const RestCollection &UserService::branchAdmins() {
+    static const RestCollection collection(QStringLiteral("/users/branch-admins"), kLocalIds);
+    return collection;
+}
+
+WriteForm UserService::customerForm() {
+    WriteForm form;
+    form.jsonWithoutFiles = true;
+    form.flattenArrays = false;
+    form.textForm = &customerTextForm;
+    return form;
+}
+
+WriteForm UserService::personForm() {
+    WriteForm form;
+    form.jsonWithoutFiles = false;
+    form.flattenArrays = false;
+    form.textForm = &plainTextForm;
+    return form;
 }
 
 QString UserService::customerTextForm(const Json &value) {
@@ -101,136 +88,38 @@ QString UserService::plainTextForm(const Json &value) {
     return value.is_null() ? QString() : JsonReader::text(value);
 }
 
-// ---- Reading ----------------------------------------------------------------------------------
-
-template <typename Record>
-QCoro::Task<QList<Record>>
-UserService::listPages(QString path, std::function<void(const QList<Record> &, bool)> onPage) {
-    // Each page's items are read once, as they arrive.
-    auto read = std::make_shared<QList<Record>>();
-    RestCollection::PageSink sink = [read, onPage](const QList<Json> &soFar, bool more) {
-        for (qsizetype i = read->size(); i < soFar.size(); ++i)
-            read->append(Record::fromJson(soFar.at(i)));
-        if (onPage)
-            onPage(*read, more);
-    };
-    co_await collection(path).list(Json::object(), sink);
-    co_return QList<Record>(*read);
-}
-
-template QCoro::Task<QList<CustomerModel>>
-    UserService::listPages(QString, std::function<void(const QList<CustomerModel> &, bool)>);
-template QCoro::Task<QList<EmployeeModel>>
-    UserService::listPages(QString, std::function<void(const QList<EmployeeModel> &, bool)>);
-template QCoro::Task<QList<StaffModel>>
-    UserService::listPages(QString, std::function<void(const QList<StaffModel> &, bool)>);
-template QCoro::Task<QList<AccountantModel>>
-    UserService::listPages(QString, std::function<void(const QList<AccountantModel> &, bool)>);
-template QCoro::Task<QList<BranchAdminModel>>
-    UserService::listPages(QString, std::function<void(const QList<BranchAdminModel> &, bool)>);
-
-template <typename Record> QCoro::Task<QList<Record>> UserService::getList(QString path) {
-    return listPages<Record>(std::move(path), {});
-}
-
-QCoro::Task<QList<CustomerModel>> UserService::getCustomers() {
-    return getList<CustomerModel>(customersPath);
-}
-
-QCoro::Task<QList<EmployeeModel>> UserService::getEmployees() {
-    return getList<EmployeeModel>(employeesPath);
-}
-
-QCoro::Task<QList<StaffModel>> UserService::getSupportStaff() {
-    return getList<StaffModel>(supportStaffPath);
-}
-
-QCoro::Task<QList<AccountantModel>> UserService::getAccountants() {
-    return getList<AccountantModel>(accountantsPath);
-}
-
-QCoro::Task<QList<BranchAdminModel>> UserService::getBranchAdmins() {
-    return getList<BranchAdminModel>(branchAdminsPath);
-}
-
-QCoro::Task<std::optional<Json>> UserService::getDetail(QString path, QString id) {
-    return collection(path).detail(std::move(id));
-}
-
-QCoro::Task<std::optional<Json>> UserService::getCustomerDetail(QString id) {
-    return getDetail(customersPath, std::move(id));
-}
-
-QCoro::Task<std::optional<Json>> UserService::getEmployeeDetail(QString id) {
-    return getDetail(employeesPath, std::move(id));
-}
-
-QCoro::Task<std::optional<Json>> UserService::getSupportStaffDetail(QString id) {
-    return getDetail(supportStaffPath, std::move(id));
-}
-
-QCoro::Task<std::optional<Json>> UserService::getAccountantDetail(QString id) {
-    return getDetail(accountantsPath, std::move(id));
-}
-
 QCoro::Task<UserMetadataModel> UserService::getUsersMetadata() {
-    const Json answer = co_await ApiClient::instance().get(metadataPath);
+    const Json answer = co_await ApiClient::instance().get(QStringLiteral("/users/metadata"));
     co_return answer.is_object() ? UserMetadataModel::fromJson(answer) : UserMetadataModel();
 }
 
-// ---- Writing ----------------------------------------------------------------------------------
+// ---- Answers to writes --------------------------------------------------------------------------
 
-template <typename Record>
-QCoro::Task<std::optional<Record>> UserService::add(QString path, Json fields, FileEntries files,
-                                                    bool customerForm) {
-    const Json answer =
-        co_await collection(path).add(std::move(fields), std::move(files), writeForm(customerForm));
-    // A `data` that is not a record (a bare id or text) leaves the server's record unknown.
-    const std::optional<Json> data = RestCollection::recordOf(answer, false);
-    if (!data)
-        co_return std::nullopt;
-    co_return Record::fromJson(*data);
-}
-
-QCoro::Task<std::optional<CustomerModel>> UserService::addCustomer(Json fields, FileEntries files) {
-    return add<CustomerModel>(customersPath, std::move(fields), std::move(files), true);
-}
-
-QCoro::Task<std::optional<EmployeeModel>> UserService::addEmployee(Json fields, FileEntries files) {
-    return add<EmployeeModel>(employeesPath, std::move(fields), std::move(files), false);
-}
-
-QCoro::Task<std::optional<StaffModel>> UserService::addSupportStaff(Json fields,
-                                                                    FileEntries files) {
-    return add<StaffModel>(supportStaffPath, std::move(fields), std::move(files), false);
-}
-
-QCoro::Task<std::optional<AccountantModel>> UserService::addAccountant(Json fields,
-                                                                       FileEntries files) {
-    return add<AccountantModel>(accountantsPath, std::move(fields), std::move(files), false);
-}
-
-QCoro::Task<std::optional<BranchAdminModel>> UserService::addBranchAdmin(Json fields,
-                                                                         FileEntries files) {
-    return add<BranchAdminModel>(branchAdminsPath, std::move(fields), std::move(files), false);
+template <typename Record> WriteAnswer<Record> UserService::addAnswer(const Json &answer) {
+    WriteAnswer<Record> result;
+    result.confirmed = true;
+    if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
+        result.record = Record::fromJson(*data);
+    return result;
 }
 
 template <typename Record>
-QCoro::Task<UserWriteAnswer<Record>> UserService::update(QString path, QString id, Json fields,
-                                                         FileEntries files, bool customerForm) {
-    if (!isServerId(id))
-        co_return UserWriteAnswer<Record>();
-    const Json answer = co_await collection(path).update(id, std::move(fields), std::move(files),
-                                                         writeForm(customerForm));
+QCoro::Task<WriteAnswer<Record>> UserService::update(const RestCollection *collection, QString id,
+                                                     Json fields, FileEntries files) {
+    if (!collection->isServerId(id))
+        co_return WriteAnswer<Record>();
+    const bool customer = collection == &customers();
+    const WriteForm form = customer ? customerForm() : personForm();
+    const Json answer = co_await collection->update(id, std::move(fields), std::move(files), form);
 
-    UserWriteAnswer<Record> result;
+    WriteAnswer<Record> result;
     if (!answer.is_object()) {
         result.confirmed = true;
         co_return result;
     }
     const Json *data = JsonReader::find(answer, {"data"});
     result.confirmed =
-        isTrue(answer, "success") || isTrue(answer, "status") || (!customerForm && data != nullptr);
+        isTrue(answer, "success") || isTrue(answer, "status") || (!customer && data != nullptr);
     result.message = JsonReader::readText(answer, {"message"});
     // Only a record of this very id replaces the held one.
     if (result.confirmed && data && data->is_object()) {
@@ -241,56 +130,23 @@ QCoro::Task<UserWriteAnswer<Record>> UserService::update(QString path, QString i
     co_return result;
 }
 
-QCoro::Task<UserWriteAnswer<CustomerModel>> UserService::updateCustomer(QString id, Json fields,
-                                                                        FileEntries files) {
-    return update<CustomerModel>(customersPath, std::move(id), std::move(fields), std::move(files),
-                                 true);
+bool UserService::deleteConfirmed(const Json &answer) {
+    return !answer.is_object() || DeleteRules::successOrStatusTrue(answer);
 }
 
-QCoro::Task<UserWriteAnswer<EmployeeModel>> UserService::updateEmployee(QString id, Json fields,
-                                                                        FileEntries files) {
-    return update<EmployeeModel>(employeesPath, std::move(id), std::move(fields), std::move(files),
-                                 false);
-}
+template WriteAnswer<CustomerModel> UserService::addAnswer(const Json &);
+template WriteAnswer<EmployeeModel> UserService::addAnswer(const Json &);
+template WriteAnswer<StaffModel> UserService::addAnswer(const Json &);
+template WriteAnswer<AccountantModel> UserService::addAnswer(const Json &);
+template WriteAnswer<BranchAdminModel> UserService::addAnswer(const Json &);
 
-QCoro::Task<UserWriteAnswer<StaffModel>> UserService::updateSupportStaff(QString id, Json fields,
-                                                                         FileEntries files) {
-    return update<StaffModel>(supportStaffPath, std::move(id), std::move(fields), std::move(files),
-                              false);
-}
-
-QCoro::Task<UserWriteAnswer<AccountantModel>> UserService::updateAccountant(QString id, Json fields,
-                                                                            FileEntries files) {
-    return update<AccountantModel>(accountantsPath, std::move(id), std::move(fields),
-                                   std::move(files), false);
-}
-
-QCoro::Task<UserWriteAnswer<BranchAdminModel>>
-UserService::updateBranchAdmin(QString id, Json fields, FileEntries files) {
-    return update<BranchAdminModel>(branchAdminsPath, std::move(id), std::move(fields),
-                                    std::move(files), false);
-}
-
-QCoro::Task<UserWriteAnswer<>> UserService::remove(QString path, QString id) {
-    const DeleteAnswer answer = co_await collection(path).remove(std::move(id), &deleteConfirmed);
-    UserWriteAnswer<> result;
-    result.confirmed = answer.confirmed;
-    result.message = answer.message;
-    co_return result;
-}
-
-QCoro::Task<UserWriteAnswer<>> UserService::deleteCustomer(QString id) {
-    return remove(customersPath, std::move(id));
-}
-
-QCoro::Task<UserWriteAnswer<>> UserService::deleteEmployee(QString id) {
-    return remove(employeesPath, std::move(id));
-}
-
-QCoro::Task<UserWriteAnswer<>> UserService::deleteSupportStaff(QString id) {
-    return remove(supportStaffPath, std::move(id));
-}
-
-QCoro::Task<UserWriteAnswer<>> UserService::deleteAccountant(QString id) {
-    return remove(accountantsPath, std::move(id));
-}
+template QCoro::Task<WriteAnswer<CustomerModel>> UserService::update(const RestCollection *,
+                                                                     QString, Json, FileEntries);
+template QCoro::Task<WriteAnswer<EmployeeModel>> UserService::update(const RestCollection *,
+                                                                     QString, Json, FileEntries);
+template QCoro::Task<WriteAnswer<StaffModel>> UserService::update(const RestCollection *, QString,
+                                                                  Json, FileEntries);
+template QCoro::Task<WriteAnswer<AccountantModel>> UserService::update(const RestCollection *,
+                                                                       QString, Json, FileEntries);
+template QCoro::Task<WriteAnswer<BranchAdminModel>> UserService::update(const RestCollection *,
+                                                                        QString, Json, FileEntries);

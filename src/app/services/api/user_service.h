@@ -7,105 +7,64 @@
 #include "services/api/write_answer.h"
 
 #include <QCoroTask>
-#include <QList>
-#include <QPair>
 #include <QString>
-#include <functional>
-#include <optional>
-#include <variant>
 
-// What the server said to an update or delete of one record (the record only for updates).
-template <typename Record = std::monostate> using UserWriteAnswer = WriteAnswer<Record>;
-
-// Every REST call of the people area, each over its RestCollection. Lists ask every page. Failures
-// of the REST layer reach the caller as ApiException; an unreadable file or list answer as
-// std::runtime_error.
+// Every REST call of the people area: one collection per people list, asked with every page; one
+// record's detail, add, update and delete through its collection; the people metadata. It catches
+// nothing: an ApiException, an unreadable answer (std::runtime_error) or a file that cannot be
+// read reaches the caller, and nothing is sent when a file fails.
+//
+// What the server's answers mean:
+// - an add: every answer the REST layer accepts saved the record; a `data` object is the saved
+//   record (a bare id or text leaves it unknown);
+// - an update: confirmed by `success` or `status` true, by an answer that is not an object, and
+//   outside the customer list by any `data`; only a record of the very id sent is the saved one;
+// - a delete: confirmed by `success` or `status` true, or by an answer that is not an object.
 //
 // Fields maps are JSON objects (texts, whole numbers, null, and from the customer form a list of
 // custom-field answers), sent in their order. Record ids go into paths as one percent-encoded
-// segment; an id that no server record can have (empty, "." or "..", or a local temporary id such
-// as "CUST-1712345678901") is never sent: details give none and writes are not confirmed.
+// segment; an id that no server record can have (empty, "." or "..", or a local id such as
+// "CUST-1712345678901") is never sent: details give none, updates and deletes are not confirmed.
 class UserService {
 public:
     static UserService &instance();
 
-    static const QString customersPath;
-    static const QString employeesPath;
-    static const QString supportStaffPath;
-    static const QString accountantsPath;
-    static const QString branchAdminsPath;
-    static const QString metadataPath;
+    // "/users/customers", "/users/employees", "/users/support-staff", "/users/accountants" and
+    // "/users/branch-admins". Each knows the four local id forms ("CUST-", "EMP-", "STF-" or
+    // "ACC-" followed by digits): a record made on this client never reaches the server through
+    // another list either.
+    static const RestCollection &customers();
+    static const RestCollection &employees();
+    static const RestCollection &supportStaff();
+    static const RestCollection &accountants();
+    static const RestCollection &branchAdmins();
 
-    // True for an id the server may know: not empty, not "." or "..", not a local temporary id.
-    static bool isServerId(const QString &id);
-    // True for the ids the client gives records it made itself: "CUST-", "EMP-", "STF-" or "ACC-"
-    // followed by digits.
-    static bool isLocalId(const QString &id);
+    // How a form's fields travel: the customer form as JSON unless it carries files, its lists
+    // and objects as one text each (`customerTextForm`); the other forms always as multipart
+    // (`plainTextForm`). Lists are never split into K[0], K[1], ...
+    static WriteForm customerForm();
+    static WriteForm personForm();
 
-    // Every page of a people list (`path` one of the paths above); `onPage` sees the records so
-    // far as each page arrives and whether more follow.
+    // The answer to an add.
+    template <typename Record> static WriteAnswer<Record> addAnswer(const Json &answer);
+    // Updates one record of `collection` (PUT, or as multipart a POST with `_method` "PUT") in the
+    // collection's form, and reads the answer for this id.
     template <typename Record>
-    QCoro::Task<QList<Record>> listPages(QString path,
-                                         std::function<void(const QList<Record> &, bool)> onPage);
+    static QCoro::Task<WriteAnswer<Record>> update(const RestCollection *collection, QString id,
+                                                   Json fields, FileEntries files);
+    // Whether the answer to a delete confirms it.
+    static bool deleteConfirmed(const Json &answer);
 
-    QCoro::Task<QList<CustomerModel>> getCustomers();
-    QCoro::Task<QList<EmployeeModel>> getEmployees();
-    QCoro::Task<QList<StaffModel>> getSupportStaff();
-    QCoro::Task<QList<AccountantModel>> getAccountants();
-    QCoro::Task<QList<BranchAdminModel>> getBranchAdmins();
-
-    // The answer's `data` object, or none.
-    QCoro::Task<std::optional<Json>> getCustomerDetail(QString id);
-    QCoro::Task<std::optional<Json>> getEmployeeDetail(QString id);
-    QCoro::Task<std::optional<Json>> getSupportStaffDetail(QString id);
-    QCoro::Task<std::optional<Json>> getAccountantDetail(QString id);
-
+    // GET "/users/metadata"; an answer that is not an object gives empty metadata.
     QCoro::Task<UserMetadataModel> getUsersMetadata();
-
-    // The created record, or none when the answer carried no record.
-    QCoro::Task<std::optional<CustomerModel>> addCustomer(Json fields, FileEntries files = {});
-    QCoro::Task<std::optional<EmployeeModel>> addEmployee(Json fields, FileEntries files = {});
-    QCoro::Task<std::optional<StaffModel>> addSupportStaff(Json fields, FileEntries files = {});
-    QCoro::Task<std::optional<AccountantModel>> addAccountant(Json fields, FileEntries files = {});
-    QCoro::Task<std::optional<BranchAdminModel>> addBranchAdmin(Json fields,
-                                                                FileEntries files = {});
-
-    QCoro::Task<UserWriteAnswer<CustomerModel>> updateCustomer(QString id, Json fields,
-                                                               FileEntries files = {});
-    QCoro::Task<UserWriteAnswer<EmployeeModel>> updateEmployee(QString id, Json fields,
-                                                               FileEntries files = {});
-    QCoro::Task<UserWriteAnswer<StaffModel>> updateSupportStaff(QString id, Json fields,
-                                                                FileEntries files = {});
-    QCoro::Task<UserWriteAnswer<AccountantModel>> updateAccountant(QString id, Json fields,
-                                                                   FileEntries files = {});
-    QCoro::Task<UserWriteAnswer<BranchAdminModel>> updateBranchAdmin(QString id, Json fields,
-                                                                     FileEntries files = {});
-
-    QCoro::Task<UserWriteAnswer<>> deleteCustomer(QString id);
-    QCoro::Task<UserWriteAnswer<>> deleteEmployee(QString id);
-    QCoro::Task<UserWriteAnswer<>> deleteSupportStaff(QString id);
-    QCoro::Task<UserWriteAnswer<>> deleteAccountant(QString id);
 
     // Multipart text of a field value. The customer form's: none as "null", lists and objects as
     // "[a, b]" and "{key: value}" with texts unquoted. The other forms': none as empty text.
     static QString customerTextForm(const Json &value);
     static QString plainTextForm(const Json &value);
 
-    // The collection path followed by "/" and the id as one percent-encoded segment.
-    static QString recordPath(const QString &collectionPath, const QString &id);
-
 private:
     UserService() = default;
     UserService(const UserService &) = delete;
     UserService &operator=(const UserService &) = delete;
-
-    template <typename Record> QCoro::Task<QList<Record>> getList(QString path);
-    QCoro::Task<std::optional<Json>> getDetail(QString path, QString id);
-    template <typename Record>
-    QCoro::Task<std::optional<Record>> add(QString path, Json fields, FileEntries files,
-                                           bool customerForm);
-    template <typename Record>
-    QCoro::Task<UserWriteAnswer<Record>> update(QString path, QString id, Json fields,
-                                                FileEntries files, bool customerForm);
-    QCoro::Task<UserWriteAnswer<>> remove(QString path, QString id);
 };
