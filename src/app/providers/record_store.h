@@ -200,9 +200,14 @@ public:
 
         QPointer<ChangeNotifier> owner(m_owner);
         const Json sentBody = body;
+        // Read before the request: the store may be gone when the answer comes.
+        const bool onlyServerRecords =
+            m_rules.addMode == WriteMode::Confirmed && !m_rules.localRecord;
         Sent sent = co_await send(addCall(std::move(body), std::move(files)));
         WriteOutcome &outcome = sent.outcome;
         WriteAnswer<Record> &answer = sent.answer;
+        if (outcome.ok && !answer.record && onlyServerRecords)
+            outcome.ok = false; // only a record the server sent counts as saved
         if (!owner)
             co_return outcome;
         m_pending.remove(localId);
