@@ -106,16 +106,9 @@ QString UserService::plainTextForm(const Json &value) {
 template <typename Record>
 QCoro::Task<QList<Record>>
 UserService::listPages(QString path, std::function<void(const QList<Record> &, bool)> onPage) {
-    // Each page's items are read once, as they arrive.
-    auto read = std::make_shared<QList<Record>>();
-    RestCollection::PageSink sink = [read, onPage](const QList<Json> &soFar, bool more) {
-        for (qsizetype i = read->size(); i < soFar.size(); ++i)
-            read->append(Record::fromJson(soFar.at(i)));
-        if (onPage)
-            onPage(*read, more);
-    };
-    co_await collection(path).list(Json::object(), sink);
-    co_return QList<Record>(*read);
+    // Each page is read into records off the UI thread, as it arrives.
+    RestCollection::RecordSink<Record> sink = std::move(onPage);
+    co_return co_await collection(path).records<Record>(Json::object(), std::move(sink));
 }
 
 template QCoro::Task<QList<CustomerModel>>
