@@ -1,9 +1,11 @@
 // The tax-table benchmark (not a test): the compliance overview holding 5,000 tax records against
 // a bare QTableView over a QStandardItemModel of the same 5,000 rows and 7 columns, in the same
-// run, headless. It times the first show (the held records drawn), one search keystroke, one
-// holder notification and a scroll to the end, each until the window has painted, and prints
-// every figure with its ratio and the resident memory. Each step must stay within 50 ms: it exits
-// with 2 when a median misses.
+// run, headless. It times the answer read into the holder (against Qt's own JSON reading it on the
+// UI thread), the first show (the held records drawn), one search keystroke, one holder
+// notification, a scroll to the end and one tax record deleted, each until the window has
+// painted, and prints every figure with its ratio and the resident memory. Each step must stay
+// within 50 ms (the answer read 16 ms) and twice its bare figure: it exits with 2 when a median
+// misses.
 //
 // Usage: bench_compliance_table [--records N] [--runs N]
 
@@ -66,8 +68,7 @@ const QString kShow = QStringLiteral("first show");
 } // namespace
 
 int main(int argc, char *argv[]) {
-    Bench bench(argc, argv,
-                {.countOption = "--records", .held = "tax records", .runs = 5, .budgetMs = 50});
+    Bench bench(argc, argv, {.countOption = "--records", .held = "tax records", .runs = 5});
     bench.serve(QStringLiteral("/rto"), taxRecords(bench.count()));
 
     ComplianceProvider &holder = bench.root().read<ComplianceProvider>();
@@ -77,11 +78,19 @@ int main(int argc, char *argv[]) {
     const QList<ComplianceModel> records = holder.compliances();
 
     const auto bare = [&](Steps &steps) {
-        BareView::table(steps, kShow, 56, [&](QObject *parent) {
-            return cellsOf(records, parent);
-        }).searchNotifyScroll(QStringLiteral("k"));
+        bench.readAnswerBare(steps, [](const QJsonObject &record) {
+            return record["vehicle"].toObject()["model_name"].toString();
+        });
+        BareView view = BareView::table(steps, kShow, 56,
+                                        [&](QObject *parent) { return cellsOf(records, parent); });
+        view.searchNotifyScroll(QStringLiteral("k"));
+        view.removeFirst(kDeleteStep);
     };
+    bool held = true;
     const auto page = [&](Steps &steps) {
+        // Each run starts from the whole list (the run before deleted one).
+        steps.time(kAnswerReadStep, [&] { QCoro::waitFor(holder.loadCompliances()); });
+        held = held && bench.holdsAll(holder.totalRecords());
         ComplianceScreen *screen = nullptr;
         steps.time(kShow, [&] {
             screen = showPage<ComplianceScreen>(steps, bench.root());
@@ -96,7 +105,12 @@ int main(int argc, char *argv[]) {
         steps.searchNotifyScroll(
             searchFieldOf(screen), QStringLiteral("k"), [&] { holder.notifyListeners(); },
             screen->scrollArea()->verticalScrollBar());
+        // Until the server confirmed it and the table painted without it.
+        const QString first = holder.compliances().constFirst().id;
+        steps.time(kDeleteStep, [&] { QCoro::waitFor(holder.deleteCompliance(first)); });
     };
     bench.measure(bare, page);
+    if (!held)
+        return 1;
     return bench.report();
 }

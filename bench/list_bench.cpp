@@ -1,7 +1,10 @@
 // The list benchmark (not a test): the customer list holding 5,000 customers against a bare
 // QListView over a QStringListModel of the same 5,000 names, in the same run, headless. It times
-// the first show, one search keystroke, one holder notification and a scroll to the end, each
-// until the window has painted, and prints every figure with its ratio and the resident memory.
+// the answer read into the holder (against Qt's own JSON reading it on the UI thread), the first
+// show, one search keystroke, one holder notification, a scroll to the end and one customer
+// deleted, each until the window has painted, and prints every figure with its ratio and the
+// resident memory. Each step must stay within 50 ms (the answer read 16 ms) and twice its bare
+// figure: it exits with 2 when a median misses.
 //
 // Usage: bench_lists [--customers N] [--runs N] [--keystrokes-again N]
 // (--keystrokes-again repeats the keystroke untimed on each page, for a profiler)
@@ -60,9 +63,19 @@ int main(int argc, char *argv[]) {
         names << customer.fullName();
 
     const auto bare = [&](Steps &steps) {
-        BareView::list(steps, kShow, names).searchNotifyScroll(QStringLiteral("k"));
+        bench.readAnswerBare(steps, [](const QJsonObject &customer) {
+            return customer["firstname"].toString() + QLatin1Char(' ') +
+                   customer["lastname"].toString();
+        });
+        BareView view = BareView::list(steps, kShow, names);
+        view.searchNotifyScroll(QStringLiteral("k"));
+        view.removeFirst(kDeleteStep);
     };
+    bool held = true;
     const auto page = [&](Steps &steps) {
+        // Each run starts from the whole list (the run before deleted one).
+        steps.time(kAnswerReadStep, [&] { QCoro::waitFor(users.fetchCustomers()); });
+        held = held && bench.holdsAll(users.customers().size());
         CustomerListScreen *screen = nullptr;
         steps.time(kShow, [&] { screen = showPage<CustomerListScreen>(steps, bench.root()); });
         // The page's own first load has come back (the same customers) before the steps below.
@@ -79,7 +92,12 @@ int main(int argc, char *argv[]) {
         }
         steps.time(kNotificationStep, [&] { users.notifyListeners(); });
         steps.scrollToEnd(kScrollStep, screen->scrollArea()->verticalScrollBar());
+        // Until the server confirmed it and the list painted without it.
+        const QString first = users.customers().constFirst().id;
+        steps.time(kDeleteStep, [&] { QCoro::waitFor(users.deleteCustomer(first)); });
     };
     bench.measure(bare, page);
+    if (!held)
+        return 1;
     return bench.report();
 }

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -18,6 +20,7 @@
 #include <QStringListModel>
 #include <QTableView>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -69,6 +72,11 @@ double highest(const QList<double> &values) {
     return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+double ratioOf(const QList<double> &page, const QList<double> &bare) {
+    const double b = median(bare);
+    return b > 0 ? median(page) / b : 0.0;
+}
+
 // One line: the page's median and spread, the bare one's median, and the ratio of the medians
 // with the spread of the ratios run by run.
 void print(const QString &step, const QList<double> &page, const QList<double> &bare) {
@@ -79,7 +87,7 @@ void print(const QString &step, const QList<double> &page, const QList<double> &
         if (bare.at(run) > 0)
             ratios << page.at(run) / bare.at(run);
     std::printf("%-24s page %8.2f ms (%.2f-%.2f)  bare %7.2f ms  ratio %5.2f (%.2f-%.2f)\n",
-                qPrintable(step), p, lowest(page), highest(page), b, b > 0 ? p / b : 0.0,
+                qPrintable(step), p, lowest(page), highest(page), b, ratioOf(page, bare),
                 lowest(ratios), highest(ratios));
 }
 
@@ -98,6 +106,9 @@ ListServer::ListServer(QString listPath, QByteArray firstPage)
         while (QTcpSocket *socket = nextPendingConnection())
             serve(socket);
     });
+}
+
+void ListServer::listenOnLoopback() {
     listen(QHostAddress::LocalHost, 0);
 }
 
@@ -262,7 +273,15 @@ Bench::Bench(int &argc, char **argv, Settings settings)
     registerStateHolders(m_root);
 }
 
-Bench::~Bench() = default;
+Bench::~Bench() {
+    if (!m_serverThread)
+        return;
+    ListServer *server = m_server;
+    QMetaObject::invokeMethod(
+        server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    m_serverThread->quit();
+    m_serverThread->wait();
+}
 
 int Bench::option(const char *name, int fallback) const {
     const qsizetype at = m_arguments.indexOf(QLatin1String(name));
@@ -281,10 +300,29 @@ bool Bench::holdsAll(qsizetype held) const {
 }
 
 void Bench::serve(const QString &listPath, const Json &records) {
-    m_server = std::make_unique<ListServer>(
-        listPath, QByteArray::fromStdString(Json{{"status", true}, {"data", records}}.dump()));
+    m_answer = QByteArray::fromStdString(Json{{"status", true}, {"data", records}}.dump());
+    // The server answers from a thread of its own: writing the answer is not the client's work.
+    m_serverThread = std::make_unique<QThread>();
+    m_serverThread->start();
+    m_server = new ListServer(listPath, m_answer);
+    m_server->moveToThread(m_serverThread.get());
+    ListServer *server = m_server;
+    QMetaObject::invokeMethod(
+        server, [server] { server->listenOnLoopback(); }, Qt::BlockingQueuedConnection);
     ApiClient::instance().setApiBase(
         QStringLiteral("http://127.0.0.1:%1/api/v1").arg(m_server->serverPort()));
+}
+
+QStringList Bench::readAnswerBare(Steps &steps,
+                                  const std::function<QString(const QJsonObject &)> &rowOf) const {
+    QStringList rows;
+    steps.time(kAnswerReadStep, [&] {
+        const QJsonArray records = QJsonDocument::fromJson(m_answer).object()["data"].toArray();
+        rows.reserve(records.size());
+        for (const QJsonValue &record : records)
+            rows << rowOf(record.toObject());
+    });
+    return rows;
 }
 
 void Bench::measureOnce(const std::function<void(Steps &)> &bare,
@@ -311,28 +349,29 @@ int Bench::report() const {
 #else
     const char *build = "unnamed";
 #endif
-    std::printf("%d %s held, median of %d runs (spread), %s build, offscreen", m_count,
-                m_settings.held, m_runs, build);
-    if (m_settings.budgetMs > 0)
-        std::printf("; budget %.0f ms each", m_settings.budgetMs);
-    std::printf("\n");
+    std::printf("%d %s held, median of %d runs (spread), %s build, offscreen; budget %.0f ms each "
+                "(%s %.0f ms), ratio at most %.1f\n",
+                m_count, m_settings.held, m_runs, build, m_settings.budgetMs,
+                qPrintable(kAnswerReadStep), kAnswerReadBudgetMs, kMaxRatio);
     QStringList missed;
     for (const QString &step : m_page.steps()) {
-        print(step, m_page.times(step), m_bare.times(step));
-        if (m_settings.budgetMs > 0 && median(m_page.times(step)) > m_settings.budgetMs)
-            missed << step;
+        const QList<double> page = m_page.times(step);
+        const QList<double> bare = m_bare.times(step);
+        print(step, page, bare);
+        const double budget = step == kAnswerReadStep ? kAnswerReadBudgetMs : m_settings.budgetMs;
+        if (median(page) > budget)
+            missed << QStringLiteral("%1 (over %2 ms)").arg(step).arg(budget);
+        if (ratioOf(page, bare) > kMaxRatio)
+            missed << QStringLiteral("%1 (ratio over %2)").arg(step).arg(kMaxRatio);
     }
     std::printf("resident memory: %.1f MB with the %s held, %.1f MB now, peak %.1f MB\n",
                 m_residentBefore, m_settings.held, residentMegabytes("VmRSS:"),
                 residentMegabytes("VmHWM:"));
-    if (m_settings.budgetMs <= 0)
-        return 0;
     if (missed.isEmpty()) {
-        std::printf("every step within %.0f ms\n", m_settings.budgetMs);
+        std::printf("every step within its budget and ratio\n");
         return 0;
     }
-    std::printf("a step misses %.0f ms: %s\n", m_settings.budgetMs,
-                qPrintable(missed.join(QStringLiteral(", "))));
+    std::printf("missed: %s\n", qPrintable(missed.join(QStringLiteral(", "))));
     return 2;
 }
 

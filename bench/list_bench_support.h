@@ -2,9 +2,10 @@
 
 // The harness the list benchmarks share. A benchmark describes only what is its own (the records
 // served, the page and its bare yardstick, the steps) and the harness does the rest: a loopback
-// server answering the list, a fresh window for each side of each run, the timing of each step in
-// UI-thread processor time until the window has painted, the medians and their spread, the ratio
-// against the bare side of the same run, the resident memory and the budget.
+// server answering the list on a thread of its own (its work is not the UI thread's), a fresh
+// window for each side of each run, the timing of each step in UI-thread processor time until the
+// window has painted, the medians and their spread, the ratio against the bare side of the same
+// run, the resident memory and the budgets.
 
 #include "core/utils/json.h"
 #include "ui/provider_root.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,15 +26,17 @@ class QAbstractItemModel;
 class QAbstractItemView;
 class QLineEdit;
 class QScrollBar;
+class QThread;
 
 namespace ListBench {
 
 // Answers a GET of a path ending in `listPath` with `firstPage` on page 1 and an empty page after
 // it, any other GET (metadata, lookups) with an empty list, and anything else (a delete) with a
-// confirmation.
+// confirmation. Listens once `listen` is called in the thread it lives in.
 class ListServer : public QTcpServer {
 public:
     ListServer(QString listPath, QByteArray firstPage);
+    void listenOnLoopback();
 
 private:
     void serve(QTcpSocket *socket);
@@ -45,6 +49,15 @@ private:
 inline const QString kKeystrokeStep = QStringLiteral("one search keystroke");
 inline const QString kNotificationStep = QStringLiteral("one holder notification");
 inline const QString kScrollStep = QStringLiteral("scroll to the end");
+inline const QString kDeleteStep = QStringLiteral("one record deleted");
+// The answer of the whole list read into the holder, from the request until the holder holds it
+// (the request's own small share included), before any page shows it.
+inline const QString kAnswerReadStep = QStringLiteral("answer read");
+
+// One frame: the most a whole answer may hold the UI thread.
+inline constexpr double kAnswerReadBudgetMs = 16;
+// The most any step may cost against its bare yardstick.
+inline constexpr double kMaxRatio = 2.0;
 
 // One side's figures: each step's times run by run, in the order the steps first ran.
 class Figures {
@@ -140,7 +153,7 @@ struct Settings {
     const char *held;        // what is held, plural, e.g. "customers"
     int count = 5000;
     int runs = 5;
-    double budgetMs = 0; // 0: no budget
+    double budgetMs = 50; // each step's median (the answer read: kAnswerReadBudgetMs)
 };
 
 // One benchmark: the application (headless unless told otherwise), its options (the count option,
@@ -160,6 +173,10 @@ public:
     bool holdsAll(qsizetype held) const;
     // Serves `records` as the list at `listPath` and points the client at the server.
     void serve(const QString &listPath, const Json &records);
+    // Records kAnswerReadStep for the bare side: the served answer read with Qt's own JSON on the
+    // UI thread into the rows `rowOf` makes of each record.
+    QStringList readAnswerBare(Steps &steps,
+                               const std::function<QString(const QJsonObject &)> &rowOf) const;
     // The state holders, every one declared.
     ProviderRoot &root() { return m_root; }
 
@@ -172,7 +189,7 @@ public:
                  const std::function<void(Steps &)> &page);
 
     // Prints the figures and the resident memory; answers the exit status: 0, or 2 when the page's
-    // median misses the budget at some step.
+    // median misses its budget or kMaxRatio at some step.
     int report() const;
 
 private:
@@ -181,7 +198,9 @@ private:
     QStringList m_arguments;
     int m_count = 0;
     int m_runs = 0;
-    std::unique_ptr<ListServer> m_server;
+    QByteArray m_answer;
+    std::unique_ptr<QThread> m_serverThread;
+    ListServer *m_server = nullptr; // lives in m_serverThread
     ProviderRoot m_root;
     double m_residentBefore = -1;
     Figures m_bare;

@@ -1,8 +1,10 @@
 // The vehicle-sales benchmark (not a test): the sales list holding 5,000 sales, painted as cards,
 // against a bare QListView over a QStringListModel of the same 5,000 bill numbers, in the same
-// run, headless. It times the first show, one search keystroke, one holder notification and a
-// scroll to the end, each until the window has painted, and prints every figure with its ratio
-// and the resident memory. Each step must stay within 50 ms: it exits with 2 when a median misses.
+// run, headless. It times the answer read into the holder (against Qt's own JSON reading it on the
+// UI thread), the first show, one search keystroke, one holder notification, a scroll to the end
+// and one sale deleted, each until the window has painted, and prints every figure with its ratio
+// and the resident memory. Each step must stay within 50 ms (the answer read 16 ms) and twice its
+// bare figure: it exits with 2 when a median misses.
 //
 // Usage: bench_sales_list [--sales N] [--runs N]
 
@@ -50,8 +52,7 @@ const QString kShow = QStringLiteral("first show");
 } // namespace
 
 int main(int argc, char *argv[]) {
-    Bench bench(argc, argv,
-                {.countOption = "--sales", .held = "vehicle sales", .runs = 5, .budgetMs = 50});
+    Bench bench(argc, argv, {.countOption = "--sales", .held = "vehicle sales", .runs = 5});
     bench.serve(QStringLiteral("/vehicle-sales"), sales(bench.count()));
 
     SalesProvider &holder = bench.root().read<SalesProvider>();
@@ -63,9 +64,17 @@ int main(int argc, char *argv[]) {
         names << sale.billNumber;
 
     const auto bare = [&](Steps &steps) {
-        BareView::list(steps, kShow, names).searchNotifyScroll(QStringLiteral("k"));
+        bench.readAnswerBare(
+            steps, [](const QJsonObject &sale) { return sale["bill_number"].toString(); });
+        BareView view = BareView::list(steps, kShow, names);
+        view.searchNotifyScroll(QStringLiteral("k"));
+        view.removeFirst(kDeleteStep);
     };
+    bool held = true;
     const auto page = [&](Steps &steps) {
+        // Each run starts from the whole list (the run before deleted one).
+        steps.time(kAnswerReadStep, [&] { QCoro::waitFor(holder.fetchVehicleSales()); });
+        held = held && bench.holdsAll(holder.vehicleSales().size());
         VehicleSalesListScreen *screen = nullptr;
         steps.time(kShow, [&] { screen = showPage<VehicleSalesListScreen>(steps, bench.root()); });
         // The page's own first load has come back (the same sales) before the steps below.
@@ -74,7 +83,12 @@ int main(int argc, char *argv[]) {
         steps.searchNotifyScroll(
             searchFieldOf(screen), QStringLiteral("k"), [&] { holder.notifyListeners(); },
             screen->scrollArea()->verticalScrollBar());
+        // Until the server confirmed it and the list painted without it.
+        const QString first = holder.vehicleSales().constFirst().id;
+        steps.time(kDeleteStep, [&] { QCoro::waitFor(holder.deleteVehicleSale(first)); });
     };
     bench.measure(bare, page);
+    if (!held)
+        return 1;
     return bench.report();
 }

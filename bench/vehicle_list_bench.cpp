@@ -1,9 +1,11 @@
 // The vehicle list benchmark (not a test): the vehicle list ("/vehicle-list") with 5,000 vehicles
 // held against a bare QListView over a QStringListModel of the same 5,000 titles, in the same run,
-// headless. It times the UI thread from each step to the window painted: opening the list, one
-// search keystroke, one holder notification that leaves the list as it is, and one that changes
-// it (a vehicle deleted). Each must stay within 50 ms; it prints the medians, their spread, the
-// ratios and the resident memory, and exits with 2 when a median misses the 50 ms.
+// headless. It times the UI thread from each step to the window painted: the answer read into the
+// holder (against Qt's own JSON reading it on the UI thread), opening the list, one search
+// keystroke, one holder notification that leaves the list as it is, and one vehicle deleted. Each
+// must stay within 50 ms (the answer read 16 ms) and twice its bare figure; it prints the
+// medians, their spread, the ratios and the resident memory, and exits with 2 when a median
+// misses.
 //
 // Usage: bench_vehicle_list [--vehicles N] [--runs N]
 
@@ -48,15 +50,13 @@ Json vehicles(int count) {
     return items;
 }
 
-void load(VehicleProvider &held) {
-    // The holder starts its own loads when made; the last one wins.
-    QCoro::waitFor(held.fetchVehicles());
+// Waits for the loads the holder or the page started on their own.
+void settleLoads(VehicleProvider &held) {
     for (int spin = 0; spin < 1000 && held.isLoading(); ++spin)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 }
 
 const QString kShow = QStringLiteral("opening the list");
-const QString kChange = QStringLiteral("one vehicle deleted");
 
 } // namespace
 
@@ -66,34 +66,43 @@ int main(int argc, char *argv[]) {
     bench.serve(QStringLiteral("/vehicles"), vehicles(bench.count()));
     VehicleProvider &held = bench.root().read<VehicleProvider>();
 
+    // The holder starts its own load when made; the last one wins.
+    QCoro::waitFor(held.fetchVehicles());
+    settleLoads(held);
+    if (!bench.holdsAll(held.vehicles().size()))
+        return 1;
     QStringList titles;
+    for (const VehicleModel &vehicle : held.vehicles())
+        titles << vehicle.brand + QLatin1Char(' ') + vehicle.model;
+
     const auto bare = [&](Steps &steps) {
+        bench.readAnswerBare(steps, [](const QJsonObject &vehicle) {
+            return vehicle["vehicle_brand"].toString() + QLatin1Char(' ') +
+                   vehicle["modelname"].toString();
+        });
         BareView view = BareView::list(steps, kShow, titles);
         steps.keystroke(kKeystrokeStep, view.search(), QStringLiteral("y"));
         view.notifyAll(kNotificationStep);
-        view.removeFirst(kChange);
+        view.removeFirst(kDeleteStep);
     };
+    bool whole = true;
     const auto page = [&](Steps &steps) {
+        // Each run starts from the whole list (the run before deleted one).
+        settleLoads(held);
+        steps.time(kAnswerReadStep, [&] { QCoro::waitFor(held.fetchVehicles()); });
+        whole = whole && bench.holdsAll(held.vehicles().size());
         VehicleListScreen *screen = nullptr;
         steps.time(kShow, [&] { screen = showPage<VehicleListScreen>(steps, bench.root()); });
         steps.keystroke(kKeystrokeStep, searchFieldOf(screen), QStringLiteral("y"));
         steps.time(kNotificationStep, [&] { held.notifyListeners(); });
-        // The holder takes the vehicle out and notifies before the request goes out; the answer
-        // is waited for outside the timing.
+        // Until the server confirmed it and the list painted without it; a load the page started
+        // has come back before.
+        settleLoads(held);
         const QString first = held.vehicles().constFirst().id;
-        QCoro::Task<WriteOutcome> removal;
-        steps.time(kChange, [&] { removal = held.deleteVehicle(first); });
-        QCoro::waitFor(std::move(removal));
+        steps.time(kDeleteStep, [&] { QCoro::waitFor(held.deleteVehicle(first)); });
     };
-    for (int run = 0; run < bench.runs(); ++run) {
-        // Each run starts from the whole list (the last run deleted one).
-        load(held);
-        if (!bench.holdsAll(held.vehicles().size()))
-            return 1;
-        titles.clear();
-        for (const VehicleModel &vehicle : held.vehicles())
-            titles << vehicle.brand + QLatin1Char(' ') + vehicle.model;
-        bench.measureOnce(bare, page);
-    }
+    bench.measure(bare, page);
+    if (!whole)
+        return 1;
     return bench.report();
 }

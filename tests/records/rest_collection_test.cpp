@@ -1,8 +1,16 @@
 // The collection helper on the wire: every page of a list, failure told apart from an empty list,
-// ids as one encoded segment, ids no server record can have never sent, writes and deletes.
+// ids as one encoded segment, ids no server record can have never sent, writes and deletes; and,
+// over two record types, the list read into records off the UI thread: the first request of a
+// collection that never asked per_page is sent as before, paging fields lead to the following
+// pages, the first page reaches the sink at once, a failure on any page fails the load, and
+// records and failures are those the UI thread reads.
 
+#include "models/report_model.h"
+#include "models/vehicle_sale_model.h"
 #include "services/api/api_client.h"
+#include "services/api/compliance_service.h"
 #include "services/api/rest_collection.h"
+#include "services/api/sales_service.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -12,6 +20,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string>
+
+// The record types the typed list's table runs over.
+enum class ListKind { Sales, Tax };
+Q_DECLARE_METATYPE(ListKind)
 
 namespace {
 
@@ -275,5 +288,267 @@ private slots:
     }
 };
 KESTROVE_TEST(RestCollectionTest)
+
+namespace {
+
+// Each record type: the path of its collection, one item as the server
+// sends it, and the list as the service reads it today (one request without a query).
+template <typename Record> struct Sample;
+
+template <> struct Sample<VehicleSaleModel> {
+    static QString path() { return QStringLiteral("/vehicle-sales"); }
+    static Json item(int i) {
+        return Json{{"id", i},
+                    {"bill_number", "VSL-" + std::to_string(i)},
+                    {"customer", {{"name", "Buyer " + std::to_string(i)}}},
+                    {"vehicle_name", "Tata Nexon"},
+                    {"price", 80000.5 + i},
+                    {"status", i % 2 ? "Completed" : "Pending"}};
+    }
+    static QCoro::Task<QList<VehicleSaleModel>> serviceList() {
+        return SalesService::instance().getVehicleSales();
+    }
+};
+
+template <> struct Sample<ComplianceModel> {
+    static QString path() { return QStringLiteral("/rto"); }
+    static Json item(int i) {
+        return Json{
+            {"id", i},
+            {"vehicle_id", i},
+            {"vehicle",
+             {{"model_name", "Honda City"}, {"number_plate", "MH12AB" + std::to_string(i)}}},
+            {"customer", {{"name", "Owner " + std::to_string(i)}}},
+            {"registration_tax", 1000 + i},
+            {"muncipal_road_tax", "249.60"}};
+    }
+    static QCoro::Task<QList<ComplianceModel>> serviceList() {
+        return ComplianceService::instance().getCompliances();
+    }
+};
+
+// Runs `check` with the record type of `kind`.
+template <typename Check> void withRecord(ListKind kind, Check check) {
+    if (kind == ListKind::Sales)
+        check.template operator()<VehicleSaleModel>();
+    else
+        check.template operator()<ComplianceModel>();
+}
+
+const std::pair<const char *, ListKind> kKinds[] = {{"vehicle sales", ListKind::Sales},
+                                                    {"tax records", ListKind::Tax}};
+
+void addKindColumn() {
+    QTest::addColumn<ListKind>("kind");
+}
+
+// One row per record type.
+void addKindRows() {
+    addKindColumn();
+    for (const auto &[name, kind] : kKinds)
+        QTest::newRow(name) << kind;
+}
+
+template <typename Record> Json sampleItems(int first, int count) {
+    Json items = Json::array();
+    for (int i = first; i < first + count; ++i)
+        items.push_back(Sample<Record>::item(i));
+    return items;
+}
+
+template <typename Record> RestCollection plainCollection() {
+    return RestCollection(Sample<Record>::path(), QString(), 50, RestCollection::defaultMaxPages,
+                          FirstPage::AsIs);
+}
+
+template <typename Record> QStringList written(const QList<Record> &records) {
+    QStringList json;
+    for (const Record &record : records)
+        json.append(QString::fromStdString(record.toJson().dump()));
+    return json;
+}
+
+// What a failure told the caller: its type, and its message and code when an ApiException.
+template <typename Call> QString failureOf(Call call) {
+    try {
+        call();
+    } catch (const ApiException &error) {
+        return error.toString();
+    } catch (const std::exception &error) {
+        return QStringLiteral("other: ") + QString::fromUtf8(error.what());
+    }
+    return QStringLiteral("none");
+}
+
+} // namespace
+
+class TypedListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstRequestWithoutPerPageIsSentAsBefore_data() { addKindRows(); }
+    void firstRequestWithoutPerPageIsSentAsBefore() {
+        QFETCH(ListKind, kind);
+        withRecord(kind, []<typename Record>() {
+            TestApp app;
+            app.signIn();
+            // More than a page of 50 and no paging fields: nothing tells of another page.
+            const Json answer{{"status", true}, {"data", sampleItems<Record>(1, 60)}};
+            app.server().onJson("GET", Sample<Record>::path(), answer);
+            runTask(Sample<Record>::serviceList());
+            app.server().onJson("GET", Sample<Record>::path(), answer);
+            const RestCollection collection = plainCollection<Record>();
+            const QList<Record> records = runTask(collection.template records<Record>());
+
+            const QList<RecordedRequest> requests =
+                app.server().requestsTo("GET", Sample<Record>::path());
+            QCOMPARE(requests.size(), 2);
+            QCOMPARE(requests.at(1).fullPath, requests.at(0).fullPath);
+            QCOMPARE(requests.at(1).rawQuery, requests.at(0).rawQuery);
+            QCOMPARE(requests.at(1).rawQuery, QString());
+            QCOMPARE(requests.at(1).headers, requests.at(0).headers);
+            QCOMPARE(records.size(), 60);
+        });
+    }
+
+    // Each row: the paging fields of pages 1 and 2 (page 3 has none and is the last).
+    void pagedAnswerLeadsToTheFollowingPages_data() {
+        addKindColumn();
+        QTest::addColumn<Json>("firstPaging");
+        QTest::addColumn<Json>("secondPaging");
+        QTest::addColumn<bool>("inData"); // the paging fields sit beside the list in `data`
+        const Json lastPage1{{"current_page", 1}, {"last_page", 3}};
+        const Json lastPage2{{"current_page", 2}, {"last_page", 3}};
+        const Json nextUrl{{"next_page_url", "http://x/?page=2"}};
+        const Json links{{"links", {{"next", "http://x/?page=2"}}}};
+        for (const auto &[name, kind] : kKinds) {
+            QTest::addRow("%s, last_page", name) << kind << lastPage1 << lastPage2 << true;
+            QTest::addRow("%s, next_page_url", name) << kind << nextUrl << nextUrl << true;
+            QTest::addRow("%s, links.next", name) << kind << links << links << false;
+        }
+    }
+    void pagedAnswerLeadsToTheFollowingPages() {
+        QFETCH(ListKind, kind);
+        QFETCH(Json, firstPaging);
+        QFETCH(Json, secondPaging);
+        QFETCH(bool, inData);
+        withRecord(kind, [&]<typename Record>() {
+            TestApp app;
+            app.signIn();
+            const QList<Json> pages{sampleItems<Record>(1, 20), sampleItems<Record>(21, 20),
+                                    sampleItems<Record>(41, 5)};
+            const QList<Json> paging{firstPaging, secondPaging, Json::object()};
+            QList<Json> served;
+            for (qsizetype page = 0; page < pages.size(); ++page) {
+                Json answer{{"status", true}};
+                if (inData) {
+                    Json data = paging.at(page);
+                    data["data"] = pages.at(page);
+                    answer["data"] = data;
+                } else {
+                    answer.update(paging.at(page));
+                    answer["data"] = pages.at(page);
+                }
+                app.server().onJson("GET", Sample<Record>::path(), answer);
+                for (const Json &item : pages.at(page))
+                    served.append(item);
+            }
+
+            QList<qsizetype> seen;
+            QList<int> askedWhenSeen;
+            RestCollection::RecordSink<Record> sink = [&](const QList<Record> &soFar, bool) {
+                seen.append(soFar.size());
+                askedWhenSeen.append(
+                    int(app.server().requestsTo("GET", Sample<Record>::path()).size()));
+            };
+            const RestCollection collection = plainCollection<Record>();
+            const QList<Record> records =
+                runTask(collection.template records<Record>(Json::object(), sink));
+
+            QCOMPARE(queriesOf(app.server().requestsTo("GET", Sample<Record>::path())),
+                     (QStringList{QString(), "page=2", "page=3"}));
+            // The first page reached the sink before the second was asked for.
+            QCOMPARE(seen, (QList<qsizetype>{20, 40, 45}));
+            QCOMPARE(askedWhenSeen.constFirst(), 1);
+            // The records are those the UI thread reads from the same items.
+            QCOMPARE(written(records), written(RestCollection::records<Record>(served)));
+        });
+    }
+
+    void failureOnALaterPageFailsTheLoad_data() { addKindRows(); }
+    void failureOnALaterPageFailsTheLoad() {
+        QFETCH(ListKind, kind);
+        withRecord(kind, []<typename Record>() {
+            TestApp app;
+            app.signIn();
+            app.server().onJson("GET", Sample<Record>::path(),
+                                Json{{"status", true},
+                                     {"data",
+                                      {{"current_page", 1},
+                                       {"last_page", 2},
+                                       {"data", sampleItems<Record>(1, 3)}}}});
+            app.server().onJson("GET", Sample<Record>::path(), Json{{"message", "down"}}, 500);
+            bool more = false;
+            RestCollection::RecordSink<Record> sink = [&](const QList<Record> &, bool hasMore) {
+                more = hasMore;
+            };
+            const RestCollection collection = plainCollection<Record>();
+            const QString failure = failureOf(
+                [&] { runTask(collection.template records<Record>(Json::object(), sink)); });
+            QCOMPARE(failure, QStringLiteral("ApiException: [500] down"));
+            QVERIFY(more);
+        });
+    }
+
+    // Each row: an answer whose decoding fails; the typed list must fail exactly as the UI
+    // thread's reading of the same answer does.
+    void failedDecodeReachesTheCallerAsBefore_data() {
+        addKindColumn();
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray json("application/json");
+        const QByteArray deep = QByteArray(300, '[') + QByteArray(300, ']');
+        for (const auto &[name, kind] : kKinds) {
+            QTest::addRow("%s, not JSON", name) << kind << 200 << json << QByteArray("<html>");
+            QTest::addRow("%s, too deep", name) << kind << 200 << json << deep;
+            QTest::addRow("%s, not UTF-8", name)
+                << kind << 200 << QByteArray("application/json; charset=utf-8")
+                << QByteArray("{\"data\": [\"\xff\"]}");
+            QTest::addRow("%s, status false", name)
+                << kind << 200 << json << QByteArray(R"({"status": false, "message": "Refused"})");
+            QTest::addRow("%s, validation errors", name)
+                << kind << 422 << json
+                << QByteArray(R"({"message": "Invalid", "errors": {"page": ["Too far"]}})");
+            QTest::addRow("%s, an item that is not an object", name)
+                << kind << 200 << json << QByteArray(R"({"status": true, "data": [1]})");
+        }
+    }
+    void failedDecodeReachesTheCallerAsBefore() {
+        QFETCH(ListKind, kind);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        withRecord(kind, [&]<typename Record>() {
+            TestApp app;
+            app.signIn();
+            ScriptedResponse response;
+            response.status = status;
+            response.contentType = contentType;
+            response.body = body;
+            app.server().on("GET", Sample<Record>::path(), response);
+            app.server().on("GET", Sample<Record>::path(), response);
+            const QString before = failureOf([&] {
+                const Json answer = runTask(ApiClient::instance().get(Sample<Record>::path()));
+                RestCollection::itemsOf(answer);
+            });
+            const RestCollection collection = plainCollection<Record>();
+            const QString typed =
+                failureOf([&] { runTask(collection.template records<Record>()); });
+            QVERIFY(before != QStringLiteral("none"));
+            QCOMPARE(typed, before);
+        });
+    }
+};
+KESTROVE_TEST(TypedListTest)
 
 #include "rest_collection_test.moc"

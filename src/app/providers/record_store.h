@@ -393,19 +393,9 @@ private:
             m_owner->notifyListeners();
     }
 
+    // Every page of the collection, each read into records off the UI thread as it arrives.
     QCoro::Task<Records> listAll(PageSink onPage) const {
-        const RestCollection *collection = m_rules.collection;
-        // Each page's items are read once, as they arrive (a long list is never read again per
-        // page).
-        auto read = std::make_shared<Records>();
-        RestCollection::PageSink jsonPages = [read, onPage](const QList<Json> &soFar, bool more) {
-            for (qsizetype i = read->size(); i < soFar.size(); ++i)
-                read->append(Record::fromJson(soFar.at(i)));
-            if (onPage)
-                onPage(*read, more);
-        };
-        co_await collection->list(m_rules.listQuery, jsonPages);
-        co_return Records(*read);
+        return m_rules.collection->template records<Record>(m_rules.listQuery, std::move(onPage));
     }
 
     QCoro::Task<WriteAnswer<Record>> addCall(Json body, FileEntries files) const {

@@ -175,7 +175,7 @@ bool isFollowedRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Raised by ApiClient::_processResponse for a redirect on the request's own origin, for exchange to
+// Raised by ApiClient::_checkAnswer for a redirect on the request's own origin, for exchange to
 // follow.
 struct RedirectRequested {
     QUrl target;
@@ -346,8 +346,8 @@ QCoro::Task<Json> ApiClient::deleteRequest(QString path) {
     return send("DELETE", std::move(path), Json(), std::nullopt, true);
 }
 
-QCoro::Task<Json> ApiClient::send(QByteArray verb, QString path, Json queryParams,
-                                  std::optional<Json> body, bool withToken) {
+QCoro::Task<HttpCall> ApiClient::_call(QByteArray verb, QString path, Json queryParams,
+                                       std::optional<Json> body, bool withToken) {
     HttpCall call;
     call.verb = std::move(verb);
     try {
@@ -358,19 +358,32 @@ QCoro::Task<Json> ApiClient::send(QByteArray verb, QString path, Json queryParam
     } catch (const std::exception &error) {
         throw ApiException(QString::fromUtf8(error.what()), 500);
     }
+    co_return call;
+}
 
+QCoro::Task<Json> ApiClient::send(QByteArray verb, QString path, Json queryParams,
+                                  std::optional<Json> body, bool withToken) {
+    HttpCall call = co_await _call(std::move(verb), std::move(path), std::move(queryParams),
+                                   std::move(body), withToken);
     co_return co_await exchange(std::move(call));
 }
 
 QCoro::Task<Json> ApiClient::exchange(HttpCall call) {
+    const AnswerBody body = co_await exchangeBody(std::move(call));
+    co_return decodeAnswer(body);
+}
+
+QCoro::Task<AnswerBody> ApiClient::exchangeBody(HttpCall call) {
     // Redirects are followed here, each one checked.
     call.followRedirects = false;
     for (int hop = 0;; ++hop) {
         call.limit = m_timeout;
         call.maxBytes = m_maxAnswerSize;
-        const HttpAnswer answer = co_await transport().send(call);
+        HttpAnswer answer = co_await transport().send(call);
         try {
-            co_return _processResponse(answer);
+            _checkAnswer(answer);
+            co_return AnswerBody{*answer.status, std::move(answer.contentType),
+                                 std::move(answer.body)};
         } catch (const RedirectRequested &redirect) {
             if (hop >= kMaxRedirects)
                 throw ApiException(tooManyRedirectsMessage, 500);
@@ -385,6 +398,13 @@ QCoro::Task<Json> ApiClient::exchange(HttpCall call) {
             }
         }
     }
+}
+
+QCoro::Task<AnswerBody> ApiClient::getBody(QString path, Json queryParams) {
+    QByteArray verb("GET");
+    HttpCall call = co_await _call(std::move(verb), std::move(path), std::move(queryParams),
+                                   std::nullopt, true);
+    co_return co_await exchangeBody(std::move(call));
 }
 
 QCoro::Task<Json> ApiClient::multipartRequest(QString path, MultipartFields fields,
@@ -410,7 +430,7 @@ QCoro::Task<Json> ApiClient::multipartRequest(QString path, MultipartFields fiel
     co_return co_await exchange(std::move(call));
 }
 
-Json ApiClient::_processResponse(const HttpAnswer &answer) const {
+void ApiClient::_checkAnswer(const HttpAnswer &answer) const {
     if (answer.limitExpired)
         throw ApiException(timeoutMessage, 408);
     if (answer.oversized)
@@ -447,23 +467,26 @@ Json ApiClient::_processResponse(const HttpAnswer &answer) const {
 
     if (!answer.status)
         throw ApiException(answer.errorString, 500);
-    const DecodedBody body = decodeJson(answer.body, answer.contentType);
-    const bool success = *answer.status >= 200 && *answer.status <= 299;
+}
+
+Json ApiClient::decodeAnswer(const AnswerBody &answer) {
+    DecodedBody body = decodeJson(answer.body, answer.contentType);
+    const bool success = answer.status >= 200 && answer.status <= 299;
     // A success that is not JSON is no success: a proxy or a captive portal answered instead.
     if (body.tooDeep || (success && !body.readable))
-        throw ApiException(invalidResponseMessage, *answer.status);
-    const Json &decoded = body.value;
+        throw ApiException(invalidResponseMessage, answer.status);
+    Json &decoded = body.value;
 
     if (success) {
         if (!decoded.is_object()) {
             Json wrapped = Json::object();
             wrapped["status"] = true;
-            wrapped["data"] = decoded;
+            wrapped["data"] = std::move(decoded);
             return wrapped;
         }
         const auto flag = decoded.find("status");
         if (flag == decoded.end() || !isFalse(*flag))
-            return decoded;
+            return std::move(decoded);
     }
-    throw ApiException(messageOf(decoded), *answer.status);
+    throw ApiException(messageOf(decoded), answer.status);
 }

@@ -53,6 +53,14 @@ struct MultipartFile {
     static MultipartFile fromPath(const QString &field, const QString &path);
 };
 
+// An answer that passed every check of the exchange (no failure, no redirect left to follow) and
+// whose body is still to be decoded.
+struct AnswerBody {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
 // Text fields of a multipart request, sent in this order.
 using MultipartFields = QList<QPair<QString, QString>>;
 
@@ -69,6 +77,14 @@ public:
     QCoro::Task<Json> deleteRequest(QString path);
     QCoro::Task<Json> multipartRequest(QString path, MultipartFields fields,
                                        QList<MultipartFile> files = {});
+
+    // A GET sent as `get` sends it, answered with the body not yet decoded, so that a large answer
+    // can be decoded by decodeAnswer off the UI thread.
+    QCoro::Task<AnswerBody> getBody(QString path, Json queryParams = Json());
+    // The body decoded by the envelope rules (charset, JSON depth, `status` false, error
+    // messages): the answer `get` gives, or the ApiException it throws. Touches nothing else, so
+    // any thread may call it.
+    static Json decodeAnswer(const AnswerBody &answer);
 
     // The API base, shared with the services that hand the client whole addresses.
     QString apiBase() const { return m_apiBase; }
@@ -98,14 +114,18 @@ private:
 
     QUrl _buildUri(const QString &path, const Json &queryParams) const;
     QCoro::Task<QList<QPair<QByteArray, QByteArray>>> _headers(QUrl url, bool withToken);
-    // The answer decoded by the envelope rules; throws ApiException, or RedirectRequested for a
-    // redirect that exchange follows.
-    Json _processResponse(const HttpAnswer &answer) const;
+    // Throws ApiException for an answer that is no server's answer (time-out, size, network), or
+    // RedirectRequested for a redirect that exchangeBody follows.
+    void _checkAnswer(const HttpAnswer &answer) const;
 
+    // The request as sent: address with its query, headers with the token, body.
+    QCoro::Task<HttpCall> _call(QByteArray verb, QString path, Json queryParams,
+                                std::optional<Json> body, bool withToken);
     QCoro::Task<Json> send(QByteArray verb, QString path, Json queryParams,
                            std::optional<Json> body, bool withToken);
     // Sends the request, following the redirects that stay on its origin.
     QCoro::Task<Json> exchange(HttpCall call);
+    QCoro::Task<AnswerBody> exchangeBody(HttpCall call);
     bool isApiOrigin(const QUrl &url) const;
     HttpTransport &transport();
 

@@ -5,7 +5,11 @@
 #include "services/api/api_client.h"
 
 #include <QDebug>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
 #include <QUrl>
+#include <qcoro/qcorofuture.h>
 #include <stdexcept>
 
 namespace {
@@ -76,13 +80,14 @@ bool statusTrue(const Json &answer) {
 } // namespace DeleteRules
 
 RestCollection::RestCollection(QString path, const QString &localIdPattern, int perPage,
-                               int maxPages)
+                               int maxPages, FirstPage firstPage)
     : m_path(std::move(path))
     , m_localId(localIdPattern.isEmpty()
                     ? QRegularExpression()
                     : QRegularExpression(QRegularExpression::anchoredPattern(localIdPattern)))
     , m_perPage(perPage)
-    , m_maxPages(maxPages) {}
+    , m_maxPages(maxPages)
+    , m_firstPage(firstPage) {}
 
 bool RestCollection::isLocalId(const QString &id) const {
     return !m_localId.pattern().isEmpty() && m_localId.match(id).hasMatch();
@@ -205,39 +210,109 @@ std::optional<bool> RestCollection::morePages(const Json &answer, int page) {
     return std::nullopt;
 }
 
-QCoro::Task<QList<Json>> RestCollection::list(Json query, PageSink onPage) const {
+namespace {
+
+// What decides whether another page is asked for.
+struct PageRules {
+    int page = 1;
+    int perPage = 0; // 0: no page size was asked, only paging fields tell of more pages
+    int maxPages = RestCollection::defaultMaxPages;
+};
+
+// One answer as read on a worker.
+struct PageRead {
+    std::shared_ptr<void> read; // the items made into what the caller keeps; none when repeated
+    QList<Json> items;          // kept while more pages follow, to tell a page that repeats
+    bool more = false;
+    bool capped = false; // more were said to follow, but maxPages were read
+};
+
+using PageReader = std::function<std::shared_ptr<void>(const QList<Json> &items)>;
+
+PageRead readPage(const AnswerBody &body, const PageRules &rules, const QList<Json> &previous,
+                  const PageReader &reader) {
+    const Json answer = ApiClient::decodeAnswer(body);
+    QList<Json> items = RestCollection::itemsOf(answer);
+    PageRead result;
+    // A server that ignores `page` answers the same page again: nothing more to read.
+    if (rules.page > 1 && items == previous)
+        return result;
+    const std::optional<bool> paging = RestCollection::morePages(answer, rules.page);
+    const bool full = rules.perPage > 0 && items.size() >= rules.perPage;
+    result.more = paging.value_or(full) && !items.isEmpty();
+    if (result.more && rules.page >= rules.maxPages) {
+        result.more = false;
+        result.capped = true;
+    }
+    result.read = reader(items);
+    if (result.more)
+        result.items = std::move(items);
+    return result;
+}
+
+// readPage on a worker of the global pool. Whatever the worker decoded and does not hand back
+// (the whole answer, the previous page) is freed there too.
+QCoro::Task<PageRead> readPageOffThread(AnswerBody body, PageRules rules, QList<Json> previous,
+                                        PageReader reader) {
+    auto promise = std::make_shared<QPromise<PageRead>>();
+    QFuture<PageRead> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, body = std::move(body), rules,
+                                          previous = std::move(previous),
+                                          reader = std::move(reader)]() mutable {
+        const AnswerBody answer = std::move(body);
+        const QList<Json> before = std::move(previous);
+        try {
+            promise->addResult(readPage(answer, rules, before, reader));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    co_return co_await future;
+}
+
+} // namespace
+
+QCoro::Task<> RestCollection::readPages(Json query, PageReader read, PageTaker take) const {
     if (!query.is_object())
         query = Json::object();
-    query["per_page"] = m_perPage;
-    QList<Json> all;
+    const bool perPage = m_firstPage == FirstPage::PerPage;
+    if (perPage)
+        query["per_page"] = m_perPage;
     QList<Json> previous;
     for (int page = 1;; ++page) {
         Json pageQuery = query;
         if (page > 1)
             pageQuery["page"] = page;
-        const Json answer = co_await ApiClient::instance().get(m_path, std::move(pageQuery));
-        QList<Json> items = itemsOf(answer);
-        // A server that ignores `page` answers the same page again: nothing more to read.
-        if (page > 1 && items == previous) {
-            if (onPage)
-                onPage(all, false);
-            break;
-        }
-        const std::optional<bool> paging = morePages(answer, page);
-        bool more = paging.value_or(items.size() >= m_perPage) && !items.isEmpty();
-        if (more && page >= m_maxPages) {
+        AnswerBody body = co_await ApiClient::instance().getBody(m_path, std::move(pageQuery));
+        const PageRules rules{page, perPage ? m_perPage : 0, m_maxPages};
+        PageReader reader = read;
+        PageRead result = co_await readPageOffThread(std::move(body), rules, std::move(previous),
+                                                     std::move(reader));
+        if (result.capped)
             qCDebug(lcApi).noquote()
                 << QStringLiteral("%1: stopped after %2 pages").arg(m_path).arg(m_maxPages);
-            more = false;
-        }
-        all += items;
-        if (onPage)
-            onPage(all, more);
-        if (!more)
+        take(std::move(result.read), result.more);
+        if (!result.more)
             break;
-        previous = std::move(items);
+        previous = std::move(result.items);
     }
-    co_return all;
+}
+
+QCoro::Task<QList<Json>> RestCollection::list(Json query, PageSink onPage) const {
+    auto all = std::make_shared<QList<Json>>();
+    PageReader reader = [](const QList<Json> &items) -> std::shared_ptr<void> {
+        return std::make_shared<QList<Json>>(items);
+    };
+    PageTaker taker = [all, onPage](std::shared_ptr<void> page, bool more) {
+        if (page)
+            *all += *static_cast<QList<Json> *>(page.get());
+        if (onPage)
+            onPage(*all, more);
+    };
+    co_await readPages(std::move(query), std::move(reader), std::move(taker));
+    co_return QList<Json>(std::move(*all));
 }
 
 QCoro::Task<std::optional<Json>> RestCollection::detail(QString id) const {

@@ -5,7 +5,8 @@
 // - models/field_table.h: a record's plain fields listed once (member, keys read in order, key
 //   written, keys merged from a sent form); it drives fromJson, toJson and merging.
 // - services/api/rest_collection.h (this file): the REST calls of one collection: the list with
-//   all its pages, one record's detail, add and update as JSON or multipart, delete with the
+//   all its pages (as JSON, or as records read off the UI thread: `records<T>`), one record's
+//   detail, add and update as JSON or multipart, delete with the
 //   call's confirmation rule. Ids travel as one percent-encoded path segment; ids no server
 //   record can have (empty, "." or "..", the collection's local ids) are never sent.
 // - providers/list_state.h: one list a holder keeps: loading flag, latest load wins, writes
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Files of a form: pairs of multipart field name and local path.
@@ -59,15 +61,28 @@ struct DeleteAnswer {
     QString message;        // the answer's `message`, when it had one
 };
 
+// How a collection's list asks for its first page.
+enum class FirstPage {
+    // With `per_page` beside the caller's query; more pages while the answer's paging says so or,
+    // without paging fields, while a page comes back full.
+    PerPage,
+    // With the caller's query alone (none at all for a plain list: GET of the collection), as a
+    // collection that never paged was asked; more pages only while the answer's paging fields say
+    // so.
+    AsIs,
+};
+
 class RestCollection {
 public:
     // `localIdPattern`: the whole-id pattern of ids this client makes for the collection's records
     // (e.g. "(VEH)-[0-9]+"); such ids are never sent.
     explicit RestCollection(QString path, const QString &localIdPattern = QString(),
-                            int perPage = 50, int maxPages = defaultMaxPages);
+                            int perPage = 50, int maxPages = defaultMaxPages,
+                            FirstPage firstPage = FirstPage::PerPage);
 
     const QString &path() const { return m_path; }
     int perPage() const { return m_perPage; }
+    FirstPage firstPage() const { return m_firstPage; }
 
     bool isLocalId(const QString &id) const;
     // Not empty, not "." or "..", not a local id.
@@ -80,9 +95,39 @@ public:
     using PageSink = std::function<void(const QList<Json> &soFar, bool more)>;
 
     // Every item of the list (objects only: a page holding anything else fails the load), asked
-    // with `per_page` and then `page` 2, 3, ... while the answer's paging says there are more, or,
-    // without paging fields, while a page comes back full. `maxPages` bounds a runaway server.
+    // as `firstPage` says and then with `page` 2, 3, ... while there are more (see FirstPage).
+    // `maxPages` bounds a runaway server. Each answer is decoded off the UI thread.
     QCoro::Task<QList<Json>> list(Json query = Json::object(), PageSink onPage = {}) const;
+
+    // Called with the records a list load has so far and whether more pages follow.
+    template <typename Record>
+    using RecordSink = std::function<void(const QList<Record> &soFar, bool more)>;
+
+    // The list as `list` asks and reads it, each page decoded and made into records
+    // (Record::fromJson, which must touch no shared state) on a worker thread; the sink and the
+    // caller get the records back on the calling thread. Failures are those of `list`.
+    template <typename Record>
+    QCoro::Task<QList<Record>> records(Json query = Json::object(),
+                                       RecordSink<Record> onPage = {}) const {
+        auto read = std::make_shared<QList<Record>>();
+        PageReader reader = [](const QList<Json> &items) -> std::shared_ptr<void> {
+            return std::make_shared<QList<Record>>(records<Record>(items));
+        };
+        PageTaker taker = [read, onPage](std::shared_ptr<void> page, bool more) {
+            if (page) {
+                QList<Record> &pageRecords = *static_cast<QList<Record> *>(page.get());
+                if (read->isEmpty())
+                    read->swap(pageRecords);
+                else
+                    read->append(std::move(pageRecords));
+            }
+            if (onPage)
+                onPage(*read, more);
+        };
+        co_await readPages(std::move(query), std::move(reader), std::move(taker));
+        co_return QList<Record>(std::move(*read));
+    }
+
     template <typename Record> static QList<Record> records(const QList<Json> &items) {
         QList<Record> result;
         result.reserve(items.size());
@@ -128,8 +173,17 @@ public:
     int maxPages() const { return m_maxPages; }
 
 private:
+    // Makes a page's items into what the caller keeps; runs on a worker thread.
+    using PageReader = std::function<std::shared_ptr<void>(const QList<Json> &items)>;
+    // Takes a page's read items (none for a page that repeated the one before) on the calling
+    // thread.
+    using PageTaker = std::function<void(std::shared_ptr<void> page, bool more)>;
+    // The page loop of `list` and `records`.
+    QCoro::Task<> readPages(Json query, PageReader read, PageTaker take) const;
+
     QString m_path;
     QRegularExpression m_localId;
     int m_perPage;
     int m_maxPages;
+    FirstPage m_firstPage;
 };

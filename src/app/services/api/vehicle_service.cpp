@@ -124,19 +124,14 @@ bool VehicleService::isServerId(const QString &id) {
 
 QCoro::Task<QList<VehicleModel>>
 VehicleService::getVehicles(std::function<void(const QList<VehicleModel> &, bool)> onPage) {
-    // Each page's items are read once, as they arrive.
-    auto read = std::make_shared<QList<VehicleModel>>();
-    RestCollection::PageSink sink = [read, onPage](const QList<Json> &soFar, bool more) {
-        for (qsizetype i = read->size(); i < soFar.size(); ++i)
-            read->append(VehicleModel::fromJson(soFar.at(i)));
-        if (onPage)
-            onPage(*read, more);
-    };
-    const QList<Json> items = co_await vehicles().list(Json::object(), sink);
+    // Each page is read into records off the UI thread, as it arrives.
+    RestCollection::RecordSink<VehicleModel> sink = std::move(onPage);
+    QList<VehicleModel> read =
+        co_await vehicles().records<VehicleModel>(Json::object(), std::move(sink));
     // Only the count: the answer holds owners' names, plates and chassis numbers.
     qCDebug(lcVehicles).noquote()
-        << QStringLiteral("VEHICLE API RESPONSE: %1 vehicles").arg(items.size());
-    co_return QList<VehicleModel>(*read);
+        << QStringLiteral("VEHICLE API RESPONSE: %1 vehicles").arg(read.size());
+    co_return read;
 }
 
 QCoro::Task<std::optional<VehicleDetailDataModel>> VehicleService::getVehicleDetail(QString id) {
