@@ -14,10 +14,6 @@
 
 namespace {
 
-QString plainAmount(double amount) {
-    return MoneyText::plain(amount);
-}
-
 // What a user sees of a table over one record type: the texts its inputs show for a record, and,
 // once other texts are typed, the record read back (and the body written) from them.
 struct Outcome {
@@ -68,7 +64,7 @@ Walk saleWalk() {
             {Row::section("Sale", "user"),
              Row::pair(
                  Input::text("bill", "Bill *").member(&VehicleSaleModel::billNumber),
-                 Input::text("price", "Price").amount(&VehicleSaleModel::price, plainAmount))},
+                 Input::text("price", "Price").amount(&VehicleSaleModel::price, MoneyText::plain))},
             sale, typed, [](const VehicleSaleModel &s) {
                 // What the rows do not bind stays as the record held it.
                 return QStringList{s.billNumber, QString::number(s.price), s.saleDate, s.status,
@@ -110,7 +106,7 @@ Walk complianceWalk() {
         tax.municipalRoadTax = 40.5;
         return walk<ComplianceModel>(
             {Row::pair(Input::text("rto", "RTO")
-                           .amount(&ComplianceModel::registrationTax, plainAmount)
+                           .amount(&ComplianceModel::registrationTax, MoneyText::plain)
                            .sentAsAmount("rto_tax"),
                        Input::text("mun", "Road").sentAsAmount("mun_tax"))},
             tax, typed, [](const ComplianceModel &c) {

@@ -47,10 +47,6 @@ QHBoxLayout *labelledRow(const QString &label, QWidget *control, QWidget *parent
     return row;
 }
 
-QString amountTextOf(double amount) {
-    return RtoFormScreen::amountText(amount);
-}
-
 // The vehicle, the branch and the amounts, in the order the form checks them; the amounts go out
 // in this order too. The left number-plate box is filled, the right one (which mirrors it) sent.
 QList<FormRow<ComplianceModel>> rtoRows() {
@@ -69,14 +65,14 @@ QList<FormRow<ComplianceModel>> rtoRows() {
                               .required("Required")),
         Row::placedByForm(Input::dropdown("branchChoice", QString()).required("Required")),
         Row::placedByForm(amount("plateChargeField", "Enter number plate charge")
-                              .amount(&C::numberPlateCharge, amountTextOf)),
+                              .amount(&C::numberPlateCharge, RtoFormScreen::amountText)),
         Row::placedByForm(amount("rtoTaxField", "Enter RTO Registration Tax")
-                              .amount(&C::registrationTax, amountTextOf)
+                              .amount(&C::registrationTax, RtoFormScreen::amountText)
                               .sentAsAmount("rto_tax")),
         Row::placedByForm(amount("plateChargeFieldRight", "Enter Number Plate Charge")
                               .sentAsAmount("num_plate_tax")),
         Row::placedByForm(amount("municipalTaxField", "Enter Municipal Road Tax")
-                              .amount(&C::municipalRoadTax, amountTextOf)
+                              .amount(&C::municipalRoadTax, RtoFormScreen::amountText)
                               .sentAsAmount("mun_tax")),
     };
 }

@@ -36,10 +36,6 @@ QList<DropdownItem> plainItems(std::initializer_list<const char *> texts) {
     return items;
 }
 
-QString plainAmount(double amount) {
-    return MoneyText::plain(amount);
-}
-
 // The sale's inputs in the order the form builds and checks them.
 QList<FormRow<VehicleSaleModel>> saleRows() {
     using Row = FormRow<VehicleSaleModel>;
@@ -48,7 +44,7 @@ QList<FormRow<VehicleSaleModel>> saleRows() {
     const auto amount = [](const char *name, const char *label, double V::*member) {
         return Input::text(QString::fromUtf8(name), QString::fromUtf8(label))
             .number(invalidAmountText)
-            .amount(member, plainAmount);
+            .amount(member, MoneyText::plain);
     };
     return {
         Row::section("Customer & Vehicle Details", "user"),
