@@ -6,6 +6,8 @@
 #include "models/report_model.h"
 #include "models/vehicle_sale_model.h"
 #include "support/test_registry.h"
+#include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 
 #include <QTest>
 
@@ -239,10 +241,19 @@ private slots:
         const VehicleSaleModel sale = VehicleSaleModel::fromJson(
             json(R"({"id":"8","sale_date":"2025-02-03","status":"Pending","vehicle_id":3,)"
                  R"("branch_id":1,"color_id":4,"chassisno":"CH"})"));
-        VehicleSaleModel::Edit edit;
-        edit.billNumber = QStringLiteral("B-1");
-        edit.price = 1500.75;
-        const VehicleSaleModel copy = sale.copyWith(edit);
+        // The sale form writes its inputs back into a copy of the held sale.
+        using Input = FormInput<VehicleSaleModel>;
+        RecordFormFrame frame(QStringLiteral("Sale"), QStringLiteral("SUBMIT"), false);
+        RecordFormRows<VehicleSaleModel> rows(
+            {FormRow<VehicleSaleModel>::pair(
+                Input::text("bill", "Bill").member(&VehicleSaleModel::billNumber),
+                Input::text("price", "Price").amount(&VehicleSaleModel::price, MoneyText::plain))},
+            true);
+        rows.placeOn(&frame, nullptr);
+        FormInputs::setText(rows.input(QStringLiteral("bill")), QStringLiteral("B-1"));
+        FormInputs::setText(rows.input(QStringLiteral("price")), QStringLiteral("1500.75"));
+        VehicleSaleModel copy = sale;
+        rows.readInto(copy);
         QCOMPARE(copy.billNumber, QStringLiteral("B-1"));
         QCOMPARE(copy.price, 1500.75);
         QCOMPARE(copy.id, sale.id);

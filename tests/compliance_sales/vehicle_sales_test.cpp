@@ -242,9 +242,8 @@ private slots:
         SalesProvider holder;
         loadThree(app, holder);
         const VehicleSaleModel old = holder.vehicleSales().at(1);
-        VehicleSaleModel::Edit edit;
-        edit.price = 1500.75;
-        const VehicleSaleModel changed = old.copyWith(edit);
+        VehicleSaleModel changed = old;
+        changed.price = 1500.75;
         app.server().on("PUT", kSales + QStringLiteral("/2"),
                         delayed(json(R"({"message":"Locked"})"), 100, 409));
         auto task = holder.updateVehicleSale(QStringLiteral("2"), changed);

@@ -144,25 +144,6 @@ Json VehicleSaleModel::toJson() const {
     return out;
 }
 
-VehicleSaleModel VehicleSaleModel::copyWith(const Edit &edit) const {
-    VehicleSaleModel copy = *this;
-    copy.billNumber = edit.billNumber;
-    copy.customerId = edit.customerId;
-    copy.customerMobile = edit.customerMobile;
-    copy.customerName = edit.customerName;
-    copy.freeCoupons = edit.freeCoupons;
-    copy.discount = edit.discount;
-    copy.downPayment = edit.downPayment;
-    copy.price = edit.price;
-    copy.remainingAmount = edit.remainingAmount;
-    copy.paymentType = edit.paymentType;
-    copy.salesperson = edit.salesperson;
-    copy.vehicleName = edit.vehicleName;
-    copy.vehicleRegNo = edit.vehicleRegNo;
-    copy.vehicleType = edit.vehicleType;
-    return copy;
-}
-
 VehicleSaleMetadataModel VehicleSaleMetadataModel::fromJson(const Json &data) {
     VehicleSaleMetadataModel m;
     m.nextBillNo = stringAt(data, {"bill_no", "next_bill_no"}).value_or(m.nextBillNo);

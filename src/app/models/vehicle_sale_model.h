@@ -40,25 +40,6 @@ public:
     // The flat form: `id` to `status` always, the optional ids only when set.
     Json toJson() const;
 
-    // The fields the sale form edits; everything else is kept.
-    struct Edit {
-        QString billNumber;
-        QString customerId;
-        QString customerMobile;
-        QString customerName;
-        qint64 freeCoupons = 3;
-        double discount = 0;
-        double downPayment = 0;
-        double price = 0;
-        double remainingAmount = 0;
-        QString paymentType;
-        QString salesperson;
-        QString vehicleName;
-        QString vehicleRegNo;
-        QString vehicleType;
-    };
-    VehicleSaleModel copyWith(const Edit &edit) const;
-
     // Price less discount less down payment, never below 0.
     static double balanceOf(double price, double discount, double downPayment);
 

@@ -11,6 +11,7 @@
 #include "ui/dropdown_item.h"
 #include "ui/navigator.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
@@ -21,7 +22,6 @@
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
 #include <exception>
 
 namespace {
@@ -47,31 +47,34 @@ QHBoxLayout *labelledRow(const QString &label, QWidget *control, QWidget *parent
     return row;
 }
 
-// "Required" for an empty box, a message for a text that is not an amount.
-FieldValidator amountValidator() {
-    return [](const QString &text) -> std::optional<QString> {
-        if (text.trimmed().isEmpty())
-            return QStringLiteral("Required");
-        if (!RtoFormScreen::amountOf(text))
-            return QStringLiteral("Enter a valid amount");
-        return std::nullopt;
+// The vehicle, the branch and the amounts, in the order the form checks them; the amounts go out
+// in this order too. The left number-plate box is filled, the right one (which mirrors it) sent.
+QList<FormRow<ComplianceModel>> rtoRows() {
+    using Row = FormRow<ComplianceModel>;
+    using Input = FormInput<ComplianceModel>;
+    using C = ComplianceModel;
+    const auto amount = [](const char *name, const char *hint) {
+        return Input::text(QString::fromLatin1(name), QString())
+            .withHint(QString::fromLatin1(hint))
+            .required("Required")
+            .number("Enter a valid amount");
     };
-}
-
-FieldValidator choiceValidator() {
-    return [](const QString &value) -> std::optional<QString> {
-        if (value.isEmpty())
-            return QStringLiteral("Required");
-        return std::nullopt;
+    return {
+        Row::placedByForm(Input::dropdown("vehicleChoice", QString())
+                              .withHint("-- Select Vehicle --")
+                              .required("Required")),
+        Row::placedByForm(Input::dropdown("branchChoice", QString()).required("Required")),
+        Row::placedByForm(amount("plateChargeField", "Enter number plate charge")
+                              .amount(&C::numberPlateCharge, RtoFormScreen::amountText)),
+        Row::placedByForm(amount("rtoTaxField", "Enter RTO Registration Tax")
+                              .amount(&C::registrationTax, RtoFormScreen::amountText)
+                              .sentAsAmount("rto_tax")),
+        Row::placedByForm(amount("plateChargeFieldRight", "Enter Number Plate Charge")
+                              .sentAsAmount("num_plate_tax")),
+        Row::placedByForm(amount("municipalTaxField", "Enter Municipal Road Tax")
+                              .amount(&C::municipalRoadTax, RtoFormScreen::amountText)
+                              .sentAsAmount("mun_tax")),
     };
-}
-
-AppTextField *amountField(const QString &name, const QString &hint, QWidget *parent) {
-    auto *field = new AppTextField(parent);
-    field->setObjectName(name);
-    field->setHint(hint);
-    field->setValidator(amountValidator());
-    return field;
 }
 
 // Ids of the metadata items as text; an item without one, and a repeated one, gives no choice.
@@ -100,7 +103,8 @@ bool hasChoice(const QList<DropdownItem> &choices, const QString &id) {
 
 RtoFormScreen::RtoFormScreen(std::optional<ComplianceModel> compliance, QWidget *parent)
     : QWidget(parent)
-    , m_compliance(std::move(compliance)) {
+    , m_compliance(std::move(compliance))
+    , m_rows(rtoRows(), m_compliance.has_value()) {
     setObjectName(QStringLiteral("rtoFormScreen"));
     m_form = new AppForm(this);
 
@@ -122,27 +126,21 @@ RtoFormScreen::RtoFormScreen(std::optional<ComplianceModel> compliance, QWidget 
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
 
-    m_vehicle = new AppDropdown(card);
-    m_vehicle->setObjectName(QStringLiteral("vehicleChoice"));
-    m_vehicle->setHint(QStringLiteral("-- Select Vehicle --"));
-    m_vehicle->setValidator(choiceValidator());
+    // Built in the order of the page; checked in the table's order.
+    const auto build = [this, card](const char *name) {
+        return m_rows.build(QString::fromLatin1(name), card);
+    };
+    m_vehicle = qobject_cast<AppDropdown *>(build("vehicleChoice"));
     connect(m_vehicle, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
         m_selectedVehicleId = value.value_or(QString());
     });
-    m_plateCharge = amountField(QStringLiteral("plateChargeField"),
-                                QStringLiteral("Enter number plate charge"), card);
-    m_branch = new AppDropdown(card);
-    m_branch->setObjectName(QStringLiteral("branchChoice"));
-    m_branch->setValidator(choiceValidator());
+    m_plateCharge = qobject_cast<AppTextField *>(build("plateChargeField"));
+    m_branch = qobject_cast<AppDropdown *>(build("branchChoice"));
     connect(m_branch, &AppDropdown::valueChanged, this,
             [this](std::optional<QString> value) { m_selectedBranchId = value; });
-
-    m_rtoTax = amountField(QStringLiteral("rtoTaxField"),
-                           QStringLiteral("Enter RTO Registration Tax"), card);
-    m_plateChargeRight = amountField(QStringLiteral("plateChargeFieldRight"),
-                                     QStringLiteral("Enter Number Plate Charge"), card);
-    m_municipalTax = amountField(QStringLiteral("municipalTaxField"),
-                                 QStringLiteral("Enter Municipal Road Tax"), card);
+    m_rtoTax = qobject_cast<AppTextField *>(build("rtoTaxField"));
+    m_plateChargeRight = qobject_cast<AppTextField *>(build("plateChargeFieldRight"));
+    m_municipalTax = qobject_cast<AppTextField *>(build("municipalTaxField"));
     // One number-plate charge, typed in either of its two boxes.
     connect(m_plateCharge, &AppTextField::textChanged, this,
             [this] { mirrorPlateCharge(m_plateCharge, m_plateChargeRight); });
@@ -182,9 +180,7 @@ RtoFormScreen::RtoFormScreen(std::optional<ComplianceModel> compliance, QWidget 
     right->addLayout(labelledRow(QStringLiteral("Municipal Road Tax *"), m_municipalTax, card));
     right->addStretch(1);
 
-    for (Validatable *field : QList<Validatable *>{m_vehicle, m_branch, m_plateCharge, m_rtoTax,
-                                                   m_plateChargeRight, m_municipalTax})
-        m_form->addField(field);
+    m_rows.joinAll(m_form);
 
     page.column->addWidget(card);
     page.column->addStretch(1);
@@ -193,9 +189,7 @@ RtoFormScreen::RtoFormScreen(std::optional<ComplianceModel> compliance, QWidget 
         m_selectedVehicleId = m_compliance->vehicleId.value_or(QString());
         if (m_compliance->branchId)
             m_selectedBranchId = QString::number(*m_compliance->branchId);
-        m_rtoTax->setText(amountText(m_compliance->registrationTax));
-        m_plateCharge->setText(amountText(m_compliance->numberPlateCharge));
-        m_municipalTax->setText(amountText(m_compliance->municipalRoadTax));
+        m_rows.fill(*m_compliance);
     }
 
     AppScaffold::Fields frame;
@@ -208,14 +202,6 @@ RtoFormScreen::RtoFormScreen(std::optional<ComplianceModel> compliance, QWidget 
 }
 
 RtoFormScreen::~RtoFormScreen() = default;
-
-std::optional<double> RtoFormScreen::amountOf(const QString &text) {
-    bool ok = false;
-    const double amount = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(amount))
-        return std::nullopt;
-    return amount;
-}
 
 QString RtoFormScreen::amountText(double amount) {
     return JsonReader::text(Json(amount));
@@ -339,9 +325,7 @@ QCoro::Task<> RtoFormScreen::save() {
     // The validators have checked every amount.
     Json body = Json::object();
     body["v_id"] = vehicleOk ? vehicleId : 0;
-    body["rto_tax"] = amountOf(m_rtoTax->text()).value_or(0.0);
-    body["num_plate_tax"] = amountOf(m_plateCharge->text()).value_or(0.0);
-    body["mun_tax"] = amountOf(m_municipalTax->text()).value_or(0.0);
+    m_rows.writeInto(body);
     body["branch"] = branchOk ? branchId : 0;
 
     QPointer<RtoFormScreen> self(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/report_model.h"
+#include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -36,8 +37,6 @@ public:
 
     bool isEditing() const { return m_compliance.has_value(); }
 
-    // The amount a box's text stands for: a finite number, blanks around it allowed.
-    static std::optional<double> amountOf(const QString &text);
     // What an amount box shows for a held amount: at least one decimal (1500 gives "1500.0").
     static QString amountText(double amount);
 
@@ -55,6 +54,7 @@ private:
     QCoro::Task<> save();
 
     std::optional<ComplianceModel> m_compliance;
+    RecordFormRows<ComplianceModel> m_rows;
     QString m_selectedVehicleId;
     std::optional<QString> m_selectedBranchId;
     QPointer<ComplianceProvider> m_holder;

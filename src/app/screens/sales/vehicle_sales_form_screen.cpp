@@ -7,12 +7,12 @@
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
-#include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/app_header.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_ui.h"
 
 #include <QDate>
@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 namespace {
@@ -37,6 +36,55 @@ QList<DropdownItem> plainItems(std::initializer_list<const char *> texts) {
     return items;
 }
 
+// The sale's inputs in the order the form builds and checks them.
+QList<FormRow<VehicleSaleModel>> saleRows() {
+    using Row = FormRow<VehicleSaleModel>;
+    using Input = FormInput<VehicleSaleModel>;
+    using V = VehicleSaleModel;
+    const auto amount = [](const char *name, const char *label, double V::*member) {
+        return Input::text(QString::fromUtf8(name), QString::fromUtf8(label))
+            .number(invalidAmountText)
+            .amount(member, MoneyText::plain);
+    };
+    return {
+        Row::section("Customer & Vehicle Details", "user"),
+        Row::pair(Input::dropdown("saleCustomer", "Customer *")
+                      .withHint("Select Customer")
+                      .required("Please select customer"),
+                  Input::text("saleBillNumber", "Bill Number *")
+                      .withIcon("receipt")
+                      .required("Please enter bill number")
+                      .member(&V::billNumber)),
+        Row::wide(Input::text("saleVehicleName", "Vehicle Name & Model *")
+                      .withIcon("car")
+                      .required("Please enter vehicle name")
+                      .member(&V::vehicleName)),
+        Row::pair(
+            Input::dropdown("saleVehicleType", "Vehicle Type")
+                .withItems(plainItems({"Hatchback", "Sedan", "SUV", "Cruiser Bike", "Scooter"})),
+            Input::text("saleRegNumber", "Reg Number *")
+                .required("Enter reg number")
+                .member(&V::vehicleRegNo)),
+        Row::section("Pricing & Payment Terms", "wallet"),
+        Row::pair(amount("salePrice", "Total Price (₹) *", &V::price).required("Enter price"),
+                  amount("saleDiscount", "Discount (₹)", &V::discount)),
+        Row::pair(amount("saleDownPayment", "Down Payment (₹) *", &V::downPayment)
+                      .required("Enter down payment"),
+                  Input::dropdown("salePaymentMode", "Payment Mode")
+                      .withItems({{"Cash", "Cash"},
+                                  {"UPI", "UPI"},
+                                  {"Cheque", "Cheque"},
+                                  {"Bank Loan / HDFC", "Bank Loan"}})),
+        Row::pair(Input::dropdown("saleCoupons", "Free Service Coupons")
+                      .withItems({{"0", "No Free Coupons"},
+                                  {"1", "1 Free Service Coupon"},
+                                  {"2", "2 Free Service Coupons"},
+                                  {"3", "3 Free Service Coupons"},
+                                  {"5", "5 Free Service Coupons"}}),
+                  Input::text("saleSalesperson", "Sales Executive").member(&V::salesperson)),
+    };
+}
+
 QString customerText(const QString &name, const QString &mobile) {
     return name + QStringLiteral(" (") + mobile + QLatin1Char(')');
 }
@@ -47,18 +95,11 @@ QString VehicleSalesFormScreen::newBillNumber(qint64 epochMs, int year) {
     return QStringLiteral("VSL-%1-%2").arg(year).arg(epochMs % 10000);
 }
 
-std::optional<double> VehicleSalesFormScreen::amountOf(const QString &text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 VehicleSalesFormScreen::VehicleSalesFormScreen(std::optional<VehicleSaleModel> sale,
                                                QWidget *parent)
     : QWidget(parent)
-    , m_sale(std::move(sale)) {
+    , m_sale(std::move(sale))
+    , m_rows(saleRows(), m_sale.has_value()) {
     setObjectName(QStringLiteral("vehicleSalesFormScreen"));
     setProperty("routeName", QStringLiteral("/sales-add"));
     m_form = new AppForm(this);
@@ -82,84 +123,25 @@ VehicleSalesFormScreen::VehicleSalesFormScreen(std::optional<VehicleSaleModel> s
     layout->addWidget(m_frame, 1);
 
     // Built in the order the form checks them.
-    m_frame->addSection(QStringLiteral("Customer & Vehicle Details"), QStringLiteral("user"));
-    m_customer = dropdown(QStringLiteral("saleCustomer"), QStringLiteral("Customer *"));
-    m_customer->setHint(QStringLiteral("Select Customer"));
-    m_customer->setValidator([](const QString &id) -> std::optional<QString> {
-        if (id.isEmpty())
-            return QStringLiteral("Please select customer");
-        return std::nullopt;
-    });
-    m_form->addField(m_customer);
+    m_rows.placeOn(m_frame, m_form);
+    m_customer = m_rows.inputAs<AppDropdown>(QStringLiteral("saleCustomer"));
     connect(m_customer, &AppDropdown::valueChanged, this,
             [this](std::optional<QString> id) { m_customerId = id.value_or(QString()); });
-    m_billNumber = textField(QStringLiteral("saleBillNumber"), QStringLiteral("Bill Number *"),
-                             QStringLiteral("receipt"));
-    m_billNumber->setValidator([](const QString &text) -> std::optional<QString> {
-        if (text.trimmed().isEmpty())
-            return QStringLiteral("Please enter bill number");
-        return std::nullopt;
-    });
-    m_frame->addInputs(m_customer, m_billNumber);
-
-    m_vehicleName = textField(QStringLiteral("saleVehicleName"),
-                              QStringLiteral("Vehicle Name & Model *"), QStringLiteral("car"));
-    m_vehicleName->setValidator([](const QString &text) -> std::optional<QString> {
-        if (text.trimmed().isEmpty())
-            return QStringLiteral("Please enter vehicle name");
-        return std::nullopt;
-    });
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(m_vehicleName);
-    m_frame->addLayout(nameRow);
-
-    m_vehicleType = dropdown(QStringLiteral("saleVehicleType"), QStringLiteral("Vehicle Type"));
-    m_vehicleType->setItems(plainItems({"Hatchback", "Sedan", "SUV", "Cruiser Bike", "Scooter"}));
+    m_vehicleType = m_rows.inputAs<AppDropdown>(QStringLiteral("saleVehicleType"));
     connect(m_vehicleType, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
         if (value)
             m_vehicleTypeValue = *value;
     });
-    m_regNumber =
-        textField(QStringLiteral("saleRegNumber"), QStringLiteral("Reg Number *"), QString());
-    m_regNumber->setValidator([](const QString &text) -> std::optional<QString> {
-        if (text.trimmed().isEmpty())
-            return QStringLiteral("Enter reg number");
-        return std::nullopt;
-    });
-    m_frame->addInputs(m_vehicleType, m_regNumber);
-
-    m_frame->addSection(QStringLiteral("Pricing & Payment Terms"), QStringLiteral("wallet"));
-    m_price = amountField(QStringLiteral("salePrice"), QStringLiteral("Total Price (₹) *"),
-                          QStringLiteral("Enter price"));
-    m_discount =
-        amountField(QStringLiteral("saleDiscount"), QStringLiteral("Discount (₹)"), QString());
-    m_frame->addInputs(m_price, m_discount);
-    m_downPayment =
-        amountField(QStringLiteral("saleDownPayment"), QStringLiteral("Down Payment (₹) *"),
-                    QStringLiteral("Enter down payment"));
-    m_paymentMode = dropdown(QStringLiteral("salePaymentMode"), QStringLiteral("Payment Mode"));
-    m_paymentMode->setItems({{QStringLiteral("Cash"), QStringLiteral("Cash")},
-                             {QStringLiteral("UPI"), QStringLiteral("UPI")},
-                             {QStringLiteral("Cheque"), QStringLiteral("Cheque")},
-                             {QStringLiteral("Bank Loan / HDFC"), QStringLiteral("Bank Loan")}});
+    m_paymentMode = m_rows.inputAs<AppDropdown>(QStringLiteral("salePaymentMode"));
     connect(m_paymentMode, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
         if (value)
             m_paymentValue = *value;
     });
-    m_frame->addInputs(m_downPayment, m_paymentMode);
-    m_coupons = dropdown(QStringLiteral("saleCoupons"), QStringLiteral("Free Service Coupons"));
-    m_coupons->setItems({{QStringLiteral("0"), QStringLiteral("No Free Coupons")},
-                         {QStringLiteral("1"), QStringLiteral("1 Free Service Coupon")},
-                         {QStringLiteral("2"), QStringLiteral("2 Free Service Coupons")},
-                         {QStringLiteral("3"), QStringLiteral("3 Free Service Coupons")},
-                         {QStringLiteral("5"), QStringLiteral("5 Free Service Coupons")}});
+    m_coupons = m_rows.inputAs<AppDropdown>(QStringLiteral("saleCoupons"));
     connect(m_coupons, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
         if (value)
             m_couponCount = value->toLongLong();
     });
-    m_salesperson =
-        textField(QStringLiteral("saleSalesperson"), QStringLiteral("Sales Executive"), QString());
-    m_frame->addInputs(m_coupons, m_salesperson);
 
     m_frame->addButtons();
     AppTheme::setButtonStyle(m_frame->cancelButton(), AppTheme::ButtonStyle::Outlined);
@@ -169,22 +151,19 @@ VehicleSalesFormScreen::VehicleSalesFormScreen(std::optional<VehicleSaleModel> s
 
     // Starting values: the edited sale's (amounts exactly as held), else a new sale's.
     if (m_sale) {
-        m_billNumber->setText(m_sale->billNumber);
-        m_vehicleName->setText(m_sale->vehicleName);
-        m_regNumber->setText(m_sale->vehicleRegNo);
-        m_price->setText(MoneyText::plain(m_sale->price));
-        m_discount->setText(MoneyText::plain(m_sale->discount));
-        m_downPayment->setText(MoneyText::plain(m_sale->downPayment));
-        m_salesperson->setText(m_sale->salesperson);
+        m_rows.fill(*m_sale);
         m_customerId = m_sale->customerId;
         m_vehicleTypeValue = m_sale->vehicleType;
         m_paymentValue = m_sale->paymentType;
         m_couponCount = m_sale->freeCoupons;
     } else {
-        m_billNumber->setText(
-            newBillNumber(QDateTime::currentMSecsSinceEpoch(), QDate::currentDate().year()));
-        m_discount->setText(QStringLiteral("0"));
-        m_salesperson->setText(QStringLiteral("Sales Executive"));
+        const auto show = [this](const char *name, const QString &text) {
+            FormInputs::setText(m_rows.input(QString::fromLatin1(name)), text);
+        };
+        show("saleBillNumber",
+             newBillNumber(QDateTime::currentMSecsSinceEpoch(), QDate::currentDate().year()));
+        show("saleDiscount", QStringLiteral("0"));
+        show("saleSalesperson", QStringLiteral("Sales Executive"));
         m_vehicleTypeValue = QStringLiteral("Hatchback");
         m_paymentValue = QStringLiteral("Cash");
         m_couponCount = 3;
@@ -198,38 +177,6 @@ VehicleSalesFormScreen::VehicleSalesFormScreen(std::optional<VehicleSaleModel> s
 }
 
 VehicleSalesFormScreen::~VehicleSalesFormScreen() = default;
-
-AppTextField *VehicleSalesFormScreen::textField(const QString &name, const QString &label,
-                                                const QString &icon) {
-    auto *field = new AppTextField(label, m_frame->card());
-    field->setObjectName(name);
-    if (!icon.isEmpty())
-        field->setPrefixIcon(AppIcon::icon(icon, AppTheme::fieldIcon, 18));
-    m_form->addField(field);
-    return field;
-}
-
-AppTextField *VehicleSalesFormScreen::amountField(const QString &name, const QString &label,
-                                                  const QString &requiredText) {
-    AppTextField *field = textField(name, label, QString());
-    field->setValidator([requiredText](const QString &text) -> std::optional<QString> {
-        if (text.trimmed().isEmpty()) {
-            if (requiredText.isEmpty())
-                return std::nullopt; // an optional amount left empty is 0
-            return requiredText;
-        }
-        if (!amountOf(text))
-            return invalidAmountText;
-        return std::nullopt;
-    });
-    return field;
-}
-
-AppDropdown *VehicleSalesFormScreen::dropdown(const QString &name, const QString &label) {
-    auto *field = new AppDropdown(label, m_frame->card());
-    field->setObjectName(name);
-    return field;
-}
 
 UserProvider *VehicleSalesFormScreen::users() const {
     auto *self = const_cast<VehicleSalesFormScreen *>(this);
@@ -297,19 +244,19 @@ void VehicleSalesFormScreen::afterFirstFrame() {
     people->fetchCustomers();
 }
 
-void VehicleSalesFormScreen::buyerOf(const QString &id, VehicleSaleModel::Edit &edit) const {
-    edit.customerId = id;
-    edit.customerName = QStringLiteral("Customer");
-    edit.customerMobile.clear();
+void VehicleSalesFormScreen::buyerOf(const QString &id, VehicleSaleModel &sale) const {
+    sale.customerId = id;
+    sale.customerName = QStringLiteral("Customer");
+    sale.customerMobile.clear();
     if (const UserProvider *people = m_users)
         if (const CustomerModel *customer = people->customerById(id)) {
-            edit.customerName = customer->fullName();
-            edit.customerMobile = customer->mobile;
+            sale.customerName = customer->fullName();
+            sale.customerMobile = customer->mobile;
             return;
         }
     if (m_sale && id == m_sale->customerId) {
-        edit.customerName = m_sale->customerName;
-        edit.customerMobile = m_sale->customerMobile;
+        sale.customerName = m_sale->customerName;
+        sale.customerMobile = m_sale->customerMobile;
     }
 }
 
@@ -321,20 +268,15 @@ QCoro::Task<> VehicleSalesFormScreen::save() {
         if (!m_form->validate())
             co_return;
 
-        VehicleSaleModel::Edit edit;
-        buyerOf(m_customerId, edit);
-        edit.billNumber = m_billNumber->text().trimmed();
-        edit.vehicleName = m_vehicleName->text().trimmed();
-        edit.vehicleRegNo = m_regNumber->text().trimmed();
-        edit.salesperson = m_salesperson->text().trimmed();
-        edit.vehicleType = m_vehicleTypeValue;
-        edit.paymentType = m_paymentValue;
-        edit.freeCoupons = m_couponCount;
-        edit.price = amountOf(m_price->text()).value_or(0);
-        edit.discount = amountOf(m_discount->text()).value_or(0);
-        edit.downPayment = amountOf(m_downPayment->text()).value_or(0);
-        edit.remainingAmount =
-            VehicleSaleModel::balanceOf(edit.price, edit.discount, edit.downPayment);
+        // The edited sale (or a new one) with what the form edits; everything else is kept.
+        VehicleSaleModel sale = m_sale.value_or(VehicleSaleModel());
+        buyerOf(m_customerId, sale);
+        m_rows.readInto(sale);
+        sale.vehicleType = m_vehicleTypeValue;
+        sale.paymentType = m_paymentValue;
+        sale.freeCoupons = m_couponCount;
+        sale.remainingAmount =
+            VehicleSaleModel::balanceOf(sale.price, sale.discount, sale.downPayment);
 
         QPointer<VehicleSalesFormScreen> self(this);
         QPointer<SalesProvider> holder = sales();
@@ -345,9 +287,8 @@ QCoro::Task<> VehicleSalesFormScreen::save() {
         const bool editing = isEditing();
         WriteOutcome result;
         if (editing) {
-            result = co_await holder->updateVehicleSale(m_sale->id, m_sale->copyWith(edit));
+            result = co_await holder->updateVehicleSale(m_sale->id, std::move(sale));
         } else {
-            VehicleSaleModel sale = VehicleSaleModel().copyWith(edit);
             sale.id = holder->newVehicleSaleId();
             sale.saleDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
             sale.status = QStringLiteral("Completed");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/vehicle_sale_model.h"
+#include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -10,7 +11,6 @@
 
 class AppDropdown;
 class AppForm;
-class AppTextField;
 class RecordFormFrame;
 class SalesProvider;
 class UserProvider;
@@ -36,8 +36,6 @@ public:
     bool isEditing() const { return m_sale.has_value(); }
     // "VSL-", the year, "-" and the epoch milliseconds modulo 10000 (no leading zeros).
     static QString newBillNumber(qint64 epochMs, int year);
-    // The amount a text holds (blanks around it allowed), none when it is not a finite number.
-    static std::optional<double> amountOf(const QString &text);
 
     // Validates, then adds or updates through the sales holder.
     QCoro::Task<> save();
@@ -46,32 +44,22 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    AppTextField *textField(const QString &name, const QString &label, const QString &icon);
-    AppTextField *amountField(const QString &name, const QString &label,
-                              const QString &requiredText);
-    AppDropdown *dropdown(const QString &name, const QString &label);
     UserProvider *users() const;
     SalesProvider *sales() const;
     void refreshCustomers();
     void afterFirstFrame();
     // The buyer saved with the sale: the chosen customer, the edited sale's own buyer, or the
     // chosen id alone.
-    void buyerOf(const QString &id, VehicleSaleModel::Edit &edit) const;
+    void buyerOf(const QString &id, VehicleSaleModel &sale) const;
 
     std::optional<VehicleSaleModel> m_sale;
     AppForm *m_form = nullptr;
     RecordFormFrame *m_frame = nullptr;
+    RecordFormRows<VehicleSaleModel> m_rows;
     AppDropdown *m_customer = nullptr;
-    AppTextField *m_billNumber = nullptr;
-    AppTextField *m_vehicleName = nullptr;
     AppDropdown *m_vehicleType = nullptr;
-    AppTextField *m_regNumber = nullptr;
-    AppTextField *m_price = nullptr;
-    AppTextField *m_discount = nullptr;
-    AppTextField *m_downPayment = nullptr;
     AppDropdown *m_paymentMode = nullptr;
     AppDropdown *m_coupons = nullptr;
-    AppTextField *m_salesperson = nullptr;
 
     // The selections; a value no item carries is kept as it is unless the user picks an item.
     QString m_customerId;

@@ -357,22 +357,21 @@ PersonFormKind CustomerFormScreen::formKind() {
     k.editTitle = "Edit Customer";
     using F = PersonField;
     using Row = PersonFormRow;
-    using Input = PersonFieldInfo;
     k.rows = PersonFormParts::nameRows();
     k.rows += {
-        Row::pair(Input::of(F::Gender, "Gender"), Input::of(F::Mobile, "Mobile No *")
-                                                      .ifEmpty("Enter Mobile No")
-                                                      .ifNotTen("Must be exactly 10 digits")),
-        Row::pair(Input::of(F::Email, "Email *").ifEmpty("Enter Email"),
-                  Input::of(F::Password, "Password *").ifEmptyWhenAdding("Enter Password")),
-        Row::pair(Input::of(F::ConfirmPassword, "Confirm Password *")
-                      .ifEmptyWhenAdding("Enter Confirm Password"),
-                  Input::of(F::Dob, "Date of Birth").withHint("MM/DD/YYYY")),
-        Row::pair(Input::of(F::DisplayName, "Display Name"),
-                  Input::of(F::CompanyName, "Company Name")),
-        Row::pair(Input::of(F::Landline, "Landline No"), Input::of(F::TaxId, "Tax Id")),
-        Row::pair(Input::of(F::Image, "Image"),
-                  Input::of(F::Branch, "Branch *").ifEmpty("Select Branch")),
+        Row::pair(personInput(F::Gender, "Gender"), personInput(F::Mobile, "Mobile No *")
+                                                        .required("Enter Mobile No")
+                                                        .exactly(10, "Must be exactly 10 digits")),
+        Row::pair(personInput(F::Email, "Email *").required("Enter Email"),
+                  personInput(F::Password, "Password *").requiredWhenAdding("Enter Password")),
+        Row::pair(personInput(F::ConfirmPassword, "Confirm Password *")
+                      .requiredWhenAdding("Enter Confirm Password"),
+                  personInput(F::Dob, "Date of Birth").withHint("MM/DD/YYYY")),
+        Row::pair(personInput(F::DisplayName, "Display Name"),
+                  personInput(F::CompanyName, "Company Name")),
+        Row::pair(personInput(F::Landline, "Landline No"), personInput(F::TaxId, "Tax Id")),
+        Row::pair(personInput(F::Image, "Image"),
+                  personInput(F::Branch, "Branch *").required("Select Branch")),
     };
     k.rows += PersonFormParts::addressRows();
     k.sent = PersonFormParts::sentNameKeys();

@@ -83,26 +83,26 @@ PersonFormKind EmployeeFormScreen::formKind() {
     k.editTitle = "Edit Employee";
     using F = PersonField;
     using Row = PersonFormRow;
-    using Input = PersonFieldInfo;
     k.rows = PersonFormParts::nameRows();
     k.rows += {
-        Row::pair(Input::of(F::Gender, "Gender"),
-                  Input::of(F::Email, "Email *").ifEmpty("Enter Email")),
-        Row::pair(Input::of(F::Password, "Password *").ifEmptyWhenAdding("Enter Password"),
-                  Input::of(F::ConfirmPassword, "Confirm Password *")
-                      .ifEmptyWhenAdding("Enter Confirm Password")),
-        Row::pair(Input::of(F::Mobile, "Mobile No. *")
-                      .ifEmpty("Enter Mobile No")
-                      .ifNotTen("Must be exactly 10 digits"),
-                  Input::of(F::Branch, "Branch *").ifEmpty("Select Branch")),
-        Row::pair(
-            Input::of(F::JoinDate, "Join Date *").withHint("yyyy/mm/dd").ifEmpty("Enter Join Date"),
-            Input::of(F::Designation, "Designation *").ifEmpty("Enter Designation")),
-        Row::pair(Input::of(F::LeftDate, "Left Date").withHint("yyyy/mm/dd"),
-                  Input::of(F::Dob, "Date of Birth").withHint("yyyy/mm/dd")),
-        Row::pair(Input::of(F::DisplayName, "Display Name"),
-                  Input::of(F::Landline, "Landline No.")),
-        Row::pair(Input::of(F::Image, "Image")),
+        Row::pair(personInput(F::Gender, "Gender"),
+                  personInput(F::Email, "Email *").required("Enter Email")),
+        Row::pair(personInput(F::Password, "Password *").requiredWhenAdding("Enter Password"),
+                  personInput(F::ConfirmPassword, "Confirm Password *")
+                      .requiredWhenAdding("Enter Confirm Password")),
+        Row::pair(personInput(F::Mobile, "Mobile No. *")
+                      .required("Enter Mobile No")
+                      .exactly(10, "Must be exactly 10 digits"),
+                  personInput(F::Branch, "Branch *").required("Select Branch")),
+        Row::pair(personInput(F::JoinDate, "Join Date *")
+                      .withHint("yyyy/mm/dd")
+                      .required("Enter Join Date"),
+                  personInput(F::Designation, "Designation *").required("Enter Designation")),
+        Row::pair(personInput(F::LeftDate, "Left Date").withHint("yyyy/mm/dd"),
+                  personInput(F::Dob, "Date of Birth").withHint("yyyy/mm/dd")),
+        Row::pair(personInput(F::DisplayName, "Display Name"),
+                  personInput(F::Landline, "Landline No.")),
+        Row::pair(personInput(F::Image, "Image")),
     };
     k.rows += PersonFormParts::addressRows();
     k.sent = PersonFormParts::staffSentKeys(Sent::DashedText,

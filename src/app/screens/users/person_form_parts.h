@@ -13,9 +13,8 @@ inline QList<PersonFormRow> nameRows() {
     using F = PersonField;
     return {
         PersonFormRow::section("PERSONAL INFORMATION", "user"),
-        PersonFormRow::pair(
-            PersonFieldInfo::of(F::FirstName, "First Name *").ifEmpty("Enter First Name"),
-            PersonFieldInfo::of(F::LastName, "Last Name *").ifEmpty("Enter Last Name")),
+        PersonFormRow::pair(personInput(F::FirstName, "First Name *").required("Enter First Name"),
+                            personInput(F::LastName, "Last Name *").required("Enter Last Name")),
     };
 }
 
@@ -25,27 +24,26 @@ inline QList<PersonFormRow> nameRows() {
 // the landline beside the picture.
 inline QList<PersonFormRow> staffAccountRows(bool tenDigitMobile, const QString &dobHint) {
     using F = PersonField;
-    PersonFieldInfo mobile =
-        PersonFieldInfo::of(F::Mobile, "Mobile No. *").ifEmpty("Enter Mobile No.");
+    PersonInput mobile = personInput(F::Mobile, "Mobile No. *").required("Enter Mobile No.");
     if (tenDigitMobile)
-        mobile = mobile.ifNotTen("Must be exactly 10 digits");
+        mobile = mobile.exactly(10, "Must be exactly 10 digits");
     return {
-        PersonFormRow::pair(PersonFieldInfo::of(F::Gender, "Gender"),
-                            PersonFieldInfo::of(F::Email, "Email *")
-                                .ifEmpty("Enter Email")
-                                .ifNoAt("Enter valid email")),
-        PersonFormRow::pair(PersonFieldInfo::of(F::Password, "Password *")
+        PersonFormRow::pair(personInput(F::Gender, "Gender"),
+                            personInput(F::Email, "Email *")
+                                .required("Enter Email")
+                                .holding(QLatin1Char('@'), "Enter valid email")),
+        PersonFormRow::pair(personInput(F::Password, "Password *")
                                 .whenEditing("Password")
-                                .ifEmptyWhenAdding("Enter Password"),
-                            PersonFieldInfo::of(F::ConfirmPassword, "Confirm Password *")
+                                .requiredWhenAdding("Enter Password"),
+                            personInput(F::ConfirmPassword, "Confirm Password *")
                                 .whenEditing("Confirm Password")
-                                .ifEmptyWhenAdding("Confirm Password")),
+                                .requiredWhenAdding("Confirm Password")),
         PersonFormRow::pair(std::move(mobile),
-                            PersonFieldInfo::of(F::Branch, "Branch *").ifEmpty("Select Branch")),
-        PersonFormRow::pair(PersonFieldInfo::of(F::Dob, "Date of Birth").withHint(dobHint),
-                            PersonFieldInfo::of(F::DisplayName, "Display Name")),
-        PersonFormRow::pair(PersonFieldInfo::of(F::Landline, "Landline No."),
-                            PersonFieldInfo::of(F::Image, "Image")),
+                            personInput(F::Branch, "Branch *").required("Select Branch")),
+        PersonFormRow::pair(personInput(F::Dob, "Date of Birth").withHint(dobHint),
+                            personInput(F::DisplayName, "Display Name")),
+        PersonFormRow::pair(personInput(F::Landline, "Landline No."),
+                            personInput(F::Image, "Image")),
     };
 }
 
@@ -54,10 +52,10 @@ inline QList<PersonFormRow> addressRows() {
     using F = PersonField;
     return {
         PersonFormRow::section("ADDRESS", "map-pin"),
-        PersonFormRow::pair(PersonFieldInfo::of(F::Country, "Country *").ifEmpty("Select Country"),
-                            PersonFieldInfo::of(F::State, "State")),
-        PersonFormRow::pair(PersonFieldInfo::of(F::City, "Town/City"),
-                            PersonFieldInfo::of(F::Address, "Address *").ifEmpty("Enter Address")),
+        PersonFormRow::pair(personInput(F::Country, "Country *").required("Select Country"),
+                            personInput(F::State, "State")),
+        PersonFormRow::pair(personInput(F::City, "Town/City"),
+                            personInput(F::Address, "Address *").required("Enter Address")),
     };
 }
 

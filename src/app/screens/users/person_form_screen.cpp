@@ -19,6 +19,7 @@
 #include "ui/searchable_dropdown.h"
 #include "widgets/custom_fields_form.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -126,6 +127,54 @@ Json jsonId(const std::optional<qint64> &id) {
 
 } // namespace
 
+PersonInput personInput(PersonField field, QString label) {
+    using Kind = FormInputInfo::Kind;
+    using Keys = FormInputInfo::Keys;
+    PersonInput input = PersonInput::text(fieldName(field), std::move(label))
+                            .shownAs([field](const PersonFormValues &values) {
+                                return values.placeholders.value(field, values.texts.value(field));
+                            });
+    switch (field) {
+    case PersonField::Gender:
+    case PersonField::Image:
+        input.kind = Kind::Custom;
+        input.shown = nullptr;
+        break;
+    case PersonField::Branch:
+        input.kind = Kind::Dropdown;
+        input.shown = nullptr;
+        break;
+    case PersonField::Country:
+    case PersonField::State:
+    case PersonField::City:
+        input.kind = Kind::SearchableDropdown;
+        input.menuHeight = 350;
+        input.shown = nullptr;
+        break;
+    case PersonField::Email:
+        input.keys = Keys::Email;
+        break;
+    case PersonField::Landline:
+        input.keys = Keys::Phone;
+        break;
+    case PersonField::Password:
+    case PersonField::ConfirmPassword:
+        input.kind = Kind::Password;
+        break;
+    case PersonField::Address:
+        input.kind = Kind::MultiLine;
+        input.lines = 2;
+        break;
+    case PersonField::JoinDate:
+    case PersonField::LeftDate:
+        input.formatters.append(std::make_shared<DateInputFormatter>());
+        break;
+    default:
+        break;
+    }
+    return input;
+}
+
 QString PersonFormValues::genderCode(const std::optional<QString> &gender) {
     if (gender && (gender->toLower() == QLatin1String("female") || *gender == QLatin1String("1")))
         return QStringLiteral("1");
@@ -135,7 +184,8 @@ QString PersonFormValues::genderCode(const std::optional<QString> &gender) {
 PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values, QWidget *parent)
     : QWidget(parent)
     , m_kind(std::move(kind))
-    , m_values(std::move(values)) {
+    , m_values(std::move(values))
+    , m_rows(rowsForKind(), m_values.id.has_value()) {
     setObjectName(QStringLiteral("personFormScreen"));
     m_gender = m_values.gender;
     m_countryId = m_values.countryId;
@@ -149,17 +199,22 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
     m_frame = new RecordFormFrame(isEditing() ? m_kind.editTitle : m_kind.addTitle, saveText,
                                   m_kind.cancelButton, this);
     layout->addWidget(m_frame);
-    QWidget *card = m_frame->card();
-    for (const PersonFormRow &row : m_kind.rows) {
-        if (!row.heading.isEmpty()) {
-            m_frame->addSection(row.heading, row.headingIcon);
-        } else if (row.left) {
-            // Left before right: the inputs are checked and reported in the order they are made.
-            QWidget *left = buildInput(*row.left, card);
-            QWidget *right = row.right ? buildInput(*row.right, card) : nullptr;
-            m_frame->addInputs(left, right);
-        }
-    }
+    // Left before right: the inputs are checked and reported in the order they are made.
+    m_rows.placeOn(m_frame, m_form,
+                   [this](const PersonInput &input, const QString &label, QWidget *parent) {
+                       return buildOwnInput(input, label, parent);
+                   });
+    m_branch = m_rows.inputAs<AppDropdown>(fieldName(PersonField::Branch));
+    m_country = m_rows.inputAs<SearchableDropdown>(fieldName(PersonField::Country));
+    m_state = m_rows.inputAs<SearchableDropdown>(fieldName(PersonField::State));
+    m_city = m_rows.inputAs<SearchableDropdown>(fieldName(PersonField::City));
+    if (m_country)
+        connect(m_country, &SearchableDropdown::valueChanged, this,
+                &PersonFormScreen::chooseCountry);
+    if (m_state)
+        connect(m_state, &SearchableDropdown::valueChanged, this, &PersonFormScreen::chooseState);
+    if (m_city)
+        connect(m_city, &SearchableDropdown::valueChanged, this, &PersonFormScreen::chooseCity);
     if (m_kind.customFields) {
         m_customSection = new QVBoxLayout;
         m_customSection->setSpacing(14);
@@ -172,10 +227,7 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
     connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
 
     // Initial texts (a stored text shows as it is: formatters act on the user's edits only).
-    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
-        it.value()->setText(m_values.placeholders.value(it.key(), m_values.texts.value(it.key())));
-    if (m_dobPicker)
-        m_dobPicker->setText(m_values.texts.value(PersonField::Dob));
+    m_rows.fill(m_values);
     if (m_male && m_female)
         (m_gender == QLatin1String("1") ? m_female : m_male)->setChecked(true);
     if (m_branch)
@@ -222,12 +274,39 @@ SettingsProvider *PersonFormScreen::settings() const {
     return lookUp(const_cast<PersonFormScreen *>(this)->m_settings);
 }
 
-QWidget *PersonFormScreen::buildInput(const PersonFieldInfo &info, QWidget *parent) {
-    const QString label = isEditing() && !info.editLabel.isEmpty() ? info.editLabel : info.label;
-    switch (info.field) {
-    case PersonField::Gender: {
+// The mobile number and the date of birth as this form takes them.
+QList<PersonFormRow> PersonFormScreen::rowsForKind() const {
+    QList<PersonFormRow> rows = m_kind.rows;
+    const auto adjust = [this](PersonInput &input) {
+        if (input.name == fieldName(PersonField::Mobile)) {
+            if (m_kind.mobileDigitsOnly) {
+                input.keys = FormInputInfo::Keys::Digits;
+                input.maxLength = 10;
+            } else {
+                input.keys = FormInputInfo::Keys::Phone;
+            }
+        } else if (input.name == fieldName(PersonField::Dob)) {
+            if (m_kind.dob == PersonFormKind::DobInput::Picker)
+                input.kind = FormInputInfo::Kind::DatePicker;
+            else if (m_kind.dob == PersonFormKind::DobInput::Formatter)
+                input.formatters.append(std::make_shared<DateInputFormatter>());
+        }
+    };
+    for (PersonFormRow &row : rows) {
+        if (row.left)
+            adjust(*row.left);
+        if (row.right)
+            adjust(*row.right);
+    }
+    return rows;
+}
+
+// The gender's radio buttons and the picture's file button.
+QWidget *PersonFormScreen::buildOwnInput(const PersonInput &input, const QString &label,
+                                         QWidget *parent) {
+    if (input.name == fieldName(PersonField::Gender)) {
         auto *box = new QWidget(parent);
-        box->setObjectName(fieldName(info.field));
+        box->setObjectName(input.name);
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(caption(label, box));
@@ -250,9 +329,9 @@ QWidget *PersonFormScreen::buildInput(const PersonFieldInfo &info, QWidget *pare
         column->addLayout(row);
         return box;
     }
-    case PersonField::Image: {
+    if (input.name == fieldName(PersonField::Image)) {
         auto *box = new QWidget(parent);
-        box->setObjectName(fieldName(info.field));
+        box->setObjectName(input.name);
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(caption(label, box));
@@ -272,117 +351,15 @@ QWidget *PersonFormScreen::buildInput(const PersonFieldInfo &info, QWidget *pare
         column->addLayout(row);
         return box;
     }
-    case PersonField::Branch: {
-        m_branch = new AppDropdown(label, parent);
-        m_branch->setObjectName(fieldName(info.field));
-        addValidator(m_branch, info);
-        return m_branch;
-    }
-    case PersonField::Country:
-    case PersonField::State:
-    case PersonField::City: {
-        auto *dropdown = new SearchableDropdown(label, parent);
-        dropdown->setObjectName(fieldName(info.field));
-        dropdown->setMaximumMenuHeight(350);
-        addValidator(dropdown, info);
-        if (info.field == PersonField::Country) {
-            m_country = dropdown;
-            connect(dropdown, &SearchableDropdown::valueChanged, this,
-                    &PersonFormScreen::chooseCountry);
-        } else if (info.field == PersonField::State) {
-            m_state = dropdown;
-            connect(dropdown, &SearchableDropdown::valueChanged, this,
-                    &PersonFormScreen::chooseState);
-        } else {
-            m_city = dropdown;
-            connect(dropdown, &SearchableDropdown::valueChanged, this,
-                    &PersonFormScreen::chooseCity);
-        }
-        return dropdown;
-    }
-    case PersonField::Dob:
-        if (m_kind.dob == PersonFormKind::DobInput::Picker) {
-            m_dobPicker = new AppDatePicker(label, parent);
-            m_dobPicker->setObjectName(fieldName(info.field));
-            m_dobPicker->setHint(info.hint);
-            m_dobPicker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-            m_dobPicker->setDateRange(QDate(1900, 1, 1), QDate::currentDate());
-            m_dobPicker->setOpenOnToday(true);
-            addValidator(m_dobPicker, info);
-            return m_dobPicker;
-        }
-        break;
-    default:
-        break;
-    }
-
-    auto *text = new AppTextField(label, parent);
-    text->setObjectName(fieldName(info.field));
-    text->setHint(info.hint);
-    switch (info.field) {
-    case PersonField::Email:
-        text->setInputKind(AppTextField::InputKind::Email);
-        break;
-    case PersonField::Mobile:
-        if (m_kind.mobileDigitsOnly) {
-            text->setInputKind(AppTextField::InputKind::Digits);
-            text->setMaxLength(10);
-        } else {
-            text->setInputKind(AppTextField::InputKind::Phone);
-        }
-        break;
-    case PersonField::Landline:
-        text->setInputKind(AppTextField::InputKind::Phone);
-        break;
-    case PersonField::Password:
-    case PersonField::ConfirmPassword:
-        text->setPasswordMode(true);
-        break;
-    case PersonField::Address:
-        text->setMultiLine(2);
-        break;
-    case PersonField::JoinDate:
-    case PersonField::LeftDate:
-        text->addInputFormatter(std::make_shared<DateInputFormatter>());
-        break;
-    case PersonField::Dob:
-        if (m_kind.dob == PersonFormKind::DobInput::Formatter)
-            text->addInputFormatter(std::make_shared<DateInputFormatter>());
-        break;
-    default:
-        break;
-    }
-    addValidator(text, info);
-    m_texts.insert(info.field, text);
-    return text;
+    return nullptr;
 }
 
-void PersonFormScreen::addValidator(QWidget *input, const PersonFieldInfo &info) {
-    auto *field = qobject_cast<FormField *>(input);
-    if (!field)
-        return;
-    if (info.emptyText.isEmpty() && info.notTenText.isEmpty() && info.noAtText.isEmpty())
-        return;
-    const bool editing = isEditing();
-    field->setValidator([info, editing](const QString &value) -> std::optional<QString> {
-        const QString trimmed = value.trimmed();
-        if (!info.emptyText.isEmpty() && !(info.onlyWhenAdding && editing) && trimmed.isEmpty())
-            return info.emptyText;
-        if (!info.notTenText.isEmpty() && trimmed.size() != 10)
-            return info.notTenText;
-        if (!info.noAtText.isEmpty() && !value.contains(QLatin1Char('@')))
-            return info.noAtText;
-        return std::nullopt;
-    });
-    m_form->addField(field);
+AppTextField *PersonFormScreen::textField(PersonField field) const {
+    return m_rows.inputAs<AppTextField>(fieldName(field));
 }
 
 QString PersonFormScreen::textOf(PersonField field) const {
-    if (field == PersonField::Dob && m_dobPicker)
-        return m_dobPicker->text();
-    if (AppTextField *text = m_texts.value(field))
-        return text->text();
-    return QString();
+    return m_rows.text(fieldName(field));
 }
 
 void PersonFormScreen::refreshChoices() {

@@ -2,6 +2,7 @@
 
 #include "core/utils/json.h"
 #include "providers/user_provider.h"
+#include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -12,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-class AppDatePicker;
 class AppDropdown;
 class AppForm;
 class AppTextField;
@@ -52,63 +52,6 @@ enum class PersonField {
     Address,
 };
 
-// One input of a form: its labels, hint and checks. A check reports its text when it fails;
-// empty texts are checks the input does not make. Texts are checked trimmed. Written as
-// PersonFieldInfo::of(field, label).ifEmpty("...")...
-struct PersonFieldInfo {
-    PersonField field = PersonField::FirstName;
-    QString label;
-    QString editLabel; // the label when editing; empty: the same as `label`
-    QString hint;
-    QString emptyText;           // when the text is empty (or nothing is chosen)
-    bool onlyWhenAdding = false; // the empty check runs only when adding
-    QString notTenText;          // when the text is not exactly 10 characters long
-    QString noAtText;            // when the text lacks "@"
-
-    static PersonFieldInfo of(PersonField field, QString label) {
-        PersonFieldInfo info;
-        info.field = field;
-        info.label = std::move(label);
-        return info;
-    }
-    PersonFieldInfo whenEditing(QString text) const {
-        return with(&PersonFieldInfo::editLabel, text);
-    }
-    PersonFieldInfo withHint(QString text) const { return with(&PersonFieldInfo::hint, text); }
-    PersonFieldInfo ifEmpty(QString text) const { return with(&PersonFieldInfo::emptyText, text); }
-    PersonFieldInfo ifEmptyWhenAdding(QString text) const {
-        PersonFieldInfo info = with(&PersonFieldInfo::emptyText, text);
-        info.onlyWhenAdding = true;
-        return info;
-    }
-    PersonFieldInfo ifNotTen(QString text) const {
-        return with(&PersonFieldInfo::notTenText, text);
-    }
-    PersonFieldInfo ifNoAt(QString text) const { return with(&PersonFieldInfo::noAtText, text); }
-
-private:
-    PersonFieldInfo with(QString PersonFieldInfo::*member, QString text) const {
-        PersonFieldInfo info = *this;
-        info.*member = std::move(text);
-        return info;
-    }
-};
-
-// A line of the form: a section heading, or one or two inputs side by side.
-struct PersonFormRow {
-    QString heading; // with `headingIcon`: a section heading; empty: the inputs below
-    QString headingIcon;
-    std::optional<PersonFieldInfo> left;
-    std::optional<PersonFieldInfo> right;
-
-    static PersonFormRow section(QString title, QString icon) {
-        return {std::move(title), std::move(icon), std::nullopt, std::nullopt};
-    }
-    static PersonFormRow pair(PersonFieldInfo left, std::optional<PersonFieldInfo> right = {}) {
-        return {{}, {}, std::move(left), std::move(right)};
-    }
-};
-
 // One entry of the map the form sends.
 struct PersonSentKey {
     enum class Value {
@@ -129,6 +72,36 @@ struct PersonSentKey {
     // empty (or blank) keeps the stored one.
     bool onlyWithPassword = false;
 };
+
+// The values a form starts with (from the edited record, or those of a new one).
+struct PersonFormValues {
+    std::optional<QString> id; // none: the form adds
+    QHash<PersonField, QString> texts;
+    // Texts shown in place of a value the record lacks (an employee's "Recent" join date): the
+    // input shows them, and its key is left out while the input still holds exactly that text.
+    QHash<PersonField, QString> placeholders;
+    QString gender = QStringLiteral("0");
+    std::optional<QString> branch;
+    std::optional<qint64> countryId;
+    std::optional<qint64> stateId;
+    std::optional<qint64> cityId;
+    bool hasStoredImage = false;
+    QString role; // the support-staff role sent back as `staff_type`
+    std::optional<Json> customAnswers;
+
+    // "1" when the stored gender is "female" in any case or exactly "1", else "0".
+    static QString genderCode(const std::optional<QString> &gender);
+};
+
+// The rows of a person form: a table over the values it starts with. Each input fills from the
+// text the values hold for its field (or the placeholder shown in its place).
+using PersonFormRow = FormRow<PersonFormValues>;
+using PersonInput = FormInput<PersonFormValues>;
+
+// The input of `field` under `label`: named "field_" and its sent key, of the field's kind
+// (gender and image are the form's own; the mobile number and date of birth take the form's
+// settings when it is built).
+PersonInput personInput(PersonField field, QString label);
 
 // Everything in which the five person forms differ.
 struct PersonFormKind {
@@ -161,26 +134,6 @@ struct PersonFormKind {
     std::function<QCoro::Task<WriteOutcome>(UserProvider &, QString, Json, FileEntries)> update;
 };
 
-// The values a form starts with (from the edited record, or those of a new one).
-struct PersonFormValues {
-    std::optional<QString> id; // none: the form adds
-    QHash<PersonField, QString> texts;
-    // Texts shown in place of a value the record lacks (an employee's "Recent" join date): the
-    // input shows them, and its key is left out while the input still holds exactly that text.
-    QHash<PersonField, QString> placeholders;
-    QString gender = QStringLiteral("0");
-    std::optional<QString> branch;
-    std::optional<qint64> countryId;
-    std::optional<qint64> stateId;
-    std::optional<qint64> cityId;
-    bool hasStoredImage = false;
-    QString role; // the support-staff role sent back as `staff_type`
-    std::optional<Json> customAnswers;
-
-    // "1" when the stored gender is "female" in any case or exactly "1", else "0".
-    static QString genderCode(const std::optional<QString> &gender);
-};
-
 // A person form: adds a record, or edits the one it was given. It closes with true after a
 // successful save (Navigator::popFrom: the panel, or the page it is shown as); the close icon and
 // "Cancel" close it with no result.
@@ -200,7 +153,7 @@ public:
     // The map the save would send now.
     Json fieldsMap() const;
 
-    AppTextField *textField(PersonField field) const { return m_texts.value(field); }
+    AppTextField *textField(PersonField field) const;
     BusyButton *saveButton() const { return m_save; }
 
     // Validates and saves.
@@ -211,8 +164,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildInput(const PersonFieldInfo &info, QWidget *parent);
-    void addValidator(QWidget *input, const PersonFieldInfo &info);
+    QList<PersonFormRow> rowsForKind() const;
+    QWidget *buildOwnInput(const PersonInput &input, const QString &label, QWidget *parent);
     QString textOf(PersonField field) const;
     void refreshChoices();
     void updateFileStatus();
@@ -231,8 +184,7 @@ private:
     PersonFormValues m_values;
     AppForm *m_form = nullptr;
     RecordFormFrame *m_frame = nullptr;
-    QHash<PersonField, AppTextField *> m_texts;
-    AppDatePicker *m_dobPicker = nullptr;
+    RecordFormRows<PersonFormValues> m_rows;
     QRadioButton *m_male = nullptr;
     QRadioButton *m_female = nullptr;
     AppDropdown *m_branch = nullptr;

@@ -18,6 +18,7 @@
 #include "ui/providers.h"
 #include "ui/side_panel.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_ui.h"
 
 #include <QBoxLayout>
@@ -83,6 +84,69 @@ QLabel *caption(const QString &text, QWidget *parent) {
     return label;
 }
 
+QString odometerText(const VehicleModel &v) {
+    return QString::number(v.odometerReading);
+}
+
+// The vehicle's plain inputs; the form places each in its columns. "Number Plate" is sent in
+// capitals, the odometer as whole kilometres, and the notes show the description of a vehicle
+// stored without notes.
+QList<FormRow<VehicleModel>> vehicleRows() {
+    using Row = FormRow<VehicleModel>;
+    using Input = FormInput<VehicleModel>;
+    using V = VehicleModel;
+    const auto text = [](const char *name, const char *label, const char *hint) {
+        return Input::text(QString::fromLatin1(name), QString::fromLatin1(label))
+            .withHint(QString::fromLatin1(hint));
+    };
+    return {
+        Row::placedByForm(text("field_gearbox", "Gearbox", "Enter Gearbox").member(&V::gearbox)),
+        Row::placedByForm(
+            text("field_engineno", "Engine No.", "Enter Engine No.").member(&V::engineNo)),
+        Row::placedByForm(text("field_keyno", "Key No.", "Enter Key No.").member(&V::keyNo)),
+        Row::placedByForm(
+            text("field_chassisno", "Chassis No.", "Enter Chassis No.").member(&V::chassisNo)),
+        Row::placedByForm(text("field_number_plate", "Number Plate *", "Enter Number Plate")
+                              .required(kRequired)
+                              .shownAs([](const V &v) { return v.numberPlate; })
+                              .storedAs([](V &v, const QString &plate) {
+                                  v.numberPlate = plate.trimmed().toUpper();
+                              })),
+        // The numeric keyboard of a touch screen does not restrict what is typed here.
+        Row::placedByForm(text("field_gearno", "Number of Gear", "Enter Number of Gear")
+                              .member(&V::numberOfGears)),
+        Row::placedByForm(text("field_modelyear", "Model Year", "").member(&V::modelYear)),
+        // Shown as stored, and sent back so unless a date is picked.
+        Row::placedByForm(Input::datePicker("field_dom", "Date of Manufacturing")
+                              .withHint("MM/DD/YYYY")
+                              .member(&V::dom)),
+        Row::placedByForm(
+            text("field_gearboxno", "Gearbox No.", "Enter Gearbox No.").member(&V::gearboxNo)),
+        Row::placedByForm(
+            text("field_enginesize", "Engine Size", "Enter Engine Size").member(&V::engineSize)),
+        Row::placedByForm(text("field_engine", "Engine", "Enter Engine").member(&V::engine)),
+        // "45,000" is read as 45000; text that is no whole number is refused, never saved as 0.
+        Row::placedByForm(text("field_odometer", "Odometer Reading", "Enter Odometer Reading")
+                              .checkedBy([](const QString &text) -> std::optional<QString> {
+                                  return VehicleFormScreen::odometerOf(text)
+                                             ? std::nullopt
+                                             : std::optional<QString>(kOdometerMessage);
+                              })
+                              .shownAs(odometerText)
+                              .storedAs([](V &v, const QString &text) {
+                                  v.odometerReading =
+                                      VehicleFormScreen::odometerOf(text).value_or(0);
+                              })),
+        Row::placedByForm(
+            Input::multiLine("field_notes", "Notes", 3)
+                .shownAs([](const V &v) {
+                    return v.notes && !v.notes->isEmpty() ? *v.notes
+                                                          : v.description.value_or(QString());
+                })
+                .storedAs([](V &v, const QString &text) { v.notes = text.trimmed(); })),
+    };
+}
+
 QString hintFor(const QString &label) {
     return QStringLiteral("Select ") + QString(label).remove(QLatin1Char('*')).trimmed();
 }
@@ -91,7 +155,8 @@ QString hintFor(const QString &label) {
 
 VehicleFormScreen::VehicleFormScreen(std::optional<VehicleModel> vehicle, QWidget *parent)
     : QWidget(parent)
-    , m_vehicle(std::move(vehicle)) {
+    , m_vehicle(std::move(vehicle))
+    , m_rows(vehicleRows(), m_vehicle.has_value()) {
     setObjectName(QStringLiteral("vehicleFormScreen"));
 
     // The state starts from the edited vehicle (all empty when adding).
@@ -131,28 +196,8 @@ VehicleFormScreen::VehicleFormScreen(std::optional<VehicleModel> vehicle, QWidge
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
     connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
 
-    if (m_vehicle) {
-        const VehicleModel &v = *m_vehicle;
-        const std::pair<AppTextField *, QString> texts[] = {
-            {m_plate, v.numberPlate},
-            {m_gears, v.numberOfGears.value_or(QString())},
-            {m_year, v.modelYear.value_or(QString())},
-            {m_gearbox, v.gearbox.value_or(QString())},
-            {m_gearboxNo, v.gearboxNo.value_or(QString())},
-            {m_engineNo, v.engineNo},
-            {m_engineSize, v.engineSize.value_or(QString())},
-            {m_engine, v.engine.value_or(QString())},
-            {m_keyNo, v.keyNo.value_or(QString())},
-            {m_chassisNo, v.chassisNo},
-            {m_odometer, QString::number(v.odometerReading)},
-            {m_notes,
-             v.notes && !v.notes->isEmpty() ? *v.notes : v.description.value_or(QString())},
-        };
-        for (const auto &[field, text] : texts)
-            field->setText(text);
-        // Shown as stored, and sent back so unless a date is picked.
-        m_domInput->setText(v.dom.value_or(QString()));
-    }
+    if (m_vehicle)
+        m_rows.fill(*m_vehicle);
     updateFileStatus();
     refreshChoices();
     QTimer::singleShot(0, this, &VehicleFormScreen::afterFirstFrame);
@@ -161,14 +206,6 @@ VehicleFormScreen::VehicleFormScreen(std::optional<VehicleModel> vehicle, QWidge
 VehicleFormScreen::~VehicleFormScreen() = default;
 
 // ---- Building -----------------------------------------------------------------------------------
-
-AppTextField *VehicleFormScreen::textInput(const QString &label, const QString &name,
-                                           const QString &hint, QWidget *parent) {
-    auto *field = new AppTextField(label, parent);
-    field->setObjectName(name);
-    field->setHint(hint);
-    return field;
-}
 
 QWidget *VehicleFormScreen::dropdownWithButton(AppDropdown *dropdown, const QString &buttonName,
                                                std::function<void()> onButton, QWidget *parent) {
@@ -303,16 +340,12 @@ void VehicleFormScreen::buildInputs() {
     });
     left->addWidget(m_branchInput);
 
-    m_gearbox = textInput(QStringLiteral("Gearbox"), QStringLiteral("field_gearbox"),
-                          QStringLiteral("Enter Gearbox"), card);
-    m_engineNo = textInput(QStringLiteral("Engine No."), QStringLiteral("field_engineno"),
-                           QStringLiteral("Enter Engine No."), card);
-    m_keyNo = textInput(QStringLiteral("Key No."), QStringLiteral("field_keyno"),
-                        QStringLiteral("Enter Key No."), card);
-    m_chassisNo = textInput(QStringLiteral("Chassis No."), QStringLiteral("field_chassisno"),
-                            QStringLiteral("Enter Chassis No."), card);
-    for (QWidget *field : {m_gearbox, m_engineNo, m_keyNo, m_chassisNo})
-        left->addWidget(field);
+    // The plain inputs join the checks as they are built, between the form's own.
+    const auto plain = [this, card](const char *name) {
+        return m_rows.build(QString::fromLatin1(name), card, m_form);
+    };
+    for (const char *name : {"field_gearbox", "field_engineno", "field_keyno", "field_chassisno"})
+        left->addWidget(plain(name));
 
     // The picture: one file, counted in the box beside the button.
     auto *image = new QWidget(card);
@@ -346,13 +379,7 @@ void VehicleFormScreen::buildInputs() {
     left->addStretch(1);
 
     // Right column.
-    m_plate = textInput(QStringLiteral("Number Plate *"), QStringLiteral("field_number_plate"),
-                        QStringLiteral("Enter Number Plate"), card);
-    m_plate->setValidator([](const QString &text) -> std::optional<QString> {
-        return text.trimmed().isEmpty() ? std::optional<QString>(kRequired) : std::nullopt;
-    });
-    m_form->addField(m_plate);
-    right->addWidget(m_plate);
+    right->addWidget(plain("field_number_plate"));
 
     m_customerInput =
         shownDropdown(QStringLiteral("Select Customer *"), QStringLiteral("field_customer"),
@@ -361,37 +388,9 @@ void VehicleFormScreen::buildInputs() {
             [this](std::optional<QString> value) { m_customerId = std::move(value); });
     right->addWidget(m_customerInput);
 
-    // The numeric keyboard of a touch screen does not restrict what is typed here.
-    m_gears = textInput(QStringLiteral("Number of Gear"), QStringLiteral("field_gearno"),
-                        QStringLiteral("Enter Number of Gear"), card);
-    m_year =
-        textInput(QStringLiteral("Model Year"), QStringLiteral("field_modelyear"), QString(), card);
-    right->addWidget(m_gears);
-    right->addWidget(m_year);
-
-    m_domInput = new AppDatePicker(QStringLiteral("Date of Manufacturing"), card);
-    m_domInput->setObjectName(QStringLiteral("field_dom"));
-    m_domInput->setHint(QStringLiteral("MM/DD/YYYY"));
-    m_domInput->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    m_domInput->setDateRange(QDate(1900, 1, 1), QDate::currentDate());
-    m_domInput->setOpenOnToday(true);
-    right->addWidget(m_domInput);
-
-    m_gearboxNo = textInput(QStringLiteral("Gearbox No."), QStringLiteral("field_gearboxno"),
-                            QStringLiteral("Enter Gearbox No."), card);
-    m_engineSize = textInput(QStringLiteral("Engine Size"), QStringLiteral("field_enginesize"),
-                             QStringLiteral("Enter Engine Size"), card);
-    m_engine = textInput(QStringLiteral("Engine"), QStringLiteral("field_engine"),
-                         QStringLiteral("Enter Engine"), card);
-    m_odometer = textInput(QStringLiteral("Odometer Reading"), QStringLiteral("field_odometer"),
-                           QStringLiteral("Enter Odometer Reading"), card);
-    // "45,000" is read as 45000; text that is no whole number is refused, never saved as 0.
-    m_odometer->setValidator([](const QString &text) -> std::optional<QString> {
-        return odometerOf(text) ? std::nullopt : std::optional<QString>(kOdometerMessage);
-    });
-    m_form->addField(m_odometer);
-    for (QWidget *field : {m_gearboxNo, m_engineSize, m_engine, m_odometer})
-        right->addWidget(field);
+    for (const char *name : {"field_gearno", "field_modelyear", "field_dom", "field_gearboxno",
+                             "field_enginesize", "field_engine", "field_odometer"})
+        right->addWidget(plain(name));
     right->addStretch(1);
 
     m_columns = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -428,11 +427,8 @@ void VehicleFormScreen::buildInputs() {
     m_frame->addLayout(descriptionRow);
 
     m_frame->addSection(QStringLiteral("Add Notes"), QStringLiteral("pencil"));
-    m_notes = new AppTextField(QStringLiteral("Notes"), card);
-    m_notes->setObjectName(QStringLiteral("field_notes"));
-    m_notes->setMultiLine(3);
     auto *notesRow = new QVBoxLayout;
-    notesRow->addWidget(m_notes);
+    notesRow->addWidget(plain("field_notes"));
     m_frame->addLayout(notesRow);
 }
 
@@ -646,19 +642,7 @@ VehicleModel VehicleFormScreen::builtVehicle() const {
     v.brand = m_brand.value_or(QString());
     v.model = m_model.value_or(QString());
     v.fuelType = m_fuel.value_or(QString());
-    v.numberPlate = m_plate->text().trimmed().toUpper();
-    v.chassisNo = m_chassisNo->text().trimmed();
-    v.engineNo = m_engineNo->text().trimmed();
-    v.modelYear = m_year->text().trimmed();
-    v.dom = m_domInput->text().trimmed();
-    v.gearbox = m_gearbox->text().trimmed();
-    v.gearboxNo = m_gearboxNo->text().trimmed();
-    v.engineSize = m_engineSize->text().trimmed();
-    v.keyNo = m_keyNo->text().trimmed();
-    v.engine = m_engine->text().trimmed();
-    v.notes = m_notes->text().trimmed();
-    v.numberOfGears = m_gears->text().trimmed();
-    v.odometerReading = odometerOf(m_odometer->text()).value_or(0);
+    m_rows.readInto(v);
     v.color = m_color;
     v.price = m_vehicle ? m_vehicle->price.value_or(QStringLiteral("0")) : QStringLiteral("0");
     if (m_branchId)

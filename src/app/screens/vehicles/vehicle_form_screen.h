@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/vehicle_model.h"
+#include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -10,10 +11,8 @@
 #include <functional>
 #include <optional>
 
-class AppDatePicker;
 class AppDropdown;
 class AppForm;
-class AppTextField;
 class BranchProvider;
 class QBoxLayout;
 class QLabel;
@@ -70,8 +69,6 @@ protected:
 
 private:
     void buildInputs();
-    AppTextField *textInput(const QString &label, const QString &name, const QString &hint,
-                            QWidget *parent);
     QWidget *dropdownWithButton(AppDropdown *dropdown, const QString &buttonName,
                                 std::function<void()> onButton, QWidget *parent);
     void requireChoice(AppDropdown *dropdown, std::function<bool()> chosen);
@@ -85,6 +82,7 @@ private:
     BranchProvider *branches() const;
 
     std::optional<VehicleModel> m_vehicle;
+    RecordFormRows<VehicleModel> m_rows;
 
     // The working state: names for the catalogue choices, the colour by its id.
     std::optional<QString> m_customerId;
@@ -109,19 +107,6 @@ private:
     AppDropdown *m_branchInput = nullptr;
     AppDropdown *m_customerInput = nullptr;
     AppDropdown *m_colorInput = nullptr;
-    AppDatePicker *m_domInput = nullptr;
-    AppTextField *m_plate = nullptr;
-    AppTextField *m_gears = nullptr;
-    AppTextField *m_year = nullptr;
-    AppTextField *m_gearbox = nullptr;
-    AppTextField *m_gearboxNo = nullptr;
-    AppTextField *m_engineNo = nullptr;
-    AppTextField *m_engineSize = nullptr;
-    AppTextField *m_engine = nullptr;
-    AppTextField *m_keyNo = nullptr;
-    AppTextField *m_odometer = nullptr;
-    AppTextField *m_chassisNo = nullptr;
-    AppTextField *m_notes = nullptr;
     QLabel *m_fileStatus = nullptr;
 
     QPointer<VehicleProvider> m_vehicles;

@@ -1,0 +1,316 @@
+#include "core/utils/money_text.h"
+#include "models/report_model.h"
+#include "models/vehicle_model.h"
+#include "models/vehicle_sale_model.h"
+#include "support/test_registry.h"
+#include "ui/app_form.h"
+#include "ui/form_field.h"
+#include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
+
+#include <QStringList>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+// What a user sees of a table over one record type: the texts its inputs show for a record, and,
+// once other texts are typed, the record read back (and the body written) from them.
+struct Outcome {
+    QStringList shown;
+    QString readBack;
+    QString body;
+};
+using Walk = std::function<Outcome(const QStringList &typed)>;
+
+// Fills the inputs of `rows` from `record`, types `typed` into them in row order, reads back.
+template <class Record>
+Outcome walk(QList<FormRow<Record>> rows, Record record, const QStringList &typed,
+             const std::function<QString(const Record &)> &describe) {
+    RecordFormFrame frame(QStringLiteral("Form"), QStringLiteral("SUBMIT"), false);
+    AppForm form;
+    RecordFormRows<Record> table(rows, true);
+    table.placeOn(&frame, &form);
+    table.fill(record);
+    Outcome outcome;
+    QStringList names;
+    for (const FormRow<Record> &row : table.rows())
+        for (const auto &input : {row.left, row.right})
+            if (input)
+                names.append(input->name);
+    for (const QString &name : names)
+        outcome.shown.append(table.text(name));
+    for (int i = 0; i < typed.size() && i < names.size(); ++i)
+        FormInputs::setText(table.input(names.at(i)), typed.at(i));
+    table.readInto(record);
+    outcome.readBack = describe(record);
+    Json body = Json::object();
+    table.writeInto(body);
+    outcome.body = QString::fromStdString(body.dump());
+    return outcome;
+}
+
+Walk saleWalk() {
+    return [](const QStringList &typed) {
+        using Row = FormRow<VehicleSaleModel>;
+        using Input = FormInput<VehicleSaleModel>;
+        VehicleSaleModel sale;
+        sale.billNumber = QStringLiteral("B-7");
+        sale.price = 1500.75;
+        sale.saleDate = QStringLiteral("2025-02-03");
+        sale.status = QStringLiteral("Pending");
+        sale.vehicleId = QStringLiteral("3");
+        return walk<VehicleSaleModel>(
+            {Row::section("Sale", "user"),
+             Row::pair(
+                 Input::text("bill", "Bill *").member(&VehicleSaleModel::billNumber),
+                 Input::text("price", "Price").amount(&VehicleSaleModel::price, MoneyText::plain))},
+            sale, typed, [](const VehicleSaleModel &s) {
+                // What the rows do not bind stays as the record held it.
+                return QStringList{s.billNumber, QString::number(s.price), s.saleDate, s.status,
+                                   s.vehicleId.value_or(QStringLiteral("-"))}
+                    .join(QLatin1Char('|'));
+            });
+    };
+}
+
+Walk vehicleWalk() {
+    return [](const QStringList &typed) {
+        using Row = FormRow<VehicleModel>;
+        using Input = FormInput<VehicleModel>;
+        VehicleModel vehicle;
+        vehicle.numberPlate = QStringLiteral("KA01");
+        vehicle.modelYear = QStringLiteral("2019");
+        vehicle.chassisNo = QStringLiteral("CH-1");
+        return walk<VehicleModel>(
+            {Row::wide(Input::text("year", "Model Year").member(&VehicleModel::modelYear)),
+             Row::placedByForm(Input::text("plate", "Plate")
+                                   .shownAs([](const VehicleModel &v) { return v.numberPlate; })
+                                   .storedAs([](VehicleModel &v, const QString &text) {
+                                       v.numberPlate = text.trimmed().toUpper();
+                                   }))},
+            vehicle, typed, [](const VehicleModel &v) {
+                return QStringList{v.modelYear.value_or(QStringLiteral("none")), v.numberPlate,
+                                   v.chassisNo}
+                    .join(QLatin1Char('|'));
+            });
+    };
+}
+
+Walk complianceWalk() {
+    return [](const QStringList &typed) {
+        using Row = FormRow<ComplianceModel>;
+        using Input = FormInput<ComplianceModel>;
+        ComplianceModel tax;
+        tax.registrationTax = 1200;
+        tax.municipalRoadTax = 40.5;
+        return walk<ComplianceModel>(
+            {Row::pair(Input::text("rto", "RTO")
+                           .amount(&ComplianceModel::registrationTax, MoneyText::plain)
+                           .sentAsAmount("rto_tax"),
+                       Input::text("mun", "Road").sentAsAmount("mun_tax"))},
+            tax, typed, [](const ComplianceModel &c) {
+                return QStringList{QString::number(c.registrationTax),
+                                   QString::number(c.municipalRoadTax)}
+                    .join(QLatin1Char('|'));
+            });
+    };
+}
+
+// One input checked by a form built from a table.
+struct CheckCase {
+    std::function<std::optional<QString>(const QString &typed, bool editing)> run;
+};
+
+template <class Record>
+std::optional<QString> checkOf(FormInput<Record> input, const QString &typed, bool editing) {
+    RecordFormFrame frame(QStringLiteral("Form"), QStringLiteral("SUBMIT"), false);
+    AppForm form;
+    RecordFormRows<Record> table({FormRow<Record>::pair(input)}, editing);
+    table.placeOn(&frame, &form);
+    FormInputs::setText(table.input(input.name), typed);
+    const bool valid = form.validate();
+    const QString shown = table.template inputAs<FormField>(input.name)->errorText();
+    // A form that passes shows nothing, and one that fails shows why.
+    if (valid != shown.isEmpty())
+        return QStringLiteral("form and field disagree");
+    return shown.isEmpty() ? std::nullopt : std::optional<QString>(shown);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Walk)
+Q_DECLARE_METATYPE(CheckCase)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class RecordFormRowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fillsFromARecordAndReadsBack_data() {
+        QTest::addColumn<Walk>("walk");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("readBack");
+        QTest::addColumn<QString>("body");
+        // Texts are written back trimmed; amounts as the number typed, 0 for none.
+        QTest::newRow("sale") << saleWalk()
+                              << QStringList{QStringLiteral("  B-8 "), QStringLiteral(" 99.5")}
+                              << QStringList{QStringLiteral("B-7"), QStringLiteral("1500.75")}
+                              << QStringLiteral("B-8|99.5|2025-02-03|Pending|3")
+                              << QStringLiteral("{}");
+        QTest::newRow("sale, nothing typed")
+            << saleWalk() << QStringList{QString(), QStringLiteral("abc")}
+            << QStringList{QStringLiteral("B-7"), QStringLiteral("1500.75")}
+            << QStringLiteral("|0|2025-02-03|Pending|3") << QStringLiteral("{}");
+        // An optional text read back empty is an empty text, not none; a placed-by-form input is
+        // filled and read all the same.
+        QTest::newRow("vehicle") << vehicleWalk()
+                                 << QStringList{QString(), QStringLiteral(" ka02 ab ")}
+                                 << QStringList{QStringLiteral("2019"), QStringLiteral("KA01")}
+                                 << QStringLiteral("|KA02 AB|CH-1") << QStringLiteral("{}");
+        // The body holds the sent keys in row order; an input without a member shows nothing.
+        QTest::newRow("compliance")
+            << complianceWalk() << QStringList{QStringLiteral("1500"), QStringLiteral("x")}
+            << QStringList{QStringLiteral("1200"), QString()} << QStringLiteral("1500|40.5")
+            << QStringLiteral(R"({"rto_tax":1500.0,"mun_tax":0.0})");
+    }
+    void fillsFromARecordAndReadsBack() {
+        QFETCH(Walk, walk);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, readBack);
+        QFETCH(QString, body);
+        const Outcome outcome = walk(typed);
+        QCOMPARE(outcome.shown, shown);
+        QCOMPARE(outcome.readBack, readBack);
+        QCOMPARE(outcome.body, body);
+    }
+
+    void checksShowTheFirstFailingMessage_data() {
+        QTest::addColumn<CheckCase>("check");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<std::optional<QString>>("message");
+        using Sale = FormInput<VehicleSaleModel>;
+        using Tax = FormInput<ComplianceModel>;
+        using Vehicle = FormInput<VehicleModel>;
+        const auto sale = [](Sale input) {
+            return CheckCase{[input](const QString &typed, bool editing) {
+                return checkOf(input, typed, editing);
+            }};
+        };
+        const auto tax = [](Tax input) {
+            return CheckCase{[input](const QString &typed, bool editing) {
+                return checkOf(input, typed, editing);
+            }};
+        };
+        const auto vehicle = [](Vehicle input) {
+            return CheckCase{[input](const QString &typed, bool editing) {
+                return checkOf(input, typed, editing);
+            }};
+        };
+        const QString required = QStringLiteral("Please enter bill number");
+        const CheckCase bill = sale(Sale::text("bill", "Bill *").required(required));
+        QTest::newRow("required, blanks")
+            << bill << QStringLiteral("   ") << false << std::optional<QString>(required);
+        QTest::newRow("required, given")
+            << bill << QStringLiteral("B-1") << false << std::optional<QString>();
+
+        const CheckCase amount =
+            tax(Tax::text("rto", "").required("Required").number("Enter a valid amount"));
+        QTest::newRow("amount, empty")
+            << amount << QString() << true << std::optional<QString>(QStringLiteral("Required"));
+        QTest::newRow("amount, not a number")
+            << amount << QStringLiteral("12x") << true
+            << std::optional<QString>(QStringLiteral("Enter a valid amount"));
+        QTest::newRow("amount, spaced")
+            << amount << QStringLiteral(" 12.5 ") << true << std::optional<QString>();
+        const CheckCase optionalAmount =
+            sale(Sale::text("discount", "Discount").number("Please enter a valid amount"));
+        QTest::newRow("optional amount, empty")
+            << optionalAmount << QString() << false << std::optional<QString>();
+
+        const CheckCase password = vehicle(
+            Vehicle::password("password", "Password *").requiredWhenAdding("Enter Password"));
+        QTest::newRow("required when adding, adding")
+            << password << QString() << false
+            << std::optional<QString>(QStringLiteral("Enter Password"));
+        QTest::newRow("required when adding, editing")
+            << password << QString() << true << std::optional<QString>();
+
+        const CheckCase mobile = vehicle(Vehicle::text("mobile", "Mobile *")
+                                             .required("Enter Mobile No.")
+                                             .exactly(10, "Must be exactly 10 digits"));
+        QTest::newRow("required before length")
+            << mobile << QString() << false
+            << std::optional<QString>(QStringLiteral("Enter Mobile No."));
+        QTest::newRow("length") << mobile << QStringLiteral(" 12345 ") << false
+                                << std::optional<QString>(
+                                       QStringLiteral("Must be exactly 10 digits"));
+        QTest::newRow("length, trimmed")
+            << mobile << QStringLiteral(" 9876543210 ") << false << std::optional<QString>();
+
+        const CheckCase email = vehicle(Vehicle::text("email", "Email *")
+                                            .required("Enter Email")
+                                            .holding(QLatin1Char('@'), "Enter valid email"));
+        QTest::newRow("holding") << email << QStringLiteral("a.example") << false
+                                 << std::optional<QString>(QStringLiteral("Enter valid email"));
+
+        const CheckCase own =
+            vehicle(Vehicle::text("odometer", "Odometer")
+                        .checkedBy([](const QString &text) -> std::optional<QString> {
+                            if (text.contains(QLatin1Char('-')))
+                                return QStringLiteral("Enter whole kilometres");
+                            return std::nullopt;
+                        }));
+        QTest::newRow("own check")
+            << own << QStringLiteral("-4") << false
+            << std::optional<QString>(QStringLiteral("Enter whole kilometres"));
+        QTest::newRow("own check passes")
+            << own << QStringLiteral("4") << false << std::optional<QString>();
+
+        const CheckCase choice = sale(Sale::dropdown("customer", "Customer *")
+                                          .withItems({{"7", "Asha (98)"}})
+                                          .required("Please select customer"));
+        QTest::newRow("dropdown, none")
+            << choice << QString() << false
+            << std::optional<QString>(QStringLiteral("Please select customer"));
+        QTest::newRow("dropdown, chosen")
+            << choice << QStringLiteral("7") << false << std::optional<QString>();
+    }
+    void checksShowTheFirstFailingMessage() {
+        QFETCH(CheckCase, check);
+        QFETCH(QString, typed);
+        QFETCH(bool, editing);
+        QFETCH(std::optional<QString>, message);
+        QCOMPARE(check.run(typed, editing), message);
+    }
+
+    // Rows placed by the form are built, filled and checked, and the form puts them itself;
+    // every other input sits on the frame's card in row order.
+    void buildsEachInputOnceAndChecksInRowOrder() {
+        using Row = FormRow<VehicleSaleModel>;
+        using Input = FormInput<VehicleSaleModel>;
+        RecordFormFrame frame(QStringLiteral("Form"), QStringLiteral("SUBMIT"), false);
+        AppForm form;
+        RecordFormRows<VehicleSaleModel> table(
+            {Row::pair(Input::text("a", "A").required("A?"), Input::text("b", "B")),
+             Row::placedByForm(Input::text("c", "C").required("C?")),
+             Row::wide(Input::text("d", "D").required("D?"))},
+            false);
+        QWidget *c = table.build(QStringLiteral("c"), frame.card());
+        QCOMPARE(c->objectName(), QStringLiteral("c"));
+        table.placeOn(&frame, &form);
+        QCOMPARE(table.input(QStringLiteral("c")), c);
+        QList<QWidget *> checked;
+        for (Validatable *field : form.fields())
+            checked.append(field->validatableWidget());
+        QCOMPARE(checked, (QList<QWidget *>{table.input(QStringLiteral("a")), c,
+                                            table.input(QStringLiteral("d"))}));
+        QCOMPARE(table.inputAs<FormField>(QStringLiteral("b"))->label(), QStringLiteral("B"));
+        QVERIFY(!table.input(QStringLiteral("missing")));
+    }
+};
+KESTROVE_TEST(RecordFormRowsTest)
+
+#include "record_form_rows_test.moc"
