@@ -173,6 +173,33 @@ QCoro::Task<std::optional<Json>> UserService::getAccountantDetail(QString id) {
     return getDetail(accountantsPath, std::move(id));
 }
 
+template <typename Detail>
+QCoro::Task<std::optional<Detail>> UserService::getDetailData(QString path, QString id) {
+    QCoro::Task<std::optional<Json>> pending = getDetail(std::move(path), std::move(id));
+    const std::optional<Json> data = co_await std::move(pending);
+    if (!data)
+        co_return std::nullopt;
+    co_return Detail::fromJson(*data);
+}
+
+QCoro::Task<std::optional<CustomerDetailDataModel>> UserService::getCustomerDetailData(QString id) {
+    return getDetailData<CustomerDetailDataModel>(customersPath, std::move(id));
+}
+
+QCoro::Task<std::optional<EmployeeDetailDataModel>> UserService::getEmployeeDetailData(QString id) {
+    return getDetailData<EmployeeDetailDataModel>(employeesPath, std::move(id));
+}
+
+QCoro::Task<std::optional<SupportStaffDetailDataModel>>
+UserService::getSupportStaffDetailData(QString id) {
+    return getDetailData<SupportStaffDetailDataModel>(supportStaffPath, std::move(id));
+}
+
+QCoro::Task<std::optional<AccountantDetailDataModel>>
+UserService::getAccountantDetailData(QString id) {
+    return getDetailData<AccountantDetailDataModel>(accountantsPath, std::move(id));
+}
+
 QCoro::Task<UserMetadataModel> UserService::getUsersMetadata() {
     const Json answer = co_await ApiClient::instance().get(metadataPath);
     co_return answer.is_object() ? UserMetadataModel::fromJson(answer) : UserMetadataModel();

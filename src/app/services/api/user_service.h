@@ -60,6 +60,12 @@ public:
     QCoro::Task<std::optional<Json>> getSupportStaffDetail(QString id);
     QCoro::Task<std::optional<Json>> getAccountantDetail(QString id);
 
+    // The same details read into their models (a detail panel's loaders).
+    QCoro::Task<std::optional<CustomerDetailDataModel>> getCustomerDetailData(QString id);
+    QCoro::Task<std::optional<EmployeeDetailDataModel>> getEmployeeDetailData(QString id);
+    QCoro::Task<std::optional<SupportStaffDetailDataModel>> getSupportStaffDetailData(QString id);
+    QCoro::Task<std::optional<AccountantDetailDataModel>> getAccountantDetailData(QString id);
+
     QCoro::Task<UserMetadataModel> getUsersMetadata();
 
     // The created record, or none when the answer carried no record.
@@ -101,6 +107,8 @@ private:
 
     template <typename Record> QCoro::Task<QList<Record>> getList(QString path);
     QCoro::Task<std::optional<Json>> getDetail(QString path, QString id);
+    template <typename Detail>
+    QCoro::Task<std::optional<Detail>> getDetailData(QString path, QString id);
     template <typename Record>
     QCoro::Task<std::optional<Record>> add(QString path, Json fields, FileEntries files,
                                            bool customerForm);
