@@ -78,7 +78,8 @@ RecordType recordType(const QString &name) {
         t.failureText = QStringLiteral("Data not available");
         t.errorSnack = QStringLiteral("Error loading customer details");
         t.data = [](const QString &first) {
-            return Json{{"customer", {{"id", 5}, {"firstname", first}, {"lastname", "Rao"}}}};
+            return Json{
+                {"customer", {{"id", 5}, {"firstname", first.toStdString()}, {"lastname", "Rao"}}}};
         };
         t.shown = [](const QString &first) { return first + QStringLiteral(" Rao"); };
         t.open = [](QWidget *parent, QString id, std::shared_ptr<int> answers) {
@@ -93,7 +94,9 @@ RecordType recordType(const QString &name) {
         t.failureTitle = QStringLiteral("Error");
         t.failureText = QStringLiteral("Failed to load vehicle details.");
         t.data = [](const QString &model) {
-            return Json{{"vehicle", {{"id", 5}, {"vehicle_brand", "Honda"}, {"modelname", model}}}};
+            return Json{
+                {"vehicle",
+                 {{"id", 5}, {"vehicle_brand", "Honda"}, {"modelname", model.toStdString()}}}};
         };
         t.shown = [](const QString &model) { return QStringLiteral("Honda ") + model; };
         t.open = [](QWidget *parent, QString id, std::shared_ptr<int> answers) {
