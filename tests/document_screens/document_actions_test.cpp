@@ -7,7 +7,7 @@
 #include "support/pdf_text.h"
 #include "support/test_registry.h"
 #include "ui/snack_bar.h"
-#include "widgets/document_actions.h"
+#include "widgets/documents/document_actions.h"
 
 #include <QPushButton>
 #include <QRegularExpression>

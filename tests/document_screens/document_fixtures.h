@@ -6,7 +6,7 @@
 #include "core/app_routes.h"
 #include "support/test_app.h"
 #include "support/test_window.h"
-#include "widgets/document_card.h"
+#include "widgets/documents/document_card.h"
 
 #include <QStringList>
 #include <any>

@@ -2,7 +2,7 @@
 
 #include "support/pdf_text.h"
 #include "support/test_registry.h"
-#include "widgets/document_pdf.h"
+#include "widgets/documents/document_pdf.h"
 
 #include <QTest>
 

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -22,50 +23,60 @@ void discard(QWidget *widget) {
 
 } // namespace
 
-RecordDetailPanel::RecordDetailPanel(RecordDetailKind kind, QString id, QString givenName,
-                                     QWidget *parent)
+RecordDetailPanel::RecordDetailPanel(Erased kind, QString id, QString givenName, QWidget *parent)
     : QWidget(parent)
     , m_kind(std::move(kind))
     , m_id(std::move(id))
     , m_givenName(std::move(givenName)) {
-    setObjectName(m_kind.objectName);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, AppTheme::pageBackground);
-    setPalette(palette);
+    const RecordDetailLook &look = m_kind.look;
+    setObjectName(look.objectName);
+    if (look.background == RecordDetailLook::Background::White) {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }")
+                          .arg(look.objectName, AppTheme::white.name()));
+    } else {
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, AppTheme::pageBackground);
+        setPalette(palette);
+    }
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     rebuild();
-    // The load starts with the panel, not after its first frame.
-    loadData();
+    if (look.loadWhenPlaced)
+        QTimer::singleShot(0, this, [this] { loadData(); });
+    else
+        // The load starts with the panel, not after its first frame.
+        loadData();
 }
 
 RecordDetailPanel::~RecordDetailPanel() = default;
 
 QCoro::Task<> RecordDetailPanel::loadData() {
     QPointer<RecordDetailPanel> self(this);
+    const int load = ++m_lastLoad;
     m_loading = true;
     rebuild();
-    const auto load = m_kind.load;
-    const QString id = m_id;
-    std::optional<Json> answer;
+    const auto loader = m_kind.load;
+    std::optional<std::any> answer;
     bool failed = false;
     try {
-        answer = co_await load(id);
+        QCoro::Task<std::optional<std::any>> pending = loader(m_id, this);
+        answer = co_await std::move(pending);
     } catch (const std::exception &) {
         failed = true;
     } catch (...) {
         failed = true;
     }
-    if (!self)
+    // Closed meanwhile, or outdated by a later load: the answer is for nothing shown.
+    if (!self || load != m_lastLoad)
         co_return;
-    if (failed)
-        RecordUi::showPlain(this, m_kind.errorText);
-    else if (!answer)
-        RecordUi::showPlain(this, m_kind.failedText);
-    else
-        m_detail = std::move(answer);
+    const QString &snack = failed ? m_kind.look.errorText : m_kind.look.failedText;
+    if ((failed || !answer) && !snack.isEmpty())
+        RecordUi::showPlain(this, snack);
+    if (!failed && answer)
+        m_detail = std::move(*answer);
     m_loading = false;
     rebuild();
 }
@@ -76,20 +87,44 @@ void RecordDetailPanel::rebuild() {
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const bool showDetail = !m_loading && m_detail;
-    const QString title = showDetail ? m_kind.title(*m_detail, m_givenName) : m_givenName;
-    column->addWidget(RecordUi::panelTopBar(
-        title, [this] { Navigator::popFrom(this); }, content));
+    const RecordDetailLook &look = m_kind.look;
+    const auto bar = [this, content](const QString &title) {
+        return RecordUi::panelTopBar(
+            title, [this] { Navigator::popFrom(this); }, content);
+    };
     if (m_loading) {
+        if (look.barWhileLoading)
+            column->addWidget(bar(m_givenName));
         column->addWidget(RecordUi::centredProgress(content), 1);
-    } else if (!m_detail) {
-        column->addWidget(RecordUi::centredText(QStringLiteral("Data not available"), content), 1);
+    } else if (!m_detail.has_value()) {
+        column->addWidget(bar(look.failureTitle.isEmpty() ? m_givenName : look.failureTitle));
+        column->addWidget(RecordUi::centredText(look.failureText, content), 1);
     } else {
-        column->addWidget(m_kind.body(*m_detail, this), 1);
+        if (m_kind.title)
+            column->addWidget(bar(m_kind.title(m_detail, m_givenName)));
+        column->addWidget(body(content), 1);
     }
     m_layout->addWidget(content);
+    // Shown now rather than on the layout's next turn: the old content is already on its way out.
     content->show();
     m_content = content;
+}
+
+QWidget *RecordDetailPanel::body(QWidget *parent) {
+    auto *body = new QWidget(parent);
+    body->setObjectName(m_kind.bodyName);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_kind.header) {
+        QWidget *header = m_kind.header(m_detail, this);
+        header->setParent(body);
+        column->addWidget(header);
+        if (m_kind.dividerUnderHeader)
+            column->addWidget(RecordUi::divider(body));
+    }
+    column->addWidget(tabs(m_kind.tabs(m_detail, this), m_kind.tabsName, body), 1);
+    return body;
 }
 
 QTabWidget *RecordDetailPanel::tabs(const QList<DetailTab> &table, const QString &objectName,

@@ -1,52 +1,90 @@
 #pragma once
 
-#include "core/utils/json.h"
-
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <any>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QTabWidget;
 class QVBoxLayout;
 class RecordDetailPanel;
 
-// Everything in which the detail panels of the record kinds differ. The frame does the rest: the
-// top bar with its close icon, the load by id, the loading and "Data not available" states and the
-// two failure snack bars.
-struct RecordDetailKind {
-    QString objectName = QStringLiteral("recordDetailPanel");
-    QString failedText; // the server gave no detail
-    QString errorText;  // the request failed
-    std::function<QCoro::Task<std::optional<Json>>(QString id)> load;
-    // The bar's title once a detail is held; `givenName` is the list record's name.
-    std::function<QString(const Json &detail, const QString &givenName)> title;
-    // The body under the bar for a held detail.
-    std::function<QWidget *(const Json &detail, RecordDetailPanel *panel)> body;
-};
-
-// One tab of a detail body: its title and the page it shows, built when the body is.
+// One tab of a detail: its title and the page it shows, built when the tabs are.
 struct DetailTab {
     QString title;
     std::function<QWidget *()> build;
 };
 
-// A read-only panel of one record, loaded by id when it is created.
+// How a detail panel looks while it loads and when the load fails. The defaults are the people's
+// panels; a record type whose screen has always looked otherwise says so here.
+struct RecordDetailLook {
+    QString objectName = QStringLiteral("recordDetailPanel");
+    QString failedText; // a snack bar when the server gave no detail; none when empty
+    QString errorText;  // a snack bar when the request failed; none when empty
+    // The failure state: the bar's title (empty: the list record's name) and the line under it.
+    QString failureTitle;
+    QString failureText = QStringLiteral("Data not available");
+    // The top bar with the list record's name above the spinner while loading.
+    bool barWhileLoading = true;
+    enum class Background {
+        Page,  // the page background (palette)
+        White, // white, through a style sheet on the panel alone
+    };
+    Background background = Background::Page;
+    // The load starts on the event loop's next turn rather than with the panel: for a loader that
+    // finds its holder above the panel, as a routed page is put under the provider scope only
+    // after it is built.
+    bool loadWhenPlaced = false;
+};
+
+// A record type's detail panel, typed by the detail `T` its loader gives (a service's or a
+// holder's detail call). The frame does the rest: the load by id, the loading and failure states,
+// the failure snack bars, the top bar with its close icon, and the body laid out as the header
+// over the tab table.
 //
-// Object names for tests: the kind's object name, "panelTitle", "panelClose", "centredProgress",
-// "centredText" ("Data not available"), and whatever the kind's body names.
+// A record type fills one of these (screens/users/customer_screens.cpp,
+// screens/vehicles/vehicle_detail_screen.cpp) and its screen derives from RecordDetailPanel.
+template <typename T> struct RecordDetailKind {
+    RecordDetailLook look;
+    // The detail of the record with that id, or none. `panel` is the panel asking, for a loader
+    // that finds its holder above it (with `look.loadWhenPlaced`).
+    std::function<QCoro::Task<std::optional<T>>(QString id, QWidget *panel)> load;
+    // The bar's title over a held detail (`givenName`: the list record's name). None: no bar, the
+    // header carries its own close.
+    std::function<QString(const T &detail, const QString &givenName)> title;
+    // Above the tabs; none: the tabs alone.
+    std::function<QWidget *(const T &detail, RecordDetailPanel *panel)> header;
+    bool dividerUnderHeader = false;
+    QString bodyName; // the object name of the body (header and tabs)
+    QString tabsName; // the object name of the tab widget
+    std::function<QList<DetailTab>(const T &detail, RecordDetailPanel *panel)> tabs;
+};
+
+// A read-only panel of one record, loaded by id when it is created (or, with
+// `look.loadWhenPlaced`, once it is placed). An answer is applied only while the panel is open
+// and only for its latest load.
+//
+// Object names for tests: the look's object name, "panelTitle", "panelClose", "centredProgress",
+// "centredText" (the failure line), the kind's body and tabs names, and whatever its header and
+// tabs name.
 class RecordDetailPanel : public QWidget {
     Q_OBJECT
 public:
-    RecordDetailPanel(RecordDetailKind kind, QString id, QString givenName,
-                      QWidget *parent = nullptr);
+    template <typename T>
+    RecordDetailPanel(RecordDetailKind<T> kind, QString id, QString givenName,
+                      QWidget *parent = nullptr)
+        : RecordDetailPanel(erase(std::move(kind)), std::move(id), std::move(givenName), parent) {}
     ~RecordDetailPanel() override;
 
     bool isLoading() const { return m_loading; }
-    const std::optional<Json> &detail() const { return m_detail; }
+    bool hasDetail() const { return m_detail.has_value(); }
+    // The detail held, null while none is (or when it is not a `T`).
+    template <typename T> const T *detail() const { return std::any_cast<T>(&m_detail); }
 
     // Loads (again); a detail loaded earlier stays shown when a reload fails.
     QCoro::Task<> loadData();
@@ -57,13 +95,68 @@ public:
                             QWidget *parent);
 
 private:
-    void rebuild();
+    // The kind with its detail type taken out: the detail travels as std::any.
+    struct Erased {
+        RecordDetailLook look;
+        std::function<QCoro::Task<std::optional<std::any>>(QString id, QWidget *panel)> load;
+        std::function<QString(const std::any &detail, const QString &givenName)> title;
+        std::function<QWidget *(const std::any &detail, RecordDetailPanel *panel)> header;
+        bool dividerUnderHeader = false;
+        QString bodyName;
+        QString tabsName;
+        std::function<QList<DetailTab>(const std::any &detail, RecordDetailPanel *panel)> tabs;
+    };
 
-    RecordDetailKind m_kind;
+    RecordDetailPanel(Erased kind, QString id, QString givenName, QWidget *parent);
+
+    template <typename T>
+    using Loader = std::function<QCoro::Task<std::optional<T>>(QString id, QWidget *panel)>;
+
+    template <typename T>
+    static QCoro::Task<std::optional<std::any>> loadAny(Loader<T> load, QString id,
+                                                        QWidget *panel) {
+        QCoro::Task<std::optional<T>> pending = load(std::move(id), panel);
+        std::optional<T> answer = co_await std::move(pending);
+        if (!answer)
+            co_return std::nullopt;
+        co_return std::any(std::move(*answer));
+    }
+
+    template <typename T> static Erased erase(RecordDetailKind<T> kind) {
+        Erased erased;
+        erased.look = std::move(kind.look);
+        erased.load = [load = std::move(kind.load)](QString id, QWidget *panel) {
+            return loadAny<T>(load, std::move(id), panel);
+        };
+        if (kind.title)
+            erased.title = [title = std::move(kind.title)](const std::any &detail,
+                                                           const QString &givenName) {
+                return title(*std::any_cast<T>(&detail), givenName);
+            };
+        if (kind.header)
+            erased.header = [header = std::move(kind.header)](const std::any &detail,
+                                                              RecordDetailPanel *panel) {
+                return header(*std::any_cast<T>(&detail), panel);
+            };
+        erased.dividerUnderHeader = kind.dividerUnderHeader;
+        erased.bodyName = std::move(kind.bodyName);
+        erased.tabsName = std::move(kind.tabsName);
+        erased.tabs = [tabs = std::move(kind.tabs)](const std::any &detail,
+                                                    RecordDetailPanel *panel) {
+            return tabs ? tabs(*std::any_cast<T>(&detail), panel) : QList<DetailTab>();
+        };
+        return erased;
+    }
+
+    void rebuild();
+    QWidget *body(QWidget *parent);
+
+    Erased m_kind;
     QString m_id;
     QString m_givenName;
     bool m_loading = true;
-    std::optional<Json> m_detail;
+    int m_lastLoad = 0; // the latest load's number: only its answer is applied
+    std::any m_detail;  // empty while no detail is held
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_content;
 };

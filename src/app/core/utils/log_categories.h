@@ -18,3 +18,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcInventory) // inventory and part sales
 Q_DECLARE_LOGGING_CATEGORY(lcBilling)   // invoices and quotations
 Q_DECLARE_LOGGING_CATEGORY(lcAccounts)  // accounts and the dashboard
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)  // custom fields, e-mail templates, notes
+Q_DECLARE_LOGGING_CATEGORY(lcDocuments) // printable documents: PDF, download, print

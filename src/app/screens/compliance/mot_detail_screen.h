@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/utils/json.h"
-#include "widgets/document_description.h"
-#include "widgets/document_page.h"
+#include "widgets/documents/document_description.h"
+#include "widgets/documents/document_page.h"
 
 #include <QString>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/vehicle_sale_model.h"
-#include "widgets/document_description.h"
-#include "widgets/document_page.h"
+#include "widgets/documents/document_description.h"
+#include "widgets/documents/document_page.h"
 
 #include <QString>
 

@@ -131,19 +131,16 @@ AccountantFormScreen::AccountantFormScreen(std::optional<AccountantModel> accoun
 
 // ---- AccountantDetailScreen ---------------------------------------------------------------------
 
-PersonDetailKind AccountantDetailScreen::detailKind(AccountantModel accountant) {
-    PersonDetailKind k;
-    k.objectName = QStringLiteral("personDetailPanel");
-    k.failedText = "Failed to load accountant details";
-    k.errorText = "Error loading accountant details";
-    k.load = [](QString id) { return UserService::accountants().detail(std::move(id)); };
-    k.title = [](const Json &detail, const QString &) {
-        const AccountantModel a = AccountantDetailDataModel::fromJson(detail).accountant;
-        return a.displayName.value_or(a.fullName());
+PersonDetailKind<AccountantDetailDataModel>
+AccountantDetailScreen::detailKind(AccountantModel accountant) {
+    PersonDetailKind<AccountantDetailDataModel> k =
+        personDetailKind(QStringLiteral("accountant"), &UserService::getAccountantDetailData);
+    k.title = [](const AccountantDetailDataModel &d, const QString &) {
+        return d.accountant.displayName.value_or(d.accountant.fullName());
     };
     // The edit always starts from the record the panel was opened with.
-    k.body = [accountant](const Json &detail, PersonDetailPanel *panel) {
-        const AccountantDetailDataModel d = AccountantDetailDataModel::fromJson(detail);
+    showAsProfile<AccountantDetailDataModel>(k, [accountant](const AccountantDetailDataModel &d,
+                                                             PersonDetailPanel *panel) {
         const AccountantModel &a = d.accountant;
         ProfileView view;
         view.imageUrl = a.image.value_or(QString());
@@ -165,8 +162,8 @@ PersonDetailKind AccountantDetailScreen::detailKind(AccountantModel accountant) 
              std::nullopt},
         };
         view.cardsSideBySide = true;
-        return buildProfileBody(view);
-    };
+        return view;
+    });
     return k;
 }
 

@@ -33,5 +33,5 @@ class AccountantDetailScreen : public PersonDetailPanel {
     Q_OBJECT
 public:
     explicit AccountantDetailScreen(AccountantModel accountant, QWidget *parent = nullptr);
-    static PersonDetailKind detailKind(AccountantModel accountant);
+    static PersonDetailKind<AccountantDetailDataModel> detailKind(AccountantModel accountant);
 };

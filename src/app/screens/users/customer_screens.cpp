@@ -228,17 +228,9 @@ QWidget *generalTab(const CustomerDetailDataModel &d) {
     return scroll;
 }
 
-QWidget *customerBody(const Json &payload) {
-    const CustomerDetailDataModel d = CustomerDetailDataModel::fromJson(payload);
+QWidget *customerHeader(const CustomerDetailDataModel &d) {
     const CustomerModel &c = d.customer;
-
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("customerDetailBody"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto *header = new QFrame(body);
+    auto *header = new QFrame;
     header->setObjectName(QStringLiteral("customerHeader"));
     header->setStyleSheet(
         AppTheme::sheet(QStringLiteral("QFrame#customerHeader { background: @white; }")));
@@ -274,9 +266,12 @@ QWidget *customerBody(const Json &payload) {
     address->setColor(AppTheme::mutedIcon);
     lines->addWidget(address);
     headerRow->addLayout(lines, 1);
-    column->addWidget(header);
+    return header;
+}
 
-    const QList<DetailTab> table{
+// The detail's tab table (built while the detail is held).
+QList<DetailTab> customerTabs(const CustomerDetailDataModel &d) {
+    return {
         {QStringLiteral("GENERAL"), [&d] { return generalTab(d); }},
         {QStringLiteral("VEHICLE DETAILS"),
          [&d] { return listTab(d.vehicles, "No vehicle details available", vehicleRow); }},
@@ -289,10 +284,6 @@ QWidget *customerBody(const Json &payload) {
         {QStringLiteral("PAYMENTS"),
          [&d] { return listTab(d.payments, "No payments available", paymentRow); }},
     };
-    QTabWidget *tabs = RecordDetailPanel::tabs(table, QStringLiteral("customerTabs"), body);
-    column->addWidget(RecordUi::divider(body));
-    column->addWidget(tabs, 1);
-    return body;
 }
 
 } // namespace
@@ -429,17 +420,20 @@ CustomerFormScreen::CustomerFormScreen(std::optional<CustomerModel> customer, QW
 
 // ---- CustomerDetailScreen -----------------------------------------------------------------------
 
-PersonDetailKind CustomerDetailScreen::detailKind() {
-    PersonDetailKind k;
-    k.failedText = "Failed to load customer details";
-    k.errorText = "Error loading customer details";
-    k.load = [](QString id) { return UserService::customers().detail(std::move(id)); };
-    k.title = [](const Json &detail, const QString &givenName) {
-        const QString name = CustomerDetailDataModel::fromJson(detail).customer.fullName();
+PersonDetailKind<CustomerDetailDataModel> CustomerDetailScreen::detailKind() {
+    PersonDetailKind<CustomerDetailDataModel> k =
+        personDetailKind(QStringLiteral("customer"), &UserService::getCustomerDetailData);
+    k.title = [](const CustomerDetailDataModel &d, const QString &givenName) {
+        const QString name = d.customer.fullName();
         return name.isEmpty() ? givenName : name;
     };
-    k.body = [](const Json &detail, PersonDetailPanel *) { return customerBody(detail); };
-    k.objectName = QStringLiteral("personDetailPanel");
+    k.bodyName = QStringLiteral("customerDetailBody");
+    k.header = [](const CustomerDetailDataModel &d, PersonDetailPanel *) {
+        return customerHeader(d);
+    };
+    k.dividerUnderHeader = true;
+    k.tabsName = QStringLiteral("customerTabs");
+    k.tabs = [](const CustomerDetailDataModel &d, PersonDetailPanel *) { return customerTabs(d); };
     return k;
 }
 

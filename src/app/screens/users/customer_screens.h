@@ -38,5 +38,5 @@ class CustomerDetailScreen : public PersonDetailPanel {
     Q_OBJECT
 public:
     explicit CustomerDetailScreen(CustomerModel customer, QWidget *parent = nullptr);
-    static PersonDetailKind detailKind();
+    static PersonDetailKind<CustomerDetailDataModel> detailKind();
 };

@@ -150,18 +150,14 @@ EmployeeFormScreen::EmployeeFormScreen(std::optional<EmployeeModel> employee, QW
 
 // ---- EmployeeDetailScreen -----------------------------------------------------------------------
 
-PersonDetailKind EmployeeDetailScreen::detailKind() {
-    PersonDetailKind k;
-    k.objectName = QStringLiteral("personDetailPanel");
-    k.failedText = "Failed to load employee details";
-    k.errorText = "Error loading employee details";
-    k.load = [](QString id) { return UserService::employees().detail(std::move(id)); };
-    k.title = [](const Json &detail, const QString &) {
-        const EmployeeModel e = EmployeeDetailDataModel::fromJson(detail).employee;
-        return e.displayName.value_or(e.fullName());
+PersonDetailKind<EmployeeDetailDataModel> EmployeeDetailScreen::detailKind() {
+    PersonDetailKind<EmployeeDetailDataModel> k =
+        personDetailKind(QStringLiteral("employee"), &UserService::getEmployeeDetailData);
+    k.title = [](const EmployeeDetailDataModel &d, const QString &) {
+        return d.employee.displayName.value_or(d.employee.fullName());
     };
-    k.body = [](const Json &detail, PersonDetailPanel *) {
-        const EmployeeDetailDataModel d = EmployeeDetailDataModel::fromJson(detail);
+    showAsProfile<EmployeeDetailDataModel>(k, [](const EmployeeDetailDataModel &d,
+                                                 PersonDetailPanel *) {
         const EmployeeModel &e = d.employee;
         ProfileView view;
         view.imageUrl = e.image.value_or(QString());
@@ -187,8 +183,8 @@ PersonDetailKind EmployeeDetailScreen::detailKind() {
             {"Free Service Details", {}, d.freeServices},
             {"Paid Service Details", {}, d.paidServices},
         };
-        return buildProfileBody(view);
-    };
+        return view;
+    });
     return k;
 }
 

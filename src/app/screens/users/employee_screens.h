@@ -32,5 +32,5 @@ class EmployeeDetailScreen : public PersonDetailPanel {
     Q_OBJECT
 public:
     explicit EmployeeDetailScreen(EmployeeModel employee, QWidget *parent = nullptr);
-    static PersonDetailKind detailKind();
+    static PersonDetailKind<EmployeeDetailDataModel> detailKind();
 };

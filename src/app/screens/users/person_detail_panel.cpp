@@ -179,15 +179,8 @@ std::pair<QString, QString> jobBadge(const QString &date) {
     return {QStringLiteral("N/A"), QString()};
 }
 
-QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
-    auto *body = new QWidget(parent);
-    body->setObjectName(QStringLiteral("profileBody"));
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    // Header band.
-    auto *band = new QFrame(body);
+QWidget *profileBand(const ProfileView &view, QWidget *parent) {
+    auto *band = new QFrame(parent);
     band->setObjectName(QStringLiteral("profileBand"));
     band->setStyleSheet(
         QStringLiteral("QFrame#profileBand { background: %1; }").arg(AppTheme::headerBand.name()));
@@ -236,9 +229,10 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
     addressRow->addWidget(address, 1);
     lines->addLayout(addressRow);
     bandRow->addLayout(lines, 1);
-    column->addWidget(band);
+    return band;
+}
 
-    // The single tab.
+QList<DetailTab> profileTabs(const ProfileView &view) {
     const auto generalTab = [view]() -> QWidget * {
         const auto [scroll, general, generalColumn] = RecordUi::scrollingColumn(16, 16);
         general->setObjectName(QStringLiteral("generalTab"));
@@ -265,8 +259,5 @@ QWidget *buildProfileBody(const ProfileView &view, QWidget *parent) {
         generalColumn->addStretch(1);
         return scroll;
     };
-    column->addWidget(RecordDetailPanel::tabs({{QStringLiteral("GENERAL"), generalTab}},
-                                              QStringLiteral("profileTabs"), body),
-                      1);
-    return body;
+    return {{QStringLiteral("GENERAL"), generalTab}};
 }

@@ -104,18 +104,14 @@ SupportStaffFormScreen::SupportStaffFormScreen(std::optional<StaffModel> member,
 
 // ---- SupportStaffDetailScreen -------------------------------------------------------------------
 
-PersonDetailKind SupportStaffDetailScreen::detailKind() {
-    PersonDetailKind k;
-    k.objectName = QStringLiteral("personDetailPanel");
-    k.failedText = "Failed to load support staff details";
-    k.errorText = "Error loading support staff details";
-    k.load = [](QString id) { return UserService::supportStaff().detail(std::move(id)); };
-    k.title = [](const Json &detail, const QString &) {
-        const StaffModel s = SupportStaffDetailDataModel::fromJson(detail).supportStaff;
-        return s.displayName.value_or(s.fullName());
+PersonDetailKind<SupportStaffDetailDataModel> SupportStaffDetailScreen::detailKind() {
+    PersonDetailKind<SupportStaffDetailDataModel> k =
+        personDetailKind(QStringLiteral("support staff"), &UserService::getSupportStaffDetailData);
+    k.title = [](const SupportStaffDetailDataModel &d, const QString &) {
+        return d.supportStaff.displayName.value_or(d.supportStaff.fullName());
     };
-    k.body = [](const Json &detail, PersonDetailPanel *) {
-        const SupportStaffDetailDataModel d = SupportStaffDetailDataModel::fromJson(detail);
+    showAsProfile<SupportStaffDetailDataModel>(k, [](const SupportStaffDetailDataModel &d,
+                                                     PersonDetailPanel *) {
         const StaffModel &s = d.supportStaff;
         ProfileView view;
         view.imageUrl = s.image.value_or(QString());
@@ -134,8 +130,8 @@ PersonDetailKind SupportStaffDetailScreen::detailKind() {
               {{"Town/City: ", d.cityName.value_or("-")}}},
              std::nullopt},
         };
-        return buildProfileBody(view);
-    };
+        return view;
+    });
     return k;
 }
 

@@ -32,5 +32,5 @@ class SupportStaffDetailScreen : public PersonDetailPanel {
     Q_OBJECT
 public:
     explicit SupportStaffDetailScreen(StaffModel member, QWidget *parent = nullptr);
-    static PersonDetailKind detailKind();
+    static PersonDetailKind<SupportStaffDetailDataModel> detailKind();
 };

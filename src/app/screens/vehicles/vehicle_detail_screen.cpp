@@ -23,7 +23,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -155,6 +154,11 @@ public:
     }
 };
 
+// No holder above the panel: no detail.
+QCoro::Task<std::optional<VehicleDetailDataModel>> noDetail() {
+    co_return std::nullopt;
+}
+
 } // namespace
 
 VehicleHistoryRow VehicleHistoryRow::fromJson(const Json &row) {
@@ -172,81 +176,29 @@ VehicleHistoryRow VehicleHistoryRow::fromJson(const Json &row) {
     return history;
 }
 
-VehicleDetailScreen::VehicleDetailScreen(VehicleModel vehicle, QWidget *parent)
-    : QWidget(parent)
-    , m_vehicle(std::move(vehicle)) {
-    setObjectName(QStringLiteral("vehicleDetailScreen"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#vehicleDetailScreen { background: %1; }")
-                      .arg(AppTheme::white.name()));
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    rebuild();
-    // The load starts once the screen sits under the provider scope (a page is placed there only
-    // after it is built).
-    QTimer::singleShot(0, this, [this] { loadData(); });
-}
-
-VehicleDetailScreen::~VehicleDetailScreen() = default;
-
-VehicleProvider *VehicleDetailScreen::holder() const {
-    ProviderRoot *root = Providers::of(const_cast<VehicleDetailScreen *>(this));
-    return root ? &root->read<VehicleProvider>() : nullptr;
-}
-
-QCoro::Task<> VehicleDetailScreen::loadData() {
-    try {
-        QPointer<VehicleDetailScreen> self(this);
-        m_loading = true;
-        QPointer<VehicleProvider> vehicles = holder();
-        std::optional<VehicleDetailDataModel> detail;
-        if (vehicles)
-            detail = co_await vehicles->getVehicleDetail(m_vehicle.id);
-        if (!self)
-            co_return;
-        m_detail = std::move(detail);
-    } catch (const std::exception &) {
-        // The holder logs its own failures; the screen shows its error page.
+QString VehicleDetailScreen::resolvedColors(const std::optional<VehicleDetailDataModel> &detail,
+                                            const VehicleProvider *vehicles) {
+    if (!detail || detail->colors.isEmpty())
+        return QStringLiteral("-");
+    const QList<VehicleColor> catalogue =
+        vehicles ? vehicles->metadata().colors : QList<VehicleColor>();
+    QStringList names;
+    for (const QString &colour : detail->colors) {
+        QString name = colour;
+        for (const VehicleColor &known : catalogue) {
+            if (known.id == colour || known.name == colour) {
+                name = known.name;
+                break;
+            }
+        }
+        names.append(name);
     }
-    m_loading = false;
-    rebuild();
+    return names.join(QStringLiteral(", "));
 }
 
-void VehicleDetailScreen::rebuild() {
-    if (m_content)
-        m_content->deleteLater();
-    auto *content = new QWidget(this);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    if (m_loading) {
-        column->addWidget(RecordUi::centredProgress(content));
-    } else if (!m_detail) {
-        column->addWidget(RecordUi::panelTopBar(
-            QStringLiteral("Error"), [this] { Navigator::popFrom(this); }, content));
-        column->addWidget(
-            RecordUi::centredText(QStringLiteral("Failed to load vehicle details."), content), 1);
-    } else {
-        column->addWidget(buildHeader(*m_detail));
-        const VehicleDetailDataModel detail = *m_detail;
-        QList<DetailTab> tabs{
-            {QStringLiteral("BASIC DETAILS"),
-             [this, detail] { return buildBasicDetailsTab(detail); }},
-            {QStringLiteral("DESCRIPTION"), [this, detail] { return buildDescriptionTab(detail); }},
-            {QStringLiteral("MAINTENANCE HISTORY"),
-             [this, detail] { return buildMaintenanceTab(detail); }},
-        };
-        column->addWidget(
-            RecordDetailPanel::tabs(tabs, QStringLiteral("vehicleDetailTabs"), content), 1);
-    }
-    m_layout->addWidget(content);
-    // Shown now rather than on the layout's next turn: the old content is already on its way out.
-    content->show();
-    m_content = content;
-}
+namespace {
 
-QWidget *VehicleDetailScreen::buildHeader(const VehicleDetailDataModel &detail) {
+QWidget *vehicleHeader(const VehicleDetailDataModel &detail, RecordDetailPanel *panel) {
     const VehicleModel &vehicle = detail.vehicle;
     auto *band = new QFrame;
     band->setObjectName(QStringLiteral("vehicleHeader"));
@@ -304,32 +256,12 @@ QWidget *VehicleDetailScreen::buildHeader(const VehicleDetailDataModel &detail) 
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setToolTip(QStringLiteral("Close"));
-    connect(close, &QToolButton::clicked, this, [this] { Navigator::popFrom(this); });
+    QObject::connect(close, &QToolButton::clicked, panel, [panel] { Navigator::popFrom(panel); });
     row->addWidget(close, 0, Qt::AlignTop);
     return band;
 }
 
-QString VehicleDetailScreen::resolvedColors(const std::optional<VehicleDetailDataModel> &detail,
-                                            const VehicleProvider *vehicles) {
-    if (!detail || detail->colors.isEmpty())
-        return QStringLiteral("-");
-    const QList<VehicleColor> catalogue =
-        vehicles ? vehicles->metadata().colors : QList<VehicleColor>();
-    QStringList names;
-    for (const QString &colour : detail->colors) {
-        QString name = colour;
-        for (const VehicleColor &known : catalogue) {
-            if (known.id == colour || known.name == colour) {
-                name = known.name;
-                break;
-            }
-        }
-        names.append(name);
-    }
-    return names.join(QStringLiteral(", "));
-}
-
-QWidget *VehicleDetailScreen::buildBasicDetailsTab(const VehicleDetailDataModel &detail) {
+QWidget *basicDetailsTab(const VehicleDetailDataModel &detail, const VehicleProvider *vehicles) {
     const VehicleModel &vehicle = detail.vehicle;
     const auto [scroll, page, column] = RecordUi::scrollingColumn(20, 16, 20, 20, 16);
 
@@ -372,7 +304,6 @@ QWidget *VehicleDetailScreen::buildBasicDetailsTab(const VehicleDetailDataModel 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(12);
-    const VehicleProvider *vehicles = holder();
     const QList<std::pair<QString, QString>> entries{
         {QStringLiteral("Vehicle Brand"), vehicle.brand},
         {QStringLiteral("Model Name"), vehicle.model},
@@ -387,7 +318,7 @@ QWidget *VehicleDetailScreen::buildBasicDetailsTab(const VehicleDetailDataModel 
         {QStringLiteral("Total Gears"), orDash(vehicle.numberOfGears)},
         {QStringLiteral("Key No"), orDash(vehicle.keyNo)},
         {QStringLiteral("Odometer Reading"), QString::number(vehicle.odometerReading)},
-        {QStringLiteral("Color"), resolvedColors(detail, vehicles)},
+        {QStringLiteral("Color"), VehicleDetailScreen::resolvedColors(detail, vehicles)},
         {QStringLiteral("Customer Name"), vehicle.customerName},
         {QStringLiteral("Branch"),
          vehicle.branchName ? *vehicle.branchName : orDash(vehicle.branchId)},
@@ -412,7 +343,7 @@ QWidget *VehicleDetailScreen::buildBasicDetailsTab(const VehicleDetailDataModel 
     return scroll;
 }
 
-QWidget *VehicleDetailScreen::buildDescriptionTab(const VehicleDetailDataModel &detail) {
+QWidget *descriptionTab(const VehicleDetailDataModel &detail) {
     if (detail.descriptions.isEmpty()) {
         QLabel *empty = RecordUi::centredText(QStringLiteral("No descriptions available."));
         empty->setObjectName(QStringLiteral("descriptionsEmpty"));
@@ -435,7 +366,7 @@ QWidget *VehicleDetailScreen::buildDescriptionTab(const VehicleDetailDataModel &
     return scroll;
 }
 
-QWidget *VehicleDetailScreen::buildMaintenanceTab(const VehicleDetailDataModel &detail) {
+QWidget *maintenanceTab(const VehicleDetailDataModel &detail) {
     if (detail.services.isEmpty()) {
         QLabel *empty = RecordUi::centredText(QStringLiteral("No maintenance history available."));
         empty->setObjectName(QStringLiteral("historyEmpty"));
@@ -498,3 +429,40 @@ QWidget *VehicleDetailScreen::buildMaintenanceTab(const VehicleDetailDataModel &
     column->addStretch(1);
     return scroll;
 }
+
+} // namespace
+
+RecordDetailKind<VehicleDetailDataModel> VehicleDetailScreen::detailKind() {
+    RecordDetailKind<VehicleDetailDataModel> k;
+    k.look.objectName = QStringLiteral("vehicleDetailScreen");
+    // The holder logs its own failures; the screen shows its error page and no snack bar.
+    k.look.failureTitle = QStringLiteral("Error");
+    k.look.failureText = QStringLiteral("Failed to load vehicle details.");
+    k.look.barWhileLoading = false;
+    k.look.background = RecordDetailLook::Background::White;
+    k.look.loadWhenPlaced = true;
+    k.load = [](QString id, QWidget *panel) -> QCoro::Task<std::optional<VehicleDetailDataModel>> {
+        if (ProviderRoot *root = Providers::of(panel))
+            return root->read<VehicleProvider>().getVehicleDetail(std::move(id));
+        return noDetail();
+    };
+    k.bodyName = QStringLiteral("vehicleDetailBody");
+    k.header = vehicleHeader;
+    k.tabsName = QStringLiteral("vehicleDetailTabs");
+    k.tabs = [](const VehicleDetailDataModel &detail, RecordDetailPanel *panel) {
+        ProviderRoot *root = Providers::of(panel);
+        const VehicleProvider *vehicles = root ? &root->read<VehicleProvider>() : nullptr;
+        return QList<DetailTab>{
+            {QStringLiteral("BASIC DETAILS"),
+             [&detail, vehicles] { return basicDetailsTab(detail, vehicles); }},
+            {QStringLiteral("DESCRIPTION"), [&detail] { return descriptionTab(detail); }},
+            {QStringLiteral("MAINTENANCE HISTORY"), [&detail] { return maintenanceTab(detail); }},
+        };
+    };
+    return k;
+}
+
+VehicleDetailScreen::VehicleDetailScreen(VehicleModel vehicle, QWidget *parent)
+    : RecordDetailPanel(detailKind(), vehicle.id, vehicle.vehicleName(), parent) {}
+
+VehicleDetailScreen::~VehicleDetailScreen() = default;

@@ -2,15 +2,12 @@
 
 #include "core/utils/json.h"
 #include "models/vehicle_model.h"
+#include "widgets/record_detail_panel.h"
 
-#include <QCoroTask>
-#include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
 
-class QVBoxLayout;
 class VehicleProvider;
 
 // One history row of a vehicle's detail, as its table shows it.
@@ -26,41 +23,26 @@ struct VehicleHistoryRow {
     static VehicleHistoryRow fromJson(const Json &row);
 };
 
-// One vehicle as the server knows it, loaded by id when the screen opens: a header with its
-// picture and key facts, and the tabs "BASIC DETAILS", "DESCRIPTION" and "MAINTENANCE HISTORY".
-// The list's view panel and the page of "/vehicle-detail"; read-only, loaded once.
+// One vehicle as the server knows it, loaded by id through the vehicle holder when the screen is
+// placed: a header with its picture, key facts and close icon, and the tabs "BASIC DETAILS",
+// "DESCRIPTION" and "MAINTENANCE HISTORY". The list's view panel and the page of
+// "/vehicle-detail"; read-only, loaded once.
 //
 // Object names for tests: "vehicleDetailScreen", "centredProgress", "panelTitle" ("Error"),
 // "centredText" (the failure line), "vehicleHeaderTitle", "vehicleHeaderType",
 // "vehicleHeaderDate", "vehicleHeaderOdometer", "vehicleDetailClose", "vehicleDetailTabs",
 // "info_<label>" (the value of each label-over-value entry), "descriptionCard",
 // "descriptionsEmpty", "historyEmpty", "historyTable".
-class VehicleDetailScreen : public QWidget {
+class VehicleDetailScreen : public RecordDetailPanel {
     Q_OBJECT
 public:
     explicit VehicleDetailScreen(VehicleModel vehicle, QWidget *parent = nullptr);
     ~VehicleDetailScreen() override;
 
-    bool isLoading() const { return m_loading; }
-    const std::optional<VehicleDetailDataModel> &detail() const { return m_detail; }
+    static RecordDetailKind<VehicleDetailDataModel> detailKind();
 
     // The "Color" entry: the payload's colour texts named from the catalogue colours of the
     // holder's metadata (by id or name), else as they are; "-" when there are none.
     static QString resolvedColors(const std::optional<VehicleDetailDataModel> &detail,
                                   const VehicleProvider *vehicles);
-
-private:
-    QCoro::Task<> loadData();
-    void rebuild();
-    QWidget *buildHeader(const VehicleDetailDataModel &detail);
-    QWidget *buildBasicDetailsTab(const VehicleDetailDataModel &detail);
-    QWidget *buildDescriptionTab(const VehicleDetailDataModel &detail);
-    QWidget *buildMaintenanceTab(const VehicleDetailDataModel &detail);
-    VehicleProvider *holder() const;
-
-    VehicleModel m_vehicle;
-    bool m_loading = true;
-    std::optional<VehicleDetailDataModel> m_detail;
-    QVBoxLayout *m_layout = nullptr;
-    QPointer<QWidget> m_content;
 };

@@ -150,3 +150,33 @@ template QCoro::Task<WriteAnswer<AccountantModel>> UserService::update(const Res
                                                                        QString, Json, FileEntries);
 template QCoro::Task<WriteAnswer<BranchAdminModel>> UserService::update(const RestCollection *,
                                                                         QString, Json, FileEntries);
+
+namespace {
+
+template <typename Detail>
+QCoro::Task<std::optional<Detail>> detailOf(const RestCollection &collection, QString id) {
+    const std::optional<Json> data = co_await collection.detail(std::move(id));
+    if (!data)
+        co_return std::nullopt;
+    co_return Detail::fromJson(*data);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<CustomerDetailDataModel>> UserService::getCustomerDetailData(QString id) {
+    return detailOf<CustomerDetailDataModel>(customers(), std::move(id));
+}
+
+QCoro::Task<std::optional<EmployeeDetailDataModel>> UserService::getEmployeeDetailData(QString id) {
+    return detailOf<EmployeeDetailDataModel>(employees(), std::move(id));
+}
+
+QCoro::Task<std::optional<SupportStaffDetailDataModel>>
+UserService::getSupportStaffDetailData(QString id) {
+    return detailOf<SupportStaffDetailDataModel>(supportStaff(), std::move(id));
+}
+
+QCoro::Task<std::optional<AccountantDetailDataModel>>
+UserService::getAccountantDetailData(QString id) {
+    return detailOf<AccountantDetailDataModel>(accountants(), std::move(id));
+}

@@ -58,6 +58,13 @@ public:
     // GET "/users/metadata"; an answer that is not an object gives empty metadata.
     QCoro::Task<UserMetadataModel> getUsersMetadata();
 
+    // One person's detail: the answer's `data` read as the detail model; none when the answer has
+    // no `data` or the id is not a server id (nothing is sent).
+    QCoro::Task<std::optional<CustomerDetailDataModel>> getCustomerDetailData(QString id);
+    QCoro::Task<std::optional<EmployeeDetailDataModel>> getEmployeeDetailData(QString id);
+    QCoro::Task<std::optional<SupportStaffDetailDataModel>> getSupportStaffDetailData(QString id);
+    QCoro::Task<std::optional<AccountantDetailDataModel>> getAccountantDetailData(QString id);
+
     // Multipart text of a field value. The customer form's: none as "null", lists and objects as
     // "[a, b]" and "{key: value}" with texts unquoted. The other forms': none as empty text.
     static QString customerTextForm(const Json &value);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/document_description.h"
+#include "widgets/documents/document_description.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "widgets/document_description.h"
+#include "widgets/documents/document_description.h"
 
 namespace {
 

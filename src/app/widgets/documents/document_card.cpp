@@ -1,4 +1,4 @@
-#include "widgets/document_card.h"
+#include "widgets/documents/document_card.h"
 
 #include "core/app_theme.h"
 

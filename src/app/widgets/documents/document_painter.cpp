@@ -1,4 +1,4 @@
-#include "widgets/document_painter.h"
+#include "widgets/documents/document_painter.h"
 
 #include "core/app_theme.h"
 

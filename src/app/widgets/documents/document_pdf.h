@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/document_description.h"
-#include "widgets/document_painter.h"
+#include "widgets/documents/document_description.h"
+#include "widgets/documents/document_painter.h"
 
 #include <QByteArray>
 #include <QList>

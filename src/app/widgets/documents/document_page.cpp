@@ -1,8 +1,8 @@
-#include "widgets/document_page.h"
+#include "widgets/documents/document_page.h"
 
 #include "core/app_theme.h"
 #include "widgets/app_header.h"
-#include "widgets/document_card.h"
+#include "widgets/documents/document_card.h"
 #include "widgets/record_ui.h"
 
 #include <QHBoxLayout>

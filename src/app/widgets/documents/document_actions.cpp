@@ -1,10 +1,10 @@
-#include "widgets/document_actions.h"
+#include "widgets/documents/document_actions.h"
 
 #include "core/app_theme.h"
 #include "core/utils/log_categories.h"
 #include "platform/plugin_registry.h"
 #include "ui/app_icon.h"
-#include "widgets/document_pdf.h"
+#include "widgets/documents/document_pdf.h"
 #include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
@@ -77,7 +77,7 @@ QCoro::Task<> DocumentActions::download() {
     try {
         saved = co_await PluginRegistry::instance().printing().shareFile(pdf, m_fileName);
     } catch (const std::exception &error) {
-        qCDebug(lcVehicles) << "DocumentActions.download error:" << error.what();
+        qCDebug(lcDocuments) << "DocumentActions.download error:" << error.what();
         failed = true;
     }
     if (!self)
@@ -99,7 +99,7 @@ QCoro::Task<> DocumentActions::print() {
         printed =
             co_await PluginRegistry::instance().printing().printPdf(pdf, m_fields.document.title);
     } catch (const std::exception &error) {
-        qCDebug(lcVehicles) << "DocumentActions.print error:" << error.what();
+        qCDebug(lcDocuments) << "DocumentActions.print error:" << error.what();
         failed = true;
     }
     if (!self)

@@ -1,4 +1,4 @@
-#include "widgets/document_pdf.h"
+#include "widgets/documents/document_pdf.h"
 
 #include "core/app_theme.h"
 
