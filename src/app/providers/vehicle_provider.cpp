@@ -364,6 +364,14 @@ QCoro::Task<WriteOutcome> VehicleProvider::deleteVehicle(QString vehicleId) {
 // The stores send and change the lists; the holder keeps the failure as `error`. An outcome
 // without a description sent nothing (an entry not held) and leaves `error` alone.
 
+WriteOutcome VehicleProvider::settled(const WriteOutcome &outcome, const char *label) {
+    if (outcome.ok || outcome.description.isEmpty())
+        return outcome;
+    if (label)
+        logLine(label, outcome.description);
+    return fail(outcome.description, outcome.message);
+}
+
 template <typename Record>
 QCoro::Task<WriteOutcome> VehicleProvider::added(RecordStore<Record> &store, Json body,
                                                  FileEntries files, Record shown,
@@ -371,11 +379,7 @@ QCoro::Task<WriteOutcome> VehicleProvider::added(RecordStore<Record> &store, Jso
     QPointer<VehicleProvider> self(this);
     QCoro::Task<WriteOutcome> call = store.add(std::move(body), std::move(files), std::move(shown));
     const WriteOutcome outcome = co_await std::move(call);
-    if (outcome.ok || !self || outcome.description.isEmpty())
-        co_return outcome;
-    if (label)
-        logLine(label, outcome.description);
-    co_return fail(outcome.description, outcome.message);
+    co_return self ? settled(outcome, label) : outcome;
 }
 
 template <typename Record>
@@ -386,11 +390,7 @@ QCoro::Task<WriteOutcome> VehicleProvider::updated(RecordStore<Record> &store, Q
     QCoro::Task<WriteOutcome> call =
         store.update(std::move(id), std::move(body), std::move(files), std::move(changed));
     const WriteOutcome outcome = co_await std::move(call);
-    if (outcome.ok || !self || outcome.description.isEmpty())
-        co_return outcome;
-    if (label)
-        logLine(label, outcome.description);
-    co_return fail(outcome.description, outcome.message);
+    co_return self ? settled(outcome, label) : outcome;
 }
 
 template <typename Record>
@@ -398,10 +398,7 @@ QCoro::Task<WriteOutcome> VehicleProvider::removed(RecordStore<Record> &store, Q
     QPointer<VehicleProvider> self(this);
     QCoro::Task<WriteOutcome> call = store.remove(std::move(id));
     const WriteOutcome outcome = co_await std::move(call);
-    if (outcome.ok || !self || outcome.description.isEmpty())
-        co_return outcome;
-    logLine("VehicleProvider delete error: ", outcome.description);
-    co_return fail(outcome.description, outcome.message);
+    co_return self ? settled(outcome, "VehicleProvider delete error: ") : outcome;
 }
 
 // ---- Catalogue writes ---------------------------------------------------------------------------

@@ -101,6 +101,8 @@ private:
     template <typename Record>
     QCoro::Task<WriteOutcome> removed(RecordStore<Record> &store, QString id);
 
+    // A store's outcome as the holder answers it.
+    WriteOutcome settled(const WriteOutcome &outcome, const char *label);
     WriteOutcome fail(const QString &text, const QString &message);
     void syncFuelTypes() { m_metadata.fuelTypes = m_fuelTypes.records(); }
     QString typeName(const QString &typeId) const;
