@@ -21,6 +21,25 @@ VehicleService &service() {
     return VehicleService::instance();
 }
 
+// A write as the vehicle holder's stores send it: through the collection, in the area's form, its
+// answer read by the area's rule.
+template <typename Record>
+WriteAnswer<Record> added(const RestCollection &collection, Json body, FileEntries files = {}) {
+    return VehicleService::writeAnswer<Record>(
+        runTask(collection.add(std::move(body), std::move(files), VehicleService::writeForm())));
+}
+
+template <typename Record>
+WriteAnswer<Record> updated(const RestCollection &collection, QString id, Json body,
+                            FileEntries files = {}) {
+    return VehicleService::writeAnswer<Record>(runTask(collection.update(
+        std::move(id), std::move(body), std::move(files), VehicleService::writeForm())));
+}
+
+bool deleted(const RestCollection &collection, QString id) {
+    return runTask(collection.remove(std::move(id), VehicleService::deleteRule)).confirmed;
+}
+
 QStringList partsOf(const RecordedRequest &request) {
     QStringList parts;
     for (const MultipartPart &part : request.parts)
@@ -40,34 +59,60 @@ struct CatalogueCall {
 
 const QList<CatalogueCall> &catalogueCallTable() {
     static const QList<CatalogueCall> table{
-        {"createType", Call([] { runTask(service().createType("Van")); }), QByteArray("POST"),
-         QStringLiteral("/vehicles/types"), QByteArray(R"({"vehicaltype":"Van"})")},
-        {"updateType", Call([] { runTask(service().updateType("3", "Van")); }), QByteArray("PUT"),
-         QStringLiteral("/vehicles/types/3"), QByteArray(R"({"vehicaltype":"Van"})")},
-        {"createBrand", Call([] { runTask(service().createBrand("Honda", "1")); }),
+        {"createType", Call([] {
+             added<VehicleTypeModel>(VehicleService::types(), VehicleService::typeBody("Van"));
+         }),
+         QByteArray("POST"), QStringLiteral("/vehicles/types"),
+         QByteArray(R"({"vehicaltype":"Van"})")},
+        {"updateType", Call([] {
+             updated<VehicleTypeModel>(VehicleService::types(), "3",
+                                       VehicleService::typeBody("Van"));
+         }),
+         QByteArray("PUT"), QStringLiteral("/vehicles/types/3"),
+         QByteArray(R"({"vehicaltype":"Van"})")},
+        {"createBrand", Call([] {
+             added<VehicleBrand>(VehicleService::brands(), VehicleService::brandBody("1", "Honda"));
+         }),
          QByteArray("POST"), QStringLiteral("/vehicles/brands"),
          QByteArray(R"({"vehicaltypes":"1","vehicalbrand":"Honda"})")},
-        {"updateBrand", Call([] { runTask(service().updateBrand("4", "Honda", "1")); }),
+        {"updateBrand", Call([] {
+             updated<VehicleBrand>(VehicleService::brands(), "4",
+                                   VehicleService::brandBody("1", "Honda"));
+         }),
          QByteArray("PUT"), QStringLiteral("/vehicles/brands/4"),
          QByteArray(R"({"vehicaltypes":"1","vehicalbrand":"Honda"})")},
-        {"createModel", Call([] { runTask(service().createModel("4", "City")); }),
+        {"createModel", Call([] {
+             added<VehicleModelItem>(VehicleService::models(),
+                                     VehicleService::modelBody("4", "City"));
+         }),
          QByteArray("POST"), QStringLiteral("/vehicles/models"),
          QByteArray(R"({"brand_id":"4","model_name":"City"})")},
-        {"updateModel", Call([] { runTask(service().updateModel("8", "4", "City")); }),
+        {"updateModel", Call([] {
+             updated<VehicleModelItem>(VehicleService::models(), "8",
+                                       VehicleService::modelBody("4", "City"));
+         }),
          QByteArray("PUT"), QStringLiteral("/vehicles/models/8"),
          QByteArray(R"({"brand_id":"4","model_name":"City"})")},
-        {"createColor", Call([] { runTask(service().createColor("Red", "#FF0000")); }),
+        {"createColor", Call([] {
+             added<VehicleColor>(VehicleService::colors(),
+                                 VehicleService::colorBody("Red", "#FF0000"));
+         }),
          QByteArray("POST"), QStringLiteral("/vehicles/colors"),
          QByteArray(R"({"color":"Red","c_name":"#FF0000"})")},
-        {"updateColor", Call([] { runTask(service().updateColor("2", "Red", "FF0000")); }),
+        {"updateColor", Call([] {
+             updated<VehicleColor>(VehicleService::colors(), "2",
+                                   VehicleService::colorBody("Red", "FF0000"));
+         }),
          QByteArray("PUT"), QStringLiteral("/vehicles/colors/2"),
          QByteArray(R"({"color":"Red","c_name":"FF0000"})")},
-        {"createFuelType", Call([] { runTask(service().createFuelType("LPG")); }),
+        {"createFuelType", Call([] {
+             added<FuelTypeModel>(VehicleService::fuelTypes(), VehicleService::fuelTypeBody("LPG"));
+         }),
          QByteArray("POST"), QStringLiteral("/vehicles/fuel-types"),
          QByteArray(R"({"fuel_type":"LPG"})")},
-        {"deleteType", Call([] { runTask(service().deleteType("3")); }), QByteArray("DELETE"),
+        {"deleteType", Call([] { deleted(VehicleService::types(), "3"); }), QByteArray("DELETE"),
          QStringLiteral("/vehicles/types/3"), QByteArray()},
-        {"deleteModel", Call([] { runTask(service().deleteModel("8")); }), QByteArray("DELETE"),
+        {"deleteModel", Call([] { deleted(VehicleService::models(), "8"); }), QByteArray("DELETE"),
          QStringLiteral("/vehicles/models/8"), QByteArray()},
         {"getTypes", Call([] { runTask(service().getTypes()); }), QByteArray("GET"),
          QStringLiteral("/vehicles/types/list"), QByteArray()},
@@ -149,11 +194,13 @@ private slots:
         app.server().onJson("GET", "/vehicles/metadata", Json{{"status", true}});
         app.server().onJson("GET", "/vehicles/4", Json{{"data", nullptr}});
         app.server().onJson("POST", "/vehicles/types", Json{{"data", "saved"}});
-        QVERIFY(!runTask(service().createVehicle(Json::object())));
+        QVERIFY(!added<VehicleModel>(VehicleService::vehicles(), Json::object()).record);
         QVERIFY(!runTask(service().getMetadata()));
         QVERIFY(!runTask(service().getVehicleDetail("4")));
         // A `data` that is there but not a record fails the call.
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(service().createType("Van")));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            added<VehicleTypeModel>(VehicleService::types(), VehicleService::typeBody("Van")));
     }
 
     void localIdsAreNeverSent_data() {
@@ -166,14 +213,17 @@ private slots:
         QFETCH(QString, id);
         TestApp app;
         QVERIFY(!runTask(service().getVehicleDetail(id)));
-        QVERIFY(!runTask(service().deleteVehicle(id)));
-        QVERIFY(!runTask(service().deleteType(id)));
-        QVERIFY(!runTask(service().deleteBrand(id)));
-        QVERIFY(!runTask(service().deleteModel(id)));
-        QVERIFY(!runTask(service().deleteColor(id)));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 runTask(service().updateVehicle(id, Json::object())));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, runTask(service().updateType(id, "x")));
+        QVERIFY(!deleted(VehicleService::vehicles(), id));
+        QVERIFY(!deleted(VehicleService::types(), id));
+        QVERIFY(!deleted(VehicleService::brands(), id));
+        QVERIFY(!deleted(VehicleService::models(), id));
+        QVERIFY(!deleted(VehicleService::colors(), id));
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            updated<VehicleModel>(VehicleService::vehicles(), id, Json::object()));
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            updated<VehicleTypeModel>(VehicleService::types(), id, VehicleService::typeBody("x")));
         QCOMPARE(app.server().requests().size(), 0);
     }
 
@@ -193,8 +243,8 @@ private slots:
         response.body = body;
         app.server().on("DELETE", "/vehicles/7", response);
         app.server().on("DELETE", "/vehicles/colors/7", response);
-        QCOMPARE(runTask(service().deleteVehicle("7")), done);
-        QCOMPARE(runTask(service().deleteColor("7")), done);
+        QCOMPARE(deleted(VehicleService::vehicles(), "7"), done);
+        QCOMPARE(deleted(VehicleService::colors(), "7"), done);
         QCOMPARE(app.server().lastRequest().method, QByteArray("DELETE"));
     }
 
@@ -204,13 +254,14 @@ private slots:
                             Json{{"status", true}, {"data", {{"id", 12}, {"modelname", "City"}}}});
         app.server().onJson("POST", "/vehicles", Json{{"status", true}, {"data", {{"id", 13}}}});
         const Json body = Json{{"vehical_id", 1}, {"color", {"Red"}}, {"modelyear", nullptr}};
-        const auto updated = runTask(service().updateVehicle("12", body));
-        QVERIFY(updated);
-        QCOMPARE(updated->model, QStringLiteral("City"));
+        const auto saved = updated<VehicleModel>(VehicleService::vehicles(), "12", body).record;
+        QVERIFY(saved);
+        QCOMPARE(saved->model, QStringLiteral("City"));
         QCOMPARE(app.server().lastRequest().method, QByteArray("PUT"));
         QCOMPARE(app.server().lastRequest().body,
                  QByteArray(R"({"vehical_id":1,"color":["Red"],"modelyear":null})"));
-        QCOMPARE(runTask(service().createVehicle(body))->id, QStringLiteral("13"));
+        QCOMPARE(added<VehicleModel>(VehicleService::vehicles(), body).record->id,
+                 QStringLiteral("13"));
         QCOMPARE(app.server().lastRequest().method, QByteArray("POST"));
         QCOMPARE(app.server().lastRequest().header("content-type"), QByteArray("application/json"));
     }
@@ -231,7 +282,7 @@ private slots:
             {"vehical_id", 1},      {"modelname", "City"},       {"color", {"Red"}}, {"price", 0.0},
             {"modelyear", nullptr}, {"description", {"a", "b"}}, {"notes", {"oil"}}};
         const FileEntries files{{"image[]", first}, {"image[]", second}};
-        QVERIFY(!runTask(service().updateVehicle("12", body, files)));
+        QVERIFY(!updated<VehicleModel>(VehicleService::vehicles(), "12", body, files).record);
         RecordedRequest request = app.server().lastRequest();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QStringLiteral("/vehicles/12"));
@@ -242,7 +293,7 @@ private slots:
                          "_method=PUT", "image[]=file:front.jpg", "image[]=file:back.jpg"}));
         QCOMPARE(request.parts.at(9).contentType, QByteArray("application/octet-stream"));
 
-        runTask(service().createVehicle(body, files));
+        added<VehicleModel>(VehicleService::vehicles(), body, files);
         request = app.server().lastRequest();
         QCOMPARE(request.path, QStringLiteral("/vehicles"));
         QVERIFY(!partsOf(request).contains(QStringLiteral("_method=PUT")));
@@ -250,9 +301,9 @@ private slots:
 
     void unreadableFileSendsNothing() {
         TestApp app;
-        QVERIFY_THROWS_EXCEPTION(
-            std::exception,
-            runTask(service().createVehicle(Json::object(), {{"image[]", "/no/such/file.jpg"}})));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 added<VehicleModel>(VehicleService::vehicles(), Json::object(),
+                                                     {{"image[]", "/no/such/file.jpg"}}));
         QCOMPARE(app.server().requests().size(), 0);
     }
 

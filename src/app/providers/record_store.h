@@ -18,7 +18,9 @@
 //   dropped.
 // What differs between record types is given as `Rules`: the collection and the calls that reach
 // it, the write modes, local ids, how a reply is merged, what a confirmed write without a record
-// keeps. A holder names each rule once where it makes its store.
+// keeps, what a failed load leaves behind (`loadFailed`: a holder's error text), and the values a
+// holder derives from the list (`changed`: brought up to date before listeners hear of a change).
+// A holder names each rule once where it makes its store.
 //
 // Writes take plain values (a body, files, the record to show), so that a caller never builds a
 // function inside a co_await expression.
@@ -99,6 +101,12 @@ public:
         // saved). Updates: the record that replaces the held one (none: keep what is held).
         std::function<std::optional<Record>(const Json &body)> localRecord;
         std::function<std::optional<Record>(const Record &held, const Json &body)> merged;
+        // A load failed: its description, and whether it is the newest load. Called while the
+        // holder lives, before listeners hear of the load's end.
+        std::function<void(const QString &description, bool newest)> loadFailed;
+        // The store changed the list: the holder brings what it derives from it up to date
+        // before its listeners hear of the change.
+        std::function<void()> changed;
     };
 
     RecordStore(ChangeNotifier *owner, Rules rules)
@@ -175,6 +183,8 @@ public:
         }
         if (!owner)
             co_return failure;
+        if (failure && m_rules.loadFailed)
+            m_rules.loadFailed(failureDescription(failure.error), m_list.isNewest(ticket));
         if (m_list.finishLoad(ticket, std::move(answer)) || options.notifyAtEnd)
             notify();
         co_return failure;
@@ -182,8 +192,8 @@ public:
 
     // Adds a record. Optimistic: `shown` (with a new local id when it has none or one already
     // held) goes to the top at once, the server's record replaces it. The body never carries the
-    // local id. Confirmed: the server's record goes to the top (or the local record made from the
-    // body when the answer has none).
+    // local id. Confirmed: the server's record goes to the top; when the answer has none, `shown`
+    // (with a new local id when it has none), else the local record made from the body.
     QCoro::Task<WriteOutcome> add(Json body, FileEntries files = {},
                                   std::optional<Record> shown = std::nullopt) {
         QString localId;
@@ -202,7 +212,7 @@ public:
         const Json sentBody = body;
         // Read before the request: the store may be gone when the answer comes.
         const bool onlyServerRecords =
-            m_rules.addMode == WriteMode::Confirmed && !m_rules.localRecord;
+            m_rules.addMode == WriteMode::Confirmed && !m_rules.localRecord && !shown;
         Sent sent = co_await send(addCall(std::move(body), std::move(files)));
         WriteOutcome &outcome = sent.outcome;
         WriteAnswer<Record> &answer = sent.answer;
@@ -236,6 +246,11 @@ public:
         if (!outcome.ok)
             co_return outcome;
         std::optional<Record> created = answer.record;
+        if (!created && shown) {
+            created = std::move(shown);
+            if (created->id.isEmpty())
+                created->id = newLocalId();
+        }
         if (!created)
             created = localRecordOf(sentBody, QString());
         if (!created) {
@@ -389,8 +404,11 @@ public:
 
 private:
     void notify() {
-        if (m_owner)
-            m_owner->notifyListeners();
+        if (!m_owner)
+            return;
+        if (m_rules.changed)
+            m_rules.changed();
+        m_owner->notifyListeners();
     }
 
     // Every page of the collection, each read into records off the UI thread as it arrives.

@@ -45,14 +45,14 @@ std::string utf8(const QString &text) {
     return JsonReader::toUtf8(text);
 }
 
-// A failed call, kept past its handler: the holder's error text and the text for the form.
-struct WriteFailure {
-    QString text;
-    QString message;
-    static WriteFailure of(const std::exception &error) {
-        return {failureDescription(error), failureText(error)};
-    }
-};
+// A delete counts only with the server's confirmation; an answer without it fails with a text of
+// its own.
+QCoro::Task<DeleteAnswer> removeConfirmed(const RestCollection *collection, QString id) {
+    DeleteAnswer answer = co_await collection->remove(std::move(id), VehicleService::deleteRule);
+    if (!answer.confirmed)
+        answer.message = QStringLiteral("The server did not confirm the delete.");
+    co_return answer;
+}
 
 } // namespace
 
@@ -64,10 +64,61 @@ QList<FuelTypeModel> VehicleProvider::defaultFuelTypes() {
             {QStringLiteral("5"), QStringLiteral("Hybrid")}};
 }
 
+template <typename Record>
+typename RecordStore<Record>::Rules
+VehicleProvider::storeRules(const RestCollection &collection, const char *localPrefix,
+                            QCoro::Task<QList<Record>> (VehicleService::*list)()) {
+    typename RecordStore<Record>::Rules rules;
+    rules.collection = &collection;
+    if (list)
+        rules.list = [list](typename RecordStore<Record>::PageSink) {
+            return (VehicleService::instance().*list)();
+        };
+    rules.form = VehicleService::writeForm();
+    rules.readAnswer = &VehicleService::writeAnswer<Record>;
+    rules.remove = [&collection](QString id) {
+        return removeConfirmed(&collection, std::move(id));
+    };
+    rules.addMode = WriteMode::Confirmed;
+    rules.updateMode = WriteMode::Confirmed;
+    rules.removeMode = WriteMode::Optimistic;
+    rules.updateNeedsHeld = true;
+    rules.newLocalId = [localPrefix](const RecordStore<Record> &) { return localId(localPrefix); };
+    return rules;
+}
+
+RecordStore<VehicleModel>::Rules VehicleProvider::vehicleRules() {
+    auto rules = storeRules<VehicleModel>(VehicleService::vehicles(), "VEH-", nullptr);
+    // Every page, the first shown at once.
+    rules.list = [](RecordStore<VehicleModel>::PageSink onPage) {
+        return VehicleService::instance().getVehicles(std::move(onPage));
+    };
+    // A vehicle not held is updated on the server all the same.
+    rules.updateNeedsHeld = false;
+    rules.loadFailed = [this](const QString &failure, bool newest) {
+        logLine("VehicleProvider.fetchVehicles error: ", failure);
+        if (newest)
+            m_error = failure;
+    };
+    return rules;
+}
+
+RecordStore<FuelTypeModel>::Rules VehicleProvider::fuelTypeRules() {
+    // Fuel types arrive only with the metadata: no list call of their own.
+    auto rules = storeRules<FuelTypeModel>(VehicleService::fuelTypes(), "FT-", nullptr);
+    rules.changed = [this] { syncFuelTypes(); };
+    return rules;
+}
+
 VehicleProvider::VehicleProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_service(VehicleService::instance()) {
-    m_fuelTypes.records = defaultFuelTypes();
+    , m_vehicles(this, vehicleRules())
+    , m_brands(this, storeRules(VehicleService::brands(), "VB-", &VehicleService::getBrands))
+    , m_types(this, storeRules(VehicleService::types(), "VT-", &VehicleService::getTypes))
+    , m_models(this, storeRules(VehicleService::models(), "VM-", &VehicleService::getModels))
+    , m_colors(this, storeRules(VehicleService::colors(), "VC-", &VehicleService::getColors))
+    , m_fuelTypes(this, fuelTypeRules()) {
+    m_fuelTypes.state().records = defaultFuelTypes();
     syncFuelTypes();
     // Every vehicle picker finds the lists loading already.
     fetchVehicles(true);
@@ -80,7 +131,7 @@ VehicleProvider::~VehicleProvider() = default;
 WriteOutcome VehicleProvider::fail(const QString &text, const QString &message) {
     m_error = text;
     notifyListeners();
-    return WriteOutcome{false, message};
+    return WriteOutcome{false, message, text};
 }
 
 QString VehicleProvider::typeName(const QString &typeId) const {
@@ -96,52 +147,25 @@ QString VehicleProvider::brandName(const QString &brandId) const {
 // ---- Loads --------------------------------------------------------------------------------------
 
 QCoro::Task<> VehicleProvider::fetchVehicles(bool silent) {
-    QPointer<VehicleProvider> self(this);
-    const auto load = m_vehicles.beginLoad(!silent);
-    if (!silent) {
+    if (!silent)
         m_error.reset();
-        notifyListeners();
-    }
-    std::optional<QList<VehicleModel>> answer;
-    QString failure;
-    // The first page shows while the rest arrive. A named callback: a lambda temporary inside the
-    // co_await expression would be destroyed twice by this compiler.
-    auto shown = std::make_shared<bool>(false);
-    std::function<void(const QList<VehicleModel> &, bool)> showPages =
-        [self, load, shown](const QList<VehicleModel> &soFar, bool more) {
-            // Only the first page: the rest arrive together at the end.
-            if (!more || *shown || !self)
-                return;
-            *shown = true;
-            if (self->m_vehicles.showPartial(load, soFar))
-                self->notifyListeners();
-        };
-    try {
-        answer = co_await m_service.getVehicles(showPages);
-    } catch (const std::exception &error) {
-        failure = failureDescription(error);
-    }
-    if (!self)
-        co_return;
-    if (!answer) {
-        logLine("VehicleProvider.fetchVehicles error: ", failure);
-        if (m_vehicles.isNewest(load))
-            m_error = failure;
-    }
-    m_vehicles.finishLoad(load, std::move(answer));
-    notifyListeners();
+    // A failure is logged and kept as `error` by the store's rule.
+    const RecordStore<VehicleModel>::LoadOptions options{
+        .showLoading = !silent, .notifyAtStart = !silent, .notifyAtEnd = true};
+    co_await m_vehicles.load(options);
 }
 
 QCoro::Task<> VehicleProvider::fetchMetadata() {
     QPointer<VehicleProvider> self(this);
-    const auto brands = m_brands.beginLoad(false);
-    const auto types = m_types.beginLoad(false);
-    const auto models = m_models.beginLoad(false);
-    const auto colors = m_colors.beginLoad(false);
-    const auto fuel = m_fuelTypes.beginLoad(false);
+    // Silent loads of each list: they outdate older loads, and a write meanwhile outdates them.
+    const auto brands = m_brands.state().beginLoad(false);
+    const auto types = m_types.state().beginLoad(false);
+    const auto models = m_models.state().beginLoad(false);
+    const auto colors = m_colors.state().beginLoad(false);
+    const auto fuel = m_fuelTypes.state().beginLoad(false);
     std::optional<VehicleMetadataModel> bundle;
     try {
-        bundle = co_await m_service.getMetadata();
+        bundle = co_await VehicleService::instance().getMetadata();
     } catch (const std::exception &error) {
         if (self)
             logLine("VehicleProvider.fetchMetadata error: ", failureDescription(error));
@@ -154,12 +178,12 @@ QCoro::Task<> VehicleProvider::fetchMetadata() {
                 return std::nullopt;
             return list;
         };
-        m_brands.finishLoad(brands, nonEmpty(bundle->vehicleBrands));
-        m_types.finishLoad(types, nonEmpty(bundle->vehicleTypes));
-        m_models.finishLoad(models, nonEmpty(bundle->vehicleModels));
-        m_colors.finishLoad(colors, nonEmpty(bundle->colors));
+        m_brands.state().finishLoad(brands, nonEmpty(bundle->vehicleBrands));
+        m_types.state().finishLoad(types, nonEmpty(bundle->vehicleTypes));
+        m_models.state().finishLoad(models, nonEmpty(bundle->vehicleModels));
+        m_colors.state().finishLoad(colors, nonEmpty(bundle->colors));
         // The bundle's fuel types replace the held ones, even when there are none.
-        m_fuelTypes.finishLoad(fuel, bundle->fuelTypes);
+        m_fuelTypes.state().finishLoad(fuel, bundle->fuelTypes);
         m_metadata = std::move(*bundle);
         syncFuelTypes();
     }
@@ -170,16 +194,16 @@ QCoro::Task<> VehicleProvider::fetchMasterData(bool silent) {
     QPointer<VehicleProvider> self(this);
     if (!silent)
         notifyListeners();
-    const auto brandsLoad = m_brands.beginLoad(false);
-    const auto typesLoad = m_types.beginLoad(false);
-    const auto modelsLoad = m_models.beginLoad(false);
-    const auto colorsLoad = m_colors.beginLoad(false);
+    const auto brandsLoad = m_brands.state().beginLoad(false);
+    const auto typesLoad = m_types.state().beginLoad(false);
+    const auto modelsLoad = m_models.state().beginLoad(false);
+    const auto colorsLoad = m_colors.state().beginLoad(false);
 
     // All four run together; each is awaited so that none is left running unobserved.
-    QCoro::Task<QList<VehicleBrand>> brandsCall = m_service.getBrands();
-    QCoro::Task<QList<VehicleTypeModel>> typesCall = m_service.getTypes();
-    QCoro::Task<QList<VehicleModelItem>> modelsCall = m_service.getModels();
-    QCoro::Task<QList<VehicleColor>> colorsCall = m_service.getColors();
+    QCoro::Task<QList<VehicleBrand>> brandsCall = m_brands.rules().list({});
+    QCoro::Task<QList<VehicleTypeModel>> typesCall = m_types.rules().list({});
+    QCoro::Task<QList<VehicleModelItem>> modelsCall = m_models.rules().list({});
+    QCoro::Task<QList<VehicleColor>> colorsCall = m_colors.rules().list({});
     std::optional<QList<VehicleBrand>> brands;
     std::optional<QList<VehicleTypeModel>> types;
     std::optional<QList<VehicleModelItem>> models;
@@ -216,10 +240,10 @@ QCoro::Task<> VehicleProvider::fetchMasterData(bool silent) {
         using List = std::remove_reference_t<decltype(*list)>;
         return all && !list->isEmpty() ? std::optional<List>(std::move(*list)) : std::nullopt;
     };
-    m_brands.finishLoad(brandsLoad, kept(brands));
-    m_types.finishLoad(typesLoad, kept(types));
-    m_models.finishLoad(modelsLoad, kept(models));
-    m_colors.finishLoad(colorsLoad, kept(colors));
+    m_brands.state().finishLoad(brandsLoad, kept(brands));
+    m_types.state().finishLoad(typesLoad, kept(types));
+    m_models.state().finishLoad(modelsLoad, kept(models));
+    m_colors.state().finishLoad(colorsLoad, kept(colors));
     notifyListeners();
 }
 
@@ -227,7 +251,7 @@ QCoro::Task<std::optional<VehicleDetailDataModel>>
 VehicleProvider::getVehicleDetail(QString vehicleId) {
     std::optional<VehicleDetailDataModel> detail;
     try {
-        detail = co_await m_service.getVehicleDetail(std::move(vehicleId));
+        detail = co_await VehicleService::instance().getVehicleDetail(std::move(vehicleId));
     } catch (const std::exception &error) {
         logLine("VehicleProvider.getVehicleDetail error: ", failureDescription(error));
     }
@@ -243,15 +267,16 @@ std::optional<Json> VehicleProvider::vehicleBody(const VehicleModel &v, QString 
         return std::nullopt;
     };
     const std::optional<qint64> typeId =
-        idByName(m_types.records, &VehicleTypeModel::name, v.vehicleType);
+        idByName(m_types.records(), &VehicleTypeModel::name, v.vehicleType);
     if (!typeId)
         return refuse(QStringLiteral("Vehicle type \"%1\" is not in the list of vehicle types.")
                           .arg(v.vehicleType));
-    const std::optional<qint64> brandId = idByName(m_brands.records, &VehicleBrand::name, v.brand);
+    const std::optional<qint64> brandId =
+        idByName(m_brands.records(), &VehicleBrand::name, v.brand);
     if (!brandId)
         return refuse(QStringLiteral("Brand \"%1\" is not in the list of brands.").arg(v.brand));
     const std::optional<qint64> fuelId =
-        idByName(m_fuelTypes.records, &FuelTypeModel::name, v.fuelType);
+        idByName(m_fuelTypes.records(), &FuelTypeModel::name, v.fuelType);
     if (!fuelId)
         return refuse(
             QStringLiteral("Fuel type \"%1\" is not in the list of fuel types.").arg(v.fuelType));
@@ -301,44 +326,23 @@ std::optional<Json> VehicleProvider::vehicleBody(const VehicleModel &v, QString 
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::addVehicle(VehicleModel vehicle, FileEntries files) {
-    QPointer<VehicleProvider> self(this);
     m_error.reset();
     notifyListeners();
     QString refusal;
     std::optional<Json> body = vehicleBody(vehicle, &refusal);
     if (!body)
         co_return fail(refusal, refusal);
-
-    std::optional<VehicleModel> created;
-    std::optional<WriteFailure> failure;
-    try {
-        created = co_await m_service.createVehicle(std::move(*body), std::move(files));
-    } catch (const std::exception &error) {
-        failure = WriteFailure::of(error);
-    }
-    if (failure) {
-        if (!self)
-            co_return WriteOutcome{false, failure->message};
-        logLine("VehicleProvider.addVehicle error: ", failure->text);
-        co_return fail(failure->text, failure->message);
-    }
-    if (!self)
-        co_return WriteOutcome{true, {}};
-    if (!created)
-        created = vehicle.copyWith(vehicle.id.isEmpty() ? localId("VEH-") : vehicle.id);
-    m_vehicles.prepend(std::move(*created));
-    notifyListeners();
-    co_return WriteOutcome{true, {}};
+    co_return co_await added(m_vehicles, std::move(*body), std::move(files), std::move(vehicle),
+                             "VehicleProvider.addVehicle error: ");
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::updateVehicle(QString vehicleId, VehicleModel vehicle,
                                                          FileEntries files) {
-    QPointer<VehicleProvider> self(this);
     m_error.reset();
     notifyListeners();
     // Never saved on the server: the change is made here only.
-    if (!VehicleService::isServerId(vehicleId)) {
-        m_vehicles.replace(vehicleId, vehicle.copyWith(vehicleId));
+    if (!m_vehicles.isServerId(vehicleId)) {
+        m_vehicles.state().replace(vehicleId, vehicle.copyWith(vehicleId));
         notifyListeners();
         co_return WriteOutcome{true, {}};
     }
@@ -346,216 +350,124 @@ QCoro::Task<WriteOutcome> VehicleProvider::updateVehicle(QString vehicleId, Vehi
     std::optional<Json> body = vehicleBody(vehicle, &refusal);
     if (!body)
         co_return fail(refusal, refusal);
-
-    std::optional<VehicleModel> saved;
-    std::optional<WriteFailure> failure;
-    try {
-        saved = co_await m_service.updateVehicle(vehicleId, std::move(*body), std::move(files));
-    } catch (const std::exception &error) {
-        failure = WriteFailure::of(error);
-    }
-    if (failure) {
-        if (!self)
-            co_return WriteOutcome{false, failure->message};
-        logLine("VehicleProvider.updateVehicle error: ", failure->text);
-        co_return fail(failure->text, failure->message);
-    }
-    if (!self)
-        co_return WriteOutcome{true, {}};
     // Without the server's record the given vehicle goes in under the id it was saved as.
-    m_vehicles.replace(vehicleId, saved ? std::move(*saved) : vehicle.copyWith(vehicleId));
-    notifyListeners();
-    co_return WriteOutcome{true, {}};
+    VehicleModel changed = vehicle.copyWith(vehicleId);
+    co_return co_await updated(m_vehicles, std::move(vehicleId), std::move(*body), std::move(files),
+                               std::move(changed), "VehicleProvider.updateVehicle error: ");
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::deleteVehicle(QString vehicleId) {
-    return deleteEntry<VehicleModel>(&VehicleProvider::m_vehicles, vehicleId, [this, vehicleId]() {
-        return m_service.deleteVehicle(vehicleId);
-    });
+    return removed(m_vehicles, std::move(vehicleId));
+}
+
+// ---- Writes through the stores ------------------------------------------------------------------
+// The stores send and change the lists; the holder keeps the failure as `error`. An outcome
+// without a description sent nothing (an entry not held) and leaves `error` alone.
+
+WriteOutcome VehicleProvider::settled(const WriteOutcome &outcome, const char *label) {
+    if (outcome.ok || outcome.description.isEmpty())
+        return outcome;
+    if (label)
+        logLine(label, outcome.description);
+    return fail(outcome.description, outcome.message);
+}
+
+template <typename Record>
+QCoro::Task<WriteOutcome> VehicleProvider::added(RecordStore<Record> &store, Json body,
+                                                 FileEntries files, Record shown,
+                                                 const char *label) {
+    QPointer<VehicleProvider> self(this);
+    QCoro::Task<WriteOutcome> call = store.add(std::move(body), std::move(files), std::move(shown));
+    const WriteOutcome outcome = co_await std::move(call);
+    co_return self ? settled(outcome, label) : outcome;
+}
+
+template <typename Record>
+QCoro::Task<WriteOutcome> VehicleProvider::updated(RecordStore<Record> &store, QString id,
+                                                   Json body, FileEntries files, Record changed,
+                                                   const char *label) {
+    QPointer<VehicleProvider> self(this);
+    QCoro::Task<WriteOutcome> call =
+        store.update(std::move(id), std::move(body), std::move(files), std::move(changed));
+    const WriteOutcome outcome = co_await std::move(call);
+    co_return self ? settled(outcome, label) : outcome;
+}
+
+template <typename Record>
+QCoro::Task<WriteOutcome> VehicleProvider::removed(RecordStore<Record> &store, QString id) {
+    QPointer<VehicleProvider> self(this);
+    QCoro::Task<WriteOutcome> call = store.remove(std::move(id));
+    const WriteOutcome outcome = co_await std::move(call);
+    co_return self ? settled(outcome, "VehicleProvider delete error: ") : outcome;
 }
 
 // ---- Catalogue writes ---------------------------------------------------------------------------
-// One pattern for the four catalogues and the fuel types; each kind only says which list, which
-// call, and which local entry a 2xx answer without a record keeps.
-
-template <typename Record>
-QCoro::Task<WriteOutcome> VehicleProvider::addEntry(ListState<Record> VehicleProvider::*list,
-                                                    Call<Record> call,
-                                                    std::function<Record()> local) {
-    QPointer<VehicleProvider> self(this);
-    std::optional<Record> created;
-    std::optional<WriteFailure> failure;
-    try {
-        created = co_await call();
-    } catch (const std::exception &error) {
-        failure = WriteFailure::of(error);
-    }
-    if (failure)
-        co_return self ? fail(failure->text, failure->message)
-                       : WriteOutcome{false, failure->message};
-    if (!self)
-        co_return WriteOutcome{true, {}};
-    (this->*list).prepend(created ? std::move(*created) : local());
-    syncFuelTypes();
-    notifyListeners();
-    co_return WriteOutcome{true, {}};
-}
-
-template <typename Record>
-QCoro::Task<WriteOutcome> VehicleProvider::updateEntry(ListState<Record> VehicleProvider::*list,
-                                                       QString id, Call<Record> call,
-                                                       Record given) {
-    // Nothing to update: no request.
-    if (!(this->*list).find(id))
-        co_return WriteOutcome{false, {}};
-    QPointer<VehicleProvider> self(this);
-    std::optional<Record> saved;
-    // An entry made on this client is changed here only.
-    if (VehicleService::isServerId(id)) {
-        std::optional<WriteFailure> failure;
-        try {
-            saved = co_await call();
-        } catch (const std::exception &error) {
-            failure = WriteFailure::of(error);
-        }
-        if (failure)
-            co_return self ? fail(failure->text, failure->message)
-                           : WriteOutcome{false, failure->message};
-        if (!self)
-            co_return WriteOutcome{true, {}};
-    }
-    (this->*list).replace(id, saved ? std::move(*saved) : std::move(given));
-    notifyListeners();
-    co_return WriteOutcome{true, {}};
-}
-
-template <typename Record>
-QCoro::Task<WriteOutcome> VehicleProvider::deleteEntry(ListState<Record> VehicleProvider::*list,
-                                                       QString id,
-                                                       std::function<QCoro::Task<bool>()> call) {
-    QPointer<VehicleProvider> self(this);
-    const typename ListState<Record>::Removed removed = (this->*list).take(id);
-    notifyListeners();
-    // Never saved on the server: removing it here is the whole delete.
-    if (!VehicleService::isServerId(id))
-        co_return WriteOutcome{true, {}};
-    QString failure;
-    QString message;
-    bool confirmed = false;
-    try {
-        confirmed = co_await call();
-    } catch (const std::exception &error) {
-        failure = failureDescription(error);
-        message = failureText(error);
-    }
-    if (confirmed)
-        co_return WriteOutcome{true, {}};
-    if (failure.isEmpty())
-        failure = message = QStringLiteral("The server did not confirm the delete.");
-    if (!self)
-        co_return WriteOutcome{false, message};
-    logLine("VehicleProvider delete error: ", failure);
-    (this->*list).restore(removed);
-    co_return fail(failure, message);
-}
+// Each kind names its store, its body and the entry a 2xx answer without a record keeps (its local
+// id is made by the store).
 
 QCoro::Task<WriteOutcome> VehicleProvider::addType(QString name) {
-    return addEntry<VehicleTypeModel>(
-        &VehicleProvider::m_types, [this, name] { return m_service.createType(name); },
-        [name] {
-            return VehicleTypeModel{localId("VT-"), name};
-        });
+    return added(m_types, VehicleService::typeBody(name), {}, VehicleTypeModel{QString(), name},
+                 nullptr);
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::updateType(QString typeId, QString name) {
-    return updateEntry<VehicleTypeModel>(
-        &VehicleProvider::m_types, typeId,
-        [this, typeId, name] { return m_service.updateType(typeId, name); },
-        VehicleTypeModel{typeId, name});
+    return updated(m_types, typeId, VehicleService::typeBody(name), {},
+                   VehicleTypeModel{typeId, name}, nullptr);
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::deleteType(QString typeId) {
-    return deleteEntry<VehicleTypeModel>(&VehicleProvider::m_types, typeId,
-                                         [this, typeId] { return m_service.deleteType(typeId); });
+    return removed(m_types, std::move(typeId));
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::addBrand(QString typeId, QString name) {
-    return addEntry<VehicleBrand>(
-        &VehicleProvider::m_brands,
-        [this, name, typeId] { return m_service.createBrand(name, typeId); },
-        [this, typeId, name] {
-            return VehicleBrand{localId("VB-"), name, typeName(typeId), typeId};
-        });
+    return added(m_brands, VehicleService::brandBody(typeId, name), {},
+                 VehicleBrand{QString(), name, typeName(typeId), typeId}, nullptr);
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::updateBrand(QString brandId, QString typeId,
                                                        QString name) {
-    return updateEntry<VehicleBrand>(
-        &VehicleProvider::m_brands, brandId,
-        [this, brandId, name, typeId] { return m_service.updateBrand(brandId, name, typeId); },
-        VehicleBrand{brandId, name, typeName(typeId), typeId});
+    return updated(m_brands, brandId, VehicleService::brandBody(typeId, name), {},
+                   VehicleBrand{brandId, name, typeName(typeId), typeId}, nullptr);
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::deleteBrand(QString brandId) {
-    return deleteEntry<VehicleBrand>(&VehicleProvider::m_brands, brandId,
-                                     [this, brandId] { return m_service.deleteBrand(brandId); });
+    return removed(m_brands, std::move(brandId));
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::addModel(QString brandId, QString modelName) {
-    return addEntry<VehicleModelItem>(
-        &VehicleProvider::m_models,
-        [this, brandId, modelName] { return m_service.createModel(brandId, modelName); },
-        [this, brandId, modelName] {
-            return VehicleModelItem{localId("VM-"), brandId, brandName(brandId), modelName};
-        });
+    return added(m_models, VehicleService::modelBody(brandId, modelName), {},
+                 VehicleModelItem{QString(), brandId, brandName(brandId), modelName}, nullptr);
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::updateModel(QString modelId, QString brandId,
                                                        QString modelName) {
-    return updateEntry<VehicleModelItem>(
-        &VehicleProvider::m_models, modelId,
-        [this, modelId, brandId, modelName] {
-            return m_service.updateModel(modelId, brandId, modelName);
-        },
-        VehicleModelItem{modelId, brandId, brandName(brandId), modelName});
+    return updated(m_models, modelId, VehicleService::modelBody(brandId, modelName), {},
+                   VehicleModelItem{modelId, brandId, brandName(brandId), modelName}, nullptr);
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::deleteModel(QString modelId) {
-    return deleteEntry<VehicleModelItem>(&VehicleProvider::m_models, modelId, [this, modelId] {
-        return m_service.deleteModel(modelId);
-    });
+    return removed(m_models, std::move(modelId));
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::addColor(QString name, QString colorCode) {
-    return addEntry<VehicleColor>(
-        &VehicleProvider::m_colors,
-        [this, name, colorCode] { return m_service.createColor(name, colorCode); },
-        [name, colorCode] {
-            const QString code =
-                colorCode.startsWith(QLatin1Char('#')) ? colorCode : QLatin1Char('#') + colorCode;
-            return VehicleColor{localId("VC-"), name, code};
-        });
+    // A colour kept without the server's record shows its code with a "#".
+    const QString code =
+        colorCode.startsWith(QLatin1Char('#')) ? colorCode : QLatin1Char('#') + colorCode;
+    return added(m_colors, VehicleService::colorBody(name, colorCode), {},
+                 VehicleColor{QString(), name, code}, nullptr);
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::updateColor(QString colorId, QString name,
                                                        QString colorCode) {
-    return updateEntry<VehicleColor>(
-        &VehicleProvider::m_colors, colorId,
-        [this, colorId, name, colorCode] {
-            return m_service.updateColor(colorId, name, colorCode);
-        },
-        VehicleColor{colorId, name, colorCode});
+    return updated(m_colors, colorId, VehicleService::colorBody(name, colorCode), {},
+                   VehicleColor{colorId, name, colorCode}, nullptr);
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::deleteColor(QString colorId) {
-    return deleteEntry<VehicleColor>(&VehicleProvider::m_colors, colorId,
-                                     [this, colorId] { return m_service.deleteColor(colorId); });
+    return removed(m_colors, std::move(colorId));
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::addFuelType(QString name) {
-    return addEntry<FuelTypeModel>(
-        &VehicleProvider::m_fuelTypes, [this, name] { return m_service.createFuelType(name); },
-        [name] {
-            return FuelTypeModel{localId("FT-"), name};
-        });
+    return added(m_fuelTypes, VehicleService::fuelTypeBody(name), {},
+                 FuelTypeModel{QString(), name}, nullptr);
 }

@@ -2,15 +2,13 @@
 
 #include "core/utils/json.h"
 #include "models/vehicle_model.h"
-#include "providers/list_state.h"
+#include "providers/record_store.h"
 #include "providers/write_outcome.h"
-#include "services/api/rest_collection.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class VehicleService;
@@ -18,7 +16,8 @@ class VehicleService;
 // The vehicle area's state: the vehicles every vehicle picker reads, the four catalogues (types,
 // brands, models, colours), the metadata bundle with the fuel types, and every vehicle and
 // catalogue write. Made on first lookup, it starts the vehicle list, the metadata and the four
-// catalogues loading at once.
+// catalogues loading at once. Each list is a `RecordStore`; the metadata and the four catalogues
+// loaded together are this holder's own rules over the stores' lists.
 //
 // Writes answer the truth: a failed call (the server's refusal, an unreadable answer, a file that
 // cannot be read) answers false, sets `error` to the failure's text and changes no list; a 2xx
@@ -33,14 +32,14 @@ public:
     explicit VehicleProvider(QObject *parent = nullptr);
     ~VehicleProvider() override;
 
-    const QList<VehicleModel> &vehicles() const { return m_vehicles.records; }
+    const QList<VehicleModel> &vehicles() const { return m_vehicles.records(); }
     const VehicleMetadataModel &metadata() const { return m_metadata; }
-    const QList<VehicleBrand> &brands() const { return m_brands.records; }
-    const QList<VehicleTypeModel> &types() const { return m_types.records; }
-    const QList<VehicleModelItem> &models() const { return m_models.records; }
-    const QList<VehicleColor> &colors() const { return m_colors.records; }
-    const QList<FuelTypeModel> &fuelTypes() const { return m_fuelTypes.records; }
-    bool isLoading() const { return m_vehicles.loading; }
+    const QList<VehicleBrand> &brands() const { return m_brands.records(); }
+    const QList<VehicleTypeModel> &types() const { return m_types.records(); }
+    const QList<VehicleModelItem> &models() const { return m_models.records(); }
+    const QList<VehicleColor> &colors() const { return m_colors.records(); }
+    const QList<FuelTypeModel> &fuelTypes() const { return m_fuelTypes.records(); }
+    bool isLoading() const { return m_vehicles.loading(); }
     const std::optional<QString> &error() const { return m_error; }
 
     // Replaces the vehicles with the server's list (all pages; the first shown at once). A
@@ -81,30 +80,40 @@ public:
     static QList<FuelTypeModel> defaultFuelTypes();
 
 private:
-    template <typename Record> using Call = std::function<QCoro::Task<std::optional<Record>>()>;
+    // The rules every list of the area shares: confirmed adds and updates (an update of an entry
+    // not held sends nothing), optimistic deletes, local ids "<prefix>" and epoch milliseconds.
+    // `list`: the service's call for the whole list (none: loaded otherwise).
+    template <typename Record>
+    static typename RecordStore<Record>::Rules
+    storeRules(const RestCollection &collection, const char *localPrefix,
+               QCoro::Task<QList<Record>> (VehicleService::*list)());
+    RecordStore<VehicleModel>::Rules vehicleRules();
+    RecordStore<FuelTypeModel>::Rules fuelTypeRules();
 
+    // A write through a store: a failure is logged under `label` (when given), kept as `error`
+    // and told to the listeners.
     template <typename Record>
-    QCoro::Task<WriteOutcome> addEntry(ListState<Record> VehicleProvider::*list, Call<Record> call,
-                                       std::function<Record()> local);
+    QCoro::Task<WriteOutcome> added(RecordStore<Record> &store, Json body, FileEntries files,
+                                    Record shown, const char *label);
     template <typename Record>
-    QCoro::Task<WriteOutcome> updateEntry(ListState<Record> VehicleProvider::*list, QString id,
-                                          Call<Record> call, Record given);
+    QCoro::Task<WriteOutcome> updated(RecordStore<Record> &store, QString id, Json body,
+                                      FileEntries files, Record changed, const char *label);
     template <typename Record>
-    QCoro::Task<WriteOutcome> deleteEntry(ListState<Record> VehicleProvider::*list, QString id,
-                                          std::function<QCoro::Task<bool>()> call);
+    QCoro::Task<WriteOutcome> removed(RecordStore<Record> &store, QString id);
 
+    // A store's outcome as the holder answers it.
+    WriteOutcome settled(const WriteOutcome &outcome, const char *label);
     WriteOutcome fail(const QString &text, const QString &message);
-    void syncFuelTypes() { m_metadata.fuelTypes = m_fuelTypes.records; }
+    void syncFuelTypes() { m_metadata.fuelTypes = m_fuelTypes.records(); }
     QString typeName(const QString &typeId) const;
     QString brandName(const QString &brandId) const;
 
-    VehicleService &m_service;
-    ListState<VehicleModel> m_vehicles;
-    ListState<VehicleBrand> m_brands;
-    ListState<VehicleTypeModel> m_types;
-    ListState<VehicleModelItem> m_models;
-    ListState<VehicleColor> m_colors;
-    ListState<FuelTypeModel> m_fuelTypes;
+    RecordStore<VehicleModel> m_vehicles;
+    RecordStore<VehicleBrand> m_brands;
+    RecordStore<VehicleTypeModel> m_types;
+    RecordStore<VehicleModelItem> m_models;
+    RecordStore<VehicleColor> m_colors;
+    RecordStore<FuelTypeModel> m_fuelTypes;
     VehicleMetadataModel m_metadata;
     std::optional<QString> m_error;
 };

@@ -16,15 +16,6 @@ QString vehicleTextForm(const Json &value) {
     return value.is_null() ? QStringLiteral("null") : JsonReader::text(value);
 }
 
-WriteForm vehicleForm() {
-    WriteForm form;
-    form.jsonWithoutFiles = true;
-    form.flattenArrays = true;
-    form.octetStreamFiles = true;
-    form.textForm = &vehicleTextForm;
-    return form;
-}
-
 // A catalogue list: `data` absent or null gives none; otherwise a list of objects.
 template <typename Record> QList<Record> catalogueList(const Json &answer) {
     QList<Record> records;
@@ -42,37 +33,10 @@ template <typename Record> QList<Record> catalogueList(const Json &answer) {
     return records;
 }
 
-template <typename Record> std::optional<Record> recordIn(const Json &answer) {
-    const std::optional<Json> data = RestCollection::recordOf(answer, true);
-    if (!data)
-        return std::nullopt;
-    return Record::fromJson(*data);
-}
-
 template <typename Record>
 QCoro::Task<QList<Record>> getCatalogue(const RestCollection *collection) {
     const Json answer = co_await collection->getAt(QStringLiteral("/list"));
     co_return catalogueList<Record>(answer);
-}
-
-template <typename Record>
-QCoro::Task<std::optional<Record>> createIn(const RestCollection *collection, Json body) {
-    const Json answer = co_await collection->add(std::move(body), {}, vehicleForm());
-    co_return recordIn<Record>(answer);
-}
-
-template <typename Record>
-QCoro::Task<std::optional<Record>> updateIn(const RestCollection *collection, QString id,
-                                            Json body) {
-    const Json answer =
-        co_await collection->update(std::move(id), std::move(body), {}, vehicleForm());
-    co_return recordIn<Record>(answer);
-}
-
-QCoro::Task<bool> deleteIn(const RestCollection *collection, QString id) {
-    const DeleteAnswer answer =
-        co_await collection->remove(std::move(id), &DeleteRules::successTrue);
-    co_return answer.confirmed;
 }
 
 std::string utf8(const QString &text) {
@@ -149,23 +113,6 @@ QCoro::Task<std::optional<VehicleMetadataModel>> VehicleService::getMetadata() {
     co_return VehicleMetadataModel::fromJson(*data);
 }
 
-QCoro::Task<std::optional<VehicleModel>> VehicleService::createVehicle(Json body,
-                                                                       FileEntries files) {
-    const Json answer = co_await vehicles().add(std::move(body), std::move(files), vehicleForm());
-    co_return recordIn<VehicleModel>(answer);
-}
-
-QCoro::Task<std::optional<VehicleModel>> VehicleService::updateVehicle(QString id, Json body,
-                                                                       FileEntries files) {
-    const Json answer =
-        co_await vehicles().update(std::move(id), std::move(body), std::move(files), vehicleForm());
-    co_return recordIn<VehicleModel>(answer);
-}
-
-QCoro::Task<bool> VehicleService::deleteVehicle(QString id) {
-    return deleteIn(&vehicles(), std::move(id));
-}
-
 // ---- Catalogues ---------------------------------------------------------------------------------
 
 QCoro::Task<QList<VehicleTypeModel>> VehicleService::getTypes() {
@@ -184,67 +131,33 @@ QCoro::Task<QList<VehicleColor>> VehicleService::getColors() {
     return getCatalogue<VehicleColor>(&colors());
 }
 
-QCoro::Task<std::optional<VehicleTypeModel>> VehicleService::createType(QString name) {
-    return createIn<VehicleTypeModel>(&types(), Json{{"vehicaltype", utf8(name)}});
+// ---- Writes -------------------------------------------------------------------------------------
+
+WriteForm VehicleService::writeForm() {
+    WriteForm form;
+    form.jsonWithoutFiles = true;
+    form.flattenArrays = true;
+    form.octetStreamFiles = true;
+    form.textForm = &vehicleTextForm;
+    return form;
 }
 
-QCoro::Task<std::optional<VehicleTypeModel>> VehicleService::updateType(QString id, QString name) {
-    return updateIn<VehicleTypeModel>(&types(), std::move(id), Json{{"vehicaltype", utf8(name)}});
+Json VehicleService::typeBody(const QString &name) {
+    return Json{{"vehicaltype", utf8(name)}};
 }
 
-QCoro::Task<bool> VehicleService::deleteType(QString id) {
-    return deleteIn(&types(), std::move(id));
+Json VehicleService::brandBody(const QString &typeId, const QString &name) {
+    return Json{{"vehicaltypes", utf8(typeId)}, {"vehicalbrand", utf8(name)}};
 }
 
-QCoro::Task<std::optional<VehicleBrand>> VehicleService::createBrand(QString name, QString typeId) {
-    return createIn<VehicleBrand>(
-        &brands(), Json{{"vehicaltypes", utf8(typeId)}, {"vehicalbrand", utf8(name)}});
+Json VehicleService::modelBody(const QString &brandId, const QString &modelName) {
+    return Json{{"brand_id", utf8(brandId)}, {"model_name", utf8(modelName)}};
 }
 
-QCoro::Task<std::optional<VehicleBrand>> VehicleService::updateBrand(QString id, QString name,
-                                                                     QString typeId) {
-    return updateIn<VehicleBrand>(
-        &brands(), std::move(id),
-        Json{{"vehicaltypes", utf8(typeId)}, {"vehicalbrand", utf8(name)}});
+Json VehicleService::colorBody(const QString &name, const QString &colorCode) {
+    return Json{{"color", utf8(name)}, {"c_name", utf8(colorCode)}};
 }
 
-QCoro::Task<bool> VehicleService::deleteBrand(QString id) {
-    return deleteIn(&brands(), std::move(id));
-}
-
-QCoro::Task<std::optional<VehicleModelItem>> VehicleService::createModel(QString brandId,
-                                                                         QString modelName) {
-    return createIn<VehicleModelItem>(
-        &models(), Json{{"brand_id", utf8(brandId)}, {"model_name", utf8(modelName)}});
-}
-
-QCoro::Task<std::optional<VehicleModelItem>>
-VehicleService::updateModel(QString id, QString brandId, QString modelName) {
-    return updateIn<VehicleModelItem>(
-        &models(), std::move(id),
-        Json{{"brand_id", utf8(brandId)}, {"model_name", utf8(modelName)}});
-}
-
-QCoro::Task<bool> VehicleService::deleteModel(QString id) {
-    return deleteIn(&models(), std::move(id));
-}
-
-QCoro::Task<std::optional<VehicleColor>> VehicleService::createColor(QString name,
-                                                                     QString colorCode) {
-    return createIn<VehicleColor>(&colors(),
-                                  Json{{"color", utf8(name)}, {"c_name", utf8(colorCode)}});
-}
-
-QCoro::Task<std::optional<VehicleColor>> VehicleService::updateColor(QString id, QString name,
-                                                                     QString colorCode) {
-    return updateIn<VehicleColor>(&colors(), std::move(id),
-                                  Json{{"color", utf8(name)}, {"c_name", utf8(colorCode)}});
-}
-
-QCoro::Task<bool> VehicleService::deleteColor(QString id) {
-    return deleteIn(&colors(), std::move(id));
-}
-
-QCoro::Task<std::optional<FuelTypeModel>> VehicleService::createFuelType(QString name) {
-    return createIn<FuelTypeModel>(&fuelTypes(), Json{{"fuel_type", utf8(name)}});
+Json VehicleService::fuelTypeBody(const QString &name) {
+    return Json{{"fuel_type", utf8(name)}};
 }
