@@ -2,6 +2,7 @@
 
 #include "ui/record_list_model.h"
 
+#include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
@@ -65,7 +66,15 @@ public:
 
     // The record a view's index shows: what a delegate paints beside the column's text. Null
     // when the index is not a row of such a model.
-    static const Record *recordOf(const QModelIndex &index) {
+    // A view's index may come through a search's proxy: it is followed down to this model.
+    static QModelIndex sourceIndex(QModelIndex index) {
+        while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model()))
+            index = proxy->mapToSource(index);
+        return index;
+    }
+
+    static const Record *recordOf(const QModelIndex &viewIndex) {
+        const QModelIndex index = sourceIndex(viewIndex);
         const auto *model = dynamic_cast<const RecordTableModel *>(index.model());
         if (!model || !index.isValid() || index.row() >= model->m_records.size())
             return nullptr;

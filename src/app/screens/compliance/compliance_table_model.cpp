@@ -34,7 +34,7 @@ ComplianceTableModel::ComplianceTableModel(std::function<bool(const QString &)> 
     , m_isProvisional(std::move(isProvisional)) {}
 
 bool ComplianceTableModel::isProvisional(const QModelIndex &index) {
-    const auto *model = dynamic_cast<const ComplianceTableModel *>(index.model());
+    const auto *model = dynamic_cast<const ComplianceTableModel *>(sourceIndex(index).model());
     const ComplianceModel *record = recordOf(index);
     return model && record && model->m_isProvisional && model->m_isProvisional(record->id);
 }
