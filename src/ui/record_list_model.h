@@ -18,7 +18,7 @@
 //   ui/record_table_model.h    RecordTableModel<Record>: the table variant, records in columns
 //   ui/record_table_view.h     RecordTableView: its view
 //   app/widgets/data_table_card.h   the card around a list (shadow painted around its frame)
-//   app/screens/users/person_list_page.h   the people lists: one page, five kinds
+//   app/widgets/record_list_page.h  RecordListPage: the one list page; a list is a RecordListKind
 
 #include "ui/list_journal.h"
 #include "ui/search_index.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// The records frame: every record area is built from the same four pieces, described per record
-// type only by its differences.
+// The records frame: every record area is built from the same pieces, described per record type
+// only by its differences.
 // - models/field_table.h: a record's plain fields listed once (member, keys read in order, key
 //   written, keys merged from a sent form); it drives fromJson, toJson and merging.
 // - services/api/rest_collection.h (this file): the REST calls of one collection: the list with
@@ -11,8 +11,12 @@
 //   record can have (empty, "." or "..", the collection's local ids) are never sent.
 // - providers/list_state.h: one list a holder keeps: loading flag, latest load wins, writes
 //   outdate older loads, optimistic removals rolled back at their old places.
-// - providers/write_outcome.h: the one outcome of every holder's write ({ok, message}) and the
-//   texts of failures (failureText, failureDescription).
+// - providers/record_store.h: RecordStore<T>, a list with its loads and its optimistic or
+//   confirmed writes; a holder is a set of stores plus its records' own rules.
+// - providers/write_outcome.h: the one outcome of every holder's write ({ok, message,
+//   description}) and the texts of failures (failureText, failureDescription).
+// - widgets/record_list_page.h, widgets/record_form_rows.h, widgets/record_detail_panel.h: the
+//   list page, the form rows bound to record members and the typed detail panel.
 // A failed load throws (ApiException, or std::runtime_error for an unreadable answer); an empty
 // list is a load that succeeded.
 
