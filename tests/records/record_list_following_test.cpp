@@ -219,9 +219,9 @@ class RecordListFollowingTest : public QObject {
         page.state.replace("3", Kind::make("3", "Jupiter"));
         page.model.follow(page.state.records);
         QCOMPARE(page.model.selection(), (QStringList{"3", "4"}));
-        for (const QString &id : {"3", "4"})
+        for (const QString &id : QStringList{"3", "4"})
             QVERIFY2(ListRows::isSelected(&page.view, id), qPrintable(id));
-        for (const QString &id : {"9", "2"})
+        for (const QString &id : QStringList{"9", "2"})
             QVERIFY2(!ListRows::isSelected(&page.view, id), qPrintable(id));
         // Unselecting by id reaches the row where it now stands.
         QSignalSpy changedSpy(&page.model, &QAbstractItemModel::dataChanged);

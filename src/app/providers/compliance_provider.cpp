@@ -54,8 +54,8 @@ QString provisionalId(const RecordStore<ComplianceModel> &store) {
 RecordStore<ComplianceModel>::Rules complianceRules(ComplianceProvider *holder) {
     RecordStore<ComplianceModel>::Rules rules;
     rules.collection = &ComplianceService::rto();
-    rules.list = [](RecordStore<ComplianceModel>::PageSink) {
-        return ComplianceService::instance().getCompliances();
+    rules.list = [](RecordStore<ComplianceModel>::PageSink onPage) {
+        return ComplianceService::instance().getCompliances(std::move(onPage));
     };
     // Server records have whole-number ids, sent in decimal.
     rules.isServerId = [](const QString &id) {

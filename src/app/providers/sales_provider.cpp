@@ -16,8 +16,8 @@ void logLine(const char *label, const QString &text) {
 RecordStore<VehicleSaleModel>::Rules vehicleSaleRules(SalesProvider *holder) {
     RecordStore<VehicleSaleModel>::Rules rules;
     rules.collection = &SalesService::vehicleSales();
-    rules.list = [](RecordStore<VehicleSaleModel>::PageSink) {
-        return SalesService::instance().getVehicleSales();
+    rules.list = [](RecordStore<VehicleSaleModel>::PageSink onPage) {
+        return SalesService::instance().getVehicleSales(std::move(onPage));
     };
     rules.newLocalId = [](const RecordStore<VehicleSaleModel> &store) {
         qsizetype number = store.records().size() + 1;

@@ -4,6 +4,7 @@
 #include "core/utils/log_categories.h"
 
 #include <QDebug>
+#include <memory>
 #include <stdexcept>
 
 const QString ComplianceService::localIdPattern = QStringLiteral("CMP-[0-9]+");
@@ -35,23 +36,45 @@ QString ComplianceService::serverIdText(const QString &id) {
 }
 
 const RestCollection &ComplianceService::rto() {
-    static const RestCollection collection(QStringLiteral("/rto"), localIdPattern);
+    static const RestCollection collection(QStringLiteral("/rto"), localIdPattern, 50,
+                                           RestCollection::defaultMaxPages, FirstPage::AsIs,
+                                           ListItems::ConfirmedObjects);
     return collection;
 }
 
-QCoro::Task<QList<ComplianceModel>> ComplianceService::getCompliances() {
+namespace {
+
+// Where the list is asked again when "/rto" answers without confirming.
+const RestCollection &rtoList() {
+    static const RestCollection collection(
+        QStringLiteral("/rto/list"), ComplianceService::localIdPattern, 50,
+        RestCollection::defaultMaxPages, FirstPage::AsIs, ListItems::ConfirmedObjects);
+    return collection;
+}
+
+} // namespace
+
+QCoro::Task<QList<ComplianceModel>>
+ComplianceService::getCompliances(RestCollection::RecordSink<ComplianceModel> onPage) {
     try {
-        Json answer = co_await rto().getAt(QString());
-        if (!DeleteRules::statusTrue(answer))
-            answer = co_await rto().getAt(QStringLiteral("/list"));
-        qsizetype skipped = 0;
-        const QList<Json> items = RestCollection::confirmedObjectItems(answer, &skipped);
-        if (skipped > 0)
+        auto skipped = std::make_shared<qsizetype>(0);
+        QList<ComplianceModel> records;
+        bool confirmed = true;
+        try {
+            records = co_await rto().records<ComplianceModel>(Json::object(), onPage, skipped);
+        } catch (const ListNotConfirmed &) {
+            confirmed = false;
+        }
+        if (!confirmed) {
+            *skipped = 0;
+            records = co_await rtoList().records<ComplianceModel>(Json::object(), onPage, skipped);
+        }
+        if (*skipped > 0)
             qCDebug(lcVehicles).noquote()
                 << QStringLiteral("ComplianceService.getCompliances: skipped %1 item(s) that are "
                                   "not objects")
-                       .arg(skipped);
-        co_return RestCollection::records<ComplianceModel>(items);
+                       .arg(*skipped);
+        co_return records;
     } catch (const std::exception &error) {
         logFailure("getCompliances", error);
         throw;

@@ -27,10 +27,12 @@ public:
     // The id as it travels: the whole number in decimal.
     static QString serverIdText(const QString &id);
 
-    // GET "/rto", and "/rto/list" when that answer's `status` is not true. Items that are not
-    // objects are left out with a debug line. Throws when neither answer is confirmed or holds
-    // no list.
-    QCoro::Task<QList<ComplianceModel>> getCompliances();
+    // GET "/rto", and "/rto/list" when that answer's `status` is not true, each without a query
+    // and then the following pages while the answer's paging fields say more follow; each page is
+    // read off the UI thread and handed to `onPage` as it comes. Items that are not objects are
+    // left out with a debug line. Throws when neither answer is confirmed or holds no list.
+    QCoro::Task<QList<ComplianceModel>>
+    getCompliances(RestCollection::RecordSink<ComplianceModel> onPage = {});
     // GET "/rto/metadata"; none on any failure.
     QCoro::Task<std::optional<RtoMetadataModel>> getMetadata();
 

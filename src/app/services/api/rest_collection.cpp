@@ -80,14 +80,15 @@ bool statusTrue(const Json &answer) {
 } // namespace DeleteRules
 
 RestCollection::RestCollection(QString path, const QString &localIdPattern, int perPage,
-                               int maxPages, FirstPage firstPage)
+                               int maxPages, FirstPage firstPage, ListItems items)
     : m_path(std::move(path))
     , m_localId(localIdPattern.isEmpty()
                     ? QRegularExpression()
                     : QRegularExpression(QRegularExpression::anchoredPattern(localIdPattern)))
     , m_perPage(perPage)
     , m_maxPages(maxPages)
-    , m_firstPage(firstPage) {}
+    , m_firstPage(firstPage)
+    , m_items(items) {}
 
 bool RestCollection::isLocalId(const QString &id) const {
     return !m_localId.pattern().isEmpty() && m_localId.match(id).hasMatch();
@@ -143,7 +144,7 @@ std::optional<QList<Json>> RestCollection::objectItemsOf(const Json &answer, qsi
 
 QList<Json> RestCollection::confirmedObjectItems(const Json &answer, qsizetype *skipped) {
     if (!DeleteRules::statusTrue(answer))
-        throw std::runtime_error("The list answer is not confirmed");
+        throw ListNotConfirmed();
     std::optional<QList<Json>> items = objectItemsOf(answer, skipped);
     if (!items)
         throw std::runtime_error("The list answer holds no list");
@@ -217,6 +218,7 @@ struct PageRules {
     int page = 1;
     int perPage = 0; // 0: no page size was asked, only paging fields tell of more pages
     int maxPages = RestCollection::defaultMaxPages;
+    ListItems items = ListItems::Objects;
 };
 
 // One answer as read on a worker.
@@ -224,7 +226,8 @@ struct PageRead {
     std::shared_ptr<void> read; // the items made into what the caller keeps; none when repeated
     QList<Json> items;          // kept while more pages follow, to tell a page that repeats
     bool more = false;
-    bool capped = false; // more were said to follow, but maxPages were read
+    bool capped = false;   // more were said to follow, but maxPages were read
+    qsizetype skipped = 0; // elements left out (not objects)
 };
 
 using PageReader = std::function<std::shared_ptr<void>(const QList<Json> &items)>;
@@ -232,11 +235,15 @@ using PageReader = std::function<std::shared_ptr<void>(const QList<Json> &items)
 PageRead readPage(const AnswerBody &body, const PageRules &rules, const QList<Json> &previous,
                   const PageReader &reader) {
     const Json answer = ApiClient::decodeAnswer(body);
-    QList<Json> items = RestCollection::itemsOf(answer);
     PageRead result;
+    QList<Json> items = rules.items == ListItems::ConfirmedObjects
+                            ? RestCollection::confirmedObjectItems(answer, &result.skipped)
+                            : RestCollection::itemsOf(answer);
     // A server that ignores `page` answers the same page again: nothing more to read.
-    if (rules.page > 1 && items == previous)
+    if (rules.page > 1 && items == previous) {
+        result.skipped = 0;
         return result;
+    }
     const std::optional<bool> paging = RestCollection::morePages(answer, rules.page);
     const bool full = rules.perPage > 0 && items.size() >= rules.perPage;
     result.more = paging.value_or(full) && !items.isEmpty();
@@ -274,7 +281,8 @@ QCoro::Task<PageRead> readPageOffThread(AnswerBody body, PageRules rules, QList<
 
 } // namespace
 
-QCoro::Task<> RestCollection::readPages(Json query, PageReader read, PageTaker take) const {
+QCoro::Task<> RestCollection::readPages(Json query, PageReader read, PageTaker take,
+                                        std::shared_ptr<qsizetype> skipped) const {
     if (!query.is_object())
         query = Json::object();
     const bool perPage = m_firstPage == FirstPage::PerPage;
@@ -286,10 +294,12 @@ QCoro::Task<> RestCollection::readPages(Json query, PageReader read, PageTaker t
         if (page > 1)
             pageQuery["page"] = page;
         AnswerBody body = co_await ApiClient::instance().getBody(m_path, std::move(pageQuery));
-        const PageRules rules{page, perPage ? m_perPage : 0, m_maxPages};
+        const PageRules rules{page, perPage ? m_perPage : 0, m_maxPages, m_items};
         PageReader reader = read;
         PageRead result = co_await readPageOffThread(std::move(body), rules, std::move(previous),
                                                      std::move(reader));
+        if (skipped)
+            *skipped += result.skipped;
         if (result.capped)
             qCDebug(lcApi).noquote()
                 << QStringLiteral("%1: stopped after %2 pages").arg(m_path).arg(m_maxPages);

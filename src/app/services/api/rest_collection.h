@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 // Files of a form: pairs of multipart field name and local path.
 using FileEntries = QList<QPair<QString, QString>>;
@@ -76,17 +77,34 @@ enum class FirstPage {
     AsIs,
 };
 
+// Which elements of a list answer are items.
+enum class ListItems {
+    // Every element, and each must be an object: a stray element fails the load.
+    Objects,
+    // Only an answer whose `status` is true holds items (else `ListNotConfirmed`); elements that
+    // are not objects are left out and counted.
+    ConfirmedObjects,
+};
+
+// A list answer whose `status` is not true, where the collection asks for one.
+struct ListNotConfirmed : std::runtime_error {
+    ListNotConfirmed()
+        : std::runtime_error("The list answer is not confirmed") {}
+};
+
 class RestCollection {
 public:
     // `localIdPattern`: the whole-id pattern of ids this client makes for the collection's records
     // (e.g. "(VEH)-[0-9]+"); such ids are never sent.
     explicit RestCollection(QString path, const QString &localIdPattern = QString(),
                             int perPage = 50, int maxPages = defaultMaxPages,
-                            FirstPage firstPage = FirstPage::PerPage);
+                            FirstPage firstPage = FirstPage::PerPage,
+                            ListItems items = ListItems::Objects);
 
     const QString &path() const { return m_path; }
     int perPage() const { return m_perPage; }
     FirstPage firstPage() const { return m_firstPage; }
+    ListItems listItems() const { return m_items; }
 
     bool isLocalId(const QString &id) const;
     // Not empty, not "." or "..", not a local id.
@@ -109,10 +127,11 @@ public:
 
     // The list as `list` asks and reads it, each page decoded and made into records
     // (Record::fromJson, which must touch no shared state) on a worker thread; the sink and the
-    // caller get the records back on the calling thread. Failures are those of `list`.
+    // caller get the records back on the calling thread. Failures are those of `list`. With
+    // `skipped`, the number of elements left out (ListItems::ConfirmedObjects) is added there.
     template <typename Record>
-    QCoro::Task<QList<Record>> records(Json query = Json::object(),
-                                       RecordSink<Record> onPage = {}) const {
+    QCoro::Task<QList<Record>> records(Json query = Json::object(), RecordSink<Record> onPage = {},
+                                       std::shared_ptr<qsizetype> skipped = {}) const {
         auto read = std::make_shared<QList<Record>>();
         PageReader reader = [](const QList<Json> &items) -> std::shared_ptr<void> {
             return std::make_shared<QList<Record>>(records<Record>(items));
@@ -128,7 +147,8 @@ public:
             if (onPage)
                 onPage(*read, more);
         };
-        co_await readPages(std::move(query), std::move(reader), std::move(taker));
+        co_await readPages(std::move(query), std::move(reader), std::move(taker),
+                           std::move(skipped));
         co_return QList<Record>(std::move(*read));
     }
 
@@ -183,11 +203,13 @@ private:
     // thread.
     using PageTaker = std::function<void(std::shared_ptr<void> page, bool more)>;
     // The page loop of `list` and `records`.
-    QCoro::Task<> readPages(Json query, PageReader read, PageTaker take) const;
+    QCoro::Task<> readPages(Json query, PageReader read, PageTaker take,
+                            std::shared_ptr<qsizetype> skipped = {}) const;
 
     QString m_path;
     QRegularExpression m_localId;
     int m_perPage;
     int m_maxPages;
     FirstPage m_firstPage;
+    ListItems m_items;
 };

@@ -3,6 +3,7 @@
 #include "core/utils/log_categories.h"
 
 #include <QDebug>
+#include <memory>
 #include <stdexcept>
 
 const QString SalesService::localVehicleSaleIdPattern = QStringLiteral("VS-00[0-9]+");
@@ -23,8 +24,9 @@ SalesService &SalesService::instance() {
 }
 
 const RestCollection &SalesService::vehicleSales() {
-    static const RestCollection collection(QStringLiteral("/vehicle-sales"),
-                                           localVehicleSaleIdPattern);
+    static const RestCollection collection(
+        QStringLiteral("/vehicle-sales"), localVehicleSaleIdPattern, 50,
+        RestCollection::defaultMaxPages, FirstPage::AsIs, ListItems::ConfirmedObjects);
     return collection;
 }
 
@@ -36,17 +38,18 @@ bool SalesService::isServerVehicleSaleId(const QString &id) {
     return vehicleSales().isServerId(id);
 }
 
-QCoro::Task<QList<VehicleSaleModel>> SalesService::getVehicleSales() {
+QCoro::Task<QList<VehicleSaleModel>>
+SalesService::getVehicleSales(RestCollection::RecordSink<VehicleSaleModel> onPage) {
     try {
-        const Json answer = co_await vehicleSales().getAt(QString());
-        qsizetype skipped = 0;
-        const QList<Json> items = RestCollection::confirmedObjectItems(answer, &skipped);
-        if (skipped > 0)
+        auto skipped = std::make_shared<qsizetype>(0);
+        QList<VehicleSaleModel> sales = co_await vehicleSales().records<VehicleSaleModel>(
+            Json::object(), std::move(onPage), skipped);
+        if (*skipped > 0)
             qCDebug(lcVehicles).noquote()
                 << QStringLiteral("SalesService.getVehicleSales: skipped %1 item(s) that are not "
                                   "objects")
-                       .arg(skipped);
-        co_return RestCollection::records<VehicleSaleModel>(items);
+                       .arg(*skipped);
+        co_return sales;
     } catch (const std::exception &error) {
         logFailure("getVehicleSales", error);
         throw;

@@ -23,10 +23,13 @@ public:
     // Not empty, not "." or "..", not a local id.
     static bool isServerVehicleSaleId(const QString &id);
 
-    // GET "/vehicle-sales", no query. Items that are not objects are left out with a debug line.
-    // Throws when the answer is not confirmed or holds no list (with a debug line
-    // "SalesService.getVehicleSales error: " and the error).
-    QCoro::Task<QList<VehicleSaleModel>> getVehicleSales();
+    // GET "/vehicle-sales", no query, and the following pages while the answer's paging fields
+    // say more follow; each page read off the UI thread and handed to `onPage` as it comes.
+    // Items that are not objects are left out with a debug line. Throws when an answer is not
+    // confirmed or holds no list (with a debug line "SalesService.getVehicleSales error: " and the
+    // error).
+    QCoro::Task<QList<VehicleSaleModel>>
+    getVehicleSales(RestCollection::RecordSink<VehicleSaleModel> onPage = {});
     // GET "/vehicle-sales/metadata"; none on any failure.
     QCoro::Task<std::optional<VehicleSaleMetadataModel>> getVehicleSalesMetadata();
 
