@@ -43,14 +43,16 @@ Json page(std::initializer_list<int> ids, const Json &paging, bool stray = false
     return answer;
 }
 
-template <typename Holder> QStringList loadedIds(Holder &holder) {
-    if constexpr (std::is_same_v<Holder, SalesProvider>) {
+// The ids a fresh holder of the list holds after one load.
+QStringList loadedIds(PagedList list) {
+    if (list == PagedList::Sales) {
+        SalesProvider holder;
         runTask(holder.fetchVehicleSales());
         return idsOf(holder.vehicleSales());
-    } else {
-        runTask(holder.loadCompliances());
-        return idsOf(holder.compliances());
     }
+    ComplianceProvider holder;
+    runTask(holder.loadCompliances());
+    return idsOf(holder.compliances());
 }
 
 } // namespace
@@ -80,14 +82,7 @@ private slots:
         app.server().onJson("GET", paged.path, page({3}, Json::object(), true));
         LogCapture log;
 
-        QStringList ids;
-        if (list == PagedList::Sales) {
-            SalesProvider holder;
-            ids = loadedIds(holder);
-        } else {
-            ComplianceProvider holder;
-            ids = loadedIds(holder);
-        }
+        const QStringList ids = loadedIds(list);
 
         QCOMPARE(ids, QStringList({"1", "2", "3"}));
         const QList<RecordedRequest> sent = app.server().requestsTo("GET", paged.path);
@@ -112,14 +107,7 @@ private slots:
         for (int id = 1; id <= 60; ++id)
             answer["data"].push_back(Json{{"id", id}});
         app.server().onJson("GET", paged.path, answer);
-        QStringList ids;
-        if (list == PagedList::Sales) {
-            SalesProvider holder;
-            ids = loadedIds(holder);
-        } else {
-            ComplianceProvider holder;
-            ids = loadedIds(holder);
-        }
+        const QStringList ids = loadedIds(list);
         QCOMPARE(ids.size(), 60);
         QCOMPARE(app.server().requestsTo("GET", paged.path).size(), 1);
     }

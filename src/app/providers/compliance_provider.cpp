@@ -84,21 +84,6 @@ ComplianceProvider::ComplianceProvider(QObject *parent)
 
 // ---- Read-only values -------------------------------------------------------------------------
 
-QList<ComplianceModel> ComplianceProvider::filteredCompliances() const {
-    if (m_searchQuery.isEmpty())
-        return m_list.records();
-    const QString query = m_searchQuery.toLower();
-    QList<ComplianceModel> matching;
-    for (const ComplianceModel &record : m_list.records()) {
-        if (record.vehicleName.toLower().contains(query) ||
-            record.numberPlate.toLower().contains(query) ||
-            record.customerName.toLower().contains(query) ||
-            record.complianceType.toLower().contains(query))
-            matching.append(record);
-    }
-    return matching;
-}
-
 int ComplianceProvider::validCount() const {
     return int(std::count_if(m_list.records().cbegin(), m_list.records().cend(), [](const auto &r) {
         return r.status.toLower() == QLatin1String("valid");

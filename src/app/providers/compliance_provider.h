@@ -33,9 +33,6 @@ public:
     // The record's create is still running (the page offers no edit or delete for it).
     bool isProvisional(const QString &id) const { return m_list.isPending(id); }
 
-    // The held records matching the search text (lower-cased, not trimmed) in the vehicle name,
-    // number plate, owner or type; all of them for an empty text.
-    QList<ComplianceModel> filteredCompliances() const;
     // Over every held record, whatever the search text.
     int totalRecords() const { return int(m_list.records().size()); }
     int validCount() const;
