@@ -54,6 +54,8 @@ ListJournal::ListJournal(const void *list)
 }
 
 ListJournal::~ListJournal() {
+    for (Follower *follower : std::as_const(m_followers))
+        follower->journalGone();
     if (!m_list)
         return;
     Registry &journals = registry();
@@ -69,11 +71,29 @@ const ListJournal *ListJournal::of(const void *list) {
     return journals.journals.value(list, nullptr);
 }
 
+void ListJournal::addFollower(Follower *follower) const {
+    if (!m_followers.contains(follower))
+        m_followers.append(follower);
+}
+
+void ListJournal::removeFollower(Follower *follower) const {
+    m_followers.removeOne(follower);
+}
+
+void ListJournal::announce(Change change, qsizetype row) {
+    for (Follower *follower : std::as_const(m_followers))
+        follower->aboutToChange(change, row);
+}
+
 void ListJournal::write(Change change, qsizetype row) {
     ++m_revision;
     if (m_entries.size() == kept)
         m_entries.removeFirst();
     m_entries.append({change, row});
+    if (change == Change::Reset)
+        return;
+    for (Follower *follower : std::as_const(m_followers))
+        follower->changeWritten(change, row);
 }
 
 std::optional<ListJournal::RowChanges>

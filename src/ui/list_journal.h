@@ -16,9 +16,29 @@
 // holder's `const QList<T> &` gets row-level following without knowing the journal; one made for
 // no list (`ListJournal()`) is handed to the model with the list. Journals live and are read on
 // the UI thread.
+//
+// Followers: a model that holds a shallow copy of the list shares its records with the owner, so
+// changing one row in place would copy the whole list (and the model would then free the old
+// one). A model that registers as a Follower is told around each change the owner makes in place
+// (`aboutToInsert`/`aboutToRemove`/`aboutToChange`, then the change written): when it is up to
+// date it tells its views, lets go of its copy for the change and takes the list again after it,
+// so that one row changed copies no record.
 class ListJournal {
 public:
     enum class Change { Inserted, Removed, Changed, Reset };
+
+    class Follower {
+    public:
+        // Before the owner changes `row` in place; the list still stands as it was.
+        virtual void aboutToChange(Change change, qsizetype row) = 0;
+        // After the change was made and written.
+        virtual void changeWritten(Change change, qsizetype row) = 0;
+        // The journal is being destroyed.
+        virtual void journalGone() = 0;
+
+    protected:
+        ~Follower() = default;
+    };
 
     // `list`: the address the journal is found under (the list it describes), none for a journal
     // handed over with its list.
@@ -29,6 +49,17 @@ public:
 
     // The journal written for the list at that address; null when none is.
     static const ListJournal *of(const void *list);
+
+    // The list this journal describes (none for a journal handed over with its list).
+    const void *list() const { return m_list; }
+
+    void addFollower(Follower *follower) const;
+    void removeFollower(Follower *follower) const;
+
+    // The owner, before changing a row in place (then it writes the change as below).
+    void aboutToInsert(qsizetype row) { announce(Change::Inserted, row); }
+    void aboutToRemove(qsizetype row) { announce(Change::Removed, row); }
+    void aboutToChange(qsizetype row) { announce(Change::Changed, row); }
 
     void inserted(qsizetype row) { write(Change::Inserted, row); }
     void removed(qsizetype row) { write(Change::Removed, row); }
@@ -67,8 +98,10 @@ private:
         qsizetype row;
     };
     void write(Change change, qsizetype row);
+    void announce(Change change, qsizetype row);
 
     const void *m_list;
+    mutable QList<Follower *> m_followers;
     quint64 m_serial;
     quint64 m_revision = 0;
     QList<Entry> m_entries; // the last `kept` changes, the newest last (revision m_revision)

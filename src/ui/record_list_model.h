@@ -20,6 +20,7 @@
 //   app/widgets/data_table_card.h   the card around a list (shadow painted around its frame)
 //   app/widgets/record_list_page.h  RecordListPage: the one list page; a list is a RecordListKind
 
+#include "ui/list_follower.h"
 #include "ui/list_journal.h"
 #include "ui/search_index.h"
 
@@ -128,9 +129,15 @@ public:
 // the holder's list is that same list, following it again costs nothing. When the list changed,
 // it follows the list's journal (ListJournal, which ListState writes) row by row: rows removed,
 // inserted and changed, the search texts of those rows only; it starts again (a reset) only for
-// a list replaced as a whole (a load) or changes the journal cannot tell. The row last described
-// is kept (a view asks for each of a row's roles in turn), as are the search texts of the list.
-template <class Record, class Row> class RecordListModel : public RowListModel<Row> {
+// a list replaced as a whole (a load) or changes the journal cannot tell. While it is up to date,
+// a row the holder changes in place is followed as the change is made (ListFollower), so that the
+// change copies no record. The row last described is kept (a view asks for each of a row's roles
+// in turn), as are the search texts of the list.
+template <class Record, class Row>
+class RecordListModel : public RowListModel<Row>, private ListFollower<Record> {
+    using ListFollower<Record>::m_records;
+    using ListFollower<Record>::m_seenRevision;
+
 public:
     using SearchFunction = void (*)(const Record &, SearchKey &key);
 
@@ -189,6 +196,7 @@ public:
             changes = journal->changesSince(m_seenRevision, m_records.size(), records.size());
         m_journalSerial = journal ? journal->serial() : 0;
         m_seenRevision = journal ? journal->revision() : 0;
+        this->watch(journal);
         if (changes)
             followRows(records, *changes);
         else
@@ -256,6 +264,37 @@ private:
         }
     }
 
+    void beginRowChange(ListJournal::Change change, int row) override {
+        if (change == ListJournal::Change::Inserted)
+            this->beginInsertRows({}, row, row);
+        else if (change == ListJournal::Change::Removed)
+            this->beginRemoveRows({}, row, row);
+    }
+
+    void endRowChange(ListJournal::Change change, int row) override {
+        forgetDescribed();
+        this->forgetIds();
+        switch (change) {
+        case ListJournal::Change::Inserted:
+            if (m_searchMade)
+                addSearch(row, m_records.at(row), false);
+            this->endInsertRows();
+            break;
+        case ListJournal::Change::Removed:
+            if (m_searchMade)
+                m_search.remove(row, 1);
+            this->endRemoveRows();
+            break;
+        case ListJournal::Change::Changed:
+            if (m_searchMade)
+                addSearch(row, m_records.at(row), true);
+            emit this->dataChanged(this->index(row), this->index(row));
+            break;
+        case ListJournal::Change::Reset:
+            break;
+        }
+    }
+
     void forgetDescribed() {
         m_describedRow = -1;
         m_described = Row();
@@ -281,12 +320,10 @@ private:
     }
 
     Description m_description;
-    QList<Record> m_records;
     mutable SearchIndex m_search; // the records' search texts, in the same order
     mutable bool m_searchMade = false;
     bool m_following = false;
     quint64 m_journalSerial = 0; // the journal of the list followed (0: none)
-    quint64 m_seenRevision = 0;  // its revision when last followed
     mutable int m_describedRow = -1;
     mutable Row m_described;
 };

@@ -12,10 +12,16 @@
 // The table variant of the record list frame (see record_list_model.h): a holder's records in
 // columns, for the table-shaped lists (tax records, stock, the job-card queue). A kind describes
 // its columns; each cell is asked for only when a view shows it. Like RecordListModel it keeps a
-// shallow copy of the holder's list, so following the same list again costs nothing. The row's
+// shallow copy of the holder's list, so following the same list again costs nothing; a row the
+// holder changes in place is followed as the change is made (ListFollower), and any other change
+// of the list starts the table again. The row's
 // record id is given under RecordListModelBase::IdRole; a delegate reads the rest of the row from
 // its record (`recordOf`), not by role.
-template <class Record> class RecordTableModel : public QAbstractTableModel {
+template <class Record>
+class RecordTableModel : public QAbstractTableModel, private ListFollower<Record> {
+    using ListFollower<Record>::m_records;
+    using ListFollower<Record>::m_seenRevision;
+
 public:
     struct Column {
         QString title;
@@ -83,17 +89,36 @@ public:
 
     // Takes the holder's list; gives false (and does nothing) when it is the list already held.
     bool follow(const QList<Record> &records) {
-        if (m_following && m_records.isSharedWith(records))
+        const ListJournal *journal = ListJournal::of(&records);
+        if (m_following && m_records.isSharedWith(records) &&
+            (!journal || (journal == this->watched() && journal->revision() == m_seenRevision)))
             return false;
         beginResetModel();
         m_following = true;
         m_records = records;
+        m_seenRevision = journal ? journal->revision() : 0;
+        this->watch(journal);
         endResetModel();
         return true;
     }
 
 private:
+    void beginRowChange(ListJournal::Change change, int row) override {
+        if (change == ListJournal::Change::Inserted)
+            beginInsertRows({}, row, row);
+        else if (change == ListJournal::Change::Removed)
+            beginRemoveRows({}, row, row);
+    }
+
+    void endRowChange(ListJournal::Change change, int row) override {
+        if (change == ListJournal::Change::Inserted)
+            endInsertRows();
+        else if (change == ListJournal::Change::Removed)
+            endRemoveRows();
+        else if (change == ListJournal::Change::Changed)
+            emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+    }
+
     QList<Column> m_columns;
-    QList<Record> m_records;
     bool m_following = false;
 };

@@ -1,6 +1,8 @@
 // A list page's model follows its holder's list row by row: each write of the holder's list state
 // (prepend, replace, take, restore) reaches the views as rows inserted, removed or changed, and
 // only a load starts the rows again. The painted rows, the search and the selection stay right.
+// A model that is up to date follows a change as it is made, so that the holder changes its list
+// in place without copying it, and the views still see each row before it goes.
 
 #include "models/vehicle_model.h"
 #include "models/vehicle_sale_model.h"
@@ -12,10 +14,12 @@
 #include "ui/record_filter_proxy.h"
 #include "ui/record_list_model.h"
 #include "ui/record_list_view.h"
+#include "ui/record_table_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -51,6 +55,37 @@ struct Sales {
 };
 
 const QStringList kNames = {"Swift", "Creta", "Activa", "Nexon"};
+
+// A record that counts its copies: a holder's change in place must not copy the list.
+struct Counted {
+    static inline int copies = 0;
+    QString id;
+    QString name;
+    Counted() = default;
+    Counted(QString id, QString name)
+        : id(std::move(id))
+        , name(std::move(name)) {}
+    Counted(const Counted &other)
+        : id(other.id)
+        , name(other.name) {
+        ++copies;
+    }
+    Counted(Counted &&) = default;
+    Counted &operator=(const Counted &other) {
+        id = other.id;
+        name = other.name;
+        ++copies;
+        return *this;
+    }
+    Counted &operator=(Counted &&) = default;
+};
+
+struct CountedRow {
+    QString title;
+    bool canDelete = true;
+    static CountedRow of(const Counted &record) { return {record.name}; }
+    QString displayText() const { return title; }
+};
 
 // The holder's list, its model, the search over it and the view that paints it.
 template <class Kind> struct Page {
@@ -137,6 +172,9 @@ template <class Kind> void change(Page<Kind> &page, const QString &operation) {
     } else if (operation == "change only the holder knows") {
         page.state.records[0].id = QStringLiteral("1");
         page.state.touch();
+    } else if (operation == "load, then take") {
+        change(page, "load");
+        page.state.take("2");
     }
 }
 
@@ -158,7 +196,7 @@ class RecordListFollowingTest : public QObject {
         typename ListState<typename Kind::Record>::Removed taken;
         if (operation == "restore") {
             taken = page.state.take("2");
-            QVERIFY(page.model.follow(page.state.records));
+            page.model.follow(page.state.records);
         }
         QSignalSpy insertedSpy(&page.model, &QAbstractItemModel::rowsInserted);
         QSignalSpy removedSpy(&page.model, &QAbstractItemModel::rowsRemoved);
@@ -169,7 +207,9 @@ class RecordListFollowingTest : public QObject {
             page.state.restore(taken);
         else
             change(page, operation);
-        QCOMPARE(page.model.follow(page.state.records), operation != "nothing");
+        // Changes made in place were followed as they were made; the others when the holder
+        // tells.
+        QCOMPARE(page.model.follow(page.state.records), resets > 0);
         // Following the same list again costs nothing.
         QVERIFY(!page.model.follow(page.state.records));
 
@@ -230,7 +270,87 @@ class RecordListFollowingTest : public QObject {
         QVERIFY(!ListRows::isSelected(&page.view, "4"));
     }
 
+    // A model of the list (`makeModel(state)`), up to date, sees each of `operation`'s rows
+    // before it goes, and the holder's list is changed without a copy of its records.
+    template <class Model>
+    void changesInPlace(const std::function<std::unique_ptr<Model>()> &makeModel) {
+        QFETCH(QString, operation);
+        QFETCH(int, copies);
+        ListState<Counted> state;
+        QList<Counted> loaded;
+        for (int at = 0; at < kNames.size(); ++at)
+            loaded.append(Counted(QString::number(at + 1), kNames.at(at)));
+        state.finishLoad(state.beginLoad(), loaded);
+        loaded.clear();
+        const std::unique_ptr<Model> model = makeModel();
+        QAbstractItemModelTester tester(model.get(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model->follow(state.records);
+        QVERIFY(model->records().isSharedWith(state.records));
+        ListState<Counted>::Removed taken;
+        if (operation == "restore") {
+            taken = state.take("2");
+            model->follow(state.records);
+        }
+        QStringList goingRows;
+        QObject::connect(model.get(), &QAbstractItemModel::rowsAboutToBeRemoved, model.get(),
+                         [&](const QModelIndex &, int first) {
+                             goingRows << model->index(first, 0).data().toString();
+                         });
+
+        Counted::copies = 0;
+        if (operation == "take")
+            state.take("3");
+        else if (operation == "prepend")
+            state.prepend(Counted("9", "Pulsar"));
+        else if (operation == "replace")
+            state.replace("3", Counted("3", "Jupiter"));
+        else if (operation == "restore")
+            state.restore(taken);
+        QCOMPARE(Counted::copies, copies);
+        QVERIFY(!model->follow(state.records));
+        QVERIFY(model->records().isSharedWith(state.records));
+        QCOMPARE(goingRows, operation == "take" ? QStringList{"Activa"} : QStringList());
+        QStringList shown;
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown << model->index(row, 0).data().toString();
+        QStringList held;
+        for (const Counted &record : state.records)
+            held << record.name;
+        QCOMPARE(shown, held);
+    }
+
 private slots:
+    void changesInPlace_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("operation");
+        // Only a record taken out is copied, for the roll-back to put back.
+        QTest::addColumn<int>("copies");
+        for (const char *model : {"list", "table"}) {
+            QTest::addRow("%s: take", model) << QString(model) << "take" << 1;
+            QTest::addRow("%s: prepend", model) << QString(model) << "prepend" << 0;
+            QTest::addRow("%s: replace", model) << QString(model) << "replace" << 0;
+            QTest::addRow("%s: restore", model) << QString(model) << "restore" << 1;
+        }
+    }
+    void changesInPlace() {
+        QFETCH(QString, model);
+        if (model == "list") {
+            using Model = RecordListModel<Counted, CountedRow>;
+            changesInPlace<Model>([] {
+                Model::Description described;
+                described.row = &CountedRow::of;
+                return std::make_unique<Model>(described);
+            });
+        } else {
+            using Model = RecordTableModel<Counted>;
+            changesInPlace<Model>([] {
+                return std::make_unique<Model>(QList<Model::Column>{
+                    {QStringLiteral("Name"), [](const Counted &record) { return record.name; }}});
+            });
+        }
+    }
+
     void followsRowByRow_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("operation");
@@ -253,6 +373,8 @@ private slots:
             row("load") << QStringList() << QStringList() << QStringList() << 1;
             row("change only the holder knows")
                 << QStringList() << QStringList() << QStringList() << 1;
+            // A model behind the list takes no part in a change made in place.
+            row("load, then take") << QStringList() << QStringList() << QStringList() << 1;
         }
     }
     void followsRowByRow() {

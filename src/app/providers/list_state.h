@@ -17,7 +17,8 @@
 // Each change of `records` is written in the list's journal (ListJournal, found from the list's
 // address), so that a list model over it follows row by row: an insert, a removal or a
 // replacement at its index; a load's answer, or a change made to `records` directly and announced
-// by `touch`, as a reset.
+// by `touch`, as a reset. Changes made in place are announced to the journal's followers first,
+// so that a model sharing the list lets go of it and the change copies no record.
 template <typename Record> class ListState {
 public:
     QList<Record> records;
@@ -99,6 +100,7 @@ public:
     }
 
     void prepend(Record record) {
+        m_journal.aboutToInsert(0);
         records.prepend(std::move(record));
         outdateLoads();
         m_journal.inserted(0);
@@ -120,6 +122,7 @@ public:
         const qsizetype index = indexOf(id);
         if (index < 0)
             return false;
+        m_journal.aboutToChange(index);
         records[index] = std::move(record);
         outdateLoads();
         m_journal.changed(index);
@@ -141,11 +144,14 @@ public:
         }
         if (removed.isEmpty())
             return removed;
-        records.removeIf([&id](const Record &record) { return record.id == id; });
         outdateLoads();
         // Each index as the list stands once the entries before it are out.
-        for (qsizetype taken = 0; taken < removed.entries.size(); ++taken)
-            m_journal.removed(removed.entries.at(taken).first - taken);
+        for (qsizetype taken = 0; taken < removed.entries.size(); ++taken) {
+            const qsizetype at = removed.entries.at(taken).first - taken;
+            m_journal.aboutToRemove(at);
+            records.remove(at);
+            m_journal.removed(at);
+        }
         return removed;
     }
 
@@ -155,6 +161,7 @@ public:
             return;
         for (const auto &[index, record] : removed.entries) {
             const qsizetype at = std::clamp<qsizetype>(index, 0, records.size());
+            m_journal.aboutToInsert(at);
             records.insert(at, record);
             m_journal.inserted(at);
         }
