@@ -86,14 +86,14 @@ ComplianceProvider::ComplianceProvider(QObject *parent)
 
 int ComplianceProvider::validCount() const {
     return int(std::count_if(m_list.records().cbegin(), m_list.records().cend(), [](const auto &r) {
-        return r.status.toLower() == QLatin1String("valid");
+        return r.status.compare(QLatin1String("valid"), Qt::CaseInsensitive) == 0;
     }));
 }
 
 int ComplianceProvider::expiringSoonCount() const {
     // "Expiring Soon" and "Expired" alike.
     return int(std::count_if(m_list.records().cbegin(), m_list.records().cend(), [](const auto &r) {
-        return r.status.toLower().contains(QLatin1String("expir"));
+        return r.status.contains(QLatin1String("expir"), Qt::CaseInsensitive);
     }));
 }
 

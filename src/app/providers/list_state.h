@@ -171,12 +171,14 @@ public:
     // What changed in `records`, change by change (for a list model that follows them).
     const ListJournal &journal() const { return m_journal; }
 
-private:
+    // Loads started before now are outdated (a write the server confirmed may not be in them),
+    // the list itself unchanged.
     void outdateLoads() {
         ++m_version;
         m_beforePartial.reset();
     }
 
+private:
     Ticket m_version = 0;                         // bumped by every load started and every change
     Ticket m_latestLoad = 0;                      // the version the newest load started with
     std::optional<QList<Record>> m_beforePartial; // what the current load's first pages replaced

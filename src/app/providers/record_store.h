@@ -365,9 +365,10 @@ public:
                 notify();
             }
         } else if (outcome.ok) {
-            // Loads started before the delete may still hold the record.
+            // Loads started before the delete may still hold the record, whether or not the
+            // list holds it now.
             m_list.take(id);
-            m_list.touch();
+            m_list.outdateLoads();
             notify();
         }
         co_return outcome;
