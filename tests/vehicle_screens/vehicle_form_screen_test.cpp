@@ -6,11 +6,14 @@
 
 #include "core/app_routes.h"
 #include "core/app_theme.h"
+#include "platform/plugin_registry.h"
+#include "plugins/qt_file_picker.h"
 #include "providers/vehicle_provider.h"
 #include "screens/vehicles/vehicle_brand_form_screen.h"
 #include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_model_form_screen.h"
 #include "screens/vehicles/vehicle_type_form_screen.h"
+#include "support/dialog_input.h"
 #include "support/fake_plugins.h"
 #include "support/test_registry.h"
 #include "ui/app_date_picker.h"
@@ -22,6 +25,7 @@
 #include "widgets/setup_wizard_widget.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -334,6 +338,39 @@ private slots:
         QCOMPARE(files, QStringList{"image[]=side.png"});
         QCOMPARE(plate, "KA01 AB 1234");
         QTRY_VERIFY(closedWithTrue(*window.result));
+    }
+
+    // With the real picker and Qt's own dialog, answered from the event loop as a user answers
+    // it, the chosen picture reaches the form and the request.
+    void aPictureChosenInTheRealDialogReachesTheRequest() {
+        QTemporaryDir folder;
+        const QString picture = folder.filePath("front.png");
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG fake picture");
+        file.close();
+        TestApp app;
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        PluginRegistry::instance().registerFilePicker(std::make_unique<QtFilePicker>());
+        scriptForm(app);
+        app.server().onJson("POST", "/vehicles", created());
+        FormWindow window(app);
+        QVERIFY(window.ready);
+        TestWindow &screen = window.screen;
+        DialogInput::answerWhenShown<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->selectFile(picture);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        QVERIFY(TestInput::click(screen.window(), "chooseFileButton"));
+        QTRY_COMPARE(screen.textOf("fileStatus"), "1 files chosen");
+        QVERIFY(fillRequired(screen));
+        QVERIFY(TestInput::click(screen.window(), "saveButton"));
+        QTRY_COMPARE(app.server().requestsTo("POST", "/vehicles").size(), 1);
+        QStringList files;
+        for (const MultipartPart &part : app.server().requestsTo("POST", "/vehicles").first().parts)
+            if (!part.fileName.isEmpty())
+                files << part.name + QLatin1Char('=') + part.fileName;
+        QCOMPARE(files, QStringList{"image[]=front.png"});
     }
 
     void aFailedSaveKeepsEverything_data() {
