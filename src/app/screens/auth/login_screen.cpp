@@ -190,10 +190,13 @@ void LoginScreen::buildForm(QWidget *content) {
     m_loginButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_loginButton->setRingColor(AppTheme::white);
     m_loginButton->setCursor(Qt::PointingHandCursor);
-    // Only the button logs in: Enter in a field does nothing.
+    // The button, or Enter in either field, logs in (as a desktop user expects); logIn itself
+    // refuses a second login while one runs.
     m_loginButton->setAutoDefault(false);
     m_loginButton->setDefault(false);
     connect(m_loginButton, &QPushButton::clicked, this, [this] { logIn(); });
+    connect(m_loginField, &AppTextField::returnPressed, this, [this] { logIn(); });
+    connect(m_passwordField, &AppTextField::returnPressed, this, [this] { logIn(); });
     column->addWidget(m_loginButton);
     column->addStretch(1);
 }
