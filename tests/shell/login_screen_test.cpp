@@ -409,7 +409,7 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(),
-                 QStringLiteral("Exit Brindlecott?"));
+                 QStringLiteral("Exit Kestrove?"));
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogText"))->text(),
                  QStringLiteral("Are you sure you want to close the application?"));
         auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("exitDialogCancel"));
