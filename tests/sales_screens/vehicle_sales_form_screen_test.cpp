@@ -325,6 +325,28 @@ private slots:
         QVERIFY(qobject_cast<VehicleSalesListScreen *>(window->page()));
     }
 
+    // Each held sale saved without a change sends its own values, every field of them.
+    void savedUnchangedSendsTheSalesOwnValues_data() {
+        QTest::addColumn<int>("index");
+        QTest::newRow("bank loan, sedan") << 0;
+        QTest::newRow("pending, cruiser") << 1;
+        QTest::newRow("cash, its buyer not loaded") << 2;
+    }
+    void savedUnchangedSendsTheSalesOwnValues() {
+        QFETCH(int, index);
+        const Json held = threeSales()["data"][index];
+        const QString id = QString::number(held["id"].get<int>());
+        TestApp app;
+        scriptOpening(app);
+        auto window = openForm(app, id);
+        QVERIFY(window);
+        app.server().onJson("PUT", salesPath + "/" + id, confirmed(Json::object()));
+        QVERIFY(save(*window));
+        QTRY_COMPARE(app.server().requestsTo("PUT", salesPath + "/" + id).size(), 1);
+        COMPARE_JSON(app.server().requestsTo("PUT", salesPath + "/" + id).first().json(),
+                     VehicleSaleModel::fromJson(held).toJson());
+    }
+
     void editKeepsAChoiceNoItemCarries() {
         TestApp app;
         Json sales = threeSales();

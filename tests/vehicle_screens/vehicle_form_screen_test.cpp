@@ -413,6 +413,50 @@ private slots:
         QCOMPARE(app.server().requestsTo("POST", "/vehicles").size(), 1);
     }
 
+    // A held vehicle saved without a change sends its own values, every field of them.
+    void savedUnchangedSendsTheVehiclesOwnValues() {
+        TestApp app;
+        scriptForm(app);
+        app.server().onJson("PUT", "/vehicles/9", created());
+        VehicleModel vehicle;
+        vehicle.id = QStringLiteral("9");
+        vehicle.customerId = QStringLiteral("7");
+        vehicle.customerName = QStringLiteral("Asha Rao");
+        vehicle.vehicleType = QStringLiteral("Bike");
+        vehicle.brand = QStringLiteral("Bajaj");
+        vehicle.model = QStringLiteral("Pulsar");
+        vehicle.fuelType = QStringLiteral("Diesel");
+        vehicle.color = QStringLiteral("5");
+        vehicle.numberPlate = QStringLiteral("MH12XY9");
+        vehicle.chassisNo = QStringLiteral("CH-123");
+        vehicle.engineNo = QStringLiteral("EN-456");
+        vehicle.modelYear = QStringLiteral("2019");
+        vehicle.branchId = QStringLiteral("4");
+        vehicle.odometerReading = 45000;
+        vehicle.dom = QStringLiteral("2020-05-01");
+        vehicle.price = QStringLiteral("150000.5");
+        vehicle.descriptions = QStringList{"Dent", "Scratch"};
+        vehicle.notes = QStringLiteral("Keep the left mirror");
+        vehicle.gearbox = QStringLiteral("Manual");
+        vehicle.gearboxNo = QStringLiteral("GB-1");
+        vehicle.engineSize = QStringLiteral("150");
+        vehicle.keyNo = QStringLiteral("K-9");
+        vehicle.numberOfGears = QStringLiteral("5");
+        vehicle.engine = QStringLiteral("Single cylinder");
+        FormWindow window(app, vehicle);
+        QVERIFY(window.ready);
+        QVERIFY(TestInput::click(window.screen.window(), "saveButton"));
+        QTRY_COMPARE(app.server().requestsTo("PUT", "/vehicles/9").size(), 1);
+        COMPARE_JSON(app.server().requestsTo("PUT", "/vehicles/9").first().json(),
+                     Json::parse(R"({"vehical_id": 2, "vehicabrand": 2, "modelname": "Pulsar",
+            "number_plate": "MH12XY9", "customer": 7, "branch": 4, "chasicno": "CH-123",
+            "engineno": "EN-456", "fueltype": 2, "modelyear": "2019", "odometerreading": 45000,
+            "color": ["5"], "price": 150000.5, "dom": "2020-05-01",
+            "description": ["Dent", "Scratch"], "notes": ["Keep the left mirror"],
+            "gearbox": "Manual", "gearboxno": "GB-1", "enginesize": "150", "keyno": "K-9",
+            "gearno": "5", "engine": "Single cylinder"})"));
+    }
+
     void editingPrefillsAndDropsWhatTheListsLack() {
         TestApp app;
         scriptForm(app);
