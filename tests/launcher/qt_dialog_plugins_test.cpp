@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <exception>
@@ -48,6 +49,13 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     file.write(bytes);
 }
 
+// Types the path into the file dialog's name field, as a user does: whatever the dialog's
+// focus, the name typed is the one it answers.
+void typePath(QFileDialog *dialog, const QString &path) {
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+}
+
 QByteArray readFile(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -64,6 +72,8 @@ private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid());
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        // Whatever goes wrong, nothing is written into the user's own folders.
+        QStandardPaths::setTestModeEnabled(true);
     }
 
     void aChosenFileComesBackAndACancelChoosesNothing_data() {
@@ -76,8 +86,8 @@ private slots:
         const QString picture = m_home.filePath(QStringLiteral("front.png"));
         writeFile(picture, "\x89PNG picture");
         QtFilePicker picker;
-        DialogInput::answerWhenShown<QFileDialog>([&](QFileDialog *dialog) {
-            dialog->selectFile(picture);
+        DialogInput::answerWhenShown<QFileDialog>([picture, accept](QFileDialog *dialog) {
+            typePath(dialog, picture);
             if (accept)
                 static_cast<QDialog *>(dialog)->accept();
             else
@@ -110,10 +120,11 @@ private slots:
                                    ? m_home.filePath(QStringLiteral("missing/bill.pdf"))
                                    : m_home.filePath(QStringLiteral("bill-%1.pdf").arg(answer));
         LazyPrinting printing;
-        DialogInput::answerWhenShown<QFileDialog>([&](QFileDialog *dialog) {
-            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-            QVERIFY(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/bill.pdf")));
-            dialog->selectFile(target);
+        auto offered = std::make_shared<QString>();
+        DialogInput::answerWhenShown<QFileDialog>([target, answer, offered](QFileDialog *dialog) {
+            if (dialog->acceptMode() == QFileDialog::AcceptSave)
+                *offered = dialog->selectedFiles().value(0);
+            typePath(dialog, target);
             if (answer == QLatin1String("cancel"))
                 dialog->reject();
             else
@@ -121,6 +132,8 @@ private slots:
         });
         const auto outcome = start(printing.shareFile("%PDF-1.4 bill", QStringLiteral("bill.pdf")));
         QTRY_VERIFY(outcome->done);
+        // Offered under its own name, in the documents folder.
+        QVERIFY2(offered->endsWith(QStringLiteral("/bill.pdf")), qPrintable(*offered));
         if (failure.isEmpty()) {
             QVERIFY2(outcome->failure.isEmpty(), qPrintable(outcome->failure));
             QCOMPARE(*outcome->value, result);
@@ -143,7 +156,7 @@ private slots:
         const QString target = m_home.filePath(accept ? QStringLiteral("printed.pdf")
                                                       : QStringLiteral("not-printed.pdf"));
         LazyPrinting printing;
-        DialogInput::answerWhenShown<QPrintDialog>([&](QPrintDialog *dialog) {
+        DialogInput::answerWhenShown<QPrintDialog>([accept, target](QPrintDialog *dialog) {
             if (!accept) {
                 dialog->reject();
                 return;
@@ -151,7 +164,10 @@ private slots:
             // Qt's own print dialog: the "Print to File (PDF)" printer and a file name.
             auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
             auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-            QVERIFY(printers && fileName);
+            if (!printers || !fileName) {
+                dialog->reject();
+                return;
+            }
             printers->setCurrentIndex(printers->count() - 1);
             fileName->setText(target);
             static_cast<QDialog *>(dialog)->accept();

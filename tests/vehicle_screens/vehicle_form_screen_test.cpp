@@ -26,6 +26,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -357,8 +358,9 @@ private slots:
         FormWindow window(app);
         QVERIFY(window.ready);
         TestWindow &screen = window.screen;
-        DialogInput::answerWhenShown<QFileDialog>([&](QFileDialog *dialog) {
-            dialog->selectFile(picture);
+        DialogInput::answerWhenShown<QFileDialog>([picture](QFileDialog *dialog) {
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(picture);
             static_cast<QDialog *>(dialog)->accept();
         });
         QVERIFY(TestInput::click(screen.window(), "chooseFileButton"));
