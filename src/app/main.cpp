@@ -268,6 +268,8 @@ bool AppScrollBehavior::appliesTo(const QAbstractScrollArea *area) {
         return false;
     if (qobject_cast<const RefreshableScrollArea *>(area))
         return false;
+    if (area->property("keepsScrollBars").toBool())
+        return false;
     return true;
 }
 

@@ -69,7 +69,9 @@ private:
 // Lists and pages scroll by dragging with the mouse (as with touch), and show no scroll bars.
 // BrindlecottApp applies it to every scroll area that appears in its window; `apply` does it for
 // one area. Editable text areas (which drag to select text) and areas that handle dragging
-// themselves (the refreshable scroll area) are left alone.
+// themselves (the refreshable scroll area) are left alone, and so is an area that keeps its scroll
+// bars (the dynamic property "keepsScrollBars"): a table wider than its card shows its sideways
+// bar, or its last columns could only be reached by an undiscoverable drag.
 class AppScrollBehavior : public QObject {
     Q_OBJECT
 public:

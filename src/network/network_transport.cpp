@@ -5,6 +5,7 @@
 #include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslError>
 #include <QTimer>
 
 #include <memory>
@@ -42,6 +43,16 @@ constexpr Classified kFailures[] = {
     {QNetworkReply::ProtocolFailure, HttpFailure::Local},
     {QNetworkReply::UnknownProxyError, HttpFailure::Local},
 };
+
+// A certificate valid but for another address, or one not to be trusted at all.
+CertificateProblem certificateProblem(const QList<QSslError> &errors) {
+    if (errors.isEmpty())
+        return CertificateProblem::None;
+    for (const QSslError &error : errors)
+        if (error.error() != QSslError::HostNameMismatch)
+            return CertificateProblem::Untrusted;
+    return CertificateProblem::OtherHost;
+}
 
 HttpFailure classify(QNetworkReply::NetworkError error) {
     if (error == QNetworkReply::NoError)
@@ -165,6 +176,12 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
                                ? network->get(request)
                                : sendWrite(network, request, call.verb, std::move(call.payload));
     const std::unique_ptr<QNetworkReply, DeleteLater> owner(reply);
+    // The certificate's faults, told apart for the message (nothing is ignored).
+    auto certificate = std::make_shared<CertificateProblem>(CertificateProblem::None);
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                     [certificate](const QList<QSslError> &errors) {
+                         *certificate = certificateProblem(errors);
+                     });
     ReplyWaiter waiter(reply, call.limit, call.limitUntilHeaders, call.maxBytes);
     const bool finished = co_await qCoro(&waiter, &ReplyWaiter::settled);
 
@@ -179,6 +196,8 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
     answer.oversized = waiter.oversized();
     answer.failure = classify(reply->error());
     answer.errorString = reply->errorString();
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError)
+        answer.certificate = *certificate;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid())
         answer.status = status.toInt();

@@ -52,6 +52,10 @@ enum class HttpFailure {
     Local,
 };
 
+// Why a TLS handshake was refused: a certificate no trusted authority vouches for (or expired,
+// or revoked), or a valid one for another address.
+enum class CertificateProblem { None, Untrusted, OtherHost };
+
 struct HttpAnswer {
     // The call's limit ran out before the exchange ended; nothing else is filled in.
     bool limitExpired = false;
@@ -59,6 +63,8 @@ struct HttpAnswer {
     bool oversized = false;
     HttpFailure failure = HttpFailure::None;
     QString errorString;
+    // With a Local failure: the server's certificate was refused.
+    CertificateProblem certificate = CertificateProblem::None;
     std::optional<int> status;
     // The address that answered (after redirects that were followed).
     QUrl url;

@@ -5,12 +5,15 @@
 
 #include "compliance_screen_fixtures.h"
 #include "core/app_theme.h"
+#include "main.h"
 #include "providers/compliance_provider.h"
+#include "screens/compliance/compliance_table.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -247,6 +250,44 @@ private slots:
         QVERIFY(screen->find("complianceCard")->width() <= screen->window()->width());
         QVERIFY(chooseFromMenu(*screen, 3, "delete"));
         QTRY_VERIFY(screen->find("confirmDialog"));
+    }
+
+    // With the program's scroll behaviour (no scroll bars on its pages), the table keeps a visible
+    // sideways bar whenever it is wider than its card, and every column can be reached.
+    void theTableShowsItsSidewaysBarWhenWiderThanItsCard_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1000x700") << QSize(1000, 700);
+    }
+    void theTableShowsItsSidewaysBarWhenWiderThanItsCard() {
+        QFETCH(QSize, size);
+        TestApp app;
+        auto screen = openOverview(app, records(), 4, size);
+        QVERIFY(screen);
+        AppScrollBehavior behaviour(screen->window());
+        RecordTableView *view = table(*screen);
+        // Shown again, as a page shown anew is, so that the behaviour meets it.
+        view->hide();
+        view->show();
+        QTest::qWait(50);
+        QScrollBar *sideways = view->horizontalScrollBar();
+        if (size.width() <= 1000)
+            QTRY_VERIFY(sideways->maximum() > 0);
+        if (sideways->maximum() > 0) {
+            QTRY_VERIFY(sideways->isVisible());
+            // The bar lies below the rows, not over them.
+            QTRY_VERIFY(sideways->mapTo(view, QPoint(0, 0)).y() >=
+                        view->horizontalHeader()->height() + 4 * ComplianceTable::rowHeight);
+        }
+        // Scrolled to its end, the last column (Action) is wholly in view.
+        sideways->setValue(sideways->maximum());
+        const QRect action =
+            view->visualRect(view->model()->index(0, view->model()->columnCount() - 1));
+        QVERIFY2(action.left() >= 0 && action.right() < view->viewport()->width(),
+                 qPrintable(QStringLiteral("%1..%2 of %3")
+                                .arg(action.left())
+                                .arg(action.right())
+                                .arg(view->viewport()->width())));
     }
 
     void theKeyboardOpensTheCurrentRowsMenu() {

@@ -204,6 +204,23 @@ private slots:
         QCOMPARE(screen->root().read<ComplianceProvider>().compliances().first().id, "31");
     }
 
+    // A held record saved without a change sends its own values.
+    void savedUnchangedSendsTheRecordsOwnValues() {
+        TestApp app;
+        app.server().onJson("PUT", "/rto/11", Json{{"status", true}});
+        ComplianceModel record = heldRecord();
+        record.municipalRoadTax = 320.25;
+        auto screen = openForm(app, metadata(), record);
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->find<AppDropdown>("vehicleChoice")->value(),
+                     std::optional<QString>("99"));
+        QVERIFY(TestInput::click(screen->window(), "saveButton"));
+        QTRY_COMPARE(app.server().requestsTo("PUT", "/rto/11").size(), 1);
+        COMPARE_JSON(app.server().requestsTo("PUT", "/rto/11").first().json(),
+                     Json::parse(R"({"v_id": 99, "rto_tax": 1500.0, "num_plate_tax": 250.5,
+                         "mun_tax": 320.25, "branch": 7})"));
+    }
+
     void editingSendsAnUpdateOfTheRecord() {
         TestApp app;
         app.server().onJson("PUT", "/rto/11", Json{{"status", true}});

@@ -125,6 +125,25 @@ private slots:
             << QString() << 422 << "Invalid";
         QTest::newRow("500 html") << 500 << QByteArray("<html>boom</html>")
                                   << QByteArray("text/html") << QString() << 500 << generic;
+        // A proxy's error page says what its status means; the status stays as it is.
+        const QString tooLarge =
+            QStringLiteral("The file is too large for the server. Choose a smaller file.");
+        const QString unreachable =
+            QStringLiteral("The server cannot be reached right now. Please try again later.");
+        QTest::newRow("413 html") << 413 << QByteArray("<html>413 Request Entity Too Large</html>")
+                                  << QByteArray("text/html") << QString() << 413 << tooLarge;
+        QTest::newRow("413 message of its own")
+            << 413 << QByteArray(R"({"message":"Images up to 2 MB"})") << json << QString() << 413
+            << "Images up to 2 MB";
+        QTest::newRow("502 html") << 502 << QByteArray("<html>502 Bad Gateway</html>")
+                                  << QByteArray("text/html") << QString() << 502 << unreachable;
+        QTest::newRow("503 empty")
+            << 503 << QByteArray() << QByteArray() << QString() << 503 << unreachable;
+        QTest::newRow("504 plain text")
+            << 504 << QByteArray("Gateway Time-out") << QByteArray("text/plain") << QString() << 504
+            << unreachable;
+        QTest::newRow("504 json without a message")
+            << 504 << QByteArray(R"({"status":false})") << json << QString() << 504 << unreachable;
         QTest::newRow("401 neither message nor error")
             << 401 << QByteArray(R"({"status":false})") << json << QString() << 401 << generic;
         QTest::newRow("400 empty message, error ignored")

@@ -223,6 +223,35 @@ private slots:
         QVERIFY(screen->find<QPushButton>(button)->isEnabled());
     }
 
+    // "Download PDF" and the print button stay wholly in the window, however long the document.
+    void theButtonsStayInView_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("certificate 1366x768") << "certificate" << QSize(1366, 768);
+        QTest::newRow("certificate 1000x700") << "certificate" << QSize(1000, 700);
+        QTest::newRow("bill 1366x768") << "bill" << QSize(1366, 768);
+        QTest::newRow("bill 1000x700") << "bill" << QSize(1000, 700);
+    }
+    void theButtonsStayInView() {
+        QFETCH(QString, page);
+        QFETCH(QSize, size);
+        TestApp app;
+        auto screen = openPage(page, "VS000123", size);
+        QTRY_VERIFY(cardOf(*screen));
+        for (const char *name : {"documentDownload", "documentPrint"}) {
+            auto *button = screen->find<QPushButton>(QString::fromLatin1(name));
+            QVERIFY(button && button->isVisible());
+            const QRect shown(button->mapTo(screen->window(), QPoint(0, 0)), button->size());
+            QVERIFY2(screen->window()->rect().contains(shown),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                    .arg(QLatin1String(name))
+                                    .arg(shown.x())
+                                    .arg(shown.y())
+                                    .arg(shown.width())
+                                    .arg(shown.height())));
+        }
+    }
+
     // Drawn texts stay inside the card at the window sizes the program is used at.
     void textsStayInsideTheCard_data() {
         QTest::addColumn<QString>("page");

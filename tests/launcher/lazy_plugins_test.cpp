@@ -129,8 +129,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CredentialStoreError,
                                  runTask(store.read(QStringLiteral("auth_api_token"))));
         LazyPrinting printing(QStringLiteral("kestrove_no_such_module"));
-        QCOMPARE(runTask(printing.printPdf("%PDF-1.4", QStringLiteral("Invoice"))), false);
-        QCOMPARE(runTask(printing.shareFile("a,b\n", QStringLiteral("report.csv"))), false);
+        // A print that cannot happen is a failure with its reason, never a silent cancel.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 runTask(printing.printPdf("%PDF-1.4", QStringLiteral("Invoice"))));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error, runTask(printing.shareFile("a,b\n", QStringLiteral("report.csv"))));
         const std::unique_ptr<HttpTransport> transport =
             HttpTransport::make(QStringLiteral("kestrove_no_such_module"));
         HttpCall call;

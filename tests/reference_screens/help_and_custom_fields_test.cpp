@@ -30,7 +30,7 @@ private slots:
         QVERIFY(screen);
         const AppHeader::Fields &header = screen->scaffold()->header()->fields();
         QCOMPARE(header.title, QStringLiteral("How To Videos & Tutorials"));
-        QCOMPARE(header.subtitle, std::optional<QString>("Brindlecott ERP operator tutorials & "
+        QCOMPARE(header.subtitle, std::optional<QString>("Kestrove ERP operator tutorials & "
                                                          "mechanics training guides"));
         QCOMPARE(screen->scaffold()->currentRoute(), std::optional<QString>("/how-to-videos"));
 

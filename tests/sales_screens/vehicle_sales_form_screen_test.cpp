@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(headerText(*window), "Create Vehicle Sale");
         QCOMPARE(headerText(*window, "headerSubtitle"),
                  "Vehicle sale bill, down payment & free service coupons");
-        // This year's bill, then the last four digits of the clock without leading zeros.
+        // This year's bill, numbered after the bills held (no leading zeros).
         const QRegularExpression bill(
             QStringLiteral("^VSL-%1-(0|[1-9][0-9]{0,3})$").arg(QDate::currentDate().year()));
         QVERIFY2(bill.match(text(*window, "saleBillNumber")->text()).hasMatch(),
@@ -96,8 +96,46 @@ private slots:
         // The first loaded customer is the one shown and chosen.
         QTRY_COMPARE(shown(picker(*window, "saleCustomer")), "Neha Kulkarni (9000000021)");
         QCOMPARE(window->find<QPushButton>("saveButton")->text(), "Complete Vehicle Sale");
-        QCOMPARE(VehicleSalesFormScreen::newBillNumber(1765000000123, 2031), "VSL-2031-123");
-        QCOMPARE(VehicleSalesFormScreen::newBillNumber(1765000005000, 2031), "VSL-2031-5000");
+    }
+
+    // A new bill number never equals one held for that year: the next after the highest.
+    void billNumbersNeverRepeat_data() {
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("none held") << QStringList() << "VSL-2031-1";
+        QTest::newRow("after the highest, in any order")
+            << QStringList{"VSL-2031-8620", "VSL-2031-935", "VSL-2031-3537"} << "VSL-2031-8621";
+        QTest::newRow("other years do not count")
+            << QStringList{"VSL-2030-9999", "VSL-2031-12", "VSL-2032-40"} << "VSL-2031-13";
+        QTest::newRow("leading zeros, blanks and small letters")
+            << QStringList{" vsl-2031-0042 ", "VSL-2031-7"} << "VSL-2031-43";
+        QTest::newRow("beyond four digits") << QStringList{"VSL-2031-9999"} << "VSL-2031-10000";
+        QTest::newRow("other forms are no bill of this series")
+            << QStringList{"VSL-2031-", "VSL-2031-12a", "XVSL-2031-50", "INV-2031-77", ""}
+            << "VSL-2031-1";
+    }
+    // The form opens on the number after this year's highest bill held.
+    void aNewSaleTakesTheNumberAfterTheHighestHeld() {
+        const int year = QDate::currentDate().year();
+        Json sales = threeSales();
+        sales["data"][0]["bill_number"] = QStringLiteral("VSL-%1-8620").arg(year).toStdString();
+        sales["data"][1]["bill_number"] = QStringLiteral("VSL-%1-935").arg(year).toStdString();
+        sales["data"][2]["bill_number"] =
+            QStringLiteral("VSL-%1-99999").arg(year - 1).toStdString();
+        TestApp app;
+        scriptOpening(app, sales);
+        auto window = openForm(app);
+        QVERIFY(window);
+        QTRY_COMPARE(text(*window, "saleBillNumber")->text(),
+                     QStringLiteral("VSL-%1-8621").arg(year));
+    }
+
+    void billNumbersNeverRepeat() {
+        QFETCH(QStringList, held);
+        QFETCH(QString, next);
+        const QString made = VehicleSalesFormScreen::newBillNumber(held, 2031);
+        QCOMPARE(made, next);
+        QVERIFY(!held.contains(made));
     }
 
     void newSaleSendsItsBalanceWithoutALocalId_data() {
@@ -285,6 +323,28 @@ private slots:
         QTRY_COMPARE(window->snackText(), "Vehicle sale updated successfully");
         QCOMPARE(window->snackColour(), AppTheme::success);
         QVERIFY(qobject_cast<VehicleSalesListScreen *>(window->page()));
+    }
+
+    // Each held sale saved without a change sends its own values, every field of them.
+    void savedUnchangedSendsTheSalesOwnValues_data() {
+        QTest::addColumn<int>("index");
+        QTest::newRow("bank loan, sedan") << 0;
+        QTest::newRow("pending, cruiser") << 1;
+        QTest::newRow("cash, its buyer not loaded") << 2;
+    }
+    void savedUnchangedSendsTheSalesOwnValues() {
+        QFETCH(int, index);
+        const Json held = threeSales()["data"][index];
+        const QString id = QString::number(held["id"].get<int>());
+        TestApp app;
+        scriptOpening(app);
+        auto window = openForm(app, id);
+        QVERIFY(window);
+        app.server().onJson("PUT", salesPath + "/" + id, confirmed(Json::object()));
+        QVERIFY(save(*window));
+        QTRY_COMPARE(app.server().requestsTo("PUT", salesPath + "/" + id).size(), 1);
+        COMPARE_JSON(app.server().requestsTo("PUT", salesPath + "/" + id).first().json(),
+                     VehicleSaleModel::fromJson(held).toJson());
     }
 
     void editKeepsAChoiceNoItemCarries() {

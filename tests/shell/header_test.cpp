@@ -386,7 +386,7 @@ private slots:
         choose(tree, QStringLiteral("exit"));
         QVERIFY(waitFor([&] { return tree.visible(QStringLiteral("dialogCard")) != nullptr; }));
         QCOMPARE(tree.visible<QLabel>(QStringLiteral("dialogTitle"))->text(),
-                 QStringLiteral("Exit Brindlecott?"));
+                 QStringLiteral("Exit Kestrove?"));
         QCOMPARE(tree.visible<QLabel>(QStringLiteral("dialogText"))->text(),
                  QStringLiteral("Are you sure you want to exit the application?"));
         click(tree.visible(QStringLiteral("exitDialogCancel")));

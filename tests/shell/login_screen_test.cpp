@@ -294,17 +294,44 @@ private slots:
         QCOMPARE(h.built, (QStringList{"/login", "/dashboard"}));
     }
 
-    void enterInAFieldDoesNotLogIn() {
+    // Enter in either field logs in, once, as the button does.
+    void enterInEitherFieldLogsIn_data() {
+        QTest::addColumn<bool>("inPassword");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return in the password") << true << int(Qt::Key_Return);
+        QTest::newRow("Enter in the password") << true << int(Qt::Key_Enter);
+        QTest::newRow("Return in the login") << false << int(Qt::Key_Return);
+        QTest::newRow("Enter in the login") << false << int(Qt::Key_Enter);
+    }
+    void enterInEitherFieldLogsIn() {
+        QFETCH(bool, inPassword);
+        QFETCH(int, key);
         TestApp app;
         app.server().onJson("POST", QStringLiteral("/auth/login"), successAnswer());
         Harness h;
         LoginScreen *login = h.login();
         fillIn(login, QStringLiteral("asha@garage.in"), QStringLiteral("secret"));
 
-        QTest::keyClick(login->passwordField()->lineEdit(), Qt::Key_Return);
-        QTest::keyClick(login->loginField()->lineEdit(), Qt::Key_Enter);
-        QTest::qWait(100);
+        QLineEdit *field = (inPassword ? login->passwordField() : login->loginField())->lineEdit();
+        QTest::keyClick(field, Qt::Key(key));
+        // A second Enter while the first login runs sends nothing more.
+        QTest::keyClick(field, Qt::Key(key));
+        QTRY_COMPARE(h.routeNames(), QStringList{"/dashboard"});
+        const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/auth/login");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(dumped(sent.first().json()),
+                 QStringLiteral(R"({"login":"asha@garage.in","password":"secret"})"));
+    }
 
+    // Enter with a field empty says what is missing and sends nothing.
+    void enterWithAnEmptyPasswordSendsNothing() {
+        TestApp app;
+        app.server().onJson("POST", QStringLiteral("/auth/login"), successAnswer());
+        Harness h;
+        LoginScreen *login = h.login();
+        fillIn(login, QStringLiteral("asha@garage.in"), QString());
+        QTest::keyClick(login->passwordField()->lineEdit(), Qt::Key_Return);
+        QTest::qWait(50);
         QVERIFY(app.server().requests().isEmpty());
         QCOMPARE(h.routeNames(), QStringList{"/login"});
     }
@@ -382,7 +409,7 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(),
-                 QStringLiteral("Exit Brindlecott?"));
+                 QStringLiteral("Exit Kestrove?"));
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogText"))->text(),
                  QStringLiteral("Are you sure you want to close the application?"));
         auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("exitDialogCancel"));

@@ -4,11 +4,13 @@
 
 #include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 #include <optional>
@@ -112,7 +114,7 @@ private slots:
         QTRY_COMPARE(w.overlay->barTop(), 0);
         QCOMPARE(w.overlay->bar()->geometry(), QRect(0, 0, 1280, 40));
         QCOMPARE(w.overlay->findChild<QLabel *>(QStringLiteral("windowControlsTitle"))->text(),
-                 QStringLiteral("Pellwyn"));
+                 QStringLiteral("Kestrove"));
 
         // Shown, the bar covers the top 40 pixels of the page.
         QWidget *hit = w.hitAt(QPoint(60, 10));
@@ -164,6 +166,56 @@ private slots:
         QTRY_COMPARE(w.overlay->barTop(), -40);
         QTRY_VERIFY(w.overlay->bar()->isHidden());
         QCOMPARE(w.hitAt(QPoint(60, 10)), w.topButton);
+    }
+
+    // A header's controls sit in the same top pixels as the strip: resting on each and clicking
+    // reaches the control, never the bar; the bar, brought by an empty spot of the strip, pushes
+    // the page down rather than covering it.
+    void headerControlsStayReachableUnderTheStrip() {
+        TestApp app;
+        OverlayWindow w;
+        // Like the header's user menu: a tool button at the right end, under the bar's buttons.
+        auto *menu = new QToolButton(w.page);
+        menu->setObjectName(QStringLiteral("pageUserMenu"));
+        menu->setCursor(Qt::PointingHandCursor);
+        menu->setGeometry(1280 - 76, 0, 60, 40);
+        auto *search = new QLineEdit(w.page);
+        search->setGeometry(600, 6, 200, 22);
+        // A title-like plain label: the strip still counts over it.
+        auto *title = new QLabel(QStringLiteral("Title"), w.page);
+        title->setGeometry(200, 4, 200, 24);
+        menu->show();
+        search->show();
+        title->show();
+        const QList<QWidget *> controls{w.topButton, menu, search};
+        int clicks = 0;
+        connect(w.topButton, &QPushButton::clicked, menu, [&clicks] { ++clicks; });
+        connect(menu, &QToolButton::clicked, menu, [&clicks] { ++clicks; });
+        for (QWidget *control : controls) {
+            const QPoint centre = control->geometry().center();
+            w.pointTo(QPoint(400, 300));
+            w.pointTo(centre);
+            // Resting there as a user does before clicking.
+            QTest::qWait(WindowControlsOverlay::slideDurationMs + 400);
+            QVERIFY2(!w.overlay->isBarVisible(), qPrintable(control->objectName()));
+            QCOMPARE(w.hitAt(centre), control);
+            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        }
+        QCOMPARE(clicks, 2);
+        QTRY_COMPARE(search->hasFocus(), true);
+
+        // The bar from an empty spot of the strip: the page slides down under it, so every
+        // control is still visible and hit where it now is.
+        w.pointTo(QPoint(300, 12));
+        QTRY_COMPARE(w.overlay->barTop(), 0);
+        QCOMPARE(w.page->geometry().top(), WindowControlsOverlay::barHeight);
+        for (QWidget *control : controls) {
+            const QRect shown(control->mapTo(w.window.get(), QPoint(0, 0)), control->size());
+            QVERIFY(!shown.intersects(w.overlay->bar()->geometry()));
+        }
+        // Off the bar, the page goes back up.
+        w.pointTo(QPoint(300, 300));
+        QTRY_COMPARE(w.page->geometry().top(), 0);
     }
 
     void leavingTheWindowHidesTheBar() {

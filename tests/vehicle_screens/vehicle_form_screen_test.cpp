@@ -6,11 +6,14 @@
 
 #include "core/app_routes.h"
 #include "core/app_theme.h"
+#include "platform/plugin_registry.h"
+#include "plugins/qt_file_picker.h"
 #include "providers/vehicle_provider.h"
 #include "screens/vehicles/vehicle_brand_form_screen.h"
 #include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_model_form_screen.h"
 #include "screens/vehicles/vehicle_type_form_screen.h"
+#include "support/dialog_input.h"
 #include "support/fake_plugins.h"
 #include "support/test_registry.h"
 #include "ui/app_date_picker.h"
@@ -22,6 +25,8 @@
 #include "widgets/setup_wizard_widget.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,6 +341,40 @@ private slots:
         QTRY_VERIFY(closedWithTrue(*window.result));
     }
 
+    // With the real picker and Qt's own dialog, answered from the event loop as a user answers
+    // it, the chosen picture reaches the form and the request.
+    void aPictureChosenInTheRealDialogReachesTheRequest() {
+        QTemporaryDir folder;
+        const QString picture = folder.filePath("front.png");
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG fake picture");
+        file.close();
+        TestApp app;
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        PluginRegistry::instance().registerFilePicker(std::make_unique<QtFilePicker>());
+        scriptForm(app);
+        app.server().onJson("POST", "/vehicles", created());
+        FormWindow window(app);
+        QVERIFY(window.ready);
+        TestWindow &screen = window.screen;
+        DialogInput::answerWhenShown<QFileDialog>([picture](QFileDialog *dialog) {
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(picture);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        QVERIFY(TestInput::click(screen.window(), "chooseFileButton"));
+        QTRY_COMPARE(screen.textOf("fileStatus"), "1 files chosen");
+        QVERIFY(fillRequired(screen));
+        QVERIFY(TestInput::click(screen.window(), "saveButton"));
+        QTRY_COMPARE(app.server().requestsTo("POST", "/vehicles").size(), 1);
+        QStringList files;
+        for (const MultipartPart &part : app.server().requestsTo("POST", "/vehicles").first().parts)
+            if (!part.fileName.isEmpty())
+                files << part.name + QLatin1Char('=') + part.fileName;
+        QCOMPARE(files, QStringList{"image[]=front.png"});
+    }
+
     void aFailedSaveKeepsEverything_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<Json>("reply");
@@ -374,6 +413,50 @@ private slots:
         QCOMPARE(dropdown(screen, "field_brand")->value(), std::optional<QString>("Bajaj"));
         QCOMPARE(dropdown(screen, "field_color")->value(), std::optional<QString>("5"));
         QCOMPARE(app.server().requestsTo("POST", "/vehicles").size(), 1);
+    }
+
+    // A held vehicle saved without a change sends its own values, every field of them.
+    void savedUnchangedSendsTheVehiclesOwnValues() {
+        TestApp app;
+        scriptForm(app);
+        app.server().onJson("PUT", "/vehicles/9", created());
+        VehicleModel vehicle;
+        vehicle.id = QStringLiteral("9");
+        vehicle.customerId = QStringLiteral("7");
+        vehicle.customerName = QStringLiteral("Asha Rao");
+        vehicle.vehicleType = QStringLiteral("Bike");
+        vehicle.brand = QStringLiteral("Bajaj");
+        vehicle.model = QStringLiteral("Pulsar");
+        vehicle.fuelType = QStringLiteral("Diesel");
+        vehicle.color = QStringLiteral("5");
+        vehicle.numberPlate = QStringLiteral("MH12XY9");
+        vehicle.chassisNo = QStringLiteral("CH-123");
+        vehicle.engineNo = QStringLiteral("EN-456");
+        vehicle.modelYear = QStringLiteral("2019");
+        vehicle.branchId = QStringLiteral("4");
+        vehicle.odometerReading = 45000;
+        vehicle.dom = QStringLiteral("2020-05-01");
+        vehicle.price = QStringLiteral("150000.5");
+        vehicle.descriptions = QStringList{"Dent", "Scratch"};
+        vehicle.notes = QStringLiteral("Keep the left mirror");
+        vehicle.gearbox = QStringLiteral("Manual");
+        vehicle.gearboxNo = QStringLiteral("GB-1");
+        vehicle.engineSize = QStringLiteral("150");
+        vehicle.keyNo = QStringLiteral("K-9");
+        vehicle.numberOfGears = QStringLiteral("5");
+        vehicle.engine = QStringLiteral("Single cylinder");
+        FormWindow window(app, vehicle);
+        QVERIFY(window.ready);
+        QVERIFY(TestInput::click(window.screen.window(), "saveButton"));
+        QTRY_COMPARE(app.server().requestsTo("PUT", "/vehicles/9").size(), 1);
+        COMPARE_JSON(app.server().requestsTo("PUT", "/vehicles/9").first().json(),
+                     Json::parse(R"({"vehical_id": 2, "vehicabrand": 2, "modelname": "Pulsar",
+            "number_plate": "MH12XY9", "customer": 7, "branch": 4, "chasicno": "CH-123",
+            "engineno": "EN-456", "fueltype": 2, "modelyear": "2019", "odometerreading": 45000,
+            "color": ["5"], "price": 150000.5, "dom": "2020-05-01",
+            "description": ["Dent", "Scratch"], "notes": ["Keep the left mirror"],
+            "gearbox": "Manual", "gearboxno": "GB-1", "enginesize": "150", "keyno": "K-9",
+            "gearno": "5", "engine": "Single cylinder"})"));
     }
 
     void editingPrefillsAndDropsWhatTheListsLack() {

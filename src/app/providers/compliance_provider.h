@@ -30,6 +30,8 @@ public:
     const std::optional<RtoMetadataModel> &rtoMetadata() const { return m_metadata; }
     const QString &searchQuery() const { return m_searchQuery; }
     bool isLoading() const { return m_list.loading(); }
+    // The newest load's failure (none once the list loaded).
+    const std::optional<QString> &loadFailure() const { return m_list.loadFailure(); }
     // The record's create is still running (the page offers no edit or delete for it).
     bool isProvisional(const QString &id) const { return m_list.isPending(id); }
 

@@ -117,6 +117,9 @@ public:
 
     const Records &records() const { return m_list.records; }
     bool loading() const { return m_list.loading; }
+    // The text to show for the newest load's failure (an ApiException's message); none once a
+    // load has succeeded. A list page tells a failed load from an empty list by it.
+    const std::optional<QString> &loadFailure() const { return m_loadFailure; }
     qsizetype indexOf(const QString &id) const { return m_list.indexOf(id); }
     const Record *find(const QString &id) const { return m_list.find(id); }
     // A create of this record is still running.
@@ -183,9 +186,18 @@ public:
         }
         if (!owner)
             co_return failure;
+        const bool newest = m_list.isNewest(ticket);
         if (failure && m_rules.loadFailed)
-            m_rules.loadFailed(failureDescription(failure.error), m_list.isNewest(ticket));
-        if (m_list.finishLoad(ticket, std::move(answer)) || options.notifyAtEnd)
+            m_rules.loadFailed(failureDescription(failure.error), newest);
+        bool failureChanged = false;
+        if (newest) {
+            std::optional<QString> shown;
+            if (failure)
+                shown = failureText(failure.error);
+            failureChanged = shown != m_loadFailure;
+            m_loadFailure = std::move(shown);
+        }
+        if (m_list.finishLoad(ticket, std::move(answer)) || options.notifyAtEnd || failureChanged)
             notify();
         co_return failure;
     }
@@ -474,4 +486,5 @@ private:
     Rules m_rules;
     ListState<Record> m_list;
     QSet<QString> m_pending; // local ids of creates still running
+    std::optional<QString> m_loadFailure;
 };

@@ -27,6 +27,10 @@ public:
     const QList<VehicleSaleModel> &vehicleSales() const { return m_vehicleSales.records(); }
     RecordStore<VehicleSaleModel> &vehicleSaleStore() { return m_vehicleSales; }
     bool isLoadingVehicleSales() const { return m_vehicleSales.loading(); }
+    // The newest load's failure (none once the list loaded).
+    const std::optional<QString> &vehicleSalesLoadFailure() const {
+        return m_vehicleSales.loadFailure();
+    }
     int totalVehicleSalesCount() const { return int(m_vehicleSales.records().size()); }
     // The sum of the prices (discounts and down payments do not reduce it).
     double totalVehicleSalesAmount() const;

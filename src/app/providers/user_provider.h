@@ -42,6 +42,18 @@ public:
     bool isLoadingSupportStaff() const { return m_supportStaff.loading(); }
     bool isLoadingAccountants() const { return m_accountants.loading(); }
     bool isLoadingBranchAdmins() const { return m_branchAdmins.loading(); }
+    // Each list's newest load failure (none once it loaded).
+    const std::optional<QString> &customersLoadFailure() const { return m_customers.loadFailure(); }
+    const std::optional<QString> &employeesLoadFailure() const { return m_employees.loadFailure(); }
+    const std::optional<QString> &supportStaffLoadFailure() const {
+        return m_supportStaff.loadFailure();
+    }
+    const std::optional<QString> &accountantsLoadFailure() const {
+        return m_accountants.loadFailure();
+    }
+    const std::optional<QString> &branchAdminsLoadFailure() const {
+        return m_branchAdmins.loadFailure();
+    }
 
     // Loads replace the list; failures are only logged. An answer that arrives after a newer load
     // of the same list started, or after a write changed that list, is dropped.

@@ -209,25 +209,32 @@ QCoro::Task<> VehicleProvider::fetchMasterData(bool silent) {
     std::optional<QList<VehicleModelItem>> models;
     std::optional<QList<VehicleColor>> colors;
     QString failure;
+    QString failureShown;
+    const auto keepFirst = [&failure, &failureShown](const std::exception &error) {
+        if (!failure.isEmpty())
+            return;
+        failure = failureDescription(error);
+        failureShown = failureText(error);
+    };
     try {
         brands = co_await std::move(brandsCall);
     } catch (const std::exception &error) {
-        failure = failureDescription(error);
+        keepFirst(error);
     }
     try {
         types = co_await std::move(typesCall);
     } catch (const std::exception &error) {
-        failure = failure.isEmpty() ? failureDescription(error) : failure;
+        keepFirst(error);
     }
     try {
         models = co_await std::move(modelsCall);
     } catch (const std::exception &error) {
-        failure = failure.isEmpty() ? failureDescription(error) : failure;
+        keepFirst(error);
     }
     try {
         colors = co_await std::move(colorsCall);
     } catch (const std::exception &error) {
-        failure = failure.isEmpty() ? failureDescription(error) : failure;
+        keepFirst(error);
     }
     if (!self)
         co_return;
@@ -236,6 +243,9 @@ QCoro::Task<> VehicleProvider::fetchMasterData(bool silent) {
     const bool all = brands && types && models && colors;
     if (!all)
         logLine("VehicleProvider.fetchMasterData error: ", failure);
+    // Only the newest load says whether the catalogues could be loaded.
+    if (m_types.state().isNewest(typesLoad))
+        m_catalogueLoadFailure = all ? std::nullopt : std::optional<QString>(failureShown);
     auto kept = [all](auto &list) {
         using List = std::remove_reference_t<decltype(*list)>;
         return all && !list->isEmpty() ? std::optional<List>(std::move(*list)) : std::nullopt;

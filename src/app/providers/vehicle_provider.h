@@ -41,6 +41,10 @@ public:
     const QList<FuelTypeModel> &fuelTypes() const { return m_fuelTypes.records(); }
     bool isLoading() const { return m_vehicles.loading(); }
     const std::optional<QString> &error() const { return m_error; }
+    // The newest load's failure of the vehicles (none once they loaded), and of the four
+    // catalogues, which load together.
+    const std::optional<QString> &vehiclesLoadFailure() const { return m_vehicles.loadFailure(); }
+    const std::optional<QString> &catalogueLoadFailure() const { return m_catalogueLoadFailure; }
 
     // Replaces the vehicles with the server's list (all pages; the first shown at once). A
     // failure keeps the list and sets `error`. `silent` leaves the loading flag and `error` alone.
@@ -116,4 +120,5 @@ private:
     RecordStore<FuelTypeModel> m_fuelTypes;
     VehicleMetadataModel m_metadata;
     std::optional<QString> m_error;
+    std::optional<QString> m_catalogueLoadFailure;
 };

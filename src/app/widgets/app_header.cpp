@@ -2,6 +2,7 @@
 #include "core/utils/log_categories.h"
 
 #include "core/app_exit.h"
+#include "core/app_name.h"
 #include "core/app_theme.h"
 #include "core/global_refresh_helper.h"
 #include "providers/auth_provider.h"
@@ -61,7 +62,7 @@ enum class ExitChoice { Exit };
 QWidget *exitDialogContent(QWidget *parent) {
     MessageDialog dialog;
     dialog.objectName = QStringLiteral("exitDialog");
-    dialog.title = QStringLiteral("Exit Brindlecott?");
+    dialog.title = QStringLiteral("Exit %1?").arg(AppName::name);
     dialog.text = QStringLiteral("Are you sure you want to exit the application?");
     dialog.buttons = {
         {QStringLiteral("Cancel"),

@@ -139,6 +139,33 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
     auto *dynamic = new QVBoxLayout;
     dynamic->setSpacing(12);
 
+    // A failed load or refresh: its reason, in red, and a retry.
+    {
+        auto *bar = new QFrame(column);
+        bar->setObjectName(QStringLiteral("loadFailureBar"));
+        bar->setStyleSheet(
+            AppTheme::sheet(QStringLiteral("QFrame#loadFailureBar { background: @errorTint;"
+                                           " border-radius: 8px; }")));
+        auto *barRow = new QHBoxLayout(bar);
+        barRow->setContentsMargins(16, 6, 8, 6);
+        barRow->setSpacing(12);
+        m_failureText = new QLabel(bar);
+        m_failureText->setObjectName(QStringLiteral("loadFailureText"));
+        m_failureText->setWordWrap(true);
+        m_failureText->setStyleSheet(
+            AppTheme::sheet(QStringLiteral("color: @error; font-weight: 600;")));
+        barRow->addWidget(m_failureText, 1);
+        auto *retry = new QPushButton(QStringLiteral("Retry"), bar);
+        retry->setObjectName(QStringLiteral("retryLoadButton"));
+        retry->setCursor(Qt::PointingHandCursor);
+        AppTheme::setButtonStyle(retry, AppTheme::ButtonStyle::DangerOutlined);
+        connect(retry, &QPushButton::clicked, this, [this] { reload(); });
+        barRow->addWidget(retry, 0, Qt::AlignVCenter);
+        bar->hide();
+        m_failureBar = bar;
+        dynamic->addWidget(bar);
+    }
+
     // The selection bar (selectable lists, while something is selected).
     if (m_kind.selectable) {
         auto *bar = new QFrame(column);
@@ -336,7 +363,7 @@ QCoro::Task<> RecordListPage::reload() {
     try {
         co_await m_kind.records.load(*held);
     } catch (const std::exception &) {
-        // The holder keeps its list and logs its own failures; the page shows nothing for it.
+        // The holder keeps its list and its load's failure, which the page shows.
     }
 }
 
@@ -379,9 +406,21 @@ void RecordListPage::updateStates() {
     const int count = held ? m_kind.records.held(*held) : 0;
     const bool loading = held && m_kind.records.loading && m_kind.records.loading(*held);
     const int shown = m_proxy->rowCount();
+    // While a retry runs the page shows it loading; after it, the failure again or the rows.
+    const std::optional<QString> failure = held && m_kind.records.loadFailure && !loading
+                                               ? m_kind.records.loadFailure(*held)
+                                               : std::nullopt;
+    const bool nothingLoaded = failure && count == 0;
+    m_failureBar->setVisible(bool(failure));
+    if (failure)
+        m_failureText->setText(
+            (nothingLoaded ? QStringLiteral("The list could not be loaded: %1")
+                           : QStringLiteral("The list could not be refreshed: %1 It shows the "
+                                            "records loaded before."))
+                .arg(failure->endsWith(QLatin1Char('.')) ? *failure : *failure + QLatin1Char('.')));
 
     if (m_above && m_kind.above->show)
-        m_kind.above->show(m_above, held);
+        m_kind.above->show(m_above, nothingLoaded ? nullptr : held);
 
     const QStringList selected = selection();
     if (m_selectionBar) {
@@ -408,7 +447,7 @@ void RecordListPage::updateStates() {
     }
 
     if (m_card && m_kind.cardSubtitle)
-        m_card->setSubtitle(m_kind.cardSubtitle(shown, count));
+        m_card->setSubtitle(nothingLoaded ? QString() : m_kind.cardSubtitle(shown, count));
     if (m_selectAll)
         m_selectAll->setChecked(shown > 0 && selected.size() == shown);
     else if (m_trailingSlot)
@@ -417,9 +456,9 @@ void RecordListPage::updateStates() {
 
     const bool empty = shown == 0;
     if (m_emptyIcon)
-        m_emptyIcon->setVisible(empty && m_kind.emptyIcon);
+        m_emptyIcon->setVisible(empty && m_kind.emptyIcon && !nothingLoaded);
     m_emptyText->setText(loading && m_kind.loadingText ? *m_kind.loadingText : m_kind.emptyText);
-    m_emptyText->setVisible(empty);
+    m_emptyText->setVisible(empty && !nothingLoaded);
     if (m_view) {
         m_view->fitHeight();
         m_view->setVisible(!empty);

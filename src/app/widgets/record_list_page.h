@@ -30,7 +30,12 @@
 //
 // Object names for tests: "searchField", "addButton", "selectionBar", "selectionCount",
 // "bulkDeleteButton", "selectAllCheckBox", the kind's card name, "recordListView" (the rows),
-// "centredProgress", "progressSpinner", "centredText" (empty or loading line), "emptyIcon".
+// "centredProgress", "progressSpinner", "centredText" (empty or loading line), "emptyIcon",
+// "loadFailureBar" with "loadFailureText" and "retryLoadButton" (a failed load or refresh).
+//
+// A failed load is never shown as an empty list: with nothing held the bar says the list could not
+// be loaded, the empty line, the card's count and the part above show nothing; with rows held the
+// rows stay and the bar says the refresh failed. Retry loads again.
 
 #include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
@@ -74,9 +79,13 @@ template <class Holder, class Record> struct RecordListSource {
     std::function<QCoro::Task<WriteOutcome>(Holder &, QString id)> remove;
     // The holder's last failure, told when a failed delete brings no message of its own.
     std::function<std::optional<QString>(const Holder &)> error;
+    // The newest load's failure (none once the list loaded): the page shows it with a retry
+    // rather than an empty list. `ofStore` takes the store's own.
+    std::function<std::optional<QString>(const Holder &)> loadFailure;
 
     // The four from one store the holder keeps (`store` a member, or a getter, giving the store
-    // with the holder's constness): its `records()`, `loading()`, `load()` and `remove(id)`.
+    // with the holder's constness): its `records()`, `loading()`, `load()` and `remove(id)`, and
+    // its `loadFailure()` where it has one.
     template <class Store> static RecordListSource ofStore(Store store) {
         RecordListSource source;
         source.records = [store](const Holder &holder) -> const QList<Record> & {
@@ -89,6 +98,12 @@ template <class Holder, class Record> struct RecordListSource {
         source.remove = [store](Holder &holder, QString id) {
             return std::invoke(store, holder).remove(std::move(id));
         };
+        if constexpr (requires(Store kept, const Holder &holder) {
+                          std::invoke(kept, holder).loadFailure();
+                      })
+            source.loadFailure = [store](const Holder &holder) {
+                return std::invoke(store, holder).loadFailure();
+            };
         return source;
     }
 };
@@ -126,7 +141,8 @@ struct RecordListKind {
     std::function<void(ChangeNotifier &, const QString &)> keepQuery;
 
     // ---- A part of the page's own above the search (summary cards, a total band): built once,
-    // shown again at each notification with the holder (null before it is found).
+    // shown again at each notification with the holder (null before it is found, and while a
+    // failed load left nothing to count: the part then shows no figures).
     struct Part {
         std::function<QWidget *(QWidget *parent)> build;
         std::function<void(QWidget *part, const ChangeNotifier *holder)> show;
@@ -214,6 +230,7 @@ struct RecordListKind {
         std::function<QCoro::Task<>(ChangeNotifier &)> load;
         std::function<QCoro::Task<WriteOutcome>(ChangeNotifier &, QString id)> remove;
         std::function<std::optional<QString>(const ChangeNotifier &)> error;
+        std::function<std::optional<QString>(const ChangeNotifier &)> loadFailure;
     } records;
 
     // The `Row` of each record and the texts the search looks in (none: the rows answer every
@@ -373,6 +390,10 @@ private:
             records.error = [error = source.error](const ChangeNotifier &holder) {
                 return error(static_cast<const Holder &>(holder));
             };
+        if (source.loadFailure)
+            records.loadFailure = [failure = source.loadFailure](const ChangeNotifier &holder) {
+                return failure(static_cast<const Holder &>(holder));
+            };
     }
 };
 
@@ -440,6 +461,8 @@ private:
     QWidget *m_trailingSlot = nullptr; // holds the card's spinner while it shows
     QLabel *m_emptyIcon = nullptr;
     QLabel *m_emptyText = nullptr;
+    QWidget *m_failureBar = nullptr;
+    QLabel *m_failureText = nullptr;
     RecordListView *m_view = nullptr;
     QAbstractItemView *m_table = nullptr;
     bool m_opened = false;

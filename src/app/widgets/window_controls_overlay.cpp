@@ -1,22 +1,27 @@
 #include "widgets/window_controls_overlay.h"
 #include "core/utils/log_categories.h"
 
+#include "core/app_name.h"
 #include "core/app_theme.h"
 #include "platform/plugin_registry.h"
 #include "ui/app_icon.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QVariantAnimation>
 
-const QString WindowControlsOverlay::appName = QStringLiteral("Pellwyn");
+const QString WindowControlsOverlay::appName = AppName::name;
 
 namespace {
 
@@ -218,9 +223,25 @@ void WindowControlsOverlay::customEvent(QEvent *event) {
     }
 }
 
+// Whether a control of the page (a button, a field, anything with the pointing hand) lies under
+// this point of the overlay.
+bool WindowControlsOverlay::controlAt(const QPoint &position) const {
+    if (!m_child)
+        return false;
+    for (QWidget *widget = m_child->childAt(m_child->mapFrom(this, position));
+         widget && widget != m_child; widget = widget->parentWidget()) {
+        if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget) ||
+            qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) ||
+            (widget->testAttribute(Qt::WA_SetCursor) &&
+             widget->cursor().shape() == Qt::PointingHandCursor))
+            return true;
+    }
+    return false;
+}
+
 void WindowControlsOverlay::pointerAt(const QPoint &globalPosition) {
     const QPoint position = mapFromGlobal(globalPosition);
-    const bool onStrip = m_strip->geometry().contains(position);
+    const bool onStrip = m_strip->geometry().contains(position) && !controlAt(position);
     const bool onBar = m_bar && m_bar->isVisible() && m_bar->geometry().contains(position);
     setBarVisible(onStrip || onBar);
 }
@@ -244,6 +265,9 @@ void WindowControlsOverlay::setBarTop(int top) {
     m_barTop = top;
     if (m_bar)
         m_bar->setGeometry(0, m_barTop, width(), barHeight);
+    // The page moves with the bar (its size stays: nothing is laid out again).
+    if (m_child)
+        m_child->move(0, m_barTop + barHeight);
 }
 
 void WindowControlsOverlay::setChild(QWidget *child) {
@@ -255,7 +279,7 @@ void WindowControlsOverlay::setChild(QWidget *child) {
 
 void WindowControlsOverlay::layOut() {
     if (m_child)
-        m_child->setGeometry(rect());
+        m_child->setGeometry(QRect(QPoint(0, m_barTop + barHeight), size()));
     m_strip->setGeometry(0, 0, width(), stripHeight);
     m_strip->raise();
     if (m_bar) {

@@ -12,7 +12,10 @@ class QVariantAnimation;
 // The application's own window controls, laid over the whole application: an invisible strip along
 // the top edge (clicks go through it to the page below) and, while the pointer is on the strip or
 // on the bar itself, a bar that slides down with the application's name and buttons to minimise
-// and close the window through the window-manager plug-in.
+// and close the window through the window-manager plug-in. The page's header has its controls in
+// the same top pixels, so no header control is ever covered: the strip counts only where no
+// control of the page lies under the pointer, and the bar pushes the page down as it slides in
+// rather than covering it.
 //
 // Object names for tests: "hoverStrip", "windowControlsBar", "windowControlsTitle",
 // "minimizeButton", "closeButton".
@@ -62,6 +65,7 @@ protected:
 private:
     QWidget *ensureBar();
     void pointerAt(const QPoint &globalPosition);
+    bool controlAt(const QPoint &position) const;
     void setBarVisible(bool visible);
     void setBarTop(int top);
     void layOut();

@@ -2,6 +2,7 @@
 #include "core/utils/log_categories.h"
 
 #include "core/app_exit.h"
+#include "core/app_name.h"
 #include "core/app_theme.h"
 #include "providers/auth_provider.h"
 #include "screens/auth/login_background.h"
@@ -51,7 +52,7 @@ enum class ExitChoice { Exit };
 QWidget *exitDialogContent(QWidget *parent) {
     MessageDialog dialog;
     dialog.objectName = QStringLiteral("exitDialog");
-    dialog.title = QStringLiteral("Exit Brindlecott?");
+    dialog.title = QStringLiteral("Exit %1?").arg(AppName::name);
     dialog.text = QStringLiteral("Are you sure you want to close the application?");
     dialog.buttons = {
         {QStringLiteral("Cancel"),
@@ -190,10 +191,13 @@ void LoginScreen::buildForm(QWidget *content) {
     m_loginButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_loginButton->setRingColor(AppTheme::white);
     m_loginButton->setCursor(Qt::PointingHandCursor);
-    // Only the button logs in: Enter in a field does nothing.
+    // The button, or Enter in either field, logs in (as a desktop user expects); logIn itself
+    // refuses a second login while one runs.
     m_loginButton->setAutoDefault(false);
     m_loginButton->setDefault(false);
     connect(m_loginButton, &QPushButton::clicked, this, [this] { logIn(); });
+    connect(m_loginField, &AppTextField::returnPressed, this, [this] { logIn(); });
+    connect(m_passwordField, &AppTextField::returnPressed, this, [this] { logIn(); });
     column->addWidget(m_loginButton);
     column->addStretch(1);
 }

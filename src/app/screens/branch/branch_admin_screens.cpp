@@ -55,7 +55,7 @@ PersonListKind BranchAdminListScreen::listKind() {
     k.emptyText = "No branch admins registered";
     k.layout = PersonListKind::RowLayout::Columns;
     k.bindList(&UserProvider::branchAdmins, &UserProvider::isLoadingBranchAdmins,
-               &UserProvider::fetchBranchAdmins, adminRow);
+               &UserProvider::fetchBranchAdmins, &UserProvider::branchAdminsLoadFailure, adminRow);
     // The branches load with the page (they are not shown here).
     k.alsoLoad = [](QWidget *page) {
         if (ProviderRoot *root = Providers::of(page))

@@ -86,14 +86,19 @@ QWidget *summaryCards(QWidget *parent) {
     return cards;
 }
 
-// The cards count every held record, whatever the search.
+// The cards count every held record, whatever the search; with nothing loaded they show no
+// figures.
 void showSummary(QWidget *cards, const ChangeNotifier *holder) {
     const auto *records = static_cast<const ComplianceProvider *>(holder);
-    if (!records)
-        return;
     const auto show = [cards](const char *name, const QString &text) {
         cards->findChild<QLabel *>(QLatin1String(name))->setText(text);
     };
+    if (!records) {
+        for (const char *name :
+             {"totalRecordsValue", "validCountValue", "expiringSoonValue", "statutoryTaxValue"})
+            show(name, QStringLiteral("–"));
+        return;
+    }
     show("totalRecordsValue", QString::number(records->totalRecords()));
     show("validCountValue", QString::number(records->validCount()));
     show("expiringSoonValue", QString::number(records->expiringSoonCount()));
@@ -185,7 +190,8 @@ RecordListKind ComplianceScreen::listKind() {
          &ComplianceProvider::isLoading,
          &ComplianceProvider::loadCompliances,
          &ComplianceProvider::deleteCompliance,
-         {}},
+         {},
+         &ComplianceProvider::loadFailure},
         [](QObject *parent, std::function<const ComplianceProvider *()> holder) {
             return new ComplianceTableModel(
                 [holder](const QString &id) {

@@ -25,7 +25,11 @@ ComplianceTable::ComplianceTable(QAbstractItemModel *rows, QWidget *parent)
     setFocusPolicy(Qt::TabFocus);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wider than its card at narrow windows: the sideways bar shows, and the table grows by it.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setProperty("keepsScrollBars", true);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ComplianceTable::fitHeight,
+            Qt::QueuedConnection);
     QHeaderView *header = horizontalHeader();
     header->setStyleSheet(
         AppTheme::sheet(QStringLiteral("QHeaderView::section { background: %1; color: "

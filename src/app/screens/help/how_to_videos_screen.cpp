@@ -1,5 +1,6 @@
 #include "screens/help/how_to_videos_screen.h"
 
+#include "core/app_name.h"
 #include "core/app_theme.h"
 #include "ui/app_icon.h"
 #include "ui/snack_bar_host.h"
@@ -58,7 +59,7 @@ HowToVideosScreen::HowToVideosScreen(QWidget *parent)
     fields.currentRoute = routeName;
     fields.title = QStringLiteral("How To Videos & Tutorials");
     fields.subtitle =
-        QStringLiteral("Brindlecott ERP operator tutorials & mechanics training guides");
+        AppName::name + QStringLiteral(" ERP operator tutorials & mechanics training guides");
     fields.body = scroll;
     m_scaffold = new AppScaffold(std::move(fields), this);
     auto *layout = new QVBoxLayout(this);

@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -91,8 +92,14 @@ QString customerText(const QString &name, const QString &mobile) {
 
 } // namespace
 
-QString VehicleSalesFormScreen::newBillNumber(qint64 epochMs, int year) {
-    return QStringLiteral("VSL-%1-%2").arg(year).arg(epochMs % 10000);
+QString VehicleSalesFormScreen::newBillNumber(const QStringList &held, int year) {
+    const QRegularExpression ofYear(QStringLiteral("^\\s*VSL-%1-0*([0-9]{1,15})\\s*$").arg(year),
+                                    QRegularExpression::CaseInsensitiveOption);
+    qint64 highest = 0;
+    for (const QString &bill : held)
+        if (const QRegularExpressionMatch match = ofYear.match(bill); match.hasMatch())
+            highest = std::max(highest, match.captured(1).toLongLong());
+    return QStringLiteral("VSL-%1-%2").arg(year).arg(highest + 1);
 }
 
 VehicleSalesFormScreen::VehicleSalesFormScreen(std::optional<VehicleSaleModel> sale,
@@ -160,8 +167,8 @@ VehicleSalesFormScreen::VehicleSalesFormScreen(std::optional<VehicleSaleModel> s
         const auto show = [this](const char *name, const QString &text) {
             FormInputs::setText(m_rows.input(QString::fromLatin1(name)), text);
         };
-        show("saleBillNumber",
-             newBillNumber(QDateTime::currentMSecsSinceEpoch(), QDate::currentDate().year()));
+        m_shownBillNumber = newBillNumber({}, QDate::currentDate().year());
+        show("saleBillNumber", m_shownBillNumber);
         show("saleDiscount", QStringLiteral("0"));
         show("saleSalesperson", QStringLiteral("Sales Executive"));
         m_vehicleTypeValue = QStringLiteral("Hatchback");
@@ -199,7 +206,22 @@ SalesProvider *VehicleSalesFormScreen::sales() const {
     if (!root)
         return nullptr;
     self->m_sales = &root->read<SalesProvider>();
+    connect(m_sales, &ChangeNotifier::changed, self, &VehicleSalesFormScreen::refreshBillNumber,
+            Qt::UniqueConnection);
     return m_sales;
+}
+
+// A new sale's number follows the bills held, as they arrive; a number the user typed stays.
+void VehicleSalesFormScreen::refreshBillNumber() {
+    const SalesProvider *held = sales();
+    QWidget *input = m_rows.input(QStringLiteral("saleBillNumber"));
+    if (m_sale || !held || !input || FormInputs::textOf(input) != m_shownBillNumber)
+        return;
+    QStringList bills;
+    for (const VehicleSaleModel &sale : held->vehicleSales())
+        bills << sale.billNumber;
+    m_shownBillNumber = newBillNumber(bills, QDate::currentDate().year());
+    FormInputs::setText(input, m_shownBillNumber);
 }
 
 void VehicleSalesFormScreen::refreshCustomers() {
@@ -237,6 +259,7 @@ void VehicleSalesFormScreen::showEvent(QShowEvent *event) {
 // The customers load after the first frame, once the page sits under the provider scope.
 void VehicleSalesFormScreen::afterFirstFrame() {
     refreshCustomers();
+    refreshBillNumber();
     UserProvider *people = users();
     if (m_loadStarted || !people)
         return;

@@ -34,8 +34,9 @@ public:
     ~VehicleSalesFormScreen() override;
 
     bool isEditing() const { return m_sale.has_value(); }
-    // "VSL-", the year, "-" and the epoch milliseconds modulo 10000 (no leading zeros).
-    static QString newBillNumber(qint64 epochMs, int year);
+    // "VSL-", the year, "-" and the number after the highest of that year's bill numbers held
+    // (1 when none is held): a bill of sale is a legal document, its number never repeats.
+    static QString newBillNumber(const QStringList &held, int year);
 
     // Validates, then adds or updates through the sales holder.
     QCoro::Task<> save();
@@ -47,6 +48,7 @@ private:
     UserProvider *users() const;
     SalesProvider *sales() const;
     void refreshCustomers();
+    void refreshBillNumber();
     void afterFirstFrame();
     // The buyer saved with the sale: the chosen customer, the edited sale's own buyer, or the
     // chosen id alone.
@@ -68,6 +70,7 @@ private:
     qint64 m_couponCount = 3;
     bool m_saving = false;
     bool m_loadStarted = false;
+    QString m_shownBillNumber; // the number this form made, while the user has not changed it
 
     QPointer<UserProvider> m_users;
     QPointer<SalesProvider> m_sales;

@@ -46,14 +46,16 @@ QWidget *summaryBand(QWidget *parent) {
     return band;
 }
 
-// The totals are those of every held sale, whatever the search.
+// The totals are those of every held sale, whatever the search; with nothing loaded they show no
+// figures.
 void showTotals(QWidget *band, const ChangeNotifier *holder) {
     const auto *sales = static_cast<const SalesProvider *>(holder);
     band->findChild<QLabel *>(QStringLiteral("salesTotal"))
-        ->setText(MoneyText::rupees(sales ? sales->totalVehicleSalesAmount() : 0));
+        ->setText(sales ? MoneyText::rupees(sales->totalVehicleSalesAmount())
+                        : QStringLiteral("–"));
     band->findChild<QLabel *>(QStringLiteral("salesCount"))
-        ->setText(QString::number(sales ? sales->totalVehicleSalesCount() : 0) +
-                  QStringLiteral(" Sold"));
+        ->setText(sales ? QString::number(sales->totalVehicleSalesCount()) + QStringLiteral(" Sold")
+                        : QStringLiteral("–"));
 }
 
 } // namespace
@@ -91,7 +93,8 @@ RecordListKind VehicleSalesListScreen::listKind() {
                                                  {},
                                                  &SalesProvider::fetchVehicleSales,
                                                  &SalesProvider::deleteVehicleSale,
-                                                 {}},
+                                                 {},
+                                                 &SalesProvider::vehicleSalesLoadFailure},
                                                 &VehicleSaleRowView::of,
                                                 &VehicleSalesListScreen::search);
     // The pages' results are not used: the holder's list changes in place and the page follows.

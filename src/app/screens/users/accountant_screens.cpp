@@ -81,7 +81,8 @@ PersonListKind AccountantListScreen::listKind() {
         "Failed to delete accountant",
     };
     k.bindList(&UserProvider::accountants, &UserProvider::isLoadingAccountants,
-               &UserProvider::fetchAccountants, accountantRow, accountantSearch);
+               &UserProvider::fetchAccountants, &UserProvider::accountantsLoadFailure,
+               accountantRow, accountantSearch);
     k.bindDelete(&UserProvider::deleteAccountant);
     k.bindPanels<AccountantModel, AccountantFormScreen, AccountantDetailScreen>();
     return k;

@@ -331,7 +331,8 @@ PersonListKind CustomerListScreen::listKind() {
         },
     };
     k.bindList(&UserProvider::customers, &UserProvider::isLoadingCustomers,
-               &UserProvider::fetchCustomers, customerRow, customerSearch);
+               &UserProvider::fetchCustomers, &UserProvider::customersLoadFailure, customerRow,
+               customerSearch);
     k.bindDelete(&UserProvider::deleteCustomer);
     k.bindPanels<CustomerModel, CustomerFormScreen, CustomerDetailScreen>();
     return k;

@@ -66,7 +66,8 @@ PersonListKind EmployeeListScreen::listKind() {
         "Failed to delete employee",
     };
     k.bindList(&UserProvider::employees, &UserProvider::isLoadingEmployees,
-               &UserProvider::fetchEmployees, employeeRow, employeeSearch);
+               &UserProvider::fetchEmployees, &UserProvider::employeesLoadFailure, employeeRow,
+               employeeSearch);
     k.bindDelete(&UserProvider::deleteEmployee);
     k.bindPanels<EmployeeModel, EmployeeFormScreen, EmployeeDetailScreen>();
     return k;

@@ -85,14 +85,16 @@ struct PersonListKind {
     // Also run (without waiting) after the first frame.
     std::function<void(QWidget *page)> alsoLoad;
 
-    // The list of `Model` records the holder keeps, its loading flag and load, the row of one
-    // record and the texts the search looks in (none: the rows answer every search).
+    // The list of `Model` records the holder keeps, its loading flag, load and load failure, the
+    // row of one record and the texts the search looks in (none: the rows answer every search).
     template <class Model>
     void bindList(const QList<Model> &(UserProvider::*records)() const,
                   bool (UserProvider::*loadingFlag)() const, QCoro::Task<> (UserProvider::*load)(),
+                  const std::optional<QString> &(UserProvider::*loadFailure)() const,
                   PersonRowView (*row)(const Model &),
                   void (*search)(const Model &, SearchKey &key) = nullptr) {
-        m_list.bindRows<UserProvider, Model>({records, loadingFlag, load, {}, {}}, row, search);
+        m_list.bindRows<UserProvider, Model>({records, loadingFlag, load, {}, {}, loadFailure}, row,
+                                             search);
         m_nameOf = [row](const std::any &record) {
             const auto *model = std::any_cast<Model>(&record);
             return model ? row(*model).name : QString();

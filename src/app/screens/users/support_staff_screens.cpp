@@ -53,7 +53,7 @@ PersonListKind StaffListScreen::listKind() {
         "Failed to remove staff member",
     };
     k.bindList(&UserProvider::supportStaff, &UserProvider::isLoadingSupportStaff,
-               &UserProvider::fetchSupportStaff, staffRow);
+               &UserProvider::fetchSupportStaff, &UserProvider::supportStaffLoadFailure, staffRow);
     k.bindDelete(&UserProvider::deleteSupportStaff);
     k.bindPanels<StaffModel, SupportStaffFormScreen, SupportStaffDetailScreen>();
     return k;

@@ -40,8 +40,12 @@ RecordListKind catalogue(const char *route, const char *title, const char *addTo
     const auto reloadAll = [](VehicleProvider &vehicles) {
         return vehicles.fetchMasterData(false);
     };
-    RecordListSource<VehicleProvider, Model> source{
-        records, {}, reloadAll, remove, &VehicleProvider::error};
+    RecordListSource<VehicleProvider, Model> source{records,
+                                                    {},
+                                                    reloadAll,
+                                                    remove,
+                                                    &VehicleProvider::error,
+                                                    &VehicleProvider::catalogueLoadFailure};
     kind.bindRows(std::move(source), row);
     // At once, without a question: the holder takes the row out before the server answers.
     kind.remove.failed = QStringLiteral("Failed to delete");

@@ -46,7 +46,8 @@ RecordListKind VehicleListScreen::listKind() {
     const auto reload = [](VehicleProvider &vehicles) { return vehicles.fetchVehicles(false); };
     k.bindRows<VehicleProvider, VehicleModel>(
         {&VehicleProvider::vehicles, &VehicleProvider::isLoading, reload,
-         &VehicleProvider::deleteVehicle, &VehicleProvider::error},
+         &VehicleProvider::deleteVehicle, &VehicleProvider::error,
+         &VehicleProvider::vehiclesLoadFailure},
         &VehicleRowView::of, &VehicleRowView::search);
     k.openForm = &VehicleListScreen::openVehicleForm;
     k.detailInPanel<VehicleModel, VehicleDetailScreen>();

@@ -2,6 +2,7 @@
 
 #include "core/api_base.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
 #include "services/storage/storage_service.h"
 #include "ui/http_transport.h"
 
@@ -25,6 +26,14 @@ const QString ApiClient::redirectRefusedMessage =
     QStringLiteral("The server redirected the request to another address; it was not sent there.");
 const QString ApiClient::tooManyRedirectsMessage =
     QStringLiteral("The server redirected the request too many times.");
+const QString ApiClient::tooLargeMessage =
+    QStringLiteral("The file is too large for the server. Choose a smaller file.");
+const QString ApiClient::unreachableMessage =
+    QStringLiteral("The server cannot be reached right now. Please try again later.");
+const QString ApiClient::untrustedCertificateMessage =
+    QStringLiteral("The server's certificate is not trusted, so nothing was sent to it.");
+const QString ApiClient::otherHostCertificateMessage =
+    QStringLiteral("The server's certificate is for another address, so nothing was sent to it.");
 
 namespace {
 QString elided(QString text) {
@@ -251,10 +260,25 @@ bool isFalse(const Json &value) {
            (value.is_string() && value.get_ref<const std::string &>() == "false");
 }
 
-QString messageOf(const Json &decoded) {
-    if (!decoded.is_object())
+// An error answer without a message of its own (a proxy's page, an empty body) says what its
+// status means where a retry cannot help or the server is not there.
+QString messageForStatus(int status) {
+    switch (status) {
+    case 413:
+        return ApiClient::tooLargeMessage;
+    case 502:
+    case 503:
+    case 504:
+        return ApiClient::unreachableMessage;
+    default:
         return ApiClient::genericErrorMessage;
-    QString message = ApiClient::genericErrorMessage;
+    }
+}
+
+QString messageOf(const Json &decoded, int status) {
+    if (!decoded.is_object())
+        return messageForStatus(status);
+    QString message = messageForStatus(status);
     if (const Json *text = JsonReader::find(decoded, {"message"}))
         message = JsonReader::text(*text);
     else if (const Json *error = JsonReader::find(decoded, {"error"}))
@@ -462,6 +486,14 @@ void ApiClient::_checkAnswer(const HttpAnswer &answer) const {
     case HttpFailure::TimedOut:
         throw ApiException(timeoutMessage, 408);
     case HttpFailure::Local:
+        // A refused certificate in words a user understands; Qt's detail goes to the log.
+        if (answer.certificate != CertificateProblem::None) {
+            qCDebug(lcApi).noquote() << "TLS refused:" << answer.errorString;
+            throw ApiException(answer.certificate == CertificateProblem::OtherHost
+                                   ? otherHostCertificateMessage
+                                   : untrustedCertificateMessage,
+                               500);
+        }
         throw ApiException(answer.errorString, 500);
     }
 
@@ -488,5 +520,5 @@ Json ApiClient::decodeAnswer(const AnswerBody &answer) {
         if (flag == decoded.end() || !isFalse(*flag))
             return std::move(decoded);
     }
-    throw ApiException(messageOf(decoded), answer.status);
+    throw ApiException(messageOf(decoded, answer.status), answer.status);
 }

@@ -107,6 +107,12 @@ public:
     static const QString invalidResponseMessage;
     static const QString redirectRefusedMessage;
     static const QString tooManyRedirectsMessage;
+    // Error answers without a message of their own, by status: 413, and 502 / 503 / 504.
+    static const QString tooLargeMessage;
+    static const QString unreachableMessage;
+    // A refused TLS certificate.
+    static const QString untrustedCertificateMessage;
+    static const QString otherHostCertificateMessage;
 
 private:
     ApiClient();

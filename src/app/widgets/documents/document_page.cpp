@@ -41,8 +41,6 @@ DocumentPage::DocumentPage(Fields fields, QWidget *parent)
     documentColumn->setSpacing(16);
     m_card = new DocumentCard(fields.actions.document, document);
     documentColumn->addWidget(m_card);
-    m_actions = new DocumentActions(std::move(fields.actions), document);
-    documentColumn->addWidget(m_actions);
 
     auto *centred = new QHBoxLayout;
     centred->setContentsMargins(0, 0, 0, 0);
@@ -51,4 +49,17 @@ DocumentPage::DocumentPage(Fields fields, QWidget *parent)
     centred->addStretch(1);
     body.column->addLayout(centred);
     body.column->addStretch(1);
+
+    // The actions stay in view under the document, however long it is and however low the
+    // window: a page that scrolls without a scroll bar would hide them below its edge.
+    auto *footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("documentFooter"));
+    auto *footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(15, 12, 15, 12);
+    m_actions = new DocumentActions(std::move(fields.actions), footer);
+    m_actions->setMaximumWidth(maxDocumentWidth);
+    footerRow->addStretch(1);
+    footerRow->addWidget(m_actions, 100);
+    footerRow->addStretch(1);
+    column->addWidget(footer);
 }
