@@ -92,9 +92,13 @@ UserDetailScreen::Person UserDetailScreen::Person::fromMap(const Json &map) {
     return p;
 }
 
-QList<UserDetailScreen::ServiceLine> UserDetailScreen::serviceLines(const ServiceProvider &) {
-    // The workshop's holder keeps no bookings yet; its list shows here once it does.
-    return {};
+QList<UserDetailScreen::ServiceLine> UserDetailScreen::serviceLines(const ServiceProvider &holder) {
+    QList<ServiceLine> lines;
+    lines.reserve(holder.services().size());
+    for (const ServiceModel &s : holder.services())
+        lines.append(ServiceLine{s.jobNo, s.serviceType, s.status, s.vehicleName, s.customerName,
+                                 s.serviceDate, s.estimatedCost});
+    return lines;
 }
 
 UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
