@@ -7,6 +7,7 @@
 #include "services/api/api_client.h"
 #include "services/api/jobcard_service.h"
 #include "support/log_capture.h"
+#include "support/request_parts.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -140,9 +141,7 @@ private slots:
         QFETCH(bool, done);
         TestApp app;
         auto holder = loadedHolder(app);
-        ScriptedResponse response;
-        response.status = status;
-        response.body = body;
+        const ScriptedResponse response = scriptedAnswer(status, body);
         app.server().on("DELETE", "/gatepass/delete/7", response);
         QSignalSpy changed(holder.get(), &ChangeNotifier::changed);
         auto removal = holder->deleteGatePass("7");

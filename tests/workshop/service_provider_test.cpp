@@ -6,6 +6,7 @@
 #include "providers/service_provider.h"
 #include "services/api/service_service.h"
 #include "support/log_capture.h"
+#include "support/request_parts.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -42,15 +43,6 @@ QStringList idsOf(const QList<ServiceModel> &services) {
     for (const ServiceModel &s : services)
         ids.append(s.id);
     return ids;
-}
-
-QStringList partsOf(const RecordedRequest &request) {
-    QStringList parts;
-    for (const MultipartPart &part : request.parts)
-        parts.append(
-            part.name + QLatin1Char('=') +
-            (part.fileName.isEmpty() ? part.text() : QStringLiteral("file:") + part.fileName));
-    return parts;
 }
 
 ServiceModel booking() {
@@ -131,9 +123,7 @@ private slots:
         TestApp app;
         auto holder = loadedHolder(app);
         LogCapture log;
-        ScriptedResponse response;
-        response.status = status;
-        response.body = body;
+        const ScriptedResponse response = scriptedAnswer(status, body);
         app.server().on("GET", "/services", response);
         QSignalSpy changed(holder.get(), &ChangeNotifier::changed);
         runTask(holder->fetchServices());
@@ -223,7 +213,7 @@ private slots:
         s.markers.append(DamageMarker::fromJson(json(R"({"x": 1, "y": 2})"), 1));
         QVERIFY(runTask(holder->addService(s, {first, second})).ok);
         const RecordedRequest create = app.server().requestsTo("POST", "/services").constFirst();
-        const QStringList parts = partsOf(create);
+        const QStringList parts = partTexts(create);
         QVERIFY(parts.contains("customer_id=42"));
         QVERIFY(parts.contains("charge=1500.0"));
         QVERIFY(
@@ -253,9 +243,7 @@ private slots:
         QFETCH(QString, error);
         TestApp app;
         auto holder = loadedHolder(app);
-        ScriptedResponse response;
-        response.status = status;
-        response.body = body;
+        const ScriptedResponse response = scriptedAnswer(status, body);
         app.server().on("POST", "/services", response);
         const WriteOutcome outcome = runTask(holder->addService(booking()));
         QVERIFY(!outcome.ok);
@@ -318,9 +306,7 @@ private slots:
         TestApp app;
         auto holder = loadedHolder(app);
         app.server().onJson("POST", "/services", json(R"({"data": {"id": 61}})"));
-        ScriptedResponse response;
-        response.status = status;
-        response.body = body;
+        const ScriptedResponse response = scriptedAnswer(status, body);
         app.server().on("POST", "/services/add-jobcard", response);
         const WriteOutcome outcome = runTask(holder->addService(booking()));
         QVERIFY(outcome.ok);
@@ -373,8 +359,8 @@ private slots:
                     .ok);
         const RecordedRequest request = app.server().lastRequest();
         QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(partsOf(request), (QStringList{"kms=5", R"(car_detail={"a":1})", "_method=PUT",
-                                                "image[]=file:side.jpg"}));
+        QCOMPARE(partTexts(request), (QStringList{"kms=5", R"(car_detail={"a":1})", "_method=PUT",
+                                                  "image[]=file:side.jpg"}));
     }
 
     void failedUpdateChangesNothing_data() {
@@ -393,9 +379,7 @@ private slots:
         QFETCH(QString, error);
         TestApp app;
         auto holder = loadedHolder(app);
-        ScriptedResponse response;
-        response.status = status;
-        response.body = body;
+        const ScriptedResponse response = scriptedAnswer(status, body);
         app.server().on("PUT", "/services/2", response);
         const WriteOutcome outcome =
             runTask(holder->updateService("2", json(R"({"job_no": "CHANGED"})")));
@@ -420,9 +404,7 @@ private slots:
         QFETCH(bool, done);
         TestApp app;
         auto holder = loadedHolder(app);
-        ScriptedResponse response;
-        response.status = status;
-        response.body = body;
+        ScriptedResponse response = scriptedAnswer(status, body);
         response.delayMs = 100;
         app.server().on("DELETE", "/services/2", response);
         app.server().onJson("POST", "/services", json(R"({"data": {"id": 50}})"));

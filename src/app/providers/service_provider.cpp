@@ -161,37 +161,34 @@ ServiceProvider::getServiceDetail(QString serviceId) {
 
 // ---- Writes -------------------------------------------------------------------------------------
 
-QCoro::Task<WriteOutcome> ServiceProvider::addService(ServiceModel service,
-                                                      QStringList imagePaths) {
+QCoro::Task<WriteOutcome> ServiceProvider::saved(QCoro::Task<WriteOutcome> call,
+                                                 const char *label) {
     QPointer<ServiceProvider> self(this);
-    beginSaving();
-    Json body = service.toJson();
-    FileEntries files = ServiceService::imageFiles(imagePaths);
-    QCoro::Task<WriteOutcome> call =
-        m_services.add(std::move(body), std::move(files), std::move(service));
     const WriteOutcome outcome = co_await std::move(call);
     if (!self)
         co_return outcome;
-    const WriteOutcome answered = settled(outcome, "Remote createService failed: ");
+    const WriteOutcome answered = settled(outcome, label);
     endSaving();
     co_return answered;
 }
 
+QCoro::Task<WriteOutcome> ServiceProvider::addService(ServiceModel service,
+                                                      QStringList imagePaths) {
+    beginSaving();
+    Json body = service.toJson();
+    return saved(
+        m_services.add(std::move(body), ServiceService::imageFiles(imagePaths), std::move(service)),
+        "Remote createService failed: ");
+}
+
 QCoro::Task<WriteOutcome> ServiceProvider::updateService(QString serviceId, Json body,
                                                          QStringList imagePaths) {
-    QPointer<ServiceProvider> self(this);
     beginSaving();
     // Without the server's record the service the body describes goes in, under its own id.
     ServiceModel changed = ServiceModel::fromJson(body).copyWith(serviceId);
-    FileEntries files = ServiceService::imageFiles(imagePaths);
-    QCoro::Task<WriteOutcome> call =
-        m_services.update(serviceId, std::move(body), std::move(files), std::move(changed));
-    const WriteOutcome outcome = co_await std::move(call);
-    if (!self)
-        co_return outcome;
-    const WriteOutcome answered = settled(outcome, "Remote updateService failed: ");
-    endSaving();
-    co_return answered;
+    return saved(m_services.update(serviceId, std::move(body),
+                                   ServiceService::imageFiles(imagePaths), std::move(changed)),
+                 "Remote updateService failed: ");
 }
 
 QCoro::Task<WriteOutcome> ServiceProvider::deleteService(QString serviceId) {

@@ -57,6 +57,8 @@ private:
     RecordStore<ServiceModel>::Rules serviceRules();
     // A write's outcome as the holder answers it: a failure is logged and kept as `errorMessage`.
     WriteOutcome settled(const WriteOutcome &outcome, const char *label);
+    // A create or update through the store, its saving flag ended when it ends.
+    QCoro::Task<WriteOutcome> saved(QCoro::Task<WriteOutcome> call, const char *label);
     void beginSaving();
     void endSaving();
 
