@@ -3,12 +3,17 @@
 
 #include "people_fixtures.h"
 #include "people_kinds.h"
+#include "providers/service_provider.h"
 #include "screen_window.h"
 #include "screens/users/person_detail_panel.h"
 #include "screens/users/person_screen_parts.h"
+#include "screens/users/service_line_delegate.h"
 #include "screens/users/user_detail_screen.h"
 #include "support/test_app.h"
+#include "support/test_json.h"
 #include "support/test_registry.h"
+#include "ui/providers.h"
+#include "ui/record_list_view.h"
 #include "widgets/elided_label.h"
 #include "widgets/status_badge.h"
 
@@ -243,8 +248,47 @@ private slots:
         QCOMPARE(infoValue(screen, "Compensation / Salary"), QStringLiteral("₹28,000 / month"));
         QVERIFY(infoValue(screen, "Aadhaar / ID Card").endsWith(" (Verified)"));
         QVERIFY(infoValue(screen, "Emergency Contact Person").endsWith(" (Spouse)"));
-        // The workshop's holder keeps no bookings yet: the heading alone.
-        QCOMPARE(screen.window()->findChildren<QWidget *>("serviceRow").size(), 0);
+        // The workshop's holder has no bookings: the heading alone.
+        screen.find<QTabWidget>("userTabs")->setCurrentIndex(1);
+        QTRY_VERIFY(screen.find<RecordListView>("serviceRows")->isVisible());
+        QCOMPARE(ListRows::count(screen.find<RecordListView>("serviceRows")), 0);
+    }
+
+    // Every booking the workshop's holder has, in its order, painted from its row; a change of
+    // the holder's list shows at once.
+    void userDetailListsTheWorkshopsBookings() {
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/services", json(R"({"data": [
+            {"id": 4, "job_no": "JC-0004", "service_type": "repeat", "status": "In Progress",
+             "modelname": "Classic 350", "number_plate": "MH12CD5678",
+             "customer_name": "Aarav Sharma", "service_date": "2026-01-15", "charge": 3200.6},
+            {"id": 6, "job_no": "JC-0006", "service_type": "free", "done_status": 1,
+             "modelname": "Activa", "customer_name": "Priya Nair", "service_date": "2026-02-02",
+             "charge": 0}]})"));
+        ScreenWindow screen(
+            [](QWidget *parent) { return new UserDetailScreen(Json::object(), parent); });
+        screen.find<QTabWidget>("userTabs")->setCurrentIndex(1);
+        auto *rows = screen.find<RecordListView>("serviceRows");
+        QTRY_COMPARE(ListRows::count(rows), 2);
+        QCOMPARE(ListRows::texts(rows, &ServiceLineRow::jobNo),
+                 (QStringList{"JC-0004", "JC-0006"}));
+        QCOMPARE(ListRows::texts(rows, &ServiceLineRow::serviceType),
+                 (QStringList{"Repeat", "Free"}));
+        QCOMPARE(ListRows::texts(rows, &ServiceLineRow::status),
+                 (QStringList{"In Progress", "Completed"}));
+        QCOMPARE(
+            ListRows::text(rows, "4", &ServiceLineRow::subtitle),
+            QStringLiteral("Classic 350 (MH12CD5678) • Customer: Aarav Sharma • Date: 2026-01-15"));
+        QCOMPARE(ListRows::texts(rows, &ServiceLineRow::charge), (QStringList{"₹3201", "₹0"}));
+        QVERIFY(!ListRows::offers(rows, "4", ListRows::Part::Delete));
+
+        // A booking deleted through the holder leaves the page's rows.
+        app.server().onJson("DELETE", "/services/4", json(R"({"success": true})"));
+        auto *holder =
+            &Providers::of(screen.find<QWidget>("userDetailScreen"))->read<ServiceProvider>();
+        QVERIFY(runTask(holder->deleteService("4")).ok);
+        QCOMPARE(ListRows::texts(rows, &ServiceLineRow::jobNo), QStringList{"JC-0006"});
     }
 
     void userDetailShowsTheMapsEntries_data() {
@@ -283,6 +327,8 @@ private slots:
             [](QWidget *parent) { return new UserDetailScreen(Json::object(), parent); });
         screen.find<QTabWidget>("userTabs")->setCurrentIndex(2);
         QTRY_COMPARE(noteTexts(screen, "noteText"), UserDetailScreen::initialNotes);
+        // Only the service holder's own start-up loads (its list and metadata) reach the server.
+        QTRY_COMPARE(app.server().requests().size(), 2);
 
         // Blanks alone: nothing, and the dialog stays.
         QVERIFY(ScreenInput::click(screen.window(), "addNoteButton"));
@@ -314,7 +360,7 @@ private slots:
             QVERIFY(ScreenInput::click(top, "noteDelete"));
         }
         QCOMPARE(screen.findAll("noteRow").size(), 0);
-        QVERIFY(app.server().requests().isEmpty());
+        QCOMPARE(app.server().requests().size(), 2);
     }
 
     void userDetailTabsShowTheirAmpersands() {

@@ -118,17 +118,17 @@ private slots:
                                          << "/vehicles/colors/list"
                                          << "";
         QTest::newRow("services") << "/service-list"
-                                  << ""
-                                  << "ServiceProvider.fetchServices(silent: false)";
+                                  << "/services"
+                                  << "";
         QTest::newRow("job cards") << "/jobcard-list"
-                                   << ""
-                                   << "JobCardProvider.fetchJobCards(silent: false)";
+                                   << "/jobcards"
+                                   << "";
         QTest::newRow("job card process") << "/jobcard-process"
-                                          << ""
-                                          << "JobCardProvider.fetchJobCards(silent: false)";
+                                          << "/jobcards"
+                                          << "";
         QTest::newRow("gate passes") << "/gatepass-list"
-                                     << ""
-                                     << "JobCardProvider.fetchGatePasses(silent: false)";
+                                     << "/gatepass/list"
+                                     << "";
         QTest::newRow("quotations") << "/quotation-list"
                                     << ""
                                     << "QuotationProvider.fetchQuotations(silent: false)";
@@ -190,6 +190,17 @@ private slots:
             QSignalSpy loaded(&holders.root.read<VehicleProvider>(), &ChangeNotifier::changed);
             QTRY_COMPARE(loaded.size(), 3);
             QCOMPARE(app.server().requestsTo("GET", request).size(), 1);
+        }
+        if (route == QLatin1String("/service-list")) {
+            // Making the service holder loads its list and metadata (two ends).
+            QSignalSpy loaded(&holders.root.read<ServiceProvider>(), &ChangeNotifier::changed);
+            QTRY_COMPARE(loaded.size(), 2);
+        }
+        if (route.startsWith(QLatin1String("/jobcard")) ||
+            route.startsWith(QLatin1String("/gatepass"))) {
+            // Making the job-card holder loads its two lists and the metadata (three ends).
+            QSignalSpy loaded(&holders.root.read<JobCardProvider>(), &ChangeNotifier::changed);
+            QTRY_COMPARE(loaded.size(), 3);
         }
         const int before =
             request.isEmpty() ? 0 : int(app.server().requestsTo("GET", request).size());

@@ -4,6 +4,7 @@
 #include "core/utils/json_reader.h"
 #include "services/api/api_client.h"
 #include "services/api/vehicle_service.h"
+#include "support/request_parts.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -38,15 +39,6 @@ WriteAnswer<Record> updated(const RestCollection &collection, QString id, Json b
 
 bool deleted(const RestCollection &collection, QString id) {
     return runTask(collection.remove(std::move(id), VehicleService::deleteRule)).confirmed;
-}
-
-QStringList partsOf(const RecordedRequest &request) {
-    QStringList parts;
-    for (const MultipartPart &part : request.parts)
-        parts.append(
-            part.name + QLatin1Char('=') +
-            (part.fileName.isEmpty() ? part.text() : QStringLiteral("file:") + part.fileName));
-    return parts;
 }
 
 struct CatalogueCall {
@@ -287,7 +279,7 @@ private slots:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QStringLiteral("/vehicles/12"));
         QCOMPARE(
-            partsOf(request),
+            partTexts(request),
             (QStringList{"vehical_id=1", "modelname=City", "color[0]=Red", "price=0.0",
                          "modelyear=null", "description[0]=a", "description[1]=b", "notes[0]=oil",
                          "_method=PUT", "image[]=file:front.jpg", "image[]=file:back.jpg"}));
@@ -296,7 +288,7 @@ private slots:
         added<VehicleModel>(VehicleService::vehicles(), body, files);
         request = app.server().lastRequest();
         QCOMPARE(request.path, QStringLiteral("/vehicles"));
-        QVERIFY(!partsOf(request).contains(QStringLiteral("_method=PUT")));
+        QVERIFY(!partTexts(request).contains(QStringLiteral("_method=PUT")));
     }
 
     void unreadableFileSendsNothing() {

@@ -135,7 +135,8 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_store(store)
     , m_documents(documents)
     , m_checklist(store, documents)
-    , m_vehicles(store) {}
+    , m_vehicles(store)
+    , m_workshop(store, documents) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
     const QByteArray method = methodName(request.method());
@@ -198,14 +199,20 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
     }
     if (!segments.isEmpty() && segments.constFirst() == QLatin1String("setup-wizard"))
         return setupWizard(request, method, segments);
-    if (VehicleRoutes::owns(segments)) {
+    const bool vehicles = VehicleRoutes::owns(segments);
+    if (vehicles || WorkshopRoutes::owns(segments)) {
         RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
         if (body.errorStatus != 0)
             return failure(body.errorStatus, body.error.toUtf8().constData());
         const QByteArray verb = takeMethodOverride(body, method);
         keepFiles(body);
-        const VehicleRoutes::Answer answer =
-            m_vehicles.handle(verb, segments, QUrlQuery(request.url()), body.fields);
+        const QUrlQuery query(request.url());
+        if (vehicles) {
+            const VehicleRoutes::Answer answer =
+                m_vehicles.handle(verb, segments, query, body.fields);
+            return json(answer.status, answer.body);
+        }
+        const WorkshopRoutes::Answer answer = m_workshop.handle(verb, segments, query, body.fields);
         return json(answer.status, answer.body);
     }
     const QString documentPath = m_documents.pathOf(segments);

@@ -4,6 +4,7 @@
 #include "record_store.h"
 #include "setup_checklist.h"
 #include "vehicle_routes.h"
+#include "workshop_routes.h"
 
 #include <QAbstractHttpServer>
 #include <QHash>
@@ -63,6 +64,7 @@ private:
     DocumentStore &m_documents;
     SetupChecklist m_checklist;
     VehicleRoutes m_vehicles;
+    WorkshopRoutes m_workshop;
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;

@@ -1,24 +1,94 @@
 #include "providers/jobcard_provider.h"
+
 #include "core/utils/log_categories.h"
+#include "services/api/jobcard_service.h"
 
 #include <QDebug>
+#include <QPointer>
+
+namespace {
+
+void logLine(const char *label, const QString &text) {
+    qCDebug(lcWorkshop).noquote().nospace() << label + text;
+}
+
+// A delete counts only with the server's confirmation; an answer without it fails with a text of
+// its own.
+QCoro::Task<DeleteAnswer> removeConfirmed(QString id) {
+    DeleteAnswer answer = co_await JobCardService::instance().deleteGatePass(std::move(id));
+    if (answer.sent && !answer.confirmed && answer.message.isEmpty())
+        answer.message = QStringLiteral("The server did not confirm the delete.");
+    co_return answer;
+}
+
+} // namespace
+
+RecordStore<JobCardModel>::Rules JobCardProvider::jobCardRules() {
+    RecordStore<JobCardModel>::Rules rules;
+    rules.collection = &JobCardService::jobCards();
+    rules.list = [](RecordStore<JobCardModel>::PageSink onPage) {
+        return JobCardService::instance().getJobCards(std::move(onPage));
+    };
+    rules.loadFailed = [](const QString &failure, bool) {
+        logLine("JobCardProvider.fetchJobCards error: ", failure);
+    };
+    return rules;
+}
+
+RecordStore<GatePassModel>::Rules JobCardProvider::gatePassRules() {
+    RecordStore<GatePassModel>::Rules rules;
+    rules.collection = &JobCardService::gatePassDeletes();
+    rules.list = [](RecordStore<GatePassModel>::PageSink onPage) {
+        return JobCardService::instance().getGatePasses(std::move(onPage));
+    };
+    rules.remove = [](QString id) { return removeConfirmed(std::move(id)); };
+    rules.removeMode = WriteMode::Optimistic;
+    rules.loadFailed = [](const QString &failure, bool) {
+        logLine("JobCardProvider.fetchGatePasses error: ", failure);
+    };
+    return rules;
+}
 
 JobCardProvider::JobCardProvider(QObject *parent)
-    : ChangeNotifier(parent) {}
+    : ChangeNotifier(parent)
+    , m_jobCards(this, jobCardRules())
+    , m_gatePasses(this, gatePassRules()) {
+    // The job-card screens find the lists loading already.
+    fetchJobCards(true);
+    fetchGatePasses(true);
+    fetchMetadata();
+}
+
+JobCardProvider::~JobCardProvider() = default;
 
 QCoro::Task<> JobCardProvider::fetchJobCards(bool silent) {
-    qCDebug(lcWorkshop).noquote() << QStringLiteral(
-                                         "JobCardProvider.fetchJobCards(silent: %1): not built yet")
-                                         .arg(silent ? QStringLiteral("true")
-                                                     : QStringLiteral("false"));
-    notifyListeners();
-    co_return;
+    const RecordStore<JobCardModel>::LoadOptions options{
+        .showLoading = !silent, .notifyAtStart = !silent, .notifyAtEnd = true};
+    co_await m_jobCards.load(options);
 }
 
 QCoro::Task<> JobCardProvider::fetchGatePasses(bool silent) {
-    qCDebug(lcWorkshop).noquote()
-        << QStringLiteral("JobCardProvider.fetchGatePasses(silent: %1): not built yet")
-               .arg(silent ? QStringLiteral("true") : QStringLiteral("false"));
-    notifyListeners();
-    co_return;
+    const RecordStore<GatePassModel>::LoadOptions options{
+        .showLoading = !silent, .notifyAtStart = !silent, .notifyAtEnd = true};
+    co_await m_gatePasses.load(options);
+}
+
+QCoro::Task<> JobCardProvider::fetchMetadata() {
+    QPointer<JobCardProvider> self(this);
+    try {
+        co_await JobCardService::instance().getMetadata();
+    } catch (const std::exception &error) {
+        logLine("JobCardProvider.fetchMetadata error: ", failureDescription(error));
+    }
+    if (self)
+        notifyListeners();
+}
+
+QCoro::Task<WriteOutcome> JobCardProvider::deleteGatePass(QString gatePassId) {
+    QPointer<JobCardProvider> self(this);
+    QCoro::Task<WriteOutcome> call = m_gatePasses.remove(std::move(gatePassId));
+    const WriteOutcome outcome = co_await std::move(call);
+    if (self && !outcome.ok && !outcome.description.isEmpty())
+        logLine("JobCardProvider.deleteGatePass error: ", outcome.description);
+    co_return outcome;
 }

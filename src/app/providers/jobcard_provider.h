@@ -1,18 +1,43 @@
 #pragma once
 
+#include "models/jobcard_model.h"
+#include "providers/record_store.h"
+#include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QString>
 
-// The job cards and gate passes.
-// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
-// loads nothing; each fetch operation below (called by the global refresh) only tells the listeners
-// that the (empty) load has ended, and never fails.
+// The job-card queue and the issued gate passes. Made on first lookup, it starts both lists and
+// the metadata loading at once. Each list is a `RecordStore`: the newest load wins, a failed load
+// keeps the list (logged, no error text: the screens show what is held). A gate-pass delete takes
+// the pass out at once and puts only it back at its old index unless the server confirms (`status`
+// or `success` true).
 class JobCardProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit JobCardProvider(QObject *parent = nullptr);
+    ~JobCardProvider() override;
 
+    const QList<JobCardModel> &jobCards() const { return m_jobCards.records(); }
+    const QList<GatePassModel> &gatePasses() const { return m_gatePasses.records(); }
+    bool isLoading() const { return m_jobCards.loading(); }
+    bool isLoadingGatePasses() const { return m_gatePasses.loading(); }
+
+    // Replaces the queue with the server's (all pages; the first shown at once). `silent` leaves
+    // the loading flag alone.
     QCoro::Task<> fetchJobCards(bool silent = false);
     QCoro::Task<> fetchGatePasses(bool silent = false);
+    // Asks the metadata (nothing keeps it) and tells the listeners; a failure only logs.
+    QCoro::Task<> fetchMetadata();
+
+    QCoro::Task<WriteOutcome> deleteGatePass(QString gatePassId);
+
+private:
+    RecordStore<JobCardModel>::Rules jobCardRules();
+    RecordStore<GatePassModel>::Rules gatePassRules();
+
+    RecordStore<JobCardModel> m_jobCards;
+    RecordStore<GatePassModel> m_gatePasses;
 };

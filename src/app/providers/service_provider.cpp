@@ -1,16 +1,204 @@
 #include "providers/service_provider.h"
-#include "core/utils/log_categories.h"
 
+#include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
+#include "services/api/service_service.h"
+
+#include <QDateTime>
 #include <QDebug>
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+
+void logLine(const char *label, const QString &text) {
+    qCDebug(lcWorkshop).noquote().nospace() << label + text;
+}
+
+QString localServiceId() {
+    // Strictly increasing, so that two services booked in the same millisecond differ.
+    static qint64 last = 0;
+    last = std::max(QDateTime::currentMSecsSinceEpoch(), last + 1);
+    return QStringLiteral("SRV-") + QString::number(last);
+}
+
+QStringList pathsOf(const FileEntries &files) {
+    QStringList paths;
+    for (const auto &[field, path] : files)
+        paths.append(path);
+    return paths;
+}
+
+// Creates the service, then opens its job card. A create that fails throws (nothing is booked); a
+// job card that cannot be opened leaves the booking done, with the reason as the answer's message.
+QCoro::Task<WriteAnswer<ServiceModel>> bookWithJobCard(Json body, FileEntries files) {
+    ServiceService &service = ServiceService::instance();
+    Json sent = body;
+    const ServiceService::Created created =
+        co_await service.createService(std::move(sent), pathsOf(files));
+    WriteAnswer<ServiceModel> answer;
+    answer.confirmed = true;
+    answer.record = created.service;
+    if (!created.service || created.service->id.isEmpty())
+        co_return answer;
+
+    Json jobCard = ServiceService::jobCardBody(*created.service, created.data, body);
+    QString reason;
+    try {
+        if (!co_await service.addJobcard(std::move(jobCard)))
+            reason = QStringLiteral("the server did not confirm it.");
+    } catch (const std::exception &error) {
+        logLine("Failed to add jobcard automatically: ", failureDescription(error));
+        reason = failureText(error);
+    }
+    if (!reason.isEmpty())
+        answer.message =
+            QStringLiteral("The service was booked, but its job card was not opened: ") + reason;
+    co_return answer;
+}
+
+// A delete counts only with the server's confirmation; an answer without it fails with a text of
+// its own.
+QCoro::Task<DeleteAnswer> removeConfirmed(QString id) {
+    DeleteAnswer answer = co_await ServiceService::instance().deleteService(std::move(id));
+    if (answer.sent && !answer.confirmed && answer.message.isEmpty())
+        answer.message = QStringLiteral("The server did not confirm the delete.");
+    co_return answer;
+}
+
+} // namespace
+
+RecordStore<ServiceModel>::Rules ServiceProvider::serviceRules() {
+    RecordStore<ServiceModel>::Rules rules;
+    rules.collection = &ServiceService::services();
+    rules.list = [](RecordStore<ServiceModel>::PageSink onPage) {
+        return ServiceService::instance().getServices(std::move(onPage));
+    };
+    rules.add = [](Json body, FileEntries files) {
+        return bookWithJobCard(std::move(body), std::move(files));
+    };
+    rules.remove = [](QString id) { return removeConfirmed(std::move(id)); };
+    rules.form = ServiceService::writeForm();
+    rules.readAnswer = &acceptedWriteAnswer<ServiceModel>;
+    rules.addMode = WriteMode::Confirmed;
+    rules.updateMode = WriteMode::Confirmed;
+    rules.removeMode = WriteMode::Optimistic;
+    rules.newLocalId = [](const RecordStore<ServiceModel> &) { return localServiceId(); };
+    rules.loadFailed = [this](const QString &failure, bool newest) {
+        logLine("ServiceProvider.fetchServices error: ", failure);
+        if (newest)
+            m_error = failure;
+    };
+    return rules;
+}
 
 ServiceProvider::ServiceProvider(QObject *parent)
-    : ChangeNotifier(parent) {}
+    : ChangeNotifier(parent)
+    , m_services(this, serviceRules())
+    , m_metadata(ServiceMetadataModel::defaults()) {
+    // The service screens find the list and the metadata loading already.
+    fetchServices(true);
+    fetchMetadata();
+}
+
+ServiceProvider::~ServiceProvider() = default;
+
+void ServiceProvider::beginSaving() {
+    ++m_saving;
+    m_error.reset();
+    notifyListeners();
+}
+
+void ServiceProvider::endSaving() {
+    m_saving = std::max(0, m_saving - 1);
+    notifyListeners();
+}
+
+WriteOutcome ServiceProvider::settled(const WriteOutcome &outcome, const char *label) {
+    if (outcome.ok || outcome.description.isEmpty())
+        return outcome;
+    logLine(label, outcome.description);
+    m_error = outcome.description;
+    return outcome;
+}
+
+// ---- Loads --------------------------------------------------------------------------------------
 
 QCoro::Task<> ServiceProvider::fetchServices(bool silent) {
-    qCDebug(lcWorkshop).noquote() << QStringLiteral(
-                                         "ServiceProvider.fetchServices(silent: %1): not built yet")
-                                         .arg(silent ? QStringLiteral("true")
-                                                     : QStringLiteral("false"));
+    if (!silent)
+        m_error.reset();
+    // A failure is logged and kept as `errorMessage` by the store's rule.
+    const RecordStore<ServiceModel>::LoadOptions options{
+        .showLoading = !silent, .notifyAtStart = !silent, .notifyAtEnd = true};
+    co_await m_services.load(options);
+}
+
+QCoro::Task<> ServiceProvider::fetchMetadata() {
+    QPointer<ServiceProvider> self(this);
+    std::optional<ServiceMetadataModel> metadata;
+    try {
+        metadata = co_await ServiceService::instance().getMetadata();
+    } catch (const std::exception &error) {
+        logLine("ServiceProvider.fetchMetadata error: ", failureDescription(error));
+    }
+    if (!self)
+        co_return;
+    if (metadata)
+        m_metadata = std::move(*metadata);
     notifyListeners();
-    co_return;
+}
+
+QCoro::Task<std::optional<ServiceDetailDataModel>>
+ServiceProvider::getServiceDetail(QString serviceId) {
+    std::optional<ServiceDetailDataModel> detail;
+    try {
+        detail = co_await ServiceService::instance().getServiceDetail(std::move(serviceId));
+    } catch (const std::exception &error) {
+        logLine("ServiceProvider.getServiceDetail error: ", failureDescription(error));
+    }
+    co_return detail;
+}
+
+// ---- Writes -------------------------------------------------------------------------------------
+
+QCoro::Task<WriteOutcome> ServiceProvider::saved(QCoro::Task<WriteOutcome> call,
+                                                 const char *label) {
+    QPointer<ServiceProvider> self(this);
+    const WriteOutcome outcome = co_await std::move(call);
+    if (!self)
+        co_return outcome;
+    const WriteOutcome answered = settled(outcome, label);
+    endSaving();
+    co_return answered;
+}
+
+QCoro::Task<WriteOutcome> ServiceProvider::addService(ServiceModel service,
+                                                      QStringList imagePaths) {
+    beginSaving();
+    Json body = service.toJson();
+    return saved(
+        m_services.add(std::move(body), ServiceService::imageFiles(imagePaths), std::move(service)),
+        "Remote createService failed: ");
+}
+
+QCoro::Task<WriteOutcome> ServiceProvider::updateService(QString serviceId, Json body,
+                                                         QStringList imagePaths) {
+    beginSaving();
+    // Without the server's record the service the body describes goes in, under its own id.
+    ServiceModel changed = ServiceModel::fromJson(body).copyWith(serviceId);
+    return saved(m_services.update(serviceId, std::move(body),
+                                   ServiceService::imageFiles(imagePaths), std::move(changed)),
+                 "Remote updateService failed: ");
+}
+
+QCoro::Task<WriteOutcome> ServiceProvider::deleteService(QString serviceId) {
+    QPointer<ServiceProvider> self(this);
+    QCoro::Task<WriteOutcome> call = m_services.remove(std::move(serviceId));
+    const WriteOutcome outcome = co_await std::move(call);
+    if (!self)
+        co_return outcome;
+    const WriteOutcome answered = settled(outcome, "ServiceProvider.deleteService error: ");
+    if (!answered.ok)
+        notifyListeners();
+    co_return answered;
 }

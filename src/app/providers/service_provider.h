@@ -1,17 +1,69 @@
 #pragma once
 
+#include "core/utils/json.h"
+#include "models/service_model.h"
+#include "providers/record_store.h"
+#include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
 
-// The workshop's service bookings.
-// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
-// loads nothing; each fetch operation below (called by the global refresh) only tells the listeners
-// that the (empty) load has ended, and never fails.
+// The workshop's service bookings: the services every service screen, the calendar and the user
+// detail page read, the metadata the service forms offer (built-in until the server answers), and
+// the booking, update and delete of a service. Made on first lookup, it starts the list and the
+// metadata loading at once.
+//
+// Writes answer the truth: a booking whose create fails is not done (no local record, no job card
+// asked for; `errorMessage` holds why); a booked service whose job card could not be opened is
+// done, and its outcome says the job card was not opened and why. An update that fails changes
+// nothing; a delete takes the service out at once and puts only it back at its old index unless
+// the server confirms (`success` true). A service kept without the server's record ("SRV-" and the
+// epoch milliseconds) is updated and deleted here only, never sent.
 class ServiceProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit ServiceProvider(QObject *parent = nullptr);
+    ~ServiceProvider() override;
 
+    const QList<ServiceModel> &services() const { return m_services.records(); }
+    const ServiceMetadataModel &metadata() const { return m_metadata; }
+    bool isLoading() const { return m_services.loading(); }
+    bool isSaving() const { return m_saving > 0; }
+    const std::optional<QString> &errorMessage() const { return m_error; }
+
+    // Replaces the services with the server's list (all pages; the first shown at once). A failure
+    // keeps the list and sets `errorMessage`. `silent` leaves the loading flag alone and does not
+    // clear `errorMessage` first.
     QCoro::Task<> fetchServices(bool silent = false);
+    // The server's metadata replaces the held one; a failure or an answer without one keeps it.
+    QCoro::Task<> fetchMetadata();
+    // None on failure (logged) or for a service never saved on the server.
+    QCoro::Task<std::optional<ServiceDetailDataModel>> getServiceDetail(QString serviceId);
+
+    // Books a service (its pictures under "image[]") and opens its job card; the server's record
+    // goes to the top, or, when the server answered without one, the given service (its own id,
+    // else "SRV-" and the epoch milliseconds).
+    QCoro::Task<WriteOutcome> addService(ServiceModel service, QStringList imagePaths = {});
+    // Sends the body; the server's record (else the one the body describes) replaces the held one.
+    QCoro::Task<WriteOutcome> updateService(QString serviceId, Json body,
+                                            QStringList imagePaths = {});
+    QCoro::Task<WriteOutcome> deleteService(QString serviceId);
+
+private:
+    RecordStore<ServiceModel>::Rules serviceRules();
+    // A write's outcome as the holder answers it: a failure is logged and kept as `errorMessage`.
+    WriteOutcome settled(const WriteOutcome &outcome, const char *label);
+    // A create or update through the store, its saving flag ended when it ends.
+    QCoro::Task<WriteOutcome> saved(QCoro::Task<WriteOutcome> call, const char *label);
+    void beginSaving();
+    void endSaving();
+
+    RecordStore<ServiceModel> m_services;
+    ServiceMetadataModel m_metadata;
+    std::optional<QString> m_error;
+    int m_saving = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "providers/service_provider.h"
+#include "screens/users/service_line_delegate.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
@@ -10,6 +11,7 @@
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
+#include "ui/record_list_view.h"
 #include "widgets/record_ui.h"
 #include "widgets/status_badge.h"
 
@@ -22,7 +24,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 #include <exception>
 
 namespace {
@@ -90,11 +91,6 @@ UserDetailScreen::Person UserDetailScreen::Person::fromMap(const Json &map) {
     p.salary = salary ? QStringLiteral("₹") + JsonReader::text(*salary)
                       : QStringLiteral("₹28,000 / month");
     return p;
-}
-
-QList<UserDetailScreen::ServiceLine> UserDetailScreen::serviceLines(const ServiceProvider &) {
-    // The workshop's holder keeps no bookings yet; its list shows here once it does.
-    return {};
 }
 
 UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
@@ -172,9 +168,14 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     jobsHeading->addWidget(note);
     jobsColumn->addLayout(jobsHeading);
     jobsColumn->addWidget(RecordUi::divider(jobsCard));
-    m_servicesList = new QVBoxLayout;
-    m_servicesList->setSpacing(0);
-    jobsColumn->addLayout(m_servicesList);
+    // Every booking the holder has (not only this person's), painted rows that follow it.
+    m_serviceRows = new ServiceLineModel(this);
+    auto *serviceView = new RecordListView(jobsCard);
+    serviceView->setObjectName(QStringLiteral("serviceRows"));
+    serviceView->setRowDelegate(new ServiceLineDelegate(serviceView));
+    serviceView->setRowTapEnabled(false);
+    serviceView->setModel(m_serviceRows);
+    jobsColumn->addWidget(serviceView);
     tabs->addTab(jobs, LabelText::literal(QStringLiteral("Jobs & Service Records")));
 
     QWidget *notesCard = nullptr;
@@ -260,51 +261,8 @@ QWidget *UserDetailScreen::buildPersonalTab() {
 }
 
 void UserDetailScreen::rebuildServices() {
-    clear(m_servicesList);
-    const ServiceProvider *holder = m_services;
-    if (!holder)
-        return;
-    const QList<ServiceLine> lines = serviceLines(*holder);
-    QWidget *owner = m_servicesList->parentWidget();
-    for (int i = 0; i < lines.size(); ++i) {
-        const ServiceLine &s = lines.at(i);
-        if (i > 0)
-            m_servicesList->addWidget(RecordUi::divider(owner));
-        auto *row = new QWidget(owner);
-        row->setObjectName(QStringLiteral("serviceRow"));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 10, 0, 10);
-        line->setSpacing(12);
-        auto *icon = new QLabel(row);
-        icon->setFixedSize(40, 40);
-        icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(AppIcon::pixmap(QStringLiteral("wrench"), AppTheme::primary, 20));
-        icon->setStyleSheet(
-            AppTheme::sheet(QStringLiteral("background: @primaryTint; border-radius: 8px;")));
-        line->addWidget(icon);
-        auto *text = new QVBoxLayout;
-        auto *title = new QHBoxLayout;
-        title->setSpacing(8);
-        auto *jobNo = new QLabel(s.jobNo, row);
-        QFont bold = jobNo->font();
-        bold.setBold(true);
-        jobNo->setFont(bold);
-        title->addWidget(jobNo);
-        title->addWidget(new StatusBadge(s.serviceType, 11.5, row));
-        title->addWidget(new StatusBadge(s.status, 11.5, row));
-        title->addStretch(1);
-        text->addLayout(title);
-        auto *subtitle =
-            new QLabel(s.vehicle + " • Customer: " + s.customer + " • Date: " + s.date, row);
-        subtitle->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
-        text->addWidget(subtitle);
-        line->addLayout(text, 1);
-        auto *charge = new QLabel("₹" + QString::number(qint64(std::llround(s.charge))), row);
-        charge->setFont(bold);
-        line->addWidget(charge);
-        m_servicesList->addWidget(row);
-        row->show();
-    }
+    if (m_services)
+        m_serviceRows->follow(m_services->services());
 }
 
 void UserDetailScreen::rebuildNotes() {

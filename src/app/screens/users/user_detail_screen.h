@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QVBoxLayout;
+class ServiceLineModel;
 class ServiceProvider;
 
 // A staff profile page ("/user-detail", reached by name only): the person described by the route's
@@ -18,23 +19,12 @@ class ServiceProvider;
 //
 // Object names for tests: "panelTitle", "panelClose", "userName", "userRole", "userMobile",
 // "userEmail", "userStatus" (a StatusBadge), "userTabs", "infoRow" (accessible name: the label)
-// with "infoValue", "serviceRow", "noteRow" with "noteNumber", "noteText", "noteSubtitle" and
-// "noteDelete", "addNoteButton"; the note dialog "noteDialog" with "noteField", "noteCancel" and
-// "noteSave".
+// with "infoValue", "serviceRows" (the painted list of bookings), "noteRow" with "noteNumber",
+// "noteText", "noteSubtitle" and "noteDelete", "addNoteButton"; the note dialog "noteDialog" with
+// "noteField", "noteCancel" and "noteSave".
 class UserDetailScreen : public QWidget {
     Q_OBJECT
 public:
-    // One service booking as a line of the jobs tab.
-    struct ServiceLine {
-        QString jobNo;
-        QString serviceType; // "Free", "Paid" or "Repeat"
-        QString status;
-        QString vehicle;
-        QString customer;
-        QString date;
-        double charge = 0;
-    };
-
     // The person shown: the map's entries, else the defaults.
     struct Person {
         QString name;
@@ -57,9 +47,6 @@ public:
     const Person &person() const { return m_person; }
     const QStringList &notes() const { return m_notes; }
 
-    // The bookings the workshop holder has, in its order.
-    static QList<ServiceLine> serviceLines(const ServiceProvider &services);
-
     // Opens the dialog that adds a note.
     QCoro::Task<> showAddNoteDialog();
 
@@ -71,7 +58,7 @@ private:
 
     Person m_person;
     QStringList m_notes;
-    QVBoxLayout *m_servicesList = nullptr;
+    ServiceLineModel *m_serviceRows = nullptr;
     QVBoxLayout *m_notesList = nullptr;
     QPointer<ServiceProvider> m_services;
 };

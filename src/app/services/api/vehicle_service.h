@@ -42,12 +42,7 @@ public:
     // the answer's `message` and the record in `data` when present. A `data` that is not an
     // object throws std::runtime_error.
     template <typename Record> static WriteAnswer<Record> writeAnswer(const Json &answer) {
-        WriteAnswer<Record> result;
-        result.confirmed = true;
-        result.message = JsonReader::readText(answer, {"message"});
-        if (const std::optional<Json> data = RestCollection::recordOf(answer, true))
-            result.record = Record::fromJson(*data);
-        return result;
+        return acceptedWriteAnswer<Record>(answer);
     }
     // A delete is done exactly when the answer's `success` is true.
     static constexpr DeleteRule deleteRule = &DeleteRules::successTrue;

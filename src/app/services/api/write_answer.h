@@ -29,3 +29,15 @@ template <typename Record> WriteAnswer<Record> statusWriteAnswer(const Json &ans
     }
     return result;
 }
+
+// The answer to a write that any 2xx answer confirms (a refusal arrives as an ApiException), with
+// its `message` and the record in `data` when present. A `data` that is not an object throws
+// std::runtime_error.
+template <typename Record> WriteAnswer<Record> acceptedWriteAnswer(const Json &answer) {
+    WriteAnswer<Record> result;
+    result.confirmed = true;
+    result.message = JsonReader::readText(answer, {"message"});
+    if (const std::optional<Json> data = RestCollection::recordOf(answer, true))
+        result.record = Record::fromJson(*data);
+    return result;
+}

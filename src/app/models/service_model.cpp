@@ -1,0 +1,358 @@
+#include "models/service_model.h"
+
+#include "core/utils/json_reader.h"
+
+#include <QDate>
+#include <cmath>
+#include <stdexcept>
+
+using FieldTable::Write;
+using JsonReader::toUtf8;
+
+namespace {
+
+std::optional<double> realOf(const Json *value) {
+    if (!value)
+        return std::nullopt;
+    bool ok = false;
+    const double number = JsonReader::text(*value).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// An object decoded from a JSON text; none when the text is not JSON.
+Json decoded(const Json &text) {
+    return Json::parse(JsonReader::toUtf8(JsonReader::text(text)), nullptr, false);
+}
+
+// An id written as a whole number when its text is one, else as the text.
+Json idValue(const Json &text) {
+    bool ok = false;
+    const qint64 number = JsonReader::text(text).toLongLong(&ok);
+    return ok ? Json(number) : text;
+}
+
+std::optional<Json> objectAt(const Json &json, const char *key) {
+    const Json *value = JsonReader::find(json, {key});
+    return value && value->is_object() ? std::optional<Json>(*value) : std::nullopt;
+}
+
+// The list under the key; a missing or wrong-typed value gives an empty list.
+const Json &listAt(const Json &json, const char *key) {
+    static const Json empty = Json::array();
+    const Json *value = JsonReader::find(json, {key});
+    return value && value->is_array() ? *value : empty;
+}
+
+} // namespace
+
+// ---- DamageMarker -------------------------------------------------------------------------------
+
+DamageMarker DamageMarker::fromJson(const Json &json, int fallbackNumber) {
+    DamageMarker m;
+    m.x = realOf(JsonReader::find(json, {"x"})).value_or(0);
+    m.y = realOf(JsonReader::find(json, {"y"})).value_or(0);
+    const Json *number = JsonReader::find(json, {"number"});
+    const std::optional<qint64> parsed = number ? JsonReader::tryParseInt(*number) : std::nullopt;
+    m.number = parsed ? int(*parsed) : fallbackNumber;
+    const Json *point = JsonReader::find(json, {"point"});
+    m.point = point ? *point : Json(m.number);
+    m.color = JsonReader::readText(json, {"color"}, QStringLiteral("red"));
+    return m;
+}
+
+Json DamageMarker::toJson() const {
+    auto rounded = [](double value) { return std::round(value * 100.0) / 100.0; };
+    return Json{{"x", rounded(x)},
+                {"y", rounded(y)},
+                {"number", number},
+                {"point", point},
+                {"color", toUtf8(color)}};
+}
+
+QList<DamageMarker> DamageMarker::listFrom(const Json &raw) {
+    QList<DamageMarker> markers;
+    if (raw.is_array()) {
+        int place = 0;
+        for (const Json &entry : raw) {
+            ++place;
+            if (entry.is_object()) {
+                markers.append(fromJson(entry, place));
+            } else if (entry.is_string()) {
+                const Json object = decoded(entry);
+                if (object.is_object())
+                    markers.append(fromJson(object, place));
+            }
+        }
+    } else if (raw.is_string() && !raw.get_ref<const std::string &>().empty()) {
+        const Json list = decoded(raw);
+        if (list.is_array()) {
+            int place = 0;
+            for (const Json &entry : list) {
+                ++place;
+                if (entry.is_object())
+                    markers.append(fromJson(entry, place));
+            }
+        }
+    }
+    return markers;
+}
+
+// ---- ServiceModel -------------------------------------------------------------------------------
+// Rows in the order the body is written; a member written under two keys has a second row with no
+// read keys. The names, type, status, markers and custom fields are read by hand below.
+
+const FieldTable::Table<ServiceModel> &ServiceModel::fields() {
+    using S = ServiceModel;
+    static const FieldTable::Table<S> table{
+        {&S::id, {"id"}, "id", Write::Always},
+        {&S::jobNo, {"job_no", "jobNo"}, "job_no", Write::Always},
+        {&S::jobNo, {}, "jobno", Write::Always},
+        {&S::customerId, {"customer_id", "customerId"}, "customer_id", Write::Always},
+        {&S::customerId, {}, "Customername", Write::Always},
+        {&S::vehicleId, {"vehicle_id", "vehicleId"}, "vehicle_id", Write::Always},
+        {&S::vehicleId, {}, "vehicalname", Write::Always},
+        {&S::serviceDate, {"service_date", "serviceDate"}, "service_date", Write::Always},
+        {&S::serviceDate, {}, "date", Write::Always},
+        {&S::repairCategory,
+         {"service_category", "repairCategory"},
+         "service_category",
+         Write::Always},
+        {&S::repairCategory, {}, "repair_cat", Write::Always},
+        {&S::serviceType, {}, "service_type", Write::Always},
+        {&S::assignedToId,
+         {"assign_to_id", "assign_to", "assignedToId"},
+         "assign_to",
+         Write::Always},
+        {&S::assignedToId, {}, "AssigneTo", Write::Always},
+        {&S::assignedToName, {"assignee_name", "assignedToName"}, nullptr},
+        {&S::estimatedCost, {"charge", "estimatedCost"}, "charge", Write::Always},
+        {&S::estimatedCost, {}, "service_charge", Write::Always},
+        {&S::numberPlate, {"number_plate", "numberPlate"}, nullptr},
+        {&S::branchId, {"branch_id", "branchId"}, "branch_id"},
+        {&S::branchId, {}, "branch"},
+        {&S::branchName, {"branch_name", "branchName"}, nullptr},
+        {&S::title, {"title"}, "title"},
+        {&S::nextDate, {"next_date", "upcoming_service_date"}, nullptr},
+        {&S::details, {"details", "detail"}, "detail"},
+        {&S::details, {}, "details"},
+        {&S::kms, {"kms_run", "kms"}, "kms_run"},
+        {&S::kms, {}, "kms"},
+        {&S::carDiagramUrl, {"car_diagram_url", "car_image_url"}, nullptr},
+        {&S::carImageUrl, {"car_image_url", "car_diagram_url"}, nullptr},
+    };
+    return table;
+}
+
+Json ServiceModel::customFieldsOf(const Json &list) {
+    Json map = Json::object();
+    if (!list.is_array())
+        return map;
+    for (const Json &entry : list) {
+        if (!entry.is_object())
+            continue;
+        const Json *answer = JsonReader::find(entry, {"answer"});
+        map[toUtf8(JsonReader::readText(entry, {"id"}))] = answer ? *answer : Json();
+    }
+    return map;
+}
+
+ServiceModel ServiceModel::fromJson(const Json &json) {
+    ServiceModel s = FieldTable::readRecord<ServiceModel>(json);
+
+    if (const Json *name = JsonReader::find(json, {"customer_name", "customerName"})) {
+        s.customerName = JsonReader::text(*name);
+    } else if (const std::optional<Json> customer = objectAt(json, "customer")) {
+        s.customerName = (JsonReader::readText(*customer, {"name"}) + QLatin1Char(' ') +
+                          JsonReader::readText(*customer, {"lastname"}))
+                             .trimmed();
+    }
+    if (s.customerName.isEmpty())
+        s.customerName = QStringLiteral("Customer");
+
+    s.vehicleName = JsonReader::readText(json, {"modelname", "model_name", "vehicleName"},
+                                         QStringLiteral("Vehicle"));
+    if (s.numberPlate && !s.numberPlate->isEmpty())
+        s.vehicleName += QStringLiteral(" (") + *s.numberPlate + QLatin1Char(')');
+
+    const QString type =
+        JsonReader::readText(json, {"service_type", "serviceType"}, QStringLiteral("paid"))
+            .toLower();
+    s.serviceType = type == QLatin1String("free")     ? QStringLiteral("Free")
+                    : type == QLatin1String("repeat") ? QStringLiteral("Repeat")
+                                                      : QStringLiteral("Paid");
+
+    // The key `done_status` decides, even when it holds null.
+    if (const Json *done = JsonReader::findPresent(json, {"done_status"})) {
+        const bool completed = (done->is_number() && done->get<double>() == 1.0) ||
+                               (done->is_string() && done->get_ref<const std::string &>() == "1") ||
+                               (done->is_boolean() && done->get<bool>());
+        s.status = completed ? QStringLiteral("Completed") : QStringLiteral("In Progress");
+    } else {
+        s.status = JsonReader::readText(json, {"status"}, QStringLiteral("Open"));
+    }
+
+    const Json *markers = JsonReader::find(json, {"markers"});
+    if (!markers) {
+        if (const Json *service = JsonReader::find(json, {"service"});
+            service && service->is_object())
+            markers = JsonReader::find(*service, {"markers"});
+    }
+    if (markers)
+        s.markers = DamageMarker::listFrom(*markers);
+
+    if (const Json *list = JsonReader::find(json, {"customField"}); list && list->is_array())
+        s.customFields = customFieldsOf(*list);
+    else if (const std::optional<Json> map = objectAt(json, "customFields"))
+        s.customFields = *map;
+    return s;
+}
+
+Json ServiceModel::toJson() const {
+    Json out = FieldTable::writeRecord(*this);
+    for (const char *key : {"customer_id", "Customername", "vehicle_id", "vehicalname", "assign_to",
+                            "AssigneTo", "branch_id", "branch"}) {
+        if (out.contains(key))
+            out[key] = idValue(out[key]);
+    }
+    out["service_type"] = toUtf8(serviceType.toLower());
+    if (!markers.isEmpty()) {
+        Json list = Json::array();
+        for (const DamageMarker &marker : markers)
+            list.push_back(marker.toJson());
+        out["markers"] = list;
+    }
+    if (customFields && customFields->is_object()) {
+        for (const auto &[key, value] : customFields->items())
+            out[key] = value;
+    }
+    return out;
+}
+
+ServiceModel ServiceModel::copyWith(const QString &newId) const {
+    ServiceModel copy = *this;
+    copy.id = newId;
+    return copy;
+}
+
+// ---- ServiceDetailDataModel ---------------------------------------------------------------------
+
+ServiceDetailDataModel ServiceDetailDataModel::fromJson(const Json &json) {
+    ServiceDetailDataModel d;
+    const Json service = objectAt(json, "service").value_or(Json::object());
+
+    const Json *rawMarkers = JsonReader::find(json, {"markers"});
+    if (!rawMarkers)
+        rawMarkers = JsonReader::find(service, {"markers"});
+    const QList<DamageMarker> markers =
+        rawMarkers ? DamageMarker::listFrom(*rawMarkers) : QList<DamageMarker>();
+
+    const Json *diagram = JsonReader::find(json, {"car_diagram_url", "car_image_url"});
+    if (!diagram)
+        diagram = JsonReader::find(service, {"car_diagram_url"});
+    const Json *picture = JsonReader::find(json, {"car_image_url", "car_diagram_url"});
+    if (!picture)
+        picture = JsonReader::find(service, {"car_image_url"});
+
+    Json merged = service;
+    d.customer = objectAt(json, "customer");
+    d.vehicle = objectAt(json, "vehicle");
+    if (d.customer)
+        merged["customer"] = *d.customer;
+    if (d.vehicle) {
+        for (const auto &[key, value] : d.vehicle->items()) {
+            if (key == "id")
+                continue;
+            const auto held = merged.find(key);
+            if (held == merged.end() || held->is_null())
+                merged[key] = value;
+        }
+    }
+    if (const Json *assignee = JsonReader::find(json, {"assignee_name"})) {
+        merged["assignee_name"] = *assignee;
+        d.assigneeName = JsonReader::text(*assignee);
+    }
+    if (const Json *branch = JsonReader::find(json, {"branch_name"}))
+        merged["branch_name"] = *branch;
+    if (!markers.isEmpty() && !service.contains("markers"))
+        merged["markers"] = *rawMarkers;
+    d.service = ServiceModel::fromJson(merged);
+
+    for (const Json &entry : listAt(json, "images")) {
+        const QString address = entry.is_object()
+                                    ? JsonReader::readText(entry, {"image_url", "image"})
+                                    : JsonReader::text(entry);
+        if (!address.isEmpty())
+            d.images.append(address);
+    }
+    for (const Json &entry : listAt(json, "notes"))
+        d.notes.append(entry.is_object() ? entry
+                                         : Json{{"notes", toUtf8(JsonReader::text(entry))}});
+    d.garageInfo = objectAt(json, "garage_info");
+    d.general = objectAt(json, "general");
+    d.washbay = objectAt(json, "washbay");
+    if (const std::optional<Json> more = objectAt(json, "more_info"))
+        d.moreInfo = *more;
+    if (const Json *detail = JsonReader::find(service, {"car_detail"}))
+        d.moreInfo["car_detail"] = *detail;
+    if (const Json *detail = JsonReader::find(json, {"car_detail"}))
+        d.moreInfo["car_detail"] = *detail;
+    for (const Json &entry : listAt(json, "service_pros"))
+        d.servicePros.append(entry.is_object() ? entry : Json::object());
+    d.motCharge = realOf(JsonReader::find(service, {"mot_charge"})).value_or(0);
+    d.markers = markers.isEmpty() ? d.service.markers : markers;
+    if (diagram)
+        d.carDiagramUrl = JsonReader::text(*diagram);
+    if (picture)
+        d.carImageUrl = JsonReader::text(*picture);
+    return d;
+}
+
+// ---- ServiceMetadataModel -----------------------------------------------------------------------
+
+namespace {
+
+QList<Json> metadataList(const Json &json, const char *key) {
+    QList<Json> entries;
+    const Json *list = JsonReader::find(json, {key});
+    if (!list)
+        return entries;
+    if (!list->is_array())
+        throw std::runtime_error(std::string("The service metadata's ") + key + " is not a list");
+    for (const Json &entry : *list)
+        entries.append(entry.is_object() ? entry : Json::object());
+    return entries;
+}
+
+} // namespace
+
+ServiceMetadataModel ServiceMetadataModel::fromJson(const Json &json) {
+    ServiceMetadataModel m;
+    m.nextJobNo = JsonReader::readText(json, {"next_job_no"}, QStringLiteral("J000001"));
+    m.customers = metadataList(json, "customers");
+    m.vehicles = metadataList(json, "vehicles");
+    m.technicians = metadataList(json, "technicians");
+    m.repairCategories = metadataList(json, "repair_categories");
+    metadataList(json, "branches"); // checked like the others, not kept
+    for (const char *key : {"garage_info", "garage_details", "garage"}) {
+        if (const std::optional<Json> garage = objectAt(json, key)) {
+            m.garageInfo = garage;
+            break;
+        }
+    }
+    return m;
+}
+
+ServiceMetadataModel ServiceMetadataModel::defaults() {
+    ServiceMetadataModel m;
+    m.nextJobNo = QStringLiteral("JOB-%1-0001").arg(QDate::currentDate().year());
+    const char *names[] = {"General Servicing", "Oil Change & Chain Lube",
+                           "Brake Overhaul & Suspension", "Electrical & AC Repair",
+                           "Engine Diagnostics"};
+    int id = 0;
+    for (const char *name : names)
+        m.repairCategories.append(
+            Json{{"id", ++id}, {"name", name}, {"repair_category_name", name}});
+    return m;
+}

@@ -1,0 +1,136 @@
+#include "screens/users/service_line_delegate.h"
+
+#include "core/app_theme.h"
+#include "models/service_model.h"
+#include "ui/app_icon.h"
+#include "widgets/record_list_parts.h"
+#include "widgets/status_badge.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+constexpr int tileSize = 40;
+constexpr int tileIcon = 20;
+constexpr int lineGap = RecordListParts::rowLineGap;
+constexpr int badgePaddingX = 10;
+constexpr int badgePaddingY = 3;
+constexpr int badgeDot = 6;
+constexpr int badgeGap = 6;
+constexpr int gap = 8;
+
+} // namespace
+
+ServiceLineRow ServiceLineRow::of(const ServiceModel &service) {
+    ServiceLineRow row;
+    row.id = service.id;
+    row.jobNo = service.jobNo;
+    row.serviceType = service.serviceType;
+    row.status = service.status;
+    row.subtitle = service.vehicleName + QStringLiteral(" • Customer: ") + service.customerName +
+                   QStringLiteral(" • Date: ") + service.serviceDate;
+    row.charge = QStringLiteral("₹") + QString::number(qint64(std::llround(service.estimatedCost)));
+    return row;
+}
+
+ServiceLineModel::ServiceLineModel(QObject *parent)
+    : RecordListModel<ServiceModel, ServiceLineRow>(Description{&ServiceLineRow::of, {}, nullptr},
+                                                    parent) {}
+
+ServiceLineDelegate::ServiceLineDelegate(QObject *parent)
+    : RecordRowDelegate(parent)
+    , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
+    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
+    , m_badge(RecordListParts::rowFont(AppTheme::chipTextPx, false))
+    , m_textLines(m_text)
+    , m_boldLines(m_bold)
+    , m_badgeLines(m_badge) {
+    setActions(false, false, false);
+    setCheckable(false);
+    const int badge = QFontMetrics(m_badge).height() + 2 * badgePaddingY;
+    const int content =
+        qMax(QFontMetrics(m_bold).height(), badge) + lineGap + QFontMetrics(m_text).height();
+    RecordRowDelegate::Look look = RecordListParts::rowLook(qMax(tileSize, content));
+    look.padding = QMargins(0, 10, 0, 10);
+    setLook(look);
+}
+
+int ServiceLineDelegate::paintBadge(QPainter *painter, int left, int centreY, int right,
+                                    const QString &text) const {
+    const int room = right - left - 2 * badgePaddingX - badgeDot - badgeGap;
+    if (room <= 0)
+        return left;
+    const RowTextCache::Line shown = m_badgeLines.line(text, room);
+    const int height = QFontMetrics(m_badge).height() + 2 * badgePaddingY;
+    const QRectF box(left + 0.5, centreY - height / 2.0 + 0.5,
+                     2 * badgePaddingX + badgeDot + badgeGap + shown.width, height - 1.0);
+    const StatusBadge::Colors colours = StatusBadge::colorsFor(text);
+    QColor border = colours.text;
+    border.setAlphaF(0.25f);
+    painter->setPen(QPen(border, 1));
+    painter->setBrush(colours.background);
+    painter->drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colours.text);
+    painter->drawEllipse(QPointF(box.left() + badgePaddingX + badgeDot / 2.0, box.center().y()),
+                         badgeDot / 2.0, badgeDot / 2.0);
+    painter->setPen(colours.text);
+    const QRect textRect(int(box.left()) + badgePaddingX + badgeDot + badgeGap, int(box.top()),
+                         shown.width, int(box.height()));
+    m_badgeLines.draw(painter, textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    return int(box.right()) + 1;
+}
+
+void ServiceLineDelegate::paintContent(QPainter *painter, const QRect &rect,
+                                       const QModelIndex &index,
+                                       const QStyleOptionViewItem &) const {
+    const std::optional<ServiceLineRow> row = RowListModel<ServiceLineRow>::rowOf(index);
+    if (!row)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    const QRect tile(rect.left(), rect.center().y() - tileSize / 2, tileSize, tileSize);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AppTheme::primaryTint);
+    painter->drawRoundedRect(tile, 8, 8);
+    painter->drawPixmap(tile.center().x() - tileIcon / 2 + 1, tile.center().y() - tileIcon / 2 + 1,
+                        AppIcon::pixmap(QStringLiteral("wrench"), AppTheme::primary, tileIcon));
+
+    // The charge at the right end keeps its whole width.
+    const QFontMetrics bold(m_bold);
+    const RowTextCache::Line charge = m_boldLines.line(row->charge);
+    const QRect chargeRect(rect.right() - charge.width, rect.top(), charge.width, rect.height());
+    painter->setPen(AppTheme::appBarForeground);
+    m_boldLines.draw(painter, chargeRect, Qt::AlignRight | Qt::AlignVCenter, charge);
+
+    const int left = tile.right() + 1 + 12;
+    const int right = chargeRect.left() - 12;
+    if (right <= left) {
+        painter->restore();
+        return;
+    }
+    const QFontMetrics text(m_text);
+    const int badgeHeight = QFontMetrics(m_badge).height() + 2 * badgePaddingY;
+    const int firstHeight = qMax(bold.height(), badgeHeight);
+    const int total = firstHeight + lineGap + text.height();
+    const int top = rect.center().y() - total / 2;
+
+    const RowTextCache::Line jobNo = m_boldLines.line(row->jobNo, right - left);
+    painter->setPen(AppTheme::appBarForeground);
+    const QRect jobRect(left, top + (firstHeight - bold.height()) / 2, jobNo.width, bold.height());
+    m_boldLines.draw(painter, jobRect, Qt::AlignLeft | Qt::AlignVCenter, jobNo);
+    const int badgeCentre = top + firstHeight / 2;
+    const int afterType =
+        paintBadge(painter, jobRect.right() + 1 + gap, badgeCentre, right, row->serviceType);
+    paintBadge(painter, afterType + gap, badgeCentre, right, row->status);
+
+    const QPaintDevice *device = painter->device();
+    const int lineHeight = QFontMetrics(m_text, device).height();
+    painter->setPen(AppTheme::mutedText);
+    m_textLines.draw(painter, QRect(left, top + firstHeight + lineGap, right - left, lineHeight),
+                     Qt::AlignLeft, m_textLines.line(row->subtitle, right - left, device));
+    painter->restore();
+}

@@ -1,0 +1,97 @@
+#include "services/api/jobcard_service.h"
+
+#include "core/utils/log_categories.h"
+#include "services/api/api_client.h"
+
+#include <QDebug>
+#include <stdexcept>
+
+JobCardService &JobCardService::instance() {
+    static JobCardService service;
+    return service;
+}
+
+const RestCollection &JobCardService::jobCards() {
+    static const RestCollection collection(QStringLiteral("/jobcards"));
+    return collection;
+}
+
+const RestCollection &JobCardService::gatePassList() {
+    static const RestCollection collection(QStringLiteral("/gatepass/list"), QString(), 50,
+                                           RestCollection::defaultMaxPages, FirstPage::AsIs);
+    return collection;
+}
+
+const RestCollection &JobCardService::gatePassDeletes() {
+    static const RestCollection collection(QStringLiteral("/gatepass/delete"));
+    return collection;
+}
+
+QString JobCardService::stepPath(const QString &id, const char *step) {
+    if (!jobCards().isServerId(id))
+        throw std::invalid_argument("Not a server record");
+    return jobCards().recordPath(id) + QLatin1String(step);
+}
+
+QCoro::Task<QList<JobCardModel>>
+JobCardService::getJobCards(std::function<void(const QList<JobCardModel> &, bool)> onPage) {
+    RestCollection::RecordSink<JobCardModel> sink = std::move(onPage);
+    QList<JobCardModel> read =
+        co_await jobCards().records<JobCardModel>(Json::object(), std::move(sink));
+    qCDebug(lcWorkshop).noquote()
+        << QStringLiteral("JOBCARD API RESPONSE: %1 job cards").arg(read.size());
+    co_return read;
+}
+
+QCoro::Task<std::optional<JobCardMetadataModel>> JobCardService::getMetadata() {
+    const Json answer = co_await jobCards().getAt(QStringLiteral("/metadata"));
+    const std::optional<Json> data = RestCollection::recordOf(answer, true);
+    if (!data)
+        co_return std::nullopt;
+    co_return JobCardMetadataModel::fromJson(*data);
+}
+
+QCoro::Task<std::optional<JobCardModel>> JobCardService::getJobCardDetail(QString id) {
+    const std::optional<Json> data = co_await jobCards().detail(std::move(id));
+    if (!data)
+        co_return std::nullopt;
+    co_return JobCardModel::fromJson(*data);
+}
+
+QCoro::Task<std::optional<Json>> JobCardService::getInvoicePrefill(QString id) {
+    if (!jobCards().isServerId(id))
+        co_return std::nullopt;
+    const Json answer = co_await ApiClient::instance().get(stepPath(id, "/create-invoice"));
+    co_return RestCollection::recordOf(answer, true);
+}
+
+QCoro::Task<bool> JobCardService::processJobCard(QString id, Json body) {
+    const QString path = stepPath(id, "/process");
+    const Json answer = co_await ApiClient::instance().post(path, std::move(body));
+    co_return DeleteRules::successOrStatusTrue(answer);
+}
+
+QCoro::Task<std::optional<Json>> JobCardService::createInvoice(QString id, Json body) {
+    const QString path = stepPath(id, "/create-invoice");
+    const Json answer = co_await ApiClient::instance().post(path, std::move(body));
+    co_return RestCollection::recordOf(answer, true);
+}
+
+QCoro::Task<std::optional<GatePassModel>> JobCardService::createGatePass(Json body) {
+    const Json answer =
+        co_await ApiClient::instance().post(QStringLiteral("/gatepass/store"), std::move(body));
+    const std::optional<Json> data = RestCollection::recordOf(answer, true);
+    if (!data)
+        co_return std::nullopt;
+    co_return GatePassModel::fromJson(*data);
+}
+
+QCoro::Task<QList<GatePassModel>>
+JobCardService::getGatePasses(std::function<void(const QList<GatePassModel> &, bool)> onPage) {
+    RestCollection::RecordSink<GatePassModel> sink = std::move(onPage);
+    co_return co_await gatePassList().records<GatePassModel>(Json::object(), std::move(sink));
+}
+
+QCoro::Task<DeleteAnswer> JobCardService::deleteGatePass(QString id) {
+    return gatePassDeletes().remove(std::move(id), gatePassDeleteRule);
+}

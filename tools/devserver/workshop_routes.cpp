@@ -1,0 +1,562 @@
+#include "workshop_routes.h"
+
+#include "documents.h"
+#include "list_paging.h"
+#include "record_store.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+const QString kServices = QStringLiteral("/services");
+const QString kJobCards = QStringLiteral("/jobcards");
+const QString kGatePasses = QStringLiteral("/gatepass");
+const QString kInvoices = QStringLiteral("/invoices");
+const QString kCustomers = QStringLiteral("/users/customers");
+const QString kEmployees = QStringLiteral("/users/employees");
+const QString kVehicles = QStringLiteral("/vehicles");
+
+QString textOf(const Json &value) {
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_null())
+        return {};
+    return QString::fromStdString(value.dump());
+}
+
+QString text(const Json &record, const char *key) {
+    return record.contains(key) ? textOf(record.at(key)) : QString();
+}
+
+std::string utf8(const QString &text) {
+    return text.toStdString();
+}
+
+// Sets the key only where the record has no value of its own.
+void fill(Json &record, const char *key, const Json &value) {
+    if (!record.contains(key) || record.at(key).is_null() ||
+        (record.at(key).is_string() && record.at(key).get<std::string>().empty()))
+        record[key] = value;
+}
+
+WorkshopRoutes::Answer ok(const char *message, const Json *data = nullptr, int status = 200) {
+    Json body = Json::object();
+    body["status"] = true;
+    body["success"] = true;
+    if (message)
+        body["message"] = message;
+    if (data)
+        body["data"] = *data;
+    return {status, body};
+}
+
+WorkshopRoutes::Answer refuse(int status, const char *message) {
+    return {status, Json{{"status", false}, {"success", false}, {"message", message}}};
+}
+
+WorkshopRoutes::Answer notFound() {
+    return refuse(404, "Record not found");
+}
+
+WorkshopRoutes::Answer notAllowed() {
+    return refuse(405, "Method not allowed");
+}
+
+Json arrayOf(const QList<Json> &records) {
+    Json list = Json::array();
+    for (const Json &record : records)
+        list.push_back(record);
+    return list;
+}
+
+// A list answer: paged when the request names a page size or page, else the whole list.
+WorkshopRoutes::Answer listAnswer(const QList<Json> &rows, const QUrlQuery &query) {
+    if (const std::optional<Json> page = pageOfList(rows, query))
+        return ok("Success", &*page);
+    const Json list = arrayOf(rows);
+    return ok("Success", &list);
+}
+
+QString personName(const Json &person) {
+    return (text(person, "firstname") + QLatin1Char(' ') + text(person, "lastname")).trimmed();
+}
+
+// A person as the workshop's forms read one: with `name` (and `lastname`) filled.
+Json namedPerson(Json person) {
+    fill(person, "name", utf8(text(person, "firstname")));
+    fill(person, "mobile_no", utf8(text(person, "mobile")));
+    return person;
+}
+
+QString vehicleName(const Json &vehicle) {
+    return (text(vehicle, "vehicle_brand") + QLatin1Char(' ') + text(vehicle, "modelname"))
+        .trimmed();
+}
+
+// The next number of the form PREFIX0001 that no record of the collection holds under `key`.
+QString nextNumber(const RecordStore &store, const QString &collection, const char *key,
+                   const QString &prefix) {
+    const QList<Json> records = store.list(collection);
+    for (qsizetype number = records.size() + 1;; ++number) {
+        const QString candidate =
+            prefix + QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+        bool held = false;
+        for (const Json &record : records)
+            held = held || text(record, key) == candidate;
+        if (!held)
+            return candidate;
+    }
+}
+
+// A value a multipart form sent as text: a JSON list or object text becomes the value itself.
+Json decodedField(const Json &value) {
+    if (!value.is_string())
+        return value;
+    const std::string &raw = value.get_ref<const std::string &>();
+    if (raw.empty() || (raw.front() != '[' && raw.front() != '{'))
+        return value;
+    Json parsed = Json::parse(raw, nullptr, false);
+    return parsed.is_discarded() ? value : parsed;
+}
+
+double amountOf(const Json &value) {
+    bool isNumber = false;
+    const double amount = textOf(value).toDouble(&isNumber);
+    return isNumber ? amount : 0.0;
+}
+
+// The total of a job card's lines, else its charge.
+double jobCardTotal(const Json &jobCard) {
+    double total = 0;
+    for (const char *key : {"products", "partsUsed"}) {
+        if (jobCard.contains(key) && jobCard.at(key).is_array()) {
+            for (const Json &line : jobCard.at(key)) {
+                const double quantity = line.contains("qty")        ? amountOf(line.at("qty"))
+                                        : line.contains("quantity") ? amountOf(line.at("quantity"))
+                                                                    : 1.0;
+                total += std::max(1.0, quantity) *
+                         (line.contains("price") ? amountOf(line.at("price")) : 0.0);
+            }
+        }
+    }
+    if (jobCard.contains("laborItems") && jobCard.at("laborItems").is_array()) {
+        for (const Json &line : jobCard.at("laborItems"))
+            total += line.contains("charge") ? amountOf(line.at("charge")) : 0.0;
+    }
+    if (total > 0)
+        return total;
+    return jobCard.contains("charge") ? amountOf(jobCard.at("charge")) : 0.0;
+}
+
+// The keys the program sends twice (its form's names beside the server's); the server's are kept.
+const char *const kPairedKeys[] = {"jobno",      "Customername", "vehicalname",    "date",
+                                   "repair_cat", "AssigneTo",    "service_charge", "branch",
+                                   "detail",     "kms"};
+
+} // namespace
+
+WorkshopRoutes::WorkshopRoutes(RecordStore &store, const DocumentStore &documents)
+    : m_store(store)
+    , m_documents(documents) {
+    for (const QString &collection : {kServices, kJobCards, kGatePasses, kInvoices})
+        m_store.ensureCollection(collection);
+}
+
+bool WorkshopRoutes::owns(const QStringList &segments) {
+    if (segments.isEmpty())
+        return false;
+    const QString &first = segments.constFirst();
+    return first == QLatin1String("services") || first == QLatin1String("jobcards") ||
+           first == QLatin1String("gatepass");
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::handle(const QByteArray &verb,
+                                              const QStringList &rawSegments,
+                                              const QUrlQuery &query, const Json &fields) {
+    QStringList segments = rawSegments;
+    segments.removeAll(QString());
+    const QString &first = segments.constFirst();
+    if (first == QLatin1String("services"))
+        return services(verb, segments, query, fields);
+    if (first == QLatin1String("jobcards"))
+        return jobCards(verb, segments, query, fields);
+    return gatePasses(verb, segments, fields);
+}
+
+Json WorkshopRoutes::garageInfo() const {
+    const Json settings = m_documents.get(kGeneralSettingsDocument + QStringLiteral("/list"))
+                              .value_or(Json::object());
+    Json garage = Json::object();
+    for (const char *key : {"system_name", "logo_url", "address", "email", "phone_number"})
+        garage[key] = settings.contains(key) ? settings.at(key) : Json();
+    return garage;
+}
+
+// ---- Services -----------------------------------------------------------------------------------
+
+Json WorkshopRoutes::serviceRow(Json service) const {
+    if (const std::optional<Json> customer = m_store.find(kCustomers, text(service, "customer_id")))
+        fill(service, "customer_name", utf8(personName(*customer)));
+    if (const std::optional<Json> vehicle = m_store.find(kVehicles, text(service, "vehicle_id"))) {
+        fill(service, "modelname", utf8(vehicleName(*vehicle)));
+        fill(service, "number_plate", vehicle->value("number_plate", Json()));
+    }
+    if (const std::optional<Json> mechanic = m_store.find(kEmployees, text(service, "assign_to")))
+        fill(service, "assignee_name", utf8(personName(*mechanic)));
+    return service;
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::services(const QByteArray &verb, const QStringList &segments,
+                                                const QUrlQuery &query, const Json &fields) {
+    if (segments.size() == 1) {
+        if (verb == "GET") {
+            QList<Json> rows;
+            for (const Json &service : m_store.list(kServices))
+                rows.append(serviceRow(service));
+            return listAnswer(rows, query);
+        }
+        return verb == "POST" ? writeService(std::nullopt, fields) : notAllowed();
+    }
+    const QString second = segments.at(1);
+    if (segments.size() == 2 && second == QLatin1String("metadata"))
+        return verb == "GET" ? serviceMetadata() : notAllowed();
+    if (segments.size() == 2 && second == QLatin1String("add-jobcard"))
+        return verb == "POST" ? addJobCard(fields) : notAllowed();
+    if (segments.size() != 2 || !m_store.find(kServices, second))
+        return notFound();
+    if (verb == "GET")
+        return serviceDetail(second);
+    if (verb == "PUT" || verb == "PATCH" || verb == "POST")
+        return writeService(second, fields);
+    if (verb == "DELETE") {
+        m_store.remove(kServices, second);
+        return ok("Service deleted successfully");
+    }
+    return notAllowed();
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::serviceMetadata() const {
+    Json customers = Json::array();
+    for (const Json &customer : m_store.list(kCustomers))
+        customers.push_back(namedPerson(customer));
+    Json vehicles = Json::array();
+    for (Json vehicle : m_store.list(kVehicles)) {
+        vehicle["modelname"] = utf8(vehicleName(vehicle));
+        vehicles.push_back(vehicle);
+    }
+    Json technicians = Json::array();
+    for (const Json &employee : m_store.list(kEmployees))
+        technicians.push_back(namedPerson(employee));
+    Json categories = Json::array();
+    int id = 0;
+    for (const char *name :
+         {"General Servicing", "Oil Change & Chain Lube", "Brake Overhaul & Suspension",
+          "Electrical & AC Repair", "Engine Diagnostics", "Denting & Painting"})
+        categories.push_back(Json{{"id", ++id}, {"name", name}, {"repair_category_name", name}});
+    const QString prefix = QStringLiteral("JOB-%1-").arg(QDate::currentDate().year());
+    Json data = Json::object();
+    data["next_job_no"] = utf8(nextNumber(m_store, kServices, "job_no", prefix));
+    data["customers"] = customers;
+    data["vehicles"] = vehicles;
+    data["technicians"] = technicians;
+    data["repair_categories"] = categories;
+    data["branches"] = arrayOf(m_store.list(QStringLiteral("/branch")));
+    data["garage_info"] = garageInfo();
+    return ok("Success", &data);
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::serviceDetail(const QString &id) const {
+    const Json service = *m_store.find(kServices, id);
+    Json data = Json::object();
+    data["service"] = service;
+    if (const std::optional<Json> vehicle = m_store.find(kVehicles, text(service, "vehicle_id"))) {
+        Json shown = *vehicle;
+        shown["modelname"] = utf8(vehicleName(*vehicle));
+        data["vehicle"] = shown;
+    }
+    if (const std::optional<Json> customer = m_store.find(kCustomers, text(service, "customer_id")))
+        data["customer"] = namedPerson(*customer);
+    if (const std::optional<Json> mechanic = m_store.find(kEmployees, text(service, "assign_to")))
+        data["assignee_name"] = utf8(personName(*mechanic));
+    data["branch_name"] = service.value("branch_name", Json());
+    data["markers"] = service.contains("markers") ? service.at("markers") : Json::array();
+    data["images"] = service.contains("images") ? service.at("images") : Json::array();
+    data["notes"] = service.contains("notes") && service.at("notes").is_array()
+                        ? service.at("notes")
+                        : Json::array();
+    Json rows = Json::array();
+    if (service.contains("charge"))
+        rows.push_back(Json{{"title", service.value("service_category", Json("Service charge"))},
+                            {"charge", service.at("charge")}});
+    data["service_pros"] = rows;
+    data["washbay"] = Json{{"has_washbay", service.value("washbay", Json(false))},
+                           {"washbay_charge", service.value("washbay_charge", Json(0))}};
+    data["more_info"] = Json{{"warranty", service.value("warranty", Json())}};
+    data["garage_info"] = garageInfo();
+    return ok("Success", &data);
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::writeService(const std::optional<QString> &id,
+                                                    const Json &fields) {
+    Json stored = Json::object();
+    for (const auto &[key, value] : fields.items()) {
+        if (key == "id" || key == "_method" || key == "image[]" ||
+            std::find(std::begin(kPairedKeys), std::end(kPairedKeys), key) != std::end(kPairedKeys))
+            continue;
+        stored[key] = decodedField(value);
+    }
+    if (fields.contains("image[]"))
+        stored["images"] = Json::array({Json{{"image_url", fields.at("image[]")}}});
+
+    if (!id) {
+        if (text(stored, "customer_id").isEmpty() || text(stored, "vehicle_id").isEmpty())
+            return refuse(422, "The customer and the vehicle are required.");
+        const QString prefix = QStringLiteral("JOB-%1-").arg(QDate::currentDate().year());
+        fill(stored, "job_no", utf8(nextNumber(m_store, kServices, "job_no", prefix)));
+        fill(stored, "status", "Open");
+        const Json record = m_store.create(kServices, stored);
+        const Json row = serviceRow(record);
+        return ok("Service created successfully", &row, 201);
+    }
+    const Json record = *m_store.update(kServices, *id, stored);
+    const Json row = serviceRow(record);
+    return ok("Service updated successfully", &row);
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::addJobCard(const Json &fields) {
+    const QString jobNo = text(fields, "job_no");
+    if (jobNo.isEmpty())
+        return refuse(422, "The job number is required.");
+    const std::optional<Json> service = m_store.find(kServices, text(fields, "service_id"));
+    Json jobCard = Json::object();
+    jobCard["job_no"] = utf8(jobNo);
+    jobCard["service_id"] = fields.value("service_id", Json());
+    jobCard["customer_id"] = fields.value("cust_id", Json());
+    jobCard["vehicle_id"] = fields.value("vehi_id", Json());
+    jobCard["service_date"] = fields.value("in_date", Json());
+    jobCard["status"] = "In Progress";
+    jobCard["done_status_code"] = 0;
+    if (service) {
+        for (const char *key : {"service_type", "charge", "assign_to", "title", "branch_id"})
+            jobCard[key] = service->value(key, Json());
+    }
+    jobCard["jobcard_details"] = Json{{"in_date", fields.value("in_date", Json())},
+                                      {"out_date", fields.value("out_date", Json())},
+                                      {"kms_run", fields.value("kms_run", Json())}};
+    const Json record = m_store.create(kJobCards, jobCard);
+    const Json row = jobCardRow(record);
+    return ok("Job card created successfully", &row, 201);
+}
+
+// ---- Job cards ----------------------------------------------------------------------------------
+
+Json WorkshopRoutes::jobCardRow(Json jobCard) const {
+    if (const std::optional<Json> customer =
+            m_store.find(kCustomers, text(jobCard, "customer_id"))) {
+        const Json person = namedPerson(*customer);
+        jobCard["customer"] = person;
+        fill(jobCard, "customer_name", utf8(personName(person)));
+        fill(jobCard, "customer_mobile", person.value("mobile_no", Json()));
+    }
+    if (const std::optional<Json> vehicle = m_store.find(kVehicles, text(jobCard, "vehicle_id"))) {
+        Json shown = *vehicle;
+        shown["model_name"] = utf8(vehicleName(*vehicle));
+        jobCard["vehicle"] = shown;
+        fill(jobCard, "vehicle_name", shown.at("model_name"));
+        fill(jobCard, "number_plate", vehicle->value("number_plate", Json()));
+    }
+    if (const std::optional<Json> mechanic = m_store.find(kEmployees, text(jobCard, "assign_to"))) {
+        jobCard["assignee"] = namedPerson(*mechanic);
+        fill(jobCard, "assignee_name", utf8(personName(*mechanic)));
+    }
+    return jobCard;
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::jobCards(const QByteArray &verb, const QStringList &segments,
+                                                const QUrlQuery &query, const Json &fields) {
+    if (segments.size() == 1) {
+        if (verb != "GET")
+            return notAllowed();
+        QList<Json> rows;
+        for (const Json &jobCard : m_store.list(kJobCards))
+            rows.append(jobCardRow(jobCard));
+        return listAnswer(rows, query);
+    }
+    const QString second = segments.at(1);
+    if (segments.size() == 2 && second == QLatin1String("metadata")) {
+        if (verb != "GET")
+            return notAllowed();
+        Json customers = Json::array();
+        for (const Json &customer : m_store.list(kCustomers))
+            customers.push_back(namedPerson(customer));
+        Json employees = Json::array();
+        for (const Json &employee : m_store.list(kEmployees))
+            employees.push_back(namedPerson(employee));
+        Json data = Json::object();
+        data["next_jobcard_no"] =
+            utf8(nextNumber(m_store, kJobCards, "job_no",
+                            QStringLiteral("JOB-%1-").arg(QDate::currentDate().year())));
+        data["next_gatepass_no"] =
+            utf8(nextNumber(m_store, kGatePasses, "gatepass_no", QStringLiteral("GP-")));
+        data["customers"] = customers;
+        data["employees"] = employees;
+        data["products"] = arrayOf(m_store.list(QStringLiteral("/inventory/products")));
+        data["branches"] = arrayOf(m_store.list(QStringLiteral("/branch")));
+        return ok("Success", &data);
+    }
+    if (!m_store.find(kJobCards, second))
+        return notFound();
+    if (segments.size() == 2)
+        return verb == "GET" ? jobCardDetail(second) : notAllowed();
+    if (segments.size() != 3)
+        return notFound();
+    const QString step = segments.at(2);
+    if (step == QLatin1String("process"))
+        return verb == "POST" ? processJobCard(second, fields) : notAllowed();
+    if (step == QLatin1String("create-invoice")) {
+        if (verb == "GET")
+            return invoicePrefill(second);
+        return verb == "POST" ? createInvoice(second, fields) : notAllowed();
+    }
+    return notFound();
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::jobCardDetail(const QString &id) const {
+    Json data = jobCardRow(*m_store.find(kJobCards, id));
+    fill(data, "jobcard_details",
+         Json{{"in_date", data.value("service_date", Json())}, {"out_date", Json()}});
+    return ok("Success", &data);
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::invoicePrefill(const QString &id) const {
+    const Json jobCard = *m_store.find(kJobCards, id);
+    const double total = jobCardTotal(jobCard);
+    Json data = Json::object();
+    data["suggested_invoice_number"] = utf8(QStringLiteral("INV-") + text(jobCard, "job_no"));
+    data["job_no"] = jobCard.value("job_no", Json());
+    data["customer_id"] = jobCard.value("customer_id", Json());
+    data["vehicle_id"] = jobCard.value("vehicle_id", Json());
+    data["branch_id"] = jobCard.value("branch_id", Json());
+    data["total_amount"] = total;
+    data["grand_total"] = total;
+    return ok("Success", &data);
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::createInvoice(const QString &id, const Json &fields) {
+    const Json jobCard = *m_store.find(kJobCards, id);
+    if (jobCard.value("has_invoice", false) == true)
+        return refuse(422, "This job card has an invoice already.");
+    Json invoice = Json::object();
+    invoice["invoice_number"] = utf8(text(fields, "invoice_number").isEmpty()
+                                         ? QStringLiteral("INV-") + text(jobCard, "job_no")
+                                         : text(fields, "invoice_number"));
+    for (const char *key : {"customer_id", "vehicle_id", "job_no", "branch_id"})
+        invoice[key] = jobCard.value(key, Json());
+    invoice["date"] = utf8(QDate::currentDate().toString(Qt::ISODate));
+    invoice["grand_total"] = fields.contains("grand_total")
+                                 ? Json(amountOf(fields.at("grand_total")))
+                                 : Json(jobCardTotal(jobCard));
+    invoice["paid_amount"] = 0;
+    invoice["payment_status"] = "Unpaid";
+    const Json created = m_store.create(kInvoices, invoice);
+    m_store.update(kJobCards, id, Json{{"has_invoice", true}, {"sales_id", created.at("id")}});
+    return ok("Invoice created successfully", &created, 201);
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::processJobCard(const QString &id, const Json &fields) {
+    Json jobCard = *m_store.find(kJobCards, id);
+    Json details = jobCard.value("jobcard_details", Json::object());
+    if (!details.is_object())
+        details = Json::object();
+    if (fields.contains("kms"))
+        details["kms_run"] = fields.at("kms");
+    if (fields.contains("out_date"))
+        details["out_date"] = fields.at("out_date");
+    Json changes =
+        Json{{"jobcard_details", details}, {"status", "Completed"}, {"done_status_code", 1}};
+    if (fields.contains("assign_to"))
+        changes["assign_to"] = fields.at("assign_to");
+    m_store.update(kJobCards, id, changes);
+    // The chassis and engine numbers belong to the vehicle.
+    Json vehicleChanges = Json::object();
+    if (fields.contains("chasisno"))
+        vehicleChanges["chassisno"] = fields.at("chasisno");
+    if (fields.contains("engineno"))
+        vehicleChanges["engineno"] = fields.at("engineno");
+    if (!vehicleChanges.empty() && m_store.find(kVehicles, text(jobCard, "vehicle_id")))
+        m_store.update(kVehicles, text(jobCard, "vehicle_id"), vehicleChanges);
+    return ok("Job card processed successfully");
+}
+
+// ---- Gate passes --------------------------------------------------------------------------------
+
+Json WorkshopRoutes::gatePassRow(Json gatePass) const {
+    if (const std::optional<Json> customer =
+            m_store.find(kCustomers, text(gatePass, "customer_id")))
+        gatePass["customer"] =
+            Json{{"id", customer->at("id")},
+                 {"name", utf8(personName(*customer))},
+                 {"mobile_no", customer->value("mobile_no", customer->value("mobile", Json()))}};
+    if (const std::optional<Json> vehicle = m_store.find(kVehicles, text(gatePass, "vehicle_id")))
+        gatePass["vehicle"] = Json{{"id", vehicle->at("id")},
+                                   {"model", utf8(vehicleName(*vehicle))},
+                                   {"number_plate", vehicle->value("number_plate", Json())}};
+    return gatePass;
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::gatePasses(const QByteArray &verb,
+                                                  const QStringList &segments, const Json &fields) {
+    const QString second = segments.value(1);
+    if (segments.size() == 2 && second == QLatin1String("list")) {
+        if (verb != "GET")
+            return notAllowed();
+        Json rows = Json::array();
+        for (const Json &gatePass : m_store.list(kGatePasses))
+            rows.push_back(gatePassRow(gatePass));
+        return ok("Success", &rows);
+    }
+    if (segments.size() == 2 && second == QLatin1String("store"))
+        return verb == "POST" ? storeGatePass(fields) : notAllowed();
+    if (segments.size() == 3 && second == QLatin1String("delete")) {
+        if (verb != "DELETE" && verb != "POST")
+            return notAllowed();
+        if (!m_store.remove(kGatePasses, segments.at(2)))
+            return notFound();
+        return ok("Gate pass deleted successfully");
+    }
+    return notFound();
+}
+
+WorkshopRoutes::Answer WorkshopRoutes::storeGatePass(const Json &fields) {
+    // The job card by its id, else by its number.
+    const QString named = text(fields, "jobcard_id");
+    std::optional<Json> jobCard = m_store.find(kJobCards, named);
+    if (!jobCard) {
+        for (const Json &candidate : m_store.list(kJobCards)) {
+            if (!named.isEmpty() && text(candidate, "job_no") == named)
+                jobCard = candidate;
+        }
+    }
+    if (!jobCard)
+        return refuse(422, "The job card is required.");
+    Json gatePass = Json::object();
+    gatePass["gatepass_no"] =
+        utf8(nextNumber(m_store, kGatePasses, "gatepass_no", QStringLiteral("GP-")));
+    gatePass["jobcard_id"] = jobCard->at("id");
+    gatePass["job_no"] = jobCard->value("job_no", Json());
+    gatePass["customer_id"] = jobCard->value("customer_id", Json());
+    gatePass["vehicle_id"] = jobCard->value("vehicle_id", Json());
+    gatePass["out_date"] = fields.value(
+        "out_date",
+        Json(utf8(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")))));
+    gatePass["security_checked_by"] =
+        fields.value("security_checked_by", Json("Workshop Security"));
+    gatePass["created_at"] = utf8(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    const Json created = m_store.create(kGatePasses, gatePass);
+    m_store.update(
+        kJobCards, text(*jobCard, "id"),
+        Json{{"gatepass_no", created.at("gatepass_no")}, {"status", "Gate Pass Issued"}});
+    const Json row = gatePassRow(created);
+    return ok("Gate pass created successfully", &row, 201);
+}
