@@ -11,8 +11,14 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <initializer_list>
 
 namespace SalesTest {
+
+// A list answer holding these records.
+inline Json listOf(std::initializer_list<Json> records) {
+    return Json{{"status", true}, {"data", Json(records)}};
+}
 
 inline ScriptedResponse delayed(const Json &body, int delayMs, int status = 200) {
     ScriptedResponse response = ScriptedResponse::json(body, status);

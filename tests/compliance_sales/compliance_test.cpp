@@ -31,10 +31,6 @@ Json record(int id, const char *plate = "MH12AB1234", const char *status = "Vali
                 {"total_tax", total}};
 }
 
-Json listOf(std::initializer_list<Json> records) {
-    return Json{{"status", true}, {"data", Json(records)}};
-}
-
 // A holder holding the records 1, 2 and 3.
 void loadThree(TestApp &app, ComplianceProvider &holder) {
     app.server().onJson("GET", kRto, listOf({record(1), record(2), record(3)}));

@@ -27,10 +27,6 @@ Json sale(int id, double price = 500000) {
                 {"discount", 0}};
 }
 
-Json listOf(std::initializer_list<Json> records) {
-    return Json{{"status", true}, {"data", Json(records)}};
-}
-
 void loadThree(TestApp &app, SalesProvider &holder) {
     app.server().onJson("GET", kSales, listOf({sale(1), sale(2), sale(3)}));
     runTask(holder.fetchVehicleSales());

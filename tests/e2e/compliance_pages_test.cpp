@@ -10,6 +10,7 @@
 #include "screens/compliance/rto_form_screen.h"
 #include "support/drawer_input.h"
 #include "support/popup_menu_input.h"
+#include "support/test_input.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
@@ -25,9 +26,7 @@ using namespace ShellRootFixtures;
 
 namespace {
 
-void click(QWidget *widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+using TestInput::click;
 
 ComplianceScreen *overview(const AppWindow &window) {
     return qobject_cast<ComplianceScreen *>(window.topPage());

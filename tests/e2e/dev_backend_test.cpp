@@ -4,6 +4,7 @@
 #include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/popup_menu_input.h"
+#include "support/test_input.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
@@ -42,9 +43,7 @@ QAbstractButton *menuEntry(const AppWindow &window, const QString &value) {
     return popupMenuEntry(window.window(), value);
 }
 
-void click(QWidget *widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+using TestInput::click;
 
 QString innerRoute(const AppWindow &window) {
     RootLayout *shell = window.shell();

@@ -31,9 +31,7 @@ using Part = RecordRowDelegate::Part;
 
 namespace {
 
-void click(QWidget *widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+using TestInput::click;
 
 AppDropdown *dropdown(const AppWindow &window, const char *name) {
     return window.visible<AppDropdown>(QString::fromLatin1(name));

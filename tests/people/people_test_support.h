@@ -23,6 +23,11 @@ namespace PeopleTest {
 
 using TestJson::j;
 
+// The collection path of a kind of user ("customers", "employees", ...).
+inline QString pathOf(const QString &kind) {
+    return QStringLiteral("/users/") + kind;
+}
+
 // Every field under its own name; a field holding none shows as null.
 inline Json view(const CustomerModel &c) {
     return Json{{"id", j(c.id)},

@@ -19,10 +19,6 @@ namespace {
 
 const QStringList kKinds{"customers", "employees", "support-staff", "accountants"};
 
-QString pathOf(const QString &kind) {
-    return QStringLiteral("/users/") + kind;
-}
-
 QCoro::Task<> fetchVia(UserProvider *holder, QString kind) {
     if (kind == QLatin1String("customers"))
         co_await holder->fetchCustomers();

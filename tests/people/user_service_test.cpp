@@ -18,10 +18,6 @@ UserService &service() {
     return UserService::instance();
 }
 
-QString pathOf(const QString &kind) {
-    return QStringLiteral("/users/") + kind;
-}
-
 const RestCollection &collectionOf(const QString &kind) {
     if (kind == QLatin1String("customers"))
         return UserService::customers();

@@ -12,14 +12,14 @@
 
 namespace {
 
-const RestCollection &things() {
+const RestCollection &hookedThings() {
     static const RestCollection collection(QStringLiteral("/things"), QStringLiteral("LOC-[0-9]+"));
     return collection;
 }
 
 template <typename Record> typename RecordStore<Record>::Rules confirmedRules() {
     typename RecordStore<Record>::Rules rules;
-    rules.collection = &things();
+    rules.collection = &hookedThings();
     rules.addMode = WriteMode::Confirmed;
     rules.newLocalId = [](const RecordStore<Record> &store) {
         return QStringLiteral("LOC-") + QString::number(store.records().size() + 1);

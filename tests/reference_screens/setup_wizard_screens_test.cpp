@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(dialog->findChild<QLabel *>("setupDialogText")->text(),
                  QStringLiteral("Please provide the basic details below to complete this step."));
         QStringList labels;
-        for (const QString &key : {"system_name", "phone_number", "email", "address"})
+        for (const char *key : {"system_name", "phone_number", "email", "address"})
             labels.append(dialog->field(key)->label());
         QCOMPARE(labels, QStringList({"System Name", "Phone Number *", "Email", "Address"}));
         QVERIFY(dialog->field("address")->isMultiLine());

@@ -5,6 +5,7 @@
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
 #include "services/storage/storage_service.h"
+#include "support/main_loop.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_window.h"
@@ -111,9 +112,6 @@ inline void type(QLineEdit *input, const QString &text) {
 
 using TestInput::click;
 
-inline void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+using ::flushDeletes;
 
 } // namespace AuthScreenFixtures

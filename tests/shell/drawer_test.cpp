@@ -51,10 +51,6 @@ QStringList stackNames(Navigator *navigator) {
     return names;
 }
 
-bool waitFor(const std::function<bool()> &condition) {
-    return QTest::qWaitFor(condition, 3000);
-}
-
 } // namespace
 
 class AppDrawerTest : public QObject {

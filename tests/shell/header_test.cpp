@@ -17,10 +17,6 @@ using namespace ShellFrameFixtures;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition) {
-    return QTest::qWaitFor(condition, 3000);
-}
-
 struct MenuEntry {
     QString value;
     QString text;

@@ -36,7 +36,7 @@ QColor meanColour(const QImage &image) {
     return QColor(qRound(red / count), qRound(green / count), qRound(blue / count));
 }
 
-bool near(const QColor &a, const QColor &b, int tolerance) {
+bool nearColour(const QColor &a, const QColor &b, int tolerance) {
     return std::abs(a.red() - b.red()) <= tolerance &&
            std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
@@ -101,7 +101,7 @@ private slots:
         const QRect inside = QRect(QPoint(0, 0), panel.size()).adjusted(2, 2, -2, -2);
         const QImage frosted = plain.frosted.copy(inside);
         const QImage behind = plain.page.copy(inside.translated(panel.topLeft()));
-        QVERIFY2(near(meanColour(frosted), meanColour(behind), 3),
+        QVERIFY2(nearColour(meanColour(frosted), meanColour(behind), 3),
                  qPrintable(meanColour(frosted).name() + " " + meanColour(behind).name()));
         QVERIFY2(sharpness(frosted) * 4 < sharpness(behind),
                  qPrintable(QString::number(sharpness(frosted)) + " against " +

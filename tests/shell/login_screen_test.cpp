@@ -28,7 +28,7 @@ void fillIn(LoginScreen *login, const QString &user, const QString &password) {
 }
 
 // Whether the main event loop has been asked to end: a loop started now would return at once.
-bool quitWasRequested() {
+bool quitRequestedWithin20Ms() {
     QEventLoop loop;
     QTimer::singleShot(20, &loop, [&loop] { loop.exit(5); });
     return loop.exec() != 5;
@@ -419,7 +419,7 @@ private slots:
 
         click(cancel);
         QTRY_VERIFY(OverlayHost::of(h.window())->routes().isEmpty());
-        QVERIFY(!quitWasRequested());
+        QVERIFY(!quitRequestedWithin20Ms());
         QCOMPARE(app.plugins().preferences->flushCount, flushesBefore);
         QCOMPARE(h.routeNames(), QStringList{"/login"});
     }

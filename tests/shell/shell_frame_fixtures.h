@@ -185,9 +185,11 @@ private:
 
 using TestInput::click;
 
-inline void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+using ::flushDeletes;
+
+// Waits up to three seconds for `condition`.
+inline bool waitFor(const std::function<bool()> &condition) {
+    return QTest::qWaitFor(condition, 3000);
 }
 
 } // namespace ShellFrameFixtures

@@ -5,6 +5,7 @@
 #include "screens/auth/login_screen.h"
 #include "services/storage/storage_service.h"
 #include "support/log_capture.h"
+#include "support/main_loop.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "ui/navigator.h"
@@ -46,10 +47,7 @@ inline void storeSession(TestApp &app, const QString &token, bool rememberMe = f
     values.insert(StorageService::savedLoginKey, QStringLiteral("asha@garage.in"));
 }
 
-inline void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+using ::flushDeletes;
 
 // Lets queued calls (the route observer's reports, a pending restart) run.
 inline void settle() {

@@ -5,6 +5,12 @@
 #include <QTimer>
 #include <functional>
 
+// Lets pending deleteLater calls run.
+inline void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 // For code that ends the application: runs the real main loop around `action` and returns the
 // status the loop ended with (-1 when nothing ended it within five seconds).
 inline int mainLoopStatusAfter(const std::function<void()> &action) {

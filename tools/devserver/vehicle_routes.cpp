@@ -10,11 +10,11 @@
 
 namespace {
 
-const QString kVehicles = QStringLiteral("/vehicles");
+const QString kVehiclePath = QStringLiteral("/vehicles");
 // Earlier services of the seeded vehicles, in the rows of the detail's history.
 const QString kHistory = QStringLiteral("/vehicles/service-history");
 
-QString textOf(const Json &value) {
+QString plainText(const Json &value) {
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
     if (value.is_null())
@@ -55,9 +55,9 @@ std::optional<QStringList> listField(const Json &fields, const std::string &key)
         QStringList items;
         if (value.is_array()) {
             for (const Json &item : value)
-                items.append(textOf(item));
+                items.append(plainText(item));
         } else if (!value.is_null()) {
-            items.append(textOf(value));
+            items.append(plainText(value));
         }
         return items;
     }
@@ -66,7 +66,7 @@ std::optional<QStringList> listField(const Json &fields, const std::string &key)
         const std::string name = key + "[" + std::to_string(index) + "]";
         if (!fields.contains(name))
             break;
-        items.append(textOf(fields.at(name)));
+        items.append(plainText(fields.at(name)));
     }
     if (items.isEmpty())
         return std::nullopt;
@@ -108,7 +108,7 @@ int usesOf(const RecordStore &store, const QString &collection, const char *key,
            const QString &id) {
     int uses = 0;
     for (const Json &record : store.list(collection)) {
-        if (record.contains(key) && textOf(record.at(key)) == id)
+        if (record.contains(key) && plainText(record.at(key)) == id)
             ++uses;
     }
     return uses;
@@ -125,7 +125,7 @@ Json listOf(const RecordStore &store, const QString &collection) {
 
 VehicleRoutes::VehicleRoutes(RecordStore &store)
     : m_store(store) {
-    m_store.ensureCollection(kVehicles);
+    m_store.ensureCollection(kVehiclePath);
     for (const Catalogue &catalogue : catalogues())
         m_store.ensureCollection(catalogue.collection);
 }
@@ -136,7 +136,7 @@ bool VehicleRoutes::owns(const QStringList &segments) {
 
 QString VehicleRoutes::nameIn(const QString &collection, const QString &id, const char *key) const {
     const std::optional<Json> record = m_store.find(collection, id);
-    return record && record->contains(key) ? textOf(record->at(key)) : QString();
+    return record && record->contains(key) ? plainText(record->at(key)) : QString();
 }
 
 VehicleRoutes::Answer VehicleRoutes::handle(const QByteArray &verb, const QStringList &rawSegments,
@@ -157,21 +157,21 @@ VehicleRoutes::Answer VehicleRoutes::handle(const QByteArray &verb, const QStrin
         return catalogue(verb, second, segments.mid(2), fields);
     if (segments.size() != 2)
         return notFound();
-    if (!m_store.find(kVehicles, second))
+    if (!m_store.find(kVehiclePath, second))
         return notFound();
     if (verb == "GET")
         return vehicleDetail(second);
     if (verb == "PUT" || verb == "PATCH" || verb == "POST")
         return writeVehicle(second, fields);
     if (verb == "DELETE") {
-        m_store.remove(kVehicles, second);
+        m_store.remove(kVehiclePath, second);
         return deleted();
     }
     return notAllowed();
 }
 
 VehicleRoutes::Answer VehicleRoutes::vehicleList(const QUrlQuery &query) const {
-    const QList<Json> all = m_store.list(kVehicles);
+    const QList<Json> all = m_store.list(kVehiclePath);
     // Newest first, as the server lists them.
     QList<Json> ordered(all.crbegin(), all.crend());
     const int perPage =
@@ -193,7 +193,7 @@ VehicleRoutes::Answer VehicleRoutes::vehicleList(const QUrlQuery &query) const {
 }
 
 VehicleRoutes::Answer VehicleRoutes::vehicleDetail(const QString &id) const {
-    const Json vehicle = *m_store.find(kVehicles, id);
+    const Json vehicle = *m_store.find(kVehiclePath, id);
     Json data = Json::object();
     data["vehicle"] = vehicle;
     for (const char *key :
@@ -202,7 +202,7 @@ VehicleRoutes::Answer VehicleRoutes::vehicleDetail(const QString &id) const {
             data[key] = vehicle.at(key);
     }
     Json images = Json::array();
-    if (vehicle.contains("image_url") && !textOf(vehicle.at("image_url")).isEmpty())
+    if (vehicle.contains("image_url") && !plainText(vehicle.at("image_url")).isEmpty())
         images.push_back(Json{{"image_url", vehicle.at("image_url")}});
     data["images"] = images;
     data["colors"] = Json::array();
@@ -219,7 +219,7 @@ VehicleRoutes::Answer VehicleRoutes::vehicleDetail(const QString &id) const {
     Json services = Json::array();
     QList<Json> booked;
     for (const Json &service : m_store.list(QStringLiteral("/services"))) {
-        if (service.contains("vehicle_id") && textOf(service.at("vehicle_id")) == id)
+        if (service.contains("vehicle_id") && plainText(service.at("vehicle_id")) == id)
             booked.prepend(service);
     }
     for (Json service : booked) {
@@ -227,13 +227,13 @@ VehicleRoutes::Answer VehicleRoutes::vehicleDetail(const QString &id) const {
             service["title"] = service.at("service_category");
         if (!service.contains("done_status")) {
             const QString status =
-                service.contains("status") ? textOf(service.at("status")).toLower() : QString();
+                service.contains("status") ? plainText(service.at("status")).toLower() : QString();
             service["done_status"] = status == QLatin1String("completed") ? 1 : 0;
         }
         services.push_back(service);
     }
     for (const Json &row : m_store.list(kHistory)) {
-        if (row.contains("vehicle_id") && textOf(row.at("vehicle_id")) == id)
+        if (row.contains("vehicle_id") && plainText(row.at("vehicle_id")) == id)
             services.push_back(row);
     }
     data["services"] = services;
@@ -258,7 +258,7 @@ Json VehicleRoutes::storedVehicle(const Json &fields, const Json &current) const
     auto text = [&fields](const char *key) -> std::optional<QString> {
         if (!fields.contains(key) || fields.at(key).is_null())
             return std::nullopt;
-        const QString value = textOf(fields.at(key));
+        const QString value = plainText(fields.at(key));
         return value == QLatin1String("null") ? std::optional<QString>() : value;
     };
     if (const auto typeId = text("vehical_id")) {
@@ -322,11 +322,11 @@ Json VehicleRoutes::storedVehicle(const Json &fields, const Json &current) const
 VehicleRoutes::Answer VehicleRoutes::writeVehicle(const std::optional<QString> &id,
                                                   const Json &fields) {
     if (!id) {
-        const Json record = m_store.create(kVehicles, storedVehicle(fields, Json()));
+        const Json record = m_store.create(kVehiclePath, storedVehicle(fields, Json()));
         return ok("Vehicle created successfully", &record, 201);
     }
-    const Json current = *m_store.find(kVehicles, *id);
-    const Json record = *m_store.update(kVehicles, *id, storedVehicle(fields, current));
+    const Json current = *m_store.find(kVehiclePath, *id);
+    const Json record = *m_store.update(kVehiclePath, *id, storedVehicle(fields, current));
     return ok("Vehicle updated successfully", &record);
 }
 
@@ -376,7 +376,7 @@ VehicleRoutes::Answer VehicleRoutes::catalogue(const QByteArray &verb, const QSt
         return notAllowed();
 
     auto text = [&fields](const char *key) {
-        return fields.contains(key) ? textOf(fields.at(key)) : QString();
+        return fields.contains(key) ? plainText(fields.at(key)) : QString();
     };
     Json stored = Json::object();
     if (kind == QLatin1String("types")) {

@@ -27,20 +27,20 @@ class AppHeader : public QWidget {
     Q_OBJECT
 public:
     struct Fields {
-        QString title;
+        QString title{};
         // When absent: the user's role name, else "Admin".
-        std::optional<QString> subtitle;
+        std::optional<QString> subtitle{};
         // When given, the add button is shown and runs it.
-        std::function<void()> onAdd;
+        std::function<void()> onAdd{};
         // Tooltip of the add button; "Add New" when absent.
-        std::optional<QString> addTooltip;
+        std::optional<QString> addTooltip{};
         // The window is wide: no menu button, a back button where allowed.
         bool isWide = false;
         bool showBackButton = false;
         // Extra actions (taken over), shown first in the action area.
-        QList<QWidget *> actions;
+        QList<QWidget *> actions{};
         // The page's route name; when given, the refresh button refreshes it.
-        std::optional<QString> currentRoute;
+        std::optional<QString> currentRoute{};
     };
 
     static constexpr int preferredHeight = 60;

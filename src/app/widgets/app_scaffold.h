@@ -15,15 +15,15 @@ class AppScaffold : public QWidget {
     Q_OBJECT
 public:
     struct Fields {
-        std::optional<QString> currentRoute;
-        QString title;
-        std::optional<QString> subtitle;
-        std::function<void()> onAdd;
-        std::optional<QString> addTooltip;
+        std::optional<QString> currentRoute{};
+        QString title{};
+        std::optional<QString> subtitle{};
+        std::function<void()> onAdd{};
+        std::optional<QString> addTooltip{};
         // The page body (taken over).
         QWidget *body = nullptr;
         // Extra header actions (taken over).
-        QList<QWidget *> actions;
+        QList<QWidget *> actions{};
     };
 
     // The shell's breakpoint: at this window width or more the drawer is docked.

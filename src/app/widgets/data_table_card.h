@@ -22,13 +22,13 @@ class DataTableCard : public QWidget {
     Q_OBJECT
 public:
     struct Fields {
-        QString title;
-        std::optional<QString> subtitle;
+        QString title{};
+        std::optional<QString> subtitle{};
         // Right end of the heading row.
         QWidget *trailing = nullptr;
         // Shown there instead of the trailing element when both are given.
         QWidget *status = nullptr;
-        QList<DataTableRow> rows;
+        QList<DataTableRow> rows{};
         // Right-aligned under a divider at the bottom.
         QWidget *footer = nullptr;
         // The card's content; replaces the rows when given.

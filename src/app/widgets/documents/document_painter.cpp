@@ -197,37 +197,34 @@ qreal DocumentPainter::layoutBlock(const DocumentDescription::Block &block, qrea
             x, y, width, false, sink);
     case Kind::Top: {
         // The lines leave room for the badge at their right; they are drawn first, as read.
-        const std::optional<QRectF> pill =
-            block.badge ? std::optional<QRectF>(badgeRect(*block.badge, x + width, y))
-                        : std::nullopt;
-        const qreal badgeWidth = pill ? pill->width() + pairGap : 0;
-        const qreal linesHeight =
-            layoutLines(block.left, x, y, qMax<qreal>(1, width - badgeWidth), false, sink);
-        if (!pill)
-            return linesHeight;
+        if (!block.badge)
+            return layoutLines(block.left, x, y, qMax<qreal>(1, width), false, sink);
+        const QRectF pill = badgeRect(*block.badge, x + width, y);
+        const qreal linesHeight = layoutLines(
+            block.left, x, y, qMax<qreal>(1, width - pill.width() - pairGap), false, sink);
         if (painter) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(QPen(AppTheme::withAlpha(block.badge->foreground, 0.35), 1));
             painter->setBrush(block.badge->background);
-            painter->drawRoundedRect(pill->adjusted(0.5, 0.5, -0.5, -0.5), pill->height() / 2,
-                                     pill->height() / 2);
+            painter->drawRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), pill.height() / 2,
+                                     pill.height() / 2);
             if (block.badge->dot) {
                 painter->setPen(Qt::NoPen);
                 painter->setBrush(block.badge->foreground);
-                painter->drawEllipse(QRectF(pill->left() + badgePadX,
-                                            pill->center().y() - badgeDot / 2, badgeDot, badgeDot));
+                painter->drawEllipse(QRectF(pill.left() + badgePadX,
+                                            pill.center().y() - badgeDot / 2, badgeDot, badgeDot));
             }
             painter->restore();
         }
         if (sink) {
             const QRectF textRect =
-                pill->adjusted(badgePadX + (block.badge->dot ? badgeDot + 6 : 0), 0, -badgePadX, 0);
+                pill.adjusted(badgePadX + (block.badge->dot ? badgeDot + 6 : 0), 0, -badgePadX, 0);
             sink->text(block.badge->text, font(AppTheme::fontCaption, QFont::Bold),
                        block.badge->foreground, textRect, Qt::AlignCenter | Qt::TextDontClip,
                        block.badge->background);
         }
-        return qMax(linesHeight, pill->height());
+        return qMax(linesHeight, pill.height());
     }
     case Kind::Info: {
         const bool allBold = block.weight == Description::Weight::Bold;
