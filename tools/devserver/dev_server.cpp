@@ -136,7 +136,8 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_documents(documents)
     , m_checklist(store, documents)
     , m_vehicles(store)
-    , m_workshop(store, documents) {}
+    , m_workshop(store, documents)
+    , m_inventory(store, documents) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
     const QByteArray method = methodName(request.method());
@@ -199,22 +200,22 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
     }
     if (!segments.isEmpty() && segments.constFirst() == QLatin1String("setup-wizard"))
         return setupWizard(request, method, segments);
-    const bool vehicles = VehicleRoutes::owns(segments);
-    if (vehicles || WorkshopRoutes::owns(segments)) {
+    // An area with routes of its own: the body read, `_method` honoured, files kept.
+    const auto routed = [&](auto &routes) {
         RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
         if (body.errorStatus != 0)
             return failure(body.errorStatus, body.error.toUtf8().constData());
         const QByteArray verb = takeMethodOverride(body, method);
         keepFiles(body);
-        const QUrlQuery query(request.url());
-        if (vehicles) {
-            const VehicleRoutes::Answer answer =
-                m_vehicles.handle(verb, segments, query, body.fields);
-            return json(answer.status, answer.body);
-        }
-        const WorkshopRoutes::Answer answer = m_workshop.handle(verb, segments, query, body.fields);
+        const auto answer = routes.handle(verb, segments, QUrlQuery(request.url()), body.fields);
         return json(answer.status, answer.body);
-    }
+    };
+    if (VehicleRoutes::owns(segments))
+        return routed(m_vehicles);
+    if (WorkshopRoutes::owns(segments))
+        return routed(m_workshop);
+    if (InventoryRoutes::owns(segments))
+        return routed(m_inventory);
     const QString documentPath = m_documents.pathOf(segments);
     if (!documentPath.isEmpty())
         return document(request, method, documentPath);

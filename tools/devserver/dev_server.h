@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dev_account.h"
+#include "inventory_routes.h"
 #include "record_store.h"
 #include "setup_checklist.h"
 #include "vehicle_routes.h"
@@ -65,6 +66,7 @@ private:
     SetupChecklist m_checklist;
     VehicleRoutes m_vehicles;
     WorkshopRoutes m_workshop;
+    InventoryRoutes m_inventory;
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;

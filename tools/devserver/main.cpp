@@ -6,6 +6,7 @@
 #include "dev_account.h"
 #include "dev_server.h"
 #include "documents.h"
+#include "inventory_routes.h"
 #include "people_details.h"
 #include "record_store.h"
 #include "seed_data.h"
@@ -67,6 +68,7 @@ int main(int argc, char *argv[]) {
     seedPeopleRelatedRecords(store);
     ComplianceRoutes::seed(store);
     VehicleSalesRoutes::seed(store);
+    InventoryRoutes::seed(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))

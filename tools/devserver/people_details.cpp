@@ -110,7 +110,8 @@ QString branchNameOf(const Json &record, const RecordStore &store) {
     return branch ? text(*branch, "branch_name") : QString();
 }
 
-// Country, state and city names, and the branch name, written into the object.
+} // namespace
+
 void putPlaces(Json &target, const Json &record, const RecordStore &store,
                const DocumentStore &documents) {
     const QString country =
@@ -127,6 +128,8 @@ void putPlaces(Json &target, const Json &record, const RecordStore &store,
     if (!branch.isEmpty())
         target["branch_name"] = branch.toStdString();
 }
+
+namespace {
 
 QDate dateOf(const Json &record, const char *key) {
     return QDate::fromString(text(record, key).left(10), Qt::ISODate);

@@ -32,6 +32,12 @@ std::optional<Json> personDetail(const RecordStore &store, const DocumentStore &
 QList<Json> peopleListView(const QString &collection, QList<Json> records,
                            const RecordStore &store);
 
+// Writes the record's country, state and city names (its own name fields, else the names of its
+// ids in the branch reference data, else what it keeps under `country`, `state` and `city`) and
+// its branch name into `target` as `country_name`, `state_name`, `city_name` and `branch_name`.
+void putPlaces(Json &target, const Json &record, const RecordStore &store,
+               const DocumentStore &documents);
+
 // Fills the collections that the people details draw on with a few records of the seeded
 // people (vehicles, services and job cards, quotations, invoices, payments). Only collections
 // that hold no records yet get them, so seeds of those areas of their own win.

@@ -35,10 +35,11 @@ const char *const kSampleData = R"json(
      "state_id": 1, "city_id": 1, "address": "Banerji Road, Kochi"}
   ],
   "/inventory/products": [
-    {"product_name": "Engine Oil 5W-30 (1 L)", "product_no": "PRD-0001", "price": 650,
-     "quantity": 24, "unit": "Litre", "supplier_name": "Malabar Auto Spares"},
-    {"product_name": "Oil Filter", "product_no": "PRD-0002", "price": 280, "quantity": 15,
-     "unit": "Piece", "supplier_name": "Malabar Auto Spares"}
+    {"name": "Engine Oil 5W-30 (1 L)", "product_no": "PRD-0001", "price": 650,
+     "selling_price": 780, "stock_quantity": 24, "unit_name": "Litre",
+     "supplier_name": "Malabar Auto Spares"},
+    {"name": "Oil Filter", "product_no": "PRD-0002", "price": 280, "selling_price": 350,
+     "stock_quantity": 15, "unit_name": "Pcs", "supplier_name": "Malabar Auto Spares"}
   ],
   "/vehicles": [
     {"customer_id": 1, "customer_name": "Aarav Sharma", "vehicle_type": "Car",

@@ -45,6 +45,9 @@ template <typename Record> struct Field {
     KeyList sentKeys = {}; // keys a sent fields map fills it from; empty: never merged
     bool local = false;    // also filled into a record made on this client
     bool textOnly = false; // a text member takes only JSON strings; another kind counts as absent
+    // A whole-number member also takes a number written with a zero fraction (12.0, "12.00");
+    // a real fraction stays unreadable.
+    bool zeroFraction = false;
 };
 
 template <typename Record> using Table = std::vector<Field<Record>>;
@@ -79,7 +82,7 @@ inline const Json *firstString(const Json &object, const KeyList &keys) {
 // Fills one member from the values under `keys`; untouched when none gives a value.
 template <typename Record, typename Value>
 void fill(Record &record, Value Record::*member, const Json &object, const KeyList &keys,
-          bool textOnly = false) {
+          bool textOnly = false, bool zeroFraction = false) {
     if constexpr (std::is_same_v<Value, QString> || std::is_same_v<Value, std::optional<QString>>) {
         if (const Json *value = textOnly ? firstString(object, keys) : firstPresent(object, keys))
             record.*member = JsonReader::text(*value);
@@ -93,7 +96,9 @@ void fill(Record &record, Value Record::*member, const Json &object, const KeyLi
             const Json *value = JsonReader::find(object, {key});
             if (!value)
                 continue;
-            if (const std::optional<qint64> number = JsonReader::tryParseInt(*value)) {
+            const std::optional<qint64> number =
+                zeroFraction ? JsonReader::tryParseWhole(*value) : JsonReader::tryParseInt(*value);
+            if (number) {
                 record.*member = *number;
                 return;
             }
@@ -144,7 +149,8 @@ template <typename Record> void read(Record &record, const Table<Record> &table,
             continue;
         std::visit(
             [&](auto member) {
-                detail::fill(record, member, json, field.readKeys, field.textOnly);
+                detail::fill(record, member, json, field.readKeys, field.textOnly,
+                             field.zeroFraction);
             },
             field.member);
     }
@@ -187,8 +193,11 @@ void merge(Record &record, const Table<Record> &table, const Json &sent, bool lo
     for (const Field<Record> &field : table) {
         if (field.sentKeys.empty() || (localOnly && !field.local))
             continue;
-        std::visit([&](auto member) { detail::fill(record, member, sent, field.sentKeys); },
-                   field.member);
+        std::visit(
+            [&](auto member) {
+                detail::fill(record, member, sent, field.sentKeys, false, field.zeroFraction);
+            },
+            field.member);
     }
 }
 

@@ -1,10 +1,31 @@
 #include "providers/account_provider.h"
 #include "core/utils/log_categories.h"
+#include "services/api/account_service.h"
 
 #include <QDebug>
 
+namespace {
+
+RecordStore<TaxRateModel>::Rules taxRateRules() {
+    RecordStore<TaxRateModel>::Rules rules;
+    rules.collection = &AccountService::taxRates();
+    rules.list = [](RecordStore<TaxRateModel>::PageSink) {
+        return AccountService::instance().getTaxRates();
+    };
+    rules.loadFailed = [](const QString &failure, bool) {
+        qCDebug(lcAccounts).noquote()
+            << QStringLiteral("AccountProvider.fetchTaxRates error: ") + failure;
+    };
+    return rules;
+}
+
+} // namespace
+
 AccountProvider::AccountProvider(QObject *parent)
-    : ChangeNotifier(parent) {}
+    : ChangeNotifier(parent)
+    , m_taxRates(this, taxRateRules()) {}
+
+AccountProvider::~AccountProvider() = default;
 
 QCoro::Task<> AccountProvider::fetchIncomes() {
     qCDebug(lcAccounts).noquote() << QStringLiteral(
@@ -21,10 +42,9 @@ QCoro::Task<> AccountProvider::fetchExpenses() {
 }
 
 QCoro::Task<> AccountProvider::fetchTaxRates() {
-    qCDebug(lcAccounts).noquote() << QStringLiteral(
-        "AccountProvider.fetchTaxRates(): not built yet");
-    notifyListeners();
-    co_return;
+    // Silent: no loading flag; listeners hear when the list changed.
+    const RecordStore<TaxRateModel>::LoadOptions options{.showLoading = false};
+    co_await m_taxRates.load(options);
 }
 
 QCoro::Task<> AccountProvider::fetchPaymentMethods() {

@@ -1,35 +1,526 @@
 #include "providers/inventory_provider.h"
+
+#include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "services/api/api_client.h"
+#include "services/api/inventory_service.h"
 
 #include <QDebug>
+#include <QPointer>
+#include <cmath>
+
+namespace {
+
+void logLine(const char *label, const QString &text) {
+    qCDebug(lcInventory).noquote().nospace() << label + text;
+}
+
+InventoryService &service() {
+    return InventoryService::instance();
+}
+
+bool isApiFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A failure as an outcome.
+WriteOutcome failed(const std::exception &error) {
+    WriteOutcome outcome{false, failureText(error), failureDescription(error)};
+    outcome.failure = std::current_exception();
+    return outcome;
+}
+
+std::optional<QString> sentText(const Json &fields, const char *key) {
+    if (const Json *value = JsonReader::find(fields, {key}))
+        return JsonReader::text(*value);
+    return std::nullopt;
+}
+
+std::optional<double> sentReal(const Json &fields, const char *key) {
+    const std::optional<QString> text = sentText(fields, key);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const double number = text->trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+const QString kDeleteProductFailed = QStringLiteral("Failed to delete product");
+const QString kDeleteSupplierFailed = QStringLiteral("Failed to delete supplier");
+const QString kDeletePurchaseFailed = QStringLiteral("Failed to delete purchase");
+
+} // namespace
+
+// ---- Stores -------------------------------------------------------------------------------------
+
+template <typename Record>
+typename RecordStore<Record>::Rules
+InventoryProvider::storeRules(const RestCollection &collection, const char *apiLabel,
+                              const char *otherLabel, const char *loadText) {
+    typename RecordStore<Record>::Rules rules;
+    rules.collection = &collection;
+    rules.addMode = WriteMode::Confirmed;
+    rules.updateMode = WriteMode::Confirmed;
+    rules.removeMode = WriteMode::Confirmed;
+    // Updates answer a flag: the held record is merged with what was sent.
+    rules.showUpdateReply = false;
+    rules.loadFailedWith = [this, apiLabel, otherLabel, loadText](std::exception_ptr error,
+                                                                  bool newest) {
+        const bool api = isApiFailure(error);
+        const QString text =
+            api ? failureText(error) : QLatin1String(loadText) + failureDescription(error);
+        logLine(api ? apiLabel : otherLabel, api ? failureText(error) : failureDescription(error));
+        if (newest)
+            m_error = text;
+    };
+    return rules;
+}
+
+RecordStore<ProductModel>::Rules InventoryProvider::productRules() {
+    auto rules = storeRules<ProductModel>(InventoryService::products(),
+                                          "Products API Error: ", "Products General Error: ",
+                                          "Could not load products from server: ");
+    rules.list = [](RecordStore<ProductModel>::PageSink onPage) {
+        return service().getProducts(std::move(onPage));
+    };
+    rules.add = [](Json fields, FileEntries files) {
+        return service().addProduct(std::move(fields), std::move(files));
+    };
+    rules.update = [](QString id, Json fields, FileEntries files) {
+        return service().updateProduct(std::move(id), std::move(fields), std::move(files));
+    };
+    rules.remove = [](QString id) { return service().deleteProduct(std::move(id)); };
+    rules.merged = [](const ProductModel &held, const Json &fields) -> std::optional<ProductModel> {
+        return mergedProduct(held, fields);
+    };
+    return rules;
+}
+
+RecordStore<SupplierModel>::Rules InventoryProvider::supplierRules() {
+    auto rules = storeRules<SupplierModel>(InventoryService::suppliers(),
+                                           "Suppliers API Exception: ", "Suppliers General Error: ",
+                                           "Could not load suppliers from server: ");
+    rules.list = [](RecordStore<SupplierModel>::PageSink onPage) {
+        return service().getSuppliers(std::move(onPage));
+    };
+    rules.add = [](Json fields, FileEntries files) {
+        return service().addSupplier(std::move(fields), std::move(files));
+    };
+    rules.update = [](QString id, Json fields, FileEntries files) {
+        return service().updateSupplier(std::move(id), std::move(fields), std::move(files));
+    };
+    rules.remove = [](QString id) { return service().deleteSupplier(std::move(id)); };
+    rules.merged = [](const SupplierModel &held,
+                      const Json &fields) -> std::optional<SupplierModel> {
+        return mergedSupplier(held, held.id, fields);
+    };
+    return rules;
+}
+
+RecordStore<PurchaseModel>::Rules InventoryProvider::purchaseRules() {
+    auto rules = storeRules<PurchaseModel>(InventoryService::purchases(),
+                                           "Purchases API Error: ", "Purchases General Error: ",
+                                           "Could not load purchases from server: ");
+    rules.list = [](RecordStore<PurchaseModel>::PageSink onPage) {
+        return service().getPurchases(std::move(onPage));
+    };
+    rules.add = [](Json body, FileEntries) { return service().addPurchase(std::move(body)); };
+    rules.remove = [](QString id) { return service().deletePurchase(std::move(id)); };
+    return rules;
+}
+
+RecordStore<StockItemModel>::Rules InventoryProvider::stockRules() {
+    auto rules = storeRules<StockItemModel>(
+        InventoryService::stock(),
+        "Stock API Error: ", "Stock General Error: ", "Could not load stock from server: ");
+    rules.list = [](RecordStore<StockItemModel>::PageSink onPage) {
+        return service().getStockList(std::move(onPage));
+    };
+    return rules;
+}
 
 InventoryProvider::InventoryProvider(QObject *parent)
-    : ChangeNotifier(parent) {}
+    : ChangeNotifier(parent)
+    , m_suppliers(this, supplierRules())
+    , m_products(this, productRules())
+    , m_purchases(this, purchaseRules())
+    , m_stock(this, stockRules()) {}
 
-QCoro::Task<> InventoryProvider::fetchSuppliers() {
-    qCDebug(lcInventory).noquote()
-        << QStringLiteral("InventoryProvider.fetchSuppliers(): not built yet");
+InventoryProvider::~InventoryProvider() = default;
+
+WriteOutcome InventoryProvider::settled(WriteOutcome outcome, const char *label,
+                                        const QString &fallback) {
+    if (outcome.ok)
+        return outcome;
+    if (!outcome.description.isEmpty())
+        logLine(label, outcome.description);
+    if (outcome.message.isEmpty())
+        outcome.message = fallback;
+    m_error = outcome.message;
     notifyListeners();
-    co_return;
+    return outcome;
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::settledWrite(QCoro::Task<WriteOutcome> write,
+                                                          const char *label, QString fallback) {
+    QPointer<InventoryProvider> self(this);
+    const WriteOutcome outcome = co_await std::move(write);
+    if (!self)
+        co_return outcome;
+    co_return settled(outcome, label, fallback);
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::refusedWrite(const char *label, QString fallback) {
+    co_return settled(WriteOutcome{}, label, fallback);
+}
+
+// ---- Merges -------------------------------------------------------------------------------------
+
+ProductModel InventoryProvider::mergedProduct(const ProductModel &held, const Json &fields) {
+    std::optional<qint64> stock;
+    if (const Json *value = JsonReader::find(fields, {"stock_quantity"}))
+        stock = JsonReader::tryParseWhole(*value);
+    return held.copyWith(stock.value_or(held.stockQuantity), sentText(fields, "name"),
+                         sentText(fields, "category"), sentText(fields, "unit"),
+                         sentReal(fields, "price"), sentReal(fields, "selling_price"));
+}
+
+SupplierModel InventoryProvider::mergedSupplier(const SupplierModel &held, const QString &id,
+                                                const Json &fields) {
+    SupplierModel merged;
+    merged.id = id;
+    merged.companyName = sentText(fields, "company_name").value_or(held.companyName);
+    const QString contact = (sentText(fields, "firstname").value_or(QString()) + QLatin1Char(' ') +
+                             sentText(fields, "lastname").value_or(QString()))
+                                .trimmed();
+    merged.contactPerson = contact.isEmpty() ? held.contactPerson : contact;
+    merged.email = sentText(fields, "email").value_or(held.email);
+    merged.mobile = sentText(fields, "mobile").value_or(held.mobile);
+    merged.landline = sentText(fields, "landline_no").value_or(held.landline);
+    merged.address = sentText(fields, "address").value_or(held.address);
+    merged.country = held.country;
+    merged.state = held.state;
+    merged.city = held.city;
+    return merged;
+}
+
+// ---- Loads --------------------------------------------------------------------------------------
+
+template <typename Record> QCoro::Task<> InventoryProvider::loadList(RecordStore<Record> &store) {
+    m_error.reset();
+    // Listeners see the loading state at once and the outcome (list or error text) at the end.
+    const typename RecordStore<Record>::LoadOptions options{
+        .showLoading = true, .notifyAtStart = true, .notifyAtEnd = true};
+    co_await store.load(options);
 }
 
 QCoro::Task<> InventoryProvider::fetchProducts() {
-    qCDebug(lcInventory).noquote()
-        << QStringLiteral("InventoryProvider.fetchProducts(): not built yet");
-    notifyListeners();
-    co_return;
+    return loadList(m_products);
+}
+
+QCoro::Task<> InventoryProvider::fetchSuppliers() {
+    return loadList(m_suppliers);
 }
 
 QCoro::Task<> InventoryProvider::fetchPurchases() {
-    qCDebug(lcInventory).noquote()
-        << QStringLiteral("InventoryProvider.fetchPurchases(): not built yet");
-    notifyListeners();
-    co_return;
+    return loadList(m_purchases);
 }
 
 QCoro::Task<> InventoryProvider::fetchStockList() {
-    qCDebug(lcInventory).noquote()
-        << QStringLiteral("InventoryProvider.fetchStockList(): not built yet");
+    return loadList(m_stock);
+}
+
+QCoro::Task<> InventoryProvider::fetchMetadata(bool forceRefresh) {
+    if (m_metadata && !forceRefresh)
+        co_return;
+    QPointer<InventoryProvider> self(this);
+    const quint64 load = ++m_metadataLoads;
     notifyListeners();
-    co_return;
+    std::optional<ProductMetadataModel> read;
+    try {
+        read = co_await service().getProductMetadata();
+    } catch (const std::exception &error) {
+        if (self)
+            logLine("Fetch Metadata Error: ", failureDescription(error));
+    }
+    // An older load's answer never replaces a newer one's.
+    if (!self || !read || load != m_metadataLoads)
+        co_return;
+    m_metadata = std::move(read);
+    notifyListeners();
+}
+
+template <typename Record>
+QCoro::Task<std::optional<Record>>
+InventoryProvider::detail(RecordStore<Record> &store, QCoro::Task<std::optional<Record>> call,
+                          QString id, const char *label) {
+    QPointer<InventoryProvider> self(this);
+    std::optional<Record> record;
+    try {
+        record = co_await std::move(call);
+    } catch (const std::exception &error) {
+        if (self)
+            logLine(label, failureDescription(error));
+    }
+    if (!self || !record)
+        co_return record;
+    if (record->id.isEmpty())
+        record->id = id;
+    if (store.state().replace(id, *record))
+        notifyListeners();
+    co_return record;
+}
+
+QCoro::Task<std::optional<ProductModel>> InventoryProvider::fetchProductDetail(QString productId) {
+    QCoro::Task<std::optional<ProductModel>> call = service().getProductDetail(productId);
+    return detail(m_products, std::move(call), std::move(productId),
+                  "Fetch Product Detail Error: ");
+}
+
+QCoro::Task<std::optional<SupplierModel>>
+InventoryProvider::fetchSupplierDetail(QString supplierId) {
+    QCoro::Task<std::optional<SupplierModel>> call = service().getSupplierDetail(supplierId);
+    return detail(m_suppliers, std::move(call), std::move(supplierId),
+                  "Fetch Supplier Detail Error: ");
+}
+
+QCoro::Task<std::optional<PurchaseModel>>
+InventoryProvider::fetchPurchaseDetail(QString purchaseId) {
+    QCoro::Task<std::optional<PurchaseModel>> call = service().getPurchaseDetail(purchaseId);
+    return detail(m_purchases, std::move(call), std::move(purchaseId),
+                  "Fetch Purchase Detail Error: ");
+}
+
+QCoro::Task<std::optional<Json>> InventoryProvider::fetchPurchasePayments(QString purchaseId) {
+    QPointer<InventoryProvider> self(this);
+    std::optional<Json> history;
+    try {
+        history = co_await service().getPurchasePayments(std::move(purchaseId));
+    } catch (const std::exception &error) {
+        if (self) {
+            logLine("Fetch Purchase Payments Error: ", failureDescription(error));
+            m_error = failureText(error);
+            notifyListeners();
+        }
+    }
+    co_return history;
+}
+
+// ---- Products and suppliers ---------------------------------------------------------------------
+
+QCoro::Task<WriteOutcome> InventoryProvider::addProduct(Json fields, FileEntries files) {
+    return settledWrite(m_products.add(std::move(fields), std::move(files)),
+                        "Add Product Error: ", QStringLiteral("Failed to add product"));
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::updateProduct(QString productId, Json fields,
+                                                           FileEntries files) {
+    const QString fallback = QStringLiteral("Failed to update product");
+    if (!InventoryService::products().isServerId(productId))
+        return refusedWrite("Update Product Error: ", fallback);
+    return settledWrite(
+        m_products.update(std::move(productId), std::move(fields), std::move(files)),
+        "Update Product Error: ", fallback);
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::deleteProduct(QString productId) {
+    if (!InventoryService::products().isServerId(productId))
+        co_return settled(WriteOutcome{}, "Delete Product Error: ", kDeleteProductFailed);
+    QPointer<InventoryProvider> self(this);
+    const WriteOutcome outcome = co_await m_products.remove(productId);
+    if (!self)
+        co_return outcome;
+    if (!outcome.ok)
+        co_return settled(outcome, "Delete Product Error: ", kDeleteProductFailed);
+    // Its stock rows go with it; rows are matched by their product, never by their stock id.
+    if (!m_stock.state()
+             .takeIf([&productId](const StockItemModel &row) { return row.productId == productId; })
+             .isEmpty())
+        notifyListeners();
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::addSupplier(Json fields, FileEntries files) {
+    return settledWrite(m_suppliers.add(std::move(fields), std::move(files)),
+                        "Add Supplier Error: ", QStringLiteral("Failed to add supplier"));
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::updateSupplier(QString supplierId, Json fields,
+                                                            FileEntries files) {
+    const QString fallback = QStringLiteral("Failed to update supplier");
+    if (!InventoryService::suppliers().isServerId(supplierId))
+        return refusedWrite("Update Supplier Error: ", fallback);
+    return settledWrite(
+        m_suppliers.update(std::move(supplierId), std::move(fields), std::move(files)),
+        "Update Supplier Error: ", fallback);
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::deleteSupplier(QString supplierId) {
+    if (!InventoryService::suppliers().isServerId(supplierId))
+        return refusedWrite("Delete Supplier Error: ", kDeleteSupplierFailed);
+    return settledWrite(m_suppliers.remove(std::move(supplierId)),
+                        "Delete Supplier Error: ", kDeleteSupplierFailed);
+}
+
+// ---- Purchases ----------------------------------------------------------------------------------
+
+QCoro::Task<WriteOutcome> InventoryProvider::addPurchase(Json body) {
+    return settledWrite(m_purchases.add(std::move(body)),
+                        "Add Purchase Error: ", QStringLiteral("Failed to add purchase"));
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::updatePurchase(QString purchaseId, Json body) {
+    const QString fallback = QStringLiteral("Failed to update purchase");
+    if (!InventoryService::purchases().isServerId(purchaseId))
+        co_return settled(WriteOutcome{}, "Update Purchase Error: ", fallback);
+    QPointer<InventoryProvider> self(this);
+    WriteAnswer<PurchaseModel> answer;
+    WriteOutcome outcome;
+    try {
+        answer = co_await service().updatePurchase(purchaseId, std::move(body));
+        outcome = WriteOutcome{bool(answer.record), answer.message, answer.message};
+    } catch (const std::exception &error) {
+        outcome = failed(error);
+    }
+    if (!self)
+        co_return outcome;
+    if (!outcome.ok)
+        co_return settled(outcome, "Update Purchase Error: ", fallback);
+    ListState<PurchaseModel> &list = m_purchases.state();
+    if (!list.replace(purchaseId, *answer.record))
+        list.prepend(std::move(*answer.record));
+    notifyListeners();
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::deletePurchase(QString purchaseId) {
+    if (!InventoryService::purchases().isServerId(purchaseId))
+        return refusedWrite("Delete Purchase Error: ", kDeletePurchaseFailed);
+    return settledWrite(m_purchases.remove(std::move(purchaseId)),
+                        "Delete Purchase Error: ", kDeletePurchaseFailed);
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::payForPurchase(QString purchaseId, Json body) {
+    const QString fallback = QStringLiteral("Failed to record the payment");
+    if (!InventoryService::purchasePayments().isServerId(purchaseId))
+        co_return settled(WriteOutcome{}, "Pay Purchase Error: ", fallback);
+    QPointer<InventoryProvider> self(this);
+    WriteOutcome outcome;
+    try {
+        const InventoryService::Flag flag =
+            co_await service().payForPurchase(std::move(purchaseId), std::move(body));
+        outcome = WriteOutcome{flag.done, flag.message, flag.message};
+    } catch (const std::exception &error) {
+        outcome = failed(error);
+    }
+    if (!self)
+        co_return outcome;
+    if (!outcome.ok)
+        co_return settled(outcome, "Pay Purchase Error: ", fallback);
+    // The answer comes once the list shows the payment.
+    co_await fetchPurchases();
+    co_return outcome;
+}
+
+// ---- Stock --------------------------------------------------------------------------------------
+
+QCoro::Task<WriteOutcome> InventoryProvider::updateStock(qint64 newStock, QString productId) {
+    const QString fallback = QStringLiteral("Failed to update stock");
+    bool whole = false;
+    const qint64 serverId = productId.trimmed().toLongLong(&whole);
+    // Only a server product (a whole-number id) has a stock level on the server.
+    if (!whole)
+        co_return settled(WriteOutcome{}, "Update Stock Error: ", fallback);
+    QPointer<InventoryProvider> self(this);
+    WriteOutcome outcome;
+    try {
+        const InventoryService::Flag flag = co_await service().manageStock(serverId, newStock);
+        outcome = WriteOutcome{flag.done, flag.message, flag.message};
+    } catch (const std::exception &error) {
+        outcome = failed(error);
+    }
+    if (!self)
+        co_return outcome;
+    if (!outcome.ok)
+        co_return settled(outcome, "Update Stock Error: ", fallback);
+    if (const ProductModel *product = m_products.find(productId))
+        m_products.state().replace(productId, product->copyWith(newStock));
+    const QList<StockItemModel> &rows = m_stock.records();
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        // Rows are found by their product: a stock id is a different number.
+        if (rows.at(index).productId == productId) {
+            StockItemModel row = rows.at(index);
+            row.currentStock = newStock;
+            m_stock.state().replaceAt(index, std::move(row));
+            break;
+        }
+    }
+    notifyListeners();
+    co_return outcome;
+}
+
+void InventoryProvider::addStockAdjustment(StockAdjustmentModel adjustment) {
+    m_adjustments.prepend(std::move(adjustment));
+    notifyListeners();
+}
+
+void InventoryProvider::removeStockAdjustment(const QString &reference) {
+    if (m_adjustments.removeIf([&reference](const StockAdjustmentModel &adjustment) {
+            return adjustment.reference == reference;
+        }) > 0)
+        notifyListeners();
+}
+
+// ---- Catalogues ---------------------------------------------------------------------------------
+
+QCoro::Task<WriteOutcome> InventoryProvider::catalogueWrite(CatalogueCall call, QString text,
+                                                            const char *label) {
+    QPointer<InventoryProvider> self(this);
+    WriteOutcome outcome;
+    try {
+        QCoro::Task<bool> request = (service().*call)(std::move(text));
+        outcome.ok = co_await std::move(request);
+    } catch (const std::exception &error) {
+        outcome = failed(error);
+    }
+    if (!self)
+        co_return outcome;
+    if (!outcome.ok)
+        co_return settled(outcome, label, QStringLiteral("Failed to save the change"));
+    // The answer comes once the form's choices show the change.
+    co_await fetchMetadata(true);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::addColor(QString name) {
+    return catalogueWrite(&InventoryService::addColor, std::move(name), "Add Color Error: ");
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::deleteColor(QString colorId) {
+    return catalogueWrite(&InventoryService::deleteColor, std::move(colorId),
+                          "Delete Color Error: ");
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::addUnit(QString name) {
+    return catalogueWrite(&InventoryService::addUnit, std::move(name), "Add Unit Error: ");
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::deleteUnit(QString unitId) {
+    return catalogueWrite(&InventoryService::deleteUnit, std::move(unitId), "Delete Unit Error: ");
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::addManufacturer(QString name) {
+    return catalogueWrite(&InventoryService::addManufacturer, std::move(name),
+                          "Add Manufacturer Error: ");
+}
+
+QCoro::Task<WriteOutcome> InventoryProvider::deleteManufacturer(QString manufacturerId) {
+    return catalogueWrite(&InventoryService::deleteManufacturer, std::move(manufacturerId),
+                          "Delete Manufacturer Error: ");
 }

@@ -1,20 +1,146 @@
 #pragma once
 
+#include "core/utils/json.h"
+#include "models/product_model.h"
+#include "models/purchase_model.h"
+#include "models/stock_adjustment_model.h"
+#include "models/stock_item_model.h"
+#include "models/supplier_model.h"
+#include "providers/record_store.h"
+#include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
 
-// The inventory area's suppliers, products, purchases and stock.
-// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
-// loads nothing; each fetch operation below (called by the global refresh) only tells the listeners
-// that the (empty) load has ended, and never fails.
+class InventoryService;
+
+// The inventory area's state: products, suppliers, purchases and stock rows (each a
+// `RecordStore`), the product metadata, and the stock adjustments booked in this run (kept in
+// memory only). Nothing loads when it is made; the screens and the header's refresh start the
+// loads.
+//
+// Outcomes tell the truth: every write changes the lists only with what the server confirmed.
+// A write that is not done answers not done and sets `errorMessage` (the server's message, else
+// the failure's text, else a text of the area's own such as "Failed to delete product"). Updates
+// of products and suppliers merge the sent fields into the held record once the server's flag
+// says done; deletes remove the record once the server confirmed; a stock change sets the
+// product's level and its stock row (found by its product, never by its stock id) once the
+// server confirmed. Ids that no server record can have (empty, "." or "..") are never sent. Every
+// list keeps the newest load, and a failed load keeps the list.
 class InventoryProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit InventoryProvider(QObject *parent = nullptr);
+    ~InventoryProvider() override;
 
-    QCoro::Task<> fetchSuppliers();
+    const QList<SupplierModel> &suppliers() const { return m_suppliers.records(); }
+    const QList<ProductModel> &products() const { return m_products.records(); }
+    const QList<PurchaseModel> &purchases() const { return m_purchases.records(); }
+    const QList<StockItemModel> &stockList() const { return m_stock.records(); }
+    const QList<StockAdjustmentModel> &stockAdjustments() const { return m_adjustments; }
+    const std::optional<ProductMetadataModel> &metadata() const { return m_metadata; }
+    bool isLoadingSuppliers() const { return m_suppliers.loading(); }
+    bool isLoadingProducts() const { return m_products.loading(); }
+    bool isLoadingPurchases() const { return m_purchases.loading(); }
+    bool isLoadingStock() const { return m_stock.loading(); }
+    const std::optional<QString> &errorMessage() const { return m_error; }
+
+    // The stores, for the list pages that follow them.
+    RecordStore<ProductModel> &productStore() { return m_products; }
+    RecordStore<SupplierModel> &supplierStore() { return m_suppliers; }
+    RecordStore<PurchaseModel> &purchaseStore() { return m_purchases; }
+    RecordStore<StockItemModel> &stockStore() { return m_stock; }
+
+    // List loads: each clears `errorMessage`, replaces the list with the server's (an empty one
+    // included) or keeps it and sets `errorMessage` on failure. Never throw.
     QCoro::Task<> fetchProducts();
+    QCoro::Task<> fetchSuppliers();
     QCoro::Task<> fetchPurchases();
     QCoro::Task<> fetchStockList();
+    // Loads the metadata when none is held or `forceRefresh`; a failure keeps what was held.
+    QCoro::Task<> fetchMetadata(bool forceRefresh = false);
+
+    // Details: the server's record replaces the held one with that id. None on failure (logged).
+    QCoro::Task<std::optional<ProductModel>> fetchProductDetail(QString productId);
+    QCoro::Task<std::optional<SupplierModel>> fetchSupplierDetail(QString supplierId);
+    QCoro::Task<std::optional<PurchaseModel>> fetchPurchaseDetail(QString purchaseId);
+    // A purchase's summary and its payments (the reply's `data`); none on failure.
+    QCoro::Task<std::optional<Json>> fetchPurchasePayments(QString purchaseId);
+
+    // Adds put the server's record at the top; a reply without one is not done.
+    QCoro::Task<WriteOutcome> addProduct(Json fields, FileEntries files = {});
+    QCoro::Task<WriteOutcome> updateProduct(QString productId, Json fields, FileEntries files = {});
+    // Also removes the product's stock rows.
+    QCoro::Task<WriteOutcome> deleteProduct(QString productId);
+    QCoro::Task<WriteOutcome> addSupplier(Json fields, FileEntries files = {});
+    QCoro::Task<WriteOutcome> updateSupplier(QString supplierId, Json fields,
+                                             FileEntries files = {});
+    QCoro::Task<WriteOutcome> deleteSupplier(QString supplierId);
+    QCoro::Task<WriteOutcome> addPurchase(Json body);
+    // The server's purchase replaces the held one, or goes to the top when none is held.
+    QCoro::Task<WriteOutcome> updatePurchase(QString purchaseId, Json body);
+    QCoro::Task<WriteOutcome> deletePurchase(QString purchaseId);
+    // Once done, the purchases are loaded again before the outcome is answered.
+    QCoro::Task<WriteOutcome> payForPurchase(QString purchaseId, Json body);
+    // Sets a product's stock level on the server; an id that is not a whole number sends nothing.
+    QCoro::Task<WriteOutcome> updateStock(qint64 newStock, QString productId);
+
+    // The stock adjustments of this run, newest first.
+    void addStockAdjustment(StockAdjustmentModel adjustment);
+    // Removes every adjustment with this reference.
+    void removeStockAdjustment(const QString &reference);
+
+    // The catalogues: once done, the metadata is loaded again before the outcome is answered.
+    QCoro::Task<WriteOutcome> addColor(QString name);
+    QCoro::Task<WriteOutcome> deleteColor(QString colorId);
+    QCoro::Task<WriteOutcome> addUnit(QString name);
+    QCoro::Task<WriteOutcome> deleteUnit(QString unitId);
+    QCoro::Task<WriteOutcome> addManufacturer(QString name);
+    QCoro::Task<WriteOutcome> deleteManufacturer(QString manufacturerId);
+
+    // The held product merged with a sent field map (`name`, `category`, `unit`, `price`,
+    // `selling_price`, `stock_quantity`), and the held supplier with one (`company_name`,
+    // `firstname` / `lastname`, `email`, `mobile`, `landline_no`, `address`).
+    static ProductModel mergedProduct(const ProductModel &held, const Json &fields);
+    static SupplierModel mergedSupplier(const SupplierModel &held, const QString &id,
+                                        const Json &fields);
+
+private:
+    template <typename Record>
+    typename RecordStore<Record>::Rules storeRules(const RestCollection &collection,
+                                                   const char *apiLabel, const char *otherLabel,
+                                                   const char *loadText);
+    RecordStore<ProductModel>::Rules productRules();
+    RecordStore<SupplierModel>::Rules supplierRules();
+    RecordStore<PurchaseModel>::Rules purchaseRules();
+    RecordStore<StockItemModel>::Rules stockRules();
+
+    template <typename Record> QCoro::Task<> loadList(RecordStore<Record> &store);
+    template <typename Record>
+    QCoro::Task<std::optional<Record>> detail(RecordStore<Record> &store,
+                                              QCoro::Task<std::optional<Record>> call, QString id,
+                                              const char *label);
+    using CatalogueCall = QCoro::Task<bool> (InventoryService::*)(QString text);
+    QCoro::Task<WriteOutcome> catalogueWrite(CatalogueCall call, QString text, const char *label);
+
+    // A write that was not done: logged under `label`, kept as `errorMessage` (the outcome's
+    // text, else `fallback`) and told to the listeners.
+    WriteOutcome settled(WriteOutcome outcome, const char *label, const QString &fallback);
+    // A store's write, its outcome settled while the holder lives.
+    QCoro::Task<WriteOutcome> settledWrite(QCoro::Task<WriteOutcome> write, const char *label,
+                                           QString fallback);
+    // A write refused before anything is sent (an id no server record can have).
+    QCoro::Task<WriteOutcome> refusedWrite(const char *label, QString fallback);
+
+    RecordStore<SupplierModel> m_suppliers;
+    RecordStore<ProductModel> m_products;
+    RecordStore<PurchaseModel> m_purchases;
+    RecordStore<StockItemModel> m_stock;
+    QList<StockAdjustmentModel> m_adjustments;
+    std::optional<ProductMetadataModel> m_metadata;
+    quint64 m_metadataLoads = 0; // the newest metadata load's number
+    std::optional<QString> m_error;
 };

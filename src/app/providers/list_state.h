@@ -119,8 +119,13 @@ public:
 
     // Replaces the first entry with this id; false when there is none.
     bool replace(const QString &id, Record record) {
-        const qsizetype index = indexOf(id);
-        if (index < 0)
+        return replaceAt(indexOf(id), std::move(record));
+    }
+
+    // Replaces the entry at this index (for records found by another key); false when there is
+    // none.
+    bool replaceAt(qsizetype index, Record record) {
+        if (index < 0 || index >= records.size())
             return false;
         m_journal.aboutToChange(index);
         records[index] = std::move(record);
@@ -137,9 +142,14 @@ public:
 
     // Removes every entry with this id.
     Removed take(const QString &id) {
+        return takeIf([&id](const Record &record) { return record.id == id; });
+    }
+
+    // Removes every entry that `matches` (for records found by another key).
+    template <typename Matches> Removed takeIf(Matches matches) {
         Removed removed;
         for (qsizetype index = 0; index < records.size(); ++index) {
-            if (records.at(index).id == id)
+            if (matches(records.at(index)))
                 removed.entries.append({index, records.at(index)});
         }
         if (removed.isEmpty())

@@ -104,6 +104,9 @@ public:
         // A load failed: its description, and whether it is the newest load. Called while the
         // holder lives, before listeners hear of the load's end.
         std::function<void(const QString &description, bool newest)> loadFailed;
+        // As `loadFailed`, given what the load threw, for a holder whose texts tell the kinds of
+        // failure apart.
+        std::function<void(std::exception_ptr error, bool newest)> loadFailedWith;
         // The store changed the list: the holder brings what it derives from it up to date
         // before its listeners hear of the change.
         std::function<void()> changed;
@@ -189,6 +192,8 @@ public:
         const bool newest = m_list.isNewest(ticket);
         if (failure && m_rules.loadFailed)
             m_rules.loadFailed(failureDescription(failure.error), newest);
+        if (failure && m_rules.loadFailedWith)
+            m_rules.loadFailedWith(failure.error, newest);
         bool failureChanged = false;
         if (newest) {
             std::optional<QString> shown;

@@ -100,6 +100,41 @@ std::optional<qint64> tryParseInt(const Json &value) {
     return number;
 }
 
+std::optional<qint64> tryParseWhole(const Json &value) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return value.get<qint64>();
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        // Beyond 2^53 a double no longer tells whole numbers apart.
+        if (!std::isfinite(number) || number != std::trunc(number) || std::fabs(number) > 9.0e15)
+            return std::nullopt;
+        return qint64(number);
+    }
+    if (!value.is_string())
+        return std::nullopt;
+    QString digits = text(value).trimmed();
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        // Only zeros may follow the point, and digits must come before it.
+        for (qsizetype at = point + 1; at < digits.size(); ++at) {
+            if (digits.at(at) != QLatin1Char('0'))
+                return std::nullopt;
+        }
+        digits.truncate(point);
+        if (digits.isEmpty() || !digits.back().isDigit())
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = digits.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
 std::optional<qint64> readParsedInt(const Json &object, Keys keys) {
     for (std::string_view key : keys) {
         if (const Json *value = find(object, {key})) {

@@ -80,7 +80,8 @@ bool statusTrue(const Json &answer) {
 } // namespace DeleteRules
 
 RestCollection::RestCollection(QString path, const QString &localIdPattern, int perPage,
-                               int maxPages, FirstPage firstPage, ListItems items)
+                               int maxPages, FirstPage firstPage, ListItems items,
+                               std::string listKey)
     : m_path(std::move(path))
     , m_localId(localIdPattern.isEmpty()
                     ? QRegularExpression()
@@ -88,7 +89,8 @@ RestCollection::RestCollection(QString path, const QString &localIdPattern, int 
     , m_perPage(perPage)
     , m_maxPages(maxPages)
     , m_firstPage(firstPage)
-    , m_items(items) {}
+    , m_items(items)
+    , m_listKey(std::move(listKey)) {}
 
 bool RestCollection::isLocalId(const QString &id) const {
     return !m_localId.pattern().isEmpty() && m_localId.match(id).hasMatch();
@@ -125,21 +127,46 @@ const Json *listIn(const Json &answer) {
 
 } // namespace
 
-std::optional<QList<Json>> RestCollection::objectItemsOf(const Json &answer, qsizetype *skipped) {
-    const Json *list = listIn(answer);
-    if (skipped)
-        *skipped = 0;
-    if (!list)
-        return std::nullopt;
+const Json *RestCollection::keyedListOf(const Json &answer, const std::string &listKey) {
+    const Json *data = JsonReader::find(answer, {"data"});
+    if (!data)
+        return nullptr;
+    if (data->is_array())
+        return data;
+    if (data->is_object()) {
+        for (const std::string &key : {listKey, std::string("data")}) {
+            const auto list = data->find(key);
+            if (list != data->end() && list->is_array())
+                return &*list;
+        }
+    }
+    throw std::runtime_error("The list answer holds no list");
+}
+
+namespace {
+
+// The object elements of a list, the others counted in `skipped`.
+QList<Json> objectsOf(const Json &list, qsizetype *skipped) {
     QList<Json> items;
-    items.reserve(qsizetype(list->size()));
-    for (const Json &element : *list) {
+    items.reserve(qsizetype(list.size()));
+    for (const Json &element : list) {
         if (element.is_object())
             items.append(element);
         else if (skipped)
             ++*skipped;
     }
     return items;
+}
+
+} // namespace
+
+std::optional<QList<Json>> RestCollection::objectItemsOf(const Json &answer, qsizetype *skipped) {
+    const Json *list = listIn(answer);
+    if (skipped)
+        *skipped = 0;
+    if (!list)
+        return std::nullopt;
+    return objectsOf(*list, skipped);
 }
 
 QList<Json> RestCollection::confirmedObjectItems(const Json &answer, qsizetype *skipped) {
@@ -219,6 +246,7 @@ struct PageRules {
     int perPage = 0; // 0: no page size was asked, only paging fields tell of more pages
     int maxPages = RestCollection::defaultMaxPages;
     ListItems items = ListItems::Objects;
+    const std::string *listKey = nullptr; // the collection's, when it has one
 };
 
 // One answer as read on a worker.
@@ -236,9 +264,21 @@ PageRead readPage(const AnswerBody &body, const PageRules &rules, const QList<Js
                   const PageReader &reader) {
     const Json answer = ApiClient::decodeAnswer(body);
     PageRead result;
-    QList<Json> items = rules.items == ListItems::ConfirmedObjects
-                            ? RestCollection::confirmedObjectItems(answer, &result.skipped)
-                            : RestCollection::itemsOf(answer);
+    QList<Json> items;
+    if (rules.listKey) {
+        if (rules.items == ListItems::ConfirmedObjects && !DeleteRules::statusTrue(answer))
+            throw ListNotConfirmed();
+        if (const Json *list = RestCollection::keyedListOf(answer, *rules.listKey))
+            items = objectsOf(*list, &result.skipped);
+        if (rules.items == ListItems::Objects && result.skipped > 0)
+            throw std::runtime_error("The list answer holds an element that is not an object");
+    } else if (rules.items == ListItems::ConfirmedObjects) {
+        items = RestCollection::confirmedObjectItems(answer, &result.skipped);
+    } else if (rules.items == ListItems::SkipStrays) {
+        items = RestCollection::objectItemsOf(answer, &result.skipped).value_or(QList<Json>());
+    } else {
+        items = RestCollection::itemsOf(answer);
+    }
     // A server that ignores `page` answers the same page again: nothing more to read.
     if (rules.page > 1 && items == previous) {
         result.skipped = 0;
@@ -294,7 +334,8 @@ QCoro::Task<> RestCollection::readPages(Json query, PageReader read, PageTaker t
         if (page > 1)
             pageQuery["page"] = page;
         AnswerBody body = co_await ApiClient::instance().getBody(m_path, std::move(pageQuery));
-        const PageRules rules{page, perPage ? m_perPage : 0, m_maxPages, m_items};
+        const PageRules rules{page, perPage ? m_perPage : 0, m_maxPages, m_items,
+                              m_listKey.empty() ? nullptr : &m_listKey};
         PageReader reader = read;
         PageRead result = co_await readPageOffThread(std::move(body), rules, std::move(previous),
                                                      std::move(reader));

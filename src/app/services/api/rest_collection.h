@@ -84,6 +84,8 @@ enum class ListItems {
     // Only an answer whose `status` is true holds items (else `ListNotConfirmed`); elements that
     // are not objects are left out and counted.
     ConfirmedObjects,
+    // Elements that are not objects are left out and counted; the rest are items.
+    SkipStrays,
 };
 
 // A list answer whose `status` is not true, where the collection asks for one.
@@ -96,15 +98,20 @@ class RestCollection {
 public:
     // `localIdPattern`: the whole-id pattern of ids this client makes for the collection's records
     // (e.g. "(VEH)-[0-9]+"); such ids are never sent.
+    // `listKey`: the key under which a `data` object holds the list (e.g. "products"; `data`.`data`
+    // is taken as well). With it, a list answer must hold its list there or be the list itself
+    // under `data`: any other `data` fails the load, and an answer without `data` is an empty
+    // list. Without it, see itemsOf.
     explicit RestCollection(QString path, const QString &localIdPattern = QString(),
                             int perPage = 50, int maxPages = defaultMaxPages,
                             FirstPage firstPage = FirstPage::PerPage,
-                            ListItems items = ListItems::Objects);
+                            ListItems items = ListItems::Objects, std::string listKey = {});
 
     const QString &path() const { return m_path; }
     int perPage() const { return m_perPage; }
     FirstPage firstPage() const { return m_firstPage; }
     ListItems listItems() const { return m_items; }
+    const std::string &listKey() const { return m_listKey; }
 
     bool isLocalId(const QString &id) const;
     // Not empty, not "." or "..", not a local id.
@@ -184,6 +191,9 @@ public:
     // objects (their number goes to `skipped`); none when the answer holds no list.
     static std::optional<QList<Json>> objectItemsOf(const Json &answer,
                                                     qsizetype *skipped = nullptr);
+    // The list of a list answer under `data` or `data`.`listKey` (else `data`.`data`); none
+    // without `data`. Throws when `data` holds no list there.
+    static const Json *keyedListOf(const Json &answer, const std::string &listKey);
     // The object items of a list answer whose `status` is true, less the stray elements (counted
     // in `skipped`). Throws when the answer is not confirmed or holds no list.
     static QList<Json> confirmedObjectItems(const Json &answer, qsizetype *skipped);
@@ -212,4 +222,5 @@ private:
     int m_maxPages;
     FirstPage m_firstPage;
     ListItems m_items;
+    std::string m_listKey;
 };

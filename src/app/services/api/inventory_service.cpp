@@ -1,0 +1,314 @@
+#include "services/api/inventory_service.h"
+
+#include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
+#include "services/api/api_client.h"
+
+#include <QDebug>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// One list with its pages, entries that are not objects left out and counted in a debug line.
+template <typename Record>
+QCoro::Task<QList<Record>> listOf(const RestCollection *collection, const char *what,
+                                  RestCollection::RecordSink<Record> onPage) {
+    auto skipped = std::make_shared<qsizetype>(0);
+    QList<Record> read =
+        co_await collection->records<Record>(Json::object(), std::move(onPage), skipped);
+    if (*skipped > 0)
+        qCDebug(lcInventory).noquote()
+            << QStringLiteral("%1: left out %2 entries that are not objects")
+                   .arg(QLatin1String(what))
+                   .arg(*skipped);
+    co_return read;
+}
+
+// The record rule: any 2xx reply confirms; the record is the one in `data`, when there is one.
+template <typename Record> WriteAnswer<Record> recordAnswer(const Json &answer) {
+    WriteAnswer<Record> result;
+    result.confirmed = true;
+    result.message = JsonReader::readText(answer, {"message"});
+    if (const std::optional<Json> data = RestCollection::recordOf(answer, true))
+        result.record = Record::fromJson(*data);
+    return result;
+}
+
+template <typename Record> WriteAnswer<Record> flagAnswer(const Json &answer) {
+    WriteAnswer<Record> result;
+    result.confirmed = InventoryService::isDone(answer);
+    result.message = JsonReader::readText(answer, {"message"});
+    return result;
+}
+
+InventoryService::Flag flagOf(const Json &answer) {
+    return {InventoryService::isDone(answer), JsonReader::readText(answer, {"message"})};
+}
+
+template <typename Record>
+QCoro::Task<std::optional<Record>> detailOf(const RestCollection *collection, QString id) {
+    const std::optional<Json> data = co_await collection->detail(std::move(id));
+    if (!data)
+        co_return std::nullopt;
+    co_return Record::fromJson(*data);
+}
+
+template <typename Record>
+QCoro::Task<WriteAnswer<Record>> addFields(const RestCollection *collection, Json fields,
+                                           FileEntries files) {
+    const Json answer = co_await collection->add(std::move(fields), std::move(files),
+                                                 InventoryService::fieldForm());
+    co_return recordAnswer<Record>(answer);
+}
+
+template <typename Record>
+QCoro::Task<WriteAnswer<Record>> updateFields(const RestCollection *collection, QString id,
+                                              Json fields, FileEntries files) {
+    // The update's own `_method` goes last; one the caller gave would send two.
+    if (fields.is_object())
+        fields.erase("_method");
+    const Json answer = co_await collection->update(
+        std::move(id), std::move(fields), std::move(files), InventoryService::fieldForm());
+    co_return flagAnswer<Record>(answer);
+}
+
+// Every answer of a catalogue write counts as done; only a failure does not.
+bool anyAnswer(const Json &) {
+    return true;
+}
+
+QCoro::Task<bool> addNamed(const RestCollection *collection, const char *key, QString name) {
+    Json body = Json::object();
+    body[key] = JsonReader::toUtf8(name);
+    co_await ApiClient::instance().post(collection->path(), std::move(body));
+    co_return true;
+}
+
+QCoro::Task<bool> removeNamed(const RestCollection *collection, QString id) {
+    const DeleteAnswer answer = co_await collection->remove(std::move(id), &anyAnswer);
+    co_return answer.sent;
+}
+
+} // namespace
+
+InventoryService &InventoryService::instance() {
+    static InventoryService service;
+    return service;
+}
+
+const RestCollection &InventoryService::products() {
+    static const RestCollection collection(QStringLiteral("/inventory/products"), QString(), 50,
+                                           RestCollection::defaultMaxPages, FirstPage::PerPage,
+                                           ListItems::SkipStrays, "products");
+    return collection;
+}
+
+const RestCollection &InventoryService::stock() {
+    static const RestCollection collection(QStringLiteral("/inventory/stock"), QString(), 50,
+                                           RestCollection::defaultMaxPages, FirstPage::PerPage,
+                                           ListItems::SkipStrays, "stock");
+    return collection;
+}
+
+const RestCollection &InventoryService::suppliers() {
+    static const RestCollection collection(QStringLiteral("/inventory/suppliers"), QString(), 50,
+                                           RestCollection::defaultMaxPages, FirstPage::PerPage,
+                                           ListItems::SkipStrays, "suppliers");
+    return collection;
+}
+
+const RestCollection &InventoryService::purchases() {
+    static const RestCollection collection(QStringLiteral("/inventory/purchases"), QString(), 50,
+                                           RestCollection::defaultMaxPages, FirstPage::PerPage,
+                                           ListItems::SkipStrays, "purchases");
+    return collection;
+}
+
+const RestCollection &InventoryService::purchasePayments() {
+    static const RestCollection collection(QStringLiteral("/purchases"));
+    return collection;
+}
+
+const RestCollection &InventoryService::colors() {
+    static const RestCollection collection(QStringLiteral("/vehicles/colors"));
+    return collection;
+}
+
+const RestCollection &InventoryService::units() {
+    static const RestCollection collection(QStringLiteral("/units"));
+    return collection;
+}
+
+const RestCollection &InventoryService::manufacturers() {
+    static const RestCollection collection(QStringLiteral("/manufacturers"));
+    return collection;
+}
+
+bool InventoryService::isDone(const Json &answer) {
+    if (!answer.is_object())
+        return true;
+    const auto status = answer.find("status");
+    if (status != answer.end() && status->is_boolean() && status->get<bool>())
+        return true;
+    const auto code = answer.find("code");
+    return code != answer.end() && code->is_number() && code->get<double>() == 200.0;
+}
+
+WriteForm InventoryService::fieldForm() {
+    WriteForm form;
+    form.jsonWithoutFiles = false;
+    form.flattenArrays = false;
+    return form;
+}
+
+// ---- Lists --------------------------------------------------------------------------------------
+
+QCoro::Task<QList<ProductModel>>
+InventoryService::getProducts(RestCollection::RecordSink<ProductModel> onPage) {
+    QList<ProductModel> read = co_await listOf(&products(), "products", std::move(onPage));
+    // Only the count: whole replies are large and carry supplier details.
+    qCDebug(lcInventory).noquote()
+        << QStringLiteral("PRODUCT API RESPONSE: %1 products").arg(read.size());
+    co_return read;
+}
+
+QCoro::Task<QList<StockItemModel>>
+InventoryService::getStockList(RestCollection::RecordSink<StockItemModel> onPage) {
+    QList<StockItemModel> read = co_await listOf(&stock(), "stock", std::move(onPage));
+    qCDebug(lcInventory).noquote()
+        << QStringLiteral("STOCK API RESPONSE: %1 rows").arg(read.size());
+    co_return read;
+}
+
+QCoro::Task<QList<SupplierModel>>
+InventoryService::getSuppliers(RestCollection::RecordSink<SupplierModel> onPage) {
+    return listOf(&suppliers(), "suppliers", std::move(onPage));
+}
+
+QCoro::Task<QList<PurchaseModel>>
+InventoryService::getPurchases(RestCollection::RecordSink<PurchaseModel> onPage) {
+    return listOf(&purchases(), "purchases", std::move(onPage));
+}
+
+// ---- Details ------------------------------------------------------------------------------------
+
+QCoro::Task<std::optional<ProductModel>> InventoryService::getProductDetail(QString id) {
+    return detailOf<ProductModel>(&products(), std::move(id));
+}
+
+QCoro::Task<std::optional<SupplierModel>> InventoryService::getSupplierDetail(QString id) {
+    return detailOf<SupplierModel>(&suppliers(), std::move(id));
+}
+
+QCoro::Task<std::optional<PurchaseModel>> InventoryService::getPurchaseDetail(QString id) {
+    return detailOf<PurchaseModel>(&purchases(), std::move(id));
+}
+
+// ---- Writes -------------------------------------------------------------------------------------
+
+QCoro::Task<WriteAnswer<ProductModel>> InventoryService::addProduct(Json fields,
+                                                                    FileEntries files) {
+    return addFields<ProductModel>(&products(), std::move(fields), std::move(files));
+}
+
+QCoro::Task<WriteAnswer<SupplierModel>> InventoryService::addSupplier(Json fields,
+                                                                      FileEntries files) {
+    return addFields<SupplierModel>(&suppliers(), std::move(fields), std::move(files));
+}
+
+QCoro::Task<WriteAnswer<PurchaseModel>> InventoryService::addPurchase(Json body) {
+    const Json answer = co_await ApiClient::instance().post(purchases().path(), std::move(body));
+    co_return recordAnswer<PurchaseModel>(answer);
+}
+
+QCoro::Task<WriteAnswer<PurchaseModel>> InventoryService::updatePurchase(QString id, Json body) {
+    if (!purchases().isServerId(id))
+        throw std::invalid_argument("Not a server record");
+    const Json answer =
+        co_await ApiClient::instance().post(purchases().recordPath(id), std::move(body));
+    co_return recordAnswer<PurchaseModel>(answer);
+}
+
+QCoro::Task<WriteAnswer<ProductModel>> InventoryService::updateProduct(QString id, Json fields,
+                                                                       FileEntries files) {
+    return updateFields<ProductModel>(&products(), std::move(id), std::move(fields),
+                                      std::move(files));
+}
+
+QCoro::Task<WriteAnswer<SupplierModel>> InventoryService::updateSupplier(QString id, Json fields,
+                                                                         FileEntries files) {
+    return updateFields<SupplierModel>(&suppliers(), std::move(id), std::move(fields),
+                                       std::move(files));
+}
+
+QCoro::Task<DeleteAnswer> InventoryService::deleteProduct(QString id) {
+    return products().remove(std::move(id), &InventoryService::isDone);
+}
+
+QCoro::Task<DeleteAnswer> InventoryService::deleteSupplier(QString id) {
+    return suppliers().remove(std::move(id), &InventoryService::isDone);
+}
+
+QCoro::Task<DeleteAnswer> InventoryService::deletePurchase(QString id) {
+    return purchases().remove(std::move(id), &InventoryService::isDone);
+}
+
+// ---- Metadata, stock and payments ---------------------------------------------------------------
+
+QCoro::Task<ProductMetadataModel> InventoryService::getProductMetadata() {
+    const Json answer = co_await products().getAt(QStringLiteral("/metadata"));
+    co_return ProductMetadataModel::fromJson(answer);
+}
+
+QCoro::Task<InventoryService::Flag> InventoryService::manageStock(qint64 productId,
+                                                                  qint64 quantity) {
+    Json body = Json::object();
+    body["product_id"] = productId;
+    body["quantity"] = quantity;
+    const Json answer = co_await ApiClient::instance().post(
+        stock().path() + QStringLiteral("/manage"), std::move(body));
+    co_return flagOf(answer);
+}
+
+QCoro::Task<std::optional<Json>> InventoryService::getPurchasePayments(QString id) {
+    if (!purchasePayments().isServerId(id))
+        co_return std::nullopt;
+    const Json answer = co_await ApiClient::instance().get(purchasePayments().recordPath(id) +
+                                                           QStringLiteral("/payments"));
+    co_return RestCollection::recordOf(answer, true);
+}
+
+QCoro::Task<InventoryService::Flag> InventoryService::payForPurchase(QString id, Json body) {
+    if (!purchasePayments().isServerId(id))
+        co_return Flag{};
+    const Json answer = co_await ApiClient::instance().post(
+        purchasePayments().recordPath(id) + QStringLiteral("/pay"), std::move(body));
+    co_return flagOf(answer);
+}
+
+// ---- Catalogues ---------------------------------------------------------------------------------
+
+QCoro::Task<bool> InventoryService::addColor(QString name) {
+    return addNamed(&colors(), "color", std::move(name));
+}
+
+QCoro::Task<bool> InventoryService::deleteColor(QString id) {
+    return removeNamed(&colors(), std::move(id));
+}
+
+QCoro::Task<bool> InventoryService::addUnit(QString name) {
+    return addNamed(&units(), "unit_measurement", std::move(name));
+}
+
+QCoro::Task<bool> InventoryService::deleteUnit(QString id) {
+    return removeNamed(&units(), std::move(id));
+}
+
+QCoro::Task<bool> InventoryService::addManufacturer(QString name) {
+    return addNamed(&manufacturers(), "manufacturer_name", std::move(name));
+}
+
+QCoro::Task<bool> InventoryService::deleteManufacturer(QString id) {
+    return removeNamed(&manufacturers(), std::move(id));
+}
