@@ -135,7 +135,8 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_store(store)
     , m_documents(documents)
     , m_checklist(store, documents)
-    , m_vehicles(store) {}
+    , m_vehicles(store)
+    , m_settings(documents) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
     const QByteArray method = methodName(request.method());
@@ -206,6 +207,15 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         keepFiles(body);
         const VehicleRoutes::Answer answer =
             m_vehicles.handle(verb, segments, QUrlQuery(request.url()), body.fields);
+        return json(answer.status, answer.body);
+    }
+    if (SettingsRoutes::owns(segments)) {
+        RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+        if (body.errorStatus != 0)
+            return failure(body.errorStatus, body.error.toUtf8().constData());
+        const QByteArray verb = takeMethodOverride(body, method);
+        keepFiles(body);
+        const SettingsRoutes::Answer answer = m_settings.handle(verb, segments, body.fields);
         return json(answer.status, answer.body);
     }
     const QString documentPath = m_documents.pathOf(segments);

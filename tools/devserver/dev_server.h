@@ -2,6 +2,7 @@
 
 #include "dev_account.h"
 #include "record_store.h"
+#include "settings_routes.h"
 #include "setup_checklist.h"
 #include "vehicle_routes.h"
 
@@ -63,6 +64,7 @@ private:
     DocumentStore &m_documents;
     SetupChecklist m_checklist;
     VehicleRoutes m_vehicles;
+    SettingsRoutes m_settings;
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;
