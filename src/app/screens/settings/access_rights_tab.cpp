@@ -116,8 +116,9 @@ QWidget *AccessRightsTab::roleCard(int index, QWidget *parent) {
     title->setFont(AppTheme::pixelFont(title->font(), AppTheme::fontSubtitle, QFont::Bold));
     title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     title->setMinimumHeight(52);
-    title->setStyleSheet(QStringLiteral("QToolButton { border: none; text-align: left;"
-                                        " padding: 0 16px; }"));
+    title->setStyleSheet(AppTheme::sheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; text-align: left;"
+                       " padding: 0 16px; color: @appBarForeground; }")));
     column->addWidget(title);
 
     auto *body = new QWidget(card);

@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,6 +48,9 @@ void showRow(AppTextField *field, const KeyRow &row, const std::optional<Json> &
         field->setText(secretSet ? SettingsRows::secretMask() : QString());
     else if (section)
         field->setText(valueOf(*section, row.firstKey, row.secondKey));
+    // A long value shows its beginning.
+    if (QLineEdit *edit = field->lineEdit())
+        edit->setCursorPosition(0);
 }
 
 QWidget *page(RecordFormFrame *frame, QWidget *owner) {

@@ -40,7 +40,7 @@ void addRow(RecordFormFrame *frame, const QString &labelText, bool required, QWi
     QLabel *shown = label(labelText, required, frame->card());
     shown->setFixedWidth(labelWidth > 0 ? labelWidth : AppTheme::settingsLabelWidth);
     // The label sits level with the field's box, not with its error line.
-    shown->setContentsMargins(0, 10, 0, 0);
+    shown->setContentsMargins(0, 14, 0, 0);
     line->addWidget(shown, 0, Qt::AlignTop);
     line->addWidget(input, 1, Qt::AlignTop);
     frame->addLayout(line);
