@@ -40,9 +40,9 @@ private:
     struct Answer {
         QPointer<QDialog> dialog;
         int result = QDialog::Rejected;
-        std::coroutine_handle<> waiting;
-        QMetaObject::Connection finished;
-        QMetaObject::Connection destroyed;
+        std::coroutine_handle<> waiting{};
+        QMetaObject::Connection finished{};
+        QMetaObject::Connection destroyed{};
 
         bool await_ready() const noexcept { return dialog.isNull(); }
         void await_suspend(std::coroutine_handle<> handle) {

@@ -172,6 +172,17 @@ void FakeRestServer::onJson(const QByteArray &method, const QString &path, const
     on(method, path, ScriptedResponse::json(body, status));
 }
 
+void FakeRestServer::replace(const QByteArray &method, const QString &path,
+                             const ScriptedResponse &response) {
+    m_script.remove(scriptKey(method, path));
+    on(method, path, response);
+}
+
+void FakeRestServer::replaceJson(const QByteArray &method, const QString &path, const Json &body,
+                                 int status) {
+    replace(method, path, ScriptedResponse::json(body, status));
+}
+
 void FakeRestServer::clearScript() {
     m_script.clear();
 }

@@ -67,6 +67,10 @@ public:
 
     void on(const QByteArray &method, const QString &path, const ScriptedResponse &response);
     void onJson(const QByteArray &method, const QString &path, const Json &body, int status = 200);
+    // Drop what that method and path were scripted with and script this instead.
+    void replace(const QByteArray &method, const QString &path, const ScriptedResponse &response);
+    void replaceJson(const QByteArray &method, const QString &path, const Json &body,
+                     int status = 200);
     void clearScript();
 
     const QList<RecordedRequest> &requests() const { return m_requests; }

@@ -137,7 +137,8 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_checklist(store, documents)
     , m_vehicles(store)
     , m_workshop(store, documents)
-    , m_inventory(store, documents) {}
+    , m_inventory(store, documents)
+    , m_settings(documents) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
     const QByteArray method = methodName(request.method());
@@ -216,6 +217,8 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         return routed(m_workshop);
     if (InventoryRoutes::owns(segments))
         return routed(m_inventory);
+    if (SettingsRoutes::owns(segments))
+        return routed(m_settings);
     const QString documentPath = m_documents.pathOf(segments);
     if (!documentPath.isEmpty())
         return document(request, method, documentPath);

@@ -3,6 +3,7 @@
 #include "dev_account.h"
 #include "inventory_routes.h"
 #include "record_store.h"
+#include "settings_routes.h"
 #include "setup_checklist.h"
 #include "vehicle_routes.h"
 #include "workshop_routes.h"
@@ -67,6 +68,7 @@ private:
     VehicleRoutes m_vehicles;
     WorkshopRoutes m_workshop;
     InventoryRoutes m_inventory;
+    SettingsRoutes m_settings;
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;

@@ -89,9 +89,11 @@ const char *const kBuiltInSeeds = R"json(
     "cover_image_url": null, "date_format": "d-m-Y"
   },
   "/setting/general_setting/list": {
-    "system_name": "Brindlecott Garage", "email": "hello@garage.test",
-    "phone_number": "+91 98460 00000", "address": "42 Seaport Airport Road, Kakkanad, Kochi",
-    "country_id": 101, "state_id": 1, "city_id": 1, "currency": "INR (₹)",
+    "id": 1, "system_name": "Brindlecott Garage", "starting_year": "2012",
+    "email": "hello@garage.test", "phone_number": "+91 98460 00000",
+    "address": "42 Seaport Airport Road, Kakkanad, Kochi", "country_id": 101, "state_id": 1,
+    "city_id": 1, "paypal_id": "", "currancy": "INR", "currency": "INR (₹)",
+    "edit_service": 1, "frontend_service": 0, "default_emp": 1, "default_charge": "500",
     "date_format": "d-m-Y", "timezone": "Asia/Kolkata", "logo_url": null, "cover_url": null
   },
   "/branch/metadata": {

@@ -380,6 +380,17 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                 continue;
             }
             capture(route.name);
+            // A page of tabs: each further tab once.
+            if (QPointer<QTabWidget> tabs = visibleChildren<QTabWidget>(currentPage()).value(0)) {
+                for (int i = 1; tabs && i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    co_await settle(300);
+                    if (!window)
+                        co_return;
+                    if (tabs)
+                        capture(route.name + QLatin1Char('-') + tabs->tabText(i));
+                }
+            }
             if (!m_options.states)
                 continue;
             if (route.name.endsWith(QLatin1String("-list")))

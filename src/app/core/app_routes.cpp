@@ -17,6 +17,8 @@
 #include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
+#include "screens/settings/access_rights_screen.h"
+#include "screens/settings/general_setting_screen.h"
 #include "screens/users/accountant_screens.h"
 #include "screens/users/branch_admin_form_screen.h"
 #include "screens/users/customer_screens.h"
@@ -219,10 +221,10 @@ const QList<Entry> &table() {
         page("/custom-field-edit", "CustomFieldFormScreen", Kind::Required, "CustomFieldModel",
              isA<CustomFieldModel>()),
         page("/email-templates", "EmailTemplatesScreen"),
-        page("/access-rights", "AccessRightsScreen"),
+        built(page("/access-rights", "AccessRightsScreen"), plain<AccessRightsScreen>()),
         built(page("/profile", "ProfileScreen"), plain<ProfileScreen>()),
         built(page("/how-to-videos", "HowToVideosScreen"), plain<HowToVideosScreen>()),
-        page("/settings", "GeneralSettingScreen"),
+        built(page("/settings", "GeneralSettingScreen"), plain<GeneralSettingScreen>()),
         page("/notes", "NotesScreen"),
         page("/observation-library", "ObservationLibraryScreen"),
         page("/observation-add", "ObservationFormScreen"),

@@ -375,6 +375,8 @@ const QHash<QString, QColor> &styleColours() {
         {QStringLiteral("successTint"), AppTheme::successTint},
         {QStringLiteral("errorTint"), AppTheme::errorTint},
         {QStringLiteral("neutralTint"), AppTheme::neutralTint},
+        {QStringLiteral("testMailButton"), AppTheme::testMailButton},
+        {QStringLiteral("settingsNote"), AppTheme::settingsNote},
         {QStringLiteral("jobBadge"), AppTheme::jobBadge},
         {QStringLiteral("chartPaid"), AppTheme::chartPaid},
         {QStringLiteral("chartEmpty"), AppTheme::chartEmpty},

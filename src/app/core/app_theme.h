@@ -144,6 +144,12 @@ public:
     static constexpr int cardTitlePx = 15;                      // a card's title
     static constexpr int cardTextPx = 12; // a card's subtitle and label and value lines
 
+    // ---- general settings ----
+    static constexpr QColor testMailButton{0xE6, 0x5C, 0x00}; // "Send Test Email"
+    static constexpr QColor settingsNote{0xE6, 0x7E, 0x22};   // the onboarding tab's orange note
+    static constexpr int settingsLabelWidth = 250;            // the label column of a settings row
+    static constexpr int settingsCardWidth = 900;             // a settings tab's card, at most
+
     // ---- vehicles ----
     static constexpr QColor vehicleCarTint{0xEB, 0xF3, 0xFF};  // a car row's tile
     static constexpr QColor vehicleBikeTint{0xFF, 0xF4, 0xEC}; // a two-wheeler row's tile

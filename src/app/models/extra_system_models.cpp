@@ -148,3 +148,13 @@ Json CustomFieldModel::toJson() const {
     }
     return json;
 }
+
+Json RolePermissionModel::toJson() const {
+    Json json = Json::object();
+    json["module"] = JsonReader::toUtf8(module);
+    json["can_view"] = canView;
+    json["can_add"] = canAdd;
+    json["can_edit"] = canEdit;
+    json["can_delete"] = canDelete;
+    return json;
+}

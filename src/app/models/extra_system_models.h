@@ -54,3 +54,18 @@ public:
     bool isRequired = false;
     QStringList options;
 };
+
+// One module's line of the access-rights grid: what a role may view, add, edit and delete there.
+// Only ever sent, never read.
+struct RolePermissionModel {
+    QString module;
+    bool canView = false;
+    bool canAdd = false;
+    bool canEdit = false;
+    bool canDelete = false;
+
+    // `module`, `can_view`, `can_add`, `can_edit`, `can_delete`, the flags as JSON booleans.
+    Json toJson() const;
+
+    bool operator==(const RolePermissionModel &other) const = default;
+};

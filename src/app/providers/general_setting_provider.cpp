@@ -1,4 +1,462 @@
 #include "providers/general_setting_provider.h"
 
+#include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
+#include "services/api/api_client.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QUrl>
+#include <stdexcept>
+
+namespace {
+
+using Section = GeneralSettingProvider::Section;
+
+bool statusIsTrue(const Json &reply) {
+    const auto status = reply.find("status");
+    return status != reply.end() && status->is_boolean() && status->get<bool>();
+}
+
+// `data` when the reply holds one that is not null.
+const Json *dataOf(const Json &reply) {
+    return JsonReader::find(reply, {"data"});
+}
+
+QString replyMessage(const Json &reply, const char *fallback) {
+    const Json *message = JsonReader::find(reply, {"message"});
+    return message ? JsonReader::text(*message) : QString::fromUtf8(fallback);
+}
+
+// Keys whose values are the server's secrets (passwords, the payment gateway's secret key).
+bool isSecretKey(const std::string &key) {
+    const QString name = QString::fromStdString(key).toLower();
+    return name.contains(QLatin1String("password")) || name.contains(QLatin1String("secret"));
+}
+
+bool holdsValue(const Json &value) {
+    return !value.is_null() && !(value.is_string() && value.get_ref<const std::string &>().empty());
+}
+
+// Drops every secret key at any depth; true when one of them held a value.
+bool dropSecrets(Json &value) {
+    bool held = false;
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end();) {
+            if (isSecretKey(it.key())) {
+                held = held || holdsValue(it.value());
+                it = value.erase(it);
+            } else {
+                held = dropSecrets(it.value()) || held;
+                ++it;
+            }
+        }
+    } else if (value.is_array()) {
+        for (Json &entry : value)
+            held = dropSecrets(entry) || held;
+    }
+    return held;
+}
+
+QList<Json> listOf(const Json &value) {
+    QList<Json> list;
+    if (value.is_array()) {
+        for (const Json &entry : value)
+            list.append(entry);
+    }
+    return list;
+}
+
+struct SectionRoute {
+    const char *path;
+    const char *fallbackPath; // asked when the first answer is not status true with `data`
+    bool isList;
+    const char *failureLine;
+};
+
+const SectionRoute &routeOf(Section which) {
+    static const std::array<SectionRoute, GeneralSettingProvider::sectionCount> routes{{
+        {"/setting/stripe/list", nullptr, false, "Error fetching stripe setting: "},
+        {"/setting/email_setting/list", nullptr, false, "Error fetching email setting: "},
+        {"/setting/timezone/list", nullptr, false, "Error fetching timezone setting: "},
+        {"/setting/accessrights/show", nullptr, true, "Error fetching access rights: "},
+        {"/setting/customerOnboarding/list", nullptr, false,
+         "Error fetching customer onboarding: "},
+        {"/setting/hours/list", nullptr, false, "Error fetching business hours: "},
+        {"/branch_setting/list", "/setting/branch_setting/list", false,
+         "Error fetching branch setting: "},
+    }};
+    return routes.at(std::size_t(which));
+}
+
+// A multipart text field's form of a body value (none is left out before).
+QString fieldText(const Json &value) {
+    return JsonReader::text(value);
+}
+
+QString segment(qint64 id) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(QString::number(id)));
+}
+
+void logLine(const QString &line) {
+    qCDebug(lcSettings).noquote() << line;
+}
+
+} // namespace
+
+struct GeneralSettingProvider::SaveRoute {
+    const char *fallbackPath;
+    Section refetch;
+    const char *defaultFailure;
+};
+
 GeneralSettingProvider::GeneralSettingProvider(QObject *parent)
-    : ChangeNotifier(parent) {}
+    : ChangeNotifier(parent) {
+    // Every reader finds the settings loading already.
+    fetchSettings();
+}
+
+const std::optional<Json> &GeneralSettingProvider::section(Section which) const {
+    return m_sections.at(std::size_t(which));
+}
+
+bool GeneralSettingProvider::secretIsSet(Section which) const {
+    return m_secretSet.at(std::size_t(which));
+}
+
+void GeneralSettingProvider::endRun() {
+    --m_running;
+    notifyListeners();
+}
+
+// Everything is read before anything is kept, so that an unreadable answer changes nothing.
+void GeneralSettingProvider::applyGeneral(const Json &data) {
+    std::optional<GeneralSettingModel> settings = m_settings;
+    if (const Json *held = JsonReader::find(data, {"settings"})) {
+        if (!held->is_object())
+            throw std::runtime_error("The settings are not an object");
+        settings = GeneralSettingModel::fromJson(*held);
+    }
+    std::optional<Json> general;
+    if (data.is_object()) {
+        general = data;
+        dropSecrets(*general);
+    }
+    m_generalData = std::move(general);
+    m_settings = std::move(settings);
+    m_logoUrl = JsonReader::readOptionalText(data, {"logo_url"});
+    m_coverUrl = JsonReader::readOptionalText(data, {"cover_url"});
+    if (const Json *list = JsonReader::find(data, {"countries"}))
+        m_countries = listOf(*list);
+    if (const Json *list = JsonReader::find(data, {"states"}))
+        m_states = listOf(*list);
+    if (const Json *list = JsonReader::find(data, {"cities"}))
+        m_cities = listOf(*list);
+}
+
+QCoro::Task<> GeneralSettingProvider::fetchSettings() {
+    QPointer<GeneralSettingProvider> self(this);
+    const quint64 ticket = ++m_loadTicket;
+    ++m_running;
+    m_loadEnded = false;
+    m_message.reset();
+    notifyListeners();
+
+    bool failed = true;
+    std::optional<QString> failure;
+    try {
+        logLine(QStringLiteral("Fetching settings from API..."));
+        const Json reply =
+            co_await ApiClient::instance().get(QStringLiteral("/setting/general_setting/list"));
+        if (!self)
+            co_return;
+        // The arrival only: the answer holds the garage's data.
+        logLine(QStringLiteral("Settings API Response: received"));
+        const Json *data = dataOf(reply);
+        if (ticket != m_loadTicket) {
+            failed = false; // a later load answers for the holder
+        } else if (statusIsTrue(reply) && data) {
+            applyGeneral(*data);
+            notifyListeners();
+            failed = false;
+            for (int index = 0; index < sectionCount; ++index) {
+                co_await fetchSection(Section(index));
+                if (!self)
+                    co_return;
+                if (ticket != m_loadTicket)
+                    break;
+            }
+        } else {
+            failure = replyMessage(reply, "Failed to load settings");
+        }
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return;
+        failure = failureDescription(error);
+        logLine(QStringLiteral("Settings API Error: ") + *failure);
+    }
+    if (ticket == m_loadTicket) {
+        m_loadEnded = true;
+        m_loadFailed = failed;
+        if (failure)
+            m_message = failure;
+    }
+    endRun();
+}
+
+QCoro::Task<> GeneralSettingProvider::fetchSection(Section which) {
+    QPointer<GeneralSettingProvider> self(this);
+    const std::size_t index = std::size_t(which);
+    const quint64 ticket = ++m_sectionTickets.at(index);
+    const SectionRoute &route = routeOf(which);
+    try {
+        Json reply = co_await ApiClient::instance().get(QString::fromLatin1(route.path));
+        if (!self)
+            co_return;
+        if (route.fallbackPath && !(statusIsTrue(reply) && dataOf(reply))) {
+            reply = co_await ApiClient::instance().get(QString::fromLatin1(route.fallbackPath));
+            if (!self)
+                co_return;
+        }
+        // A later read of the same section answers for it.
+        if (ticket != m_sectionTickets.at(index) || !statusIsTrue(reply))
+            co_return;
+        const Json *data = dataOf(reply);
+        if (data && (route.isList ? !data->is_array() : !data->is_object()))
+            throw std::runtime_error(route.isList ? "data is not a list" : "data is not an object");
+        if (which == Section::Timezone) {
+            Json whole = reply;
+            dropSecrets(whole);
+            m_timezoneResponse = std::move(whole);
+        } else if (!data) {
+            co_return;
+        }
+        if (data) {
+            Json held = *data;
+            m_secretSet.at(index) = dropSecrets(held);
+            m_sections.at(index) = std::move(held);
+            ++m_sectionRevisions.at(index);
+        }
+        notifyListeners();
+    } catch (const std::exception &error) {
+        if (self)
+            logLine(QString::fromLatin1(route.failureLine) + failureDescription(error));
+    }
+}
+
+QCoro::Task<> GeneralSettingProvider::fetchStates(qint64 countryId) {
+    return fetchPlaces(countryId, false);
+}
+
+QCoro::Task<> GeneralSettingProvider::fetchCities(qint64 stateId) {
+    return fetchPlaces(stateId, true);
+}
+
+QCoro::Task<> GeneralSettingProvider::fetchPlaces(qint64 parentId, bool cities) {
+    QPointer<GeneralSettingProvider> self(this);
+    const quint64 ticket = cities ? ++m_citiesTicket : ++m_statesTicket;
+    try {
+        const Json reply = co_await ApiClient::instance().get(QStringLiteral("/branch/metadata"));
+        if (!self || ticket != (cities ? m_citiesTicket : m_statesTicket))
+            co_return;
+        const Json *data = dataOf(reply);
+        const Json *list = data ? JsonReader::find(*data, {cities ? "cities" : "states"}) : nullptr;
+        if (!statusIsTrue(reply) || !list)
+            co_return;
+        const char *parentKey = cities ? "state_id" : "country_id";
+        QList<Json> matching;
+        for (const Json &entry : listOf(*list)) {
+            const Json *parent = JsonReader::find(entry, {parentKey});
+            if (parent && JsonReader::tryParseInt(*parent) == parentId)
+                matching.append(entry);
+        }
+        (cities ? m_cities : m_states) = std::move(matching);
+        notifyListeners();
+    } catch (const std::exception &error) {
+        if (self)
+            logLine(QString::fromLatin1(cities ? "Error fetching cities: "
+                                               : "Error fetching states: ") +
+                    failureDescription(error));
+    }
+}
+
+QCoro::Task<WriteOutcome>
+GeneralSettingProvider::saveSettings(Json body, std::optional<QString> logoFilePath,
+                                     std::optional<QString> coverFilePath) {
+    QPointer<GeneralSettingProvider> self(this);
+    ++m_running;
+    m_message.reset();
+    notifyListeners();
+
+    const QString path = QStringLiteral("/setting/general_setting/store");
+    QString failure;
+    std::exception_ptr thrown;
+    try {
+        Json reply;
+        if (!logoFilePath && !coverFilePath) {
+            reply = co_await ApiClient::instance().post(path, body);
+            if (!statusIsTrue(reply))
+                throw std::runtime_error(
+                    replyMessage(reply, "Failed to save settings").toStdString());
+        } else {
+            MultipartFields fields;
+            for (auto it = body.begin(); it != body.end(); ++it) {
+                if (!it.value().is_null())
+                    fields.append({QString::fromStdString(it.key()), fieldText(it.value())});
+            }
+            QList<MultipartFile> files;
+            if (logoFilePath)
+                files.append(MultipartFile::fromPath(QStringLiteral("Logo_Image"), *logoFilePath));
+            if (coverFilePath)
+                files.append(
+                    MultipartFile::fromPath(QStringLiteral("Cover_Image"), *coverFilePath));
+            reply = co_await ApiClient::instance().multipartRequest(path, std::move(fields),
+                                                                    std::move(files));
+            if (!statusIsTrue(reply))
+                throw std::runtime_error(
+                    replyMessage(reply, "Failed to upload settings with images").toStdString());
+        }
+        if (!self)
+            co_return WriteOutcome(true);
+        co_await fetchSettings();
+        if (!self)
+            co_return WriteOutcome(true);
+        endRun();
+        co_return WriteOutcome(true);
+    } catch (const ApiException &error) {
+        failure = error.toString();
+        thrown = std::current_exception();
+    } catch (const std::exception &error) {
+        failure = QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
+        thrown = std::current_exception();
+    }
+    if (!self)
+        co_return WriteOutcome(false, failure, failure);
+    m_message = failure;
+    endRun();
+    WriteOutcome outcome(false, failure, failure);
+    outcome.failure = thrown;
+    co_return outcome;
+}
+
+QCoro::Task<bool> GeneralSettingProvider::save(SaveRoute route, QString path, Json body) {
+    QPointer<GeneralSettingProvider> self(this);
+    ++m_running;
+    m_message.reset();
+    notifyListeners();
+
+    bool saved = false;
+    try {
+        const Json reply = co_await ApiClient::instance().post(path, body);
+        if (!self)
+            co_return false;
+        bool accepted = statusIsTrue(reply);
+        if (!accepted && route.fallbackPath) {
+            const Json second =
+                co_await ApiClient::instance().post(QString::fromLatin1(route.fallbackPath), body);
+            if (!self)
+                co_return false;
+            accepted = statusIsTrue(second);
+        }
+        if (accepted) {
+            co_await fetchSection(route.refetch);
+            if (!self)
+                co_return true;
+            saved = true;
+        } else {
+            // The first address's word is the one shown.
+            m_message = replyMessage(reply, route.defaultFailure);
+        }
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return false;
+        m_message = failureDescription(error);
+    }
+    endRun();
+    co_return saved;
+}
+
+QCoro::Task<bool> GeneralSettingProvider::saveTimezoneSetting(Json body) {
+    static const SaveRoute route{nullptr, Section::Timezone, "Failed to save Timezone settings"};
+    return save(route, QStringLiteral("/setting/timezone/store"), std::move(body));
+}
+
+QCoro::Task<bool> GeneralSettingProvider::saveAccessRights(qint64 roleId, Json body) {
+    static const SaveRoute route{nullptr, Section::AccessRights, "Failed to update access rights"};
+    return save(route, QStringLiteral("/setting/accessrights/access_store/") + segment(roleId),
+                std::move(body));
+}
+
+QCoro::Task<bool> GeneralSettingProvider::saveCustomerOnboarding(Json body) {
+    static const SaveRoute route{nullptr, Section::CustomerOnboarding,
+                                 "Failed to save customer onboarding"};
+    return save(route, QStringLiteral("/setting/customerOnboarding/store"), std::move(body));
+}
+
+QCoro::Task<bool> GeneralSettingProvider::saveBranchSetting(Json body) {
+    static const SaveRoute route{"/setting/branch_setting/store", Section::BranchSetting,
+                                 "Failed to update branch setting"};
+    return save(route, QStringLiteral("/branch_setting/store"), std::move(body));
+}
+
+QCoro::Task<bool> GeneralSettingProvider::saveHoliday(Json body) {
+    static const SaveRoute route{nullptr, Section::Hours, "Failed to save holiday"};
+    return save(route, QStringLiteral("/setting/holiday/store"), std::move(body));
+}
+
+QCoro::Task<bool> GeneralSettingProvider::saveBusinessHours(Json body) {
+    static const SaveRoute route{nullptr, Section::Hours, "Failed to save business hour"};
+    return save(route, QStringLiteral("/setting/hours/store"), std::move(body));
+}
+
+QCoro::Task<bool> GeneralSettingProvider::remove(QString path, const char *failureLine) {
+    QPointer<GeneralSettingProvider> self(this);
+    try {
+        const Json reply = co_await ApiClient::instance().deleteRequest(path);
+        if (!self || !statusIsTrue(reply))
+            co_return false;
+        co_await fetchHours();
+        co_return bool(self);
+    } catch (const std::exception &error) {
+        if (self)
+            logLine(QString::fromLatin1(failureLine) + failureDescription(error));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> GeneralSettingProvider::deleteHoliday(qint64 id) {
+    return remove(QStringLiteral("/setting/deleteholiday/") + segment(id),
+                  "Error deleting holiday: ");
+}
+
+QCoro::Task<bool> GeneralSettingProvider::deleteBusinessHour(qint64 id) {
+    return remove(QStringLiteral("/setting/deletehours/") + segment(id),
+                  "Error deleting business hour: ");
+}
+
+QCoro::Task<bool> GeneralSettingProvider::sendTestEmail(QString receiver) {
+    QPointer<GeneralSettingProvider> self(this);
+    try {
+        Json body = Json::object();
+        body["email"] = JsonReader::toUtf8(receiver);
+        const Json reply = co_await ApiClient::instance().post(
+            QStringLiteral("/setting/email_setting/sendTest"), std::move(body));
+        co_return self &&statusIsTrue(reply);
+    } catch (const std::exception &error) {
+        if (self)
+            logLine(QStringLiteral("sendTestEmail Error: ") + failureDescription(error));
+    }
+    co_return false;
+}
+
+void GeneralSettingProvider::setPermission(int roleIndex, const QString &key, bool granted) {
+    std::optional<Json> &rights = m_sections.at(std::size_t(Section::AccessRights));
+    if (!rights || !rights->is_array() || roleIndex < 0 || roleIndex >= int(rights->size()))
+        return;
+    Json &role = rights->at(std::size_t(roleIndex));
+    if (!role.is_object() || !role.contains("permissions") || !role["permissions"].is_object())
+        return;
+    role["permissions"][JsonReader::toUtf8(key)] = granted;
+    ++m_sectionRevisions.at(std::size_t(Section::AccessRights));
+    notifyListeners();
+}

@@ -1,12 +1,130 @@
 #pragma once
 
+#include "core/utils/json.h"
+#include "models/general_setting_model.h"
+#include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
-// The full general settings.
-// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
-// loads nothing.
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+// The garage's full general settings, the country, state and city lists of its address, and the
+// sections the settings page shows beside them (payment gateway, e-mail, time zone, access rights,
+// customer onboarding, business hours and holidays, default branch). It talks to ApiClient itself.
+//
+// Secrets stay on the server: as a section is read, every key naming a password or secret
+// (the Stripe secret key, the SMTP password, the default password of new users) is dropped and
+// only whether it held a value is kept. Nothing is written to disk; the holder goes at logout.
+//
+// Loads and saves may overlap: the latest load's answers win, and `isLoading` stays on until every
+// load and save has ended.
 class GeneralSettingProvider : public ChangeNotifier {
     Q_OBJECT
 public:
+    enum class Section {
+        Stripe,
+        Email,
+        Timezone,
+        AccessRights,
+        CustomerOnboarding,
+        Hours,
+        BranchSetting,
+    };
+    static constexpr int sectionCount = 7;
+
     explicit GeneralSettingProvider(QObject *parent = nullptr);
+
+    const std::optional<GeneralSettingModel> &settings() const { return m_settings; }
+    const QList<Json> &countries() const { return m_countries; }
+    const QList<Json> &states() const { return m_states; }
+    const QList<Json> &cities() const { return m_cities; }
+    const std::optional<QString> &logoUrl() const { return m_logoUrl; }
+    const std::optional<QString> &coverUrl() const { return m_coverUrl; }
+    // The whole `data` of the general list, secrets left out.
+    const std::optional<Json> &generalData() const { return m_generalData; }
+    // The `data` of a section's answer (an object; a list for the access rights), secrets left
+    // out; none until the section has been read.
+    const std::optional<Json> &section(Section which) const;
+    // The whole time-zone answer, envelope included.
+    const std::optional<Json> &timezoneResponse() const { return m_timezoneResponse; }
+    // Counts the times the section was replaced: a reader redraws only when it moved.
+    quint64 sectionRevision(Section which) const {
+        return m_sectionRevisions.at(std::size_t(which));
+    }
+    // Whether the section held a secret with a value (the Stripe secret key, the SMTP password).
+    bool secretIsSet(Section which) const;
+
+    bool isLoading() const { return m_running > 0; }
+    // The last failure of a load or save; cleared when one starts.
+    const std::optional<QString> &message() const { return m_message; }
+    // Whether the latest general load has ended, and whether it failed.
+    bool loadEnded() const { return m_loadEnded; }
+    bool loadFailed() const { return m_loadFailed; }
+
+    QCoro::Task<> fetchSettings();
+    QCoro::Task<> fetchSection(Section which);
+    QCoro::Task<> fetchStripeSetting() { return fetchSection(Section::Stripe); }
+    QCoro::Task<> fetchEmailSetting() { return fetchSection(Section::Email); }
+    QCoro::Task<> fetchTimezoneSetting() { return fetchSection(Section::Timezone); }
+    QCoro::Task<> fetchAccessRights() { return fetchSection(Section::AccessRights); }
+    QCoro::Task<> fetchCustomerOnboarding() { return fetchSection(Section::CustomerOnboarding); }
+    QCoro::Task<> fetchHours() { return fetchSection(Section::Hours); }
+    QCoro::Task<> fetchBranchSetting() { return fetchSection(Section::BranchSetting); }
+
+    // The states of one country and the cities of one state, from the branch metadata; ids are
+    // compared as whole numbers ("101" matches 101).
+    QCoro::Task<> fetchStates(qint64 countryId);
+    QCoro::Task<> fetchCities(qint64 stateId);
+
+    // A JSON write without pictures, else a multipart one with the picked pictures; on success
+    // everything is loaded again. A failure's text is "Exception: " and the server's message, or
+    // an ApiException's text form.
+    QCoro::Task<WriteOutcome> saveSettings(Json body, std::optional<QString> logoFilePath = {},
+                                           std::optional<QString> coverFilePath = {});
+
+    // True when the server took the write; its section is read again before answering.
+    QCoro::Task<bool> saveTimezoneSetting(Json body);
+    QCoro::Task<bool> saveAccessRights(qint64 roleId, Json body);
+    QCoro::Task<bool> saveCustomerOnboarding(Json body);
+    QCoro::Task<bool> saveBranchSetting(Json body);
+    QCoro::Task<bool> saveHoliday(Json body);
+    QCoro::Task<bool> saveBusinessHours(Json body);
+    QCoro::Task<bool> deleteHoliday(qint64 id);
+    QCoro::Task<bool> deleteBusinessHour(qint64 id);
+    QCoro::Task<bool> sendTestEmail(QString receiver);
+
+    // Ticks or clears one permission of the role at `roleIndex` of the held access rights, until
+    // they are read again.
+    void setPermission(int roleIndex, const QString &key, bool granted);
+
+private:
+    struct SaveRoute;
+    QCoro::Task<bool> save(SaveRoute route, QString path, Json body);
+    QCoro::Task<bool> remove(QString path, const char *failureLine);
+    QCoro::Task<> fetchPlaces(qint64 parentId, bool cities);
+    void applyGeneral(const Json &data);
+    void endRun();
+
+    std::optional<GeneralSettingModel> m_settings;
+    QList<Json> m_countries;
+    QList<Json> m_states;
+    QList<Json> m_cities;
+    std::optional<QString> m_logoUrl;
+    std::optional<QString> m_coverUrl;
+    std::optional<Json> m_generalData;
+    std::optional<Json> m_timezoneResponse;
+    std::array<std::optional<Json>, sectionCount> m_sections;
+    std::array<bool, sectionCount> m_secretSet{};
+    std::array<quint64, sectionCount> m_sectionTickets{};
+    std::array<quint64, sectionCount> m_sectionRevisions{};
+    quint64 m_loadTicket = 0;
+    quint64 m_statesTicket = 0;
+    quint64 m_citiesTicket = 0;
+    int m_running = 0;
+    bool m_loadEnded = false;
+    bool m_loadFailed = false;
+    std::optional<QString> m_message;
 };

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/utils/json.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+class AppTextField;
+class GeneralSettingProvider;
+class QModelIndex;
+class RecordTableView;
+template <class Record> class RecordTableModel;
+
+// One row of the hours or holidays table: its three texts and its id. Only a row whose id is a
+// whole number can be deleted.
+struct HoursEntry {
+    QString id;
+    std::optional<qint64> wholeId;
+    QString first;
+    QString second;
+    QString third;
+
+    // The entries of `list` (objects only) read under the three keys.
+    static QList<HoursEntry> listOf(const Json &hours, const char *list,
+                                    const std::array<const char *, 3> &keys);
+};
+
+// The BUSINESS HOURS tab: the opening hours by day and the holidays, each a table with a one-line
+// form to add an entry and a delete button per row. The tables show what the store holds.
+class BusinessHoursTab : public QWidget {
+    Q_OBJECT
+public:
+    BusinessHoursTab(GeneralSettingProvider &store, QWidget *parent = nullptr);
+    ~BusinessHoursTab() override;
+
+    RecordTableView *hoursView() const { return m_hoursView; }
+    RecordTableView *holidaysView() const { return m_holidaysView; }
+
+private:
+    void refresh();
+    QCoro::Task<> add(bool holiday);
+    QCoro::Task<> remove(bool holiday, qint64 id);
+    void onClicked(bool holiday, const QModelIndex &index);
+
+    QPointer<GeneralSettingProvider> m_store;
+    QList<AppTextField *> m_hourFields;
+    QList<AppTextField *> m_holidayFields;
+    RecordTableModel<HoursEntry> *m_hours = nullptr;
+    RecordTableModel<HoursEntry> *m_holidays = nullptr;
+    RecordTableView *m_hoursView = nullptr;
+    RecordTableView *m_holidaysView = nullptr;
+    quint64 m_shownRevision = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+class GeneralSettingProvider;
+class QRadioButton;
+class RecordFormFrame;
+
+// The "Customer Onboarding" tab: whether customers may log in, and whether by e-mail or by mobile
+// number. Stored flags read as on when true, 1, "1", "yes" or "true"; they are sent as "yes" or
+// "no". Values arrive whenever the store reads them, except a choice the user made.
+class CustomerOnboardingTab : public QWidget {
+    Q_OBJECT
+public:
+    CustomerOnboardingTab(GeneralSettingProvider &store, QWidget *parent = nullptr);
+
+private:
+    void refresh();
+    QCoro::Task<> save();
+
+    QPointer<GeneralSettingProvider> m_store;
+    RecordFormFrame *m_frame = nullptr;
+    QRadioButton *m_loginYes = nullptr;
+    QRadioButton *m_loginNo = nullptr;
+    QRadioButton *m_byEmail = nullptr;
+    QRadioButton *m_byMobile = nullptr;
+    QSet<QObject *> m_touched;
+    bool m_saving = false;
+};

@@ -1,0 +1,408 @@
+#include "screens/settings/other_tab.h"
+
+#include "core/app_theme.h"
+#include "core/utils/json_reader.h"
+#include "providers/general_setting_provider.h"
+#include "providers/user_provider.h"
+#include "screens/settings/settings_rows.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_form.h"
+#include "ui/app_text_field.h"
+#include "ui/field_validators.h"
+#include "widgets/record_form_frame.h"
+#include "widgets/record_ui.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+using Section = GeneralSettingProvider::Section;
+
+const QString selectText = QStringLiteral("Please select an option");
+const QString requiredText = QStringLiteral("This field is required");
+
+QList<DropdownItem> builtIn(std::initializer_list<std::pair<const char *, const char *>> items) {
+    QList<DropdownItem> list;
+    for (const auto &[value, text] : items)
+        list.append({QString::fromUtf8(value), QString::fromUtf8(text ? text : value)});
+    return list;
+}
+
+const QList<DropdownItem> &builtInItems(int choice) {
+    static const QList<DropdownItem> timezones = builtIn({{"Asia/Kolkata", nullptr},
+                                                          {"UTC", nullptr},
+                                                          {"America/New_York", nullptr},
+                                                          {"Europe/London", nullptr},
+                                                          {"Australia/Sydney", nullptr},
+                                                          {"Asia/Dubai", nullptr},
+                                                          {"Asia/Singapore", nullptr}});
+    static const QList<DropdownItem> languages = builtIn({{"en", "English"},
+                                                          {"es", "Spanish"},
+                                                          {"fr", "French"},
+                                                          {"hi", "Hindi"},
+                                                          {"ar", "Arabic"},
+                                                          {"de", "German"},
+                                                          {"pt", "Portuguese"}});
+    static const QList<DropdownItem> dateFormats =
+        builtIn({{"yyyy-mm-dd", nullptr},
+                 {"dd-mm-yyyy", nullptr},
+                 {"mm-dd-yyyy", nullptr},
+                 {"Y-m-d", nullptr},
+                 {"d-m-Y", nullptr},
+                 {"F j, Y", "F j, Y (e.g. January 1, 2023)"},
+                 {"d M Y", "d M Y (e.g. 1 Jan 2023)"}});
+    static const QList<DropdownItem> none;
+    switch (choice) {
+    case 0:
+        return timezones;
+    case 1:
+        return languages;
+    case 2:
+        return dateFormats;
+    default:
+        return none;
+    }
+}
+
+// Where each option list may stand: the keys tried, and whether the general data comes first.
+struct ListKeys {
+    std::initializer_list<std::string_view> keys;
+    const char *timezoneKey;
+    bool generalFirst;
+};
+
+const ListKeys &listKeys(int choice) {
+    static const ListKeys table[] = {
+        {{"timezones", "timezone_list", "timezone", "time_zone"}, "timezones", false},
+        {{"languages", "language_list", "language"}, "languages", false},
+        {{"date_formats", "date_format_list", "date_format"}, "date_formats", false},
+        {{"currencies", "currency_list", "currency", "currancy_list"}, "currencies", true},
+    };
+    return table[choice];
+}
+
+const Json *listIn(const std::optional<Json> &map, std::string_view key) {
+    if (!map || !map->is_object())
+        return nullptr;
+    const Json *value = JsonReader::find(*map, {key});
+    if (value && value->is_array())
+        return value;
+    const Json *data = JsonReader::find(*map, {"data"});
+    if (data && data->is_object()) {
+        const Json *inner = JsonReader::find(*data, {key});
+        if (inner && inner->is_array())
+            return inner;
+    }
+    return nullptr;
+}
+
+std::optional<QString> textAt(const Json &object, const char *key) {
+    if (const Json *value = JsonReader::find(object, {key}))
+        return JsonReader::text(*value);
+    return std::nullopt;
+}
+
+bool offers(const QList<DropdownItem> &items, const QString &value) {
+    return std::any_of(items.cbegin(), items.cend(),
+                       [&value](const DropdownItem &item) { return item.value == value; });
+}
+
+// A current choice no item carries is offered as one more item, showing its own value.
+QList<DropdownItem> withCurrent(QList<DropdownItem> items, const std::optional<QString> &current) {
+    if (current && !current->isEmpty() && !offers(items, *current))
+        items.append({*current, *current});
+    return items;
+}
+
+QCheckBox *switchBox(const QString &name, QWidget *parent) {
+    auto *box = new QCheckBox(QStringLiteral("Enable"), parent);
+    box->setObjectName(name);
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
+}
+
+} // namespace
+
+QList<DropdownItem> OtherTab::dynamicItems(const QList<Json> &list,
+                                           const std::optional<QString> &current) {
+    QList<DropdownItem> items;
+    for (const Json &entry : list) {
+        if (!entry.is_object())
+            continue;
+        QString value;
+        if (const Json *present = JsonReader::findPresent(entry, {"id"}))
+            value = JsonReader::text(*present);
+        else if (const Json *code = JsonReader::findPresent(entry, {"code"}))
+            value = JsonReader::text(*code);
+        else if (const Json *plain = JsonReader::findPresent(entry, {"value"}))
+            value = JsonReader::text(*plain);
+        QString text;
+        if (const Json *name = JsonReader::findPresent(entry, {"name"}))
+            text = JsonReader::text(*name);
+        else if (const Json *currency = JsonReader::findPresent(entry, {"currency"}))
+            text = JsonReader::text(*currency);
+        else if (const Json *symbol = JsonReader::findPresent(entry, {"symbol"}))
+            text = (value.isEmpty() ? QString() : value + QStringLiteral(" - ")) +
+                   JsonReader::text(*symbol);
+        else if (const Json *label = JsonReader::findPresent(entry, {"label"}))
+            text = JsonReader::text(*label);
+        if (value.isEmpty() && text.isEmpty())
+            value = text = JsonReader::text(entry);
+        items.append({value, text.isEmpty() ? value : text});
+    }
+    return withCurrent(std::move(items), current);
+}
+
+OtherTab::OtherTab(GeneralSettingProvider &store, UserProvider &users, QWidget *parent)
+    : QWidget(parent)
+    , m_store(&store)
+    , m_users(&users) {
+    setObjectName(QStringLiteral("otherTab"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_frame = SettingsRows::tabFrame(QStringLiteral("UPDATE"), this);
+    layout->addWidget(m_frame);
+    m_form = new AppForm(m_frame);
+    QWidget *card = m_frame->card();
+
+    const char *names[] = {"otherTimezone", "otherLanguage", "otherDateFormat", "otherCurrency",
+                           "otherEmployee"};
+    for (int index = 0; index < 5; ++index) {
+        auto *box = new AppDropdown(card);
+        box->setObjectName(QString::fromLatin1(names[index]));
+        m_dropdowns.append(box);
+        m_chosen.append(std::nullopt);
+        connect(box, &AppDropdown::valueChanged, this,
+                [this, box, index](std::optional<QString> v) {
+                    m_touched.insert(box);
+                    m_chosen[index] = v;
+                });
+        if (index == int(Choice::Currency)) {
+            // With no currency to offer and none stored, the currency is optional.
+            box->setValidator([box](const QString &text) -> std::optional<QString> {
+                if (text.isEmpty() && !box->items().isEmpty())
+                    return selectText;
+                return std::nullopt;
+            });
+        } else {
+            box->setValidator(FieldValidators::required(selectText));
+        }
+        m_form->addField(box);
+    }
+    m_editService = switchBox(QStringLiteral("otherEditService"), card);
+    m_frontendService = switchBox(QStringLiteral("otherFrontendService"), card);
+    for (QCheckBox *box : {m_editService, m_frontendService})
+        connect(box, &QCheckBox::clicked, this, [this, box] { m_touched.insert(box); });
+    m_charge = new AppTextField(card);
+    m_charge->setObjectName(QStringLiteral("otherDefaultCharge"));
+    m_charge->setHint(QStringLiteral("Enter Default Service Charge"));
+    m_charge->setValidator(FieldValidators::required(requiredText));
+    connect(m_charge, &AppTextField::textEdited, this, [this] { m_touched.insert(m_charge); });
+    m_form->addField(m_charge);
+    m_password = new AppTextField(card);
+    m_password->setObjectName(QStringLiteral("otherDefaultPassword"));
+    m_password->setHint(QStringLiteral("Leave empty to keep the current password"));
+    m_password->setPasswordMode(true);
+
+    const auto row = [this](const char *label, bool required, QWidget *input) {
+        SettingsRows::addRow(m_frame, QString::fromUtf8(label), required, input);
+    };
+    SettingsRows::addHeading(m_frame, QStringLiteral("TIMEZONE"));
+    row("Select Timezone", true, dropdown(Choice::Timezone));
+    SettingsRows::addHeading(m_frame, QStringLiteral("LANGUAGE"));
+    row("Select Language", true, dropdown(Choice::Language));
+    SettingsRows::addHeading(m_frame, QStringLiteral("DATE FORMAT"));
+    row("Select Date Format", true, dropdown(Choice::DateFormat));
+    SettingsRows::addHeading(m_frame, QStringLiteral("CURRENCY"));
+    row("Select Currency", true, dropdown(Choice::Currency));
+    SettingsRows::addHeading(m_frame, QStringLiteral("SERVICE"));
+    row("Edit service after creating invoice", false, m_editService);
+    SettingsRows::addHeading(m_frame, QStringLiteral("FRONTEND SERVICE BOOKING"));
+    row("Frontend Service Booking", false, m_frontendService);
+    row("Assign Job To", true, dropdown(Choice::Employee));
+    row("Default Service Charge(₹)", true, m_charge);
+    row("Default Password", false, m_password);
+    m_frame->addButtons();
+    connect(m_frame, &RecordFormFrame::submitClicked, this, &OtherTab::requestSave);
+
+    connect(&store, &ChangeNotifier::changed, this, &OtherTab::refresh);
+    connect(&users, &ChangeNotifier::changed, this, &OtherTab::refreshItems);
+    refresh();
+    users.fetchEmployees();
+}
+
+AppDropdown *OtherTab::dropdown(Choice choice) const {
+    return m_dropdowns.at(int(choice));
+}
+
+void OtherTab::refresh() {
+    if (!m_store)
+        return;
+    fillFromStore();
+    refreshItems();
+    if (m_saveWaiting && !m_store->isLoading()) {
+        m_saveWaiting = false;
+        save();
+    }
+}
+
+// Stored values fill every input the user has not changed, each time the store reads them.
+void OtherTab::fillFromStore() {
+    const auto take = [this](Choice choice, std::optional<QString> value) {
+        if (m_touched.contains(dropdown(choice)))
+            return;
+        m_chosen[int(choice)] = std::move(value);
+    };
+    if (const std::optional<Json> &timezone = m_store->section(Section::Timezone)) {
+        take(Choice::Timezone, textAt(*timezone, "timezone"));
+        take(Choice::Language, textAt(*timezone, "language"));
+        take(Choice::DateFormat, textAt(*timezone, "date_format"));
+    }
+    if (const std::optional<GeneralSettingModel> &settings = m_store->settings()) {
+        take(Choice::Currency, settings->currancy);
+        std::optional<QString> employee;
+        if (settings->defaultEmp && *settings->defaultEmp != 0)
+            employee = QString::number(*settings->defaultEmp);
+        take(Choice::Employee, employee);
+        if (!m_touched.contains(m_editService))
+            m_editService->setChecked(settings->editService == 1);
+        if (!m_touched.contains(m_frontendService))
+            m_frontendService->setChecked(settings->frontendService == 1);
+        if (!m_touched.contains(m_charge))
+            m_charge->setText(settings->defaultCharge.value_or(QString()));
+    }
+}
+
+QList<Json> OtherTab::optionList(Choice choice) const {
+    const ListKeys &where = listKeys(int(choice));
+    const std::optional<Json> &response = m_store->timezoneResponse();
+    const std::optional<Json> &general = m_store->generalData();
+    const std::optional<Json> *maps[] = {where.generalFirst ? &general : &response,
+                                         where.generalFirst ? &response : &general};
+    for (const std::optional<Json> *map : maps) {
+        for (std::string_view key : where.keys) {
+            if (const Json *list = listIn(*map, key))
+                return QList<Json>(list->begin(), list->end());
+        }
+    }
+    if (const std::optional<Json> &timezone = m_store->section(Section::Timezone)) {
+        const Json *list = JsonReader::find(*timezone, {where.timezoneKey});
+        if (list && list->is_array())
+            return QList<Json>(list->begin(), list->end());
+    }
+    return {};
+}
+
+void OtherTab::refreshItems() {
+    if (!m_store)
+        return;
+    for (Choice choice :
+         {Choice::Timezone, Choice::Language, Choice::DateFormat, Choice::Currency}) {
+        const QList<Json> list = optionList(choice);
+        const std::optional<QString> &current = m_chosen.at(int(choice));
+        const QList<DropdownItem> items = list.isEmpty()
+                                              ? withCurrent(builtInItems(int(choice)), current)
+                                              : dynamicItems(list, current);
+        AppDropdown *box = dropdown(choice);
+        if (box->items() != items)
+            box->setItems(items);
+        box->setValue(current);
+    }
+    QList<DropdownItem> employees;
+    if (m_users) {
+        for (const EmployeeModel &employee : m_users->employees())
+            employees.append(
+                {employee.id, employee.firstName + QLatin1Char(' ') + employee.lastName});
+    }
+    const std::optional<QString> &employee = m_chosen.at(int(Choice::Employee));
+    if (employee && !employee->isEmpty() && !offers(employees, *employee))
+        employees.append({*employee, QStringLiteral("Employee ") + *employee});
+    AppDropdown *box = dropdown(Choice::Employee);
+    if (box->items() != employees)
+        box->setItems(employees);
+    box->setValue(employee);
+}
+
+void OtherTab::requestSave() {
+    if (m_saving || m_saveWaiting || !m_store || !m_form->validate())
+        return;
+    if (m_store->isLoading()) {
+        // Saved once the load has ended and its values are shown.
+        m_saveWaiting = true;
+        m_frame->setBusy(true);
+        return;
+    }
+    save();
+}
+
+QCoro::Task<> OtherTab::save() {
+    if (m_saving || !m_store)
+        co_return;
+    if (!m_form->validate()) {
+        m_frame->setBusy(false);
+        co_return;
+    }
+    QPointer<OtherTab> self(this);
+    m_saving = true;
+    m_frame->setBusy(true);
+
+    const auto chosen = [this](Choice choice) { return m_chosen.at(int(choice)); };
+    Json timezone = Json::object();
+    const std::pair<const char *, Choice> timezoneKeys[] = {{"timezone", Choice::Timezone},
+                                                            {"language", Choice::Language},
+                                                            {"date_format", Choice::DateFormat}};
+    for (const auto &[key, choice] : timezoneKeys) {
+        if (const std::optional<QString> value = chosen(choice))
+            timezone[key] = JsonReader::toUtf8(*value);
+    }
+    bool timezoneSaved = true;
+    if (!timezone.empty()) {
+        timezoneSaved = co_await m_store->saveTimezoneSetting(std::move(timezone));
+        if (!self || !m_store)
+            co_return;
+    }
+
+    bool generalSaved = true;
+    if (const std::optional<GeneralSettingModel> settings = m_store->settings()) {
+        using JsonReader::toUtf8;
+        Json body = Json::object();
+        body["System_Name"] = toUtf8(settings->systemName.value_or(QString()));
+        body["Phone_Number"] = toUtf8(settings->phoneNumber.value_or(QString()));
+        body["Email"] = toUtf8(settings->email.value_or(QString()));
+        body["address"] = toUtf8(settings->address.value_or(QString()));
+        if (settings->countryId)
+            body["country_id"] = *settings->countryId;
+        if (settings->stateId)
+            body["state_id"] = *settings->stateId;
+        if (settings->cityId)
+            body["city_id"] = *settings->cityId;
+        body["start_year"] = toUtf8(settings->startingYear.value_or(QString()));
+        if (const std::optional<QString> currency = chosen(Choice::Currency))
+            body["currancy"] = toUtf8(*currency);
+        body["edit_service"] = m_editService->isChecked() ? 1 : 0;
+        body["frontend_service"] = m_frontendService->isChecked() ? 1 : 0;
+        const std::optional<QString> employee = chosen(Choice::Employee);
+        body["default_emp"] = employee && !employee->isEmpty() ? Json(toUtf8(*employee)) : Json(0);
+        body["default_charge"] = toUtf8(m_charge->text().trimmed());
+        // Write-only: sent exactly as typed, and only when typed; left out it stays as stored.
+        if (!m_password->text().isEmpty())
+            body["default_password"] = toUtf8(m_password->text());
+        const WriteOutcome outcome = co_await m_store->saveSettings(std::move(body));
+        if (!self || !m_store)
+            co_return;
+        generalSaved = outcome.ok && !m_store->message();
+        if (generalSaved)
+            m_password->clear();
+    }
+    m_saving = false;
+    m_frame->setBusy(false);
+    if (generalSaved && timezoneSaved) {
+        m_touched.clear();
+        refresh();
+    }
+    RecordUi::showPlain(this, generalSaved && timezoneSaved
+                                  ? QStringLiteral("Settings updated successfully")
+                                  : QStringLiteral("Failed to update Some settings"));
+}

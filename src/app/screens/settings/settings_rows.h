@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class AppTextField;
+class QLabel;
+class RecordFormFrame;
+
+// The pieces every settings tab is made of: a tab page on the form frame (card at most 900
+// pixels wide, no top bar), rows with a 250-pixel label column (a red "*" after a required
+// label), bold grey section headings over a rule, and the read-only row of the server's values
+// (label, field on a grey fill, note) that the payment gateway and e-mail tabs share.
+namespace SettingsRows {
+
+// The form frame of a tab; `submitText` empty: no submit button.
+RecordFormFrame *tabFrame(const QString &submitText, QWidget *parent, int cardWidth = 0);
+
+// "System Name *": the label's text with the red star of a required input.
+QLabel *label(const QString &text, bool required, QWidget *parent);
+// Places `input` on the frame's card behind a label column `labelWidth` pixels wide.
+void addRow(RecordFormFrame *frame, const QString &labelText, bool required, QWidget *input,
+            int labelWidth = 0);
+// A bold grey heading in capitals over a thin rule.
+void addHeading(RecordFormFrame *frame, const QString &text);
+
+// A text field showing a value of the server that cannot be changed here.
+AppTextField *readOnlyField(const QString &objectName, const QString &hint, QWidget *parent);
+// The fixed mask a set secret shows in place of its value.
+QString secretMask();
+// The read-only row: the label (`labelWidth` pixels), the field, and beside them an info icon
+// and the grey note (none when empty).
+QWidget *readOnlyRow(const QString &labelText, QWidget *field, const QString &note, int labelWidth,
+                     QWidget *parent);
+
+} // namespace SettingsRows
