@@ -21,10 +21,10 @@ namespace {
 GeneralSettingScreen *openSettings(AppWindow &window) {
     window.shell()->innerNavigator()->pushNamed(QStringLiteral("/settings"));
     GeneralSettingScreen *screen = nullptr;
-    QTest::qWaitFor([&] {
+    static_cast<void>(QTest::qWaitFor([&] {
         screen = qobject_cast<GeneralSettingScreen *>(window.topPage());
         return screen && screen->tabs();
-    });
+    }));
     return screen;
 }
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-Json listOf(const char *records) {
+Json answerOf(const char *records) {
     return Json{{"status", true}, {"data", Json::parse(records)}};
 }
 
@@ -51,12 +51,12 @@ struct FailingList {
     int openingLoads = 1;
 };
 
-const Json kPeople = listOf(R"([{"id": "A", "firstname": "Asha", "lastname": "Rao",
+const Json kPeople = answerOf(R"([{"id": "A", "firstname": "Asha", "lastname": "Rao",
     "email": "asha@rao.in", "mobile": "9876500001"},
     {"id": "B", "firstname": "Bala", "lastname": "Iyer", "email": "bala@iyer.in",
     "mobile": "9123400002"}])");
 
-const QList<FailingList> &lists() {
+const QList<FailingList> &failingLists() {
     static const QList<FailingList> all{
         {"customers",
          {QStringLiteral("/users/customers")},
@@ -70,7 +70,7 @@ const QList<FailingList> &lists() {
          2},
         {"vehicles",
          {QStringLiteral("/vehicles")},
-         listOf(R"([{"id": 1, "vehicle_brand": "Honda", "modelname": "City",
+         answerOf(R"([{"id": 1, "vehicle_brand": "Honda", "modelname": "City",
                      "number_plate": "KA01AB1234", "customer_name": "Asha Rao"},
                     {"id": 2, "vehicle_brand": "Bajaj", "modelname": "Pulsar",
                      "number_plate": "MH12XY9", "customer_name": "Bala Iyer"}])"),
@@ -79,7 +79,7 @@ const QList<FailingList> &lists() {
         {"vehicle types",
          {QStringLiteral("/vehicles/types/list"), QStringLiteral("/vehicles/brands/list"),
           QStringLiteral("/vehicles/models/list"), QStringLiteral("/vehicles/colors/list")},
-         listOf(R"([{"id": 1, "vehicle_type": "Car", "vehicle_brand": "Honda",
+         answerOf(R"([{"id": 1, "vehicle_type": "Car", "vehicle_brand": "Honda",
                      "model_name": "City", "brand_id": 1, "color": "White",
                      "color_code": "#FFFFFF"}])"),
          [](QWidget *parent) -> QWidget * { return new VehicleTypeListScreen(parent); },
@@ -87,7 +87,7 @@ const QList<FailingList> &lists() {
          2},
         {"sales",
          {QStringLiteral("/vehicle-sales")},
-         listOf(R"([{"id": 101, "bill_number": "VSL-2025-11", "customer_name": "Asha Rao",
+         answerOf(R"([{"id": 101, "bill_number": "VSL-2025-11", "customer_name": "Asha Rao",
                      "vehicle_name": "Honda City ZX", "price": 1000},
                     {"id": 102, "bill_number": "VSL-2025-12", "customer_name": "Bala Iyer",
                      "vehicle_name": "Royal Enfield Classic", "price": 2000}])"),
@@ -95,7 +95,7 @@ const QList<FailingList> &lists() {
          2},
         {"compliance",
          {QStringLiteral("/rto")},
-         listOf(R"([{"id": 11, "vehicle": {"model_name": "Honda City", "number_plate": "MH12AB1"},
+         answerOf(R"([{"id": 11, "vehicle": {"model_name": "Honda City", "number_plate": "MH12AB1"},
                      "customer": {"name": "Asha Rao"}, "compliance_type": "Road Tax"},
                     {"id": 12, "vehicle": {"model_name": "Tata Nexon", "number_plate": "KA01CD2"},
                      "customer": {"name": "Bala Iyer"}, "compliance_type": "Road Tax"}])"),
@@ -138,12 +138,12 @@ class ListLoadFailureTest : public QObject {
 private slots:
     void aFailedLoadIsNoEmptyListAndAFailedRefreshKeepsTheRows_data() {
         QTest::addColumn<int>("list");
-        for (int list = 0; list < lists().size(); ++list)
-            QTest::addRow("%s", lists().at(list).name) << list;
+        for (int list = 0; list < failingLists().size(); ++list)
+            QTest::addRow("%s", failingLists().at(list).name) << list;
     }
     void aFailedLoadIsNoEmptyListAndAFailedRefreshKeepsTheRows() {
         QFETCH(int, list);
-        const FailingList &failing = lists().at(list);
+        const FailingList &failing = failingLists().at(list);
         TestApp app;
         app.signIn();
         // The loads of the opening fail, the next ones hold the list.

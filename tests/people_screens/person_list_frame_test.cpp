@@ -64,12 +64,15 @@ private slots:
         QCOMPARE(resets.size(), 0);
         QCOMPARE(shownNames(screen), (QStringList{"Asha Rao", "Bala Iyer", "Chitra Nair"}));
 
-        // A change of the list itself does make the rows again.
+        // A change of the list itself reaches the rows: the one row deleted goes, the others
+        // stay as they are.
+        QSignalSpy removed(rowsModel(screen), &QAbstractItemModel::rowsRemoved);
         app.server().onJson("DELETE", "/users/customers/B", Json{{"status", true}});
         runTask([](UserProvider *users) -> QCoro::Task<> {
             co_await users->deleteCustomer(QStringLiteral("B"));
         }(&screen.users()));
-        QCOMPARE(resets.size(), 1);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(removed.size(), 1);
         QCOMPARE(shownNames(screen), (QStringList{"Asha Rao", "Chitra Nair"}));
     }
 

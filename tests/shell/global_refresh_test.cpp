@@ -88,20 +88,20 @@ private slots:
                                   << "/branch/list"
                                   << "";
         QTest::newRow("suppliers") << "/supplier-list"
-                                   << ""
-                                   << "InventoryProvider.fetchSuppliers()";
+                                   << "/inventory/suppliers"
+                                   << "";
         QTest::newRow("products") << "/product-list"
-                                  << ""
-                                  << "InventoryProvider.fetchProducts()";
+                                  << "/inventory/products"
+                                  << "";
         QTest::newRow("purchases") << "/purchase-list"
-                                   << ""
-                                   << "InventoryProvider.fetchPurchases()";
+                                   << "/inventory/purchases"
+                                   << "";
         QTest::newRow("stock") << "/stock-list"
-                               << ""
-                               << "InventoryProvider.fetchStockList()";
+                               << "/inventory/stock"
+                               << "";
         QTest::newRow("manage stock") << "/manage-stock"
-                                      << ""
-                                      << "InventoryProvider.fetchStockList()";
+                                      << "/inventory/stock"
+                                      << "";
         QTest::newRow("vehicles") << "/vehicle-list"
                                   << "/vehicles"
                                   << "";
@@ -142,8 +142,8 @@ private slots:
                                   << ""
                                   << "AccountProvider.fetchExpenses()";
         QTest::newRow("tax rates") << "/tax-list"
-                                   << ""
-                                   << "AccountProvider.fetchTaxRates()";
+                                   << "/tax-rates"
+                                   << "";
         QTest::newRow("payment methods") << "/payment-method-list"
                                          << ""
                                          << "AccountProvider.fetchPaymentMethods()";

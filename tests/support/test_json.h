@@ -35,6 +35,13 @@ inline QStringList keysOf(const Json &object) {
 // expected" lines; fields `expected` does not name are not compared.
 QStringList mismatches(const Json &actual, const Json &expected);
 
+// Fails the test with every field of `expected` that differs in `actual`.
+#define COMPARE_SOME_JSON(actual, expected)                                                        \
+    do {                                                                                           \
+        const QStringList wrongFields = mismatches((actual), (expected));                          \
+        QVERIFY2(wrongFields.isEmpty(), qPrintable(wrongFields.join(QLatin1Char('\n'))));          \
+    } while (false)
+
 namespace TestJson {
 
 // A record's field as JSON, for flat views of records in table-driven checks: a field holding

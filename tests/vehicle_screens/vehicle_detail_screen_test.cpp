@@ -40,7 +40,7 @@ TestWindow *openDetail(TestApp &app, const ScriptedResponse &reply,
     if (!page || !QTest::qWaitFor([&] { return !page->isLoading(); }))
         return nullptr;
     // The holder's metadata load may end after the detail: let it finish.
-    QTest::qWaitFor([&] { return app.server().requests().size() >= 7; });
+    static_cast<void>(QTest::qWaitFor([&] { return app.server().requests().size() >= 7; }));
     return &screen;
 }
 

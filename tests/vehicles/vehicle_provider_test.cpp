@@ -42,7 +42,7 @@ std::unique_ptr<VehicleProvider> loadedHolder(TestApp &app, const Json &vehicles
     scriptCatalogues(app.server());
     auto holder = std::make_unique<VehicleProvider>();
     QSignalSpy loaded(holder.get(), &ChangeNotifier::changed);
-    QTest::qWaitFor([&loaded] { return loaded.size() >= 3; });
+    static_cast<void>(QTest::qWaitFor([&loaded] { return loaded.size() >= 3; }));
     // A single scripted answer repeats: start each test with an empty script.
     app.server().clearRequests();
     app.server().clearScript();

@@ -24,7 +24,7 @@ const Json kJobCards = Json::parse(R"({"data": [{"id": 1, "job_no": "J1"},
 const Json kGatePasses = Json::parse(R"({"data": [{"id": 7, "gatepass_no": "GP-1"},
     {"id": 8, "gatepass_no": "7"}, {"id": 9, "gatepass_no": "GP-3"}]})");
 
-std::unique_ptr<JobCardProvider> loadedHolder(TestApp &app) {
+std::unique_ptr<JobCardProvider> loadedJobCards(TestApp &app) {
     app.signIn();
     app.server().onJson("GET", "/jobcards", kJobCards);
     app.server().onJson("GET", "/gatepass/list", kGatePasses);
@@ -37,7 +37,7 @@ std::unique_ptr<JobCardProvider> loadedHolder(TestApp &app) {
     return holder;
 }
 
-template <typename Record> QStringList idsOf(const QList<Record> &records) {
+template <typename Record> QStringList jobCardIdsOf(const QList<Record> &records) {
     QStringList ids;
     for (const Record &record : records)
         ids.append(record.id);
@@ -67,9 +67,9 @@ private slots:
 
     void loadsFillBothLists() {
         TestApp app;
-        auto holder = loadedHolder(app);
-        QCOMPARE(idsOf(holder->jobCards()), (QStringList{"1", "2"}));
-        QCOMPARE(idsOf(holder->gatePasses()), (QStringList{"7", "8", "9"}));
+        auto holder = loadedJobCards(app);
+        QCOMPARE(jobCardIdsOf(holder->jobCards()), (QStringList{"1", "2"}));
+        QCOMPARE(jobCardIdsOf(holder->gatePasses()), (QStringList{"7", "8", "9"}));
     }
 
     void listForms_data() {
@@ -86,25 +86,25 @@ private slots:
         QFETCH(Json, answer);
         QFETCH(QStringList, ids);
         TestApp app;
-        auto holder = loadedHolder(app);
+        auto holder = loadedJobCards(app);
         app.server().onJson("GET", "/jobcards", answer);
         app.server().onJson("GET", "/gatepass/list", answer);
         runTask(holder->fetchJobCards());
         runTask(holder->fetchGatePasses());
-        QCOMPARE(idsOf(holder->jobCards()), ids);
-        QCOMPARE(idsOf(holder->gatePasses()), ids);
+        QCOMPARE(jobCardIdsOf(holder->jobCards()), ids);
+        QCOMPARE(jobCardIdsOf(holder->gatePasses()), ids);
     }
 
     void strayElementKeepsTheLists() {
         TestApp app;
-        auto holder = loadedHolder(app);
+        auto holder = loadedJobCards(app);
         LogCapture log;
         app.server().onJson("GET", "/jobcards", json(R"({"data": [{"id": 5}, 3]})"));
         app.server().onJson("GET", "/gatepass/list", json(R"({"data": ["GP"]})"));
         runTask(holder->fetchJobCards());
         runTask(holder->fetchGatePasses());
-        QCOMPARE(idsOf(holder->jobCards()), (QStringList{"1", "2"}));
-        QCOMPARE(idsOf(holder->gatePasses()), (QStringList{"7", "8", "9"}));
+        QCOMPARE(jobCardIdsOf(holder->jobCards()), (QStringList{"1", "2"}));
+        QCOMPARE(jobCardIdsOf(holder->gatePasses()), (QStringList{"7", "8", "9"}));
         QVERIFY(log.hasStartingWith("JobCardProvider.fetchJobCards error: "));
         QVERIFY(log.hasStartingWith("JobCardProvider.fetchGatePasses error: "));
         QVERIFY(!holder->isLoading() && !holder->isLoadingGatePasses());
@@ -112,7 +112,7 @@ private slots:
 
     void loadingFlags() {
         TestApp app;
-        auto holder = loadedHolder(app);
+        auto holder = loadedJobCards(app);
         app.server().onJson("GET", "/gatepass/list", kGatePasses);
         QList<bool> seen;
         connect(holder.get(), &ChangeNotifier::changed, this,
@@ -140,16 +140,16 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, done);
         TestApp app;
-        auto holder = loadedHolder(app);
+        auto holder = loadedJobCards(app);
         const ScriptedResponse response = scriptedAnswer(status, body);
         app.server().on("DELETE", "/gatepass/delete/7", response);
         QSignalSpy changed(holder.get(), &ChangeNotifier::changed);
         auto removal = holder->deleteGatePass("7");
         // Only the pass whose id is 7 leaves, not the one numbered 7.
-        QCOMPARE(idsOf(holder->gatePasses()), (QStringList{"8", "9"}));
+        QCOMPARE(jobCardIdsOf(holder->gatePasses()), (QStringList{"8", "9"}));
         const WriteOutcome outcome = runTask(std::move(removal));
         QCOMPARE(outcome.ok, done);
-        QCOMPARE(idsOf(holder->gatePasses()),
+        QCOMPARE(jobCardIdsOf(holder->gatePasses()),
                  done ? (QStringList{"8", "9"}) : (QStringList{"7", "8", "9"}));
         QCOMPARE(changed.size(), done ? 1 : 2);
         QCOMPARE(app.server().lastRequest().method, QByteArray("DELETE"));
@@ -157,7 +157,7 @@ private slots:
 
     void emptyIdIsNeverSent() {
         TestApp app;
-        auto holder = loadedHolder(app);
+        auto holder = loadedJobCards(app);
         QVERIFY(!runTask(holder->deleteGatePass("")).ok);
         QVERIFY(!runTask(service().getJobCardDetail("")));
         QVERIFY(!runTask(service().getInvoicePrefill("")));
@@ -217,7 +217,7 @@ private slots:
 
     void lateAnswersAreDropped() {
         TestApp app;
-        auto holder = loadedHolder(app);
+        auto holder = loadedJobCards(app);
         ScriptedResponse slow = ScriptedResponse::json(kJobCards);
         slow.delayMs = 100;
         app.server().on("GET", "/jobcards", slow);

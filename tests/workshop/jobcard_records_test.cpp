@@ -56,11 +56,6 @@ Json view(const GatePassModel &g) {
                 {"vehicleId", j(g.vehicleId)}};
 }
 
-void compareSome(const Json &actual, const Json &expected) {
-    const QStringList wrong = mismatches(actual, expected);
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
-}
-
 } // namespace
 
 class JobCardRecordsTest : public QObject {
@@ -138,7 +133,7 @@ private slots:
     void jobCardForms() {
         QFETCH(Json, input);
         QFETCH(Json, expected);
-        compareSome(view(JobCardModel::fromJson(input)), expected);
+        COMPARE_SOME_JSON(view(JobCardModel::fromJson(input)), expected);
     }
 
     void defaultLabourLineTakesTheTitle() {
@@ -245,7 +240,7 @@ private slots:
     void gatePassForms() {
         QFETCH(Json, input);
         QFETCH(Json, expected);
-        compareSome(view(GatePassModel::fromJson(input)), expected);
+        COMPARE_SOME_JSON(view(GatePassModel::fromJson(input)), expected);
     }
 
     void gatePassIsWrittenInOrder() {

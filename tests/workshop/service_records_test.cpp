@@ -56,11 +56,6 @@ Json listJson(const QList<Json> &items) {
     return list;
 }
 
-void compareSome(const Json &actual, const Json &expected) {
-    const QStringList wrong = mismatches(actual, expected);
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
-}
-
 } // namespace
 
 class ServiceRecordsTest : public QObject {
@@ -149,7 +144,7 @@ private slots:
     void keyForms() {
         QFETCH(Json, input);
         QFETCH(Json, expected);
-        compareSome(view(ServiceModel::fromJson(input)), expected);
+        COMPARE_SOME_JSON(view(ServiceModel::fromJson(input)), expected);
     }
 
     void markerForms_data() {
