@@ -159,6 +159,46 @@ private slots:
         QCOMPARE(badge->background, StatusBadge::colorsFor(status).background);
     }
 
+    // The seller is the garage of the general settings, read when the bill opens; a setting
+    // without a value, or no settings at all, leaves the sample's line.
+    void sellerFromTheSettings_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        const QString sampleAddress = VehicleSalesDetailScreen::sellerAddress;
+        const QString sampleName = VehicleSalesDetailScreen::sellerName;
+        QTest::newRow("name and address")
+            << 200 << R"({"system_name": " Quenmoor Garage ", "address": "22 Canal Street"})"
+            << "Quenmoor Garage"
+            << "22 Canal Street";
+        QTest::newRow("blank name") << 200 << R"({"system_name": "  ", "address": "Ring Road"})"
+                                    << sampleName << "Ring Road";
+        QTest::newRow("no address") << 200 << R"({"system_name": "Kestrel Motors"})"
+                                    << "Kestrel Motors" << sampleAddress;
+        QTest::newRow("failed load") << 500 << R"({})" << sampleName << sampleAddress;
+    }
+    void sellerFromTheSettings() {
+        QFETCH(int, status);
+        QFETCH(QString, settings);
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        TestApp app;
+        Json answer = Json::parse(R"({"status": true, "data": {}})");
+        answer["data"]["settings"] = Json::parse(settings.toStdString());
+        app.server().onJson("GET", "/setting/general_setting/list", answer, status);
+        auto screen = openBill(saleFrom(R"({"bill_number": "VS7"})"));
+        QTRY_VERIFY(cardOf(*screen));
+        QTRY_VERIFY(!app.server().requests().isEmpty());
+        QTRY_COMPARE(linesOf(cardOf(*screen)).value(0), name);
+        const QString second = address + QStringLiteral(" \u2022 GSTIN: 32ABCDE1234F1Z5");
+        QTRY_COMPARE(linesOf(cardOf(*screen)).value(1), second);
+        // A save or print renders the seller the card shows.
+        auto *page = qobject_cast<DocumentPage *>(screen->page());
+        QVERIFY(page);
+        QCOMPARE(page->actions()->document().texts(), page->card()->description().texts());
+    }
+
     // The page needs its sale: without one the route shows its fallback page.
     void openingWithoutASaleShowsNoBill() {
         TestApp app;

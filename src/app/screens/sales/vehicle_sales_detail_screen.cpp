@@ -1,7 +1,12 @@
 #include "screens/sales/vehicle_sales_detail_screen.h"
 
 #include "core/utils/money_text.h"
+#include "models/general_setting_model.h"
+#include "providers/general_setting_provider.h"
+#include "ui/providers.h"
 #include "widgets/status_badge.h"
+
+#include <QTimer>
 
 const QString VehicleSalesDetailScreen::sellerName = QStringLiteral("BRINDLECOTT AUTO SALES");
 const QString VehicleSalesDetailScreen::sellerAddress =
@@ -31,13 +36,30 @@ DocumentPage::Fields pageFields(const VehicleSaleModel &sale) {
 
 } // namespace
 
+VehicleSalesDetailScreen::Seller
+VehicleSalesDetailScreen::sellerFrom(const std::optional<GeneralSettingModel> &settings) {
+    Seller seller;
+    if (!settings)
+        return seller;
+    if (settings->systemName && !settings->systemName->trimmed().isEmpty())
+        seller.name = settings->systemName->trimmed();
+    if (settings->address && !settings->address->trimmed().isEmpty())
+        seller.address = settings->address->trimmed();
+    return seller;
+}
+
 DocumentDescription VehicleSalesDetailScreen::describe(const VehicleSaleModel &sale) {
+    return describe(sale, Seller{});
+}
+
+DocumentDescription VehicleSalesDetailScreen::describe(const VehicleSaleModel &sale,
+                                                       const Seller &seller) {
     Doc document;
     document.title = QStringLiteral("Bill of Sale ") + sale.billNumber;
     const StatusBadge::Colors colours = StatusBadge::colorsFor(sale.status);
     document.blocks.push_back(
-        Doc::top({Doc::line(sellerName, Doc::Style::Heading),
-                  Doc::line(sellerAddress + QStringLiteral(" \u2022 GSTIN: ") + sellerGstin,
+        Doc::top({Doc::line(seller.name, Doc::Style::Heading),
+                  Doc::line(seller.address + QStringLiteral(" \u2022 GSTIN: ") + seller.gstin,
                             Doc::Style::Small, Doc::Tone::Muted)},
                  Doc::Badge{sale.status, colours.text, colours.background, true}));
     document.blocks.push_back(Doc::rule());
@@ -83,4 +105,25 @@ VehicleSalesDetailScreen::VehicleSalesDetailScreen(VehicleSaleModel sale, QWidge
     : DocumentPage(pageFields(sale), parent)
     , m_sale(std::move(sale)) {
     setObjectName(QStringLiteral("vehicleSalesDetailScreen"));
+    // The holders are reached once the navigator has put the page under the provider scope.
+    QTimer::singleShot(0, this, &VehicleSalesDetailScreen::followSettings);
+}
+
+void VehicleSalesDetailScreen::followSettings() {
+    ProviderRoot *root = Providers::of(this);
+    if (!root)
+        return;
+    GeneralSettingProvider &store = root->read<GeneralSettingProvider>();
+    const auto showSeller = [this, &store] {
+        const Seller seller = sellerFrom(store.settings());
+        if (seller == m_seller)
+            return;
+        m_seller = seller;
+        setDocument(describe(m_sale, m_seller));
+    };
+    connect(&store, &GeneralSettingProvider::changed, this, showSeller);
+    showSeller();
+    // Nothing has read the garage's settings yet: read them for its name on the bill.
+    if (!store.settings() && !store.isLoading())
+        store.fetchSettings();
 }

@@ -34,6 +34,9 @@ public:
     static QString safeFileName(const QString &stem, const QString &fallback);
 
     QString fileName() const { return m_fileName; }
+    // The next save or print renders this document.
+    const DocumentDescription &document() const { return m_fields.document; }
+    void setDocument(DocumentDescription document) { m_fields.document = std::move(document); }
 
 private:
     QCoro::Task<> download();

@@ -12,6 +12,17 @@ DocumentCard::DocumentCard(DocumentDescription description, QWidget *parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    describeForReaders();
+}
+
+void DocumentCard::setDescription(DocumentDescription description) {
+    m_description = std::move(description);
+    describeForReaders();
+    updateGeometry();
+    update();
+}
+
+void DocumentCard::describeForReaders() {
     setAccessibleName(m_description.title);
     // The texts are painted: screen readers get them here.
     setAccessibleDescription(m_description.texts().join(QLatin1Char('\n')));

@@ -19,6 +19,7 @@ public:
     explicit DocumentCard(DocumentDescription description, QWidget *parent = nullptr);
 
     const DocumentDescription &description() const { return m_description; }
+    void setDescription(DocumentDescription description);
 
     // Every text as the card draws it now, with its place in card coordinates and its colours.
     QList<DocumentPainter::Painted> paintedTexts() const;
@@ -32,5 +33,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void describeForReaders();
+
     DocumentDescription m_description;
 };

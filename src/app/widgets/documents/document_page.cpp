@@ -63,3 +63,8 @@ DocumentPage::DocumentPage(Fields fields, QWidget *parent)
     footerRow->addStretch(1);
     column->addWidget(footer);
 }
+
+void DocumentPage::setDocument(DocumentDescription document) {
+    m_actions->setDocument(document);
+    m_card->setDescription(std::move(document));
+}

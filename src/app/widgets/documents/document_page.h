@@ -32,6 +32,9 @@ public:
     DocumentCard *card() const { return m_card; }
     DocumentActions *actions() const { return m_actions; }
 
+    // Shows and hands out `document` from now on, as when a detail it prints arrives late.
+    void setDocument(DocumentDescription document);
+
 private:
     AppHeader *m_header;
     DocumentCard *m_card;
