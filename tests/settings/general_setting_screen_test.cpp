@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -92,6 +93,31 @@ private slots:
             titles.append(page.screen()->tabs()->tabText(index));
         QCOMPARE(titles, QStringList({"GENERAL", "OTHER", "ACCESS RIGHTS", "Customer Onboarding",
                                       "BUSINESS HOURS", "STRIPE", "BRANCH", "EMAIL"}));
+    }
+
+    // On a small window the eight labels still show whole, in tighter tabs; a wide one keeps the
+    // full-size tabs.
+    void everyTabLabelShowsWholeAtEitherSize_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("1000 px window beside the drawer") << 1000 - 260 << true;
+        QTest::newRow("1366 px window beside the drawer") << 1366 - 260 << false;
+    }
+    void everyTabLabelShowsWholeAtEitherSize() {
+        QFETCH(int, width);
+        QFETCH(bool, compact);
+        TestApp app;
+        app.signIn();
+        scriptFullLoad(app.server());
+        SettingsPage page(app);
+        AppTheme::lightTheme().applyTo(page.window.window());
+        page.window.window()->resize(width, 700);
+        QTabBar *bar = page.screen()->tabs()->tabBar();
+        QTRY_COMPARE(bar->property("compact").toBool(), compact);
+        QTRY_VERIFY(bar->width() >= bar->tabRect(bar->count() - 1).right());
+        QCOMPARE(bar->tabRect(0).left(), 0);
+        for (QToolButton *arrow : bar->findChildren<QToolButton *>())
+            QVERIFY(!arrow->isVisible());
     }
 
     void generalTabSavesTrimmedTextsWithoutPasswordOrCurrency() {

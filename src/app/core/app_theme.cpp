@@ -188,6 +188,11 @@ QTabBar::tab {
     font-size: 14px;
     font-weight: 500;
 }
+/* Tighter tabs when the labels would not fit at full size. */
+QTabBar[compact="true"]::tab {
+    padding: 12px 8px;
+    font-size: 13px;
+}
 QTabBar::tab:selected {
     color: @primary;
     border-bottom: 2px solid @primary;

@@ -144,6 +144,10 @@ public:
     static constexpr int cardTitlePx = 15;                      // a card's title
     static constexpr int cardTextPx = 12; // a card's subtitle and label and value lines
 
+    // ---- tabs (the style sheet's QTabBar::tab, at full size) ----
+    static constexpr int tabFontSize = 14;
+    static constexpr int tabPadding = 16; // at each side of a label
+
     // ---- general settings ----
     static constexpr QColor testMailButton{0xE6, 0x5C, 0x00}; // "Send Test Email"
     static constexpr QColor settingsNote{0xE6, 0x7E, 0x22};   // the onboarding tab's orange note

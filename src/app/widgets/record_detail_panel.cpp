@@ -5,7 +5,10 @@
 #include "ui/navigator.h"
 #include "widgets/record_ui.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +23,44 @@ void discard(QWidget *widget) {
     widget->setParent(nullptr);
     widget->deleteLater();
 }
+
+// Narrows the tabs' padding and type when their labels would not all fit the width at full size,
+// so that eight tabs still show whole on a small window; arrows remain for narrower still.
+class CompactTabsWhenNarrow : public QObject {
+public:
+    explicit CompactTabsWhenNarrow(QTabWidget *tabs)
+        : QObject(tabs)
+        , m_tabs(tabs) {
+        tabs->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_tabs && event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    void fit() {
+        QTabBar *bar = m_tabs->tabBar();
+        QFont font = bar->font();
+        font.setPixelSize(AppTheme::tabFontSize);
+        font.setWeight(QFont::Medium);
+        const QFontMetrics metrics(font);
+        int wanted = 0;
+        for (int index = 0; index < bar->count(); ++index)
+            wanted += metrics.horizontalAdvance(bar->tabText(index)) + 2 * AppTheme::tabPadding;
+        const bool compact = wanted > m_tabs->width();
+        if (bar->property("compact").toBool() == compact)
+            return;
+        bar->setProperty("compact", compact);
+        bar->style()->unpolish(bar);
+        bar->style()->polish(bar);
+        bar->updateGeometry();
+    }
+
+    QTabWidget *m_tabs;
+};
 
 } // namespace
 
@@ -137,5 +178,6 @@ QTabWidget *RecordDetailPanel::tabs(const QList<DetailTab> &table, const QString
     tabs->setElideMode(Qt::ElideNone);
     for (const DetailTab &tab : table)
         tabs->addTab(tab.build(), LabelText::literal(tab.title));
+    new CompactTabsWhenNarrow(tabs);
     return tabs;
 }
