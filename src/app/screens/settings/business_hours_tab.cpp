@@ -66,8 +66,14 @@ void fitHeight(RecordTableView *view, int rows) {
 QList<HoursEntry> HoursEntry::listOf(const Json &hours, const char *list,
                                      const std::array<const char *, 3> &keys) {
     QList<HoursEntry> entries;
-    // A list of another kind, or entries that are not objects, show nothing.
-    for (const Json &object : JsonReader::objectList(hours, {list})) {
+    const Json *held = JsonReader::find(hours, {list});
+    if (!held || !held->is_array())
+        return entries; // a list of another kind shows nothing
+    // Read in place: a year of holidays is thousands of objects not worth copying first.
+    entries.reserve(qsizetype(held->size()));
+    for (const Json &object : *held) {
+        if (!object.is_object())
+            continue;
         HoursEntry entry;
         if (const Json *id = JsonReader::find(object, {"id"})) {
             entry.id = JsonReader::text(*id);
