@@ -81,6 +81,11 @@ double ratioOf(const QList<double> &page, const QList<double> &bare) {
 // with the spread of the ratios run by run.
 void print(const QString &step, const QList<double> &page, const QList<double> &bare) {
     const double p = median(page);
+    if (bare.isEmpty()) { // a step of the page alone: its budget only
+        std::printf("%-24s page %8.2f ms (%.2f-%.2f)  (the page alone, no bare step)\n",
+                    qPrintable(step), p, lowest(page), highest(page));
+        return;
+    }
     const double b = median(bare);
     QList<double> ratios;
     for (qsizetype run = 0; run < qMin(page.size(), bare.size()); ++run)

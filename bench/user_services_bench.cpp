@@ -2,10 +2,11 @@
 // 5,000 services held against a bare QListView over a QStringListModel of the same 5,000 job
 // numbers, in the same run, headless. It times the UI thread from each step to the window
 // painted: the answer read into the service holder (against Qt's own JSON reading it on the UI
-// thread), the first show of the tab, one holder notification that leaves the list as it is, and
-// a scroll to the end. Each must stay within 50 ms (the answer read 16 ms) and twice its bare
-// figure; it prints the medians, their spread, the ratios and the resident memory, and exits with
-// 2 when a median misses.
+// thread), the page opened on its first tab (the page alone, within the budget), the first show
+// of the jobs tab, one holder notification that leaves the list as it is, and a scroll to the
+// end. Each must stay within 50 ms (the answer read 16 ms) and twice its bare figure; it prints
+// the medians, their spread, the ratios and the resident memory, and exits with 2 when a median
+// misses.
 //
 // Usage: bench_user_services [--services N] [--runs N]
 
@@ -58,13 +59,13 @@ void settleLoads(ServiceProvider &held) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 }
 
-// The user detail page opened on its jobs tab.
+// The user detail page, opened on its first tab.
 class ServicesTab : public UserDetailScreen {
 public:
     explicit ServicesTab(QWidget *parent)
-        : UserDetailScreen(Json::object(), parent) {
-        findChild<QTabWidget *>(QStringLiteral("userTabs"))->setCurrentIndex(1);
-    }
+        : UserDetailScreen(Json::object(), parent) {}
+    // Shows the jobs tab.
+    void showServices() { findChild<QTabWidget *>(QStringLiteral("userTabs"))->setCurrentIndex(1); }
     QScrollBar *scrollBar() const {
         QWidget *rows = findChild<QWidget *>(QStringLiteral("serviceRows"));
         for (QWidget *up = rows; up; up = up->parentWidget()) {
@@ -75,6 +76,7 @@ public:
     }
 };
 
+const QString kOpen = QStringLiteral("page opened");
 const QString kShow = QStringLiteral("first show of the tab");
 
 } // namespace
@@ -105,7 +107,10 @@ int main(int argc, char *argv[]) {
         steps.time(kAnswerReadStep, [&] { QCoro::waitFor(held.fetchServices()); });
         whole = whole && bench.holdsAll(held.services().size());
         ServicesTab *tab = nullptr;
-        steps.time(kShow, [&] { tab = showPage<ServicesTab>(steps, bench.root()); });
+        // The page's own parts (header, profile, tabs) have no bare counterpart: they are timed
+        // apart, within the budget only, and the tab's first show is what the list costs.
+        steps.time(kOpen, [&] { tab = showPage<ServicesTab>(steps, bench.root()); });
+        steps.time(kShow, [&] { tab->showServices(); });
         steps.time(kNotificationStep, [&] { held.notifyListeners(); });
         steps.scrollToEnd(kScrollStep, tab->scrollBar());
     };
