@@ -86,7 +86,7 @@ QWidget *productHeader(const ProductModel &product, RecordDetailPanel *panel) {
     names->addWidget(name);
     QWidget *number = RecordUi::iconText(QStringLiteral("tag"), product.productNo, AppTheme::white,
                                          band, QStringLiteral("productDetailNumber"));
-    names->addWidget(number);
+    names->addWidget(number, 0, Qt::AlignLeft);
     line->addLayout(names, 1);
     column->addLayout(line);
     return band;

@@ -2,10 +2,10 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
-#include "platform/plugin_registry.h"
 #include "providers/account_provider.h"
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
+#include "screens/inventory/inventory_form_save.h"
 #include "screens/inventory/product_catalogue_dialog.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
@@ -20,6 +20,7 @@
 #include "widgets/record_ui.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -173,19 +174,30 @@ AppDropdown *ProductFormScreen::choiceDropdown(const QString &label, const QStri
 
 QWidget *ProductFormScreen::catalogueRow(AppDropdown *dropdown, const QString &buttonName,
                                          ProductCatalogue (*catalogue)(), QWidget *parent) {
+    // The label goes over the dropdown and its button, so that the button stays level with the
+    // dropdown's box when a check's text shows under it.
     auto *box = new QWidget(parent);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(productCaption(dropdown->label(), box));
+    dropdown->setAccessibleName(dropdown->label());
+    dropdown->setLabel(QString());
+    // Long names do not widen the column; the open list shows them whole.
+    dropdown->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dropdown->comboBox()->setMinimumContentsLength(6);
+    auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(dropdown, 1);
     auto *button = new QPushButton(QStringLiteral("Add/Remove"), box);
     button->setObjectName(buttonName);
     button->setCursor(Qt::PointingHandCursor);
     AppTheme::setButtonStyle(button, AppTheme::ButtonStyle::Primary);
+    button->setFixedHeight(dropdown->comboBox()->sizeHint().height());
     connect(button, &QPushButton::clicked, this,
             [this, catalogue] { ProductCatalogueDialog::open(this, catalogue()); });
-    // Level with the dropdown's box, under its label.
-    row->addWidget(button, 0, Qt::AlignBottom);
+    row->addWidget(button, 0, Qt::AlignTop);
+    column->addLayout(row);
     return box;
 }
 
@@ -566,19 +578,12 @@ void ProductFormScreen::updateImage() {
 }
 
 QCoro::Task<> ProductFormScreen::pickImage() {
-    try {
-        QPointer<ProductFormScreen> self(this);
-        FilePicker::Options options;
-        options.kind = FilePicker::Kind::Image;
-        const QStringList paths =
-            co_await PluginRegistry::instance().filePicker().pickFiles(options);
-        if (!self || paths.isEmpty())
-            co_return;
-        m_pickedImage = paths.first();
-        updateImage();
-    } catch (const std::exception &) {
-        // No picker, or it failed: nothing is picked.
-    }
+    QPointer<ProductFormScreen> self(this);
+    const std::optional<QString> picked = co_await InventoryFormSave::pickImage();
+    if (!self || !picked)
+        co_return;
+    m_pickedImage = picked;
+    updateImage();
 }
 
 // ---- Saving ----------------------------------------------------------------------------------
@@ -590,38 +595,20 @@ QCoro::Task<> ProductFormScreen::save() {
     QPointer<InventoryProvider> inventory = m_inventory;
     if (!inventory)
         co_return;
+    QPointer<ProductFormScreen> self(this);
     m_saving = true;
-    m_frame->setBusy(true);
     Json fields = fieldsMap();
     FileEntries pictures = files();
-    QPointer<ProductFormScreen> self(this);
     const bool editing = isEditing();
-    WriteOutcome outcome;
-    try {
-        QCoro::Task<WriteOutcome> pending =
-            editing
-                ? inventory->updateProduct(m_product->id, std::move(fields), std::move(pictures))
+    QCoro::Task<WriteOutcome> write =
+        editing ? inventory->updateProduct(m_product->id, std::move(fields), std::move(pictures))
                 : inventory->addProduct(std::move(fields), std::move(pictures));
-        outcome = co_await std::move(pending);
-    } catch (const std::exception &error) {
-        outcome = WriteOutcome(false, QString::fromUtf8(error.what()));
-    }
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_frame->setBusy(false);
-    if (outcome.ok) {
-        QPointer<QWidget> window = this->window();
-        Navigator::popFrom(this, true);
-        if (window)
-            RecordUi::showSuccess(window, editing ? QStringLiteral("Product updated successfully")
-                                                  : QStringLiteral("Product created successfully"));
-        co_return;
-    }
-    // Every value stays for another try.
-    QString failure = outcome.message;
-    if (failure.isEmpty() && inventory && inventory->errorMessage())
-        failure = *inventory->errorMessage();
-    RecordUi::showFailure(this,
-                          failure.isEmpty() ? QStringLiteral("Failed to save product") : failure);
+    InventoryFormSave::Texts texts{editing ? QStringLiteral("Product updated successfully")
+                                           : QStringLiteral("Product created successfully"),
+                                   QStringLiteral("Failed to save product")};
+    QCoro::Task<> saving =
+        InventoryFormSave::run(this, m_frame, std::move(write), inventory, std::move(texts));
+    co_await std::move(saving);
+    if (self)
+        m_saving = false;
 }

@@ -73,17 +73,19 @@ QWidget *supplierHeader(const SupplierModel &s, RecordDetailPanel *) {
     contacts->setVerticalSpacing(6);
     contacts->addWidget(RecordUi::iconText(QStringLiteral("phone"), s.mobile, AppTheme::white, band,
                                            QStringLiteral("supplierDetailMobile")),
-                        0, 0);
+                        0, 0, Qt::AlignLeft);
     contacts->addWidget(RecordUi::iconText(QStringLiteral("mail"),
                                            s.email.isEmpty() ? QStringLiteral("No Email") : s.email,
                                            AppTheme::white, band,
                                            QStringLiteral("supplierDetailEmail")),
-                        0, 1);
+                        0, 1, Qt::AlignLeft);
     contacts->setColumnStretch(2, 1);
     column->addLayout(contacts);
-    column->addWidget(RecordUi::iconText(
-        QStringLiteral("map-pin"), s.city.isEmpty() ? QStringLiteral("Location Not Added") : s.city,
-        AppTheme::white, band, QStringLiteral("supplierDetailCity")));
+    column->addWidget(
+        RecordUi::iconText(QStringLiteral("map-pin"),
+                           s.city.isEmpty() ? QStringLiteral("Location Not Added") : s.city,
+                           AppTheme::white, band, QStringLiteral("supplierDetailCity")),
+        0, Qt::AlignLeft);
     row->addLayout(column, 1);
     return band;
 }

@@ -3,10 +3,10 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "models/user_model.h"
-#include "platform/plugin_registry.h"
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
 #include "providers/user_provider.h"
+#include "screens/inventory/inventory_form_save.h"
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
@@ -410,19 +410,12 @@ void SupplierFormScreen::updateFileStatus() {
 }
 
 QCoro::Task<> SupplierFormScreen::pickImage() {
-    try {
-        QPointer<SupplierFormScreen> self(this);
-        FilePicker::Options options;
-        options.kind = FilePicker::Kind::Image;
-        const QStringList paths =
-            co_await PluginRegistry::instance().filePicker().pickFiles(options);
-        if (!self || paths.isEmpty())
-            co_return;
-        m_pickedImage = paths.first();
-        updateFileStatus();
-    } catch (const std::exception &) {
-        // No picker, or it failed: nothing is picked.
-    }
+    QPointer<SupplierFormScreen> self(this);
+    const std::optional<QString> picked = co_await InventoryFormSave::pickImage();
+    if (!self || !picked)
+        co_return;
+    m_pickedImage = picked;
+    updateFileStatus();
 }
 
 QCoro::Task<> SupplierFormScreen::save() {
@@ -432,38 +425,20 @@ QCoro::Task<> SupplierFormScreen::save() {
     QPointer<InventoryProvider> inventory = m_inventory;
     if (!inventory)
         co_return;
+    QPointer<SupplierFormScreen> self(this);
     m_saving = true;
-    m_frame->setBusy(true);
     Json fields = fieldsMap();
     FileEntries pictures = files();
-    QPointer<SupplierFormScreen> self(this);
     const bool editing = isEditing();
-    WriteOutcome outcome;
-    try {
-        QCoro::Task<WriteOutcome> pending =
-            editing
-                ? inventory->updateSupplier(m_supplier->id, std::move(fields), std::move(pictures))
+    QCoro::Task<WriteOutcome> write =
+        editing ? inventory->updateSupplier(m_supplier->id, std::move(fields), std::move(pictures))
                 : inventory->addSupplier(std::move(fields), std::move(pictures));
-        outcome = co_await std::move(pending);
-    } catch (const std::exception &error) {
-        outcome = WriteOutcome(false, QString::fromUtf8(error.what()));
-    }
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_frame->setBusy(false);
-    if (outcome.ok) {
-        QPointer<QWidget> window = this->window();
-        Navigator::popFrom(this, true);
-        if (window)
-            RecordUi::showSuccess(window, editing
-                                              ? QStringLiteral("Supplier updated successfully")
-                                              : QStringLiteral("Supplier created successfully"));
-        co_return;
-    }
-    QString failure = outcome.message;
-    if (failure.isEmpty() && inventory && inventory->errorMessage())
-        failure = *inventory->errorMessage();
-    RecordUi::showFailure(this,
-                          failure.isEmpty() ? QStringLiteral("Failed to save supplier") : failure);
+    InventoryFormSave::Texts texts{editing ? QStringLiteral("Supplier updated successfully")
+                                           : QStringLiteral("Supplier created successfully"),
+                                   QStringLiteral("Failed to save supplier")};
+    QCoro::Task<> saving =
+        InventoryFormSave::run(this, m_frame, std::move(write), inventory, std::move(texts));
+    co_await std::move(saving);
+    if (self)
+        m_saving = false;
 }
