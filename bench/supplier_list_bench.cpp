@@ -10,6 +10,7 @@
 #include "list_bench_support.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/supplier_list_screen.h"
+#include "ui/refreshable_scroll_area.h"
 
 #include <QCoroTask>
 #include <QScrollBar>

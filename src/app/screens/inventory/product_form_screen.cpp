@@ -93,7 +93,7 @@ QString folded(const QString &text) {
 QLabel *productCaption(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("fieldLabel"));
-    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @label; font-weight: 600;")));
+    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @label;")));
     return label;
 }
 
