@@ -3,6 +3,7 @@
 // The inventory screen tests' records and server: products, suppliers, the product catalogues,
 // tax rates, branches and the people metadata, as the screens ask for them.
 
+#include "core/app_theme.h"
 #include "core/utils/json.h"
 #include "support/fake_rest_server.h"
 #include "support/list_rows.h"
@@ -91,12 +92,45 @@ template <class Page> TestWindow *openList(TestApp &app, int rows) {
     return &screen;
 }
 
-// The text parts of a multipart request as a map, the file parts as "file:<name>".
-inline QStringList fieldNames(const RecordedRequest &request) {
-    QStringList names;
-    for (const MultipartPart &part : request.parts)
-        names.append(part.name);
-    return names;
+// A list's delete as the user goes through it: the row's Delete, the question (its title and
+// text), "Delete", the server's `reply` to DELETE `path`; then the rows left and the message (none
+// when `message` is empty; red otherwise). Empty when all was as expected, else what was not.
+struct DeleteCase {
+    QString path;
+    QString id;
+    QString title;
+    QString text;
+    QStringList rowsAfter;
+    QString message;
+};
+inline QString deleteThroughDialog(TestApp &app, TestWindow &screen, const DeleteCase &expected,
+                                   const Json &reply, int status) {
+    app.server().onJson("DELETE", expected.path, reply, status);
+    if (!ListRows::click(screen.listView(), expected.id, RecordRowDelegate::Part::Delete) ||
+        !QTest::qWaitFor([&] { return screen.find(QStringLiteral("dialogConfirm")) != nullptr; }))
+        return QStringLiteral("no question");
+    if (screen.textOf(QStringLiteral("dialogTitle")) != expected.title ||
+        screen.textOf(QStringLiteral("dialogText")) != expected.text)
+        return QStringLiteral("question: ") + screen.textOf(QStringLiteral("dialogTitle")) +
+               QStringLiteral(" / ") + screen.textOf(QStringLiteral("dialogText"));
+    if (!TestInput::click(screen.window(), QStringLiteral("dialogConfirm")) ||
+        !QTest::qWaitFor(
+            [&] { return app.server().requestsTo("DELETE", expected.path).size() == 1; }))
+        return QStringLiteral("no delete sent");
+    // The holder's outcome, then a moment more: nothing changes after it.
+    (void)QTest::qWaitFor([&] {
+        return shownIds(screen) == expected.rowsAfter &&
+               (expected.message.isEmpty() || screen.snackText() == expected.message);
+    });
+    QTest::qWait(100);
+    if (shownIds(screen) != expected.rowsAfter)
+        return QStringLiteral("rows: ") + shownIds(screen).join(QLatin1Char(','));
+    if (expected.message.isEmpty())
+        return screen.snackText().isEmpty() ? QString()
+                                            : QStringLiteral("message: ") + screen.snackText();
+    if (screen.snackText() != expected.message || screen.snackColour() != AppTheme::error)
+        return QStringLiteral("message: ") + screen.snackText();
+    return QString();
 }
 
 inline QString partValue(const RecordedRequest &request, const QString &name) {

@@ -114,7 +114,8 @@ private slots:
         QVERIFY(TestInput::type(screen->find<AppTextField>("catalogueEntryField"), "   "));
         QVERIFY(TestInput::click(screen->window(), "catalogueAddButton"));
         QTest::qWait(50);
-        QCOMPARE(app.server().requests().size(), 0);
+        // Nothing went to the catalogue (the form's own loads may still be arriving).
+        QCOMPARE(app.server().requestsTo("POST", "/units").size(), 0);
     }
 
     void failuresSayWhichAndKeepTheList_data() {

@@ -87,22 +87,14 @@ private slots:
         TestApp app;
         TestWindow *screen = openList<ProductListScreen>(app, 3);
         QVERIFY(screen);
-        app.server().onJson("DELETE", "/inventory/products/2", reply, status);
-        QVERIFY(ListRows::click(screen->listView(), "2", Part::Delete));
-        QTRY_VERIFY(screen->find("dialogConfirm"));
-        QCOMPARE(screen->textOf("dialogTitle"), "Delete Product?");
-        QCOMPARE(screen->textOf("dialogText"), "Are you sure you want to delete Air Filter?");
-        QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
-        QTRY_COMPARE(app.server().requestsTo("DELETE", "/inventory/products/2").size(), 1);
-        QTRY_COMPARE(shownIds(*screen), rowsAfter);
-        QTest::qWait(100);
-        QCOMPARE(shownIds(*screen), rowsAfter);
-        if (message.isEmpty()) {
-            QCOMPARE(screen->snackText(), QString());
-        } else {
-            QTRY_COMPARE(screen->snackText(), message);
-            QCOMPARE(screen->snackColour(), AppTheme::error);
-        }
+        const DeleteCase expected{"/inventory/products/2",
+                                  "2",
+                                  "Delete Product?",
+                                  "Are you sure you want to delete Air Filter?",
+                                  rowsAfter,
+                                  message};
+        const QString mismatch = deleteThroughDialog(app, *screen, expected, reply, status);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void aFailedLoadSaysSoRatherThanShowingAnEmptyList() {

@@ -111,23 +111,15 @@ private slots:
         TestApp app;
         TestWindow *screen = openList<SupplierListScreen>(app, 3);
         QVERIFY(screen);
-        app.server().onJson("DELETE", "/inventory/suppliers/8", reply, status);
-        QVERIFY(ListRows::click(screen->listView(), "8", Part::Delete));
-        QTRY_VERIFY(screen->find("dialogConfirm"));
-        QCOMPARE(screen->textOf("dialogTitle"), "Delete Supplier?");
         // No company: the supplier is named by its contact.
-        QCOMPARE(screen->textOf("dialogText"), "Are you sure you want to delete Deepa Rao?");
-        QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
-        QTRY_COMPARE(app.server().requestsTo("DELETE", "/inventory/suppliers/8").size(), 1);
-        QTRY_COMPARE(shownIds(*screen), rowsAfter);
-        QTest::qWait(100);
-        QCOMPARE(shownIds(*screen), rowsAfter);
-        if (message.isEmpty()) {
-            QCOMPARE(screen->snackText(), QString());
-        } else {
-            QTRY_COMPARE(screen->snackText(), message);
-            QCOMPARE(screen->snackColour(), AppTheme::error);
-        }
+        const DeleteCase expected{"/inventory/suppliers/8",
+                                  "8",
+                                  "Delete Supplier?",
+                                  "Are you sure you want to delete Deepa Rao?",
+                                  rowsAfter,
+                                  message};
+        const QString mismatch = deleteThroughDialog(app, *screen, expected, reply, status);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void formChecksShowTheirTexts_data() {
