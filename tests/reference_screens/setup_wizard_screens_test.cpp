@@ -291,17 +291,17 @@ private slots:
     void aStepWhoseFormIsMissingOpensAStandInAndReloadsOnClose() {
         TestApp app;
         app.server().onJson("GET", "/setup-wizard", withSteps(R"([
-            {"step_key":"supplier","title":"Add Supplier","is_completed":false}])"));
+            {"step_key":"purchase","title":"Add Purchase","is_completed":false}])"));
         CardWindow window;
         QTRY_VERIFY(window.cardShown());
-        click(window.card()->stepNode("supplier"));
+        click(window.card()->stepNode("purchase"));
 
         QTRY_VERIFY(window.find<QWidget>("sidePanel"));
         QWidget *panel = window.find<QWidget>("sidePanel");
         QTRY_COMPARE(panel->width(), 650);
         auto *placeholder = panel->findChild<QWidget *>("setupStepPlaceholder");
         QVERIFY(placeholder);
-        QCOMPARE(placeholder->property("formName").toString(), QStringLiteral("Supplier Form"));
+        QCOMPARE(placeholder->property("formName").toString(), QStringLiteral("Purchase Form"));
         QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
 
         click(placeholder->findChild<QPushButton *>("placeholderClose"));

@@ -399,6 +399,14 @@ DevServer::Reply DevServer::serveFile(const QString &name) const {
     return reply;
 }
 
+QString DevServer::keepSeedFile(const QString &name, const QByteArray &contentType,
+                                const QByteArray &data) {
+    m_files.insert(name, {contentType, data});
+    return QStringLiteral("http://127.0.0.1:%1/files/%2")
+        .arg(m_port)
+        .arg(QString::fromLatin1(QUrl::toPercentEncoding(name)));
+}
+
 void DevServer::keepFiles(RequestBody &body) {
     for (const UploadedFile &file : body.files) {
         // A counter in front keeps two uploads of "photo.jpg" apart.

@@ -28,6 +28,10 @@ public:
 
     // The port written into the addresses of uploaded files; set once listening.
     void setPublicPort(quint16 port) { m_port = port; }
+    // Keeps a file made by the server itself (a seeded record's picture); its address. Call once
+    // the port is set.
+    QString keepSeedFile(const QString &name, const QByteArray &contentType,
+                         const QByteArray &data);
     // Where each request's line goes (method, path and status); standard output unless set.
     void setRequestLog(std::FILE *log) { m_requestLog = log; }
 

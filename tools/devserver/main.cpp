@@ -10,6 +10,7 @@
 #include "people_details.h"
 #include "record_store.h"
 #include "seed_data.h"
+#include "seed_pictures.h"
 #include "vehicle_sales_routes.h"
 
 #include <QCommandLineParser>
@@ -91,6 +92,11 @@ int main(int argc, char *argv[]) {
     server.bind(&listener);
     const quint16 boundPort = listener.serverPort();
     server.setPublicPort(boundPort);
+    // The seeded products show pictures, as a garage's own would.
+    SeedPictures::attach(store, QStringLiteral("/inventory/products"),
+                         [&server](const QString &name, const QByteArray &png) {
+                             return server.keepSeedFile(name, "image/png", png);
+                         });
 
     // A password taken from the environment is never echoed.
     const QString shownPassword = credentials.passwordGenerated

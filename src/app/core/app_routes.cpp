@@ -13,6 +13,12 @@
 #include "screens/compliance/rto_form_screen.h"
 #include "screens/dashboard/dashboard_placeholder.h"
 #include "screens/help/how_to_videos_screen.h"
+#include "screens/inventory/product_barcode_screen.h"
+#include "screens/inventory/product_form_screen.h"
+#include "screens/inventory/product_list_screen.h"
+#include "screens/inventory/supplier_detail_screen.h"
+#include "screens/inventory/supplier_form_screen.h"
+#include "screens/inventory/supplier_list_screen.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
@@ -137,16 +143,22 @@ const QList<Entry> &table() {
         built(page("/accountant-add", "AccountantFormScreen", Kind::Optional, "AccountantModel",
                    isA<AccountantModel>()),
               withOptional<AccountantFormScreen, AccountantModel>()),
-        page("/supplier-list", "SupplierListScreen"),
-        page("/supplier-add", "SupplierFormScreen", Kind::Optional, "SupplierModel"),
-        page("/product-list", "ProductListScreen"),
-        page("/product-add", "ProductFormScreen", Kind::Optional, "ProductModel"),
+        built(page("/supplier-list", "SupplierListScreen"), plain<SupplierListScreen>()),
+        built(page("/supplier-add", "SupplierFormScreen", Kind::Optional, "SupplierModel",
+                   isA<SupplierModel>()),
+              withOptional<SupplierFormScreen, SupplierModel>()),
+        built(page("/product-list", "ProductListScreen"), plain<ProductListScreen>()),
+        built(page("/product-add", "ProductFormScreen", Kind::Optional, "ProductModel",
+                   isA<ProductModel>()),
+              withOptional<ProductFormScreen, ProductModel>()),
         page("/purchase-list", "PurchaseListScreen"),
         page("/purchase-add", "PurchaseFormScreen", Kind::Optional, "PurchaseModel"),
         page("/stock-list", "StockListScreen"),
         page("/manage-stock", "ManageStockScreen"),
         page("/manage-stock-add", "ManageStockFormScreen", Kind::Optional, "StockAdjustmentModel"),
-        page("/product-barcode", "ProductBarcodeScreen", Kind::Required, "ProductModel"),
+        built(page("/product-barcode", "ProductBarcodeScreen", Kind::Required, "ProductModel",
+                   isA<ProductModel>()),
+              withRequired<ProductBarcodeScreen, ProductModel>()),
         built(page("/vehicle-list", "VehicleListScreen"), plain<VehicleListScreen>()),
         built(page("/vehicle-add", "VehicleFormScreen", Kind::Optional, "VehicleModel",
                    isA<VehicleModel>()),
@@ -236,7 +248,9 @@ const QList<Entry> &table() {
         built(page("/user-detail", "UserDetailScreen", Kind::Required, "map", isMap()),
               withRequired<UserDetailScreen, Json>()),
         page("/invoice-templates", "InvoiceTemplatesScreen"),
-        page("/supplier-detail", "SupplierDetailScreen", Kind::Required, "SupplierModel"),
+        built(page("/supplier-detail", "SupplierDetailScreen", Kind::Required, "SupplierModel",
+                   isA<SupplierModel>()),
+              withRequired<SupplierDetailScreen, SupplierModel>()),
     };
     return entries;
 }

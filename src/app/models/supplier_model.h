@@ -27,6 +27,7 @@ public:
     std::optional<QString> countryId;
     std::optional<QString> stateId;
     std::optional<QString> cityId;
+    std::optional<QString> gender; // "Male" or "Female" when the server keeps one
 
     static const FieldTable::Table<SupplierModel> &fields();
     // Any object reads; anything else gives the defaults. Never throws.

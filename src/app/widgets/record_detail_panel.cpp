@@ -164,7 +164,12 @@ QWidget *RecordDetailPanel::body(QWidget *parent) {
         if (m_kind.dividerUnderHeader)
             column->addWidget(RecordUi::divider(body));
     }
-    column->addWidget(tabs(m_kind.tabs(m_detail, this), m_kind.tabsName, body), 1);
+    const QList<DetailTab> table = m_kind.tabs(m_detail, this);
+    // One untitled tab is the whole body: a detail without tabs shows no tab bar.
+    if (table.size() == 1 && table.first().title.isEmpty())
+        column->addWidget(table.first().build(), 1);
+    else
+        column->addWidget(tabs(table, m_kind.tabsName, body), 1);
     return body;
 }
 

@@ -62,6 +62,7 @@ template <typename T> struct RecordDetailKind {
     bool dividerUnderHeader = false;
     QString bodyName; // the object name of the body (header and tabs)
     QString tabsName; // the object name of the tab widget
+    // One tab with an empty title: its page alone, without a tab bar.
     std::function<QList<DetailTab>(const T &detail, RecordDetailPanel *panel)> tabs;
 };
 

@@ -3,6 +3,8 @@
 #include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "providers/setup_wizard_provider.h"
+#include "screens/inventory/product_form_screen.h"
+#include "screens/inventory/supplier_form_screen.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
 #include "screens/vehicles/vehicle_form_screen.h"
@@ -449,10 +451,12 @@ const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
          [](QWidget *parent) -> QWidget * { return new CustomerFormScreen({}, parent); }},
         {QStringLiteral("employee"), Opening::SidePanel, QStringLiteral("Employee Form"),
          [](QWidget *parent) -> QWidget * { return new EmployeeFormScreen({}, parent); }},
-        {QStringLiteral("supplier"), Opening::SidePanel, QStringLiteral("Supplier Form"), {}},
+        {QStringLiteral("supplier"), Opening::SidePanel, QStringLiteral("Supplier Form"),
+         [](QWidget *parent) -> QWidget * { return new SupplierFormScreen(std::nullopt, parent); }},
         {QStringLiteral("vehicle"), Opening::SidePanel, QStringLiteral("Vehicle Form"),
          [](QWidget *parent) -> QWidget * { return new VehicleFormScreen(std::nullopt, parent); }},
-        {QStringLiteral("product"), Opening::SidePanel, QStringLiteral("Product Form"), {}},
+        {QStringLiteral("product"), Opening::SidePanel, QStringLiteral("Product Form"),
+         [](QWidget *parent) -> QWidget * { return new ProductFormScreen(std::nullopt, parent); }},
         {QStringLiteral("purchase"), Opening::SidePanel, QStringLiteral("Purchase Form"), {}},
         {QStringLiteral("observation_library"),
          Opening::Dialog,

@@ -1,0 +1,82 @@
+// The product list benchmark (not a test): the product list ("/product-list") with 5,000 products
+// held against a bare QListView over a QStringListModel of the same 5,000 names, in the same run,
+// headless. It times the UI thread from each step to the window painted: the first show, one
+// search keystroke, one holder notification that leaves the list as it is, and the scroll to the
+// end. Each must stay within 50 ms and twice its bare figure; it prints the medians, their
+// spread, the ratios and the resident memory, and exits with 2 when a median misses.
+//
+// Usage: bench_product_list [--products N] [--runs N]
+
+#include "list_bench_support.h"
+#include "providers/inventory_provider.h"
+#include "screens/inventory/product_list_screen.h"
+#include "ui/refreshable_scroll_area.h"
+
+#include <QCoroTask>
+#include <QScrollBar>
+
+using namespace ListBench;
+
+namespace {
+
+// The products in the shapes and sizes the development backend sends.
+Json benchProducts(int count) {
+    static const char *const makers[] = {"Bosch", "Castrol", "Minda", "Exide", "MRF"};
+    static const char *const units[] = {"Pcs", "Litre", "Set", "Kg"};
+    Json items = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i + 1);
+        items.push_back(Json{{"id", i + 1},
+                             {"product_no", "PR-" + n},
+                             {"name", std::string("Oil Filter ") + n},
+                             {"product_type", makers[i % 5]},
+                             {"manufacturer_name", makers[i % 5]},
+                             {"unit_name", units[i % 4]},
+                             {"price", 180 + i % 50},
+                             {"selling_price", 250 + i % 70},
+                             {"stock_quantity", i % 30},
+                             {"supplier_name", "Malabar Auto Spares"},
+                             {"product_date", "2026-11-02"},
+                             {"tax_id", Json::array({1})}});
+    }
+    return items;
+}
+
+void settleProducts(InventoryProvider &held) {
+    for (int spin = 0; spin < 1000 && held.isLoadingProducts(); ++spin)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+const QString kShow = QStringLiteral("first show");
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    Bench bench(argc, argv,
+                {.countOption = "--products", .held = "products", .runs = 5, .budgetMs = 50});
+    bench.serve(QStringLiteral("/inventory/products"), benchProducts(bench.count()));
+    InventoryProvider &held = bench.root().read<InventoryProvider>();
+    QCoro::waitFor(held.fetchProducts());
+    if (!bench.holdsAll(held.products().size()))
+        return 1;
+    QStringList names;
+    for (const ProductModel &product : held.products())
+        names << product.name;
+
+    const auto bare = [&](Steps &steps) {
+        BareView view = BareView::list(steps, kShow, names);
+        view.searchNotifyScroll(QStringLiteral("k"));
+    };
+    const auto page = [&](Steps &steps) {
+        ProductListScreen *screen = nullptr;
+        steps.time(kShow, [&] { screen = showPage<ProductListScreen>(steps, bench.root()); });
+        // The page's own first load has come back (the same products) before the steps below.
+        settleProducts(held);
+        steps.settle();
+        steps.keystroke(kKeystrokeStep, searchFieldOf(screen), QStringLiteral("k"));
+        steps.time(kNotificationStep, [&] { held.notifyListeners(); });
+        steps.scrollToEnd(kScrollStep, screen->scrollArea()->verticalScrollBar());
+    };
+    bench.measure(bare, page);
+    return bench.report();
+}

@@ -1,0 +1,51 @@
+#include "screens/inventory/inventory_form_save.h"
+
+#include "platform/plugin_registry.h"
+#include "providers/inventory_provider.h"
+#include "ui/navigator.h"
+#include "widgets/record_form_frame.h"
+#include "widgets/record_ui.h"
+
+#include <exception>
+
+QCoro::Task<> InventoryFormSave::run(QPointer<QWidget> form, QPointer<RecordFormFrame> frame,
+                                     QCoro::Task<WriteOutcome> write,
+                                     QPointer<InventoryProvider> inventory, Texts texts) {
+    if (frame)
+        frame->setBusy(true);
+    WriteOutcome outcome;
+    try {
+        outcome = co_await std::move(write);
+    } catch (const std::exception &error) {
+        outcome = WriteOutcome(false, QString::fromUtf8(error.what()));
+    }
+    if (!form)
+        co_return;
+    if (frame)
+        frame->setBusy(false);
+    if (outcome.ok) {
+        QPointer<QWidget> window = form->window();
+        Navigator::popFrom(form, true);
+        if (window)
+            RecordUi::showSuccess(window, texts.done);
+        co_return;
+    }
+    QString failure = outcome.message;
+    if (failure.isEmpty() && inventory && inventory->errorMessage())
+        failure = *inventory->errorMessage();
+    RecordUi::showFailure(form, failure.isEmpty() ? texts.failed : failure);
+}
+
+QCoro::Task<std::optional<QString>> InventoryFormSave::pickImage() {
+    try {
+        FilePicker::Options options;
+        options.kind = FilePicker::Kind::Image;
+        const QStringList paths =
+            co_await PluginRegistry::instance().filePicker().pickFiles(options);
+        if (!paths.isEmpty())
+            co_return paths.first();
+    } catch (const std::exception &) {
+        // No picker, or it failed: nothing is picked.
+    }
+    co_return std::nullopt;
+}

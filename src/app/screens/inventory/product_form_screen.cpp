@@ -1,0 +1,614 @@
+#include "screens/inventory/product_form_screen.h"
+
+#include "core/app_theme.h"
+#include "core/utils/json_reader.h"
+#include "providers/account_provider.h"
+#include "providers/branch_provider.h"
+#include "providers/inventory_provider.h"
+#include "screens/inventory/inventory_form_save.h"
+#include "screens/inventory/product_catalogue_dialog.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_form.h"
+#include "ui/app_icon.h"
+#include "ui/app_text_field.h"
+#include "ui/navigator.h"
+#include "ui/network_image_loader.h"
+#include "ui/network_image_view.h"
+#include "ui/providers.h"
+#include "widgets/elided_label.h"
+#include "widgets/record_form_frame.h"
+#include "widgets/record_ui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+const QString kProductRequired = QStringLiteral("Required");
+
+QString productPriceText(const std::optional<double> &value) {
+    return value ? ProductFormScreen::decimalText(*value) : QString();
+}
+
+// The product's plain inputs; the form places them two to a line with its own choices.
+QList<FormRow<ProductModel>> productRows() {
+    using Row = FormRow<ProductModel>;
+    using Input = FormInput<ProductModel>;
+    using P = ProductModel;
+    const auto text = [](const char *name, const char *label) {
+        return Input::text(QString::fromLatin1(name), QString::fromUtf8(label));
+    };
+    return {
+        Row::placedByForm(text("field_product_no", "Product Number *")
+                              .required(kProductRequired)
+                              .member(&P::productNo)),
+        Row::placedByForm(text("field_purchase_date", "Purchase Date *")
+                              .required(kProductRequired)
+                              .withHint(QStringLiteral("yyyy-MM-dd"))),
+        Row::placedByForm(text("field_name", "Name *")
+                              .withHint(QStringLiteral("Enter Product Name"))
+                              .required(kProductRequired)
+                              .member(&P::name)),
+        Row::placedByForm(text("field_warranty", "Warranty")
+                              .withHint(QStringLiteral("Enter Product Warranty"))
+                              .member(&P::warranty)),
+        Row::placedByForm(text("field_price", "Product Cost (₹) *")
+                              .withHint(QStringLiteral("Enter Product Cost"))
+                              .required(kProductRequired)
+                              .shownAs([](const P &p) {
+                                  return ProductFormScreen::decimalText(p.purchasePrice);
+                              })),
+        Row::placedByForm(text("field_discount", "Discount (%)").shownAs([](const P &p) {
+            return productPriceText(p.discount);
+        })),
+        Row::placedByForm(text("field_margin", "Markup Margin (%)")
+                              .withHint(QStringLiteral("Enter Product Margin (ex: 10.5%)"))
+                              .shownAs([](const P &p) { return productPriceText(p.margin); })),
+        Row::placedByForm(text("field_selling_price", "Selling Price").shownAs([](const P &p) {
+            return ProductFormScreen::decimalText(p.salePrice);
+        })),
+        Row::placedByForm(
+            Input::multiLine(QStringLiteral("field_notes"), QStringLiteral("Notes"), 3)),
+    };
+}
+
+double productNumberOf(const QString &text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+QString folded(const QString &text) {
+    return text.trimmed().toLower();
+}
+
+QLabel *productCaption(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("fieldLabel"));
+    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @label;")));
+    return label;
+}
+
+} // namespace
+
+ProductFormScreen::ProductFormScreen(std::optional<ProductModel> product, QWidget *parent)
+    : QWidget(parent)
+    , m_product(std::move(product))
+    , m_rows(productRows(), m_product.has_value()) {
+    setObjectName(QStringLiteral("productFormScreen"));
+    if (m_product) {
+        m_typeId = m_product->productTypeId;
+        m_supplierId = m_product->supplierId;
+        m_colorId = m_product->colorId;
+        m_taxIds = m_product->taxIds.value_or(QStringList());
+        m_storedImage = m_product->image.value_or(QString()).trimmed();
+    }
+
+    m_form = new AppForm(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_frame = new RecordFormFrame(isEditing() ? QStringLiteral("Edit Product")
+                                              : QStringLiteral("Add Product"),
+                                  QStringLiteral("SUBMIT"), false, this);
+    m_frame->setCardMaximumWidth(1200);
+    layout->addWidget(m_frame);
+    buildInputs();
+    m_frame->addButtons();
+    connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
+    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
+
+    // The starting values: the edited product's, or a number from the clock and today's date.
+    if (m_product) {
+        m_rows.fill(*m_product);
+    } else {
+        const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
+        FormInputs::setText(m_rows.input(QStringLiteral("field_product_no")),
+                            QStringLiteral("PR") + now.mid(5));
+    }
+    const QString date = m_product && m_product->productDate && !m_product->productDate->isEmpty()
+                             ? *m_product->productDate
+                             : QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    FormInputs::setText(m_rows.input(QStringLiteral("field_purchase_date")), date);
+
+    // The price follows its inputs from now on, not for the values the form opens with.
+    for (const char *name : {"field_price", "field_discount", "field_margin"})
+        if (auto *field = m_rows.inputAs<AppTextField>(QString::fromLatin1(name)))
+            connect(field, &AppTextField::textChanged, this, [this] { recalculate(); });
+    updateImage();
+    findHolders();
+    refreshChoices();
+    QTimer::singleShot(0, this, &ProductFormScreen::afterFirstFrame);
+}
+
+ProductFormScreen::~ProductFormScreen() = default;
+
+// ---- Building -----------------------------------------------------------------------------------
+
+AppDropdown *ProductFormScreen::choiceDropdown(const QString &label, const QString &name,
+                                               bool required, std::optional<qint64> *state,
+                                               QWidget *parent) {
+    auto *dropdown = new AppDropdown(label, parent);
+    dropdown->setObjectName(name);
+    dropdown->setHint(QStringLiteral("-- Select --"));
+    connect(dropdown, &AppDropdown::valueChanged, this, [state](std::optional<QString> value) {
+        bool ok = false;
+        const qint64 id = value ? value->toLongLong(&ok) : 0;
+        *state = ok ? std::optional<qint64>(id) : std::nullopt;
+    });
+    if (required)
+        // A choice counts only while an option shows it.
+        dropdown->setValidator([dropdown](const QString &) -> std::optional<QString> {
+            return dropdown->value() ? std::nullopt : std::optional<QString>(kProductRequired);
+        });
+    m_form->addField(dropdown);
+    return dropdown;
+}
+
+QWidget *ProductFormScreen::catalogueRow(AppDropdown *dropdown, const QString &buttonName,
+                                         ProductCatalogue (*catalogue)(), QWidget *parent) {
+    // The label goes over the dropdown and its button, so that the button stays level with the
+    // dropdown's box when a check's text shows under it.
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(productCaption(dropdown->label(), box));
+    dropdown->setAccessibleName(dropdown->label());
+    dropdown->setLabel(QString());
+    // Long names do not widen the column; the open list shows them whole.
+    dropdown->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dropdown->comboBox()->setMinimumContentsLength(6);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(dropdown, 1);
+    auto *button = new QPushButton(QStringLiteral("Add/Remove"), box);
+    button->setObjectName(buttonName);
+    button->setCursor(Qt::PointingHandCursor);
+    AppTheme::setButtonStyle(button, AppTheme::ButtonStyle::Primary);
+    button->setFixedHeight(dropdown->comboBox()->sizeHint().height());
+    connect(button, &QPushButton::clicked, this,
+            [this, catalogue] { ProductCatalogueDialog::open(this, catalogue()); });
+    row->addWidget(button, 0, Qt::AlignTop);
+    column->addLayout(row);
+    return box;
+}
+
+void ProductFormScreen::buildInputs() {
+    QWidget *card = m_frame->card();
+    const auto plain = [this, card](const char *name) {
+        return m_rows.build(QString::fromLatin1(name), card, m_form);
+    };
+    QWidget *number = plain("field_product_no");
+    QWidget *date = plain("field_purchase_date");
+    m_frame->addInputs(number, date);
+
+    QWidget *name = plain("field_name");
+    m_branch = choiceDropdown(QStringLiteral("Branch *"), QStringLiteral("field_branch"), true,
+                              &m_branchId, card);
+    m_frame->addInputs(name, m_branch);
+
+    m_type = choiceDropdown(QStringLiteral("Manufacturer Name *"),
+                            QStringLiteral("field_product_type"), true, &m_typeId, card);
+    QWidget *warranty = plain("field_warranty");
+    m_frame->addInputs(catalogueRow(m_type, QStringLiteral("addManufacturerButton"),
+                                    &ProductCatalogue::manufacturers, card),
+                       warranty);
+
+    m_unit = choiceDropdown(QStringLiteral("Unit Of Measurement *"), QStringLiteral("field_unit"),
+                            true, &m_unitId, card);
+    m_supplier = choiceDropdown(QStringLiteral("Suppliers *"), QStringLiteral("field_supplier"),
+                                true, &m_supplierId, card);
+    m_frame->addInputs(
+        catalogueRow(m_unit, QStringLiteral("addUnitButton"), &ProductCatalogue::units, card),
+        m_supplier);
+
+    m_color = choiceDropdown(QStringLiteral("Color Name"), QStringLiteral("field_color"), false,
+                             &m_colorId, card);
+    QWidget *cost = plain("field_price");
+    m_frame->addInputs(
+        catalogueRow(m_color, QStringLiteral("addColorButton"), &ProductCatalogue::colors, card),
+        cost);
+
+    QWidget *discount = plain("field_discount");
+    QWidget *margin = plain("field_margin");
+    m_frame->addInputs(discount, margin);
+
+    m_taxBox = new QWidget(card);
+    auto *taxColumn = new QVBoxLayout(m_taxBox);
+    taxColumn->setContentsMargins(0, 0, 0, 0);
+    taxColumn->setSpacing(6);
+    taxColumn->addWidget(productCaption(QStringLiteral("Tax"), m_taxBox));
+    m_taxList = new QVBoxLayout;
+    m_taxList->setSpacing(4);
+    taxColumn->addLayout(m_taxList);
+    QWidget *selling = plain("field_selling_price");
+    m_frame->addInputs(m_taxBox, selling);
+
+    // The picture: the button, the file's name and a 60-pixel preview.
+    auto *image = new QWidget(card);
+    auto *imageColumn = new QVBoxLayout(image);
+    imageColumn->setContentsMargins(0, 0, 0, 0);
+    imageColumn->setSpacing(6);
+    imageColumn->addWidget(productCaption(QStringLiteral("Image"), image));
+    auto *imageRow = new QHBoxLayout;
+    imageRow->setSpacing(10);
+    auto *choose = new QPushButton(QStringLiteral("Choose File"), image);
+    choose->setObjectName(QStringLiteral("chooseFileButton"));
+    choose->setIcon(AppIcon::icon(QStringLiteral("upload"), AppTheme::primary, 16));
+    choose->setCursor(Qt::PointingHandCursor);
+    AppTheme::setButtonStyle(choose, AppTheme::ButtonStyle::Outlined);
+    connect(choose, &QPushButton::clicked, this, [this] { pickImage(); });
+    imageRow->addWidget(choose);
+    m_fileStatus = new ElidedLabel(QString(), image);
+    m_fileStatus->setObjectName(QStringLiteral("fileStatus"));
+    m_fileStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    imageRow->addWidget(m_fileStatus, 1);
+    imageColumn->addLayout(imageRow);
+    m_preview = new QLabel(image);
+    m_preview->setObjectName(QStringLiteral("imagePreview"));
+    m_preview->setFixedSize(60, 60);
+    m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setStyleSheet(AppTheme::sheet(QStringLiteral(
+        "QLabel#imagePreview { background: @neutralTint; border: 1px solid @cardBorder;"
+        " border-radius: 6px; }")));
+    imageColumn->addWidget(m_preview);
+    m_frame->addInputs(image);
+
+    m_frame->addSection(QStringLiteral("Add Notes"), QStringLiteral("file-text"));
+    m_frame->addInputs(plain("field_notes"));
+}
+
+// ---- Holders and choices ------------------------------------------------------------------------
+
+void ProductFormScreen::findHolders() {
+    ProviderRoot *root = Providers::of(this);
+    if (!root || m_inventory)
+        return;
+    m_inventory = &root->read<InventoryProvider>();
+    m_branches = &root->read<BranchProvider>();
+    m_accounts = &root->read<AccountProvider>();
+    connect(m_inventory, &ChangeNotifier::changed, this, &ProductFormScreen::refreshChoices);
+    connect(m_branches, &ChangeNotifier::changed, this, &ProductFormScreen::refreshChoices);
+    connect(m_accounts, &ChangeNotifier::changed, this, &ProductFormScreen::refreshTaxes);
+    // The choices of an edited product against the catalogues already held.
+    matchCatalogues();
+    applyBranchDefault();
+}
+
+void ProductFormScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_inventory) {
+        findHolders();
+        refreshChoices();
+    }
+}
+
+void ProductFormScreen::afterFirstFrame() {
+    findHolders();
+    if (m_loadsStarted || !m_inventory)
+        return;
+    m_loadsStarted = true;
+    refreshChoices();
+    loadChoices();
+}
+
+QCoro::Task<> ProductFormScreen::loadChoices() {
+    QPointer<ProductFormScreen> self(this);
+    QPointer<InventoryProvider> inventory = m_inventory;
+    QPointer<BranchProvider> branches = m_branches;
+    if (m_accounts)
+        m_accounts->fetchTaxRates();
+    try {
+        if (inventory)
+            co_await inventory->fetchMetadata();
+        if (!self)
+            co_return;
+        if (branches)
+            co_await branches->fetchBranches();
+    } catch (const std::exception &) {
+        // The holders keep their own failures.
+    }
+    if (!self)
+        co_return;
+    matchCatalogues();
+    applyBranchDefault();
+    refreshChoices();
+}
+
+void ProductFormScreen::matchCatalogues() {
+    if (!m_product || !m_inventory || !m_inventory->metadata())
+        return;
+    const ProductMetadataModel &metadata = *m_inventory->metadata();
+    const ProductModel &p = *m_product;
+    if (!m_typeId && !p.category.trimmed().isEmpty())
+        for (const MetadataTypeItem &item : metadata.productTypes)
+            if (folded(item.type) == folded(p.category)) {
+                m_typeId = item.id;
+                break;
+            }
+    if (!m_unitId && !p.unit.trimmed().isEmpty()) {
+        bool isNumber = false;
+        const qint64 unitNumber = p.unit.trimmed().toLongLong(&isNumber);
+        for (const MetadataUnitItem &item : metadata.units)
+            if ((isNumber && item.id == unitNumber) || folded(item.name) == folded(p.unit)) {
+                m_unitId = item.id;
+                break;
+            }
+    }
+    if (!m_supplierId && !p.manufacturer.trimmed().isEmpty())
+        for (const MetadataSupplierItem &item : metadata.suppliers)
+            if (folded(item.name) == folded(p.manufacturer) ||
+                folded(item.companyName) == folded(p.manufacturer)) {
+                m_supplierId = item.id;
+                break;
+            }
+    if (!m_colorId && p.colorName && !p.colorName->isEmpty())
+        for (const MetadataColorItem &item : metadata.colors)
+            if (folded(item.color) == folded(*p.colorName)) {
+                m_colorId = item.id;
+                break;
+            }
+}
+
+void ProductFormScreen::applyBranchDefault() {
+    if (m_branchId || !m_branches || m_branches->branches.isEmpty())
+        return;
+    bool ok = false;
+    const qint64 id = m_branches->branches.first().id.toLongLong(&ok);
+    m_branchId = ok ? id : 0;
+}
+
+void ProductFormScreen::refreshChoices() {
+    QList<DropdownItem> branches, types, units, suppliers, colors;
+    if (m_branches)
+        for (const BranchModel &branch : m_branches->branches) {
+            bool ok = false;
+            const qint64 id = branch.id.toLongLong(&ok);
+            branches.append({QString::number(ok ? id : 0), branch.branchName});
+        }
+    if (m_inventory && m_inventory->metadata()) {
+        const ProductMetadataModel &metadata = *m_inventory->metadata();
+        for (const MetadataTypeItem &item : metadata.productTypes)
+            types.append({QString::number(item.id), item.type});
+        for (const MetadataUnitItem &item : metadata.units)
+            units.append({QString::number(item.id), item.name});
+        for (const MetadataSupplierItem &item : metadata.suppliers)
+            suppliers.append({QString::number(item.id), item.companyName});
+        for (const MetadataColorItem &item : metadata.colors)
+            colors.append({QString::number(item.id), item.color});
+    }
+    // An edited product's missing choices are matched as soon as the catalogues are held.
+    matchCatalogues();
+    applyBranchDefault();
+    const auto show = [](AppDropdown *dropdown, QList<DropdownItem> items,
+                         const std::optional<qint64> &chosen) {
+        dropdown->setItems(std::move(items));
+        dropdown->setValue(chosen ? std::optional<QString>(QString::number(*chosen))
+                                  : std::nullopt);
+    };
+    show(m_branch, std::move(branches), m_branchId);
+    show(m_type, std::move(types), m_typeId);
+    show(m_unit, std::move(units), m_unitId);
+    show(m_supplier, std::move(suppliers), m_supplierId);
+    show(m_color, std::move(colors), m_colorId);
+    refreshTaxes();
+}
+
+void ProductFormScreen::refreshTaxes() {
+    while (QLayoutItem *item = m_taxList->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    const QList<TaxRateModel> rates = m_accounts ? m_accounts->taxRates() : QList<TaxRateModel>();
+    if (rates.isEmpty()) {
+        auto *none = new QLabel(QStringLiteral("No taxes available"), m_taxBox);
+        none->setObjectName(QStringLiteral("taxEmpty"));
+        none->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+        m_taxList->addWidget(none);
+        return;
+    }
+    for (const TaxRateModel &rate : rates) {
+        auto *box = new QCheckBox(
+            rate.name + QLatin1Char(' ') + decimalText(rate.rate) + QLatin1Char('%'), m_taxBox);
+        box->setObjectName(QStringLiteral("taxBox_") + rate.id);
+        box->setChecked(m_taxIds.contains(rate.id));
+        connect(box, &QCheckBox::toggled, this, [this, id = rate.id](bool on) {
+            if (on && !m_taxIds.contains(id))
+                m_taxIds.append(id);
+            else if (!on)
+                m_taxIds.removeAll(id);
+            recalculate();
+        });
+        m_taxList->addWidget(box);
+    }
+}
+
+// ---- Values ----------------------------------------------------------------------------------
+
+std::optional<double> ProductFormScreen::sellingPrice(double cost, double margin, double discount,
+                                                      double tax) {
+    if (!(cost > 0))
+        return std::nullopt;
+    double value = cost + margin * cost / 100;
+    value = value - discount * value / 100;
+    value = value + tax * value / 100;
+    return value;
+}
+
+QString ProductFormScreen::decimalText(double value) {
+    QString text = QString::number(value, 'g', 15);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) &&
+        !text.contains(QLatin1String("inf")) && !text.contains(QLatin1String("nan")))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString ProductFormScreen::text(const QString &name) const {
+    return m_rows.text(name);
+}
+
+void ProductFormScreen::recalculate() {
+    double tax = 0;
+    if (m_accounts)
+        for (const TaxRateModel &rate : m_accounts->taxRates())
+            if (m_taxIds.contains(rate.id))
+                tax += rate.rate;
+    const std::optional<double> price =
+        sellingPrice(productNumberOf(text(QStringLiteral("field_price"))),
+                     productNumberOf(text(QStringLiteral("field_margin"))),
+                     productNumberOf(text(QStringLiteral("field_discount"))), tax);
+    if (price)
+        FormInputs::setText(m_rows.input(QStringLiteral("field_selling_price")),
+                            QString::number(*price, 'f', 2));
+}
+
+Json ProductFormScreen::fieldsMap() const {
+    const auto typed = [this](const char *name) {
+        return JsonReader::toUtf8(text(QString::fromLatin1(name)).trimmed());
+    };
+    // A choice counts only while its dropdown shows it.
+    const auto shown = [](const AppDropdown *dropdown) {
+        return JsonReader::toUtf8(dropdown->value().value_or(QString()));
+    };
+    Json fields = Json::object();
+    fields["product_no"] = typed("field_product_no");
+    fields["p_no"] = typed("field_product_no");
+    fields["purchase_date"] = typed("field_purchase_date");
+    fields["p_date"] = typed("field_purchase_date");
+    fields["name"] = typed("field_name");
+    fields["branch_id"] = shown(m_branch);
+    fields["product_type_id"] = shown(m_type);
+    fields["p_type"] = shown(m_type);
+    fields["warranty"] = typed("field_warranty");
+    fields["unit_id"] = shown(m_unit);
+    fields["unit"] = shown(m_unit);
+    fields["supplier_id"] = shown(m_supplier);
+    fields["sup_id"] = shown(m_supplier);
+    fields["color_id"] = shown(m_color);
+    fields["color"] = shown(m_color);
+    fields["price"] = typed("field_price");
+    fields["discount"] = typed("field_discount");
+    fields["Discount"] = typed("field_discount");
+    fields["markup_margin"] = typed("field_margin");
+    fields["margin"] = typed("field_margin");
+    fields["selling_price"] = typed("field_selling_price");
+    fields["sellingprice"] = typed("field_selling_price");
+    for (int i = 0; i < m_taxIds.size(); ++i)
+        fields["Tax[" + std::to_string(i) + "]"] = JsonReader::toUtf8(m_taxIds.at(i));
+    const QString note = text(QStringLiteral("field_notes")).trimmed();
+    if (!note.isEmpty()) {
+        fields["notes[0][note_text]"] = JsonReader::toUtf8(note);
+        fields["notes[0][internal]"] = "0";
+        fields["notes[0][shared]"] = "0";
+    }
+    return fields;
+}
+
+FileEntries ProductFormScreen::files() const {
+    FileEntries files;
+    if (m_pickedImage)
+        files.append({QStringLiteral("image"), *m_pickedImage});
+    return files;
+}
+
+// ---- Picture ---------------------------------------------------------------------------------
+
+void ProductFormScreen::updateImage() {
+    if (m_networkPreview) {
+        m_networkPreview->deleteLater();
+        m_networkPreview = nullptr;
+    }
+    m_preview->clear();
+    const QString shownPath = m_pickedImage ? *m_pickedImage : m_storedImage;
+    if (shownPath.isEmpty()) {
+        m_fileStatus->setText(QStringLiteral("No file chosen"));
+        m_preview->setPixmap(AppIcon::pixmap(QStringLiteral("package"), AppTheme::mutedText, 28));
+        return;
+    }
+    m_fileStatus->setText(RecordUi::fileNameOf(shownPath, true));
+    if (m_pickedImage) {
+        const QImage image = NetworkImageLoader::decodeFile(*m_pickedImage, 240);
+        if (!image.isNull())
+            m_preview->setPixmap(QPixmap::fromImage(image).scaled(58, 58, Qt::KeepAspectRatio,
+                                                                  Qt::SmoothTransformation));
+        else
+            m_preview->setPixmap(
+                AppIcon::pixmap(QStringLiteral("package"), AppTheme::mutedText, 28));
+    } else if (NetworkImageLoader::isNetworkAddress(m_storedImage)) {
+        // A stored picture is fetched from the server; a stored path is never read from disk.
+        auto *view = new NetworkImageView(m_preview);
+        view->setGeometry(1, 1, 58, 58);
+        view->setCornerRadius(6);
+        view->setPlaceholderIcon(QStringLiteral("package"));
+        view->setSource(m_storedImage);
+        view->show();
+        m_networkPreview = view;
+    } else {
+        m_preview->setPixmap(AppIcon::pixmap(QStringLiteral("package"), AppTheme::mutedText, 28));
+    }
+}
+
+QCoro::Task<> ProductFormScreen::pickImage() {
+    QPointer<ProductFormScreen> self(this);
+    const std::optional<QString> picked = co_await InventoryFormSave::pickImage();
+    if (!self || !picked)
+        co_return;
+    m_pickedImage = picked;
+    updateImage();
+}
+
+// ---- Saving ----------------------------------------------------------------------------------
+
+QCoro::Task<> ProductFormScreen::save() {
+    if (m_saving || !m_form->validate())
+        co_return;
+    findHolders();
+    QPointer<InventoryProvider> inventory = m_inventory;
+    if (!inventory)
+        co_return;
+    QPointer<ProductFormScreen> self(this);
+    m_saving = true;
+    Json fields = fieldsMap();
+    FileEntries pictures = files();
+    const bool editing = isEditing();
+    QCoro::Task<WriteOutcome> write =
+        editing ? inventory->updateProduct(m_product->id, std::move(fields), std::move(pictures))
+                : inventory->addProduct(std::move(fields), std::move(pictures));
+    InventoryFormSave::Texts texts{editing ? QStringLiteral("Product updated successfully")
+                                           : QStringLiteral("Product created successfully"),
+                                   QStringLiteral("Failed to save product")};
+    QCoro::Task<> saving =
+        InventoryFormSave::run(this, m_frame, std::move(write), inventory, std::move(texts));
+    co_await std::move(saving);
+    if (self)
+        m_saving = false;
+}

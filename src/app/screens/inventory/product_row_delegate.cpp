@@ -1,0 +1,174 @@
+#include "screens/inventory/product_row_delegate.h"
+
+#include "core/app_theme.h"
+#include "models/product_model.h"
+#include "ui/app_icon.h"
+#include "ui/network_image_loader.h"
+#include "widgets/record_list_parts.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+constexpr int productTile = 42;
+constexpr int productTileIcon = 22;
+constexpr int productBadgeGap = 3;
+
+} // namespace
+
+ProductRowView ProductRowView::of(const ProductModel &product) {
+    ProductRowView row;
+    row.id = product.id;
+    row.name = product.name;
+    row.image = product.image.value_or(QString()).trimmed();
+    row.stock = QStringLiteral("Stock: ") + QString::number(product.stockQuantity);
+    row.lowStock = isLowStock(product.stockQuantity);
+    row.unit = QStringLiteral("Unit: ") + product.unit;
+    row.code = QStringLiteral("Code: ") + product.productNo;
+    row.maker = QStringLiteral("Manufacturer Name: ") + product.manufacturer;
+    row.price = QStringLiteral("₹") + QString::number(product.salePrice, 'f', 0);
+    return row;
+}
+
+void ProductRowView::search(const ProductModel &product, SearchKey &key) {
+    key.addAnyCase(product.name);
+    key.addAnyCase(product.productNo);
+    key.addAnyCase(product.manufacturer);
+}
+
+bool RowPicture::paint(QPainter *painter, const QRectF &box, const QString &address,
+                       QWidget *repaint, bool circular) {
+    if (!NetworkImageLoader::isNetworkAddress(address))
+        return false;
+    NetworkImageLoader &loader = NetworkImageLoader::instance();
+    const QImage image = loader.cached(address);
+    if (image.isNull()) {
+        // Asked for once per address in this run; the rows are painted again when it comes (a
+        // failed load leaves the icon).
+        static QSet<QString> asked;
+        if (!asked.contains(address)) {
+            asked.insert(address);
+            if (repaint) {
+                QPointer<QWidget> target(repaint);
+                QObject::connect(&loader, &NetworkImageLoader::finished, repaint,
+                                 [target, address](const QString &done, const QImage &) {
+                                     if (target && done == address)
+                                         target->update();
+                                 });
+            }
+            loader.load(address);
+        }
+        return false;
+    }
+    painter->save();
+    QPainterPath clip;
+    if (circular)
+        clip.addEllipse(box);
+    else
+        clip.addRoundedRect(box, 6, 6);
+    painter->setClipPath(clip);
+    const QSizeF scaled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF target(box.center().x() - scaled.width() / 2,
+                        box.center().y() - scaled.height() / 2, scaled.width(), scaled.height());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(target, image);
+    painter->restore();
+    return true;
+}
+
+ProductRowDelegate::ProductRowDelegate(QObject *parent)
+    : RecordRowDelegate(parent)
+    , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
+    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
+    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true))
+    , m_textLines(m_text)
+    , m_boldLines(m_bold)
+    , m_chipLines(m_chip) {
+    const int chip = QFontMetrics(m_chip).height() + 2 * RecordListParts::rowChipPaddingY;
+    const int lines =
+        QFontMetrics(m_bold).height() + RecordListParts::rowLineGap + QFontMetrics(m_text).height();
+    setLook(RecordListParts::rowLook(qMax(productTile, qMax(lines, 2 * chip + productBadgeGap))));
+}
+
+void ProductRowDelegate::paintContent(QPainter *painter, const QRect &rect,
+                                      const QModelIndex &index,
+                                      const QStyleOptionViewItem &option) const {
+    const std::optional<ProductRowView> row = RowListModel<ProductRowView>::rowOf(index);
+    if (!row)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    // The picture box.
+    const QRect tile(rect.left(), rect.center().y() - productTile / 2, productTile, productTile);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AppTheme::neutralTint);
+    painter->drawRoundedRect(tile, 6, 6);
+    auto *view = qobject_cast<QAbstractItemView *>(parent());
+    QWidget *viewport = view ? view->viewport() : const_cast<QWidget *>(option.widget);
+    if (!RowPicture::paint(painter, QRectF(tile), row->image, viewport, false)) {
+        const QPixmap icon =
+            AppIcon::pixmap(QStringLiteral("wrench"), AppTheme::mutedText, productTileIcon);
+        painter->drawPixmap(tile.center().x() - productTileIcon / 2 + 1,
+                            tile.center().y() - productTileIcon / 2 + 1, icon);
+    }
+
+    const int left = tile.right() + 1 + 12;
+    const int width = rect.right() - left;
+    if (width <= 0) {
+        painter->restore();
+        return;
+    }
+    const QPaintDevice *device = painter->device();
+    const QFontMetrics bold(m_bold, device);
+    const QFontMetrics text(m_text, device);
+    const QFontMetrics chipMetrics(m_chip, device);
+    const int padX = RecordListParts::rowChipPaddingX;
+    const int chipHeight = chipMetrics.height() + 2 * RecordListParts::rowChipPaddingY;
+
+    // The badges, right-aligned, stock above unit.
+    const int badgeWidth = qMax(m_chipLines.line(row->stock, INT_MAX, device).width,
+                                m_chipLines.line(row->unit, INT_MAX, device).width) +
+                           2 * padX + 1;
+    const int badgeLeft = rect.right() - badgeWidth;
+    const int badgesTop = rect.center().y() - (2 * chipHeight + productBadgeGap) / 2;
+    const auto badge = [&](const QString &label, int top, const QColor &fill, const QColor &ink) {
+        const QRect box(badgeLeft, top, badgeWidth, chipHeight);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(box, 4, 4);
+        painter->setPen(ink);
+        m_chipLines.draw(painter, box, Qt::AlignCenter,
+                         m_chipLines.line(label, badgeWidth - 2 * padX, device));
+    };
+    badge(row->stock, badgesTop, row->lowStock ? AppTheme::errorTint : AppTheme::successTint,
+          row->lowStock ? AppTheme::error : AppTheme::successText);
+    badge(row->unit, badgesTop + chipHeight + productBadgeGap, AppTheme::neutralTint,
+          AppTheme::mutedText);
+
+    // The name, then the second line: code, manufacturer and price, each giving way at its end.
+    const int room = qMax(0, badgeLeft - 12 - left);
+    const int total = bold.height() + RecordListParts::rowLineGap + text.height();
+    const int top = rect.center().y() - total / 2;
+    painter->setPen(AppTheme::appBarForeground);
+    m_boldLines.draw(painter, QRect(left, top, room, bold.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_boldLines.line(row->name, room, device));
+    int x = left;
+    const int lineTop = top + bold.height() + RecordListParts::rowLineGap;
+    for (const QString *part : {&row->code, &row->maker, &row->price}) {
+        const int rest = left + room - x;
+        if (rest <= 0)
+            break;
+        const RowTextCache::Line line = m_textLines.line(*part, rest, device);
+        painter->setPen(part == &row->price ? AppTheme::appBarForeground : AppTheme::mutedText);
+        m_textLines.draw(painter, QRect(x, lineTop, line.width + 1, text.height()), Qt::AlignLeft,
+                         line);
+        x += line.width + 1 + 16;
+    }
+    painter->restore();
+}

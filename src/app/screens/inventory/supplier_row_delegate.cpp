@@ -1,0 +1,93 @@
+#include "screens/inventory/supplier_row_delegate.h"
+
+#include "core/app_theme.h"
+#include "models/supplier_model.h"
+#include "screens/inventory/product_row_delegate.h"
+#include "widgets/record_list_parts.h"
+#include "widgets/record_ui.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+constexpr int supplierAvatar = 40;
+
+} // namespace
+
+SupplierRowView SupplierRowView::of(const SupplierModel &supplier) {
+    SupplierRowView row;
+    row.id = supplier.id;
+    row.company = supplier.companyName;
+    row.initial = RecordUi::initialOf(supplier.companyName, QStringLiteral("S"), true);
+    const QString image = supplier.image.value_or(QString()).trimmed();
+    if (image.startsWith(QLatin1String("http")))
+        row.image = image;
+    row.contact = QStringLiteral("Contact: ") + supplier.contactPerson + QStringLiteral(" | ") +
+                  supplier.mobile;
+    row.reach = supplier.email + QStringLiteral(" • ") + supplier.address;
+    return row;
+}
+
+void SupplierRowView::search(const SupplierModel &supplier, SearchKey &key) {
+    key.addAnyCase(supplier.companyName);
+    key.addAnyCase(supplier.contactPerson);
+    key.addAnyCase(supplier.email);
+}
+
+SupplierRowDelegate::SupplierRowDelegate(QObject *parent)
+    : RecordRowDelegate(parent)
+    , m_text(RecordListParts::rowFont(AppTheme::cardTextPx + 1, false))
+    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
+    , m_initial(RecordListParts::rowFont(16, true))
+    , m_textLines(m_text)
+    , m_boldLines(m_bold)
+    , m_initialLines(m_initial) {
+    const int lines = QFontMetrics(m_bold).height() +
+                      2 * (RecordListParts::rowLineGap + QFontMetrics(m_text).height());
+    setLook(RecordListParts::rowLook(qMax(supplierAvatar, lines)));
+}
+
+void SupplierRowDelegate::paintContent(QPainter *painter, const QRect &rect,
+                                       const QModelIndex &index,
+                                       const QStyleOptionViewItem &option) const {
+    const std::optional<SupplierRowView> row = RowListModel<SupplierRowView>::rowOf(index);
+    if (!row)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect circle(rect.left(), rect.center().y() - supplierAvatar / 2, supplierAvatar,
+                       supplierAvatar);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AppTheme::avatarTint);
+    painter->drawEllipse(circle);
+    auto *view = qobject_cast<QAbstractItemView *>(parent());
+    QWidget *viewport = view ? view->viewport() : const_cast<QWidget *>(option.widget);
+    if (!RowPicture::paint(painter, QRectF(circle), row->image, viewport, true)) {
+        painter->setPen(AppTheme::primary);
+        m_initialLines.draw(painter, circle, Qt::AlignCenter, m_initialLines.line(row->initial));
+    }
+
+    const int left = circle.right() + 1 + 12;
+    const int width = rect.right() - left;
+    if (width > 0) {
+        const QPaintDevice *device = painter->device();
+        const QFontMetrics bold(m_bold, device);
+        const QFontMetrics text(m_text, device);
+        const int gap = RecordListParts::rowLineGap;
+        const int total = bold.height() + 2 * (gap + text.height());
+        int top = rect.center().y() - total / 2;
+        painter->setPen(AppTheme::appBarForeground);
+        m_boldLines.draw(painter, QRect(left, top, width, bold.height()), Qt::AlignLeft,
+                         m_boldLines.line(row->company, width, device));
+        top += bold.height() + gap;
+        painter->setPen(AppTheme::mutedText);
+        for (const QString *line : {&row->contact, &row->reach}) {
+            m_textLines.draw(painter, QRect(left, top, width, text.height()), Qt::AlignLeft,
+                             m_textLines.line(*line, width, device));
+            top += text.height() + gap;
+        }
+    }
+    painter->restore();
+}
