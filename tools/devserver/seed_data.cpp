@@ -180,7 +180,8 @@ namespace {
 // "/branch/states/<country id>" and "/branch/cities/<state id>" list what the branch metadata
 // holds, so the two never disagree.
 void addPlaceLists(Json &seeds) {
-    const Json &metadata = seeds.at("/branch/metadata");
+    // A copy: adding lists to the seeds may move the object that holds the metadata.
+    const Json metadata = seeds.at("/branch/metadata");
     for (const auto &[list, parentKey] :
          {std::pair{"states", "country_id"}, std::pair{"cities", "state_id"}}) {
         for (const Json &place : metadata.at(list)) {
