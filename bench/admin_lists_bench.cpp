@@ -164,9 +164,8 @@ int main(int argc, char *argv[]) {
             break;
         case 1:
             holder = &root.read<NoteProvider>();
-            steps.time(kFilterStep, [&] {
-                root.read<NoteProvider>().setFilter(QStringLiteral("Vehicle"));
-            });
+            steps.time(kFilterStep,
+                       [&] { root.read<NoteProvider>().setFilter(QStringLiteral("Vehicle")); });
             root.read<NoteProvider>().setFilter(QStringLiteral("All"));
             steps.settle();
             break;

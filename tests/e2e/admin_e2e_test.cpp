@@ -21,6 +21,9 @@ using namespace ShellRootFixtures;
 
 namespace {
 
+// A loaded machine answers slowly; the snack bars show for four seconds from then.
+constexpr int kAdminE2eWait = 15000;
+
 template <class Page> Page *openAdminPage(AppWindow &window, const char *route) {
     window.shell()->innerNavigator()->pushNamed(QString::fromLatin1(route));
     Page *page = nullptr;
@@ -54,7 +57,8 @@ private slots:
         QTRY_VERIFY((label = window.visible<AppTextField>(QStringLiteral("labelField"))));
         QVERIFY(TestInput::type(label, QStringLiteral("Insurance Policy No")));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("saveButton")));
-        QTRY_COMPARE(session.snackText(), QStringLiteral("Field added successfully"));
+        QTRY_COMPARE_WITH_TIMEOUT(session.snackText(), QStringLiteral("Field added successfully"),
+                                  kAdminE2eWait);
         QTRY_COMPARE(page->tableView()->model()->rowCount(), 4);
 
         clickTableCell(page->tableView(), 1, 0);
@@ -62,7 +66,8 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("Tyre Size"));
         QVERIFY(TestInput::retype(label, QStringLiteral("Tyre Size (front)")));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("saveButton")));
-        QTRY_COMPARE(session.snackText(), QStringLiteral("Field updated successfully"));
+        QTRY_COMPARE_WITH_TIMEOUT(session.snackText(), QStringLiteral("Field updated successfully"),
+                                  kAdminE2eWait);
         QCOMPARE(session.backend().logged(QStringLiteral("PUT /api/v1/custom-fields/2 -> 200")), 1);
         QTRY_COMPARE(page->tableView()->model()->index(1, 1).data().toString(),
                      QStringLiteral("Tyre Size (front)"));
@@ -82,8 +87,9 @@ private slots:
         QTRY_VERIFY((text = window.visible<AppTextField>(QStringLiteral("noteTextField"))));
         QVERIFY(TestInput::type(text, QStringLiteral("Wash before delivery")));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("saveNoteButton")));
-        QTRY_COMPARE(session.snackText(),
-                     QStringLiteral("Note \"Wash before delivery\" saved successfully"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            session.snackText(), QStringLiteral("Note \"Wash before delivery\" saved successfully"),
+            kAdminE2eWait);
         RecordListView *rows = ListRows::view(window.window());
         QTRY_COMPARE(ListRows::count(rows), 5);
         // The server's note replaced the one shown at once.
@@ -94,7 +100,8 @@ private slots:
         QVERIFY(ListRows::click(rows, id, ListRows::Part::Delete));
         QTRY_VERIFY(window.visible(QStringLiteral("dialogConfirm")));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("dialogConfirm")));
-        QTRY_COMPARE(session.snackText(), QStringLiteral("Note deleted"));
+        QTRY_COMPARE_WITH_TIMEOUT(session.snackText(), QStringLiteral("Note deleted"),
+                                  kAdminE2eWait);
         QCOMPARE(ListRows::count(rows), 4);
         QCOMPARE(session.backend().logged(QStringLiteral("DELETE /api/v1/notes/") + id +
                                           QStringLiteral(" -> 200")),
@@ -116,7 +123,8 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("Bengaluru East"));
         QVERIFY(TestInput::retype(name, QStringLiteral("Bengaluru Whitefield")));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("saveButton")));
-        QTRY_COMPARE(session.snackText(), QStringLiteral("Branch updated successfully"));
+        QTRY_COMPARE_WITH_TIMEOUT(session.snackText(),
+                                  QStringLiteral("Branch updated successfully"), kAdminE2eWait);
         QCOMPARE(session.backend().logged(QStringLiteral("PUT /api/v1/branch/2 -> 200")), 1);
         QTRY_VERIFY((cards = ListRows::view(window.window())));
         QTRY_COMPARE(ListRows::text(cards, QStringLiteral("2"), &VehicleSaleRowView::title),

@@ -10,29 +10,17 @@
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
+#include "widgets/place_items.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
 #include <QDateTime>
 #include <QLabel>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-// Items of the server's {id, name} places; an id that is not a whole number is left out.
-QList<DropdownItem> branchPlaceItems(const QList<Json> &places) {
-    QList<DropdownItem> items;
-    for (const Json &place : places) {
-        const Json *id = JsonReader::find(place, {"id"});
-        const std::optional<qint64> number = id ? JsonReader::tryParseInt(*id) : std::nullopt;
-        if (number)
-            items.append({QString::number(*number), JsonReader::readText(place, {"name"})});
-    }
-    return items;
-}
 
 std::optional<QString> branchIdText(std::optional<qint64> id) {
     return id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
@@ -86,8 +74,8 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
     auto *pictureColumn = new QVBoxLayout(pictureBox);
     pictureColumn->setContentsMargins(0, 0, 0, 0);
     auto *pictureLabel = new QLabel(QStringLiteral("Image"), pictureBox);
-    pictureLabel->setFont(RecordListParts::rowFont(AppTheme::fontBody, true));
-    pictureLabel->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
+    pictureLabel->setFont(RecordListParts::rowFont(AppTheme::fontBody, false));
+    pictureLabel->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @label;")));
     pictureColumn->addWidget(pictureLabel);
     if (editing && m_branch->branchImageUrl && !m_branch->branchImageUrl->isEmpty()) {
         auto *picture = new NetworkImageView(pictureBox);
@@ -161,13 +149,10 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
     });
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
 
-    RecordUi::ScrollingColumn scroll = RecordUi::scrollingColumn(0, 12, 0, 16);
-    scroll.column->addWidget(m_frame);
-    scroll.column->addStretch(1);
     AppScaffold::Fields frame;
     frame.currentRoute = QStringLiteral("/branch");
     frame.title = editing ? QStringLiteral("Edit Branch") : QStringLiteral("Add Branch");
-    frame.body = scroll.scroll;
+    frame.body = m_frame;
     RecordListParts::frame(this, std::move(frame));
 }
 
@@ -206,9 +191,9 @@ void BranchFormScreen::refreshChoices() {
     if (!places)
         return;
     const QList<DropdownItem> countries =
-        branchPlaceItems(places->metadata ? places->metadata->countries : QList<Json>());
-    const QList<DropdownItem> states = branchPlaceItems(places->states);
-    const QList<DropdownItem> cities = branchPlaceItems(places->cities);
+        placeItems(places->metadata ? places->metadata->countries : QList<Json>());
+    const QList<DropdownItem> states = placeItems(places->states);
+    const QList<DropdownItem> cities = placeItems(places->cities);
     if (m_country->items() != countries)
         m_country->setItems(countries);
     if (m_state->items() != states)

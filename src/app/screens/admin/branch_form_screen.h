@@ -31,6 +31,7 @@ public:
     explicit BranchFormScreen(std::optional<BranchModel> branch, QWidget *parent = nullptr);
     ~BranchFormScreen() override;
 
+    bool isEditing() const { return m_branch.has_value(); }
     // What a save would send now.
     Json body() const;
     QCoro::Task<> save();

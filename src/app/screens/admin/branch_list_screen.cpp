@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "providers/branch_provider.h"
+#include "screens/admin/admin_texts.h"
 #include "screens/sales/vehicle_sale_card_delegate.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
@@ -83,8 +84,7 @@ QLabel *branchPill(const QString &text, const QString &name, const QString &shee
 }
 
 QWidget *branchSectionHeader(const QString &title, const QString &iconName, QWidget *parent) {
-    return RecordUi::iconText(iconName, title, AppTheme::primary, parent,
-                              QStringLiteral("branchSection"));
+    return AdminTexts::iconHeading(iconName, AppTheme::primary, title, 13, parent);
 }
 
 QWidget *branchInfoRow(const QString &iconName, const QString &label, const QString &value,

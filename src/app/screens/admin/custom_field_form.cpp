@@ -36,8 +36,8 @@ QWidget *customFieldRequiredChoice(QRadioButton *yes, QRadioButton *no, QWidget 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto *label = new QLabel(QStringLiteral("Always Visible (Required) *"), box);
-    label->setFont(RecordListParts::rowFont(AppTheme::fontBody, true));
-    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
+    label->setFont(RecordListParts::rowFont(AppTheme::fontBody, false));
+    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @label;")));
     column->addWidget(label);
     auto *line = new QHBoxLayout;
     line->setSpacing(32);
@@ -215,7 +215,8 @@ QCoro::Task<> CustomFieldForm::save() {
 CustomFieldFormScreen::CustomFieldFormScreen(std::optional<CustomFieldModel> field, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("customFieldFormScreen"));
-    const bool editing = field.has_value();
+    m_editing = field.has_value();
+    const bool editing = m_editing;
     AppScaffold::Fields frame;
     frame.currentRoute = QStringLiteral("/custom-fields");
     frame.title =

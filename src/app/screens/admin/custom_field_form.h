@@ -70,4 +70,9 @@ class CustomFieldFormScreen : public QWidget {
 public:
     explicit CustomFieldFormScreen(std::optional<CustomFieldModel> field,
                                    QWidget *parent = nullptr);
+
+    bool isEditing() const { return m_editing; }
+
+private:
+    bool m_editing = false;
 };

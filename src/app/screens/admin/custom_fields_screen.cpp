@@ -4,13 +4,11 @@
 #include "providers/custom_field_provider.h"
 #include "screens/admin/admin_texts.h"
 #include "screens/admin/custom_field_form.h"
-#include "ui/app_icon.h"
-#include "ui/popup_menu.h"
 #include "ui/record_table_view.h"
 #include "ui/side_panel.h"
+#include "widgets/record_row_menu.h"
 
 #include <QHeaderView>
-#include <exception>
 
 namespace {
 
@@ -55,33 +53,6 @@ QCoro::Task<std::any> openCustomFieldPanel(QWidget *page, std::optional<std::any
     co_return co_await showSidePanel(page, std::move(build), std::move(options));
 }
 
-QCoro::Task<> openCustomFieldMenu(QPointer<RecordListPage> page, QPointer<QWidget> anchor,
-                                  std::any record, QPoint at) {
-    try {
-        PopupMenuItem edit;
-        edit.value = QStringLiteral("edit");
-        edit.text = QStringLiteral("Edit");
-        edit.icon = AppIcon::icon(QStringLiteral("pencil"), AppTheme::primary, 16);
-        PopupMenuItem remove;
-        remove.value = QStringLiteral("delete");
-        remove.text = QStringLiteral("Delete");
-        remove.icon = AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 16);
-        remove.color = AppTheme::error;
-        PopupMenuOptions options;
-        options.offset = at;
-        QList<PopupMenuItem> items{edit, remove};
-        const std::optional<QString> chosen =
-            co_await showPopupMenu(anchor.data(), std::move(items), options);
-        if (!page || !chosen)
-            co_return;
-        if (*chosen == QLatin1String("edit"))
-            co_await page->openForm(std::move(record));
-        else
-            co_await page->deleteRecord(std::move(record));
-    } catch (const std::exception &) {
-    }
-}
-
 QAbstractItemView *buildCustomFieldTable(RecordListPage *page, QWidget *parent,
                                          QAbstractItemModel *rows) {
     auto *table = new RecordTableView(parent);
@@ -98,6 +69,8 @@ QAbstractItemView *buildCustomFieldTable(RecordListPage *page, QWidget *parent,
                                        "@appBarForeground; font-weight: 600; border: none; "
                                        "border-bottom: 1px solid @divider; padding: 8px 12px; }")
                             .arg(AppTheme::css(AppTheme::historyHeading))));
+    // The cells start where their headings do.
+    table->setStyleSheet(QStringLiteral("QTableView::item { padding-left: 12px; }"));
     header->setSectionResizeMode(QHeaderView::Stretch);
     header->setSectionResizeMode(ActionColumn, QHeaderView::Fixed);
     table->setColumnWidth(ActionColumn, 80);
@@ -108,7 +81,7 @@ QAbstractItemView *buildCustomFieldTable(RecordListPage *page, QWidget *parent,
         if (index.column() == FormNameColumn)
             owner->openForm(owner->recordAt(index));
         else if (index.column() == ActionColumn)
-            openCustomFieldMenu(owner, table->viewport(), owner->recordAt(index),
+            RecordRowMenu::open(owner, table->viewport(), owner->recordAt(index),
                                 table->visualRect(index).bottomLeft());
     };
     QObject::connect(table, &QAbstractItemView::clicked, page, act);

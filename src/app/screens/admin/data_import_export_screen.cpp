@@ -1,6 +1,7 @@
 #include "screens/admin/data_import_export_screen.h"
 
 #include "core/app_theme.h"
+#include "screens/admin/admin_texts.h"
 #include "ui/app_icon.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
@@ -92,7 +93,7 @@ QFrame *sectionCard(const QString &iconName, const QColor &iconColour, const QSt
     column->setContentsMargins(20, 16, 20, 12);
     column->setSpacing(4);
     column->addWidget(
-        RecordUi::iconText(iconName, heading, iconColour, card, QStringLiteral("dataCardHeading")));
+        AdminTexts::iconHeading(iconName, iconColour, heading, AppTheme::cardTitlePx, card));
     column->addWidget(RecordUi::divider(card));
     return card;
 }
