@@ -9,12 +9,29 @@
 #include "widgets/record_row_menu.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int customFieldRowHeight = 48;
 
 enum CustomFieldColumn { FormNameColumn, LabelColumn, TypeColumn, RequiredColumn, ActionColumn };
+
+// The cells start where their headings do; the form name is bold.
+class CustomFieldCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        QStyleOptionViewItem cell = option;
+        if (index.column() != ActionColumn)
+            cell.rect.adjust(12, 0, -12, 0);
+        if (index.column() == FormNameColumn)
+            cell.font.setBold(true);
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+};
 
 QList<RecordTableModel<CustomFieldModel>::Column> customFieldColumns() {
     using Field = CustomFieldModel;
@@ -69,8 +86,7 @@ QAbstractItemView *buildCustomFieldTable(RecordListPage *page, QWidget *parent,
                                        "@appBarForeground; font-weight: 600; border: none; "
                                        "border-bottom: 1px solid @divider; padding: 8px 12px; }")
                             .arg(AppTheme::css(AppTheme::historyHeading))));
-    // The cells start where their headings do.
-    table->setStyleSheet(QStringLiteral("QTableView::item { padding-left: 12px; }"));
+    table->setItemDelegate(new CustomFieldCellDelegate(table));
     header->setSectionResizeMode(QHeaderView::Stretch);
     header->setSectionResizeMode(ActionColumn, QHeaderView::Fixed);
     table->setColumnWidth(ActionColumn, 80);
