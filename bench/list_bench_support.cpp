@@ -304,8 +304,10 @@ bool Bench::holdsAll(qsizetype held) const {
     return false;
 }
 
-void Bench::serve(const QString &listPath, const Json &records) {
-    m_answer = QByteArray::fromStdString(Json{{"status", true}, {"data", records}}.dump());
+void Bench::serve(const QString &listPath, const Json &records, const Json &extra) {
+    Json answer{{"status", true}, {"data", records}};
+    answer.update(extra);
+    m_answer = QByteArray::fromStdString(answer.dump());
     // The server answers from a thread of its own: writing the answer is not the client's work.
     m_serverThread = std::make_unique<QThread>();
     m_serverThread->start();

@@ -172,7 +172,8 @@ public:
     // Whether the holder holds as many records as served; says so on stderr when it does not.
     bool holdsAll(qsizetype held) const;
     // Serves `records` as the list at `listPath` and points the client at the server.
-    void serve(const QString &listPath, const Json &records);
+    // `extra` keys go into the answer beside `status` and `data` (a list confirmed otherwise).
+    void serve(const QString &listPath, const Json &records, const Json &extra = Json::object());
     // Records kAnswerReadStep for the bare side: the served answer read with Qt's own JSON on the
     // UI thread into the rows `rowOf` makes of each record.
     QStringList readAnswerBare(Steps &steps,

@@ -1,3 +1,4 @@
+#include "launcher/app_identity.h"
 #include "launcher/app_loader.h"
 #include "launcher/first_frame_probe.h"
 #include "launcher/main_window.h"
@@ -21,8 +22,7 @@ int main(int argc, char *argv[]) {
     const struct FontsLoaded {
         ~FontsLoaded() { StartupFonts::wait(); }
     } fontsLoaded;
-    QApplication::setApplicationName(QStringLiteral("Kestrove"));
-    QApplication::setOrganizationName(QStringLiteral("Kestrove"));
+    AppIdentity::apply();
     QApplication::setQuitOnLastWindowClosed(true);
     installFirstFrameProbe();
 

@@ -160,14 +160,14 @@ private slots:
                                     << ""
                                     << "SalesProvider.fetchPartSales()";
         QTest::newRow("custom fields") << "/custom-fields"
-                                       << ""
-                                       << "CustomFieldProvider.fetchCustomFields()";
+                                       << "/custom-fields/list"
+                                       << "";
         QTest::newRow("e-mail templates") << "/email-templates"
-                                          << ""
-                                          << "EmailTemplateProvider.fetchTemplates()";
+                                          << "/mail_template/list"
+                                          << "";
         QTest::newRow("notes") << "/notes"
-                               << ""
-                               << "NoteProvider.fetchNotes()";
+                               << "/notes"
+                               << "";
         QTest::newRow("observations") << "/observation-library"
                                       << ""
                                       << "ObservationProvider.fetchPoints()";
@@ -182,6 +182,15 @@ private slots:
         if (route == QLatin1String("/branch-list")) {
             // Making the branch holder loads its list; the refresh must load it again.
             holders.root.read<BranchProvider>();
+            QTRY_COMPARE(app.server().requestsTo("GET", request).size(), 1);
+        }
+        if (route == QLatin1String("/custom-fields") ||
+            route == QLatin1String("/email-templates")) {
+            // Making these holders loads their lists; the refresh must load again.
+            if (route == QLatin1String("/custom-fields"))
+                holders.root.read<CustomFieldProvider>();
+            else
+                holders.root.read<EmailTemplateProvider>();
             QTRY_COMPARE(app.server().requestsTo("GET", request).size(), 1);
         }
         if (route.startsWith(QLatin1String("/vehicle"))) {

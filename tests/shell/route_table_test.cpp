@@ -2,6 +2,8 @@
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
+#include "screens/admin/branch_form_screen.h"
+#include "screens/admin/custom_field_form.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/compliance/mot_detail_screen.h"
@@ -74,6 +76,10 @@ std::optional<bool> opensWithRecord(QWidget *page, const QString &route) {
     if (auto *form = qobject_cast<PersonFormScreen *>(page))
         return form->isEditing();
     if (auto *form = qobject_cast<RtoFormScreen *>(page))
+        return form->isEditing();
+    if (auto *form = qobject_cast<CustomFieldFormScreen *>(page))
+        return form->isEditing();
+    if (auto *form = qobject_cast<BranchFormScreen *>(page))
         return form->isEditing();
     if (qobject_cast<CustomerDetailScreen *>(page) || qobject_cast<UserDetailScreen *>(page))
         return true;

@@ -230,7 +230,19 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
                 return success("Success", &*data);
         }
     }
+    if (!segments.isEmpty() && segments.constFirst() == QLatin1String("mail_template"))
+        return withSuccessFlag(records(request, method, segments));
     return records(request, method, segments);
+}
+
+// The e-mail templates' answers carry their outcome as `success` beside `status`.
+DevServer::Reply DevServer::withSuccessFlag(Reply reply) {
+    Json body = Json::parse(reply.body.toStdString(), nullptr, false);
+    if (!body.is_object())
+        return reply;
+    body["success"] = body.value("status", false);
+    reply.body = QByteArray::fromStdString(body.dump());
+    return reply;
 }
 
 DevServer::Reply DevServer::login(const QHttpServerRequest &request) {

@@ -40,6 +40,7 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
     };
+    static Reply withSuccessFlag(Reply reply);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

@@ -78,7 +78,63 @@ const char *const kBuiltInSeeds = R"json(
      "branch_address": "5 Old Airport Road, Bengaluru", "total_staff": 5, "total_vehicles": 12,
      "branch_status": 1, "country_id": 101, "country_name": "India", "state_id": 17,
      "state_name": "Karnataka", "city_id": 1558, "city_name": "Bengaluru",
-     "created_at": "2023-04-10"}
+     "created_at": "2023-04-10"},
+    {"id": "3", "branch_name": "Kochi Marine Drive", "branch_code": "BR-003",
+     "contact_number": "04840000003", "branch_email": "kochi@kestrove.test",
+     "branch_address": "18 Marine Drive, Ernakulam", "total_staff": 11, "total_vehicles": 57,
+     "branch_status": 1, "country_id": 101, "country_name": "India", "state_id": 1,
+     "state_name": "Kerala", "city_id": 1, "city_name": "Kochi", "created_at": "2024-06-18"},
+    {"id": "4", "branch_name": "Nashik Highway Bay", "branch_code": "BR-004",
+     "contact_number": "02530000004", "branch_email": "nashik@kestrove.test",
+     "branch_address": "Plot 9, Mumbai-Agra Highway, Nashik", "total_staff": 3,
+     "total_vehicles": 6, "status": "Inactive", "country_id": 101, "country_name": "India",
+     "state_id": 22, "state_name": "Maharashtra", "created_at": "2025-02-03"}
+  ],
+  "/custom-fields": [
+    {"id": "1", "form_name": "Customer", "label": "Preferred Service Bay", "type": "dropdown",
+     "always_visable": "yes", "required": "yes", "options": ["Bay 1", "Bay 2", "Express Bay"]},
+    {"id": "2", "form_name": "Vehicle", "label": "Tyre Size", "type": "Textbox",
+     "always_visable": "no", "required": "no"},
+    {"id": "3", "form_name": "Jobcard", "label": "Next Service Due", "type": "Date",
+     "always_visable": "no", "required": "no"}
+  ],
+  "/mail_template": [
+    {"id": "1", "notification_label": "Customer Registration",
+     "subject": "Welcome to {system_name}", "send_from": "desk@kestrove.test",
+     "notification_text": "Dear {customer_name}, your account is ready. Login: {email}",
+     "is_send": 1, "description_of_mailformate": "{system_name}, {customer_name}, {email}"},
+    {"id": "2", "notification_label": "Service Booking",
+     "subject": "Service booked for {vehicle_name}", "send_from": "desk@kestrove.test",
+     "notification_text": "Dear {customer_name}, your service is booked on {service_date}.",
+     "is_send": 1, "description_of_mailformate": "{customer_name}, {vehicle_name}, {service_date}"},
+    {"id": "3", "notification_label": "Job Card Created",
+     "subject": "Job card {jobcard_no} opened", "send_from": "workshop@kestrove.test",
+     "notification_text": "Your vehicle {vehicle_name} is in the workshop. Job card {jobcard_no}.",
+     "is_send": "1", "description_of_mailformate": "{jobcard_no}, {vehicle_name}"},
+    {"id": "4", "notification_label": "Invoice Generated",
+     "subject": "Invoice {invoice_no} from {system_name}", "send_from": "accounts@kestrove.test",
+     "notification_text": "Please find invoice {invoice_no} for {amount}.", "is_send": 1,
+     "description_of_mailformate": "{invoice_no}, {amount}, {system_name}"},
+    {"id": "5", "notification_label": "Gate Pass Issued", "subject": "Gate pass for {vehicle_name}",
+     "send_from": "desk@kestrove.test",
+     "notification_text": "Your vehicle {vehicle_name} is ready for pick-up.", "is_send": 0,
+     "description_of_mailformate": "{vehicle_name}"},
+    {"id": "6", "notification_label": "Quotation Sent", "subject": "Quotation {quotation_no}",
+     "send_from": "sales@kestrove.test",
+     "notification_text": "Dear {customer_name}, please find quotation {quotation_no}.",
+     "is_send": "0", "description_of_mailformate": "{customer_name}, {quotation_no}"}
+  ],
+  "/notes": [
+    {"id": "1", "notes": "Front brake pads below 3 mm", "description": "Advise on next visit",
+     "created_at": "2026-11-02T09:30:00Z", "created_by": "Anand Varma",
+     "entity_type": "Vehicle", "entity_id": "1"},
+    {"id": "2", "notes": "Supplier delivers on Tuesdays only", "description": "",
+     "created_at": "2026-11-05T12:00:00Z", "created_by": "Anand Varma",
+     "entity_type": "Supplier", "entity_id": "1"},
+    {"id": "3", "notes": "Invoice disputed by customer", "description": "Labour hours queried",
+     "created_at": "2026-11-10T16:45:00Z", "created_by": "Meera Nair", "entity_type": "Invoice"},
+    {"id": "4", "notes": "Order more 10W-40 engine oil", "description": "Stock at 6 litres",
+     "created_at": "2026-11-12T08:15:00Z", "created_by": "Anand Varma"}
   ],
   "/setting/profile": {
     "id": 1, "firstname": "Anand", "lastname": "Varma", "display_name": "Anand Varma",
@@ -124,7 +180,8 @@ namespace {
 // "/branch/states/<country id>" and "/branch/cities/<state id>" list what the branch metadata
 // holds, so the two never disagree.
 void addPlaceLists(Json &seeds) {
-    const Json &metadata = seeds.at("/branch/metadata");
+    // A copy: adding lists to the seeds may move the object that holds the metadata.
+    const Json metadata = seeds.at("/branch/metadata");
     for (const auto &[list, parentKey] :
          {std::pair{"states", "country_id"}, std::pair{"cities", "state_id"}}) {
         for (const Json &place : metadata.at(list)) {

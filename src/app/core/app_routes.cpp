@@ -5,6 +5,14 @@
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
+#include "screens/admin/addons_screen.h"
+#include "screens/admin/branch_form_screen.h"
+#include "screens/admin/branch_list_screen.h"
+#include "screens/admin/custom_field_form.h"
+#include "screens/admin/custom_fields_screen.h"
+#include "screens/admin/data_import_export_screen.h"
+#include "screens/admin/email_templates_screen.h"
+#include "screens/admin/notes_screen.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/branch/branch_admin_screens.h"
@@ -221,27 +229,34 @@ const QList<Entry> &table() {
         built(page("/mot-detail", "MotDetailScreen", Kind::Optional, "map", isMap()),
               withOptional<MotDetailScreen, Json>()),
         page("/reports", "ReportsScreen"),
-        page("/branch-list", "BranchListScreen"),
-        page("/branch-add", "BranchFormScreen", Kind::Optional, "BranchModel", isA<BranchModel>()),
+        built(page("/branch-list", "BranchListScreen"), plain<BranchListScreen>()),
+        built(page("/branch-add", "BranchFormScreen", Kind::Optional, "BranchModel",
+                   isA<BranchModel>()),
+              withOptional<BranchFormScreen, BranchModel>()),
         built(page("/branch-admin-list", "BranchAdminListScreen"), plain<BranchAdminListScreen>()),
         built(page("/branch-admin-add", "BranchAdminFormScreen", Kind::Optional, "BranchAdminModel",
                    isA<BranchAdminModel>()),
               withOptional<BranchAdminFormScreen, BranchAdminModel>()),
         page("/customer-booking", "CustomerBookingScreen"),
-        page("/custom-fields", "CustomFieldsScreen"),
-        page("/custom-field-add", "CustomFieldFormScreen"),
-        page("/custom-field-edit", "CustomFieldFormScreen", Kind::Required, "CustomFieldModel",
-             isA<CustomFieldModel>()),
-        page("/email-templates", "EmailTemplatesScreen"),
+        built(page("/custom-fields", "CustomFieldsScreen"), plain<CustomFieldsScreen>()),
+        built(page("/custom-field-add", "CustomFieldFormScreen"),
+              [](QWidget *parent, const std::any &) -> QWidget * {
+                  return new CustomFieldFormScreen(std::nullopt, parent);
+              }),
+        built(page("/custom-field-edit", "CustomFieldFormScreen", Kind::Required,
+                   "CustomFieldModel", isA<CustomFieldModel>()),
+              withRequired<CustomFieldFormScreen, CustomFieldModel>()),
+        built(page("/email-templates", "EmailTemplatesScreen"), plain<EmailTemplatesScreen>()),
         built(page("/access-rights", "AccessRightsScreen"), plain<AccessRightsScreen>()),
         built(page("/profile", "ProfileScreen"), plain<ProfileScreen>()),
         built(page("/how-to-videos", "HowToVideosScreen"), plain<HowToVideosScreen>()),
         built(page("/settings", "GeneralSettingScreen"), plain<GeneralSettingScreen>()),
-        page("/notes", "NotesScreen"),
+        built(page("/notes", "NotesScreen"), plain<NotesScreen>()),
         page("/observation-library", "ObservationLibraryScreen"),
         page("/observation-add", "ObservationFormScreen"),
-        page("/addons", "AddonsScreen"),
-        page("/data-import-export", "DataImportExportScreen"),
+        built(page("/addons", "AddonsScreen"), plain<AddonsScreen>()),
+        built(page("/data-import-export", "DataImportExportScreen"),
+              plain<DataImportExportScreen>()),
         page("/quotation-form", "QuotationFormScreen", Kind::Optional, "QuotationModel"),
         page("/quotation-detail", "QuotationDetailScreen", Kind::Required, "QuotationModel"),
         page("/invoice-form", "InvoiceFormScreen", Kind::Optional, "InvoiceModel"),

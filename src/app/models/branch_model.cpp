@@ -117,8 +117,11 @@ BranchModel BranchModel::fromJson(const Json &json) {
     branch.contactNumber = JsonReader::readText(json, {"contact_number", "contact_phone"});
     branch.email = JsonReader::readText(json, {"branch_email", "email"});
     branch.address = JsonReader::readText(json, {"branch_address", "address"});
-    branch.totalStaff = JsonReader::readParsedInt(json, {"total_staff"}).value_or(8);
-    branch.totalVehicles = JsonReader::readParsedInt(json, {"total_vehicles"}).value_or(24);
+    const std::optional<qint64> staff = JsonReader::readParsedInt(json, {"total_staff"});
+    const std::optional<qint64> vehicles = JsonReader::readParsedInt(json, {"total_vehicles"});
+    branch.totalStaff = staff.value_or(8);
+    branch.totalVehicles = vehicles.value_or(24);
+    branch.countsUnknown = !staff || !vehicles;
 
     // Only the number 1 or the exact text "Active" mean active; a server record without either
     // is inactive.

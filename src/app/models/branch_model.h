@@ -70,6 +70,8 @@ public:
     QString address;
     qint64 totalStaff = 8;
     qint64 totalVehicles = 24;
+    // The server sent no counts (or not both): the two above are only defaults, never shown.
+    bool countsUnknown = false;
     QString status = QStringLiteral("Active");
     std::optional<qint64> countryId;
     std::optional<QString> countryName;

@@ -84,6 +84,7 @@ QCoro::Task<bool> BranchProvider::addBranch(BranchModel branch, Json body) {
     const BranchSaveResult result = co_await m_service.createBranch(std::move(body));
     if (!self)
         co_return result.accepted;
+    m_saveFailure = result.accepted ? std::nullopt : std::optional<QString>(result.message);
     if (!result.accepted) {
         logError("BranchProvider.addBranch", QStringLiteral("the branch was not saved"));
         // Take the branch shown in advance out again, unless something replaced it meanwhile.
@@ -119,12 +120,15 @@ QCoro::Task<BranchUpdate> BranchProvider::updateBranch(QString id, BranchModel b
         // Added on the client and never confirmed: the server has no such branch to change.
         logError("BranchProvider.updateBranch",
                  QStringLiteral("the branch is not on the server; changed in this list only"));
+        m_saveFailure =
+            previous ? std::nullopt : std::optional<QString>(QStringLiteral("No such branch"));
         co_return previous ? BranchUpdate::LocalOnly : BranchUpdate::NotSaved;
     }
 
     const BranchSaveResult result = co_await m_service.updateBranch(number, std::move(body));
     if (!self)
         co_return result.accepted ? BranchUpdate::Saved : BranchUpdate::NotSaved;
+    m_saveFailure = result.accepted ? std::nullopt : std::optional<QString>(result.message);
     if (!result.accepted) {
         logError("BranchProvider.updateBranch", QStringLiteral("the branch was not saved"));
         const qsizetype index = indexOfId(branches, id);

@@ -42,9 +42,13 @@ public:
     // Shows the change at once and then sends it. A branch never confirmed by the server (id not a
     // whole number) changes in this list only.
     QCoro::Task<BranchUpdate> updateBranch(QString id, BranchModel branch, Json body);
+    // Why the last add or update was not saved: the server's message or the failure's text
+    // (empty when there was none); none after a save that went through.
+    const std::optional<QString> &saveFailure() const { return m_saveFailure; }
 
 private:
     BranchService &m_service;
+    std::optional<QString> m_saveFailure;
     quint64 m_statesRequest = 0;
     quint64 m_citiesRequest = 0;
 };

@@ -1,17 +1,39 @@
 #pragma once
 
+#include "models/extra_system_models.h"
+#include "providers/record_store.h"
+#include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
 
-// The custom-field definitions of the settings area.
-// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
-// loads nothing; each fetch operation below (called by the global refresh) only tells the listeners
-// that the (empty) load has ended, and never fails.
+// The custom-field definitions the garage administers. Starts a load when created. Nothing is
+// optimistic: an add or update that the server confirmed reloads the list, a confirmed delete
+// takes the definition out. A failed load keeps the list (and tells its failure); entries that
+// are not objects are left out of a load.
 class CustomFieldProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit CustomFieldProvider(QObject *parent = nullptr);
 
+    const QList<CustomFieldModel> &customFields() const { return m_list.records(); }
+    RecordStore<CustomFieldModel> &store() { return m_list; }
+    bool isLoading() const { return m_list.loading(); }
+    const std::optional<QString> &loadFailure() const { return m_list.loadFailure(); }
+
+    // Notifies at its start and end; never throws.
     QCoro::Task<> fetchCustomFields();
+    // The definition's body goes to "custom-fields"; done only when `status` is true.
+    QCoro::Task<WriteOutcome> addCustomField(CustomFieldModel field);
+    // To "custom-fields/<id>"; a definition without an id is not sent.
+    QCoro::Task<WriteOutcome> updateCustomField(CustomFieldModel field);
+    QCoro::Task<WriteOutcome> deleteCustomField(QString id);
+
+private:
+    QCoro::Task<WriteOutcome> save(CustomFieldModel field, bool adding);
+
+    RecordStore<CustomFieldModel> m_list;
 };

@@ -1,17 +1,34 @@
 #pragma once
 
+#include "models/email_template_model.h"
+#include "providers/record_store.h"
+#include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
 
-// The e-mail templates.
-// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
-// loads nothing; each fetch operation below (called by the global refresh) only tells the listeners
-// that the (empty) load has ended, and never fails.
+// The e-mail templates. Starts a load when created. A confirmed list (`success` true) replaces the
+// held one; a failed load keeps it and tells its failure. A save the server confirmed reloads the
+// list; nothing is optimistic.
 class EmailTemplateProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit EmailTemplateProvider(QObject *parent = nullptr);
 
+    const QList<EmailTemplateModel> &templates() const { return m_list.records(); }
+    bool isLoading() const { return m_list.loading(); }
+    const std::optional<QString> &loadFailure() const { return m_list.loadFailure(); }
+
+    // Notifies at its start and end; never throws.
     QCoro::Task<> fetchTemplates();
+    // PUT {`subject`, `send_from`, `notification_text`, `is_send` 1 or 0}; done when `success` is
+    // true.
+    QCoro::Task<WriteOutcome> updateTemplate(QString id, QString subject, QString sender,
+                                             QString body, bool isSend);
+
+private:
+    RecordStore<EmailTemplateModel> m_list;
 };

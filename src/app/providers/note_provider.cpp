@@ -1,13 +1,86 @@
 #include "providers/note_provider.h"
-#include "core/utils/log_categories.h"
 
+#include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
+#include "services/api/note_service.h"
+
+#include <QDate>
+#include <QDateTime>
 #include <QDebug>
 
+namespace {
+
+void noteLog(const char *label, const QString &text) {
+    qCDebug(lcSettings).noquote().nospace() << QLatin1String(label) + text;
+}
+
+// "NT-" and the clock's milliseconds, moved on past any id in use.
+QString newNoteId(const RecordStore<NoteModel> &store) {
+    qint64 number = QDateTime::currentMSecsSinceEpoch();
+    QString id;
+    do {
+        id = QStringLiteral("NT-") + QString::number(number++);
+    } while (store.indexOf(id) >= 0 || store.isPending(id));
+    return id;
+}
+
+RecordStore<NoteModel>::Rules noteRules() {
+    RecordStore<NoteModel>::Rules rules;
+    rules.collection = &NoteService::notes();
+    rules.list = [](RecordStore<NoteModel>::PageSink) { return NoteService::getNotes(); };
+    rules.isServerId = &NoteService::isServerId;
+    rules.newLocalId = &newNoteId;
+    rules.removeNeedsHeld = true;
+    return rules;
+}
+
+} // namespace
+
 NoteProvider::NoteProvider(QObject *parent)
-    : ChangeNotifier(parent) {}
+    : ChangeNotifier(parent)
+    , m_list(this, noteRules()) {}
+
+void NoteProvider::setFilter(const QString &filter) {
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    notifyListeners();
+}
+
+QString NoteProvider::filterQuery() const {
+    if (m_filter == QLatin1String("All"))
+        return QString();
+    // The row's kind is indexed between these marks, so that only the whole kind matches.
+    return QChar(1) + m_filter + QChar(1);
+}
 
 QCoro::Task<> NoteProvider::fetchNotes() {
-    qCDebug(lcSettings).noquote() << QStringLiteral("NoteProvider.fetchNotes(): not built yet");
-    notifyListeners();
-    co_return;
+    co_await m_list.load({.showLoading = true, .notifyAtStart = true, .notifyAtEnd = true});
+}
+
+QCoro::Task<WriteOutcome> NoteProvider::addNote(QString description, QString kind,
+                                                QString notesText) {
+    NoteModel local;
+    local.title = notesText;
+    local.description = description;
+    local.createdAt = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    local.entityType = kind;
+    Json body = Json::object();
+    body["notes"] = JsonReader::toUtf8(notesText);
+    body["description"] = JsonReader::toUtf8(description);
+    body["entity_type"] = JsonReader::toUtf8(kind);
+    FileEntries files;
+    std::optional<NoteModel> shown(std::move(local));
+    const WriteOutcome outcome =
+        co_await m_list.add(std::move(body), std::move(files), std::move(shown));
+    if (!outcome.ok)
+        noteLog("NoteProvider.addNote error: ", outcome.description);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> NoteProvider::deleteNote(QString id) {
+    const WriteOutcome outcome = co_await m_list.remove(std::move(id));
+    if (!outcome.ok)
+        noteLog("NoteProvider.deleteNote error: ", outcome.description);
+    co_return outcome;
 }

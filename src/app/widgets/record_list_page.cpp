@@ -217,7 +217,7 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
         RecordRowDelegate *delegate = m_kind.delegate(view);
         if (m_kind.selectable)
             delegate->setCheckable(true);
-        delegate->setActions(bool(m_kind.openDetail), bool(m_kind.openForm),
+        delegate->setActions(bool(m_kind.openDetail), m_kind.editRows && bool(m_kind.openForm),
                              bool(m_kind.records.remove));
         return delegate;
     };
@@ -508,6 +508,13 @@ void RecordListPage::activate(RecordRowDelegate::Part part, const QModelIndex &i
         break;
     case Part::None:
         break;
+    }
+}
+
+void RecordListPage::clearSelection() {
+    if (RecordListModelBase *model = rows()) {
+        model->setSelection({});
+        updateStates();
     }
 }
 

@@ -173,6 +173,7 @@ struct RecordListKind {
     std::function<RecordRowDelegate *(QObject *view)> delegate;
     bool rowTapViews = false; // a tap on the row does what View does
     bool selectable = false;  // check boxes, "Select All" and a bulk delete
+    bool editRows = true;     // the rows offer Edit when there is a form (else it only adds)
     // The table shown instead of rows, built over `rows` (the filtered table model) when there is
     // first a row to show; `fit` after each change of the rows shown.
     struct Table {
@@ -413,6 +414,8 @@ public:
     const RecordListKind &kind() const { return m_kind; }
     // The selected ids in the order they were added (selectable lists).
     QStringList selection() const;
+    // Empties the selection (a filter of the page's own changed what is shown).
+    void clearSelection();
     RefreshableScrollArea *scrollArea() const { return m_scroll; }
     // The rows (null for a table).
     RecordListView *listView() const { return m_view; }

@@ -67,7 +67,11 @@ bool VehicleSaleRowView::matches(const VehicleSaleModel &sale, const QString &qu
 }
 
 VehicleSaleCardDelegate::VehicleSaleCardDelegate(QObject *parent)
+    : VehicleSaleCardDelegate(VehicleSaleRowView::lineLabels(), parent) {}
+
+VehicleSaleCardDelegate::VehicleSaleCardDelegate(QStringList lineLabels, QObject *parent)
     : RecordRowDelegate(parent)
+    , m_labels(std::move(lineLabels))
     , m_title(RecordListParts::rowFont(AppTheme::cardTitlePx, true))
     , m_text(RecordListParts::rowFont(AppTheme::fontSmall, false))
     , m_value(RecordListParts::rowFont(AppTheme::fontSmall, false)) {
@@ -81,8 +85,7 @@ VehicleSaleCardDelegate::VehicleSaleCardDelegate(QObject *parent)
     look.padding =
         QMargins(cardPaddingX, cardPaddingTop, cardPaddingX, cardPaddingBottom + cardGap);
     const int buttons = look.iconSize + 2 * look.buttonPadding;
-    look.contentHeight = headerHeight() + 2 * dividerGap + 1 +
-                         int(VehicleSaleRowView::lineLabels().size()) * lineHeight() +
+    look.contentHeight = headerHeight() + 2 * dividerGap + 1 + int(m_labels.size()) * lineHeight() +
                          look.spacing + buttons;
     setLook(look);
 }
@@ -179,7 +182,7 @@ void VehicleSaleCardDelegate::paintContent(QPainter *painter, const QRect &rect,
     const int labelWidth = qMin(DataTableCard::labelColumnWidth, rect.width() / 2);
     const int valueLeft = rect.left() + labelWidth;
     const int valueRoom = qMax(0, rect.right() + 1 - valueLeft);
-    const QStringList &labels = VehicleSaleRowView::lineLabels();
+    const QStringList &labels = m_labels;
     for (int line = 0; line < labels.size(); ++line) {
         const QRect box(rect.left(), lineTop, rect.width(), lineHeight());
         painter->setFont(m_text);

@@ -43,10 +43,14 @@ struct VehicleSaleRowView {
 // pill at the right, a divider, the label and value lines (labels in a 140-pixel column), and
 // under a further divider the View, Edit and Delete buttons at the bottom right. Cards stand
 // 12 pixels apart on the page background.
+//
+// Other cards of this shape (a title, a subtitle, a status and label and value lines) use it with
+// their own labels: the row's `values` follow them.
 class VehicleSaleCardDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
     explicit VehicleSaleCardDelegate(QObject *parent = nullptr);
+    VehicleSaleCardDelegate(QStringList lineLabels, QObject *parent);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -59,6 +63,7 @@ private:
     int headerHeight() const;
     int lineHeight() const;
 
+    QStringList m_labels;
     QFont m_title;
     QFont m_text;
     QFont m_value;

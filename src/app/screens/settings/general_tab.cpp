@@ -14,6 +14,7 @@
 #include "ui/field_validators.h"
 #include "ui/network_image_view.h"
 #include "ui/snack_bar_host.h"
+#include "widgets/place_items.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_ui.h"
 
@@ -25,18 +26,6 @@
 namespace {
 
 const QString requiredText = QStringLiteral("This field is required");
-
-// One item per place whose id is a whole number; the others cannot be chosen.
-QList<DropdownItem> placeItems(const QList<Json> &places) {
-    QList<DropdownItem> items;
-    for (const Json &place : places) {
-        const Json *id = JsonReader::find(place, {"id"});
-        const std::optional<qint64> number = id ? JsonReader::tryParseInt(*id) : std::nullopt;
-        if (number)
-            items.append({QString::number(*number), JsonReader::readText(place, {"name"})});
-    }
-    return items;
-}
 
 std::optional<QString> idText(const std::optional<qint64> &id) {
     return id ? std::optional<QString>(QString::number(*id)) : std::nullopt;

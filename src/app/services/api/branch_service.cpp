@@ -1,6 +1,7 @@
 #include "services/api/branch_service.h"
 #include "core/utils/log_categories.h"
 
+#include "core/utils/json_reader.h"
 #include "services/api/api_client.h"
 
 #include <QDebug>
@@ -117,12 +118,15 @@ QCoro::Task<BranchSaveResult> BranchService::save(QString operation, QByteArray 
         else
             reply = co_await m_api.post(address(path), std::move(body));
         result.accepted = statusIsTrue(reply);
+        result.message = JsonReader::readText(reply, {"message"});
         const Json *data = dataOf(reply);
         if (result.accepted && data && data->is_object())
             result.branch = BranchModel::fromJson(*data);
     } catch (const std::exception &error) {
         logFailure(operation, error);
         result = BranchSaveResult();
+        const auto *api = dynamic_cast<const ApiException *>(&error);
+        result.message = api ? api->message : QString::fromUtf8(error.what());
     }
     co_return result;
 }

@@ -15,6 +15,7 @@ class ApiClient;
 struct BranchSaveResult {
     bool accepted = false;
     std::optional<BranchModel> branch;
+    QString message; // the server's `message`, or the failure's text
 };
 
 // The server's branch endpoints. No operation fails towards its caller: a failure is logged and

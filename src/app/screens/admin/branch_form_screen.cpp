@@ -1,0 +1,299 @@
+#include "screens/admin/branch_form_screen.h"
+
+#include "core/app_theme.h"
+#include "core/utils/json_reader.h"
+#include "providers/branch_provider.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_form.h"
+#include "ui/app_text_field.h"
+#include "ui/navigator.h"
+#include "ui/network_image_view.h"
+#include "ui/providers.h"
+#include "ui/snack_bar_host.h"
+#include "widgets/place_items.h"
+#include "widgets/record_form_frame.h"
+#include "widgets/record_list_parts.h"
+#include "widgets/record_ui.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+std::optional<QString> branchIdText(std::optional<qint64> id) {
+    return id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
+}
+
+AppTextField *branchTextField(const QString &label, const QString &hint, const char *name,
+                              QWidget *parent) {
+    auto *field = new AppTextField(label + QStringLiteral(" *"), parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setHint(hint);
+    field->setValidator([label](const QString &text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty())
+            return QStringLiteral("Please enter ") + label;
+        return std::nullopt;
+    });
+    return field;
+}
+
+// The dropdown's shown text for its value, none without one.
+std::optional<QString> branchPlaceName(const AppDropdown *dropdown) {
+    const std::optional<DropdownItem> item = dropdown->selectedItem();
+    return item ? std::optional<QString>(item->text) : std::nullopt;
+}
+
+} // namespace
+
+BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *parent)
+    : QWidget(parent)
+    , m_branch(std::move(branch)) {
+    setObjectName(QStringLiteral("branchFormScreen"));
+    const bool editing = m_branch.has_value();
+    m_form = new AppForm(this);
+    m_frame = new RecordFormFrame(QString(), QStringLiteral("SUBMIT"), false);
+    m_frame->setTopBarVisible(false);
+    m_frame->setCardMaximumWidth(1000);
+    m_frame->addSection(QStringLiteral("BRANCH INFORMATION"), QString());
+    QWidget *card = m_frame->card();
+
+    m_name = branchTextField(QStringLiteral("Branch Name"), QStringLiteral("Enter branch name"),
+                             "branchName", card);
+    m_phone = branchTextField(QStringLiteral("Contact Number"),
+                              QStringLiteral("Enter contact number"), "branchPhone", card);
+    m_email = branchTextField(QStringLiteral("Email"), QStringLiteral("Enter email"), "branchEmail",
+                              card);
+    m_address = branchTextField(QStringLiteral("Address"), QStringLiteral("Enter address"),
+                                "branchAddress", card);
+    m_address->setMultiLine(2);
+
+    // Only the stored picture shows: no picture can be chosen or sent from here.
+    auto *pictureBox = new QWidget(card);
+    auto *pictureColumn = new QVBoxLayout(pictureBox);
+    pictureColumn->setContentsMargins(0, 0, 0, 0);
+    auto *pictureLabel = new QLabel(QStringLiteral("Image"), pictureBox);
+    pictureLabel->setFont(RecordListParts::rowFont(AppTheme::fontBody, false));
+    pictureLabel->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @label;")));
+    pictureColumn->addWidget(pictureLabel);
+    if (editing && m_branch->branchImageUrl && !m_branch->branchImageUrl->isEmpty()) {
+        auto *picture = new NetworkImageView(pictureBox);
+        picture->setObjectName(QStringLiteral("branchPicture"));
+        picture->setFixedSize(50, 50);
+        picture->setCornerRadius(4);
+        picture->setSource(*m_branch->branchImageUrl);
+        pictureColumn->addWidget(picture);
+    } else {
+        auto *none = new QLabel(QStringLiteral("No picture"), pictureBox);
+        none->setObjectName(QStringLiteral("branchNoPicture"));
+        none->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+        pictureColumn->addWidget(none);
+    }
+    pictureColumn->addStretch(1);
+
+    m_country = new AppDropdown(QStringLiteral("Country *"), card);
+    m_country->setObjectName(QStringLiteral("branchCountry"));
+    m_country->setHint(QStringLiteral("Select Country"));
+    m_country->setValidator([this](const QString &) -> std::optional<QString> {
+        if (!m_countryId)
+            return QStringLiteral("Please select Country");
+        return std::nullopt;
+    });
+    m_state = new AppDropdown(QStringLiteral("State"), card);
+    m_state->setObjectName(QStringLiteral("branchState"));
+    m_state->setHint(QStringLiteral("Select State"));
+    m_city = new AppDropdown(QStringLiteral("Town/City"), card);
+    m_city->setObjectName(QStringLiteral("branchCity"));
+    m_city->setHint(QStringLiteral("Select City"));
+
+    for (AppTextField *field : {m_name, m_phone, m_email})
+        m_form->addField(field);
+    m_form->addField(m_country);
+    m_form->addField(m_address);
+
+    m_frame->addInputs(m_name, m_phone);
+    m_frame->addInputs(m_email, pictureBox);
+    m_frame->addInputs(m_country, m_state);
+    m_frame->addInputs(m_city, m_address);
+    m_frame->addButtons();
+
+    if (editing) {
+        m_name->setText(m_branch->branchName);
+        m_phone->setText(m_branch->contactNumber);
+        m_email->setText(m_branch->email);
+        m_address->setText(m_branch->address);
+        m_countryId = m_branch->countryId;
+        m_stateId = m_branch->stateId;
+        m_cityId = m_branch->cityId;
+    }
+
+    connect(m_country, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
+        m_countryId = value ? std::optional<qint64>(value->toLongLong()) : std::nullopt;
+        m_stateId.reset();
+        m_cityId.reset();
+        m_state->setValue(std::nullopt);
+        m_city->setValue(std::nullopt);
+        if (BranchProvider *places = holder(); places && m_countryId)
+            places->fetchStates(*m_countryId);
+    });
+    connect(m_state, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
+        m_stateId = value ? std::optional<qint64>(value->toLongLong()) : std::nullopt;
+        m_cityId.reset();
+        m_city->setValue(std::nullopt);
+        if (BranchProvider *places = holder(); places && m_stateId)
+            places->fetchCities(*m_stateId);
+    });
+    connect(m_city, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
+        m_cityId = value ? std::optional<qint64>(value->toLongLong()) : std::nullopt;
+    });
+    connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
+
+    AppScaffold::Fields frame;
+    frame.currentRoute = QStringLiteral("/branch");
+    frame.title = editing ? QStringLiteral("Edit Branch") : QStringLiteral("Add Branch");
+    frame.body = m_frame;
+    RecordListParts::frame(this, std::move(frame));
+}
+
+BranchFormScreen::~BranchFormScreen() = default;
+
+BranchProvider *BranchFormScreen::holder() {
+    return RecordListParts::followHolder(this, m_holder, &BranchFormScreen::refreshChoices);
+}
+
+void BranchFormScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_started || !holder())
+        return;
+    m_started = true;
+    refreshChoices();
+    // An edit shows the states of its country and the cities of its state.
+    if (m_branch)
+        loadCascade();
+}
+
+QCoro::Task<> BranchFormScreen::loadCascade() {
+    QPointer<BranchFormScreen> self(this);
+    QPointer<BranchProvider> places = holder();
+    const std::optional<qint64> country = m_countryId;
+    const std::optional<qint64> state = m_stateId;
+    if (!places || !country)
+        co_return;
+    co_await places->fetchStates(*country);
+    if (!self || !places || !state)
+        co_return;
+    co_await places->fetchCities(*state);
+}
+
+void BranchFormScreen::refreshChoices() {
+    const BranchProvider *places = m_holder;
+    if (!places)
+        return;
+    const QList<DropdownItem> countries =
+        placeItems(places->metadata ? places->metadata->countries : QList<Json>());
+    const QList<DropdownItem> states = placeItems(places->states);
+    const QList<DropdownItem> cities = placeItems(places->cities);
+    if (m_country->items() != countries)
+        m_country->setItems(countries);
+    if (m_state->items() != states)
+        m_state->setItems(states);
+    if (m_city->items() != cities)
+        m_city->setItems(cities);
+    m_country->setValue(branchIdText(m_countryId));
+    m_state->setValue(branchIdText(m_stateId));
+    m_city->setValue(branchIdText(m_cityId));
+}
+
+std::optional<qint64> BranchFormScreen::idOf(const AppDropdown *dropdown) {
+    const std::optional<QString> value = dropdown->value();
+    return value ? std::optional<qint64>(value->toLongLong()) : std::nullopt;
+}
+
+Json BranchFormScreen::body() const {
+    using JsonReader::toUtf8;
+    Json body = Json::object();
+    body[m_branch ? "branch_name" : "branchname"] = toUtf8(m_name->text().trimmed());
+    body["contact_number"] = toUtf8(m_phone->text().trimmed());
+    body["branch_email"] = toUtf8(m_email->text().trimmed());
+    body["branch_address"] = toUtf8(m_address->text().trimmed());
+    const std::pair<const char *, std::pair<std::optional<qint64>, std::optional<qint64>>> ids[] = {
+        {"country_id", {m_countryId, m_branch ? m_branch->countryId : std::nullopt}},
+        {"state_id", {m_stateId, m_branch ? m_branch->stateId : std::nullopt}},
+        {"city_id", {m_cityId, m_branch ? m_branch->cityId : std::nullopt}}};
+    for (const auto &[key, chosenAndHeld] : ids) {
+        if (chosenAndHeld.first)
+            body[key] = *chosenAndHeld.first;
+        else if (chosenAndHeld.second)
+            body[key] = nullptr; // cleared: the server drops the old one
+    }
+    return body;
+}
+
+QCoro::Task<> BranchFormScreen::save() {
+    if (m_saving || !m_form->validate())
+        co_return;
+    QPointer<BranchFormScreen> self(this);
+    QPointer<BranchProvider> branches = holder();
+    if (!branches)
+        co_return;
+    m_saving = true;
+    m_frame->setBusy(true);
+    Json sent = body();
+    const QString name = m_name->text().trimmed();
+    const QString phone = m_phone->text().trimmed();
+    const QString email = m_email->text().trimmed();
+    const QString address = m_address->text().trimmed();
+
+    bool saved = false;
+    bool onServer = true;
+    if (!m_branch) {
+        const QString id =
+            QStringLiteral("BR-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+        BranchModel local(id, name, phone, email, address, m_countryId, m_stateId, m_cityId);
+        local.branchCode = id;
+        local.countsUnknown = true;
+        local.countryName = branchPlaceName(m_country);
+        local.stateName = branchPlaceName(m_state);
+        local.cityName = branchPlaceName(m_city);
+        saved = co_await branches->addBranch(std::move(local), std::move(sent));
+    } else {
+        BranchModel edited = m_branch->copyWith(address, name, phone, email);
+        edited.countryId = m_countryId;
+        edited.stateId = m_stateId;
+        edited.cityId = m_cityId;
+        edited.countryName = branchPlaceName(m_country);
+        edited.stateName = branchPlaceName(m_state);
+        edited.cityName = branchPlaceName(m_city);
+        const BranchUpdate outcome =
+            co_await branches->updateBranch(m_branch->id, std::move(edited), std::move(sent));
+        saved = outcome != BranchUpdate::NotSaved;
+        onServer = outcome == BranchUpdate::Saved;
+        // The names of the places come from the server once it has them.
+        if (outcome == BranchUpdate::Saved && branches)
+            branches->fetchBranches();
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_frame->setBusy(false);
+    if (!saved) {
+        const QString reason = branches ? branches->saveFailure().value_or(QString()) : QString();
+        RecordUi::showFailure(this, QStringLiteral("Error saving branch: ") +
+                                        (reason.isEmpty() ? QStringLiteral("not saved") : reason));
+        co_return;
+    }
+    QPointer<QWidget> window = this->window();
+    const bool adding = !m_branch;
+    Navigator::popFrom(this);
+    if (!window)
+        co_return;
+    if (!onServer)
+        RecordUi::showPlain(window, QStringLiteral("Branch updated on this computer only: it is "
+                                                   "not on the server yet"));
+    else
+        showSnackBar(window,
+                     adding ? QStringLiteral("Branch created successfully")
+                            : QStringLiteral("Branch updated successfully"),
+                     AppTheme::accent);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "models/branch_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class AppDropdown;
+class AppForm;
+class AppTextField;
+class BranchProvider;
+class RecordFormFrame;
+
+// The page of "/branch-add": adds a branch (no argument) or edits the given one. Fields: "Branch
+// Name", "Contact Number", "Email", the stored picture, "Country" (required), "State", "Town/City"
+// and "Address"; texts are checked and sent trimmed. Choosing a country loads its states and clears
+// the state and city; choosing a state loads its cities and clears the city.
+//
+// A create sends `branchname`, an update `branch_name`; a cleared state or city goes as null on
+// an update, and a confirmed update reloads the branches. The teal text and closing only when the
+// server saved it; otherwise red "Error saving branch: " with the server's message, and the form
+// stays filled.
+//
+// Object names: "branchFormScreen", "branchName", "branchPhone", "branchEmail", "branchAddress",
+// "branchCountry", "branchState", "branchCity", "branchPicture", "saveButton".
+class BranchFormScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit BranchFormScreen(std::optional<BranchModel> branch, QWidget *parent = nullptr);
+    ~BranchFormScreen() override;
+
+    bool isEditing() const { return m_branch.has_value(); }
+    // What a save would send now.
+    Json body() const;
+    QCoro::Task<> save();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    BranchProvider *holder();
+    void refreshChoices();
+    QCoro::Task<> loadCascade();
+    static std::optional<qint64> idOf(const AppDropdown *dropdown);
+
+    std::optional<BranchModel> m_branch;
+    AppForm *m_form = nullptr;
+    RecordFormFrame *m_frame = nullptr;
+    AppTextField *m_name = nullptr;
+    AppTextField *m_phone = nullptr;
+    AppTextField *m_email = nullptr;
+    AppTextField *m_address = nullptr;
+    AppDropdown *m_country = nullptr;
+    AppDropdown *m_state = nullptr;
+    AppDropdown *m_city = nullptr;
+    std::optional<qint64> m_countryId;
+    std::optional<qint64> m_stateId;
+    std::optional<qint64> m_cityId;
+    bool m_saving = false;
+    bool m_started = false;
+    QPointer<BranchProvider> m_holder;
+};

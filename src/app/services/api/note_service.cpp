@@ -1,0 +1,34 @@
+#include "services/api/note_service.h"
+
+#include "core/utils/log_categories.h"
+#include "services/api/flagged_list.h"
+
+#include <QDebug>
+
+const RestCollection &NoteService::notes() {
+    static const RestCollection collection(QStringLiteral("notes"), QStringLiteral("NT-[0-9]+"));
+    return collection;
+}
+
+bool NoteService::isServerId(const QString &id) {
+    bool ok = false;
+    id.toLongLong(&ok);
+    return ok && notes().isServerId(id);
+}
+
+QCoro::Task<QList<NoteModel>> NoteService::getNotes() {
+    try {
+        const Json answer = co_await notes().getAt(QString());
+        qsizetype skipped = 0;
+        const QList<Json> items = FlaggedList::objects(answer, "status", &skipped);
+        if (skipped > 0)
+            qCDebug(lcSettings).noquote()
+                << QStringLiteral("NoteService.getNotes: skipped %1 entries that are not objects")
+                       .arg(skipped);
+        co_return RestCollection::records<NoteModel>(items);
+    } catch (const std::exception &error) {
+        qCDebug(lcSettings).noquote()
+            << QStringLiteral("NoteService.getNotes error: ") + QString::fromUtf8(error.what());
+        throw;
+    }
+}
