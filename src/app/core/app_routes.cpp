@@ -13,6 +13,11 @@
 #include "screens/compliance/rto_form_screen.h"
 #include "screens/dashboard/dashboard_placeholder.h"
 #include "screens/help/how_to_videos_screen.h"
+#include "screens/inventory/manage_stock_form_screen.h"
+#include "screens/inventory/manage_stock_screen.h"
+#include "screens/inventory/purchase_form_screen.h"
+#include "screens/inventory/purchase_list_screen.h"
+#include "screens/inventory/stock_list_screen.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
@@ -141,11 +146,15 @@ const QList<Entry> &table() {
         page("/supplier-add", "SupplierFormScreen", Kind::Optional, "SupplierModel"),
         page("/product-list", "ProductListScreen"),
         page("/product-add", "ProductFormScreen", Kind::Optional, "ProductModel"),
-        page("/purchase-list", "PurchaseListScreen"),
-        page("/purchase-add", "PurchaseFormScreen", Kind::Optional, "PurchaseModel"),
-        page("/stock-list", "StockListScreen"),
-        page("/manage-stock", "ManageStockScreen"),
-        page("/manage-stock-add", "ManageStockFormScreen", Kind::Optional, "StockAdjustmentModel"),
+        built(page("/purchase-list", "PurchaseListScreen"), plain<PurchaseListScreen>()),
+        built(page("/purchase-add", "PurchaseFormScreen", Kind::Optional, "PurchaseModel",
+                   isA<PurchaseModel>()),
+              withOptional<PurchaseFormScreen, PurchaseModel>()),
+        built(page("/stock-list", "StockListScreen"), plain<StockListScreen>()),
+        built(page("/manage-stock", "ManageStockScreen"), plain<ManageStockScreen>()),
+        built(page("/manage-stock-add", "ManageStockFormScreen", Kind::Optional,
+                   "StockAdjustmentModel", isA<StockAdjustmentModel>()),
+              withOptional<ManageStockFormScreen, StockAdjustmentModel>()),
         page("/product-barcode", "ProductBarcodeScreen", Kind::Required, "ProductModel"),
         built(page("/vehicle-list", "VehicleListScreen"), plain<VehicleListScreen>()),
         built(page("/vehicle-add", "VehicleFormScreen", Kind::Optional, "VehicleModel",

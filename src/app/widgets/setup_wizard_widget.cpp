@@ -3,6 +3,7 @@
 #include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "providers/setup_wizard_provider.h"
+#include "screens/inventory/purchase_form_screen.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
 #include "screens/vehicles/vehicle_form_screen.h"
@@ -453,7 +454,8 @@ const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
         {QStringLiteral("vehicle"), Opening::SidePanel, QStringLiteral("Vehicle Form"),
          [](QWidget *parent) -> QWidget * { return new VehicleFormScreen(std::nullopt, parent); }},
         {QStringLiteral("product"), Opening::SidePanel, QStringLiteral("Product Form"), {}},
-        {QStringLiteral("purchase"), Opening::SidePanel, QStringLiteral("Purchase Form"), {}},
+        {QStringLiteral("purchase"), Opening::SidePanel, QStringLiteral("Purchase Form"),
+         [](QWidget *parent) -> QWidget * { return new PurchaseFormScreen(std::nullopt, parent); }},
         {QStringLiteral("observation_library"),
          Opening::Dialog,
          QStringLiteral("Add Observation"),
