@@ -1,6 +1,7 @@
 #include "widgets/item_row_editor.h"
 
 #include "core/app_theme.h"
+#include "core/utils/money_text.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
@@ -273,7 +274,9 @@ QWidget *ItemRowEditor::buildLine(int index) {
                 changed.productId = value.value_or(QString());
                 if (const Product *product = productById(changed.productId)) {
                     changed.currentStock = product->stock;
-                    changed.priceText = QString::number(product->price, 'f', 2);
+                    // The price exactly as held: a field rounded to cents would send a rounded
+                    // price.
+                    changed.priceText = MoneyText::plain(product->price);
                     if (AppTextField *price = m_widgets.at(index).price)
                         price->setText(changed.priceText);
                 }

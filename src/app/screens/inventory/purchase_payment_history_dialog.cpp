@@ -63,7 +63,7 @@ QWidget *historySummary(const Json &purchase, QWidget *parent) {
     auto *right = new QVBoxLayout;
     right->addWidget(
         historyLabel(QStringLiteral("Paid Amount: ₹") + historyAmount(purchase, "paid_amount"),
-                     QStringLiteral("color: @successText; font-weight: 700;"),
+                     QStringLiteral("color: @success; font-weight: 700;"),
                      QStringLiteral("historyPaid"), box),
         0, Qt::AlignRight);
     // Amounts sent as text count as the numbers they read as.
