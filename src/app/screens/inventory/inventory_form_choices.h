@@ -6,10 +6,13 @@
 #include <QList>
 #include <QString>
 
+class AppTextField;
 class BranchProvider;
 class InventoryProvider;
+class RecordFormFrame;
 
-// What the purchase and stock entry forms offer from the holders.
+// What the purchase and stock entry forms share: their choices from the holders and the parts
+// under their fields.
 namespace InventoryFormChoices {
 
 // Each branch by its name (else "Branch #" and its id), with its id as value.
@@ -23,5 +26,13 @@ ItemRowEditor::Choices items(const InventoryProvider *holder);
 // A clock-based number: `prefix` and the epoch milliseconds in decimal less their first five
 // characters (the last eight digits while the count has thirteen).
 QString clockNumber(const QString &prefix, qint64 epochMilliseconds);
+
+// The item lines on the frame under a bold `heading`, with a "+" ("addItemButton") that adds a
+// line when `growable`.
+ItemRowEditor *placeItemLines(RecordFormFrame *frame, const QString &heading,
+                              ItemRowEditor::Options options, bool growable);
+
+// The "Add Notes" heading and a three-line "Notes" field named `name`.
+AppTextField *placeNotes(RecordFormFrame *frame, const QString &name);
 
 } // namespace InventoryFormChoices

@@ -78,43 +78,16 @@ ManageStockFormScreen::ManageStockFormScreen(std::optional<StockAdjustmentModel>
     connect(m_branch, &AppDropdown::valueChanged, this,
             [this](std::optional<QString> id) { m_branchId = id.value_or(QString()); });
 
-    auto *heading = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("STOCK ENTRY DETAILS"), card);
-    title->setStyleSheet(AppTheme::sheet(
-        QStringLiteral("color: @appBarForeground; font-weight: 700; font-size: %1px;")
-            .arg(AppTheme::fontBody)));
-    heading->addWidget(title, 1);
     ItemRowEditor::Options options;
     options.withPrice = false;
     options.withStock = true;
     options.productsByManufacturer = false;
     options.manufacturerRequired = false;
     options.quantityLabel = QStringLiteral("Qty to Add");
-    m_items = new ItemRowEditor(options, card);
     // An edited entry is one line: more lines would be new entries of their own.
-    if (!isEditing()) {
-        auto *add = new QToolButton(card);
-        add->setObjectName(QStringLiteral("addItemButton"));
-        add->setToolTip(QStringLiteral("Add Item"));
-        add->setIcon(AppIcon::icon(QStringLiteral("plus"), AppTheme::primary, 18));
-        add->setAutoRaise(true);
-        add->setIconSize(QSize(20, 20));
-        add->setCursor(Qt::PointingHandCursor);
-        heading->addWidget(add);
-        connect(add, &QToolButton::clicked, m_items, &ItemRowEditor::addLine);
-    }
-    m_frame->addLayout(heading);
-    auto *itemsBox = new QVBoxLayout;
-    itemsBox->addWidget(m_items);
-    m_frame->addLayout(itemsBox);
-
-    m_frame->addSection(QStringLiteral("Add Notes"), QString());
-    m_notes = new AppTextField(QStringLiteral("Notes"), card);
-    m_notes->setObjectName(QStringLiteral("adjustmentNotes"));
-    m_notes->setMultiLine(3);
-    auto *notesBox = new QVBoxLayout;
-    notesBox->addWidget(m_notes);
-    m_frame->addLayout(notesBox);
+    m_items = InventoryFormChoices::placeItemLines(m_frame, QStringLiteral("STOCK ENTRY DETAILS"),
+                                                   options, !isEditing());
+    m_notes = InventoryFormChoices::placeNotes(m_frame, QStringLiteral("adjustmentNotes"));
     m_frame->addButtons();
     m_frame->setCardMaximumWidth(1200);
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });

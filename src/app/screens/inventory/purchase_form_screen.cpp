@@ -147,35 +147,9 @@ PurchaseFormScreen::PurchaseFormScreen(std::optional<PurchaseModel> purchase, QW
     m_frame->addInputs(m_email, m_address);
     m_frame->addInputs(m_branch);
 
-    // The item lines under their heading, whose "+" adds a line.
-    auto *heading = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("PURCHASE DETAILS"), card);
-    title->setObjectName(QStringLiteral("purchaseItemsHeading"));
-    title->setStyleSheet(AppTheme::sheet(
-        QStringLiteral("color: @appBarForeground; font-weight: 700; font-size: %1px;")
-            .arg(AppTheme::fontBody)));
-    heading->addWidget(title, 1);
-    auto *add = new QToolButton(card);
-    add->setObjectName(QStringLiteral("addItemButton"));
-    add->setToolTip(QStringLiteral("Add Item"));
-    add->setIcon(AppIcon::icon(QStringLiteral("plus"), AppTheme::primary, 18));
-    add->setAutoRaise(true);
-    add->setIconSize(QSize(20, 20));
-    add->setCursor(Qt::PointingHandCursor);
-    heading->addWidget(add);
-    m_frame->addLayout(heading);
-    m_items = new ItemRowEditor(ItemRowEditor::Options(), card);
-    auto *itemsBox = new QVBoxLayout;
-    itemsBox->addWidget(m_items);
-    m_frame->addLayout(itemsBox);
-    connect(add, &QToolButton::clicked, m_items, &ItemRowEditor::addLine);
-
-    m_frame->addSection(QStringLiteral("Add Notes"), QString());
-    m_notes = purchaseField(QStringLiteral("purchaseNotes"), QStringLiteral("Notes"), card);
-    m_notes->setMultiLine(3);
-    auto *notesBox = new QVBoxLayout;
-    notesBox->addWidget(m_notes);
-    m_frame->addLayout(notesBox);
+    m_items = InventoryFormChoices::placeItemLines(m_frame, QStringLiteral("PURCHASE DETAILS"),
+                                                   ItemRowEditor::Options(), true);
+    m_notes = InventoryFormChoices::placeNotes(m_frame, QStringLiteral("purchaseNotes"));
     m_frame->addButtons();
     m_frame->setCardMaximumWidth(1200);
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
