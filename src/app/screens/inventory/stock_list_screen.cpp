@@ -24,7 +24,6 @@ namespace {
 using StockTableModel = RecordTableModel<StockItemModel>;
 
 QList<StockTableModel::Column> stockColumns() {
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     return {
         {QStringLiteral("Product Number"),
          [](const StockItemModel &r) { return QVariant(r.productNo); }},
@@ -35,7 +34,7 @@ QList<StockTableModel::Column> stockColumns() {
         {QStringLiteral("Product Name"),
          [](const StockItemModel &r) { return QVariant(r.productName); }},
         {QStringLiteral("Quantity"),
-         [](const StockItemModel &r) { return QVariant(QString::number(r.currentStock)); }, right},
+         [](const StockItemModel &r) { return QVariant(QString::number(r.currentStock)); }},
         {QStringLiteral("Unit Of Measurement"),
          [](const StockItemModel &r) { return QVariant(r.unit); }},
         {QStringLiteral("Action"), [](const StockItemModel &) { return QVariant(); },

@@ -8,7 +8,7 @@
 class QAbstractItemModel;
 
 // The stock table over the stock rows: "Product Number", "Supplier Name", "Product Name",
-// "Quantity", "Unit Of Measurement" in the widths 2 : 2 : 3 : 1 : 2, and a 48-pixel "Action"
+// "Quantity", "Unit Of Measurement" in the widths 2 : 2 : 3 : 1 : 2, and a 72-pixel "Action"
 // column whose menu button (three dots) asks for the row's menu. As tall as its rows (the page
 // scrolls); sideways it scrolls below 720 pixels. Enter opens the current row's menu.
 class StockTable : public RecordTableView {
@@ -23,7 +23,7 @@ public:
         ActionColumn
     };
     static constexpr int rowHeight = 48;
-    static constexpr int actionWidth = 48;
+    static constexpr int actionWidth = 72;
 
     StockTable(QAbstractItemModel *rows, QWidget *parent = nullptr);
 
