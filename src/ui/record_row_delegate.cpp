@@ -32,13 +32,15 @@ bool RecordRowDelegate::offers(Part part, const QModelIndex &index) const {
     case Part::CheckBox:
         return m_checkable;
     case Part::View:
-        return m_view;
+        return m_view && !m_menu;
     case Part::Edit:
-        return m_edit;
+        return m_edit && !m_menu;
     case Part::Delete: {
         const QVariant canDelete = index.data(RecordListModelBase::CanDeleteRole);
-        return m_delete && (!canDelete.isValid() || canDelete.toBool());
+        return m_delete && !m_menu && (!canDelete.isValid() || canDelete.toBool());
     }
+    case Part::Menu:
+        return m_menu;
     case Part::None:
         break;
     }
@@ -47,7 +49,7 @@ bool RecordRowDelegate::offers(Part part, const QModelIndex &index) const {
 
 QList<RecordRowDelegate::Part> RecordRowDelegate::buttonsOf(const QModelIndex &index) const {
     QList<Part> buttons;
-    for (Part part : {Part::View, Part::Edit, Part::Delete})
+    for (Part part : {Part::View, Part::Edit, Part::Delete, Part::Menu})
         if (offers(part, index))
             buttons.append(part);
     return buttons;
@@ -70,7 +72,8 @@ QRect RecordRowDelegate::partRect(const QRect &rowRect, const QModelIndex &index
     }
     case Part::View:
     case Part::Edit:
-    case Part::Delete: {
+    case Part::Delete:
+    case Part::Menu: {
         const QList<Part> buttons = buttonsOf(index);
         const int at = int(buttons.indexOf(part));
         if (at < 0)
@@ -91,7 +94,7 @@ RecordRowDelegate::Part RecordRowDelegate::partAt(const QRect &rowRect, const QM
                                                   const QPoint &pos) const {
     if (!rowRect.contains(pos))
         return Part::None;
-    for (Part part : {Part::CheckBox, Part::View, Part::Edit, Part::Delete}) {
+    for (Part part : {Part::CheckBox, Part::View, Part::Edit, Part::Delete, Part::Menu}) {
         const QRect rect = partRect(rowRect, index, part);
         if (!rect.isEmpty() && rect.contains(pos))
             return part;
@@ -121,6 +124,8 @@ QString RecordRowDelegate::tooltip(Part part) {
         return QStringLiteral("Edit");
     case Part::Delete:
         return QStringLiteral("Delete");
+    case Part::Menu:
+        return QStringLiteral("More actions");
     default:
         return {};
     }
@@ -172,9 +177,13 @@ void RecordRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             painter->setBrush(m_look.hoverBackground);
             painter->drawEllipse(button);
         }
-        const char *icon = part == Part::View ? "eye" : part == Part::Edit ? "pencil" : "trash-2";
+        const char *icon = part == Part::View   ? "eye"
+                           : part == Part::Edit ? "pencil"
+                           : part == Part::Menu ? "more-vertical"
+                                                : "trash-2";
         const QColor colour = part == Part::View   ? m_look.viewColour
                               : part == Part::Edit ? m_look.editColour
+                              : part == Part::Menu ? m_look.editColour
                                                    : m_look.deleteColour;
         const QRect iconRect =
             button.marginsRemoved(QMargins(m_look.buttonPadding, m_look.buttonPadding,

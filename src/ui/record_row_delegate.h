@@ -13,7 +13,7 @@
 class RecordRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    enum class Part { None, Row, CheckBox, View, Edit, Delete };
+    enum class Part { None, Row, CheckBox, View, Edit, Delete, Menu };
 
     struct Look {
         QMargins padding{12, 10, 12, 10};
@@ -42,6 +42,9 @@ public:
     void setCheckable(bool checkable) { m_checkable = checkable; }
     // Which buttons the rows offer; Delete also needs the row's CanDeleteRole.
     void setActions(bool view, bool edit, bool remove);
+    // One menu button (three dots, "More actions") in place of View, Edit and Delete.
+    bool hasMenu() const { return m_menu; }
+    void setMenu(bool menu) { m_menu = menu; }
 
     // Every row has the same height (the view lays rows out without asking each one).
     int rowHeight() const;
@@ -74,6 +77,7 @@ private:
     bool m_view = true;
     bool m_edit = true;
     bool m_delete = true;
+    bool m_menu = false;
     QPersistentModelIndex m_hoveredIndex;
     Part m_hoveredPart = Part::None;
 };

@@ -52,7 +52,11 @@ public:
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(m_columns.at(index.column()).alignment);
         case RecordListModelBase::IdRole:
-            return record.id;
+            // A record without an id of its own (a stock row, found by its product) has none.
+            if constexpr (requires { record.id; })
+                return record.id;
+            else
+                return {};
         default:
             return {};
         }

@@ -21,9 +21,14 @@
 #include "screens/compliance/rto_form_screen.h"
 #include "screens/dashboard/dashboard_placeholder.h"
 #include "screens/help/how_to_videos_screen.h"
+#include "screens/inventory/manage_stock_form_screen.h"
+#include "screens/inventory/manage_stock_screen.h"
 #include "screens/inventory/product_barcode_screen.h"
 #include "screens/inventory/product_form_screen.h"
 #include "screens/inventory/product_list_screen.h"
+#include "screens/inventory/purchase_form_screen.h"
+#include "screens/inventory/purchase_list_screen.h"
+#include "screens/inventory/stock_list_screen.h"
 #include "screens/inventory/supplier_detail_screen.h"
 #include "screens/inventory/supplier_form_screen.h"
 #include "screens/inventory/supplier_list_screen.h"
@@ -159,11 +164,15 @@ const QList<Entry> &table() {
         built(page("/product-add", "ProductFormScreen", Kind::Optional, "ProductModel",
                    isA<ProductModel>()),
               withOptional<ProductFormScreen, ProductModel>()),
-        page("/purchase-list", "PurchaseListScreen"),
-        page("/purchase-add", "PurchaseFormScreen", Kind::Optional, "PurchaseModel"),
-        page("/stock-list", "StockListScreen"),
-        page("/manage-stock", "ManageStockScreen"),
-        page("/manage-stock-add", "ManageStockFormScreen", Kind::Optional, "StockAdjustmentModel"),
+        built(page("/purchase-list", "PurchaseListScreen"), plain<PurchaseListScreen>()),
+        built(page("/purchase-add", "PurchaseFormScreen", Kind::Optional, "PurchaseModel",
+                   isA<PurchaseModel>()),
+              withOptional<PurchaseFormScreen, PurchaseModel>()),
+        built(page("/stock-list", "StockListScreen"), plain<StockListScreen>()),
+        built(page("/manage-stock", "ManageStockScreen"), plain<ManageStockScreen>()),
+        built(page("/manage-stock-add", "ManageStockFormScreen", Kind::Optional,
+                   "StockAdjustmentModel", isA<StockAdjustmentModel>()),
+              withOptional<ManageStockFormScreen, StockAdjustmentModel>()),
         built(page("/product-barcode", "ProductBarcodeScreen", Kind::Required, "ProductModel",
                    isA<ProductModel>()),
               withRequired<ProductBarcodeScreen, ProductModel>()),

@@ -6,6 +6,7 @@
 // memory for this run of the program: it has no JSON form and is never sent or read.
 class StockAdjustmentModel {
 public:
+    QString id;        // this run's own number of the entry, so that an edit can replace it
     QString reference; // shared by every row of one save
     QString productId;
     QString productName; // at the time of the save; empty when the product was not held

@@ -466,6 +466,8 @@ QCoro::Task<WriteOutcome> InventoryProvider::updateStock(qint64 newStock, QStrin
 }
 
 void InventoryProvider::addStockAdjustment(StockAdjustmentModel adjustment) {
+    if (adjustment.id.isEmpty())
+        adjustment.id = QStringLiteral("adjustment-") + QString::number(++m_adjustmentIds);
     m_adjustments.prepend(std::move(adjustment));
     notifyListeners();
 }
@@ -475,6 +477,18 @@ void InventoryProvider::removeStockAdjustment(const QString &reference) {
             return adjustment.reference == reference;
         }) > 0)
         notifyListeners();
+}
+
+bool InventoryProvider::replaceStockAdjustment(const QString &id, StockAdjustmentModel adjustment) {
+    for (StockAdjustmentModel &held : m_adjustments) {
+        if (id.isEmpty() || held.id != id)
+            continue;
+        adjustment.id = id;
+        held = std::move(adjustment);
+        notifyListeners();
+        return true;
+    }
+    return false;
 }
 
 // ---- Catalogues ---------------------------------------------------------------------------------

@@ -53,6 +53,9 @@ public:
     RecordStore<SupplierModel> &supplierStore() { return m_suppliers; }
     RecordStore<PurchaseModel> &purchaseStore() { return m_purchases; }
     RecordStore<StockItemModel> &stockStore() { return m_stock; }
+    // The newest load's failure of a list (none once it loaded), for the list pages.
+    const std::optional<QString> &purchasesLoadFailure() const { return m_purchases.loadFailure(); }
+    const std::optional<QString> &stockLoadFailure() const { return m_stock.loadFailure(); }
 
     // List loads: each clears `errorMessage`, replaces the list with the server's (an empty one
     // included) or keeps it and sets `errorMessage` on failure. Never throw.
@@ -92,6 +95,9 @@ public:
     void addStockAdjustment(StockAdjustmentModel adjustment);
     // Removes every adjustment with this reference.
     void removeStockAdjustment(const QString &reference);
+    // Puts `adjustment` in place of the held one with this id (an edited entry); false when none
+    // is held. An adjustment added without an id gets one of its own.
+    bool replaceStockAdjustment(const QString &id, StockAdjustmentModel adjustment);
 
     // The catalogues: once done, the metadata is loaded again before the outcome is answered.
     QCoro::Task<WriteOutcome> addColor(QString name);
@@ -140,6 +146,7 @@ private:
     RecordStore<PurchaseModel> m_purchases;
     RecordStore<StockItemModel> m_stock;
     QList<StockAdjustmentModel> m_adjustments;
+    quint64 m_adjustmentIds = 0; // the last id given to an adjustment
     std::optional<ProductMetadataModel> m_metadata;
     quint64 m_metadataLoads = 0; // the newest metadata load's number
     std::optional<QString> m_error;

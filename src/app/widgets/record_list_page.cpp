@@ -219,6 +219,7 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
             delegate->setCheckable(true);
         delegate->setActions(bool(m_kind.openDetail), m_kind.editRows && bool(m_kind.openForm),
                              bool(m_kind.records.remove));
+        delegate->setMenu(bool(m_kind.rowMenu));
         return delegate;
     };
     const bool rowTap = m_kind.rowTapViews && m_kind.openDetail;
@@ -505,6 +506,10 @@ void RecordListPage::activate(RecordRowDelegate::Part part, const QModelIndex &i
     case Part::Delete:
         if (m_kind.records.remove && source.data(RecordListModelBase::CanDeleteRole).toBool())
             deleteRecord(record);
+        break;
+    case Part::Menu:
+        if (m_kind.rowMenu && m_view)
+            m_kind.rowMenu(this, record, m_view->partRect(index, Part::Menu));
         break;
     case Part::None:
         break;

@@ -50,6 +50,7 @@
 #include <QList>
 #include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -174,6 +175,9 @@ struct RecordListKind {
     bool rowTapViews = false; // a tap on the row does what View does
     bool selectable = false;  // check boxes, "Select All" and a bulk delete
     bool editRows = true;     // the rows offer Edit when there is a form (else it only adds)
+    // A menu button on each row in place of View, Edit and Delete: run with the row's record and
+    // where the button stands in the rows' viewport.
+    std::function<void(RecordListPage *page, const std::any &record, QRect button)> rowMenu;
     // The table shown instead of rows, built over `rows` (the filtered table model) when there is
     // first a row to show; `fit` after each change of the rows shown.
     struct Table {
@@ -370,7 +374,10 @@ private:
         };
         records.idOf = [](const std::any &record) {
             const auto *found = std::any_cast<Record>(&record);
-            return found ? found->id : QString();
+            if constexpr (requires { found->id; })
+                return found ? found->id : QString();
+            else
+                return QString();
         };
         records.held = [list = source.records](const ChangeNotifier &holder) {
             return int(list(static_cast<const Holder &>(holder)).size());

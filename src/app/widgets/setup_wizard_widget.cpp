@@ -4,6 +4,7 @@
 #include "core/app_theme.h"
 #include "providers/setup_wizard_provider.h"
 #include "screens/inventory/product_form_screen.h"
+#include "screens/inventory/purchase_form_screen.h"
 #include "screens/inventory/supplier_form_screen.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
@@ -457,7 +458,8 @@ const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
          [](QWidget *parent) -> QWidget * { return new VehicleFormScreen(std::nullopt, parent); }},
         {QStringLiteral("product"), Opening::SidePanel, QStringLiteral("Product Form"),
          [](QWidget *parent) -> QWidget * { return new ProductFormScreen(std::nullopt, parent); }},
-        {QStringLiteral("purchase"), Opening::SidePanel, QStringLiteral("Purchase Form"), {}},
+        {QStringLiteral("purchase"), Opening::SidePanel, QStringLiteral("Purchase Form"),
+         [](QWidget *parent) -> QWidget * { return new PurchaseFormScreen(std::nullopt, parent); }},
         {QStringLiteral("observation_library"),
          Opening::Dialog,
          QStringLiteral("Add Observation"),

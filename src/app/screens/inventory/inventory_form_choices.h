@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/dropdown_item.h"
+#include "widgets/item_row_editor.h"
+
+#include <QList>
+#include <QString>
+
+class AppTextField;
+class BranchProvider;
+class InventoryProvider;
+class RecordFormFrame;
+
+// What the purchase and stock entry forms share: their choices from the holders and the parts
+// under their fields.
+namespace InventoryFormChoices {
+
+// Each branch by its name (else "Branch #" and its id), with its id as value.
+QList<DropdownItem> branches(const BranchProvider *holder);
+
+// The product lines' choices: the manufacturers of the product metadata (none while none is
+// cached), and every product as its name and its number in parentheses, with its manufacturer,
+// purchase price and stock level.
+ItemRowEditor::Choices items(const InventoryProvider *holder);
+
+// A clock-based number: `prefix` and the epoch milliseconds in decimal less their first five
+// characters (the last eight digits while the count has thirteen).
+QString clockNumber(const QString &prefix, qint64 epochMilliseconds);
+
+// The item lines on the frame under a bold `heading`, with a "+" ("addItemButton") that adds a
+// line when `growable`.
+ItemRowEditor *placeItemLines(RecordFormFrame *frame, const QString &heading,
+                              ItemRowEditor::Options options, bool growable);
+
+// The "Add Notes" heading and a three-line "Notes" field named `name`.
+AppTextField *placeNotes(RecordFormFrame *frame, const QString &name);
+
+} // namespace InventoryFormChoices

@@ -1,0 +1,127 @@
+#include "screens/inventory/purchase_payment_form.h"
+
+#include "core/utils/json.h"
+#include "providers/inventory_provider.h"
+#include "ui/app_date_picker.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_form.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/field_validators.h"
+#include "ui/navigator.h"
+#include "ui/providers.h"
+#include "widgets/record_form_frame.h"
+#include "widgets/record_ui.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+const QString paymentRequiredText = QStringLiteral("Required");
+
+std::optional<QString> paymentAmountError(const QString &text) {
+    if (text.isEmpty())
+        return paymentRequiredText;
+    bool ok = false;
+    const double amount = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(amount) || amount <= 0)
+        return QStringLiteral("Enter an amount above 0");
+    return std::nullopt;
+}
+
+} // namespace
+
+PurchasePaymentForm::PurchasePaymentForm(PurchaseModel purchase, QWidget *parent)
+    : QWidget(parent)
+    , m_purchase(std::move(purchase)) {
+    setObjectName(QStringLiteral("purchasePaymentForm"));
+    m_form = new AppForm(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_frame =
+        new RecordFormFrame(QStringLiteral("Pay Payment"), QStringLiteral("Submit"), false, this);
+    layout->addWidget(m_frame);
+    QWidget *card = m_frame->card();
+    m_frame->addSection(QStringLiteral("PAYMENT INFORMATION"), QString());
+
+    auto *code = new AppTextField(QStringLiteral("Purchase Code"), card);
+    code->setObjectName(QStringLiteral("paymentPurchaseCode"));
+    code->setText(m_purchase.purchaseNo);
+    code->setReadOnly(true);
+    m_date = new AppDatePicker(QStringLiteral("Payment Date*"), card);
+    m_date->setObjectName(QStringLiteral("paymentDate"));
+    m_date->setDateRange(QDate(2000, 1, 1), QDate(2101, 1, 1));
+    m_date->setDate(QDate::currentDate());
+    m_amount = new AppTextField(QStringLiteral("Amount (₹)*"), card);
+    m_amount->setObjectName(QStringLiteral("paymentAmount"));
+    m_amount->setInputKind(AppTextField::InputKind::Decimal);
+    m_amount->setValidator(&paymentAmountError);
+    const double due = m_purchase.totalAmount - m_purchase.paidAmount;
+    if (due > 0)
+        m_amount->setText(QString::number(due, 'f', 2));
+    m_type = new AppDropdown(QStringLiteral("Payment Type*"), card);
+    m_type->setObjectName(QStringLiteral("paymentType"));
+    m_type->setHint(QStringLiteral("Select Payment Type"));
+    QList<DropdownItem> types;
+    for (const char *type : {"Cash", "Card", "Cheque", "Bank Transfer", "Online"})
+        types.append({QString::fromLatin1(type), QString::fromLatin1(type)});
+    m_type->setItems(types);
+    m_type->setValidator(FieldValidators::required(paymentRequiredText));
+    m_notes = new AppTextField(QStringLiteral("Notes"), card);
+    m_notes->setObjectName(QStringLiteral("paymentNotes"));
+    m_notes->setMultiLine(3);
+    m_form->addField(m_amount);
+    m_form->addField(m_type);
+    m_frame->addInputs(code, m_date);
+    m_frame->addInputs(m_amount, m_type);
+    m_frame->addInputs(m_notes);
+    m_frame->addButtons();
+    m_frame->submitButton()->setMinimumHeight(45);
+    connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { submit(); });
+    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
+}
+
+QCoro::Task<> PurchasePaymentForm::submit() {
+    try {
+        if (m_submitting || !m_form->validate())
+            co_return;
+        QPointer<PurchasePaymentForm> self(this);
+        ProviderRoot *root = Providers::of(this);
+        if (!root)
+            co_return;
+        QPointer<InventoryProvider> holder = &root->read<InventoryProvider>();
+        Json body{
+            {"amount", m_amount->text().trimmed().toDouble()},
+            {"payment_date", m_date->date()
+                                 .value_or(QDate::currentDate())
+                                 .toString(QStringLiteral("yyyy-MM-dd"))
+                                 .toStdString()},
+            {"payment_mode", m_type->value().value_or(QString()).toStdString()},
+            {"notes", m_notes->text().toStdString()},
+        };
+        m_submitting = true;
+        m_frame->setBusy(true);
+        const QString id = m_purchase.id;
+        const WriteOutcome result = co_await holder->payForPurchase(id, std::move(body));
+        if (!self)
+            co_return;
+        m_submitting = false;
+        m_frame->setBusy(false);
+        if (result.ok) {
+            QPointer<QWidget> window = this->window();
+            Navigator::popFrom(this, std::any(true));
+            if (window)
+                RecordUi::showSuccess(window, QStringLiteral("Payment added successfully"));
+            co_return;
+        }
+        RecordUi::showFailure(this, result.message.isEmpty()
+                                        ? QStringLiteral("Failed to add payment")
+                                        : result.message);
+    } catch (const std::exception &) {
+        // The holder answers every failure with an outcome.
+    }
+}

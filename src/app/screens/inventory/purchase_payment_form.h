@@ -1,0 +1,38 @@
+#pragma once
+
+#include "models/purchase_model.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+class AppDatePicker;
+class AppDropdown;
+class AppForm;
+class AppTextField;
+class RecordFormFrame;
+
+// Records one payment to the supplier against a purchase ("Pay Payment"). The amount starts as
+// what is still due (two decimals), or empty when nothing is; it must be a number above 0. The
+// date is today until another is picked; the payment type must be chosen. A recorded payment
+// closes the panel with true (the holder has reloaded the purchases); a refused or failed one
+// keeps every entry and says why in red.
+//
+// Object names for tests: "paymentPurchaseCode", "paymentAmount", "paymentNotes", "paymentDate",
+// "paymentType", "saveButton", "panelClose".
+class PurchasePaymentForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit PurchasePaymentForm(PurchaseModel purchase, QWidget *parent = nullptr);
+
+    QCoro::Task<> submit();
+
+private:
+    PurchaseModel m_purchase;
+    AppForm *m_form = nullptr;
+    RecordFormFrame *m_frame = nullptr;
+    AppTextField *m_amount = nullptr;
+    AppTextField *m_notes = nullptr;
+    AppDatePicker *m_date = nullptr;
+    AppDropdown *m_type = nullptr;
+    bool m_submitting = false;
+};

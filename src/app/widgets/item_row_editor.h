@@ -1,0 +1,111 @@
+#pragma once
+
+#include "ui/dropdown_item.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class AppDropdown;
+class AppTextField;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+// The product lines of an inventory form (a purchase, a stock entry, a part sale): each line a
+// card with a manufacturer and a product dropdown, the quantity and, where the form has them,
+// the current stock, the unit price and the line's amount; a bin button per line, enabled while
+// there are two lines or more. There is always at least one line.
+//
+// The form hands it the choices (`setChoices`, again whenever its holders change; chosen values
+// stay) and the starting lines, and reads the lines back after `validate` passed. One check for
+// every form: a product must be chosen (and a manufacturer, where the form asks for one), a
+// quantity must be a whole number of at least 1 and a price a number of at least 0; each failing
+// field says why under itself.
+//
+// Object names, numbered from 0 by line: "itemManufacturer<n>", "itemProduct<n>",
+// "itemStock<n>", "itemQuantity<n>", "itemPrice<n>", "itemAmount<n>", "itemRemove<n>".
+class ItemRowEditor : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        bool withPrice = true;              // price and amount cells
+        bool withStock = false;             // the read-only current stock cell
+        bool productsByManufacturer = true; // a line offers only its manufacturer's products
+        bool manufacturerRequired = true;   // "Req" under a line without a manufacturer
+        QString quantityLabel = QStringLiteral("Quantity");
+    };
+
+    struct Product {
+        QString id;
+        QString text; // as the dropdown shows it
+        QString manufacturerId;
+        double price = 0.0; // the price a new choice of it fills in
+        qint64 stock = 0;   // the current stock a new choice of it shows
+    };
+
+    struct Choices {
+        QList<DropdownItem> manufacturers;
+        QList<Product> products;
+    };
+
+    // One line as held: the quantity and price as typed.
+    struct Line {
+        QString manufacturerId;
+        QString productId;
+        QString quantityText = QStringLiteral("1");
+        QString priceText = QStringLiteral("0.00");
+        qint64 currentStock = 0;
+
+        // The typed numbers once checked (a quantity of 1 and a price of 0 until they read).
+        qint64 quantity() const;
+        double price() const;
+    };
+
+    explicit ItemRowEditor(Options options, QWidget *parent = nullptr);
+    ~ItemRowEditor() override;
+
+    void setChoices(Choices choices);
+    // The lines to start from; none gives one new line.
+    void setLines(QList<Line> lines);
+    const QList<Line> &lines() const { return m_lines; }
+
+    void addLine();
+    // Removes nothing while only one line is left.
+    void removeLine(int index);
+
+    // Checks every line, shows each failure under its field and answers whether all passed.
+    bool validate();
+
+    // The checks, also for forms that read numbers elsewhere: none when the text passes.
+    static std::optional<QString> quantityError(const QString &text);
+    static std::optional<QString> priceError(const QString &text);
+    static QString amountText(const Line &line);
+
+signals:
+    void linesChanged();
+
+private:
+    struct LineWidgets {
+        AppDropdown *manufacturer = nullptr;
+        AppDropdown *product = nullptr;
+        QLabel *stock = nullptr;
+        AppTextField *quantity = nullptr;
+        AppTextField *price = nullptr;
+        QLabel *amount = nullptr;
+        QToolButton *remove = nullptr;
+    };
+
+    void rebuild();
+    QWidget *buildLine(int index);
+    void showChoices(int index);
+    QList<DropdownItem> productItems(const Line &line) const;
+    const Product *productById(const QString &id) const;
+
+    Options m_options;
+    Choices m_choices;
+    QList<Line> m_lines;
+    QList<LineWidgets> m_widgets;
+    QVBoxLayout *m_column = nullptr;
+};
