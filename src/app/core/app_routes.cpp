@@ -13,6 +13,8 @@
 #include "screens/compliance/rto_form_screen.h"
 #include "screens/dashboard/dashboard_placeholder.h"
 #include "screens/help/how_to_videos_screen.h"
+#include "screens/observations/observation_form_screen.h"
+#include "screens/observations/observation_library_screen.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
@@ -226,8 +228,9 @@ const QList<Entry> &table() {
         built(page("/how-to-videos", "HowToVideosScreen"), plain<HowToVideosScreen>()),
         built(page("/settings", "GeneralSettingScreen"), plain<GeneralSettingScreen>()),
         page("/notes", "NotesScreen"),
-        page("/observation-library", "ObservationLibraryScreen"),
-        page("/observation-add", "ObservationFormScreen"),
+        built(page("/observation-library", "ObservationLibraryScreen"),
+              plain<ObservationLibraryScreen>()),
+        built(page("/observation-add", "ObservationFormScreen"), plain<ObservationFormScreen>()),
         page("/addons", "AddonsScreen"),
         page("/data-import-export", "DataImportExportScreen"),
         page("/quotation-form", "QuotationFormScreen", Kind::Optional, "QuotationModel"),

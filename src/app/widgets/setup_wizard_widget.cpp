@@ -3,6 +3,7 @@
 #include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "providers/setup_wizard_provider.h"
+#include "screens/observations/add_observation_dialog.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
 #include "screens/vehicles/vehicle_form_screen.h"
@@ -454,10 +455,8 @@ const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
          [](QWidget *parent) -> QWidget * { return new VehicleFormScreen(std::nullopt, parent); }},
         {QStringLiteral("product"), Opening::SidePanel, QStringLiteral("Product Form"), {}},
         {QStringLiteral("purchase"), Opening::SidePanel, QStringLiteral("Purchase Form"), {}},
-        {QStringLiteral("observation_library"),
-         Opening::Dialog,
-         QStringLiteral("Add Observation"),
-         {}},
+        {QStringLiteral("observation_library"), Opening::Dialog, QStringLiteral("Add Observation"),
+         [](QWidget *parent) -> QWidget * { return new AddObservationDialog(parent); }},
         {QStringLiteral("job_card"), Opening::Page, QStringLiteral("Service Form"), {}},
     };
     return forms;
