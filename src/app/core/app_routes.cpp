@@ -12,7 +12,10 @@
 #include "screens/compliance/mot_detail_screen.h"
 #include "screens/compliance/rto_form_screen.h"
 #include "screens/dashboard/dashboard_placeholder.h"
+#include "screens/gatepasses/gatepass_list_screen.h"
 #include "screens/help/how_to_videos_screen.h"
+#include "screens/jobcards/jobcard_list_screen.h"
+#include "screens/jobcards/jobcard_process_screen.h"
 #include "screens/observations/observation_form_screen.h"
 #include "screens/observations/observation_library_screen.h"
 #include "screens/profile/profile_screen.h"
@@ -177,9 +180,11 @@ const QList<Entry> &table() {
               withOptional<VehicleColorFormScreen, VehicleColor>()),
         page("/service-list", "ServiceListScreen"),
         page("/service-add", "ServiceFormScreen"),
-        page("/jobcard-list", "JobCardListScreen"),
-        page("/jobcard-process", "JobCardProcessScreen", Kind::Required, "JobCardModel"),
-        page("/gatepass-list", "GatePassListScreen"),
+        built(page("/jobcard-list", "JobCardListScreen"), plain<JobCardListScreen>()),
+        built(page("/jobcard-process", "JobCardProcessScreen", Kind::Required, "JobCardModel",
+                   isA<JobCardModel>()),
+              withRequired<JobCardProcessScreen, JobCardModel>()),
+        built(page("/gatepass-list", "GatePassListScreen"), plain<GatePassListScreen>()),
         page("/quotation-list", "QuotationListScreen"),
         page("/invoice-list", "InvoiceListScreen"),
         page("/invoice-detail", "InvoiceDetailScreen", Kind::Required, "InvoiceModel"),
