@@ -2,7 +2,9 @@
 
 #include "core/app_routes.h"
 #include "models/branch_model.h"
+#include "models/jobcard_model.h"
 #include "models/user_model.h"
+#include "providers/jobcard_provider.h"
 #include "providers/sales_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
@@ -288,6 +290,8 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(root->read<VehicleProvider>().models());
     if (type == QLatin1String("VehicleColor"))
         return firstOf(root->read<VehicleProvider>().colors());
+    if (type == QLatin1String("JobCardModel"))
+        return firstOf(root->read<JobCardProvider>().jobCards());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();

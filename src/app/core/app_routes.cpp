@@ -180,6 +180,8 @@ const QList<Entry> &table() {
               withOptional<VehicleColorFormScreen, VehicleColor>()),
         page("/service-list", "ServiceListScreen"),
         page("/service-add", "ServiceFormScreen"),
+        // The booking's edit page, opened with the id (text) of its service or job card.
+        page("/service-edit", "ServiceEditScreen", Kind::Required, "String", isA<QString>()),
         built(page("/jobcard-list", "JobCardListScreen"), plain<JobCardListScreen>()),
         built(page("/jobcard-process", "JobCardProcessScreen", Kind::Required, "JobCardModel",
                    isA<JobCardModel>()),

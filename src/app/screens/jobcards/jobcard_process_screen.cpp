@@ -237,6 +237,9 @@ void JobCardProcessScreen::showEvent(QShowEvent *event) {
     QTimer::singleShot(0, this, [this] {
         if (m_users && m_users->employees().isEmpty())
             m_users->fetchEmployees();
+        // The letterhead shows the garage's own name, e-mail, phone and address.
+        if (m_settings)
+            m_settings->fetchGeneralSettings();
     });
 }
 

@@ -109,7 +109,7 @@ JobCardTable::JobCardTable(QAbstractItemModel *rows, QWidget *parent)
                                        "@appBarForeground; font-weight: 600; border: none; "
                                        "border-bottom: 1px solid @divider; padding: 8px 12px; }")
                             .arg(AppTheme::css(AppTheme::historyHeading))));
-    const int widths[] = {150, 120, 170, 160, 120, 190, 150, 80};
+    const int widths[] = {115, 100, 150, 140, 105, 170, 165, 70};
     for (int column = 0; column < int(std::size(widths)); ++column)
         setColumnWidth(column, widths[column]);
     header->setMinimumSectionSize(80);

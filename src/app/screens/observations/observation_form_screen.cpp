@@ -77,7 +77,9 @@ ObservationFormScreen::ObservationFormScreen(QWidget *parent)
     AppTheme::setButtonStyle(m_submit, AppTheme::ButtonStyle::Primary);
     column->addWidget(m_submit);
     column->addStretch(1);
-    outer->addWidget(content, 1, Qt::AlignTop | Qt::AlignLeft);
+    // Up to 800 pixels wide, at the left; the rest of the row stays empty.
+    outer->addWidget(content, 100);
+    outer->addStretch(1);
     scroll->setWidget(page);
     connect(m_submit, &QPushButton::clicked, this, &ObservationFormScreen::submit);
 
