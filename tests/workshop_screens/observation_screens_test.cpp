@@ -51,11 +51,10 @@ ObservationLibraryScreen *openLibrary(TestApp &app) {
     TestWindow &window =
         app.show([](QWidget *parent) { return new ObservationLibraryScreen(parent); });
     auto *page = qobject_cast<ObservationLibraryScreen *>(window.page());
-    (void)QTest::qWaitFor([&app] {
-        return app.server().requestsTo("GET", "/observation/metadata").size() == 1 &&
-               app.server().requestsTo("GET", "/observation/list").size() == 1;
-    });
-    QTest::qWait(50);
+    // Both opening loads answered: the metadata held and the list no longer loading.
+    ObservationProvider &library = window.root().read<ObservationProvider>();
+    (void)QTest::qWaitFor(
+        [&library] { return library.metadata().has_value() && !library.points().loading; });
     return page;
 }
 

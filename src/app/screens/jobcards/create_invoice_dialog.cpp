@@ -239,7 +239,10 @@ void CreateInvoiceDialog::showTaxes() {
 
 void CreateInvoiceDialog::recalculate() {
     const double total = invoiceNumber(m_total->text()).value_or(0);
-    const double discount = invoiceNumber(m_discount->text()).value_or(0);
+    // A discount that will be refused counts nothing, so that the total never shows it.
+    double discount = invoiceNumber(m_discount->text()).value_or(0);
+    if (discount < 0 || discount > 100)
+        discount = 0;
     double taxes = 0;
     if (m_accounts)
         for (const TaxRateModel &rate : m_accounts->taxRates())

@@ -183,10 +183,11 @@ RecordListKind JobCardListScreen::listKind() {
             auto *table = new JobCardTable(rows, parent);
             QPointer<RecordListPage> owner(page);
             QObject::connect(table, &JobCardTable::menuRequested, page,
-                             [owner, table](const QModelIndex &index, const QRect &button) {
+                             [owner, table](const QModelIndex &index, const QRect &cell) {
                                  if (owner)
                                      openJobCardMenu(owner, table->viewport(),
-                                                     owner->recordAt(index), button);
+                                                     owner->recordAt(index),
+                                                     MenuTableView::menuRect(cell));
                              });
             return table;
         },

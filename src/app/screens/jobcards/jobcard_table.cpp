@@ -6,17 +6,12 @@
 #include "widgets/record_list_parts.h"
 #include "widgets/status_badge.h"
 
-#include <QHeaderView>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 namespace {
 
 constexpr int kJobCardCellPadding = 12;
-constexpr int kJobCardMenuSize = 28;
 
 class JobCardTableDelegate : public QStyledItemDelegate {
 public:
@@ -88,77 +83,8 @@ private:
 } // namespace
 
 JobCardTable::JobCardTable(QAbstractItemModel *rows, QWidget *parent)
-    : RecordTableView(parent) {
+    : MenuTableView(rows, rowHeight, JobCardTableModel::ActionColumn,
+                    {115, 115, 150, 140, 115, 190, 165, 70}, parent) {
     setObjectName(QStringLiteral("jobCardTable"));
-    setModel(rows);
     setItemDelegate(new JobCardTableDelegate(this));
-    setRowHeight(rowHeight);
-    setMouseTracking(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setAutoScroll(false);
-    setFocusPolicy(Qt::TabFocus);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setProperty("keepsScrollBars", true);
-    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &JobCardTable::fitHeight,
-            Qt::QueuedConnection);
-    QHeaderView *header = horizontalHeader();
-    header->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("QHeaderView::section { background: %1; color: "
-                                       "@appBarForeground; font-weight: 600; border: none; "
-                                       "border-bottom: 1px solid @divider; padding: 8px 12px; }")
-                            .arg(AppTheme::css(AppTheme::historyHeading))));
-    const int widths[] = {115, 100, 150, 140, 105, 170, 165, 70};
-    for (int column = 0; column < int(std::size(widths)); ++column)
-        setColumnWidth(column, widths[column]);
-    header->setMinimumSectionSize(80);
-    viewport()->installEventFilter(this);
-    connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
-        const QModelIndex action = index.siblingAtColumn(JobCardTableModel::ActionColumn);
-        emit menuRequested(action, menuRect(visualRect(action)));
-    });
-}
-
-QRect JobCardTable::menuRect(const QRect &cell) {
-    return QRect(cell.center().x() - kJobCardMenuSize / 2, cell.center().y() - kJobCardMenuSize / 2,
-                 kJobCardMenuSize, kJobCardMenuSize);
-}
-
-void JobCardTable::fitHeight() {
-    if (!model())
-        return;
-    QScrollBar *sideways = horizontalScrollBar();
-    const int bar = sideways->maximum() > 0 ? sideways->sizeHint().height() : 0;
-    setFixedHeight(horizontalHeader()->sizeHint().height() + rowHeight * model()->rowCount() +
-                   2 * frameWidth() + bar);
-}
-
-void JobCardTable::resizeEvent(QResizeEvent *event) {
-    RecordTableView::resizeEvent(event);
-    QTimer::singleShot(0, this, &JobCardTable::fitHeight);
-}
-
-void JobCardTable::showEvent(QShowEvent *event) {
-    RecordTableView::showEvent(event);
-    QTimer::singleShot(0, this, &JobCardTable::fitHeight);
-}
-
-QRect JobCardTable::menuButtonRect(int row) const {
-    if (!model() || row < 0 || row >= model()->rowCount())
-        return {};
-    return menuRect(visualRect(model()->index(row, JobCardTableModel::ActionColumn)));
-}
-
-bool JobCardTable::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto *release = static_cast<QMouseEvent *>(event);
-        const QPoint point = release->position().toPoint();
-        const QModelIndex index = indexAt(point);
-        if (release->button() == Qt::LeftButton && index.isValid() &&
-            index.column() == JobCardTableModel::ActionColumn &&
-            menuRect(visualRect(index)).contains(point))
-            emit menuRequested(index, menuRect(visualRect(index)));
-    }
-    return RecordTableView::eventFilter(watched, event);
 }

@@ -99,6 +99,8 @@ AddObservationDialog::AddObservationDialog(QWidget *parent)
     body->addWidget(m_submit);
     body->addStretch(1);
     scroll->setWidget(page);
+    // Room for the fields and a few collected checkpoints before the list scrolls.
+    scroll->setMinimumHeight(440);
     column->addWidget(scroll, 1);
     connect(m_submit, &QPushButton::clicked, this, &AddObservationDialog::submit);
 }
