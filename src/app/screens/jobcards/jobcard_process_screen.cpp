@@ -76,7 +76,7 @@ JobCardProcessScreen::JobCardProcessScreen(JobCardModel jobCard, QWidget *parent
     m_title->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
     body.column->addWidget(m_title);
 
-    // The letterhead (two thirds) beside the job's fields (one third).
+    // The letterhead beside the job's fields.
     auto *top = new QHBoxLayout;
     top->setSpacing(24);
     auto *garage = new QHBoxLayout;
@@ -104,7 +104,9 @@ JobCardProcessScreen::JobCardProcessScreen(JobCardModel jobCard, QWidget *parent
     identity->addWidget(m_garageLines);
     identity->addStretch(1);
     garage->addLayout(identity, 1);
-    top->addLayout(garage, 2);
+    // The letterhead and the job's fields share the width (the fields need room for a date and
+    // time in the narrow panel).
+    top->addLayout(garage, 1);
     auto *jobFields = new QVBoxLayout;
     jobFields->setSpacing(8);
     m_jobNo = field("jobNoField", true);

@@ -36,15 +36,16 @@ public:
         case JobCardTableModel::StatusColumn: {
             const StatusBadge::Colors colours = StatusBadge::colorsFor(text);
             const QFontMetrics metrics(m_badge);
-            const int width = qMin(rect.width(), metrics.horizontalAdvance(text) + 20);
+            // A little slack: the painter's device may shape the text a pixel wider.
+            const int width = qMin(rect.width(), metrics.horizontalAdvance(text) + 26);
             const QRect pill(rect.left(), rect.center().y() - 12, width, 24);
             painter->setPen(Qt::NoPen);
             painter->setBrush(colours.background);
             painter->drawRoundedRect(pill, 12, 12);
             painter->setFont(m_badge);
             painter->setPen(colours.text);
-            painter->drawText(pill.adjusted(10, 0, -10, 0), Qt::AlignCenter,
-                              metrics.elidedText(text, Qt::ElideRight, pill.width() - 20));
+            painter->drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignCenter,
+                              metrics.elidedText(text, Qt::ElideRight, pill.width() - 14));
             break;
         }
         case JobCardTableModel::ActionColumn: {
@@ -84,7 +85,7 @@ private:
 
 JobCardTable::JobCardTable(QAbstractItemModel *rows, QWidget *parent)
     : MenuTableView(rows, rowHeight, JobCardTableModel::ActionColumn,
-                    {115, 115, 150, 140, 115, 190, 165, 70}, parent) {
+                    {115, 115, 145, 140, 115, 190, 175, 70}, parent) {
     setObjectName(QStringLiteral("jobCardTable"));
     setItemDelegate(new JobCardTableDelegate(this));
 }
