@@ -4,6 +4,7 @@
 #include "services/api/observation_service.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QPointer>
 
 namespace {
@@ -31,22 +32,31 @@ ObservationProvider::ObservationProvider(QObject *parent)
 
 QList<ObservationProvider::Group> ObservationProvider::groupedPoints() const {
     QList<Group> groups;
+    // Lookups by name, and each vehicle model's name worked out once.
+    QHash<QString, qsizetype> groupAt;
+    QList<QHash<QString, qsizetype>> categoryAt;
+    QHash<qint64, QString> modelNames;
     for (const ObservationPointModel &point : m_points.records) {
-        const QString model = ObservationChoices::modelName(m_metadata, point.vehicleModelId);
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&model](const Group &g) { return g.modelName == model; });
-        if (group == groups.end()) {
-            groups.append(Group{model, {}});
-            group = groups.end() - 1;
+        auto name = modelNames.constFind(point.vehicleModelId);
+        if (name == modelNames.constEnd())
+            name =
+                modelNames.insert(point.vehicleModelId,
+                                  ObservationChoices::modelName(m_metadata, point.vehicleModelId));
+        qsizetype group = groupAt.value(*name, -1);
+        if (group < 0) {
+            group = groups.size();
+            groupAt.insert(*name, group);
+            groups.append(Group{*name, {}});
+            categoryAt.append(QHash<QString, qsizetype>());
         }
-        auto category =
-            std::find_if(group->categories.begin(), group->categories.end(),
-                         [&point](const Category &c) { return c.name == point.categoryName; });
-        if (category == group->categories.end()) {
-            group->categories.append(Category{point.categoryName, {}});
-            category = group->categories.end() - 1;
+        QList<Category> &categories = groups[group].categories;
+        qsizetype category = categoryAt[group].value(point.categoryName, -1);
+        if (category < 0) {
+            category = categories.size();
+            categoryAt[group].insert(point.categoryName, category);
+            categories.append(Category{point.categoryName, {}});
         }
-        category->points.append(point);
+        categories[category].points.append(point);
     }
     return groups;
 }

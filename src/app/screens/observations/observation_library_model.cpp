@@ -72,22 +72,6 @@ const ObservationLibraryModel::Row *ObservationLibraryModel::rowAt(int row) cons
     return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
 }
 
-int ObservationLibraryModel::heightOf(Kind kind) {
-    switch (kind) {
-    case Kind::Group:
-        return 56;
-    case Kind::Category:
-        return 46;
-    case Kind::Columns:
-        return 36;
-    case Kind::Point:
-        return 44;
-    case Kind::GroupEnd:
-        return 28;
-    }
-    return 44;
-}
-
 QVariant ObservationLibraryModel::data(const QModelIndex &index, int role) const {
     const Row *row = rowAt(index.row());
     if (!row)
@@ -98,7 +82,7 @@ QVariant ObservationLibraryModel::data(const QModelIndex &index, int role) const
                    ? QString::number(row->number) + QLatin1Char('\t') + row->text
                    : row->text;
     case Qt::SizeHintRole:
-        return QSize(0, heightOf(row->kind));
+        return QSize(0, rowHeight);
     default:
         return {};
     }

@@ -23,7 +23,8 @@ public:
         ObservationPointModel point;
         QList<qint64> categoryPointIds; // of a category heading, in table order
     };
-    static constexpr int RowRole = Qt::UserRole + 1;
+    // Every row is as tall (the view lays 5,000 rows out without asking each one).
+    static constexpr int rowHeight = 44;
 
     explicit ObservationLibraryModel(QObject *parent = nullptr);
 
@@ -34,7 +35,6 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     const Row *rowAt(int row) const;
-    static int heightOf(Kind kind);
 
 private:
     void rebuild();

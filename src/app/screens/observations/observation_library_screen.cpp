@@ -101,6 +101,15 @@ void ObservationLibraryScreen::showEvent(QShowEvent *event) {
 
 void ObservationLibraryScreen::rebuild() {
     ObservationProvider *points = holder();
+    // A notification that changed neither the points nor the metadata draws nothing again.
+    if (points && m_built && m_shownPoints.isSharedWith(points->points().records) &&
+        m_shownMetadata == points->metadata())
+        return;
+    if (points) {
+        m_shownPoints = points->points().records;
+        m_shownMetadata = points->metadata();
+        m_built = true;
+    }
     QList<ObservationProvider::Group> groups;
     if (points)
         groups = points->groupedPoints();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "models/observation_model.h"
+
 #include <QCoroTask>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class ObservationLibraryModel;
 class ObservationLibraryView;
@@ -44,4 +48,8 @@ private:
     QWidget *m_empty = nullptr;
     RefreshableScrollArea *m_scroll = nullptr;
     bool m_started = false;
+    // What the rows were drawn from.
+    QList<ObservationPointModel> m_shownPoints;
+    std::optional<Json> m_shownMetadata;
+    bool m_built = false;
 };

@@ -37,9 +37,8 @@ class ObservationLibraryDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override {
-        const auto *row = libraryRow(index);
-        return QSize(0, ObservationLibraryModel::heightOf(row ? row->kind : LibraryKind::Point));
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override {
+        return QSize(0, ObservationLibraryModel::rowHeight);
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -154,18 +153,14 @@ ObservationLibraryView::ObservationLibraryView(QWidget *parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
-    setUniformItemSizes(false);
+    setUniformItemSizes(true);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
 }
 
 void ObservationLibraryView::fitHeight() {
-    int height = 0;
-    if (model()) {
-        for (int row = 0; row < model()->rowCount(); ++row)
-            height += sizeHintForRow(row);
-    }
-    setFixedHeight(height + 2 * frameWidth());
+    const int rows = model() ? model()->rowCount() : 0;
+    setFixedHeight(rows * ObservationLibraryModel::rowHeight + 2 * frameWidth());
 }
 
 namespace {

@@ -35,23 +35,17 @@ QCoro::Task<std::optional<Json>> ObservationService::getMetadata() {
     co_return std::nullopt;
 }
 
+const RestCollection &ObservationService::pointList() {
+    // One page: the list answers no paging fields. Read off the UI thread.
+    static const RestCollection collection(QStringLiteral("/observation/list"), QString(), 50,
+                                           RestCollection::defaultMaxPages, FirstPage::AsIs,
+                                           ListItems::ConfirmedObjects, "observation_library");
+    return collection;
+}
+
 QCoro::Task<std::optional<QList<ObservationPointModel>>> ObservationService::getPoints() {
     try {
-        const Json answer = co_await observations().getAt(QStringLiteral("/list"));
-        if (!DeleteRules::statusTrue(answer))
-            throw std::runtime_error("The list answer is not confirmed");
-        const Json &data = answer.at("data");
-        const Json *list = &data;
-        if (data.is_object()) {
-            const auto inner = data.find("observation_library");
-            list = inner != data.end() ? &*inner : nullptr;
-        }
-        if (!list || !list->is_array())
-            throw std::runtime_error("The list answer holds no list");
-        QList<ObservationPointModel> points;
-        points.reserve(qsizetype(list->size()));
-        for (const Json &entry : *list)
-            points.append(ObservationPointModel::fromJson(entry));
+        QList<ObservationPointModel> points = co_await pointList().records<ObservationPointModel>();
         co_return points;
     } catch (const std::exception &error) {
         observationServiceLog("ObservationService.getPoints error: ", error);

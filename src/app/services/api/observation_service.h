@@ -16,6 +16,8 @@ class ObservationService {
 public:
     static ObservationService &instance();
     static const RestCollection &observations();
+    // GET "/observation/list" without a query; a confirmed answer's checkpoints.
+    static const RestCollection &pointList();
 
     // GET "/observation/metadata": the `data` object of a confirmed answer; none otherwise.
     QCoro::Task<std::optional<Json>> getMetadata();
