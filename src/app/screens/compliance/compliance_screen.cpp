@@ -12,6 +12,7 @@
 #include "ui/popup_menu.h"
 #include "ui/route.h"
 #include "widgets/record_list_parts.h"
+#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -127,19 +128,10 @@ QCoro::Task<std::any> openRecordForm(QWidget *page, std::optional<std::any> reco
 QCoro::Task<> openMenu(QPointer<RecordListPage> page, QPointer<QWidget> viewport, std::any record,
                        QRect cell) {
     try {
-        PopupMenuItem editEntry;
-        editEntry.value = QStringLiteral("edit");
-        editEntry.text = QStringLiteral("Edit");
-        editEntry.icon = AppIcon::icon(QStringLiteral("pencil"), AppTheme::primary, 16);
-        PopupMenuItem remove;
-        remove.value = QStringLiteral("delete");
-        remove.text = QStringLiteral("Delete");
-        remove.icon = AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 16);
-        remove.color = AppTheme::error;
         PopupMenuOptions options;
         const QRect button = ComplianceTableDelegate::menuRect(cell);
         options.offset = QPoint(button.right() - options.minWidth, button.bottom());
-        QList<PopupMenuItem> items{editEntry, remove};
+        QList<PopupMenuItem> items = RecordUi::editDeleteMenu();
         const std::optional<QString> chosen =
             co_await showPopupMenu(viewport.data(), std::move(items), options);
         if (!page || !chosen)

@@ -136,18 +136,9 @@ QCoro::Task<> ObservationLibraryScreen::openMenu(int row, QRect button) {
     if (!shown)
         co_return;
     const ObservationPointModel point = shown->point;
-    PopupMenuItem edit;
-    edit.value = QStringLiteral("edit");
-    edit.text = QStringLiteral("Edit");
-    edit.icon = AppIcon::icon(QStringLiteral("pencil"), AppTheme::primary, 16);
-    PopupMenuItem remove;
-    remove.value = QStringLiteral("delete");
-    remove.text = QStringLiteral("Delete");
-    remove.icon = AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 16);
-    remove.color = AppTheme::error;
     PopupMenuOptions options;
     options.offset = QPoint(button.right() - options.minWidth, button.bottom());
-    QList<PopupMenuItem> items{edit, remove};
+    QList<PopupMenuItem> items = RecordUi::editDeleteMenu();
     const std::optional<QString> chosen =
         co_await showPopupMenu(m_view->viewport(), std::move(items), options);
     if (!self || !chosen)
