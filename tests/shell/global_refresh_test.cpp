@@ -169,8 +169,8 @@ private slots:
                                << "/notes"
                                << "";
         QTest::newRow("observations") << "/observation-library"
-                                      << ""
-                                      << "ObservationProvider.fetchPoints()";
+                                      << "/observation/list"
+                                      << "";
     }
     void reloadsTheRouteOwner() {
         QFETCH(QString, route);

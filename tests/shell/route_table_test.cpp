@@ -96,15 +96,15 @@ std::optional<bool> opensWithRecord(QWidget *page, const QString &route) {
 class RouteTableTest : public QObject {
     Q_OBJECT
 private slots:
-    void innerTableNamesEightyPages() {
+    void innerTableNamesEightyOnePages() {
         const auto &routes = AppRoutes::innerRoutes();
-        QCOMPARE(routes.size(), 80);
+        QCOMPARE(routes.size(), 81);
         QSet<QString> names;
         for (const auto &route : routes) {
             QVERIFY2(route.name.startsWith(QLatin1Char('/')), qPrintable(route.name));
             names.insert(route.name);
         }
-        QCOMPARE(names.size(), 80);
+        QCOMPARE(names.size(), 81);
         QCOMPARE(routes.first().name, QStringLiteral("/dashboard"));
         QCOMPARE(routes.last().name, QStringLiteral("/supplier-detail"));
     }
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(required, (QSet<QString>{"/customer-detail", "/vehicle-detail", "/jobcard-process",
                                           "/invoice-detail", "/quotation-detail", "/sales-detail",
                                           "/supplier-detail", "/product-barcode",
-                                          "/custom-field-edit", "/user-detail"}));
+                                          "/custom-field-edit", "/user-detail", "/service-edit"}));
         QCOMPARE(lenient, (QSet<QString>{"/income-add", "/expense-add"}));
         for (const char *name : {"/service-add", "/rto-add", "/payment-method-add",
                                  "/custom-field-add", "/dashboard", "/customer-list"})

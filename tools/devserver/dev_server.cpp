@@ -3,6 +3,7 @@
 #include "compliance_routes.h"
 #include "documents.h"
 #include "list_paging.h"
+#include "observation_routes.h"
 #include "people_details.h"
 #include "request_body.h"
 #include "vehicle_sales_routes.h"
@@ -215,6 +216,14 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         return routed(m_vehicles);
     if (WorkshopRoutes::owns(segments))
         return routed(m_workshop);
+    if (ObservationRoutes::owns(segments)) {
+        RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+        if (body.errorStatus != 0)
+            return failure(body.errorStatus, body.error.toUtf8().constData());
+        const QByteArray verb = takeMethodOverride(body, method);
+        const auto answer = ObservationRoutes::handle(m_store, verb, segments, body.fields);
+        return json(answer.status, answer.body);
+    }
     if (InventoryRoutes::owns(segments))
         return routed(m_inventory);
     if (SettingsRoutes::owns(segments))

@@ -7,6 +7,7 @@
 #include "dev_server.h"
 #include "documents.h"
 #include "inventory_routes.h"
+#include "observation_routes.h"
 #include "people_details.h"
 #include "record_store.h"
 #include "seed_data.h"
@@ -70,6 +71,7 @@ int main(int argc, char *argv[]) {
     ComplianceRoutes::seed(store);
     VehicleSalesRoutes::seed(store);
     InventoryRoutes::seed(store);
+    ObservationRoutes::seed(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))

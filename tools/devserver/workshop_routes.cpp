@@ -529,8 +529,10 @@ WorkshopRoutes::Answer WorkshopRoutes::gatePasses(const QByteArray &verb,
 }
 
 WorkshopRoutes::Answer WorkshopRoutes::storeGatePass(const Json &fields) {
-    // The job card by its id, else by its number.
-    const QString named = text(fields, "jobcard_id");
+    // The job card by its id, else by its number (the queue sends the number as `jobcard`).
+    QString named = text(fields, "jobcard_id");
+    if (named.isEmpty())
+        named = text(fields, "jobcard");
     std::optional<Json> jobCard = m_store.find(kJobCards, named);
     if (!jobCard) {
         for (const Json &candidate : m_store.list(kJobCards)) {

@@ -20,6 +20,7 @@
 #include "screens/compliance/mot_detail_screen.h"
 #include "screens/compliance/rto_form_screen.h"
 #include "screens/dashboard/dashboard_placeholder.h"
+#include "screens/gatepasses/gatepass_list_screen.h"
 #include "screens/help/how_to_videos_screen.h"
 #include "screens/inventory/manage_stock_form_screen.h"
 #include "screens/inventory/manage_stock_screen.h"
@@ -32,6 +33,10 @@
 #include "screens/inventory/supplier_detail_screen.h"
 #include "screens/inventory/supplier_form_screen.h"
 #include "screens/inventory/supplier_list_screen.h"
+#include "screens/jobcards/jobcard_list_screen.h"
+#include "screens/jobcards/jobcard_process_screen.h"
+#include "screens/observations/observation_form_screen.h"
+#include "screens/observations/observation_library_screen.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
@@ -204,9 +209,13 @@ const QList<Entry> &table() {
               withOptional<VehicleColorFormScreen, VehicleColor>()),
         page("/service-list", "ServiceListScreen"),
         page("/service-add", "ServiceFormScreen"),
-        page("/jobcard-list", "JobCardListScreen"),
-        page("/jobcard-process", "JobCardProcessScreen", Kind::Required, "JobCardModel"),
-        page("/gatepass-list", "GatePassListScreen"),
+        // The booking's edit page, opened with the id (text) of its service or job card.
+        page("/service-edit", "ServiceEditScreen", Kind::Required, "String", isA<QString>()),
+        built(page("/jobcard-list", "JobCardListScreen"), plain<JobCardListScreen>()),
+        built(page("/jobcard-process", "JobCardProcessScreen", Kind::Required, "JobCardModel",
+                   isA<JobCardModel>()),
+              withRequired<JobCardProcessScreen, JobCardModel>()),
+        built(page("/gatepass-list", "GatePassListScreen"), plain<GatePassListScreen>()),
         page("/quotation-list", "QuotationListScreen"),
         page("/invoice-list", "InvoiceListScreen"),
         page("/invoice-detail", "InvoiceDetailScreen", Kind::Required, "InvoiceModel"),
@@ -261,8 +270,9 @@ const QList<Entry> &table() {
         built(page("/how-to-videos", "HowToVideosScreen"), plain<HowToVideosScreen>()),
         built(page("/settings", "GeneralSettingScreen"), plain<GeneralSettingScreen>()),
         built(page("/notes", "NotesScreen"), plain<NotesScreen>()),
-        page("/observation-library", "ObservationLibraryScreen"),
-        page("/observation-add", "ObservationFormScreen"),
+        built(page("/observation-library", "ObservationLibraryScreen"),
+              plain<ObservationLibraryScreen>()),
+        built(page("/observation-add", "ObservationFormScreen"), plain<ObservationFormScreen>()),
         built(page("/addons", "AddonsScreen"), plain<AddonsScreen>()),
         built(page("/data-import-export", "DataImportExportScreen"),
               plain<DataImportExportScreen>()),

@@ -1,17 +1,54 @@
 #pragma once
 
+#include "core/utils/json.h"
+#include "models/observation_model.h"
+#include "providers/list_state.h"
+#include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
 
-// The inspection checkpoints of the observation library.
-// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
-// loads nothing; each fetch operation below (called by the global refresh) only tells the listeners
-// that the (empty) load has ended, and never fails.
+// The inspection checkpoints of the observation library and its metadata (vehicle models and
+// categories). Made without loading anything: the observation screens start the loads. A failed
+// load keeps what is held (the list and the metadata alike). Writes are confirmed: the list
+// changes only once the server said yes (an add or a rename reloads the list, a delete takes the
+// point out).
 class ObservationProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit ObservationProvider(QObject *parent = nullptr);
 
+    const ListState<ObservationPointModel> &points() const { return m_points; }
+    const std::optional<Json> &metadata() const { return m_metadata; }
+
+    // The points of one category of one vehicle model group, in list order.
+    struct Category {
+        QString name;
+        QList<ObservationPointModel> points;
+    };
+    struct Group {
+        QString modelName;
+        QList<Category> categories;
+    };
+    // The points grouped by vehicle model name ("General" for none or an unknown one) and then by
+    // category name, groups and categories in the order their first points stand.
+    QList<Group> groupedPoints() const;
+
+    QCoro::Task<> fetchMetadata();
     QCoro::Task<> fetchPoints();
+    // Creates one category's checkpoints in one request, then reloads the list.
+    QCoro::Task<WriteOutcome> addObservation(QString categoryName, QStringList checkpoints,
+                                             QList<qint64> vehicleModelIds);
+    // Renames one checkpoint (its category kept), then reloads the list.
+    QCoro::Task<WriteOutcome> updateObservation(qint64 pointId, QString name, qint64 categoryId);
+    QCoro::Task<WriteOutcome> deletePoint(qint64 pointId);
+
+private:
+    ListState<ObservationPointModel> m_points;
+    std::optional<Json> m_metadata;
 };

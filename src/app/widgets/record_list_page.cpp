@@ -458,7 +458,10 @@ void RecordListPage::updateStates() {
     const bool empty = shown == 0;
     if (m_emptyIcon)
         m_emptyIcon->setVisible(empty && m_kind.emptyIcon && !nothingLoaded);
-    m_emptyText->setText(loading && m_kind.loadingText ? *m_kind.loadingText : m_kind.emptyText);
+    const bool searching = m_searchField && !m_searchField->text().isEmpty();
+    m_emptyText->setText(loading && m_kind.loadingText         ? *m_kind.loadingText
+                         : searching && m_kind.emptySearchText ? *m_kind.emptySearchText
+                                                               : m_kind.emptyText);
     m_emptyText->setVisible(empty && !nothingLoaded);
     if (m_view) {
         m_view->fitHeight();

@@ -166,6 +166,7 @@ struct RecordListKind {
     Loading loading = Loading::None;
     std::optional<QString> loadingText; // the empty line while loading with nothing shown
     QString emptyText;
+    std::optional<QString> emptySearchText; // the empty line while the search field holds text
     QString emptyIconName = QStringLiteral("users");
     bool emptyIcon = false;               // the icon over the empty line
     std::optional<QMargins> emptyMargins; // of the empty line, when not the default

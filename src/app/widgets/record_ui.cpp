@@ -6,6 +6,7 @@
 #include "ui/busy_ring.h"
 #include "ui/network_image_view.h"
 #include "ui/overlay_host.h"
+#include "ui/popup_menu.h"
 #include "ui/side_panel.h"
 #include "ui/snack_bar.h"
 #include "ui/snack_bar_host.h"
@@ -300,6 +301,19 @@ QLabel *chip(const QString &text, const QColor &background, const QColor &foregr
                              .arg(background.name(), foreground.name()));
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;
+}
+
+QList<PopupMenuItem> editDeleteMenu() {
+    PopupMenuItem edit;
+    edit.value = QStringLiteral("edit");
+    edit.text = QStringLiteral("Edit");
+    edit.icon = AppIcon::icon(QStringLiteral("pencil"), AppTheme::primary, 16);
+    PopupMenuItem remove;
+    remove.value = QStringLiteral("delete");
+    remove.text = QStringLiteral("Delete");
+    remove.icon = AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 16);
+    remove.color = AppTheme::error;
+    return {edit, remove};
 }
 
 } // namespace RecordUi

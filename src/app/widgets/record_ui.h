@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -11,6 +12,7 @@
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
+struct PopupMenuItem;
 struct SidePanelOptions;
 
 // The pieces that the record screens (forms, detail panels, lists) share: snack bars, the side
@@ -87,6 +89,10 @@ QWidget *centredProgress(QWidget *parent = nullptr, int size = 36);
 QWidget *spinner(int size, QWidget *parent = nullptr);
 // A centred grey line of text.
 QLabel *centredText(const QString &text, QWidget *parent = nullptr);
+
+// A row menu's two entries: "Edit" (value "edit", navy pencil) and "Delete" (value "delete", red
+// bin).
+QList<PopupMenuItem> editDeleteMenu();
 
 // A delete confirmation: the title, the text and two buttons ("dialogCancel", "dialogConfirm",
 // the confirm one red). Completes with true only when the user confirmed.

@@ -6,6 +6,7 @@
 #include "screens/inventory/product_form_screen.h"
 #include "screens/inventory/purchase_form_screen.h"
 #include "screens/inventory/supplier_form_screen.h"
+#include "screens/observations/add_observation_dialog.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
 #include "screens/vehicles/vehicle_form_screen.h"
@@ -460,10 +461,8 @@ const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
          [](QWidget *parent) -> QWidget * { return new ProductFormScreen(std::nullopt, parent); }},
         {QStringLiteral("purchase"), Opening::SidePanel, QStringLiteral("Purchase Form"),
          [](QWidget *parent) -> QWidget * { return new PurchaseFormScreen(std::nullopt, parent); }},
-        {QStringLiteral("observation_library"),
-         Opening::Dialog,
-         QStringLiteral("Add Observation"),
-         {}},
+        {QStringLiteral("observation_library"), Opening::Dialog, QStringLiteral("Add Observation"),
+         [](QWidget *parent) -> QWidget * { return new AddObservationDialog(parent); }},
         {QStringLiteral("job_card"), Opening::Page, QStringLiteral("Service Form"), {}},
     };
     return forms;

@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "screens/compliance/compliance_table_model.h"
 #include "ui/app_icon.h"
+#include "widgets/menu_table_view.h"
 #include "widgets/record_list_parts.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int cellPaddingX = 12;
-constexpr int menuButtonSize = 28;
 constexpr int menuIconSize = 18;
 
 } // namespace
@@ -23,8 +23,7 @@ ComplianceTableDelegate::ComplianceTableDelegate(QObject *parent)
     , m_small(RecordListParts::rowFont(AppTheme::cardTextPx, false)) {}
 
 QRect ComplianceTableDelegate::menuRect(const QRect &cell) {
-    return QRect(cell.center().x() - menuButtonSize / 2, cell.center().y() - menuButtonSize / 2,
-                 menuButtonSize, menuButtonSize);
+    return MenuTableView::menuRect(cell);
 }
 
 void ComplianceTableDelegate::paintBackground(QPainter *painter, const QStyleOptionViewItem &option,

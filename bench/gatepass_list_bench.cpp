@@ -1,0 +1,86 @@
+// The gate-pass list benchmark (not a test): the list holding 5,000 gate passes as painted rows
+// against a bare QListView over a QStringListModel, in the same run, headless. It times the answer
+// read into the holder, the opening of the list, one search keystroke, one holder notification and
+// a scroll to the end, each until the window has painted, and prints every figure with its ratio
+// and the resident memory; it exits with 2 when a median misses its budget.
+//
+// Usage: bench_gatepass_list [--records N] [--runs N]
+
+#include "list_bench_support.h"
+#include "providers/jobcard_provider.h"
+#include "screens/gatepasses/gatepass_list_screen.h"
+#include "ui/refreshable_scroll_area.h"
+
+#include <QCoroTask>
+#include <QScrollBar>
+
+using namespace ListBench;
+
+namespace {
+
+Json gatePassRecords(int count) {
+    static const char *const customers[] = {"Asha Rao", "Bala Iyer", "Chitra Nair", "Dev Shah"};
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i + 1);
+        list.push_back(
+            Json{{"id", i + 1},
+                 {"gatepass_no", "GP-" + n},
+                 {"job_no", "JC-" + n},
+                 {"customer", {{"name", customers[i % 4]}, {"mobile_no", "98200" + n}}},
+                 {"vehicle", {{"model", "Maruti Swift"}, {"number_plate", "MH12AB" + n}}},
+                 {"created_at", "2026-03-01T10:00:00Z"},
+                 {"out_date", "2026-03-01 18:00:00"},
+                 {"security_user", {{"name", "Ramesh Jadhav"}}}});
+    }
+    return list;
+}
+
+const QString kPassShow = QStringLiteral("opening the list");
+
+void settlePasses(JobCardProvider &holder) {
+    for (int spin = 0; spin < 1000 && holder.isLoadingGatePasses(); ++spin)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    Bench bench(argc, argv, {.countOption = "--records", .held = "gate passes", .runs = 5});
+    bench.serve(QStringLiteral("/gatepass/list"), gatePassRecords(bench.count()));
+    JobCardProvider &holder = bench.root().read<JobCardProvider>();
+    QCoro::waitFor(holder.fetchGatePasses());
+    settlePasses(holder);
+    if (!bench.holdsAll(holder.gatePasses().size()))
+        return 1;
+    QStringList rows;
+    for (const GatePassModel &pass : holder.gatePasses())
+        rows << pass.gatePassNo + QStringLiteral(" ") + pass.vehicleName;
+
+    const auto bare = [&](Steps &steps) {
+        bench.readAnswerBare(
+            steps, [](const QJsonObject &record) { return record["gatepass_no"].toString(); });
+        BareView view = BareView::list(steps, kPassShow, rows);
+        view.searchNotifyScroll(QStringLiteral("7"));
+    };
+    bool held = true;
+    const auto page = [&](Steps &steps) {
+        steps.time(kAnswerReadStep, [&] { QCoro::waitFor(holder.fetchGatePasses()); });
+        held = held && bench.holdsAll(holder.gatePasses().size());
+        GatePassListScreen *screen = nullptr;
+        steps.time(kPassShow, [&] {
+            screen = showPage<GatePassListScreen>(steps, bench.root());
+            steps.settle();
+        });
+        // The page reloads after its first frame; that answer is waited for outside the steps.
+        QCoreApplication::processEvents();
+        settlePasses(holder);
+        steps.searchNotifyScroll(
+            searchFieldOf(screen), QStringLiteral("7"), [&] { holder.notifyListeners(); },
+            screen->scrollArea()->verticalScrollBar());
+    };
+    bench.measure(bare, page);
+    if (!held)
+        return 1;
+    return bench.report();
+}

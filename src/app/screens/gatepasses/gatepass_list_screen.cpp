@@ -1,0 +1,63 @@
+#include "screens/gatepasses/gatepass_list_screen.h"
+
+#include "models/jobcard_model.h"
+#include "providers/jobcard_provider.h"
+#include "screens/gatepasses/gatepass_preview_dialog.h"
+#include "screens/gatepasses/gatepass_row_delegate.h"
+
+RecordListKind GatePassListScreen::listKind() {
+    RecordListKind k;
+    k.route = QStringLiteral("/gatepass-list");
+    k.title = QStringLiteral("Gate Passes");
+    k.pageName = QStringLiteral("gatePassListScreen");
+    k.columnName = QStringLiteral("gatePassColumn");
+    k.columnMargins = QMargins(0, 12, 0, 16);
+    k.addPlacement = RecordListKind::AddPlacement::None;
+    k.searchHint = QStringLiteral("Search gate passes by pass no, job no, customer or vehicle...");
+    k.clearIcon = RecordListKind::ClearIcon{QStringLiteral("searchClear"), QStringLiteral("Clear")};
+    k.cardTitle = QStringLiteral("Issued Vehicle Exit Passes");
+    k.cardName = QStringLiteral("gatePassCard");
+    k.cardSubtitle = [](int shown, int) {
+        return QStringLiteral("Outbound security clearance slips (%1)").arg(shown);
+    };
+    k.loading = RecordListKind::Loading::SpinnerInCard;
+    k.emptyText = QStringLiteral("No gate passes issued yet");
+    k.emptySearchText = QStringLiteral("No gate passes match your search");
+    k.emptyIconName = QStringLiteral("log-out");
+    k.delegate = [](QObject *view) -> RecordRowDelegate * {
+        auto *rows = new GatePassRowDelegate(view);
+        rows->setActions(true, false, true);
+        return rows;
+    };
+    k.opening = RecordListKind::Opening::Load;
+    RecordListSource<JobCardProvider, GatePassModel> source;
+    source.records = [](const JobCardProvider &holder) -> const QList<GatePassModel> & {
+        return holder.gatePasses();
+    };
+    source.loading = [](const JobCardProvider &holder) { return holder.isLoadingGatePasses(); };
+    source.load = [](JobCardProvider &holder) { return holder.fetchGatePasses(false); };
+    source.remove = [](JobCardProvider &holder, QString id) {
+        return holder.deleteGatePass(std::move(id));
+    };
+    k.bindRows<JobCardProvider, GatePassModel>(std::move(source), &GatePassRowView::of,
+                                               &GatePassRowView::search);
+    k.openDetail = [](QWidget *page, const std::any &record) {
+        if (const auto *pass = std::any_cast<GatePassModel>(&record))
+            GatePassPreviewDialog::open(page, *pass);
+    };
+    k.remove.title = QStringLiteral("Delete Gate Pass");
+    k.remove.question = RecordListKind::about<GatePassModel>([](const GatePassModel &pass) {
+        return QStringLiteral("Are you sure you want to delete gate pass ") + pass.gatePassNo +
+               QLatin1Char('?');
+    });
+    k.remove.confirm = QStringLiteral("Delete");
+    k.remove.done = [](const std::any &) {
+        return QStringLiteral("Gate pass deleted successfully.");
+    };
+    k.remove.failed = QStringLiteral("Failed to delete gate pass.");
+    k.remove.failure = RecordListKind::Failure::Fixed;
+    return k;
+}
+
+GatePassListScreen::GatePassListScreen(QWidget *parent)
+    : RecordListPage(listKind(), parent) {}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "widgets/record_list_page.h"
+
+// The issued gate passes ("/gatepass-list"), a kind of the list page with painted rows: the
+// search, each pass with its slip preview (View) and its delete (asked first; the row goes at once
+// and comes back when the server refuses). The passes load once the first frame is shown.
+//
+// Object names: "gatePassListScreen", "searchField", "gatePassCard", "recordListView",
+// "centredText".
+class GatePassListScreen : public RecordListPage {
+    Q_OBJECT
+public:
+    explicit GatePassListScreen(QWidget *parent = nullptr);
+    static RecordListKind listKind();
+};

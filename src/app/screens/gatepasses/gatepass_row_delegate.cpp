@@ -1,0 +1,113 @@
+#include "screens/gatepasses/gatepass_row_delegate.h"
+
+#include "core/app_theme.h"
+#include "models/jobcard_model.h"
+#include "ui/app_icon.h"
+#include "ui/record_list_model.h"
+#include "widgets/record_list_parts.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+constexpr int kGatePassBadge = 44;
+constexpr int kGatePassIcon = 22;
+
+} // namespace
+
+GatePassRowView GatePassRowView::of(const GatePassModel &pass) {
+    GatePassRowView row;
+    row.id = pass.id;
+    row.passNo = pass.gatePassNo;
+    row.jobNo = pass.jobNo;
+    row.vehicleLine = pass.vehicleName + QStringLiteral(" (") + pass.numberPlate +
+                      QStringLiteral(") • ") + pass.customerName;
+    row.outLine = QStringLiteral("Out Time: ") + pass.outDateTime +
+                  QStringLiteral(" • Checked By: ") + pass.securityCheckedBy;
+    return row;
+}
+
+void GatePassRowView::search(const GatePassModel &pass, SearchKey &key) {
+    key.addAnyCase(pass.gatePassNo);
+    key.addAnyCase(pass.jobNo);
+    key.addAnyCase(pass.customerName);
+    key.addAnyCase(pass.vehicleName);
+    key.addAnyCase(pass.numberPlate);
+}
+
+GatePassRowDelegate::GatePassRowDelegate(QObject *parent)
+    : RecordRowDelegate(parent)
+    , m_text(RecordListParts::rowFont(AppTheme::cardTextPx + 1, false))
+    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
+    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true))
+    , m_textLines(m_text)
+    , m_boldLines(m_bold)
+    , m_chipLines(m_chip) {
+    const int chip = QFontMetrics(m_chip).height() + 2 * RecordListParts::rowChipPaddingY;
+    const int content = qMax(QFontMetrics(m_bold).height(), chip) +
+                        2 * (RecordListParts::rowLineGap + QFontMetrics(m_text).height());
+    setLook(RecordListParts::rowLook(qMax(kGatePassBadge, content)));
+}
+
+void GatePassRowDelegate::paintContent(QPainter *painter, const QRect &rect,
+                                       const QModelIndex &index,
+                                       const QStyleOptionViewItem &) const {
+    const std::optional<GatePassRowView> row = RowListModel<GatePassRowView>::rowOf(index);
+    if (!row)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect badge(rect.left(), rect.center().y() - kGatePassBadge / 2, kGatePassBadge,
+                      kGatePassBadge);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AppTheme::successTint);
+    painter->drawRoundedRect(badge, 22, 22);
+    painter->drawPixmap(badge.center().x() - kGatePassIcon / 2 + 1,
+                        badge.center().y() - kGatePassIcon / 2 + 1,
+                        AppIcon::pixmap(QStringLiteral("log-out"), AppTheme::success, kGatePassIcon,
+                                        painter->device()->devicePixelRatioF()));
+    const int left = badge.right() + 1 + 12;
+    const int width = rect.right() - left;
+    if (width <= 0) {
+        painter->restore();
+        return;
+    }
+    const QPaintDevice *device = painter->device();
+    const QFontMetrics bold(m_bold, device);
+    const QFontMetrics text(m_text, device);
+    const QFontMetrics chipMetrics(m_chip, device);
+    const int chipHeight = chipMetrics.height() + 2 * RecordListParts::rowChipPaddingY;
+    const int firstHeight = qMax(bold.height(), chipHeight);
+    const int gap = RecordListParts::rowLineGap;
+    const int total = firstHeight + 2 * (gap + text.height());
+    int top = rect.center().y() - total / 2;
+
+    const int chipWanted =
+        m_chipLines.line(row->jobNo).width + 2 * RecordListParts::rowChipPaddingX;
+    const RowTextCache::Line title = m_boldLines.line(row->passNo, qMax(0, width - chipWanted - 8));
+    painter->setPen(AppTheme::appBarForeground);
+    const QRect titleRect(left, top + (firstHeight - bold.height()) / 2, title.width,
+                          bold.height());
+    m_boldLines.draw(painter, titleRect, Qt::AlignLeft | Qt::AlignVCenter, title);
+    const int chipLeft = titleRect.right() + 1 + 8;
+    const int chipRoom = rect.right() - chipLeft - 2 * RecordListParts::rowChipPaddingX;
+    if (!row->jobNo.isEmpty() && chipRoom > 0) {
+        const RowTextCache::Line shown = m_chipLines.line(row->jobNo, chipRoom);
+        const QRect chip(chipLeft, top + (firstHeight - chipHeight) / 2,
+                         shown.width + 2 * RecordListParts::rowChipPaddingX, chipHeight);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(AppTheme::primaryTint);
+        painter->drawRoundedRect(chip, 4, 4);
+        painter->setPen(AppTheme::primary);
+        m_chipLines.draw(painter, chip, Qt::AlignCenter, shown);
+    }
+    painter->setPen(AppTheme::mutedText);
+    top += firstHeight + gap;
+    for (const QString &line : {row->vehicleLine, row->outLine}) {
+        m_textLines.draw(painter, QRect(left, top, width, text.height()), Qt::AlignLeft,
+                         m_textLines.line(line, width, device));
+        top += text.height() + gap;
+    }
+    painter->restore();
+}

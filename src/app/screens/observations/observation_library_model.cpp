@@ -1,0 +1,89 @@
+#include "screens/observations/observation_library_model.h"
+
+#include <QSize>
+
+ObservationLibraryModel::ObservationLibraryModel(QObject *parent)
+    : QAbstractListModel(parent) {}
+
+void ObservationLibraryModel::setGroups(QList<ObservationProvider::Group> groups) {
+    m_groups = std::move(groups);
+    rebuild();
+}
+
+void ObservationLibraryModel::toggle(int row) {
+    const Row *shown = rowAt(row);
+    if (!shown || shown->foldKey.isEmpty())
+        return;
+    if (m_folded.contains(shown->foldKey))
+        m_folded.remove(shown->foldKey);
+    else
+        m_folded.insert(shown->foldKey);
+    rebuild();
+}
+
+void ObservationLibraryModel::rebuild() {
+    beginResetModel();
+    m_rows.clear();
+    for (const ObservationProvider::Group &group : m_groups) {
+        Row heading;
+        heading.kind = Kind::Group;
+        heading.text = group.modelName;
+        heading.foldKey = group.modelName;
+        heading.folded = m_folded.contains(heading.foldKey);
+        m_rows.append(heading);
+        if (!heading.folded) {
+            for (const ObservationProvider::Category &category : group.categories) {
+                Row title;
+                title.kind = Kind::Category;
+                title.text = category.name;
+                title.foldKey = group.modelName + QLatin1Char('\n') + category.name;
+                title.folded = m_folded.contains(title.foldKey);
+                for (const ObservationPointModel &point : category.points)
+                    title.categoryPointIds.append(point.id);
+                m_rows.append(title);
+                if (title.folded)
+                    continue;
+                Row columns;
+                columns.kind = Kind::Columns;
+                m_rows.append(columns);
+                int number = 0;
+                for (const ObservationPointModel &point : category.points) {
+                    Row line;
+                    line.kind = Kind::Point;
+                    line.text = point.checkpointName;
+                    line.number = ++number;
+                    line.point = point;
+                    m_rows.append(line);
+                }
+            }
+        }
+        Row end;
+        end.kind = Kind::GroupEnd;
+        m_rows.append(end);
+    }
+    endResetModel();
+}
+
+int ObservationLibraryModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+const ObservationLibraryModel::Row *ObservationLibraryModel::rowAt(int row) const {
+    return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
+}
+
+QVariant ObservationLibraryModel::data(const QModelIndex &index, int role) const {
+    const Row *row = rowAt(index.row());
+    if (!row)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return row->kind == Kind::Point
+                   ? QString::number(row->number) + QLatin1Char('\t') + row->text
+                   : row->text;
+    case Qt::SizeHintRole:
+        return QSize(0, rowHeight);
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,197 @@
+// A booked job taken through the queue against the development backend as a user does it:
+// processed in the side panel, invoiced, let out with a gate pass that the gate-pass list then
+// shows; and a checkpoint added to the observation library and renamed.
+
+#include "e2e_session.h"
+#include "screens/gatepasses/gatepass_list_screen.h"
+#include "screens/gatepasses/gatepass_row_delegate.h"
+#include "screens/jobcards/create_invoice_dialog.h"
+#include "screens/jobcards/jobcard_list_screen.h"
+#include "screens/jobcards/jobcard_process_screen.h"
+#include "screens/jobcards/jobcard_table.h"
+#include "screens/jobcards/jobcard_table_model.h"
+#include "screens/observations/observation_checkpoint_fields.h"
+#include "screens/observations/observation_library_model.h"
+#include "screens/observations/observation_library_screen.h"
+#include "screens/observations/observation_library_view.h"
+#include "support/list_rows.h"
+#include "support/popup_menu_input.h"
+#include "support/test_input.h"
+#include "support/test_registry.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "widgets/root_layout.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+using namespace ShellRootFixtures;
+
+namespace {
+
+// The queue's row of that job number, -1 when none shows.
+int queueRow(JobCardListScreen *queue, const QString &jobNo) {
+    JobCardTable *table = queue ? queue->jobCardTable() : nullptr;
+    if (!table)
+        return -1;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        if (table->model()->index(row, 0).data().toString() == jobNo)
+            return row;
+    return -1;
+}
+
+QString queueStatus(JobCardListScreen *queue, const QString &jobNo) {
+    const int row = queueRow(queue, jobNo);
+    return row < 0 ? QString() : queue->jobCardTable()->model()->index(row, 6).data().toString();
+}
+
+// The steps the row's menu offers now.
+QStringList queueMenu(JobCardListScreen *queue, const QString &jobNo) {
+    const int row = queueRow(queue, jobNo);
+    if (row < 0)
+        return {};
+    const JobCardModel *record =
+        JobCardTableModel::recordOf(queue->jobCardTable()->model()->index(row, 0));
+    return record ? JobCardTableModel::menuFor(*record) : QStringList();
+}
+
+bool chooseJobCardStep(AppWindow &window, JobCardListScreen *queue, const QString &jobNo,
+                       const QString &step) {
+    const int row = queueRow(queue, jobNo);
+    if (row < 0)
+        return false;
+    QTest::mouseClick(queue->jobCardTable()->viewport(), Qt::LeftButton, {},
+                      queue->menuButtonRect(row).center());
+    QAbstractButton *entry = nullptr;
+    if (!QTest::qWaitFor([&] { return (entry = popupMenuEntry(window.window(), step)); }))
+        return false;
+    entry->click();
+    return true;
+}
+
+int libraryRow(ObservationLibraryScreen *library, const QString &name) {
+    for (int row = 0; row < library->rows()->rowCount(); ++row) {
+        const auto *line = library->rows()->rowAt(row);
+        if (line->kind == ObservationLibraryModel::Kind::Point && line->text == name)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+class JobCardE2eTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aBookedJobIsProcessedInvoicedAndLetOut() {
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
+        AppWindow &window = session.window();
+        const QString jobNo = QStringLiteral("JC-0002"); // in progress, not invoiced
+
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/jobcard-list"));
+        QTRY_VERIFY(qobject_cast<JobCardListScreen *>(window.topPage()));
+        auto *queue = qobject_cast<JobCardListScreen *>(window.topPage());
+        QTRY_VERIFY(queueRow(queue, jobNo) >= 0);
+        QCOMPARE(queueStatus(queue, jobNo), QStringLiteral("In Progress"));
+
+        // Processed in the side panel.
+        QVERIFY(chooseJobCardStep(window, queue, jobNo, QStringLiteral("process")));
+        JobCardProcessScreen *panel = nullptr;
+        QTRY_VERIFY((panel = window.visible<JobCardProcessScreen>(
+                         QStringLiteral("jobCardProcessScreen"))) &&
+                    !panel->isLoading());
+        QVERIFY(TestInput::retype(panel->findChild<AppTextField *>(QStringLiteral("kmsField")),
+                                  QStringLiteral("29000")));
+        panel->findChild<BusyButton *>(QStringLiteral("submitButton"))->click();
+        QTRY_COMPARE(session.snackText(),
+                     QStringLiteral("Jobcard marked as completed successfully."));
+        QTRY_COMPARE(queueStatus(queue, jobNo), QStringLiteral("Completed"));
+
+        // Invoiced.
+        QVERIFY(chooseJobCardStep(window, queue, jobNo, QStringLiteral("create_invoice")));
+        CreateInvoiceDialog *invoice = nullptr;
+        QTRY_VERIFY((invoice = window.visible<CreateInvoiceDialog>(
+                         QStringLiteral("createInvoiceDialog"))) &&
+                    !invoice->isLoading());
+        invoice->findChild<BusyButton *>(QStringLiteral("submitButton"))->click();
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Invoice created successfully"));
+        QCOMPARE(session.backend().logged(
+                     QStringLiteral("POST /api/v1/jobcards/2/create-invoice -> 200")) +
+                     session.backend().logged(
+                         QStringLiteral("POST /api/v1/jobcards/2/create-invoice -> 201")),
+                 1);
+
+        // Let out: the menu offers the gate pass once the queue knows the invoice.
+        QTRY_VERIFY(queueMenu(queue, jobNo).contains(QStringLiteral("gate_pass")));
+        QVERIFY(chooseJobCardStep(window, queue, jobNo, QStringLiteral("gate_pass")));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Gate Pass created successfully"));
+        QTRY_COMPARE(queueStatus(queue, jobNo), QStringLiteral("Gate Pass Issued"));
+
+        // The gate-pass list shows it.
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/gatepass-list"));
+        QTRY_VERIFY(qobject_cast<GatePassListScreen *>(window.topPage()));
+        RecordListView *passes = ListRows::view(window.topPage());
+        QTRY_VERIFY(passes && ListRows::count(passes) == 3);
+        QStringList jobs = ListRows::texts(passes, Qt::DisplayRole);
+        bool listed = false;
+        for (int row = 0; row < passes->model()->rowCount(); ++row) {
+            const auto shown = RowListModel<GatePassRowView>::rowOf(passes->model()->index(row, 0));
+            listed = listed || (shown && shown->jobNo == jobNo);
+        }
+        QVERIFY2(listed, qPrintable(jobs.join(QLatin1Char(','))));
+    }
+
+    void aCheckpointIsAddedAndRenamed() {
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
+        AppWindow &window = session.window();
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/observation-library"));
+        QTRY_VERIFY(qobject_cast<ObservationLibraryScreen *>(window.topPage()));
+        auto *library = qobject_cast<ObservationLibraryScreen *>(window.topPage());
+        QTRY_VERIFY(libraryRow(library, QStringLiteral("Coolant level")) >= 0);
+
+        QVERIFY(TestInput::click(window.window(), QStringLiteral("headerAdd")));
+        ObservationCheckpointFields *fields = nullptr;
+        QTRY_VERIFY((fields = window.visible<ObservationCheckpointFields>(
+                         QStringLiteral("observationFields"))));
+        QTRY_COMPARE(fields->findChild<AppDropdown *>(QStringLiteral("categoryField"))
+                         ->items()
+                         .constFirst()
+                         .text,
+                     QStringLiteral("Engine"));
+        QVERIFY(TestInput::choose(fields->findChild<AppDropdown *>(QStringLiteral("vehicleField")),
+                                  QStringLiteral("General")));
+        QVERIFY(TestInput::choose(fields->findChild<AppDropdown *>(QStringLiteral("categoryField")),
+                                  QStringLiteral("Engine")));
+        QVERIFY(
+            TestInput::type(fields->findChild<AppTextField *>(QStringLiteral("checkpointField")),
+                            QStringLiteral("Air filter")));
+        window.visible<BusyButton>(QStringLiteral("submitButton"))->click();
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Observation added successfully"));
+        QTRY_VERIFY(libraryRow(library, QStringLiteral("Air filter")) >= 0);
+
+        // Renamed through its row menu.
+        const int row = libraryRow(library, QStringLiteral("Air filter"));
+        QTest::mouseClick(library->view()->viewport(), Qt::LeftButton, {},
+                          library->view()->menuRect(row).center());
+        QAbstractButton *edit = nullptr;
+        QTRY_VERIFY((edit = popupMenuEntry(window.window(), QStringLiteral("edit"))));
+        edit->click();
+        AppTextField *name = nullptr;
+        QTRY_VERIFY((name = window.visible<AppTextField>(QStringLiteral("checkpointNameField"))));
+        QVERIFY(TestInput::retype(name, QStringLiteral("Air filter condition")));
+        window.visible<QPushButton>(QStringLiteral("dialogConfirm"))->click();
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Updated successfully"));
+        QTRY_VERIFY(libraryRow(library, QStringLiteral("Air filter condition")) >= 0);
+        QCOMPARE(libraryRow(library, QStringLiteral("Air filter")), -1);
+    }
+};
+
+KESTROVE_TEST(JobCardE2eTest)
+#include "jobcard_e2e_test.moc"

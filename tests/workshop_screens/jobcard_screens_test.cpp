@@ -1,0 +1,450 @@
+// The job-card queue and its steps as a user meets them: the table's columns and search, the row
+// menu by the job card's state, issuing a gate pass, processing in the side panel, the invoice
+// dialog's totals and body, and the gate-pass list's search, slip and delete.
+
+#include "providers/jobcard_provider.h"
+#include "screens/gatepasses/gatepass_list_screen.h"
+#include "screens/gatepasses/gatepass_row_delegate.h"
+#include "screens/jobcards/create_invoice_dialog.h"
+#include "screens/jobcards/jobcard_list_screen.h"
+#include "screens/jobcards/jobcard_process_screen.h"
+#include "screens/jobcards/jobcard_table.h"
+#include "support/list_rows.h"
+#include "support/popup_menu_input.h"
+#include "support/test_app.h"
+#include "support/test_input.h"
+#include "support/test_json.h"
+#include "support/test_registry.h"
+#include "support/test_window.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/record_list_view.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace TestInput;
+
+namespace {
+
+const Json kQueue = Json::parse(R"({"data": [
+    {"id": 1, "job_no": "JOB-1", "customer_name": "Asha Rao", "number_plate": "MH12AB1234",
+     "service_date": "2026-12-13 10:30:00", "assignee_name": "Ravi", "status": "Open"},
+    {"id": 2, "job_no": "JOB-2", "customer_name": "Dev Menon", "service_type": "Free",
+     "service_date": "Today", "upcoming_service_date": "2027-03-01", "status": "Completed",
+     "has_invoice": 1}]})");
+
+void serveQueue(TestApp &app, const Json &queue = kQueue) {
+    app.signIn();
+    app.server().onJson("GET", "/jobcards", queue);
+    app.server().onJson("GET", "/gatepass/list", json(R"({"data": []})"));
+    app.server().onJson("GET", "/jobcards/metadata", json(R"({"data": {}})"));
+}
+
+JobCardListScreen *openQueue(TestApp &app) {
+    TestWindow &window = app.show([](QWidget *parent) { return new JobCardListScreen(parent); });
+    auto *page = qobject_cast<JobCardListScreen *>(window.page());
+    (void)QTest::qWaitFor(
+        [page] { return page->jobCardTable() && page->jobCardTable()->isVisible(); });
+    return page;
+}
+
+QStringList cellsOf(JobCardListScreen *page, int row) {
+    QStringList cells;
+    QAbstractItemModel *model = page->jobCardTable()->model();
+    for (int column = 0; column < model->columnCount() - 1; ++column)
+        cells << model->index(row, column).data().toString();
+    return cells;
+}
+
+QStringList shownMenu(TestWindow &window) {
+    QStringList values;
+    (void)QTest::qWaitFor([&] {
+        values.clear();
+        for (auto *item :
+             window.window()->findChildren<QAbstractButton *>(QStringLiteral("popupMenuItem")))
+            if (item->isVisible())
+                values << item->property("value").toString();
+        return !values.isEmpty();
+    });
+    return values;
+}
+
+void openRowMenu(JobCardListScreen *page, int row) {
+    QWidget *viewport = page->jobCardTable()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, page->menuButtonRect(row).center());
+}
+
+bool chooseStep(TestWindow &window, const QString &value) {
+    QAbstractButton *entry = nullptr;
+    if (!QTest::qWaitFor([&] { return (entry = popupMenuEntry(window.window(), value)); }))
+        return false;
+    entry->click();
+    return true;
+}
+
+Json oneJobCard(const char *fields) {
+    Json answer = json(R"({"data": []})");
+    answer["data"].push_back(json(fields));
+    return answer;
+}
+
+} // namespace
+
+class JobCardScreensTest : public QObject {
+    Q_OBJECT
+private slots:
+    void queueShowsItsColumnsAndSearches() {
+        TestApp app;
+        serveQueue(app);
+        JobCardListScreen *page = openQueue(app);
+        TestWindow &window = *app.window();
+        QCOMPARE(cellsOf(page, 0), (QStringList{"JOB-1", "Paid", "Asha Rao", "Ravi", "2026-12-13",
+                                                "Not Added", "Open"}));
+        QCOMPARE(cellsOf(page, 1), (QStringList{"JOB-2", "Free", "Dev Menon", "Senior Technician",
+                                                "Today", "2027-03-01", "Completed"}));
+        type(window.find<AppTextField>(QStringLiteral("searchField")), QStringLiteral("  ab "));
+        QTRY_COMPARE(page->jobCardTable()->model()->rowCount(), 1);
+        QCOMPARE(cellsOf(page, 0).constFirst(), QStringLiteral("JOB-1"));
+        retype(window.find<AppTextField>(QStringLiteral("searchField")), QStringLiteral("zzz"));
+        QTRY_COMPARE(window.textOf(QStringLiteral("centredText")),
+                     QStringLiteral("No job cards found"));
+    }
+
+    void rowMenuFollowsTheState_data() {
+        QTest::addColumn<QString>("jobCard");
+        QTest::addColumn<QStringList>("menu");
+        QTest::newRow("open, not invoiced")
+            << R"({"id": 5, "status": "Open"})" << QStringList{"create_invoice", "edit", "process"};
+        QTest::newRow("lower-case completed counts as completed")
+            << R"({"id": 5, "status": "completed", "has_invoice": true})"
+            << QStringList{"completed", "gate_pass"};
+        QTest::newRow("invoiced, in progress")
+            << R"({"id": 5, "status": "In Progress", "invoice": {"id": 3}})"
+            << QStringList{"edit", "process"};
+        QTest::newRow("gate pass issued")
+            << R"({"id": 5, "status": "Gate Pass Issued", "has_invoice": "1"})"
+            << QStringList{"completed"};
+        QTest::newRow("completed, not invoiced")
+            << R"({"id": 5, "status": "Completed"})" << QStringList{"create_invoice", "completed"};
+        QTest::newRow("completed with a pass")
+            << R"({"id": 5, "status": "Completed", "sales_id": 4, "gatepass_no": "GP-9"})"
+            << QStringList{"completed"};
+    }
+    void rowMenuFollowsTheState() {
+        QFETCH(QString, jobCard);
+        TestApp app;
+        serveQueue(app, oneJobCard(jobCard.toUtf8().constData()));
+        JobCardListScreen *page = openQueue(app);
+        openRowMenu(page, 0);
+        QTEST(shownMenu(*app.window()), "menu");
+    }
+
+    void issuingAGatePass_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<Json>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("issued") << 200 << json(R"({"status": true, "data": {"id": 4}})")
+                                << "Gate Pass created successfully";
+        QTest::newRow("no record")
+            << 200 << json(R"({"status": true})") << "Failed to create Gate Pass";
+        QTest::newRow("refused") << 422 << json(R"({"message": "Invoice unpaid"})")
+                                 << "Failed to create Gate Pass";
+    }
+    void issuingAGatePass() {
+        QFETCH(int, status);
+        QFETCH(Json, answer);
+        QFETCH(QString, message);
+        TestApp app;
+        serveQueue(app, oneJobCard(R"({"id": 5, "job_no": "JOB-5", "status": "Completed",
+                                        "has_invoice": 1})"));
+        JobCardListScreen *page = openQueue(app);
+        TestWindow &window = *app.window();
+        ScriptedResponse slow = ScriptedResponse::json(answer, status);
+        slow.delayMs = 150;
+        app.server().on("POST", "/gatepass/store", slow);
+        app.server().clearRequests();
+        openRowMenu(page, 0);
+        QVERIFY(chooseStep(window, QStringLiteral("gate_pass")));
+        QTRY_COMPARE(app.server().requestsTo("POST", "/gatepass/store").size(), 1);
+        // A second try while the first runs finds the step disabled.
+        openRowMenu(page, 0);
+        QAbstractButton *again = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            return (again = popupMenuEntry(window.window(), QStringLiteral("gate_pass")));
+        }));
+        QVERIFY(!again->isEnabled());
+        QTest::keyClick(window.window(), Qt::Key_Escape);
+        QTRY_COMPARE(window.snackText(), message);
+        const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/gatepass/store");
+        QCOMPARE(sent.size(), 1);
+        COMPARE_JSON(sent.constFirst().json().at("jobcard"), Json("JOB-5"));
+        const QString outDate = QString::fromStdString(sent.constFirst().json().at("out_date"));
+        QVERIFY2(
+            QRegularExpression(
+                QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?$"))
+                .match(outDate)
+                .hasMatch(),
+            qPrintable(outDate));
+        QTest::qWait(100);
+        QCOMPARE(app.server().requestsTo("GET", "/jobcards").size(),
+                 QTest::currentDataTag() == QByteArray("issued") ? 1 : 0);
+    }
+
+    void processingInThePanel_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<Json>("answer");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("completed") << 200 << json(R"({"success": true})") << QString();
+        QTest::newRow("not confirmed")
+            << 200 << json(R"({"status": "true"})") << "Failed to complete job card";
+        QTest::newRow("refused with a reason")
+            << 422 << json(R"({"message": "Kms required"})") << "Kms required";
+    }
+    void processingInThePanel() {
+        QFETCH(int, status);
+        QFETCH(Json, answer);
+        QFETCH(QString, error);
+        TestApp app;
+        serveQueue(app, oneJobCard(R"({"id": 5, "job_no": "JOB-5", "status": "Open"})"));
+        app.server().onJson("GET", "/users/employees",
+                            json(R"({"data": [{"id": 8, "name": "Ravi", "lastname": "K"}]})"));
+        // The live copy: a missing out date, no customer object, the mechanic 8.
+        app.server().onJson("GET", "/jobcards/5", json(R"({"data": {"id": 5, "job_no": "JOB-5",
+            "service_date": "2026-12-01 09:00:00", "assignee": {"id": 8},
+            "jobcard_details": {"kms_run": "1200"},
+            "vehicle": {"chassisno": "CH1", "engineno": 77}}})"));
+        app.server().onJson("POST", "/jobcards/5/process", answer, status);
+        JobCardListScreen *page = openQueue(app);
+        TestWindow &window = *app.window();
+        openRowMenu(page, 0);
+        QVERIFY(chooseStep(window, QStringLiteral("process")));
+        JobCardProcessScreen *panel = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            panel = window.find<JobCardProcessScreen>(QStringLiteral("jobCardProcessScreen"));
+            return panel && !panel->isLoading();
+        }));
+        const auto text = [panel](const char *name) {
+            return panel->findChild<AppTextField *>(QLatin1String(name))->text();
+        };
+        QCOMPARE(text("inDateField"), QStringLiteral("2026-12-01 09:00:00"));
+        QCOMPARE(text("kmsField"), QStringLiteral("1200"));
+        QCOMPARE(text("customerAddressField"), QStringLiteral("India"));
+        QCOMPARE(text("customerEmailField"), QString());
+        QCOMPARE(text("engineField"), QStringLiteral("77"));
+        // A missing out date becomes the time of completion, not "Pending Completion".
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(text("outDateField"))
+                    .hasMatch());
+        QTRY_COMPARE(panel->findChild<AppDropdown *>(QStringLiteral("assigneeField"))->value(),
+                     std::optional<QString>(QStringLiteral("8")));
+        retype(panel->findChild<AppTextField *>(QStringLiteral("chassisField")),
+               QStringLiteral("CH2"));
+        app.server().clearRequests();
+        auto *submit = panel->findChild<BusyButton *>(QStringLiteral("submitButton"));
+        click(submit);
+        click(submit);
+        QTRY_COMPARE(app.server().requestsTo("POST", "/jobcards/5/process").size(), 1);
+        const Json body =
+            app.server().requestsTo("POST", "/jobcards/5/process").constFirst().json();
+        QCOMPARE(keysOf(body),
+                 (QStringList{"kms", "out_date", "assign_to", "chasisno", "engineno"}));
+        COMPARE_JSON(body.at("assign_to"), Json("8"));
+        COMPARE_JSON(body.at("chasisno"), Json("CH2"));
+        if (error.isEmpty()) {
+            QTRY_COMPARE(window.snackText(),
+                         QStringLiteral("Jobcard marked as completed successfully."));
+            QTRY_VERIFY(!window.find<QWidget>(QStringLiteral("jobCardProcessScreen")));
+            QTRY_COMPARE(app.server().requestsTo("GET", "/jobcards").size(), 1);
+        } else {
+            QTRY_COMPARE(window.textOf(QStringLiteral("processError")), error);
+            QVERIFY(window.find<QWidget>(QStringLiteral("jobCardProcessScreen")));
+            QVERIFY(!submit->isBusy());
+        }
+        QCOMPARE(app.server().requestsTo("POST", "/jobcards/5/process").size(), 1);
+    }
+
+    void invoiceOpensWithTheJobCardWhenThePrefillFails() {
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/tax-rates", json(R"({"data": []})"));
+        app.server().onJson("GET", "/jobcards/7/create-invoice", json(R"({"message": "x"})"), 500);
+        TestWindow &window = app.show([](QWidget *parent) { return new QWidget(parent); });
+        JobCardModel jobCard =
+            JobCardModel::fromJson(json(R"({"id": 7, "job_no": "JOB-7", "charge": 1234.5})"));
+        CreateInvoiceDialog::open(window.page(), jobCard);
+        CreateInvoiceDialog *dialog = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            dialog = window.find<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
+            return dialog && !dialog->isLoading();
+        }));
+        const auto text = [dialog](const char *name) {
+            return dialog->findChild<AppTextField *>(QLatin1String(name))->text();
+        };
+        QCOMPARE(text("invoiceNoField"), QStringLiteral("INV-JOB-7"));
+        QCOMPARE(text("totalField"), QStringLiteral("1235"));
+        QCOMPARE(text("grandTotalField"), QStringLiteral("1235"));
+        QTRY_VERIFY(window.find<QLabel>(QStringLiteral("noTaxes")));
+    }
+
+    void invoiceTotalsAndBody_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("code");
+        QTest::newRow("paid") << "Paid" << 2;
+        QTest::newRow("partially paid") << "Partially Paid" << 1;
+        QTest::newRow("unpaid") << "Unpaid" << 0;
+    }
+    void invoiceTotalsAndBody() {
+        QFETCH(QString, status);
+        QFETCH(int, code);
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/tax-rates", json(R"({"data": [
+            {"id": 1, "name": "CGST", "rate": 9}, {"id": 2, "name": "SGST", "rate": 9}]})"));
+        app.server().onJson("GET", "/jobcards/7/create-invoice", json(R"({"data": {
+            "suggested_invoice_number": "INV-0042", "total_amount": 1000, "branch_id": "3",
+            "customer_id": 12}})"));
+        app.server().onJson("POST", "/jobcards/7/create-invoice",
+                            json(R"({"status": true, "data": {"id": 90}})"));
+        TestWindow &window = app.show([](QWidget *parent) { return new QWidget(parent); });
+        JobCardModel jobCard = JobCardModel::fromJson(json(R"({"id": 7, "job_no": "JOB-7"})"));
+        CreateInvoiceDialog::open(window.page(), jobCard);
+        CreateInvoiceDialog *dialog = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            dialog = window.find<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
+            return dialog && !dialog->isLoading();
+        }));
+        QTRY_COMPARE(dialog->findChildren<QCheckBox *>(QStringLiteral("taxRate")).size(), 2);
+        const auto taxes = dialog->findChildren<QCheckBox *>(QStringLiteral("taxRate"));
+        QCOMPARE(taxes.constFirst()->text(), QStringLiteral("CGST 9.0%"));
+        auto *grand = dialog->findChild<AppTextField *>(QStringLiteral("grandTotalField"));
+        // Ticking and unticking a tax gives the total back with two decimals.
+        taxes.constFirst()->click();
+        taxes.constFirst()->click();
+        QCOMPARE(grand->text(), QStringLiteral("1000.00"));
+        // A discount outside 0 to 100 is refused under its field and not sent.
+        auto *discount = dialog->findChild<AppTextField *>(QStringLiteral("discountField"));
+        type(discount, QStringLiteral("150"));
+        click(dialog->findChild<BusyButton *>(QStringLiteral("submitButton")));
+        QVERIFY(!discount->errorText().isEmpty());
+        QVERIFY(app.server().requestsTo("POST", "/jobcards/7/create-invoice").isEmpty());
+        retype(discount, QStringLiteral("10"));
+        taxes.at(1)->click();
+        taxes.at(0)->click();
+        QCOMPARE(grand->text(), QStringLiteral("1062.00"));
+        QVERIFY(choose(dialog->findChild<AppDropdown *>(QStringLiteral("statusField")), status));
+        click(dialog->findChild<BusyButton *>(QStringLiteral("submitButton")));
+        QTRY_COMPARE(app.server().requestsTo("POST", "/jobcards/7/create-invoice").size(), 1);
+        const Json body =
+            app.server().requestsTo("POST", "/jobcards/7/create-invoice").constFirst().json();
+        QCOMPARE(keysOf(body), (QStringList{"invoice_number", "customer_id", "job_no", "date",
+                                            "total_amount", "grand_total", "status", "paid_amount",
+                                            "branch_id", "discount", "details", "tax"}));
+        QCOMPARE(mismatches(body, json(R"({"invoice_number": "INV-0042", "customer_id": 12,
+            "job_no": "JOB-7", "total_amount": 1000.0, "grand_total": 1062.0,
+            "branch_id": "3", "discount": 10.0, "details": "", "tax": ["2", "1"]})")),
+                 QStringList());
+        COMPARE_JSON(body.at("status"), Json(code));
+        COMPARE_JSON(body.at("paid_amount"), code == 2 ? Json(1062.0) : Json(0));
+        QCOMPARE(QString::fromStdString(body.at("date")),
+                 QDate::currentDate().toString(Qt::ISODate));
+        QTRY_COMPARE(window.snackText(), QStringLiteral("Invoice created successfully"));
+        QTRY_VERIFY(!window.find<QWidget>(QStringLiteral("createInvoiceDialog")));
+    }
+
+    void invoiceFailureKeepsTheDialog() {
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/tax-rates", json(R"({"data": []})"));
+        app.server().onJson("GET", "/jobcards/7/create-invoice", json(R"({"data": null})"));
+        app.server().onJson("POST", "/jobcards/7/create-invoice", json(R"({"message": "No"})"),
+                            500);
+        TestWindow &window = app.show([](QWidget *parent) { return new QWidget(parent); });
+        CreateInvoiceDialog::open(window.page(),
+                                  JobCardModel::fromJson(json(R"({"id": 7, "job_no": "J7"})")));
+        CreateInvoiceDialog *dialog = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            dialog = window.find<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
+            return dialog && !dialog->isLoading();
+        }));
+        type(dialog->findChild<AppTextField *>(QStringLiteral("detailsField")),
+             QStringLiteral("Brake job"));
+        click(dialog->findChild<BusyButton *>(QStringLiteral("submitButton")));
+        QTRY_COMPARE(window.snackText(), QStringLiteral("Failed to create invoice"));
+        QVERIFY(window.find<QWidget>(QStringLiteral("createInvoiceDialog")));
+        QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("detailsField"))->text(),
+                 QStringLiteral("Brake job"));
+    }
+
+    void gatePassListSearchesPreviewsAndDeletes_data() {
+        QTest::addColumn<Json>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("deleted") << json(R"({"status": true})") << "Gate pass deleted successfully."
+                                 << QStringList{"GP-2"};
+        QTest::newRow("refused") << json(R"({"status": false})") << "Failed to delete gate pass."
+                                 << QStringList{"GP-1", "GP-2"};
+    }
+    void gatePassListSearchesPreviewsAndDeletes() {
+        QFETCH(Json, answer);
+        QFETCH(QString, message);
+        TestApp app;
+        serveQueue(app);
+        app.server().replace("GET", "/gatepass/list", ScriptedResponse::json(json(R"({"data": [
+            {"id": 1, "gatepass_no": "GP-1", "job_no": "JOB-1", "customer_name": "Asha",
+             "customer_mobile": "98200", "vehicle_name": "Swift", "number_plate": "MH12",
+             "created_at": "2026-12-13T10:00:00Z", "out_date": "2026-12-13 18:00"},
+            {"id": 2, "gatepass_no": "GP-2", "job_no": "JOB-2", "vehicle_name": "City"}]})")));
+        app.server().onJson("DELETE", "/gatepass/delete/1", answer);
+        TestWindow &window =
+            app.show([](QWidget *parent) { return new GatePassListScreen(parent); });
+        RecordListView *rows = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            rows = ListRows::view(window.window());
+            return rows && ListRows::count(rows) == 2;
+        }));
+        const auto row = ListRows::row<GatePassRowView>(rows, QStringLiteral("1"));
+        QVERIFY(row);
+        QCOMPARE(row->vehicleLine, QStringLiteral("Swift (MH12) • Asha"));
+        QCOMPARE(row->outLine,
+                 QStringLiteral("Out Time: 2026-12-13 18:00 • Checked By: Workshop Security"));
+        // Blanks alone are a search that matches every pass; the checker is not searched.
+        type(window.find<AppTextField>(QStringLiteral("searchField")), QStringLiteral("   "));
+        QCOMPARE(ListRows::count(rows), 2);
+        retype(window.find<AppTextField>(QStringLiteral("searchField")),
+               QStringLiteral("security"));
+        QTRY_COMPARE(window.textOf(QStringLiteral("centredText")),
+                     QStringLiteral("No gate passes match your search"));
+        retype(window.find<AppTextField>(QStringLiteral("searchField")), QString());
+        QTRY_COMPARE(ListRows::count(rows), 2);
+        // The slip.
+        QVERIFY(ListRows::click(rows, QStringLiteral("1"), ListRows::Part::View));
+        QTRY_VERIFY(window.find<QWidget>(QStringLiteral("gatePassPreview")));
+        QStringList values;
+        for (QLabel *label : window.findAll<QLabel>(QStringLiteral("previewValue")))
+            values << label->text();
+        QCOMPARE(values, (QStringList{"JOB-1", "Swift (MH12)", "Asha (98200)", "2026-12-13",
+                                      "2026-12-13 18:00"}));
+        click(window.find<QPushButton>(QStringLiteral("closeButton")));
+        QTRY_VERIFY(!window.find<QWidget>(QStringLiteral("gatePassPreview")));
+        // The delete, asked first.
+        QVERIFY(ListRows::click(rows, QStringLiteral("1"), ListRows::Part::Delete));
+        QPushButton *confirm = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (confirm = window.find<QPushButton>(QStringLiteral("dialogConfirm"))); }));
+        click(confirm);
+        QTRY_COMPARE(window.snackText(), message);
+        QStringList left;
+        for (const QString &id : {QStringLiteral("1"), QStringLiteral("2")})
+            if (ListRows::indexOf(rows, id).isValid())
+                left << QStringLiteral("GP-") + id;
+        QTEST(left, "left");
+    }
+};
+
+KESTROVE_TEST(JobCardScreensTest)
+#include "jobcard_screens_test.moc"
