@@ -17,6 +17,9 @@
 #include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
+#include "screens/services/customer_booking_screen.h"
+#include "screens/services/service_form_screen.h"
+#include "screens/services/service_list_screen.h"
 #include "screens/settings/access_rights_screen.h"
 #include "screens/settings/general_setting_screen.h"
 #include "screens/users/accountant_screens.h"
@@ -173,8 +176,10 @@ const QList<Entry> &table() {
         built(page("/vehicle-color-add", "VehicleColorFormScreen", Kind::Optional, "VehicleColor",
                    isA<VehicleColor>()),
               withOptional<VehicleColorFormScreen, VehicleColor>()),
-        page("/service-list", "ServiceListScreen"),
-        page("/service-add", "ServiceFormScreen"),
+        built(page("/service-list", "ServiceListScreen"), plain<ServiceListScreen>()),
+        built(page("/service-add", "ServiceFormScreen", Kind::Optional, "ServiceModel",
+                   isA<ServiceModel>()),
+              withOptional<ServiceFormScreen, ServiceModel>()),
         page("/jobcard-list", "JobCardListScreen"),
         page("/jobcard-process", "JobCardProcessScreen", Kind::Required, "JobCardModel"),
         page("/gatepass-list", "GatePassListScreen"),
@@ -215,7 +220,7 @@ const QList<Entry> &table() {
         built(page("/branch-admin-add", "BranchAdminFormScreen", Kind::Optional, "BranchAdminModel",
                    isA<BranchAdminModel>()),
               withOptional<BranchAdminFormScreen, BranchAdminModel>()),
-        page("/customer-booking", "CustomerBookingScreen"),
+        built(page("/customer-booking", "CustomerBookingScreen"), plain<CustomerBookingScreen>()),
         page("/custom-fields", "CustomFieldsScreen"),
         page("/custom-field-add", "CustomFieldFormScreen"),
         page("/custom-field-edit", "CustomFieldFormScreen", Kind::Required, "CustomFieldModel",

@@ -3,6 +3,7 @@
 #include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "providers/setup_wizard_provider.h"
+#include "screens/services/service_form_screen.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
 #include "screens/vehicles/vehicle_form_screen.h"
@@ -458,7 +459,8 @@ const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
          Opening::Dialog,
          QStringLiteral("Add Observation"),
          {}},
-        {QStringLiteral("job_card"), Opening::Page, QStringLiteral("Service Form"), {}},
+        {QStringLiteral("job_card"), Opening::Page, QStringLiteral("Service Form"),
+         [](QWidget *parent) -> QWidget * { return new ServiceFormScreen(std::nullopt, parent); }},
     };
     return forms;
 }
