@@ -375,8 +375,10 @@ private slots:
             "washbay": {"has_washbay": "1", "washbay_charge": 150}, "mot_charge": 0,
             "markers": [{"x": 10, "y": 20, "number": 3}],
             "more_info": {"car_detail": "Dent"}}})"));
+        // The server's own words on success are not a failure.
         app.server().onJson("PUT", "/services/9",
-                            Json::parse(R"({"status": true, "data": {"id": 9}})"));
+                            Json::parse(R"({"status": true, "message": "Service updated",
+                                        "data": {"id": 9}})"));
         ServiceModel editing;
         editing.id = "9";
         OpenForm open = openForm(app, serviceMetadata(), editing);

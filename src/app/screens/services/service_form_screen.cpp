@@ -956,7 +956,7 @@ QCoro::Task<> ServiceFormScreen::submit() {
         RecordUi::showFailure(this, text);
         co_return;
     }
-    if (!outcome.message.isEmpty())
+    if (!isEditing() && !outcome.message.isEmpty())
         // Booked, but its job card was not opened: the reason, in red.
         RecordUi::showFailure(this, outcome.message);
     else
