@@ -177,9 +177,10 @@ const QList<Entry> &table() {
                    isA<VehicleColor>()),
               withOptional<VehicleColorFormScreen, VehicleColor>()),
         built(page("/service-list", "ServiceListScreen"), plain<ServiceListScreen>()),
-        built(page("/service-add", "ServiceFormScreen", Kind::Optional, "ServiceModel",
-                   isA<ServiceModel>()),
-              withOptional<ServiceFormScreen, ServiceModel>()),
+        built(page("/service-add", "ServiceFormScreen"),
+              [](QWidget *parent, const std::any &) -> QWidget * {
+                  return new ServiceFormScreen(std::nullopt, parent);
+              }),
         page("/jobcard-list", "JobCardListScreen"),
         page("/jobcard-process", "JobCardProcessScreen", Kind::Required, "JobCardModel"),
         page("/gatepass-list", "GatePassListScreen"),

@@ -80,6 +80,8 @@ QWidget *serviceWithAdd(AppDropdown *picker, QToolButton *add, QWidget *parent) 
     add->setIcon(AppIcon::icon(QStringLiteral("plus"), AppTheme::primary, 20));
     add->setAutoRaise(true);
     add->setCursor(Qt::PointingHandCursor);
+    // As tall as the picker's box, so that the "+" stands level with it.
+    add->setFixedSize(48, 48);
     row->addWidget(add, 0, Qt::AlignBottom);
     return box;
 }
@@ -204,6 +206,15 @@ ServiceFormScreen::ServiceFormScreen(std::optional<ServiceModel> editing, QWidge
 }
 
 ServiceFormScreen::~ServiceFormScreen() = default;
+
+QCoro::Task<std::any> ServiceFormScreen::openForEditing(QWidget *context, ServiceModel service) {
+    Navigator *navigator = context ? Navigator::of(context) : nullptr;
+    if (!navigator)
+        co_return std::any();
+    auto *page = new ServiceFormScreen(std::move(service));
+    QCoro::Task<std::any> pushed = navigator->pushPage(page);
+    co_return co_await std::move(pushed);
+}
 
 void ServiceFormScreen::buildStep1() {
     m_step1 = new RecordFormFrame(QString(), QStringLiteral("Save and continue"), false, m_pages);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <any>
 #include <optional>
 
 class AppDatePicker;
@@ -57,6 +58,11 @@ public:
     explicit ServiceFormScreen(std::optional<ServiceModel> editing = std::nullopt,
                                QWidget *parent = nullptr);
     ~ServiceFormScreen() override;
+
+    // The edit page of `service` (its `id` is what counts), pushed on the navigator of `context`
+    // as a page of its own, as "/service-add" always books a new one; completes with the page's
+    // result (true after a saved change).
+    static QCoro::Task<std::any> openForEditing(QWidget *context, ServiceModel service);
 
     bool isEditing() const { return m_editing.has_value(); }
     int currentStep() const { return m_step; }

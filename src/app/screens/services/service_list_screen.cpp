@@ -3,6 +3,7 @@
 #include "models/service_model.h"
 #include "providers/service_provider.h"
 #include "screens/services/service_detail_panel.h"
+#include "screens/services/service_form_screen.h"
 #include "screens/services/service_row_delegate.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
@@ -71,10 +72,11 @@ QCoro::Task<std::any> ServiceListScreen::openServiceForm(QWidget *page,
     Navigator *navigator = Navigator::of(page);
     if (!navigator)
         co_return std::any();
-    const bool editing = record && std::any_cast<ServiceModel>(&*record);
-    QString route = QStringLiteral("/service-add");
-    std::any argument = record ? *record : std::any();
-    QCoro::Task<std::any> pushed = navigator->pushNamed(std::move(route), std::move(argument));
+    const ServiceModel *service = record ? std::any_cast<ServiceModel>(&*record) : nullptr;
+    const bool editing = service != nullptr;
+    QCoro::Task<std::any> pushed =
+        editing ? ServiceFormScreen::openForEditing(page, *service)
+                : navigator->pushNamed(QStringLiteral("/service-add"), std::any());
     std::any result = co_await std::move(pushed);
     if (!self)
         co_return result;
