@@ -13,6 +13,7 @@
 #include "list_bench_support.h"
 #include "providers/service_provider.h"
 #include "screens/users/user_detail_screen.h"
+#include "service_bench_answers.h"
 
 #include <QCoroTask>
 #include <QScrollArea>
@@ -22,37 +23,6 @@
 using namespace ListBench;
 
 namespace {
-
-// The services in the shapes and sizes the development backend sends.
-Json services(int count) {
-    static const char *const categories[] = {"General Servicing", "Oil Change & Chain Lube",
-                                             "Brake Overhaul & Suspension", "Engine Diagnostics"};
-    static const char *const types[] = {"paid", "free", "repeat"};
-    static const char *const states[] = {"Open", "In Progress", "Completed", "Pending"};
-    Json items = Json::array();
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i + 1);
-        items.push_back(
-            Json{{"id", i + 1},
-                 {"job_no", "JOB-2026-" + n},
-                 {"customer_id", std::to_string(1 + i % 300)},
-                 {"customer_name", "Customer " + std::to_string(1 + i % 300)},
-                 {"vehicle_id", n},
-                 {"modelname", "Maruti Suzuki Swift"},
-                 {"number_plate", "MH12AB" + n},
-                 {"service_date", "2026-03-01"},
-                 {"service_category", categories[i % 4]},
-                 {"service_type", types[i % 3]},
-                 {"assign_to", std::to_string(1 + i % 12)},
-                 {"assignee_name", "Vikram Patil"},
-                 {"status", states[i % 4]},
-                 {"charge", 1500.0 + i},
-                 {"branch_id", 1},
-                 {"kms_run", "48210"},
-                 {"markers", Json::array({Json{{"x", 120.5}, {"y", 88}, {"number", 1}}})}});
-    }
-    return items;
-}
 
 void settleLoads(ServiceProvider &held) {
     for (int spin = 0; spin < 1000 && held.isLoading(); ++spin)
@@ -84,7 +54,7 @@ const QString kShow = QStringLiteral("first show of the tab");
 int main(int argc, char *argv[]) {
     Bench bench(argc, argv,
                 {.countOption = "--services", .held = "services", .runs = 7, .budgetMs = 50});
-    bench.serve(QStringLiteral("/services"), services(bench.count()));
+    bench.serve(QStringLiteral("/services"), benchServices(bench.count()));
     ServiceProvider &held = bench.root().read<ServiceProvider>();
     QCoro::waitFor(held.fetchServices());
     settleLoads(held);

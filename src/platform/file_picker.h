@@ -16,4 +16,6 @@ public:
 
     virtual ~FilePicker() = default;
     virtual QCoro::Task<QStringList> pickFiles(Options options) = 0;
+    // Shows a local folder in the desktop's file manager; false when it cannot.
+    virtual QCoro::Task<bool> revealFolder(QString folder) = 0;
 };

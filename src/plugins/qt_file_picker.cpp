@@ -3,7 +3,10 @@
 #include "plugins/awaited_dialog.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
 
 QCoro::Task<QStringList> QtFilePicker::pickFiles(Options options) {
     // Opened without a nested event loop; the caller waits for the dialog's answer.
@@ -17,4 +20,11 @@ QCoro::Task<QStringList> QtFilePicker::pickFiles(Options options) {
     if (!dialog.alive() || result != QDialog::Accepted)
         co_return QStringList();
     co_return dialog.get<QFileDialog>()->selectedFiles();
+}
+
+QCoro::Task<bool> QtFilePicker::revealFolder(QString folder) {
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        co_return false;
+    co_return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }

@@ -16,7 +16,14 @@ void RecordFilterProxy::setQuery(const QString &query) {
     invalidateFilter();
 }
 
+void RecordFilterProxy::setRowFilter(RowFilter filter) {
+    m_rowFilter = std::move(filter);
+    invalidateFilter();
+}
+
 bool RecordFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
+    if (m_rowFilter && !m_rowFilter(sourceRow))
+        return false;
     if (m_query.isEmpty())
         return true;
     if (m_matcher)

@@ -20,10 +20,17 @@ public:
     using Matcher = std::function<bool(int sourceRow, const QString &query)>;
     void setMatcher(Matcher matcher) { m_matcher = std::move(matcher); }
 
+    // A narrowing besides the query (a list's choice chips): rows it refuses are hidden whatever
+    // the query. `refilter` after its choice changed.
+    using RowFilter = std::function<bool(int sourceRow)>;
+    void setRowFilter(RowFilter filter);
+    void refilter() { invalidateFilter(); }
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
     QString m_query;
     Matcher m_matcher;
+    RowFilter m_rowFilter;
 };

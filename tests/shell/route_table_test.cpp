@@ -8,6 +8,7 @@
 #include "screens/auth/login_screen.h"
 #include "screens/compliance/mot_detail_screen.h"
 #include "screens/compliance/rto_form_screen.h"
+#include "screens/services/service_form_screen.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/person_form_screen.h"
 #include "screens/users/user_detail_screen.h"
@@ -80,6 +81,8 @@ std::optional<bool> opensWithRecord(QWidget *page, const QString &route) {
     if (auto *form = qobject_cast<CustomFieldFormScreen *>(page))
         return form->isEditing();
     if (auto *form = qobject_cast<BranchFormScreen *>(page))
+        return form->isEditing();
+    if (auto *form = qobject_cast<ServiceFormScreen *>(page))
         return form->isEditing();
     if (qobject_cast<CustomerDetailScreen *>(page) || qobject_cast<UserDetailScreen *>(page))
         return true;

@@ -7,6 +7,11 @@ QCoro::Task<QStringList> FakeFilePicker::pickFiles(Options options) {
     co_return answers.isEmpty() ? QStringList() : answers.takeFirst();
 }
 
+QCoro::Task<bool> FakeFilePicker::revealFolder(QString folder) {
+    revealed.append(folder);
+    co_return true;
+}
+
 QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString documentName) {
     printed.append({pdf, documentName});
     if (failure)

@@ -13,7 +13,9 @@
 class FakeFilePicker : public FilePicker {
 public:
     QCoro::Task<QStringList> pickFiles(Options options) override;
+    QCoro::Task<bool> revealFolder(QString folder) override;
     QList<Options> calls;
+    QStringList revealed;
     QList<QStringList> answers; // given out in order; an empty list once they run out
 };
 

@@ -282,17 +282,38 @@ WorkshopRoutes::Answer WorkshopRoutes::serviceDetail(const QString &id) const {
     data["branch_name"] = service.value("branch_name", Json());
     data["markers"] = service.contains("markers") ? service.at("markers") : Json::array();
     data["images"] = service.contains("images") ? service.at("images") : Json::array();
-    data["notes"] = service.contains("notes") && service.at("notes").is_array()
-                        ? service.at("notes")
-                        : Json::array();
+    // A booking's notes come as `note_text`; the detail shows each under `notes`.
+    Json notes = Json::array();
+    if (service.contains("notes") && service.at("notes").is_array())
+        for (const Json &note : service.at("notes")) {
+            if (!note.is_object())
+                continue;
+            Json shown = note;
+            if (!shown.contains("notes") && note.contains("note_text"))
+                shown["notes"] = note.at("note_text");
+            if (!shown.contains("created_at"))
+                shown["created_at"] = service.value("service_date", Json());
+            notes.push_back(shown);
+        }
+    data["notes"] = notes;
     Json rows = Json::array();
     if (service.contains("charge"))
         rows.push_back(Json{{"title", service.value("service_category", Json("Service charge"))},
-                            {"charge", service.at("charge")}});
+                            {"charge", service.at("charge")},
+                            {"type", 1},
+                            {"comment", service.value("service_category", Json("Service charge"))},
+                            {"price", service.at("charge")},
+                            {"total_price", service.at("charge")}});
     data["service_pros"] = rows;
     data["washbay"] = Json{{"has_washbay", service.value("washbay", Json(false))},
                            {"washbay_charge", service.value("washbay_charge", Json(0))}};
-    data["more_info"] = Json{{"warranty", service.value("warranty", Json())}};
+    data["more_info"] = Json{{"warranty", service.value("warranty", Json())},
+                             {"in_date", service.value("service_date", Json())},
+                             {"out_date", service.value("out_date", Json())},
+                             {"repair_category", service.value("service_category", Json())},
+                             {"service_type", service.value("service_type", Json())},
+                             {"details", service.value("detail", Json())},
+                             {"car_detail", service.value("car_detail", Json())}};
     data["garage_info"] = garageInfo();
     return ok("Success", &data);
 }

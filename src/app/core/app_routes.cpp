@@ -41,6 +41,9 @@
 #include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
+#include "screens/services/customer_booking_screen.h"
+#include "screens/services/service_form_screen.h"
+#include "screens/services/service_list_screen.h"
 #include "screens/settings/access_rights_screen.h"
 #include "screens/settings/general_setting_screen.h"
 #include "screens/users/accountant_screens.h"
@@ -207,10 +210,21 @@ const QList<Entry> &table() {
         built(page("/vehicle-color-add", "VehicleColorFormScreen", Kind::Optional, "VehicleColor",
                    isA<VehicleColor>()),
               withOptional<VehicleColorFormScreen, VehicleColor>()),
-        page("/service-list", "ServiceListScreen"),
-        page("/service-add", "ServiceFormScreen"),
+        built(page("/service-list", "ServiceListScreen"), plain<ServiceListScreen>()),
+        built(page("/service-add", "ServiceFormScreen"),
+              [](QWidget *parent, const std::any &) -> QWidget * {
+                  return new ServiceFormScreen(std::nullopt, parent);
+              }),
         // The booking's edit page, opened with the id (text) of its service or job card.
-        page("/service-edit", "ServiceEditScreen", Kind::Required, "String", isA<QString>()),
+        built(page("/service-edit", "ServiceEditScreen", Kind::Required, "String", isA<QString>()),
+              [](QWidget *parent, const std::any &argument) -> QWidget * {
+                  const QString *id = std::any_cast<QString>(&argument);
+                  if (!id)
+                      return loginPage(parent);
+                  ServiceModel service;
+                  service.id = *id;
+                  return new ServiceFormScreen(std::move(service), parent);
+              }),
         built(page("/jobcard-list", "JobCardListScreen"), plain<JobCardListScreen>()),
         built(page("/jobcard-process", "JobCardProcessScreen", Kind::Required, "JobCardModel",
                    isA<JobCardModel>()),
@@ -255,7 +269,7 @@ const QList<Entry> &table() {
         built(page("/branch-admin-add", "BranchAdminFormScreen", Kind::Optional, "BranchAdminModel",
                    isA<BranchAdminModel>()),
               withOptional<BranchAdminFormScreen, BranchAdminModel>()),
-        page("/customer-booking", "CustomerBookingScreen"),
+        built(page("/customer-booking", "CustomerBookingScreen"), plain<CustomerBookingScreen>()),
         built(page("/custom-fields", "CustomFieldsScreen"), plain<CustomFieldsScreen>()),
         built(page("/custom-field-add", "CustomFieldFormScreen"),
               [](QWidget *parent, const std::any &) -> QWidget * {

@@ -34,6 +34,8 @@ public:
     bool isLoading() const { return m_services.loading(); }
     bool isSaving() const { return m_saving > 0; }
     const std::optional<QString> &errorMessage() const { return m_error; }
+    // The newest list load's failure; none once the list loaded.
+    const std::optional<QString> &servicesLoadFailure() const { return m_services.loadFailure(); }
 
     // Replaces the services with the server's list (all pages; the first shown at once). A failure
     // keeps the list and sets `errorMessage`. `silent` leaves the loading flag alone and does not

@@ -203,14 +203,43 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
         dynamic->addWidget(m_centredSlot);
     }
 
-    // The small spinner of a reload, right-aligned over the card.
+    // The choice chips; the rows they refuse are hidden whatever the search.
+    QHBoxLayout *chipRow = nullptr;
+    if (m_kind.chips) {
+        chipRow = new QHBoxLayout;
+        chipRow->setSpacing(8);
+        for (int i = 0; i < m_kind.chips->labels.size(); ++i) {
+            auto *chip = new QPushButton(m_kind.chips->labels.at(i), column);
+            chip->setObjectName(m_kind.chips->name + QString::number(i));
+            chip->setCheckable(true);
+            chip->setCursor(Qt::PointingHandCursor);
+            chip->setStyleSheet(AppTheme::sheet(QStringLiteral(
+                "QPushButton { background: @white; color: @appBarForeground; border: 1px solid"
+                " @divider; border-radius: 16px; padding: 6px 14px; }"
+                " QPushButton:checked { background: @primary; color: @white; font-weight: bold;"
+                " border-color: @primary; }")));
+            connect(chip, &QPushButton::clicked, this, [this, i] { setChip(i); });
+            chipRow->addWidget(chip);
+            m_chips.append(chip);
+        }
+        chipRow->addStretch(1);
+        m_proxy->setRowFilter(
+            [this](int row) { return m_chip == 0 || m_kind.chips->passes(*m_model, row, m_chip); });
+        setChip(0);
+        dynamic->addLayout(chipRow);
+    }
+
+    // The small spinner of a reload, right-aligned over the card (at the chips' end).
     if (m_kind.loading == Loading::SpinnerRow) {
         m_spinnerRow = new QWidget(column);
         auto *spinnerLayout = new QHBoxLayout(m_spinnerRow);
         spinnerLayout->setContentsMargins(0, 0, 0, 0);
         spinnerLayout->addStretch(1);
         m_spinnerRow->hide();
-        dynamic->addWidget(m_spinnerRow);
+        if (chipRow)
+            chipRow->addWidget(m_spinnerRow);
+        else
+            dynamic->addWidget(m_spinnerRow);
     }
 
     const std::function<RecordRowDelegate *(QObject *)> makeDelegate = [this](QObject *view) {
@@ -303,6 +332,18 @@ RecordListPage::~RecordListPage() = default;
 
 RecordListModelBase *RecordListPage::rows() const {
     return qobject_cast<RecordListModelBase *>(m_model);
+}
+
+void RecordListPage::setChip(int chip) {
+    if (chip < 0 || chip >= m_chips.size())
+        return;
+    for (int i = 0; i < m_chips.size(); ++i)
+        m_chips.at(i)->setChecked(i == chip);
+    if (chip == m_chip)
+        return;
+    m_chip = chip;
+    m_proxy->refilter();
+    updateStates();
 }
 
 QStringList RecordListPage::selection() const {

@@ -64,6 +64,7 @@ class DataTableCard;
 class QAbstractItemView;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class RecordListPage;
 class RecordListView;
 class RefreshableScrollArea;
@@ -149,6 +150,24 @@ struct RecordListKind {
         std::function<void(QWidget *part, const ChangeNotifier *holder)> show;
     };
     std::optional<Part> above;
+
+    // ---- Choice chips under the toolbar, one selected at a time, narrowing the rows (chip 0
+    // lets every row through). A SpinnerRow loading indicator stands at the row's right end.
+    struct Chips {
+        QStringList labels;
+        QString name; // the chips' object names: `name` followed by the chip's index
+        std::function<bool(const QAbstractItemModel &rows, int row, int chip)> passes;
+    };
+    std::optional<Chips> chips;
+    // Chips that judge a row by the kind's `Row` (the one its delegate paints).
+    template <class Row>
+    void chipsOnRows(QStringList labels, QString name, bool (*passes)(const Row &, int chip)) {
+        chips =
+            Chips{std::move(labels), std::move(name),
+                  [passes](const QAbstractItemModel &rows, int row, int chip) {
+                      return passes(static_cast<const RowListModel<Row> &>(rows).rowAt(row), chip);
+                  }};
+    }
 
     // ---- The card around the rows; none: the rows stand on the page (painted cards).
     std::optional<QString> cardTitle;
@@ -420,6 +439,9 @@ public:
     static QString normalisedQuery(const QString &text);
 
     const RecordListKind &kind() const { return m_kind; }
+    // The selected chip (0 without chips).
+    int chip() const { return m_chip; }
+    void setChip(int chip);
     // The selected ids in the order they were added (selectable lists).
     QStringList selection() const;
     // Empties the selection (a filter of the page's own changed what is shown).
@@ -466,6 +488,8 @@ private:
     QLabel *m_selectionCount = nullptr;
     QWidget *m_centredSlot = nullptr; // holds the centred indicator while it shows
     QWidget *m_spinnerRow = nullptr;
+    QList<QPushButton *> m_chips;
+    int m_chip = 0;
     DataTableCard *m_card = nullptr;
     QWidget *m_cardBody = nullptr;
     QCheckBox *m_selectAll = nullptr;

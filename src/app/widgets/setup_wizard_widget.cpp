@@ -7,6 +7,7 @@
 #include "screens/inventory/purchase_form_screen.h"
 #include "screens/inventory/supplier_form_screen.h"
 #include "screens/observations/add_observation_dialog.h"
+#include "screens/services/service_form_screen.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
 #include "screens/vehicles/vehicle_form_screen.h"
@@ -463,7 +464,8 @@ const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
          [](QWidget *parent) -> QWidget * { return new PurchaseFormScreen(std::nullopt, parent); }},
         {QStringLiteral("observation_library"), Opening::Dialog, QStringLiteral("Add Observation"),
          [](QWidget *parent) -> QWidget * { return new AddObservationDialog(parent); }},
-        {QStringLiteral("job_card"), Opening::Page, QStringLiteral("Service Form"), {}},
+        {QStringLiteral("job_card"), Opening::Page, QStringLiteral("Service Form"),
+         [](QWidget *parent) -> QWidget * { return new ServiceFormScreen(std::nullopt, parent); }},
     };
     return forms;
 }

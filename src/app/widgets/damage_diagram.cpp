@@ -1,0 +1,206 @@
+#include "widgets/damage_diagram.h"
+
+#include "core/app_theme.h"
+#include "services/api/api_client.h"
+#include "ui/app_icon.h"
+#include "ui/network_image_view.h"
+
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QtMath>
+
+namespace {
+
+QWidget *damageOutlineFallback(bool editable) {
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setAlignment(Qt::AlignCenter);
+    auto *car = new QLabel(box);
+    car->setPixmap(
+        AppIcon::pixmap(QStringLiteral("car"), AppTheme::mutedIcon, editable ? 150 : 96));
+    car->setAlignment(Qt::AlignCenter);
+    column->addWidget(car);
+    if (editable) {
+        auto *text = new QLabel(QStringLiteral("Vehicle Outline Image\n(Tap to add marker)"), box);
+        text->setObjectName(QStringLiteral("damageOutlineText"));
+        text->setAlignment(Qt::AlignCenter);
+        text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+        column->addWidget(text);
+    }
+    // Clicks go through to the diagram underneath.
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return box;
+}
+
+} // namespace
+
+// Draws the markers over the outline picture (a child drawn after it) and lets clicks through.
+class DamageDiagram::MarkerLayer : public QWidget {
+public:
+    explicit MarkerLayer(DamageDiagram *diagram)
+        : QWidget(diagram)
+        , m_diagram(diagram) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont font = AppTheme::pixelFont(this->font(), 11 * 96.0 / 72, QFont::Bold);
+        painter.setFont(font);
+        const qreal radius = markerDiameter / 2.0;
+        for (const DamageMarker &marker : m_diagram->m_markers) {
+            const QPointF centre(marker.x, marker.y);
+            // A soft shadow under the disc.
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(AppTheme::shade(50));
+            painter.drawEllipse(centre + QPointF(0, 2), radius + 1, radius + 1);
+            painter.setBrush(AppTheme::materialRed);
+            painter.setPen(QPen(AppTheme::white, 2));
+            painter.drawEllipse(centre, radius - 1, radius - 1);
+            painter.setPen(AppTheme::white);
+            painter.drawText(
+                QRectF(centre.x() - radius, centre.y() - radius, markerDiameter, markerDiameter),
+                Qt::AlignCenter, QString::number(marker.number));
+        }
+    }
+
+private:
+    DamageDiagram *m_diagram;
+};
+
+DamageDiagram::DamageDiagram(bool editable, QWidget *parent)
+    : QWidget(parent)
+    , m_editable(editable) {
+    setObjectName(QStringLiteral("damageDiagram"));
+    setFixedSize(canvasWidth, canvasHeight);
+    setAttribute(Qt::WA_StyledBackground, false);
+    if (editable)
+        setCursor(Qt::CrossCursor);
+    m_picture = new NetworkImageView(this);
+    m_picture->setObjectName(QStringLiteral("damageOutline"));
+    m_picture->setFit(NetworkImageView::Fit::Contain);
+    m_picture->setGeometry(0, (canvasHeight - pictureHeight) / 2, canvasWidth, pictureHeight);
+    m_picture->setPlaceholderColor(AppTheme::white);
+    m_picture->setPlaceholderForeground(AppTheme::mutedIcon);
+    m_picture->setPlaceholderIcon(QStringLiteral("car"));
+    m_picture->setErrorWidget(damageOutlineFallback(editable));
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_layer = new MarkerLayer(this);
+    m_layer->setGeometry(rect());
+    m_layer->raise();
+    setPictureAddress(QString());
+}
+
+QString DamageDiagram::defaultOutlineAddress() {
+    QUrl base(ApiClient::instance().apiBase());
+    base.setPath(QStringLiteral("/public/img/Carcondition/carimage2.png"));
+    base.setQuery(QString());
+    base.setFragment(QString());
+    return base.toString();
+}
+
+void DamageDiagram::setPictureAddress(const QString &address) {
+    m_picture->setSource(address.trimmed().isEmpty() ? defaultOutlineAddress() : address);
+}
+
+QString DamageDiagram::pictureAddress() const {
+    return m_picture->source();
+}
+
+void DamageDiagram::setMarkers(QList<DamageMarker> markers) {
+    m_markers = std::move(markers);
+    m_layer->update();
+    emit markersChanged();
+}
+
+void DamageDiagram::clearMarkers() {
+    setMarkers({});
+}
+
+int DamageDiagram::nextNumber(const QList<DamageMarker> &markers) {
+    int highest = 0;
+    for (const DamageMarker &marker : markers)
+        highest = qMax(highest, marker.number);
+    return highest + 1;
+}
+
+int DamageDiagram::markerAt(const QPointF &point) const {
+    const qreal radius = markerDiameter / 2.0;
+    for (int i = int(m_markers.size()) - 1; i >= 0; --i) {
+        const QPointF offset = point - QPointF(m_markers.at(i).x, m_markers.at(i).y);
+        if (offset.x() * offset.x() + offset.y() * offset.y() <= radius * radius)
+            return i;
+    }
+    return -1;
+}
+
+void DamageDiagram::clickAt(const QPointF &point) {
+    if (!m_editable || !rect().contains(point.toPoint()))
+        return;
+    QList<DamageMarker> markers = m_markers;
+    if (const int hit = markerAt(point); hit >= 0) {
+        markers.removeAt(hit);
+    } else {
+        DamageMarker marker;
+        marker.x = point.x();
+        marker.y = point.y();
+        marker.number = nextNumber(markers);
+        marker.point = marker.number;
+        marker.color = QStringLiteral("red");
+        markers.append(marker);
+    }
+    setMarkers(std::move(markers));
+}
+
+QImage DamageDiagram::capture(qreal ratio) {
+    QImage image(qCeil(canvasWidth * ratio), qCeil(canvasHeight * ratio),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(AppTheme::white);
+    QPainter painter(&image);
+    render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return image;
+}
+
+bool DamageDiagram::event(QEvent *event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int hit = markerAt(help->pos());
+        if (hit < 0) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        QString tip = QStringLiteral("Marker #") + QString::number(m_markers.at(hit).number);
+        if (m_editable)
+            tip += QStringLiteral(" (Tap to remove)");
+        QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void DamageDiagram::mousePressEvent(QMouseEvent *event) {
+    if (m_editable && event->button() == Qt::LeftButton) {
+        clickAt(event->position());
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void DamageDiagram::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(AppTheme::divider, 1));
+    painter.setBrush(AppTheme::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+}
