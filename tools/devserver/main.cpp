@@ -7,6 +7,7 @@
 #include "dev_server.h"
 #include "documents.h"
 #include "inventory_routes.h"
+#include "part_sale_routes.h"
 #include "people_details.h"
 #include "record_store.h"
 #include "seed_data.h"
@@ -69,6 +70,7 @@ int main(int argc, char *argv[]) {
     ComplianceRoutes::seed(store);
     VehicleSalesRoutes::seed(store);
     InventoryRoutes::seed(store);
+    PartSaleRoutes::seed(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))
