@@ -12,6 +12,7 @@
 #include "ui/dropdown_item.h"
 #include "widgets/record_list_parts.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSet>
@@ -123,9 +124,12 @@ void PartSaleRowsEditor::buildHeader() {
                              QStringLiteral("Amount (₹)"),
                              QStringLiteral("Warranty (Days)"),
                              QStringLiteral("Action")};
-    for (int column = 0; column < titles.size(); ++column)
-        m_grid->addWidget(partRowHeading(titles.at(column), this), 0, column,
-                          column == 6 ? Qt::AlignCenter : Qt::Alignment());
+    for (int column = 0; column < titles.size(); ++column) {
+        QLabel *heading = partRowHeading(titles.at(column), this);
+        if (column < 6)
+            heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_grid->addWidget(heading, 0, column, column == 6 ? Qt::AlignCenter : Qt::Alignment());
+    }
 }
 
 void PartSaleRowsEditor::setChoices(QList<Json> manufacturers, QList<Json> products) {
@@ -161,11 +165,18 @@ void PartSaleRowsEditor::addRow() {
     shown->product = new AppDropdown(this);
     shown->product->setObjectName(QStringLiteral("partSaleProduct"));
     shown->product->setHint(QStringLiteral("--Select Product"));
+    // Long names end in an ellipsis rather than widening the row past the page.
+    for (AppDropdown *dropdown : {shown->manufacturer, shown->product}) {
+        dropdown->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        dropdown->comboBox()->setMinimumContentsLength(4);
+        dropdown->setMinimumWidth(0);
+    }
     const auto numberField = [this](const char *name, const QString &text) {
         auto *field = new AppTextField(this);
         field->setObjectName(QString::fromLatin1(name));
         field->setInputKind(AppTextField::InputKind::Decimal);
         field->setText(text);
+        field->setMinimumWidth(0);
         return field;
     };
     shown->qty = numberField("partSaleQty", QStringLiteral("1"));
@@ -188,7 +199,9 @@ void PartSaleRowsEditor::addRow() {
     });
     shown->amount = new QLabel(this);
     shown->amount->setObjectName(QStringLiteral("partSaleAmount"));
-    shown->amount->setMinimumHeight(40);
+    // As tall as the inputs beside it.
+    shown->amount->setFixedHeight(50);
+    shown->amount->setMinimumWidth(0);
     shown->amount->setContentsMargins(10, 0, 10, 0);
     shown->amount->setStyleSheet(AppTheme::sheet(
         QStringLiteral("QLabel#partSaleAmount { background: @neutralTint; color: "
@@ -196,6 +209,7 @@ void PartSaleRowsEditor::addRow() {
     shown->warranty = new AppTextField(this);
     shown->warranty->setObjectName(QStringLiteral("partSaleWarranty"));
     shown->warranty->setHint(QStringLiteral("Enter warranty in days"));
+    shown->warranty->setMinimumWidth(0);
     shown->remove = new QToolButton(this);
     shown->remove->setObjectName(QStringLiteral("partSaleRemoveRow"));
     shown->remove->setToolTip(QStringLiteral("Remove row"));
@@ -220,6 +234,11 @@ void PartSaleRowsEditor::addRow() {
         m_form->addField(shown->qty);
         m_form->addField(shown->price);
     }
+    // The columns share the card's width by their stretch; no input's own width widens the card
+    // past a narrow page.
+    for (QWidget *widget : shown->widgets())
+        if (widget != shown->remove)
+            widget->setSizePolicy(QSizePolicy::Ignored, widget->sizePolicy().verticalPolicy());
     m_rows.push_back(std::move(row));
     refreshChoices(*shown);
     showAmount(*shown);

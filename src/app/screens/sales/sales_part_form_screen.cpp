@@ -29,8 +29,8 @@
 namespace {
 
 constexpr int partFormLabelWidth = 140;
-// Below this card width the two columns do not leave their inputs room.
-constexpr int partFormNarrowWidth = 760;
+// Below this page width the two columns do not leave their inputs room.
+constexpr int partFormNarrowWidth = 900;
 
 // A grey label in the 140-pixel column, then the control.
 QHBoxLayout *partFormRow(const QString &label, QWidget *control, QWidget *parent) {
@@ -170,14 +170,13 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
     m_submit->setObjectName(QStringLiteral("saveButton"));
     m_submit->setRingColor(AppTheme::white);
     m_submit->setMinimumHeight(42);
-    m_submit->setMaximumWidth(400);
-    m_submit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_submit->setFixedWidth(400);
     m_submit->setCursor(Qt::PointingHandCursor);
     AppTheme::setButtonStyle(m_submit, AppTheme::ButtonStyle::Primary);
     connect(m_submit, &QPushButton::clicked, this, [this] { save(); });
     cardLayout->addSpacing(8);
     cardLayout->addWidget(m_submit, 0, Qt::AlignLeft);
-    m_card->installEventFilter(this);
+    installEventFilter(this);
 
     page.column->addWidget(m_card);
     page.column->addStretch(1);
@@ -231,10 +230,11 @@ void SalesPartFormScreen::afterFirstFrame() {
     sales->fetchPartSalesMetadata();
 }
 
-// Narrow cards put the right column under the left one.
+// Narrow pages put the right column under the left one (the card's own width follows its
+// columns, so the page's decides).
 bool SalesPartFormScreen::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_card && event->type() == QEvent::Resize) {
-        const bool narrow = m_card->width() < partFormNarrowWidth;
+    if (watched == this && event->type() == QEvent::Resize) {
+        const bool narrow = width() < partFormNarrowWidth;
         m_columns->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
         m_columns->setSpacing(narrow ? 12 : 32);
     }

@@ -33,7 +33,8 @@ QWidget *partSaleSummary(QWidget *parent) {
                 "QLabel#partSaleRevenue { color: @successText; font-size: %3px;"
                 " font-weight: 700; border: none; }"
                 "QLabel#partSaleOrders { color: @white; background: @successText;"
-                " border: none; border-radius: 14px; padding: 4px 14px; font-size: %2px;"
+                " border: none; border-radius: 13px; min-height: 26px; max-height: 26px;"
+                " padding: 0px 14px; font-size: %2px;"
                 " font-weight: 600; }"))
             .arg(AppTheme::radiusLarge)
             .arg(AppTheme::fontSmall)
