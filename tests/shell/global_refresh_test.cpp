@@ -157,8 +157,8 @@ private slots:
                                        << "/vehicle-sales"
                                        << "";
         QTest::newRow("part sales") << "/sales-part"
-                                    << ""
-                                    << "SalesProvider.fetchPartSales()";
+                                    << "/sales-part"
+                                    << "";
         QTest::newRow("custom fields") << "/custom-fields"
                                        << "/custom-fields/list"
                                        << "";

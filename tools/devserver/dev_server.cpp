@@ -139,6 +139,7 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_vehicles(store)
     , m_workshop(store, documents)
     , m_inventory(store, documents)
+    , m_partSales(store)
     , m_settings(documents) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
@@ -226,6 +227,8 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
     }
     if (InventoryRoutes::owns(segments))
         return routed(m_inventory);
+    if (PartSaleRoutes::owns(segments))
+        return routed(m_partSales);
     if (SettingsRoutes::owns(segments))
         return routed(m_settings);
     const QString documentPath = m_documents.pathOf(segments);

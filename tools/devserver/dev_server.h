@@ -2,6 +2,7 @@
 
 #include "dev_account.h"
 #include "inventory_routes.h"
+#include "part_sale_routes.h"
 #include "record_store.h"
 #include "settings_routes.h"
 #include "setup_checklist.h"
@@ -73,6 +74,7 @@ private:
     VehicleRoutes m_vehicles;
     WorkshopRoutes m_workshop;
     InventoryRoutes m_inventory;
+    PartSaleRoutes m_partSales;
     SettingsRoutes m_settings;
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;

@@ -8,6 +8,7 @@
 #include "documents.h"
 #include "inventory_routes.h"
 #include "observation_routes.h"
+#include "part_sale_routes.h"
 #include "people_details.h"
 #include "record_store.h"
 #include "seed_data.h"
@@ -72,6 +73,7 @@ int main(int argc, char *argv[]) {
     VehicleSalesRoutes::seed(store);
     InventoryRoutes::seed(store);
     ObservationRoutes::seed(store);
+    PartSaleRoutes::seed(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))

@@ -38,6 +38,8 @@
 #include "screens/observations/observation_form_screen.h"
 #include "screens/observations/observation_library_screen.h"
 #include "screens/profile/profile_screen.h"
+#include "screens/sales/sales_part_form_screen.h"
+#include "screens/sales/sales_part_screen.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
@@ -250,8 +252,10 @@ const QList<Entry> &table() {
         built(page("/sales-detail", "VehicleSalesDetailScreen", Kind::Required, "VehicleSaleModel",
                    isA<VehicleSaleModel>()),
               withRequired<VehicleSalesDetailScreen, VehicleSaleModel>()),
-        page("/sales-part", "SalesPartScreen"),
-        page("/sales-part-add", "SalesPartFormScreen", Kind::Optional, "PartSaleModel"),
+        built(page("/sales-part", "SalesPartScreen"), plain<SalesPartScreen>()),
+        built(page("/sales-part-add", "SalesPartFormScreen", Kind::Optional, "PartSaleModel",
+                   isA<PartSaleModel>()),
+              withOptional<SalesPartFormScreen, PartSaleModel>()),
         built(page("/compliance", "ComplianceScreen"), plain<ComplianceScreen>()),
         // Always adds: the overview pushes the form itself to edit a record.
         built(page("/rto-add", "RtoFormScreen"),

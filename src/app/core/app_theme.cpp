@@ -358,6 +358,7 @@ const QHash<QString, QColor> &styleColours() {
         {QStringLiteral("primaryDisabled"), AppTheme::primaryDisabled},
         {QStringLiteral("error"), AppTheme::error},
         {QStringLiteral("success"), AppTheme::success},
+        {QStringLiteral("successText"), AppTheme::successText},
         {QStringLiteral("warning"), AppTheme::warning},
         {QStringLiteral("attention"), AppTheme::attention},
         {QStringLiteral("accent"), AppTheme::accent},

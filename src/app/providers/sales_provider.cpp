@@ -3,8 +3,13 @@
 #include "core/utils/log_categories.h"
 #include "services/api/sales_service.h"
 
+#include "core/utils/json_reader.h"
+
+#include <QDateTime>
 #include <QDebug>
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -33,11 +38,57 @@ RecordStore<VehicleSaleModel>::Rules vehicleSaleRules(SalesProvider *holder) {
     return rules;
 }
 
+void logPartSaleLine(const char *label, const QString &text) {
+    qCDebug(lcInventory).noquote().nospace() << QLatin1String(label) + text;
+}
+
+// "PS-" and the clock's milliseconds, moved on past any id still in use.
+QString newPartSaleId(const RecordStore<PartSaleModel> &store) {
+    qint64 number = QDateTime::currentMSecsSinceEpoch();
+    QString id;
+    do {
+        id = QStringLiteral("PS-") + QString::number(number++);
+    } while (store.indexOf(id) >= 0 || store.isPending(id));
+    return id;
+}
+
+RecordStore<PartSaleModel>::Rules partSaleRules(SalesProvider *holder) {
+    RecordStore<PartSaleModel>::Rules rules;
+    rules.collection = &SalesService::partSales();
+    rules.list = [](RecordStore<PartSaleModel>::PageSink onPage) {
+        return SalesService::instance().getPartSales(std::move(onPage));
+    };
+    rules.add = [](Json body, FileEntries) {
+        return SalesService::instance().createPartSale(std::move(body));
+    };
+    rules.update = [](QString id, Json body, FileEntries) {
+        return SalesService::instance().updatePartSale(std::move(id), std::move(body));
+    };
+    rules.remove = [](QString id) {
+        return SalesService::instance().deletePartSale(std::move(id));
+    };
+    rules.newLocalId = &newPartSaleId;
+    rules.reload = [holder] { holder->fetchPartSales(); };
+    return rules;
+}
+
+// The label of the metadata item with this id ("id" read as text), from the first of `keys`.
+std::optional<QString> partSaleLabelOf(const QList<Json> &items, const QString &id,
+                                       JsonReader::Keys keys) {
+    for (const Json &item : items)
+        if (JsonReader::readText(item, {"id"}) == id) {
+            const QString label = JsonReader::readText(item, keys);
+            return label.isEmpty() ? std::nullopt : std::optional<QString>(label);
+        }
+    return std::nullopt;
+}
+
 } // namespace
 
 SalesProvider::SalesProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_vehicleSales(this, vehicleSaleRules(this)) {}
+    , m_vehicleSales(this, vehicleSaleRules(this))
+    , m_partSales(this, partSaleRules(this)) {}
 
 double SalesProvider::totalVehicleSalesAmount() const {
     double total = 0;
@@ -99,9 +150,155 @@ QCoro::Task<WriteOutcome> SalesProvider::deleteVehicleSale(QString id) {
 
 // ---- Part sales -------------------------------------------------------------------------------
 
+double SalesProvider::totalPartSalesAmount() const {
+    double total = 0;
+    for (const PartSaleModel &sale : m_partSales.records())
+        total += sale.totalAmount;
+    return total;
+}
+
 QCoro::Task<> SalesProvider::fetchPartSales() {
-    qCDebug(lcInventory).noquote()
-        << QStringLiteral("SalesProvider.fetchPartSales(): not built yet");
+    if (const std::optional<QString> failure = co_await m_partSales.load())
+        logPartSaleLine("SalesProvider.fetchPartSales error: ", *failure);
+}
+
+QCoro::Task<> SalesProvider::fetchPartSalesMetadata() {
+    QPointer<SalesProvider> self(this);
+    std::optional<PartSaleMetadataModel> metadata;
+    try {
+        metadata = co_await SalesService::instance().getPartSalesMetadata();
+    } catch (...) {
+        // The service wrote its line.
+    }
+    if (!self || !metadata)
+        co_return;
+    m_partSaleMetadata = std::move(metadata);
     notifyListeners();
-    co_return;
+}
+
+PartSaleModel SalesProvider::partSaleOf(const Json &body, PartSaleModel sale) const {
+    static const PartSaleMetadataModel noChoices;
+    const PartSaleMetadataModel &choices = m_partSaleMetadata ? *m_partSaleMetadata : noChoices;
+    const auto textAt = [&body](const char *key) {
+        std::optional<QString> text = JsonReader::readOptionalText(body, {key});
+        if (text)
+            *text = text->trimmed();
+        return text && !text->isEmpty() ? text : std::nullopt;
+    };
+
+    if (const std::optional<QString> bill = textAt("bill_no"))
+        sale.billNo = *bill;
+    if (const std::optional<QString> date = textAt("date"))
+        sale.date = *date;
+    if (const std::optional<QString> customer = textAt("cus_name");
+        customer && customer != sale.customerId) {
+        sale.customerId = customer;
+        sale.customerName = partSaleLabelOf(choices.customers, *customer, {"name"})
+                                .value_or(QStringLiteral("Customer ") + *customer);
+        sale.customerMobile.reset();
+        sale.customerEmail.reset();
+    }
+    if (const std::optional<QString> name = textAt("customer_name"))
+        sale.customerName = *name;
+    if (const std::optional<QString> salesman = textAt("salesmanname");
+        salesman && salesman != sale.salesmanId) {
+        sale.salesmanId = salesman;
+        sale.salesmanName = partSaleLabelOf(choices.employees, *salesman, {"name"});
+    }
+    if (const std::optional<QString> branch = textAt("branch"); branch && branch != sale.branchId) {
+        sale.branchId = branch;
+        sale.branchName = partSaleLabelOf(choices.branches, *branch, {"branch_name", "name"});
+    }
+    if (const std::optional<QString> payment = textAt("payment"))
+        sale.paymentMode = *payment;
+
+    if (const Json *products = JsonReader::find(body, {"products"});
+        products && products->is_array()) {
+        QList<PartSaleItemModel> lines;
+        qint64 count = 0;
+        double total = 0;
+        for (const Json &product : *products) {
+            if (!product.is_object())
+                continue;
+            PartSaleItemModel line;
+            line.id = JsonReader::readText(product, {"tr_id"});
+            line.productId = JsonReader::readText(product, {"product_id"});
+            // A line kept from the sale keeps its name; a new one takes the product's.
+            const auto kept = std::find_if(sale.items.cbegin(), sale.items.cend(),
+                                           [&line](const PartSaleItemModel &held) {
+                                               return !line.id.isEmpty() && held.id == line.id &&
+                                                      held.productId == line.productId;
+                                           });
+            if (kept != sale.items.cend())
+                line.productName = kept->productName;
+            else
+                line.productName =
+                    JsonReader::readOptionalText(product, {"part_name", "product_name"})
+                        .value_or(partSaleLabelOf(choices.products, line.productId, {"name"})
+                                      .value_or(line.productName));
+            const Json *qty = JsonReader::find(product, {"qty"});
+            line.qty = qty && qty->is_number() ? qint64(std::trunc(qty->get<double>())) : 1;
+            line.price = JsonReader::readDouble(product, {"price"});
+            line.totalPrice = JsonReader::readOptionalDouble(product, {"total_price"})
+                                  .value_or(double(line.qty) * line.price);
+            line.manufacturerId = JsonReader::readOptionalText(product, {"Manufacturer_id"});
+            line.warranty = JsonReader::readOptionalText(product, {"warranty"});
+            count += line.qty;
+            total += line.totalPrice;
+            lines.append(std::move(line));
+        }
+        sale.items = std::move(lines);
+        sale.itemCount = count;
+        sale.totalAmount = total;
+    }
+    if (const std::optional<double> total = JsonReader::readOptionalDouble(body, {"total_amount"}))
+        sale.totalAmount = *total;
+    return sale;
+}
+
+// ---- Part-sale writes -------------------------------------------------------------------------
+
+QCoro::Task<WriteOutcome> SalesProvider::addPartSale(Json body) {
+    PartSaleModel shown;
+    // A bill number the server will replace: "BILL-" and the clock's last six digits.
+    shown.billNo =
+        QStringLiteral("BILL-") + QString::number(QDateTime::currentMSecsSinceEpoch()).mid(7);
+    shown.status = QStringLiteral("Paid");
+    shown.items.clear();
+    shown = partSaleOf(body, std::move(shown));
+    shown.id = m_partSales.newLocalId();
+    const WriteOutcome outcome = co_await m_partSales.add(std::move(body), {}, std::move(shown));
+    if (!outcome.ok)
+        logPartSaleLine("SalesProvider.addPartSale error: ", outcome.description);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> SalesProvider::updatePartSale(QString id, Json body) {
+    std::optional<PartSaleModel> shown;
+    if (const PartSaleModel *held = m_partSales.find(id))
+        shown = partSaleOf(body, *held);
+    QPointer<SalesProvider> self(this);
+    const std::optional<PartSaleModel> sent = shown;
+    const QString key = id;
+    const WriteOutcome outcome =
+        co_await m_partSales.update(std::move(id), std::move(body), {}, std::move(shown));
+    if (!self)
+        co_return outcome;
+    if (!outcome.ok) {
+        if (!outcome.description.isEmpty())
+            logPartSaleLine("SalesProvider.updatePartSale error: ", outcome.description);
+        co_return outcome;
+    }
+    // Saved, but the server sent no sale back: the list says what it holds now.
+    const PartSaleModel *now = m_partSales.find(key);
+    if (m_partSales.isServerId(key) && (!now || (sent && *now == *sent)))
+        fetchPartSales();
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> SalesProvider::deletePartSale(QString id) {
+    const WriteOutcome outcome = co_await m_partSales.remove(std::move(id));
+    if (!outcome.ok && !outcome.description.isEmpty())
+        logPartSaleLine("SalesProvider.deletePartSale error: ", outcome.description);
+    co_return outcome;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/json.h"
+#include "models/part_sale_model.h"
 #include "models/vehicle_sale_model.h"
 #include "providers/record_store.h"
 #include "providers/write_outcome.h"
@@ -17,8 +19,10 @@
 // when it gave one. A sale made on this client keeps a local id ("VS-00" and digits) that is never
 // sent: the create body leaves `id` out, and such a sale is changed or deleted here only.
 //
-// PART SALES NOT BUILT YET: `fetchPartSales` is a stand-in that only tells the listeners that the
-// (empty) load has ended, and never fails.
+// Part-sale writes follow the same rules with the form's body: a new sale shows at once as a
+// provisional sale ("PS-" and the clock's milliseconds) that the server's sale replaces; an
+// update shows the sent values at once; a failed or refused write is undone and answers the
+// server's message. A confirmed add or update without the server's sale reloads the list.
 class SalesProvider : public ChangeNotifier {
     Q_OBJECT
 public:
@@ -53,8 +57,43 @@ public:
     // Removes every sale with this id.
     QCoro::Task<WriteOutcome> deleteVehicleSale(QString id);
 
+    // ---- Part sales
+
+    const QList<PartSaleModel> &partSales() const { return m_partSales.records(); }
+    RecordStore<PartSaleModel> &partSaleStore() { return m_partSales; }
+    bool isLoadingPartSales() const { return m_partSales.loading(); }
+    const std::optional<QString> &partSalesLoadFailure() const { return m_partSales.loadFailure(); }
+    const std::optional<PartSaleMetadataModel> &partSaleMetadata() const {
+        return m_partSaleMetadata;
+    }
+    // The sale's create is still running (it offers no edit or delete yet).
+    bool isProvisionalPartSale(const QString &id) const { return m_partSales.isPending(id); }
+    int totalPartSalesCount() const { return int(m_partSales.records().size()); }
+    // The sum of every held sale's total, provisional ones included.
+    double totalPartSalesAmount() const;
+
+    // A confirmed list replaces the held one, an empty one included; a failure keeps it and
+    // writes the debug line "SalesProvider.fetchPartSales error: ". Never throws.
     QCoro::Task<> fetchPartSales();
+    // Keeps the metadata and notifies when it came; otherwise changes nothing.
+    QCoro::Task<> fetchPartSalesMetadata();
+
+    // The form's body: `bill_no`, `date`, `cus_name`, `salesmanname`, `branch`,
+    // `create_invoice` and `products` (each with `product_id`, `Manufacturer_id`, `qty`,
+    // `price`, `total_price`, `warranty` and, for a line of an edited sale, `tr_id`). Sent
+    // unchanged.
+    QCoro::Task<WriteOutcome> addPartSale(Json body);
+    QCoro::Task<WriteOutcome> updatePartSale(QString id, Json body);
+    // Removes every sale with this id; a failed or refused delete puts them back.
+    QCoro::Task<WriteOutcome> deletePartSale(QString id);
+
+    // The sale the list shows for a body before the server answers: names from the metadata
+    // where it knows the ids ("Customer " and the id, "Spare Part" otherwise), the lines' totals
+    // summed, status "Paid", payment "Cash" unless the body says otherwise.
+    PartSaleModel partSaleOf(const Json &body, PartSaleModel shown) const;
 
 private:
     RecordStore<VehicleSaleModel> m_vehicleSales;
+    RecordStore<PartSaleModel> m_partSales;
+    std::optional<PartSaleMetadataModel> m_partSaleMetadata;
 };

@@ -23,6 +23,11 @@ QString rupees(double amount, int decimals) {
     return QStringLiteral("\u20B9") + QString::number(rounded(amount, decimals), 'f', decimals);
 }
 
+QString figures(double amount, int decimals) {
+    decimals = decimals > 0 ? 2 : 0;
+    return QString::number(rounded(amount, decimals), 'f', decimals);
+}
+
 QString plain(double amount) {
     if (!std::isfinite(amount) || amount == 0.0)
         return QStringLiteral("0");

@@ -9,6 +9,9 @@ namespace MoneyText {
 // "₹1501" or "₹1500.75", -50 with two places "₹-50.00". A value that is not finite shows as 0.
 QString rupees(double amount, int decimals = 0);
 
+// The figures of `rupees` without the sign: 1249.6 with two places gives "1249.60".
+QString figures(double amount, int decimals = 2);
+
 // The amount exactly as an edit field shows it, without sign or grouping and without trailing
 // zeros: 1500.75 gives "1500.75", 100000 gives "100000".
 QString plain(double amount);

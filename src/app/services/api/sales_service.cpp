@@ -1,5 +1,6 @@
 #include "services/api/sales_service.h"
 
+#include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 
 #include <QDebug>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 
 const QString SalesService::localVehicleSaleIdPattern = QStringLiteral("VS-00[0-9]+");
+const QString SalesService::localPartSaleIdPattern = QStringLiteral("PS-[0-9]+");
 
 namespace {
 
@@ -14,6 +16,12 @@ void logFailure(const char *operation, const std::exception &error) {
     qCDebug(lcVehicles).noquote() << QStringLiteral("SalesService.") + QLatin1String(operation) +
                                          QStringLiteral(" error: ") +
                                          QString::fromUtf8(error.what());
+}
+
+void logPartSaleFailure(const char *operation, const std::exception &error) {
+    qCDebug(lcInventory).noquote() << QStringLiteral("SalesService.") + QLatin1String(operation) +
+                                          QStringLiteral(" error: ") +
+                                          QString::fromUtf8(error.what());
 }
 
 } // namespace
@@ -65,4 +73,88 @@ QCoro::Task<std::optional<VehicleSaleMetadataModel>> SalesService::getVehicleSal
         logFailure("getVehicleSalesMetadata", error);
     }
     co_return std::nullopt;
+}
+
+// ---- Part sales -------------------------------------------------------------------------------
+
+const RestCollection &SalesService::partSales() {
+    static const RestCollection collection(QStringLiteral("/sales-part"), localPartSaleIdPattern,
+                                           50, RestCollection::defaultMaxPages, FirstPage::AsIs,
+                                           ListItems::ConfirmedObjects);
+    return collection;
+}
+
+QCoro::Task<QList<PartSaleModel>>
+SalesService::getPartSales(RestCollection::RecordSink<PartSaleModel> onPage) {
+    try {
+        auto skipped = std::make_shared<qsizetype>(0);
+        QList<PartSaleModel> sales =
+            co_await partSales().records<PartSaleModel>(Json::object(), std::move(onPage), skipped);
+        if (*skipped > 0)
+            qCDebug(lcInventory).noquote()
+                << QStringLiteral("SalesService.getPartSales: skipped %1 item(s) that are not "
+                                  "objects")
+                       .arg(*skipped);
+        co_return sales;
+    } catch (const std::exception &error) {
+        logPartSaleFailure("getPartSales", error);
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<PartSaleMetadataModel>> SalesService::getPartSalesMetadata() {
+    try {
+        const Json answer = co_await partSales().getAt(QStringLiteral("/metadata"));
+        const Json *data = JsonReader::find(answer, {"data"});
+        if (data && data->is_object())
+            co_return PartSaleMetadataModel::fromJson(*data);
+    } catch (const std::exception &error) {
+        logPartSaleFailure("getPartSalesMetadata", error);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<WriteAnswer<PartSaleModel>> SalesService::createPartSale(Json body) {
+    try {
+        const Json answer = co_await partSales().add(std::move(body), {}, WriteForm());
+        co_return statusWriteAnswer<PartSaleModel>(answer);
+    } catch (const std::exception &error) {
+        logPartSaleFailure("createPartSale", error);
+        throw;
+    }
+}
+
+QCoro::Task<WriteAnswer<PartSaleModel>> SalesService::updatePartSale(QString id, Json body) {
+    try {
+        const Json answer =
+            co_await partSales().update(std::move(id), std::move(body), {}, WriteForm());
+        co_return statusWriteAnswer<PartSaleModel>(answer);
+    } catch (const std::exception &error) {
+        logPartSaleFailure("updatePartSale", error);
+        throw;
+    }
+}
+
+QCoro::Task<DeleteAnswer> SalesService::deletePartSale(QString id) {
+    try {
+        co_return co_await partSales().remove(std::move(id), &DeleteRules::statusTrue);
+    } catch (const std::exception &error) {
+        logPartSaleFailure("deletePartSale", error);
+        throw;
+    }
+}
+
+QCoro::Task<QList<Json>> SalesService::getProductsByManufacturer(QString manufacturerId) {
+    if (manufacturerId.isEmpty() || manufacturerId == QLatin1String(".") ||
+        manufacturerId == QLatin1String(".."))
+        co_return QList<Json>();
+    try {
+        const QString path =
+            RestCollection::recordPath(QStringLiteral("/products-by-manufacturer"), manufacturerId);
+        const Json answer = co_await partSales().getAt(path);
+        co_return JsonReader::objectList(answer, {"data"});
+    } catch (const std::exception &error) {
+        logPartSaleFailure("getProductsByManufacturer", error);
+    }
+    co_return QList<Json>();
 }

@@ -1,0 +1,114 @@
+// The part sales benchmark (not a test): the part sales list holding 5,000 counter sales against
+// a bare QTableView over a QStandardItemModel of the same 5,000 rows and 7 columns, in the same
+// run, headless. It times the answer read into the holder (against Qt's own JSON reading it on the
+// UI thread), the first show, one search keystroke, one holder notification, a scroll to the end
+// and one sale deleted, each until the window has painted, and prints every figure with its ratio
+// and the resident memory. Each step must stay within 50 ms (the answer read 16 ms) and twice its
+// bare figure: it exits with 2 when a median misses.
+//
+// Usage: bench_part_sales_table [--part-sales N] [--runs N]
+
+#include "core/utils/money_text.h"
+#include "list_bench_support.h"
+#include "providers/sales_provider.h"
+#include "screens/sales/sales_part_screen.h"
+#include "ui/record_table_view.h"
+#include "ui/refreshable_scroll_area.h"
+
+#include <QCoroTask>
+#include <QScrollBar>
+#include <QStandardItemModel>
+
+using namespace ListBench;
+
+namespace {
+
+Json partSaleRecords(int count) {
+    static const char *const customers[] = {"Asha Rao", "Bala Iyer", "Chitra Nair", "Dev Shah"};
+    static const char *const modes[] = {"Cash", "UPI", "Card"};
+    static const char *const parts[] = {"Engine Oil 5W-30", "Battery 35Ah", "Oil Filter",
+                                        "Brake Pad Set", "Coolant"};
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) {
+        list.push_back(Json{{"id", i + 1},
+                            {"bill_no", "SP" + std::to_string(100000 + i)},
+                            {"date", "2026-12-" + std::to_string(10 + i % 18)},
+                            {"customer", {{"id", i % 4 + 1}, {"name", customers[i % 4]}}},
+                            {"total_amount", 250.5 + i % 900},
+                            {"payment", modes[i % 3]},
+                            {"payment_status", i % 3},
+                            {"items", Json::array({Json{{"id", i * 2 + 1},
+                                                        {"product_id", i % 5 + 1},
+                                                        {"product_name", parts[i % 5]},
+                                                        {"qty", 1 + i % 3},
+                                                        {"price", 250.5}}})}});
+    }
+    return list;
+}
+
+// The same cells as the page's table, in a plain item model.
+QAbstractItemModel *partSaleCells(const QList<PartSaleModel> &sales, QObject *parent) {
+    auto *model = new QStandardItemModel(int(sales.size()), 7, parent);
+    for (int row = 0; row < sales.size(); ++row) {
+        const PartSaleModel &s = sales.at(row);
+        const QStringList cells{s.billNo,      s.customerName, MoneyText::figures(s.totalAmount, 2),
+                                s.paymentMode, s.date,         s.status,
+                                QString()};
+        for (int column = 0; column < 7; ++column)
+            model->setItem(row, column, new QStandardItem(cells.at(column)));
+    }
+    return model;
+}
+
+const QString kPartSaleShow = QStringLiteral("first show");
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    Bench bench(argc, argv, {.countOption = "--part-sales", .held = "part sales", .runs = 5});
+    bench.serve(QStringLiteral("/sales-part"), partSaleRecords(bench.count()));
+
+    SalesProvider &holder = bench.root().read<SalesProvider>();
+    QCoro::waitFor(holder.fetchPartSales());
+    if (!bench.holdsAll(holder.totalPartSalesCount()))
+        return 1;
+    const QList<PartSaleModel> sales = holder.partSales();
+
+    const auto bare = [&](Steps &steps) {
+        bench.readAnswerBare(steps, [](const QJsonObject &record) {
+            return record["customer"].toObject()["name"].toString();
+        });
+        BareView view = BareView::table(steps, kPartSaleShow, 60, [&](QObject *parent) {
+            return partSaleCells(sales, parent);
+        });
+        view.searchNotifyScroll(QStringLiteral("k"));
+        view.removeFirst(kDeleteStep);
+    };
+    bool held = true;
+    const auto page = [&](Steps &steps) {
+        // Each run starts from the whole list (the run before deleted one).
+        steps.time(kAnswerReadStep, [&] { QCoro::waitFor(holder.fetchPartSales()); });
+        held = held && bench.holdsAll(holder.totalPartSalesCount());
+        SalesPartScreen *screen = nullptr;
+        steps.time(kPartSaleShow, [&] {
+            screen = showPage<SalesPartScreen>(steps, bench.root());
+            steps.settle();
+        });
+        // The page reloads after its first frame; that answer is not a redraw, so it is waited
+        // for outside the timed steps.
+        QCoreApplication::processEvents();
+        while (holder.isLoadingPartSales() || !screen->tableView() ||
+               screen->tableView()->model()->rowCount() != bench.count())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        steps.searchNotifyScroll(
+            searchFieldOf(screen), QStringLiteral("k"), [&] { holder.notifyListeners(); },
+            screen->scrollArea()->verticalScrollBar());
+        // Until the server confirmed it and the table painted without it.
+        const QString first = holder.partSales().constFirst().id;
+        steps.time(kDeleteStep, [&] { QCoro::waitFor(holder.deletePartSale(first)); });
+    };
+    bench.measure(bare, page);
+    if (!held)
+        return 1;
+    return bench.report();
+}

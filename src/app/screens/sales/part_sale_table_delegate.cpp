@@ -1,0 +1,120 @@
+#include "screens/sales/part_sale_table_delegate.h"
+
+#include "core/app_theme.h"
+#include "screens/sales/part_sale_table_model.h"
+#include "ui/app_icon.h"
+#include "widgets/record_list_parts.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+
+constexpr int partSaleCellPaddingX = 12;
+constexpr int partSaleMenuButton = 28;
+constexpr int partSaleMenuIcon = 18;
+constexpr int partSalePillHeight = 24;
+
+} // namespace
+
+PartSaleTableDelegate::PartSaleTableDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
+    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
+    , m_small(RecordListParts::rowFont(AppTheme::cardTextPx, false))
+    , m_pill(RecordListParts::rowFont(AppTheme::cardTextPx, true)) {}
+
+QRect PartSaleTableDelegate::menuRect(const QRect &cell) {
+    return QRect(cell.center().x() - partSaleMenuButton / 2,
+                 cell.center().y() - partSaleMenuButton / 2, partSaleMenuButton,
+                 partSaleMenuButton);
+}
+
+void PartSaleTableDelegate::paintStatus(QPainter *painter, const QRect &cell,
+                                        const QString &status) const {
+    const bool paid = status == QLatin1String("Paid");
+    const QFontMetrics metrics(m_pill);
+    const int width =
+        std::min(metrics.horizontalAdvance(status) + 24, cell.width() - 2 * partSaleCellPaddingX);
+    const QRect pill(cell.center().x() - width / 2, cell.center().y() - partSalePillHeight / 2,
+                     width, partSalePillHeight);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(paid ? AppTheme::successTint : AppTheme::primaryTint);
+    painter->drawRoundedRect(pill, partSalePillHeight / 2.0, partSalePillHeight / 2.0);
+    painter->setFont(m_pill);
+    painter->setPen(paid ? AppTheme::successText : AppTheme::primary);
+    painter->drawText(pill, Qt::AlignCenter,
+                      metrics.elidedText(status, Qt::ElideRight, pill.width() - 12));
+}
+
+void PartSaleTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const {
+    painter->save();
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+
+    const QRect rect = option.rect.adjusted(partSaleCellPaddingX, 0, -partSaleCellPaddingX, 0);
+    switch (index.column()) {
+    case PartSaleTableModel::StatusColumn:
+        paintStatus(painter, option.rect, index.data(Qt::DisplayRole).toString());
+        break;
+    case PartSaleTableModel::ActionColumn:
+        if (PartSaleTableModel::isProvisional(index)) {
+            painter->setFont(m_small);
+            painter->setPen(AppTheme::hint);
+            painter->drawText(option.rect, Qt::AlignCenter, QStringLiteral("Saving..."));
+        } else {
+            const QRect button = menuRect(option.rect);
+            if (option.state & QStyle::State_MouseOver) {
+                painter->setRenderHint(QPainter::Antialiasing);
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(AppTheme::actionHover);
+                painter->drawEllipse(button);
+            }
+            const QRect icon(button.center().x() - partSaleMenuIcon / 2 + 1,
+                             button.center().y() - partSaleMenuIcon / 2 + 1, partSaleMenuIcon,
+                             partSaleMenuIcon);
+            painter->drawPixmap(icon, AppIcon::pixmap(QStringLiteral("more-vertical"),
+                                                      AppTheme::appBarForeground, partSaleMenuIcon,
+                                                      painter->device()->devicePixelRatioF()));
+        }
+        break;
+    default: {
+        const bool bold = index.column() == PartSaleTableModel::BillColumn ||
+                          index.column() == PartSaleTableModel::AmountColumn;
+        const QFont &font = bold ? m_bold : m_text;
+        const auto alignment =
+            Qt::Alignment(index.data(Qt::TextAlignmentRole).value<Qt::Alignment::Int>());
+        painter->setFont(font);
+        painter->setPen(AppTheme::appBarForeground);
+        painter->drawText(rect, alignment,
+                          QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                        Qt::ElideRight, rect.width()));
+        break;
+    }
+    }
+
+    painter->setPen(AppTheme::divider);
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(AppTheme::primary);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+}
+
+QSize PartSaleTableDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                      const QModelIndex &index) const {
+    const QString text = index.column() == PartSaleTableModel::ActionColumn
+                             ? QStringLiteral("Saving...")
+                             : index.data(Qt::DisplayRole).toString();
+    const int width = QFontMetrics(m_bold).horizontalAdvance(text);
+    return QSize(width + 2 * partSaleCellPaddingX + 24,
+                 QStyledItemDelegate::sizeHint(option, index).height());
+}

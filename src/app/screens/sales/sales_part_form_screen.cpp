@@ -1,0 +1,333 @@
+#include "screens/sales/sales_part_form_screen.h"
+
+#include "core/app_theme.h"
+#include "core/utils/json_reader.h"
+#include "providers/sales_provider.h"
+#include "screens/sales/part_sale_rows_editor.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_form.h"
+#include "ui/app_icon.h"
+#include "ui/busy_button.h"
+#include "ui/dropdown_item.h"
+#include "ui/navigator.h"
+#include "widgets/app_scaffold.h"
+#include "widgets/record_form_rows.h"
+#include "widgets/record_list_parts.h"
+#include "widgets/record_ui.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSet>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+constexpr int partFormLabelWidth = 140;
+// Below this page width the two columns do not leave their inputs room.
+constexpr int partFormNarrowWidth = 900;
+
+// A grey label in the 140-pixel column, then the control.
+QHBoxLayout *partFormRow(const QString &label, QWidget *control, QWidget *parent) {
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto *text = new QLabel(label, parent);
+    text->setObjectName(QStringLiteral("rowLabel"));
+    text->setFixedWidth(partFormLabelWidth);
+    text->setFont(AppTheme::pixelFont(text->font(), AppTheme::fontSmall, QFont::DemiBold));
+    text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+    text->setContentsMargins(0, 12, 0, 0);
+    row->addWidget(text, 0, Qt::AlignTop);
+    row->addWidget(control, 1);
+    return row;
+}
+
+// The header fields, in the order the form checks them.
+QList<FormRow<PartSaleModel>> partFormRows() {
+    using Row = FormRow<PartSaleModel>;
+    using Input = FormInput<PartSaleModel>;
+    using P = PartSaleModel;
+    return {
+        Row::placedByForm(Input::text("partSaleBillNo", QString())
+                              .withHint("Enter bill number")
+                              .required("Required")
+                              .member(&P::billNo)),
+        Row::placedByForm(Input::dropdown("partSaleCustomer", QString())
+                              .withHint("Select customer")
+                              .required("Required")),
+        Row::placedByForm(Input::dropdown("partSaleBranch", QString())
+                              .withHint("Select branch")
+                              .required("Required")),
+        Row::placedByForm(Input::text("partSaleDate", QString())
+                              .withHint("yyyy-MM-dd")
+                              .required("Required")
+                              .member(&P::date)),
+        Row::placedByForm(Input::dropdown("partSaleSalesman", QString())
+                              .withHint("Select salesman")
+                              .required("Required")),
+    };
+}
+
+// Metadata maps as choices: the id as text, the label from the first of the keys (empty ids
+// and repeated ones left out).
+QList<DropdownItem> partFormChoices(const QList<Json> &items, JsonReader::Keys keys) {
+    QList<DropdownItem> choices;
+    QSet<QString> taken;
+    for (const Json &item : items) {
+        const QString id = JsonReader::readText(item, {"id"});
+        if (id.isEmpty() || taken.contains(id))
+            continue;
+        taken.insert(id);
+        choices.append(DropdownItem{id, JsonReader::readText(item, keys)});
+    }
+    return choices;
+}
+
+// A chosen id as the server's whole number; null when none or unreadable.
+Json partFormWhole(const std::optional<QString> &id) {
+    bool ok = false;
+    const qint64 number = id ? id->trimmed().toLongLong(&ok) : 0;
+    return ok ? Json(number) : Json(nullptr);
+}
+
+} // namespace
+
+SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWidget *parent)
+    : QWidget(parent)
+    , m_sale(std::move(sale))
+    , m_rows(partFormRows(), m_sale.has_value()) {
+    setObjectName(QStringLiteral("salesPartFormScreen"));
+    m_form = new AppForm(this);
+
+    const RecordUi::ScrollingColumn page = RecordUi::scrollingColumn(0, 12, 0, 16, 16);
+    m_card = RecordUi::flatCard(page.page);
+    m_card->setObjectName(QStringLiteral("partSaleFormCard"));
+    auto *cardLayout = new QVBoxLayout(m_card);
+    cardLayout->setContentsMargins(24, 24, 24, 24);
+    cardLayout->setSpacing(14);
+    m_columns = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_columns->setSpacing(32);
+    cardLayout->addLayout(m_columns);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(12);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(12);
+    m_columns->addLayout(left, 1);
+    m_columns->addLayout(right, 1);
+
+    const auto build = [this](const char *name) {
+        return m_rows.build(QString::fromLatin1(name), m_card);
+    };
+    QWidget *billNo = build("partSaleBillNo");
+    m_customer = qobject_cast<AppDropdown *>(build("partSaleCustomer"));
+    m_branch = qobject_cast<AppDropdown *>(build("partSaleBranch"));
+    QWidget *date = build("partSaleDate");
+    m_salesman = qobject_cast<AppDropdown *>(build("partSaleSalesman"));
+    connect(m_customer, &AppDropdown::valueChanged, this,
+            [this](std::optional<QString> id) { m_customerId = id; });
+    connect(m_branch, &AppDropdown::valueChanged, this,
+            [this](std::optional<QString> id) { m_branchId = id; });
+    connect(m_salesman, &AppDropdown::valueChanged, this,
+            [this](std::optional<QString> id) { m_salesmanId = id; });
+    left->addLayout(partFormRow(QStringLiteral("Bill No*"), billNo, m_card));
+    left->addLayout(partFormRow(QStringLiteral("Customer Name*"), m_customer, m_card));
+    left->addLayout(partFormRow(QStringLiteral("Branch*"), m_branch, m_card));
+    right->addLayout(partFormRow(QStringLiteral("Sales Date*"), date, m_card));
+    right->addLayout(partFormRow(QStringLiteral("Salesman*"), m_salesman, m_card));
+    right->addStretch(1);
+    m_rows.joinAll(m_form);
+
+    // The lines: a heading with the add button, then the rows.
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    auto *title = new QLabel(QStringLiteral("SALE PART"), m_card);
+    title->setObjectName(QStringLiteral("sectionHeader"));
+    title->setFont(RecordListParts::rowFont(AppTheme::fontSmall, true));
+    title->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
+    heading->addWidget(title);
+    auto *addRow = new QToolButton(m_card);
+    addRow->setObjectName(QStringLiteral("partSaleAddRow"));
+    addRow->setToolTip(QStringLiteral("Add row"));
+    addRow->setCursor(Qt::PointingHandCursor);
+    addRow->setFixedSize(28, 28);
+    addRow->setIcon(AppIcon::icon(QStringLiteral("plus"), AppTheme::white, 16));
+    addRow->setStyleSheet(AppTheme::sheet(QStringLiteral(
+        "QToolButton#partSaleAddRow { background: @primary; border: none; border-radius: 4px; }")));
+    heading->addWidget(addRow);
+    heading->addStretch(1);
+    cardLayout->addSpacing(8);
+    cardLayout->addLayout(heading);
+    m_rowsEditor = new PartSaleRowsEditor(m_form, m_card);
+    cardLayout->addWidget(m_rowsEditor);
+    connect(addRow, &QToolButton::clicked, m_rowsEditor, [this] { m_rowsEditor->addRow(); });
+
+    m_submit = new BusyButton(QStringLiteral("SUBMIT"), m_card);
+    m_submit->setObjectName(QStringLiteral("saveButton"));
+    m_submit->setRingColor(AppTheme::white);
+    m_submit->setMinimumHeight(42);
+    m_submit->setFixedWidth(400);
+    m_submit->setCursor(Qt::PointingHandCursor);
+    AppTheme::setButtonStyle(m_submit, AppTheme::ButtonStyle::Primary);
+    connect(m_submit, &QPushButton::clicked, this, [this] { save(); });
+    cardLayout->addSpacing(8);
+    cardLayout->addWidget(m_submit, 0, Qt::AlignLeft);
+    installEventFilter(this);
+
+    page.column->addWidget(m_card);
+    page.column->addStretch(1);
+
+    if (m_sale) {
+        m_rows.fill(*m_sale);
+        m_customerId = m_sale->customerId;
+        m_salesmanId = m_sale->salesmanId;
+        m_branchId = m_sale->branchId;
+        for (const PartSaleItemModel &line : m_sale->items)
+            m_rowsEditor->addRow(line);
+    } else {
+        FormInputs::setText(date, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    if (m_rowsEditor->rowCount() == 0)
+        m_rowsEditor->addRow();
+
+    AppScaffold::Fields frame;
+    // The header's refresh reloads the part sales list.
+    frame.currentRoute = QStringLiteral("/sales-part");
+    frame.title = isEditing() ? QStringLiteral("Edit Part Sell") : QStringLiteral("Add Part Sell");
+    frame.body = page.scroll;
+    RecordListParts::frame(this, std::move(frame));
+
+    rebuildChoices();
+}
+
+SalesPartFormScreen::~SalesPartFormScreen() = default;
+
+SalesProvider *SalesPartFormScreen::holder() const {
+    auto *self = const_cast<SalesPartFormScreen *>(this);
+    return RecordListParts::followHolder(self, self->m_holder,
+                                         &SalesPartFormScreen::rebuildChoices);
+}
+
+void SalesPartFormScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_loadStarted)
+        QTimer::singleShot(0, this, &SalesPartFormScreen::afterFirstFrame);
+}
+
+// The choices are asked for on every opening, once the page has been drawn.
+void SalesPartFormScreen::afterFirstFrame() {
+    if (m_loadStarted)
+        return;
+    SalesProvider *sales = holder();
+    if (!sales)
+        return;
+    m_loadStarted = true;
+    rebuildChoices();
+    sales->fetchPartSalesMetadata();
+}
+
+// Narrow pages put the right column under the left one (the card's own width follows its
+// columns, so the page's decides).
+bool SalesPartFormScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == this && event->type() == QEvent::Resize) {
+        const bool narrow = width() < partFormNarrowWidth;
+        m_columns->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_columns->setSpacing(narrow ? 12 : 32);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SalesPartFormScreen::showChoices(AppDropdown *dropdown, QList<DropdownItem> choices,
+                                      std::optional<QString> &chosen, const QString &selected,
+                                      bool firstByDefault) {
+    if (chosen && chosen->isEmpty())
+        chosen.reset();
+    if (!chosen && firstByDefault && !choices.isEmpty())
+        chosen = choices.constFirst().value;
+    if (chosen && std::none_of(choices.cbegin(), choices.cend(),
+                               [&chosen](const auto &choice) { return choice.value == *chosen; }))
+        choices.append(DropdownItem{*chosen, selected});
+    // Replaced only when changed, so that an open menu is not disturbed.
+    if (dropdown->items() != choices)
+        dropdown->setItems(choices);
+    dropdown->setValue(chosen);
+}
+
+void SalesPartFormScreen::rebuildChoices() {
+    const SalesProvider *sales = holder();
+    static const PartSaleMetadataModel noChoices;
+    const bool held = sales && sales->partSaleMetadata();
+    const PartSaleMetadataModel &metadata = held ? *sales->partSaleMetadata() : noChoices;
+    showChoices(m_branch, partFormChoices(metadata.branches, {"branch_name", "name"}), m_branchId,
+                QStringLiteral("Selected Branch"), true);
+    showChoices(m_salesman, partFormChoices(metadata.employees, {"name"}), m_salesmanId,
+                QStringLiteral("Selected Salesman"), false);
+    showChoices(m_customer, partFormChoices(metadata.customers, {"name"}), m_customerId,
+                QStringLiteral("Selected Customer"), !isEditing());
+    m_rowsEditor->setChoices(metadata.manufacturers, metadata.products);
+    // A new sale proposes the server's next bill number while the field is empty.
+    QWidget *billNo = m_rows.input(QStringLiteral("partSaleBillNo"));
+    if (!isEditing() && held && !m_billProposed && FormInputs::textOf(billNo).isEmpty())
+        FormInputs::setText(billNo, metadata.nextBillNo);
+    m_billProposed = m_billProposed || held;
+}
+
+Json SalesPartFormScreen::body() const {
+    Json body = Json::object();
+    body["bill_no"] = JsonReader::toUtf8(
+        FormInputs::textOf(m_rows.input(QStringLiteral("partSaleBillNo"))).trimmed());
+    body["date"] = JsonReader::toUtf8(
+        FormInputs::textOf(m_rows.input(QStringLiteral("partSaleDate"))).trimmed());
+    body["cus_name"] = partFormWhole(m_customerId);
+    body["salesmanname"] = partFormWhole(m_salesmanId);
+    body["branch"] = partFormWhole(m_branchId);
+    body["create_invoice"] = true;
+    body["products"] = m_rowsEditor->productsJson(isEditing());
+    return body;
+}
+
+QCoro::Task<> SalesPartFormScreen::save() {
+    if (m_saving || !m_form->validate())
+        co_return;
+    if (!m_rowsEditor->everyProductChosen()) {
+        RecordUi::showPlain(this, QStringLiteral("Please select at least one product"));
+        co_return;
+    }
+    QPointer<SalesProvider> sales = holder();
+    if (!sales)
+        co_return;
+    Json sent = body();
+
+    QPointer<SalesPartFormScreen> self(this);
+    m_saving = true;
+    m_submit->setBusy(true);
+    WriteOutcome outcome;
+    try {
+        if (isEditing())
+            outcome = co_await sales->updatePartSale(m_sale->id, std::move(sent));
+        else
+            outcome = co_await sales->addPartSale(std::move(sent));
+    } catch (const std::exception &error) {
+        outcome = WriteOutcome{false, failureText(error)};
+    }
+    // Closed meanwhile: nothing to show.
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_submit->setBusy(false);
+    if (!outcome.ok) {
+        // Everything typed stays; the user can correct it and save again.
+        RecordUi::showFailure(this, outcome.message.isEmpty()
+                                        ? QStringLiteral("Failed to save part sale")
+                                        : outcome.message);
+        co_return;
+    }
+    QPointer<QWidget> window = this->window();
+    Navigator::popFrom(this);
+    if (window)
+        RecordUi::showSuccess(window, QStringLiteral("Part Sale saved successfully"));
+}

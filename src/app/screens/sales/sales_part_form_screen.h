@@ -1,0 +1,75 @@
+#pragma once
+
+#include "models/part_sale_model.h"
+#include "widgets/record_form_rows.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class AppDropdown;
+class AppForm;
+class BusyButton;
+class PartSaleRowsEditor;
+class QBoxLayout;
+class QVBoxLayout;
+class SalesProvider;
+struct DropdownItem;
+
+// Enters a counter sale of parts ("/sales-part-add"), or changes the one it was given. Its
+// choices (bill number, customers, salesmen, branches, manufacturers, products) come from the
+// sales holder's part-sale metadata, asked for again after the first frame of every opening; a
+// chosen value the metadata lacks stays as "Selected Customer", "Selected Salesman" or "Selected
+// Branch". A new sale proposes the metadata's next bill number while the field is empty, the
+// first branch and the first customer. Every header field is required (texts checked trimmed);
+// the rows check their own numbers; a row without a product stops the save with a message. A
+// saved sale closes the page with a green message; a failed save shows the server's message
+// (else "Failed to save part sale") in red and keeps every entry.
+//
+// Object names for tests: "partSaleBillNo", "partSaleDate", "partSaleCustomer",
+// "partSaleBranch", "partSaleSalesman", "partSaleAddRow", "saveButton", the rows' names
+// (PartSaleRowsEditor); the header's "headerTitle".
+class SalesPartFormScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit SalesPartFormScreen(std::optional<PartSaleModel> sale, QWidget *parent = nullptr);
+    ~SalesPartFormScreen() override;
+
+    bool isEditing() const { return m_sale.has_value(); }
+    PartSaleRowsEditor *rows() const { return m_rowsEditor; }
+
+    // Validates, then adds or updates through the sales holder.
+    QCoro::Task<> save();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    SalesProvider *holder() const;
+    void afterFirstFrame();
+    void rebuildChoices();
+    void showChoices(AppDropdown *dropdown, QList<DropdownItem> choices,
+                     std::optional<QString> &chosen, const QString &selected, bool firstByDefault);
+    Json body() const;
+
+    std::optional<PartSaleModel> m_sale;
+    RecordFormRows<PartSaleModel> m_rows;
+    AppForm *m_form = nullptr;
+    AppDropdown *m_customer = nullptr;
+    AppDropdown *m_branch = nullptr;
+    AppDropdown *m_salesman = nullptr;
+    PartSaleRowsEditor *m_rowsEditor = nullptr;
+    BusyButton *m_submit = nullptr;
+    QWidget *m_card = nullptr;
+    QBoxLayout *m_columns = nullptr;
+    std::optional<QString> m_customerId;
+    std::optional<QString> m_salesmanId;
+    std::optional<QString> m_branchId;
+    QPointer<SalesProvider> m_holder;
+    bool m_loadStarted = false;
+    bool m_saving = false;
+    bool m_billProposed = false; // once: a number the user cleared stays cleared
+};

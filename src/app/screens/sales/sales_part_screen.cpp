@@ -1,0 +1,188 @@
+#include "screens/sales/sales_part_screen.h"
+
+#include "core/app_theme.h"
+#include "core/utils/money_text.h"
+#include "models/part_sale_model.h"
+#include "providers/sales_provider.h"
+#include "screens/sales/part_sale_table.h"
+#include "screens/sales/part_sale_table_delegate.h"
+#include "screens/sales/part_sale_table_model.h"
+#include "ui/app_icon.h"
+#include "ui/popup_menu.h"
+#include "widgets/record_list_parts.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+// The light green card over the search: the revenue at the left, the order count at the right.
+QWidget *partSaleSummary(QWidget *parent) {
+    auto *card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("partSaleSummary"));
+    card->setStyleSheet(
+        AppTheme::sheet(
+            QStringLiteral(
+                "QFrame#partSaleSummary { background: @successTint; border: 1px solid @success;"
+                " border-radius: %1px; }"
+                "QLabel#partSaleRevenueLabel { color: @appBarForeground; font-size: %2px;"
+                " border: none; }"
+                "QLabel#partSaleRevenue { color: @successText; font-size: %3px;"
+                " font-weight: 700; border: none; }"
+                "QLabel#partSaleOrders { color: @white; background: @successText;"
+                " border: none; border-radius: 13px; min-height: 26px; max-height: 26px;"
+                " padding: 0px 14px; font-size: %2px;"
+                " font-weight: 600; }"))
+            .arg(AppTheme::radiusLarge)
+            .arg(AppTheme::fontSmall)
+            .arg(AppTheme::fontDisplay));
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(20, 16, 20, 16);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *label = new QLabel(QStringLiteral("Total Counter Parts Revenue"), card);
+    label->setObjectName(QStringLiteral("partSaleRevenueLabel"));
+    texts->addWidget(label);
+    auto *revenue = new QLabel(card);
+    revenue->setObjectName(QStringLiteral("partSaleRevenue"));
+    texts->addWidget(revenue);
+    row->addLayout(texts, 1);
+    auto *orders = new QLabel(card);
+    orders->setObjectName(QStringLiteral("partSaleOrders"));
+    row->addWidget(orders, 0, Qt::AlignVCenter);
+    return card;
+}
+
+// Every held sale counts, whatever the search; with nothing loaded the card shows no figures.
+void showPartSaleSummary(QWidget *card, const ChangeNotifier *holder) {
+    const auto *sales = static_cast<const SalesProvider *>(holder);
+    card->findChild<QLabel *>(QStringLiteral("partSaleRevenue"))
+        ->setText(sales ? MoneyText::rupees(sales->totalPartSalesAmount(), 2)
+                        : QStringLiteral("–"));
+    card->findChild<QLabel *>(QStringLiteral("partSaleOrders"))
+        ->setText(sales ? QString::number(sales->totalPartSalesCount()) + QStringLiteral(" Orders")
+                        : QStringLiteral("–"));
+}
+
+// The row's menu under its button: Edit or Delete.
+QCoro::Task<> openPartSaleMenu(QPointer<RecordListPage> page, QPointer<QWidget> viewport,
+                               std::any record, QRect cell) {
+    try {
+        PopupMenuItem editEntry;
+        editEntry.value = QStringLiteral("edit");
+        editEntry.text = QStringLiteral("Edit");
+        editEntry.icon = AppIcon::icon(QStringLiteral("pencil"), AppTheme::primary, 16);
+        PopupMenuItem remove;
+        remove.value = QStringLiteral("delete");
+        remove.text = QStringLiteral("Delete");
+        remove.icon = AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 16);
+        remove.color = AppTheme::error;
+        PopupMenuOptions options;
+        const QRect button = PartSaleTableDelegate::menuRect(cell);
+        options.offset = QPoint(button.right() - options.minWidth, button.bottom());
+        QList<PopupMenuItem> items{editEntry, remove};
+        const std::optional<QString> chosen =
+            co_await showPopupMenu(viewport.data(), std::move(items), options);
+        if (!page || !chosen)
+            co_return;
+        if (*chosen == QLatin1String("edit"))
+            co_await page->openForm(std::move(record));
+        else if (*chosen == QLatin1String("delete"))
+            co_await page->deleteRecord(std::move(record));
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+void SalesPartScreen::search(const PartSaleModel &sale, SearchKey &key) {
+    key.addAnyCase(sale.billNo);
+    key.addAnyCase(sale.customerName);
+    key.addAnyCase(sale.paymentMode);
+    for (const PartSaleItemModel &line : sale.items)
+        key.addAnyCase(line.productName);
+}
+
+QString SalesPartScreen::deleteQuestion(const PartSaleModel &sale) {
+    return QStringLiteral("Are you sure you want to delete sale \"") + sale.billNo +
+           QStringLiteral("\" (") + MoneyText::rupees(sale.totalAmount) + QStringLiteral(")?");
+}
+
+RecordListKind SalesPartScreen::listKind() {
+    RecordListKind k;
+    k.route = QStringLiteral("/sales-part");
+    k.title = QStringLiteral("Part Sells");
+    k.subtitle = QStringLiteral("Direct counter spare parts, lubricants & battery sales");
+    k.pageName = QStringLiteral("salesPartScreen");
+    k.columnName = QStringLiteral("salesPartColumn");
+    k.columnMargins = QMargins(0, 12, 0, 16);
+    k.addPlacement = RecordListKind::AddPlacement::InHeader;
+    k.addTooltip = QStringLiteral("New Part Sale");
+    k.above = RecordListKind::Part{partSaleSummary, showPartSaleSummary};
+    k.searchHint = QStringLiteral("Search part sale by bill #, customer, or part name...");
+    k.cardTitle = QStringLiteral("Counter Sales");
+    k.cardName = QStringLiteral("partSaleCard");
+    k.emptyText = QStringLiteral("No part sales transactions found");
+    k.emptyIconName = QStringLiteral("tag");
+    k.emptyMargins = QMargins(0, 24, 0, 32);
+    k.bindTable<SalesProvider, PartSaleModel>(
+        {&SalesProvider::partSales,
+         &SalesProvider::isLoadingPartSales,
+         &SalesProvider::fetchPartSales,
+         &SalesProvider::deletePartSale,
+         {},
+         &SalesProvider::partSalesLoadFailure},
+        [](QObject *parent, std::function<const SalesProvider *()> holder) {
+            return new PartSaleTableModel(
+                [holder](const QString &id) {
+                    const SalesProvider *sales = holder();
+                    return sales && sales->isProvisionalPartSale(id);
+                },
+                parent);
+        },
+        &SalesPartScreen::search);
+    k.table = RecordListKind::Table{
+        [](RecordListPage *page, QWidget *parent, QAbstractItemModel *rows) -> QAbstractItemView * {
+            auto *table = new PartSaleTable(rows, parent);
+            QPointer<RecordListPage> owner(page);
+            QObject::connect(table, &PartSaleTable::menuRequested, page,
+                             [owner, table](const QModelIndex &index, const QRect &cell) {
+                                 if (owner)
+                                     openPartSaleMenu(owner, table->viewport(),
+                                                      owner->recordAt(index), cell);
+                             });
+            return table;
+        },
+        [](QAbstractItemView *table) { static_cast<PartSaleTable *>(table)->fitHeight(); },
+    };
+    k.opening = RecordListKind::Opening::Load;
+    k.alsoLoad = [](QWidget *page) {
+        if (ProviderRoot *root = Providers::of(page))
+            root->read<SalesProvider>().fetchPartSalesMetadata();
+    };
+    // The form saves through the holder, whose list changes in place.
+    k.routes(QStringLiteral("/sales-part-add"), QString());
+    k.openDetail = {};
+    k.reloadAfterSave = false;
+    k.remove.title = QStringLiteral("Delete Part Sale Entry");
+    k.remove.question = RecordListKind::about<PartSaleModel>(&SalesPartScreen::deleteQuestion);
+    k.remove.confirm = QStringLiteral("Delete");
+    k.remove.failed = QStringLiteral("Failed to delete part sale");
+    k.remove.failure = RecordListKind::Failure::Message;
+    return k;
+}
+
+SalesPartScreen::SalesPartScreen(QWidget *parent)
+    : RecordListPage(listKind(), parent) {}
+
+RecordTableView *SalesPartScreen::tableView() const {
+    return qobject_cast<RecordTableView *>(table());
+}
+
+QRect SalesPartScreen::menuButtonRect(int row) const {
+    const auto *shown = qobject_cast<const PartSaleTable *>(table());
+    return shown ? shown->menuButtonRect(row) : QRect();
+}

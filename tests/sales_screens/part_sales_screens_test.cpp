@@ -1,0 +1,527 @@
+// The part sales list and form through the application's routes against the fake server: what
+// the user sees (summary, table, search, prompts, messages, choices, amounts) and what goes over
+// the wire (the form's body for a new sale and an edit, the manufacturer lookups).
+
+#include "core/app_routes.h"
+#include "core/app_theme.h"
+#include "core/utils/json.h"
+#include "providers/sales_provider.h"
+#include "screens/sales/part_sale_rows_editor.h"
+#include "screens/sales/part_sale_table_model.h"
+#include "screens/sales/sales_part_form_screen.h"
+#include "screens/sales/sales_part_screen.h"
+#include "support/fake_rest_server.h"
+#include "support/popup_menu_input.h"
+#include "support/test_app.h"
+#include "support/test_input.h"
+#include "support/test_json.h"
+#include "support/test_registry.h"
+#include "support/test_window.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_text_field.h"
+#include "ui/form_field.h"
+#include "ui/record_table_view.h"
+#include "widgets/elided_label.h"
+
+#include <QDate>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+const QString kPartSalePath = QStringLiteral("/sales-part");
+
+// Three sales: 1249.6 paid in cash, 500 part paid by UPI with an oil line, 99 in cash unpaid.
+Json partSalesAnswer() {
+    return Json::parse(R"({"status": true, "data": [
+        {"id": 31, "bill_no": "SP000031", "date": "2026-01-05", "customer_name": "Meera Nair",
+         "total_amount": 1249.6, "payment": "Cash", "payment_status": 2,
+         "items": [{"id": 301, "product_id": 4, "product_name": "Battery 35Ah", "qty": 1,
+                    "price": 1249.6}]},
+        {"id": 32, "bill_no": "SP000032", "date": "2026-01-06",
+         "customer": {"id": 9, "name": "Kabir Shah"}, "total_amount": 500, "payment": "UPI",
+         "payment_status": 1, "salesman": {"id": 3, "name": "Anil"}, "branch_id": 1,
+         "items": [{"id": 321, "product_id": 5, "product_name": "Engine Oil 1L", "qty": 2,
+                    "price": 250, "manufacturer_id": 6, "warranty": "30"},
+                   {"id": 322, "product_id": 7, "product_name": "Oil Filter", "qty": 1,
+                    "price": 0, "manufacturer_id": 6}]},
+        {"id": 33, "bill_no": "SP000033", "date": "Today", "customer_name": "Walk-in",
+         "total_amount": 99, "payment": "cash", "payment_status": 0, "items": []}]})");
+}
+
+Json partSaleMetadata() {
+    return Json::parse(R"({"status": true, "data": {"bill_no": "SP000034",
+        "customers": [{"id": 7, "name": "Meera Nair"}, {"id": 8, "name": "Ravi Kumar"}],
+        "employees": [{"id": 3, "name": "Anil"}, {"id": 4, "name": "Sunita"}],
+        "branches": [{"id": 1, "branch_name": "Pune Main"}, {"id": 2, "name": "Kochi"}],
+        "manufacturers": [{"id": 6, "manufacturer_name": "Castrol"}, {"id": 6, "name": "Dup"},
+                          {"id": 12, "name": "Exide"}, {"id": "", "name": "No id"}],
+        "products": [{"id": 4, "name": "Battery 35Ah", "price": 4800},
+                     {"id": 5, "name": "Engine Oil 1L", "price": 450.5}]}})");
+}
+
+SalesPartScreen *partSaleList(TestWindow &screen) {
+    return qobject_cast<SalesPartScreen *>(screen.page());
+}
+
+RecordTableView *partSaleTable(TestWindow &screen) {
+    SalesPartScreen *page = partSaleList(screen);
+    RecordTableView *view = page ? page->tableView() : nullptr;
+    return view && view->isVisible() ? view : nullptr;
+}
+
+QStringList partSaleIds(TestWindow &screen) {
+    QStringList ids;
+    if (RecordTableView *view = partSaleTable(screen))
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            ids << view->model()->index(row, 0).data(RecordListModelBase::IdRole).toString();
+    return ids;
+}
+
+QStringList partSaleCells(TestWindow &screen, int row) {
+    QStringList texts;
+    RecordTableView *view = partSaleTable(screen);
+    if (!view || row >= view->model()->rowCount())
+        return {QStringLiteral("<no row>")};
+    for (int column = 0; column < PartSaleTableModel::ActionColumn; ++column)
+        texts << view->model()->index(row, column).data().toString();
+    return texts;
+}
+
+void scriptPartSales(TestApp &app, const Json &sales = partSalesAnswer()) {
+    app.signIn();
+    app.server().onJson("GET", kPartSalePath, sales);
+    app.server().onJson("GET", kPartSalePath + QStringLiteral("/metadata"), partSaleMetadata());
+}
+
+std::unique_ptr<TestWindow> openPartSales(TestApp &app, int rows, QSize size = {1280, 800}) {
+    scriptPartSales(app);
+    auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute,
+                                               QStringLiteral("/sales-part"), size);
+    if (!QTest::qWaitFor([&] { return partSaleIds(*screen).size() == rows; }))
+        return nullptr;
+    QTest::qWait(20);
+    return screen;
+}
+
+bool choosePartSaleMenu(TestWindow &screen, int row, const QString &entry) {
+    SalesPartScreen *page = partSaleList(screen);
+    RecordTableView *view = partSaleTable(screen);
+    if (!page || !view)
+        return false;
+    const QRect button = page->menuButtonRect(row);
+    if (button.isEmpty())
+        return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    if (!QTest::qWaitFor([&] { return popupMenuEntry(screen.window(), entry) != nullptr; }))
+        return false;
+    QTest::mouseClick(popupMenuEntry(screen.window(), entry), Qt::LeftButton);
+    return true;
+}
+
+// The form for a new sale (none) or the given one, once its metadata has come.
+std::unique_ptr<TestWindow> openPartSaleForm(TestApp &app, std::optional<PartSaleModel> sale = {}) {
+    scriptPartSales(app);
+    // Pushed over another page, as the list pushes it, so that a save can close it.
+    auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute,
+                                               QStringLiteral("/dashboard"), QSize(1280, 800));
+    screen->navigator()->pushNamed(QStringLiteral("/sales-part-add"),
+                                   sale ? std::any(*sale) : std::any());
+    if (!QTest::qWaitFor([&] {
+            return qobject_cast<SalesPartFormScreen *>(screen->page()) &&
+                   screen->root().read<SalesProvider>().partSaleMetadata();
+        }))
+        return nullptr;
+    QTest::qWait(20);
+    return screen;
+}
+
+template <class T> T *rowInput(TestWindow &screen, const char *name, int row) {
+    const QList<T *> all = screen.findAll<T>(QString::fromLatin1(name));
+    return row < all.size() ? all.at(row) : nullptr;
+}
+
+QStringList itemTexts(AppDropdown *dropdown) {
+    QStringList texts;
+    if (dropdown)
+        for (const DropdownItem &item : dropdown->items())
+            texts << item.text;
+    return texts;
+}
+
+// Manufacturer, product and quantity of one row, as a user picks and types them.
+bool fillPartSaleRow(TestWindow &screen, int row, const QString &maker, const QString &product,
+                     const QString &qty) {
+    if (!TestInput::choose(rowInput<AppDropdown>(screen, "partSaleManufacturer", row), maker))
+        return false;
+    if (!QTest::qWaitFor([&] {
+            return itemTexts(rowInput<AppDropdown>(screen, "partSaleProduct", row))
+                .contains(product);
+        }))
+        return false;
+    return TestInput::choose(rowInput<AppDropdown>(screen, "partSaleProduct", row), product) &&
+           TestInput::retype(rowInput<AppTextField>(screen, "partSaleQty", row), qty);
+}
+
+QString partSaleFieldText(TestWindow &screen, const char *name, int row = 0) {
+    AppTextField *field = rowInput<AppTextField>(screen, name, row);
+    return field ? field->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class PartSalesScreensTest : public QObject {
+    Q_OBJECT
+private slots:
+    // ---- The list ------------------------------------------------------------------------------
+
+    void listShowsTheSummaryAndTheTable() {
+        TestApp app;
+        auto screen = openPartSales(app, 3);
+        QVERIFY(screen);
+        QCOMPARE(screen->textOf("partSaleRevenue"), QStringLiteral("₹1848.60"));
+        QCOMPARE(screen->textOf("partSaleOrders"), QStringLiteral("3 Orders"));
+        QCOMPARE(partSaleCells(*screen, 0),
+                 QStringList({"SP000031", "Meera Nair", "1249.60", "Cash", "2026-01-05", "Paid"}));
+        QCOMPARE(partSaleCells(*screen, 1), QStringList({"SP000032", "Kabir Shah", "500.00", "UPI",
+                                                         "2026-01-06", "Partially Paid"}));
+        QCOMPARE(partSaleCells(*screen, 2).last(), QStringLiteral("Unpaid"));
+        QTRY_COMPARE(app.server().requestsTo("GET", kPartSalePath + "/metadata").size(), 1);
+        auto *title = screen->find<ElidedLabel>(QStringLiteral("headerTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Part Sells"));
+    }
+
+    void searchLooksInBillCustomerPaymentAndLines_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("payment mode, any case") << "CASH" << QStringList{"31", "33"};
+        QTest::newRow("bill number") << "sp000032" << QStringList{"32"};
+        QTest::newRow("customer") << "meera" << QStringList{"31"};
+        QTest::newRow("line name") << "filter" << QStringList{"32"};
+        QTest::newRow("nothing") << "gearbox" << QStringList{};
+    }
+    void searchLooksInBillCustomerPaymentAndLines() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, ids);
+        TestApp app;
+        auto screen = openPartSales(app, 3);
+        QVERIFY(screen);
+        QVERIFY(TestInput::type(screen->find<AppTextField>(QStringLiteral("searchField")), query));
+        QTRY_COMPARE(partSaleIds(*screen), ids);
+        QCOMPARE(screen->textOf("centredText") ==
+                     QStringLiteral("No part sales transactions found"),
+                 ids.isEmpty());
+        // The summary counts every sale, whatever the search.
+        QCOMPARE(screen->textOf("partSaleOrders"), QStringLiteral("3 Orders"));
+    }
+
+    void deleteAsksThenTellsTheOutcome_data() {
+        QTest::addColumn<Json>("reply");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("idsAfter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("confirmed")
+            << Json{{"status", true}} << 200 << QStringList{"32", "33"} << QString();
+        QTest::newRow("not confirmed")
+            << Json{{"success", true}} << 200 << QStringList{"31", "32", "33"}
+            << QStringLiteral("Failed to delete part sale");
+        QTest::newRow("refused with a reason")
+            << Json{{"message", "Invoice already issued"}} << 422 << QStringList{"31", "32", "33"}
+            << QStringLiteral("Invoice already issued");
+    }
+    void deleteAsksThenTellsTheOutcome() {
+        QFETCH(Json, reply);
+        QFETCH(int, status);
+        QFETCH(QStringList, idsAfter);
+        QFETCH(QString, message);
+        TestApp app;
+        auto screen = openPartSales(app, 3);
+        QVERIFY(screen);
+        app.server().onJson("DELETE", kPartSalePath + "/31", reply, status);
+        QVERIFY(choosePartSaleMenu(*screen, 0, "delete"));
+        QTRY_VERIFY(screen->find("confirmDialog"));
+        QCOMPARE(screen->textOf("dialogTitle"), QStringLiteral("Delete Part Sale Entry"));
+        QCOMPARE(screen->textOf("dialogText"),
+                 QStringLiteral("Are you sure you want to delete sale \"SP000031\" (₹1250)?"));
+        QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
+        QTRY_COMPARE(app.server().requestsTo("DELETE", kPartSalePath + "/31").size(), 1);
+        QTRY_COMPARE(partSaleIds(*screen), idsAfter);
+        if (message.isEmpty()) {
+            QTest::qWait(50);
+            QCOMPARE(screen->snackBarText(), QString());
+        } else {
+            QTRY_COMPARE(screen->snackBarText(), message);
+            QCOMPARE(screen->snackBarColour(), AppTheme::error);
+        }
+    }
+
+    void editOpensTheFormWithTheSale() {
+        TestApp app;
+        auto screen = openPartSales(app, 3);
+        QVERIFY(screen);
+        QVERIFY(choosePartSaleMenu(*screen, 1, "edit"));
+        QTRY_VERIFY(qobject_cast<SalesPartFormScreen *>(screen->page()));
+        auto *form = qobject_cast<SalesPartFormScreen *>(screen->page());
+        QVERIFY(form->isEditing());
+        QCOMPARE(screen->find<ElidedLabel>(QStringLiteral("headerTitle"))->text(),
+                 QStringLiteral("Edit Part Sell"));
+        QCOMPARE(partSaleFieldText(*screen, "partSaleBillNo"), QStringLiteral("SP000032"));
+        QCOMPARE(form->rows()->rowCount(), 2);
+        QCOMPARE(partSaleFieldText(*screen, "partSalePrice", 0), QStringLiteral("250.00"));
+    }
+
+    // ---- The form ------------------------------------------------------------------------------
+
+    void aNewSaleTakesItsChoicesFromTheMetadata() {
+        TestApp app;
+        auto screen = openPartSaleForm(app);
+        QVERIFY(screen);
+        QCOMPARE(screen->find<ElidedLabel>(QStringLiteral("headerTitle"))->text(),
+                 QStringLiteral("Add Part Sell"));
+        QTRY_COMPARE(partSaleFieldText(*screen, "partSaleBillNo"), QStringLiteral("SP000034"));
+        QCOMPARE(partSaleFieldText(*screen, "partSaleDate"),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        auto *customer = screen->find<AppDropdown>(QStringLiteral("partSaleCustomer"));
+        auto *branch = screen->find<AppDropdown>(QStringLiteral("partSaleBranch"));
+        auto *salesman = screen->find<AppDropdown>(QStringLiteral("partSaleSalesman"));
+        QCOMPARE(customer->value(), std::optional<QString>(QStringLiteral("7")));
+        QCOMPARE(branch->value(), std::optional<QString>(QStringLiteral("1")));
+        QCOMPARE(itemTexts(branch), QStringList({"Pune Main", "Kochi"}));
+        QCOMPARE(salesman->value(), std::nullopt);
+        // Manufacturers without an id or listed already are left out.
+        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleManufacturer", 0)),
+                 QStringList({"Castrol", "Exide"}));
+        QCOMPARE(partSaleFieldText(*screen, "partSaleQty"), QStringLiteral("1"));
+        QCOMPARE(partSaleFieldText(*screen, "partSalePrice"), QStringLiteral("0"));
+    }
+
+    void aManufacturerListsItsProductsAndAProductItsPrice() {
+        TestApp app;
+        app.server().onJson("GET", kPartSalePath + "/products-by-manufacturer/6",
+                            Json::parse(R"({"status":true,"data":[
+                                {"id":5,"name":"Engine Oil 1L","price":450.5},
+                                {"id":9,"name":"Gear Oil","price":540}]})"));
+        auto screen = openPartSaleForm(app);
+        QVERIFY(screen);
+        QVERIFY(TestInput::retype(rowInput<AppTextField>(*screen, "partSalePrice", 0), "99"));
+        QVERIFY(fillPartSaleRow(*screen, 0, "Castrol", "Gear Oil", "2"));
+        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleProduct", 0)),
+                 QStringList({"Engine Oil 1L", "Gear Oil"}));
+        QCOMPARE(partSaleFieldText(*screen, "partSalePrice"), QStringLiteral("540"));
+        QCOMPARE(screen->textOf("partSaleAmount"), QStringLiteral("1080.00"));
+        QVERIFY(TestInput::choose(rowInput<AppDropdown>(*screen, "partSaleProduct", 0),
+                                  "Engine Oil 1L"));
+        QCOMPARE(partSaleFieldText(*screen, "partSalePrice"), QStringLiteral("450.5"));
+        QCOMPARE(screen->textOf("partSaleAmount"), QStringLiteral("901.00"));
+        // An empty answer falls back to every product of the metadata.
+        QVERIFY(
+            TestInput::choose(rowInput<AppDropdown>(*screen, "partSaleManufacturer", 0), "Exide"));
+        QCOMPARE(partSaleFieldText(*screen, "partSalePrice"), QString());
+        QTRY_COMPARE(
+            app.server().requestsTo("GET", kPartSalePath + "/products-by-manufacturer/12").size(),
+            1);
+        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleProduct", 0)),
+                 QStringList({"Battery 35Ah", "Engine Oil 1L"}));
+    }
+
+    void aLateLookupForAnotherManufacturerIsDropped() {
+        TestApp app;
+        ScriptedResponse slow = ScriptedResponse::json(
+            Json::parse(R"({"status":true,"data":[{"id":5,"name":"Slow Oil","price":1}]})"));
+        slow.delayMs = 300;
+        app.server().on("GET", kPartSalePath + "/products-by-manufacturer/6", slow);
+        app.server().onJson("GET", kPartSalePath + "/products-by-manufacturer/12",
+                            Json::parse(R"({"status":true,"data":[{"id":4,"name":"Battery",
+                                            "price":4800}]})"));
+        auto screen = openPartSaleForm(app);
+        QVERIFY(screen);
+        auto *maker = rowInput<AppDropdown>(*screen, "partSaleManufacturer", 0);
+        QVERIFY(TestInput::choose(maker, "Castrol"));
+        QVERIFY(TestInput::choose(maker, "Exide"));
+        QTRY_COMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleProduct", 0)),
+                     QStringList({"Battery"}));
+        QTRY_COMPARE(
+            app.server().requestsTo("GET", kPartSalePath + "/products-by-manufacturer/6").size(),
+            1);
+        QTest::qWait(400);
+        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleProduct", 0)),
+                 QStringList({"Battery"}));
+    }
+
+    void aNewSaleSendsTheFormsBody() {
+        TestApp app;
+        app.server().onJson("GET", kPartSalePath + "/products-by-manufacturer/6",
+                            Json::parse(R"({"status":true,"data":[
+                                {"id":5,"name":"Engine Oil 1L","price":450.5}]})"));
+        app.server().onJson("GET", kPartSalePath + "/products-by-manufacturer/12",
+                            Json::parse(R"({"status":true,"data":[
+                                {"id":4,"name":"Battery 35Ah","price":4800}]})"));
+        app.server().onJson("POST", kPartSalePath, Json::parse(R"({"status":true,"data":{
+            "id":40,"bill_no":"SP000034","customer_name":"Ravi Kumar","total_amount":5701}})"));
+        auto screen = openPartSaleForm(app);
+        QVERIFY(screen);
+        QVERIFY(TestInput::choose(screen->find<AppDropdown>(QStringLiteral("partSaleCustomer")),
+                                  "Ravi Kumar"));
+        QVERIFY(TestInput::choose(screen->find<AppDropdown>(QStringLiteral("partSaleSalesman")),
+                                  "Sunita"));
+        QVERIFY(fillPartSaleRow(*screen, 0, "Castrol", "Engine Oil 1L", "2"));
+        TestInput::click(screen->find(QStringLiteral("partSaleAddRow")));
+        QTRY_COMPARE(screen->findAll<AppTextField>(QStringLiteral("partSaleQty")).size(), 2);
+        QVERIFY(fillPartSaleRow(*screen, 1, "Exide", "Battery 35Ah", "1"));
+        QVERIFY(TestInput::type(rowInput<AppTextField>(*screen, "partSaleWarranty", 1), "730"));
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTRY_COMPARE(app.server().requestsTo("POST", kPartSalePath).size(), 1);
+        COMPARE_JSON(app.server().requestsTo("POST", kPartSalePath).first().json(),
+                     Json::parse(R"({"bill_no":"SP000034","date":")" +
+                                 QDate::currentDate().toString("yyyy-MM-dd").toStdString() +
+                                 R"(","cus_name":8,"salesmanname":4,"branch":1,
+            "create_invoice":true,"products":[
+            {"product_id":5,"Manufacturer_id":6,"qty":2,"price":450.5,"total_price":901.0,
+             "warranty":""},
+            {"product_id":4,"Manufacturer_id":12,"qty":1,"price":4800.0,"total_price":4800.0,
+             "warranty":"730"}]})"));
+        QTRY_COMPARE(screen->snackBarText(), QStringLiteral("Part Sale saved successfully"));
+        QCOMPARE(screen->snackBarColour(), AppTheme::success);
+        QTRY_VERIFY(!qobject_cast<SalesPartFormScreen *>(screen->page()));
+        QCOMPARE(screen->root().read<SalesProvider>().partSales().first().id, QStringLiteral("40"));
+    }
+
+    void checksStopTheSaveBeforeAnythingIsSent_data() {
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("product");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank bill number") << "   "
+                                           << "1"
+                                           << "10" << true << "Required";
+        QTest::newRow("part of a unit") << "SP1"
+                                        << "2.5"
+                                        << "100" << true << "Enter a whole number of at least 1";
+        QTest::newRow("no units") << "SP1"
+                                  << "0"
+                                  << "100" << true << "Enter a whole number of at least 1";
+        QTest::newRow("no price") << "SP1"
+                                  << "1"
+                                  << "" << true << "Required";
+        QTest::newRow("no product") << "SP1"
+                                    << "1"
+                                    << "10" << false << "Please select at least one product";
+    }
+    void checksStopTheSaveBeforeAnythingIsSent() {
+        QFETCH(QString, bill);
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(bool, product);
+        QFETCH(QString, message);
+        TestApp app;
+        app.server().onJson("GET", kPartSalePath + "/products-by-manufacturer/6",
+                            Json::parse(R"({"status":true,"data":[{"id":5,"name":"Oil"}]})"));
+        auto screen = openPartSaleForm(app);
+        QVERIFY(screen);
+        QTRY_COMPARE(partSaleFieldText(*screen, "partSaleBillNo"), QStringLiteral("SP000034"));
+        QVERIFY(TestInput::choose(screen->find<AppDropdown>(QStringLiteral("partSaleSalesman")),
+                                  "Anil"));
+        QVERIFY(
+            TestInput::retype(screen->find<AppTextField>(QStringLiteral("partSaleBillNo")), bill));
+        if (product)
+            QVERIFY(fillPartSaleRow(*screen, 0, "Castrol", "Oil", qty));
+        else
+            QVERIFY(TestInput::retype(rowInput<AppTextField>(*screen, "partSaleQty", 0), qty));
+        QVERIFY(TestInput::retype(rowInput<AppTextField>(*screen, "partSalePrice", 0), price));
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTest::qWait(100);
+        QStringList shown{screen->snackBarText(), screen->snackText()};
+        for (const char *name : {"partSaleBillNo", "partSaleDate", "partSaleQty", "partSalePrice",
+                                 "partSaleCustomer", "partSaleBranch", "partSaleSalesman"})
+            shown << screen->find<FormField>(QString::fromLatin1(name))->errorText();
+        QVERIFY2(shown.contains(message), qPrintable(shown.join(QLatin1String(" | "))));
+        QCOMPARE(app.server().requestsTo("POST", kPartSalePath).size(), 0);
+        QVERIFY(qobject_cast<SalesPartFormScreen *>(screen->page()));
+    }
+
+    void aFailedSaveKeepsThePageAndSaysWhy_data() {
+        QTest::addColumn<Json>("reply");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << Json{{"message", "Bill number already used"}} << 422
+                                 << "Bill number already used";
+        QTest::newRow("not confirmed")
+            << Json{{"success", true}} << 200 << "Failed to save part sale";
+    }
+    void aFailedSaveKeepsThePageAndSaysWhy() {
+        QFETCH(Json, reply);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        TestApp app;
+        app.server().onJson("GET", kPartSalePath + "/products-by-manufacturer/6",
+                            Json::parse(R"({"status":true,"data":[{"id":5,"name":"Oil",
+                                            "price":10}]})"));
+        app.server().onJson("POST", kPartSalePath, reply, status);
+        auto screen = openPartSaleForm(app);
+        QVERIFY(screen);
+        QVERIFY(TestInput::choose(screen->find<AppDropdown>(QStringLiteral("partSaleSalesman")),
+                                  "Anil"));
+        QVERIFY(fillPartSaleRow(*screen, 0, "Castrol", "Oil", "3"));
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTRY_COMPARE(screen->snackBarText(), message);
+        QCOMPARE(screen->snackBarColour(), AppTheme::error);
+        QVERIFY(qobject_cast<SalesPartFormScreen *>(screen->page()));
+        QCOMPARE(partSaleFieldText(*screen, "partSaleQty"), QStringLiteral("3"));
+        // The sale shown while it was sent is taken back.
+        QVERIFY(screen->root().read<SalesProvider>().partSales().isEmpty());
+    }
+
+    void anEditKeepsItsOwnChoicesAndSendsLineIds() {
+        TestApp app;
+        PartSaleModel sale = PartSaleModel::fromJson(partSalesAnswer()["data"][1]);
+        app.server().onJson("PUT", kPartSalePath + "/32", Json{{"status", true}});
+        auto screen = openPartSaleForm(app, sale);
+        QVERIFY(screen);
+        auto *customer = screen->find<AppDropdown>(QStringLiteral("partSaleCustomer"));
+        QCOMPARE(customer->value(), std::optional<QString>(QStringLiteral("9")));
+        QCOMPARE(itemTexts(customer).last(), QStringLiteral("Selected Customer"));
+        QCOMPARE(screen->find<AppDropdown>(QStringLiteral("partSaleSalesman"))->value(),
+                 std::optional<QString>(QStringLiteral("3")));
+        QCOMPARE(rowInput<AppDropdown>(*screen, "partSaleProduct", 1)->value(),
+                 std::optional<QString>(QStringLiteral("7")));
+        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleProduct", 1)).last(),
+                 QStringLiteral("Selected Product"));
+        TestInput::click(screen->find(QStringLiteral("partSaleAddRow")));
+        QTRY_COMPARE(screen->findAll<AppTextField>(QStringLiteral("partSaleQty")).size(), 3);
+        // The added row is taken out again; a sale keeps at least one row.
+        TestInput::click(rowInput<QToolButton>(*screen, "partSaleRemoveRow", 2));
+        QTRY_COMPARE(screen->findAll<AppTextField>(QStringLiteral("partSaleQty")).size(), 2);
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTRY_COMPARE(app.server().requestsTo("PUT", kPartSalePath + "/32").size(), 1);
+        const Json body = app.server().requestsTo("PUT", kPartSalePath + "/32").first().json();
+        QCOMPARE(keysOf(body), QStringList({"bill_no", "date", "cus_name", "salesmanname", "branch",
+                                            "create_invoice", "products"}));
+        COMPARE_JSON(body.at("cus_name"), Json(9));
+        COMPARE_JSON(body.at("products"), Json::parse(R"([
+            {"tr_id":321,"product_id":5,"Manufacturer_id":6,"qty":2,"price":250.0,
+             "total_price":500.0,"warranty":"30"},
+            {"tr_id":322,"product_id":7,"Manufacturer_id":6,"qty":1,"price":0.0,
+             "total_price":0.0,"warranty":""}])"));
+        QTRY_COMPARE(screen->snackBarText(), QStringLiteral("Part Sale saved successfully"));
+    }
+
+    void anEditWithoutCustomerWaitsForOne() {
+        TestApp app;
+        Json withoutCustomer = partSalesAnswer()["data"][2];
+        withoutCustomer["items"] = Json::parse(R"([{"id":1,"product_id":4,"qty":1,"price":99}])");
+        auto screen = openPartSaleForm(app, PartSaleModel::fromJson(withoutCustomer));
+        QVERIFY(screen);
+        auto *customer = screen->find<AppDropdown>(QStringLiteral("partSaleCustomer"));
+        QCOMPARE(customer->value(), std::nullopt);
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTRY_COMPARE(customer->errorText(), QStringLiteral("Required"));
+        QTest::qWait(50);
+        QVERIFY(app.server().requestsTo("PUT", kPartSalePath + "/33").isEmpty());
+    }
+};
+KESTROVE_TEST(PartSalesScreensTest)
+
+#include "part_sales_screens_test.moc"

@@ -1,0 +1,284 @@
+#include "part_sale_routes.h"
+
+#include "record_store.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cmath>
+
+namespace {
+
+const QString kPartSales = QStringLiteral("/sales-part");
+const QString kPartSaleCustomers = QStringLiteral("/users/customers");
+const QString kPartSaleEmployees = QStringLiteral("/users/employees");
+const QString kPartSaleBranches = QStringLiteral("/branch");
+const QString kPartSaleMakers = QStringLiteral("/manufacturers");
+const QString kPartSaleProducts = QStringLiteral("/inventory/products");
+
+std::string partSaleUtf8(const QString &text) {
+    return text.toStdString();
+}
+
+// A value's text: strings as they are, numbers in decimal, anything else empty.
+QString partSaleText(const Json &object, const char *key) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return {};
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    if (it->is_number_integer())
+        return QString::number(it->get<qint64>());
+    if (it->is_number())
+        return QString::number(it->get<double>());
+    return {};
+}
+
+double partSaleNumber(const Json &object, const char *key) {
+    const auto it = object.find(key);
+    if (it != object.end() && it->is_number())
+        return it->get<double>();
+    bool ok = false;
+    const double number = partSaleText(object, key).toDouble(&ok);
+    return ok && std::isfinite(number) ? number : 0.0;
+}
+
+Json partSaleReply(bool ok, const char *message, const Json *data = nullptr) {
+    Json body = Json::object();
+    body["status"] = ok;
+    body["message"] = message;
+    if (data)
+        body["data"] = *data;
+    return body;
+}
+
+QString partSalePersonName(const Json &person) {
+    const QString full =
+        (partSaleText(person, "firstname") + QLatin1Char(' ') + partSaleText(person, "lastname"))
+            .trimmed();
+    return full.isEmpty() ? partSaleText(person, "name") : full;
+}
+
+const char *const kSeedPartSales = R"json([
+  {"bill_no": "SP000001", "cus_name": 1, "salesmanname": 1, "branch": 1, "payment_status": 2,
+   "payment": "Cash", "products": [
+     {"product_id": 3, "Manufacturer_id": 2, "qty": 2, "price": 680, "warranty": ""},
+     {"product_id": 1, "Manufacturer_id": 1, "qty": 1, "price": 250, "warranty": "90"}]},
+  {"bill_no": "SP000002", "cus_name": 2, "salesmanname": 2, "branch": 1, "payment_status": 2,
+   "payment": "UPI", "products": [
+     {"product_id": 7, "Manufacturer_id": 4, "qty": 1, "price": 4800, "warranty": "730"}]},
+  {"bill_no": "SP000003", "cus_name": 3, "salesmanname": 1, "branch": 2, "payment_status": 1,
+   "payment": "Card", "products": [
+     {"product_id": 9, "Manufacturer_id": 5, "qty": 2, "price": 5200, "warranty": "1825"},
+     {"product_id": 10, "Manufacturer_id": 5, "qty": 2, "price": 340, "warranty": ""}]},
+  {"bill_no": "SP000004", "cus_name": 1, "salesmanname": 2, "branch": 1, "payment_status": 2,
+   "payment": "Cash", "products": [
+     {"product_id": 11, "Manufacturer_id": 2, "qty": 3, "price": 390, "warranty": ""}]},
+  {"bill_no": "SP000005", "cus_name": 2, "salesmanname": 1, "branch": 2, "payment_status": 0,
+   "payment": "Credit", "products": [
+     {"product_id": 5, "Manufacturer_id": 1, "qty": 1, "price": 1350, "warranty": "180"},
+     {"product_id": 2, "Manufacturer_id": 1, "qty": 1, "price": 450, "warranty": ""}]},
+  {"bill_no": "SP000006", "cus_name": 3, "salesmanname": 2, "branch": 1, "payment_status": 2,
+   "payment": "UPI", "products": [
+     {"product_id": 8, "Manufacturer_id": 4, "qty": 1, "price": 7500, "warranty": "1095"}]}
+])json";
+
+} // namespace
+
+PartSaleRoutes::PartSaleRoutes(RecordStore &store)
+    : m_store(store) {}
+
+bool PartSaleRoutes::owns(const QStringList &segments) {
+    return !segments.isEmpty() && segments.constFirst() == QLatin1String("sales-part");
+}
+
+Json PartSaleRoutes::metadata() const {
+    const auto listOf = [this](const QString &collection, auto shape) {
+        Json items = Json::array();
+        for (const Json &record : m_store.list(collection))
+            items.push_back(shape(record));
+        return items;
+    };
+    const auto named = [](const Json &person) {
+        return Json{{"id", partSaleUtf8(RecordStore::idText(person))},
+                    {"name", partSaleUtf8(partSalePersonName(person))}};
+    };
+    qint64 highest = 0;
+    for (const Json &sale : m_store.list(kPartSales)) {
+        const QString bill = partSaleText(sale, "bill_no");
+        if (bill.startsWith(QLatin1String("SP")))
+            highest = std::max(highest, bill.mid(2).toLongLong());
+    }
+    Json data = Json::object();
+    data["bill_no"] =
+        partSaleUtf8(QStringLiteral("SP%1").arg(highest + 1, 6, 10, QLatin1Char('0')));
+    data["customers"] = listOf(kPartSaleCustomers, named);
+    data["employees"] = listOf(kPartSaleEmployees, named);
+    data["products"] = listOf(kPartSaleProducts, [](const Json &product) {
+        return Json{{"id", partSaleUtf8(RecordStore::idText(product))},
+                    {"name", product.value("name", Json(""))},
+                    {"price", product.value("selling_price", Json(0))}};
+    });
+    data["manufacturers"] = listOf(kPartSaleMakers, [](const Json &maker) {
+        return Json{{"id", partSaleUtf8(RecordStore::idText(maker))},
+                    {"manufacturer_name", maker.value("manufacturer_name", Json(""))}};
+    });
+    data["branches"] = listOf(kPartSaleBranches, [](const Json &branch) {
+        return Json{{"id", partSaleUtf8(RecordStore::idText(branch))},
+                    {"branch_name", branch.value("branch_name", Json(""))}};
+    });
+    return data;
+}
+
+// The sale as the list reads it, from the form's body; `current` is the stored sale (or null).
+Json PartSaleRoutes::stored(const Json &fields, const Json &current) const {
+    const auto nameOf = [this](const QString &collection, const QString &id, auto name) {
+        const std::optional<Json> record = m_store.find(collection, id);
+        return record ? name(*record) : QString();
+    };
+    Json sale = current.is_object() ? current : Json::object();
+    QString bill = partSaleText(fields, "bill_no").trimmed();
+    if (bill.isEmpty())
+        bill = partSaleText(sale, "bill_no");
+    if (bill.isEmpty())
+        bill = QStringLiteral("SP%1").arg(m_store.list(kPartSales).size() + 1, 6, 10,
+                                          QLatin1Char('0'));
+    sale["bill_no"] = partSaleUtf8(bill);
+    const QString date = partSaleText(fields, "date").trimmed();
+    sale["date"] = partSaleUtf8(
+        date.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) : date);
+
+    const QString customer = partSaleText(fields, "cus_name");
+    const std::optional<Json> person = m_store.find(kPartSaleCustomers, customer);
+    sale["customer"] =
+        Json{{"id", partSaleUtf8(customer)},
+             {"name", person ? Json(partSaleUtf8(partSalePersonName(*person))) : Json()},
+             {"mobile", person ? person->value("mobile_no", Json()) : Json()},
+             {"email", person ? person->value("email", Json()) : Json()}};
+    const QString salesman = partSaleText(fields, "salesmanname");
+    sale["salesman"] =
+        Json{{"id", partSaleUtf8(salesman)},
+             {"name", partSaleUtf8(nameOf(kPartSaleEmployees, salesman, partSalePersonName))}};
+    const QString branch = partSaleText(fields, "branch");
+    sale["branch"] =
+        Json{{"id", partSaleUtf8(branch)},
+             {"name", partSaleUtf8(nameOf(kPartSaleBranches, branch, [](const Json &record) {
+                  return partSaleText(record, "branch_name");
+              }))}};
+
+    Json items = Json::array();
+    double total = 0;
+    qint64 count = 0;
+    qint64 lineId = 1;
+    for (const Json &line : sale.value("items", Json::array()))
+        lineId = std::max(lineId, partSaleText(line, "id").toLongLong() + 1);
+    for (const Json &product : fields.value("products", Json::array())) {
+        if (!product.is_object())
+            continue;
+        const QString productId = partSaleText(product, "product_id");
+        const qint64 qty = std::max<qint64>(1, qint64(partSaleNumber(product, "qty")));
+        const double price = partSaleNumber(product, "price");
+        const double lineTotal = product.contains("total_price")
+                                     ? partSaleNumber(product, "total_price")
+                                     : double(qty) * price;
+        const QString kept = partSaleText(product, "tr_id");
+        Json line = Json::object();
+        line["id"] = partSaleUtf8(kept.isEmpty() ? QString::number(lineId++) : kept);
+        line["product_id"] = partSaleUtf8(productId);
+        line["product_name"] = partSaleUtf8(nameOf(
+            kPartSaleProducts, productId, [](const Json &p) { return partSaleText(p, "name"); }));
+        line["qty"] = qty;
+        line["price"] = price;
+        line["total_price"] = lineTotal;
+        line["manufacturer_id"] = partSaleUtf8(partSaleText(product, "Manufacturer_id"));
+        line["warranty"] = partSaleUtf8(partSaleText(product, "warranty"));
+        items.push_back(std::move(line));
+        total += lineTotal;
+        count += qty;
+    }
+    sale["items"] = std::move(items);
+    sale["item_count"] = count;
+    sale["total_amount"] = total;
+    if (!fields.value("payment", Json()).is_null())
+        sale["payment"] = partSaleUtf8(partSaleText(fields, "payment"));
+    else if (!sale.contains("payment"))
+        sale["payment"] = "Cash";
+    if (fields.contains("payment_status"))
+        sale["payment_status"] = fields.at("payment_status");
+    else if (!sale.contains("payment_status"))
+        sale["payment_status"] = 2;
+    if (fields.value("create_invoice", false) == true && !sale.contains("invoice_number"))
+        sale["invoice_number"] = partSaleUtf8(QStringLiteral("INV-") + bill);
+    return sale;
+}
+
+PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStringList &segments,
+                                              const QUrlQuery &, const Json &fields) {
+    const QStringList rest = segments.mid(1);
+    if (rest.isEmpty()) {
+        if (verb == "GET") {
+            // Newest first, as the counter sees them.
+            Json list = Json::array();
+            const QList<Json> held = m_store.list(kPartSales);
+            for (auto it = held.crbegin(); it != held.crend(); ++it)
+                list.push_back(*it);
+            return {200, partSaleReply(true, "Success", &list)};
+        }
+        if (verb != "POST")
+            return {405, partSaleReply(false, "Method not allowed")};
+        const Json products = fields.value("products", Json::array());
+        if (!products.is_array() || products.empty())
+            return {422, partSaleReply(false, "Add at least one product")};
+        m_store.ensureCollection(kPartSales);
+        const Json record = m_store.create(kPartSales, stored(fields, Json()));
+        return {201, partSaleReply(true, "Part sale created successfully", &record)};
+    }
+    if (verb == "GET" && rest.size() == 1 && rest.at(0) == QLatin1String("metadata")) {
+        const Json data = metadata();
+        return {200, partSaleReply(true, "Success", &data)};
+    }
+    if (verb == "GET" && rest.size() == 2 &&
+        rest.at(0) == QLatin1String("products-by-manufacturer")) {
+        Json list = Json::array();
+        for (const Json &product : m_store.list(kPartSaleProducts))
+            if (partSaleText(product, "product_type_id") == rest.at(1))
+                list.push_back(Json{{"id", partSaleUtf8(RecordStore::idText(product))},
+                                    {"name", product.value("name", Json(""))},
+                                    {"price", product.value("selling_price", Json(0))}});
+        return {200, partSaleReply(true, "Success", &list)};
+    }
+    if (rest.size() != 1)
+        return {404, partSaleReply(false, "Not found")};
+    const std::optional<Json> held = m_store.find(kPartSales, rest.at(0));
+    if (!held)
+        return {404, partSaleReply(false, "Part sale not found")};
+    if (verb == "GET")
+        return {200, partSaleReply(true, "Success", &*held)};
+    if (verb == "DELETE") {
+        m_store.remove(kPartSales, rest.at(0));
+        return {200, partSaleReply(true, "Part sale deleted successfully")};
+    }
+    if (verb != "PUT" && verb != "PATCH" && verb != "POST")
+        return {405, partSaleReply(false, "Method not allowed")};
+    const Json products = fields.value("products", Json::array());
+    if (!products.is_array() || products.empty())
+        return {422, partSaleReply(false, "Add at least one product")};
+    const Json record = *m_store.update(kPartSales, rest.at(0), stored(fields, *held));
+    return {200, partSaleReply(true, "Part sale updated successfully", &record)};
+}
+
+void PartSaleRoutes::seed(RecordStore &store) {
+    if (!store.list(kPartSales).isEmpty())
+        return;
+    store.ensureCollection(kPartSales);
+    PartSaleRoutes routes(store);
+    const QDate today = QDate::currentDate();
+    int daysAgo = 30;
+    // Oldest first: the list answers newest first.
+    for (Json body : Json::parse(kSeedPartSales)) {
+        body["date"] = partSaleUtf8(today.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")));
+        body["create_invoice"] = true;
+        daysAgo -= 5;
+        store.create(kPartSales, routes.stored(body, Json()));
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <QUrlQuery>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+class RecordStore;
+
+// Counter sales of parts on the development server:
+// - "/sales-part": the sales, newest first ({"status": true, "data": [...]}); a POST of the part
+//   sale form's body (`bill_no`, `date`, `cus_name`, `salesmanname`, `branch`, `products`) is
+//   stored in the form the list reads: customer, salesman and branch objects with their names,
+//   lines with product names, the total, "Paid" and an invoice number; a sale without products
+//   is refused (422);
+// - "/sales-part/{id}": PUT replaces the sale from the form's body (lines sent with `tr_id` keep
+//   their ids), DELETE removes it;
+// - "/sales-part/metadata": built on every request from the customers, employees, branches,
+//   manufacturers and products, so that edits there show at once;
+// - "/sales-part/products-by-manufacturer/{id}": that manufacturer's products.
+class PartSaleRoutes {
+public:
+    explicit PartSaleRoutes(RecordStore &store);
+
+    struct Answer {
+        int status = 200;
+        Json body;
+    };
+
+    static bool owns(const QStringList &segments);
+    Answer handle(const QByteArray &verb, const QStringList &segments, const QUrlQuery &query,
+                  const Json &fields);
+
+    // Six sales of the last weeks, in three payment states, when none are held.
+    static void seed(RecordStore &store);
+
+private:
+    Json metadata() const;
+    Json stored(const Json &fields, const Json &current) const;
+
+    RecordStore &m_store;
+};
