@@ -5,6 +5,7 @@
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/busy_ring.h"
+#include "ui/navigator.h"
 #include "widgets/setup_wizard_dialog.h"
 #include "widgets/setup_wizard_widget.h"
 
@@ -288,25 +289,49 @@ private slots:
         QVERIFY(window.find<SetupWizardDialog>());
     }
 
-    void aStepWhoseFormIsMissingOpensAStandInAndReloadsOnClose() {
+    // The inventory steps open their empty forms in the 650-pixel panel; closed without saving,
+    // the checklist is asked for again.
+    void inventoryStepsOpenTheirFormsInAPanelAndReloadOnClose_data() {
+        QTest::addColumn<QString>("stepKey");
+        QTest::addColumn<QString>("formClass");
+        QTest::newRow("purchase") << "purchase"
+                                  << "PurchaseFormScreen";
+        QTest::newRow("product") << "product"
+                                 << "ProductFormScreen";
+        QTest::newRow("supplier") << "supplier"
+                                  << "SupplierFormScreen";
+    }
+    void inventoryStepsOpenTheirFormsInAPanelAndReloadOnClose() {
+        QFETCH(QString, stepKey);
+        QFETCH(QString, formClass);
         TestApp app;
-        app.server().onJson("GET", "/setup-wizard", withSteps(R"([
-            {"step_key":"purchase","title":"Add Purchase","is_completed":false}])"));
+        app.server().onJson("GET", "/setup-wizard",
+                            withSteps(QStringLiteral(R"([{"step_key":"%1","title":"Add",)"
+                                                     R"("is_completed":false}])")
+                                          .arg(stepKey)
+                                          .toUtf8()
+                                          .constData()));
         CardWindow window;
         QTRY_VERIFY(window.cardShown());
-        click(window.card()->stepNode("purchase"));
+        click(window.card()->stepNode(stepKey));
 
         QTRY_VERIFY(window.find<QWidget>("sidePanel"));
         QWidget *panel = window.find<QWidget>("sidePanel");
         QTRY_COMPARE(panel->width(), 650);
-        auto *placeholder = panel->findChild<QWidget *>("setupStepPlaceholder");
-        QVERIFY(placeholder);
-        QCOMPARE(placeholder->property("formName").toString(), QStringLiteral("Purchase Form"));
+        QWidget *form = nullptr;
+        const auto formShown = [&] {
+            for (QWidget *child : panel->findChildren<QWidget *>())
+                if (QString::fromLatin1(child->metaObject()->className()) == formClass)
+                    form = child;
+            return form != nullptr;
+        };
+        QTRY_VERIFY(formShown());
+        QVERIFY(!panel->findChild<QWidget *>("setupStepPlaceholder"));
         QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
 
-        click(placeholder->findChild<QPushButton *>("placeholderClose"));
-        QTRY_COMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 2);
+        Navigator::popFrom(form);
         QTRY_COMPARE(window.openOverlays(), 0);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 2);
     }
 
     void peopleStepsOpenTheirEmptyFormsInAPanel_data() {

@@ -88,53 +88,6 @@ bool isTrue(const std::any &result) {
     return flag && *flag;
 }
 
-// The stand-in of a step's form that is not part of the application yet. Its button closes
-// whatever holds it (the panel, the dialog or the page), with no result.
-QWidget *placeholderContent(const QString &formName, QWidget *parent) {
-    auto *content = new QWidget(parent);
-    content->setObjectName(QStringLiteral("setupStepPlaceholder"));
-    content->setProperty("formName", formName);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(12);
-    column->addStretch(1);
-    auto *name = new QLabel(formName, content);
-    name->setObjectName(QStringLiteral("placeholderTitle"));
-    name->setAlignment(Qt::AlignCenter);
-    QFont nameFont = name->font();
-    nameFont.setPixelSize(18);
-    nameFont.setBold(true);
-    name->setFont(nameFont);
-    column->addWidget(name);
-    auto *text = new QLabel(AppRoutes::notAvailableText, content);
-    text->setObjectName(QStringLiteral("placeholderText"));
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
-    auto *close = new QPushButton(QStringLiteral("Close"), content);
-    close->setObjectName(QStringLiteral("placeholderClose"));
-    close->setCursor(Qt::PointingHandCursor);
-    QObject::connect(close, &QPushButton::clicked, close, [close] { Navigator::popFrom(close); });
-    column->addWidget(close, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return content;
-}
-
-// The builder of a step's form, or of its stand-in.
-Route::PageBuilder builderFor(const SetupWizardWidget::StepForm &form) {
-    if (form.build)
-        return form.build;
-    const QString name = form.formName;
-    if (form.opening == SetupWizardWidget::Opening::Page) {
-        return [name](QWidget *parent) -> QWidget * {
-            AppScaffold::Fields fields;
-            fields.title = name;
-            fields.body = placeholderContent(name, nullptr);
-            return new AppScaffold(std::move(fields), parent);
-        };
-    }
-    return [name](QWidget *parent) { return placeholderContent(name, parent); };
-}
-
 // A white fade over one end of the step row while steps lie beyond that end: the row drags
 // sideways without a scroll bar, and the fade shows that it goes on instead of a step cut short.
 class EdgeFade : public QWidget {
@@ -447,8 +400,7 @@ void SetupStepNode::paintEvent(QPaintEvent *) {
 // SetupWizardWidget
 
 const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
-    // Each form joins the table (its `build`) when its area is part of the application; until
-    // then a stand-in opens the same way.
+    // Each step's form and how it opens.
     static const QList<StepForm> forms = {
         {QStringLiteral("customer"), Opening::SidePanel, QStringLiteral("Customer Form"),
          [](QWidget *parent) -> QWidget * { return new CustomerFormScreen({}, parent); }},
@@ -769,7 +721,7 @@ QCoro::Task<std::any> SetupWizardWidget::openSidePanel(const StepForm &form) {
     options.barrierColor = AppTheme::black;
     options.barrierOpacity = 0.5;
     options.barrierLabel = QStringLiteral("Close");
-    return showSidePanel(this, builderFor(form), options);
+    return showSidePanel(this, form.build, options);
 }
 
 QCoro::Task<> SetupWizardWidget::openStep(SetupWizardStep step) {
@@ -789,7 +741,7 @@ QCoro::Task<> SetupWizardWidget::openStep(SetupWizardStep step) {
         reloadAfter = true;
         break;
     case Opening::Dialog: {
-        const std::any result = co_await showAppDialog(this, builderFor(form));
+        const std::any result = co_await showAppDialog(this, form.build);
         reloadAfter = isTrue(result);
         break;
     }
@@ -798,7 +750,7 @@ QCoro::Task<> SetupWizardWidget::openStep(SetupWizardStep step) {
         if (!navigator)
             co_return;
         // Unnamed: the drawer keeps showing the dashboard as the current page.
-        const std::any result = co_await navigator->push(Route(builderFor(form)));
+        const std::any result = co_await navigator->push(Route(form.build));
         reloadAfter = isTrue(result);
         break;
     }
