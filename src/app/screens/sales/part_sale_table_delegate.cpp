@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "screens/sales/part_sale_table_model.h"
 #include "ui/app_icon.h"
+#include "widgets/menu_table_view.h"
 #include "widgets/record_list_parts.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int partSaleCellPaddingX = 12;
-constexpr int partSaleMenuButton = 28;
 constexpr int partSaleMenuIcon = 18;
 constexpr int partSalePillHeight = 24;
 
@@ -25,9 +25,7 @@ PartSaleTableDelegate::PartSaleTableDelegate(QObject *parent)
     , m_pill(RecordListParts::rowFont(AppTheme::cardTextPx, true)) {}
 
 QRect PartSaleTableDelegate::menuRect(const QRect &cell) {
-    return QRect(cell.center().x() - partSaleMenuButton / 2,
-                 cell.center().y() - partSaleMenuButton / 2, partSaleMenuButton,
-                 partSaleMenuButton);
+    return MenuTableView::menuRect(cell);
 }
 
 void PartSaleTableDelegate::paintStatus(QPainter *painter, const QRect &cell,

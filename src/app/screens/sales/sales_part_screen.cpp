@@ -10,6 +10,7 @@
 #include "ui/app_icon.h"
 #include "ui/popup_menu.h"
 #include "widgets/record_list_parts.h"
+#include "widgets/record_row_menu.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -67,35 +68,6 @@ void showPartSaleSummary(QWidget *card, const ChangeNotifier *holder) {
                         : QStringLiteral("–"));
 }
 
-// The row's menu under its button: Edit or Delete.
-QCoro::Task<> openPartSaleMenu(QPointer<RecordListPage> page, QPointer<QWidget> viewport,
-                               std::any record, QRect cell) {
-    try {
-        PopupMenuItem editEntry;
-        editEntry.value = QStringLiteral("edit");
-        editEntry.text = QStringLiteral("Edit");
-        editEntry.icon = AppIcon::icon(QStringLiteral("pencil"), AppTheme::primary, 16);
-        PopupMenuItem remove;
-        remove.value = QStringLiteral("delete");
-        remove.text = QStringLiteral("Delete");
-        remove.icon = AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 16);
-        remove.color = AppTheme::error;
-        PopupMenuOptions options;
-        const QRect button = PartSaleTableDelegate::menuRect(cell);
-        options.offset = QPoint(button.right() - options.minWidth, button.bottom());
-        QList<PopupMenuItem> items{editEntry, remove};
-        const std::optional<QString> chosen =
-            co_await showPopupMenu(viewport.data(), std::move(items), options);
-        if (!page || !chosen)
-            co_return;
-        if (*chosen == QLatin1String("edit"))
-            co_await page->openForm(std::move(record));
-        else if (*chosen == QLatin1String("delete"))
-            co_await page->deleteRecord(std::move(record));
-    } catch (const std::exception &) {
-    }
-}
-
 } // namespace
 
 void SalesPartScreen::search(const PartSaleModel &sale, SearchKey &key) {
@@ -148,12 +120,17 @@ RecordListKind SalesPartScreen::listKind() {
         [](RecordListPage *page, QWidget *parent, QAbstractItemModel *rows) -> QAbstractItemView * {
             auto *table = new PartSaleTable(rows, parent);
             QPointer<RecordListPage> owner(page);
-            QObject::connect(table, &PartSaleTable::menuRequested, page,
-                             [owner, table](const QModelIndex &index, const QRect &cell) {
-                                 if (owner)
-                                     openPartSaleMenu(owner, table->viewport(),
-                                                      owner->recordAt(index), cell);
-                             });
+            QObject::connect(
+                table, &PartSaleTable::menuRequested, page,
+                [owner, table](const QModelIndex &index, const QRect &cell) {
+                    if (!owner)
+                        return;
+                    // The menu's right edge under the button's.
+                    const QRect button = PartSaleTableDelegate::menuRect(cell);
+                    RecordRowMenu::open(
+                        owner, table->viewport(), owner->recordAt(index),
+                        QPoint(button.right() - PopupMenuOptions().minWidth, button.bottom()));
+                });
             return table;
         },
         [](QAbstractItemView *table) { static_cast<PartSaleTable *>(table)->fitHeight(); },
