@@ -28,12 +28,9 @@ QStringList partSaleE2eRow(RecordTableView *view, int row) {
     return texts;
 }
 
+// A row's input, its name numbered by row.
 template <class T> T *partSaleE2eInput(AppWindow &window, const char *name, int row) {
-    QList<T *> shown;
-    for (T *widget : window.window()->findChildren<T *>(QString::fromLatin1(name)))
-        if (widget->isVisible())
-            shown.append(widget);
-    return row < shown.size() ? shown.at(row) : nullptr;
+    return window.visible<T>(QString::fromLatin1(name) + QString::number(row));
 }
 
 bool partSaleE2eChooseFirst(AppDropdown *dropdown) {
@@ -43,20 +40,18 @@ bool partSaleE2eChooseFirst(AppDropdown *dropdown) {
 
 bool partSaleE2eFillRow(AppWindow &window, int row, const QString &maker, const QString &product,
                         const QString &qty) {
-    if (!TestInput::choose(partSaleE2eInput<AppDropdown>(window, "partSaleManufacturer", row),
-                           maker))
+    if (!TestInput::choose(partSaleE2eInput<AppDropdown>(window, "itemManufacturer", row), maker))
         return false;
     // The product list becomes the manufacturer's own.
     if (!QTest::qWaitFor([&] {
-            AppDropdown *products = partSaleE2eInput<AppDropdown>(window, "partSaleProduct", row);
+            AppDropdown *products = partSaleE2eInput<AppDropdown>(window, "itemProduct", row);
             return products && products->items().size() < 8 &&
                    std::any_of(products->items().cbegin(), products->items().cend(),
                                [&](const DropdownItem &item) { return item.text == product; });
         }))
         return false;
-    return TestInput::choose(partSaleE2eInput<AppDropdown>(window, "partSaleProduct", row),
-                             product) &&
-           TestInput::retype(partSaleE2eInput<AppTextField>(window, "partSaleQty", row), qty);
+    return TestInput::choose(partSaleE2eInput<AppDropdown>(window, "itemProduct", row), product) &&
+           TestInput::retype(partSaleE2eInput<AppTextField>(window, "itemQuantity", row), qty);
 }
 
 bool partSaleE2eMenu(AppWindow &window, int row, const QString &entry) {
@@ -104,10 +99,10 @@ private slots:
         QVERIFY(partSaleE2eChooseFirst(
             window.visible<AppDropdown>(QStringLiteral("partSaleSalesman"))));
         QVERIFY(partSaleE2eFillRow(window, 0, "Castrol", "Engine Oil 5W-30", "2"));
-        QCOMPARE(partSaleE2eInput<AppTextField>(window, "partSalePrice", 0)->text(),
+        QCOMPARE(partSaleE2eInput<AppTextField>(window, "itemPrice", 0)->text(),
                  QStringLiteral("680"));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("partSaleAddRow")));
-        QTRY_VERIFY(partSaleE2eInput<AppDropdown>(window, "partSaleManufacturer", 1));
+        QTRY_VERIFY(partSaleE2eInput<AppDropdown>(window, "itemManufacturer", 1));
         QVERIFY(partSaleE2eFillRow(window, 1, "Exide", "Battery 35Ah", "1"));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("saveButton")));
         QTRY_COMPARE(session.snackText(), QStringLiteral("Part Sale saved successfully"));
@@ -123,8 +118,8 @@ private slots:
         // Edited: three of the oil; the server's sale replaces the listed one.
         QVERIFY(partSaleE2eMenu(window, 0, QStringLiteral("edit")));
         QTRY_VERIFY(qobject_cast<SalesPartFormScreen *>(window.topPage()));
-        QTRY_VERIFY(partSaleE2eInput<AppTextField>(window, "partSaleQty", 1));
-        QVERIFY(TestInput::retype(partSaleE2eInput<AppTextField>(window, "partSaleQty", 0), "3"));
+        QTRY_VERIFY(partSaleE2eInput<AppTextField>(window, "itemQuantity", 1));
+        QVERIFY(TestInput::retype(partSaleE2eInput<AppTextField>(window, "itemQuantity", 0), "3"));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("saveButton")));
         QTRY_VERIFY(qobject_cast<SalesPartScreen *>(window.topPage()));
         QTRY_COMPARE(partSaleE2eRow(view, 0).value(3), QStringLiteral("6840.00"));

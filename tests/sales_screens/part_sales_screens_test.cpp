@@ -6,7 +6,6 @@
 #include "core/app_theme.h"
 #include "core/utils/json.h"
 #include "providers/sales_provider.h"
-#include "screens/sales/part_sale_rows_editor.h"
 #include "screens/sales/part_sale_table_model.h"
 #include "screens/sales/sales_part_form_screen.h"
 #include "screens/sales/sales_part_screen.h"
@@ -22,6 +21,7 @@
 #include "ui/form_field.h"
 #include "ui/record_table_view.h"
 #include "widgets/elided_label.h"
+#include "widgets/item_row_editor.h"
 
 #include <QDate>
 #include <QTest>
@@ -137,9 +137,16 @@ std::unique_ptr<TestWindow> openPartSaleForm(TestApp &app, std::optional<PartSal
     return screen;
 }
 
+// A row's input, its name numbered by row.
 template <class T> T *rowInput(TestWindow &screen, const char *name, int row) {
-    const QList<T *> all = screen.findAll<T>(QString::fromLatin1(name));
-    return row < all.size() ? all.at(row) : nullptr;
+    return screen.find<T>(QString::fromLatin1(name) + QString::number(row));
+}
+
+int partSaleRowCount(TestWindow &screen) {
+    int rows = 0;
+    while (rowInput<AppTextField>(screen, "itemQuantity", rows))
+        ++rows;
+    return rows;
 }
 
 QStringList itemTexts(AppDropdown *dropdown) {
@@ -153,19 +160,21 @@ QStringList itemTexts(AppDropdown *dropdown) {
 // Manufacturer, product and quantity of one row, as a user picks and types them.
 bool fillPartSaleRow(TestWindow &screen, int row, const QString &maker, const QString &product,
                      const QString &qty) {
-    if (!TestInput::choose(rowInput<AppDropdown>(screen, "partSaleManufacturer", row), maker))
+    if (!TestInput::choose(rowInput<AppDropdown>(screen, "itemManufacturer", row), maker))
         return false;
     if (!QTest::qWaitFor([&] {
-            return itemTexts(rowInput<AppDropdown>(screen, "partSaleProduct", row))
-                .contains(product);
+            return itemTexts(rowInput<AppDropdown>(screen, "itemProduct", row)).contains(product);
         }))
         return false;
-    return TestInput::choose(rowInput<AppDropdown>(screen, "partSaleProduct", row), product) &&
-           TestInput::retype(rowInput<AppTextField>(screen, "partSaleQty", row), qty);
+    return TestInput::choose(rowInput<AppDropdown>(screen, "itemProduct", row), product) &&
+           TestInput::retype(rowInput<AppTextField>(screen, "itemQuantity", row), qty);
 }
 
+// A header field by its name, else a row's.
 QString partSaleFieldText(TestWindow &screen, const char *name, int row = 0) {
-    AppTextField *field = rowInput<AppTextField>(screen, name, row);
+    AppTextField *field = screen.find<AppTextField>(QString::fromLatin1(name));
+    if (!field)
+        field = rowInput<AppTextField>(screen, name, row);
     return field ? field->text() : QStringLiteral("<none>");
 }
 
@@ -268,8 +277,8 @@ private slots:
         QCOMPARE(screen->find<ElidedLabel>(QStringLiteral("headerTitle"))->text(),
                  QStringLiteral("Edit Part Sell"));
         QCOMPARE(partSaleFieldText(*screen, "partSaleBillNo"), QStringLiteral("SP000032"));
-        QCOMPARE(form->rows()->rowCount(), 2);
-        QCOMPARE(partSaleFieldText(*screen, "partSalePrice", 0), QStringLiteral("250.00"));
+        QCOMPARE(int(form->rows()->lines().size()), 2);
+        QCOMPARE(partSaleFieldText(*screen, "itemPrice", 0), QStringLiteral("250.00"));
     }
 
     // ---- The form ------------------------------------------------------------------------------
@@ -291,10 +300,10 @@ private slots:
         QCOMPARE(itemTexts(branch), QStringList({"Pune Main", "Kochi"}));
         QCOMPARE(salesman->value(), std::nullopt);
         // Manufacturers without an id or listed already are left out.
-        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleManufacturer", 0)),
+        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "itemManufacturer", 0)),
                  QStringList({"Castrol", "Exide"}));
-        QCOMPARE(partSaleFieldText(*screen, "partSaleQty"), QStringLiteral("1"));
-        QCOMPARE(partSaleFieldText(*screen, "partSalePrice"), QStringLiteral("0"));
+        QCOMPARE(partSaleFieldText(*screen, "itemQuantity"), QStringLiteral("1"));
+        QCOMPARE(partSaleFieldText(*screen, "itemPrice"), QStringLiteral("0"));
     }
 
     void aManufacturerListsItsProductsAndAProductItsPrice() {
@@ -305,24 +314,23 @@ private slots:
                                 {"id":9,"name":"Gear Oil","price":540}]})"));
         auto screen = openPartSaleForm(app);
         QVERIFY(screen);
-        QVERIFY(TestInput::retype(rowInput<AppTextField>(*screen, "partSalePrice", 0), "99"));
+        QVERIFY(TestInput::retype(rowInput<AppTextField>(*screen, "itemPrice", 0), "99"));
         QVERIFY(fillPartSaleRow(*screen, 0, "Castrol", "Gear Oil", "2"));
-        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleProduct", 0)),
+        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "itemProduct", 0)),
                  QStringList({"Engine Oil 1L", "Gear Oil"}));
-        QCOMPARE(partSaleFieldText(*screen, "partSalePrice"), QStringLiteral("540"));
-        QCOMPARE(screen->textOf("partSaleAmount"), QStringLiteral("1080.00"));
-        QVERIFY(TestInput::choose(rowInput<AppDropdown>(*screen, "partSaleProduct", 0),
-                                  "Engine Oil 1L"));
-        QCOMPARE(partSaleFieldText(*screen, "partSalePrice"), QStringLiteral("450.5"));
-        QCOMPARE(screen->textOf("partSaleAmount"), QStringLiteral("901.00"));
-        // An empty answer falls back to every product of the metadata.
+        QCOMPARE(partSaleFieldText(*screen, "itemPrice"), QStringLiteral("540"));
+        QCOMPARE(screen->textOf("itemAmount0"), QStringLiteral("1080.00"));
         QVERIFY(
-            TestInput::choose(rowInput<AppDropdown>(*screen, "partSaleManufacturer", 0), "Exide"));
-        QCOMPARE(partSaleFieldText(*screen, "partSalePrice"), QString());
+            TestInput::choose(rowInput<AppDropdown>(*screen, "itemProduct", 0), "Engine Oil 1L"));
+        QCOMPARE(partSaleFieldText(*screen, "itemPrice"), QStringLiteral("450.5"));
+        QCOMPARE(screen->textOf("itemAmount0"), QStringLiteral("901.00"));
+        // An empty answer falls back to every product of the metadata.
+        QVERIFY(TestInput::choose(rowInput<AppDropdown>(*screen, "itemManufacturer", 0), "Exide"));
+        QCOMPARE(partSaleFieldText(*screen, "itemPrice"), QString());
         QTRY_COMPARE(
             app.server().requestsTo("GET", kPartSalePath + "/products-by-manufacturer/12").size(),
             1);
-        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleProduct", 0)),
+        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "itemProduct", 0)),
                  QStringList({"Battery 35Ah", "Engine Oil 1L"}));
     }
 
@@ -337,16 +345,16 @@ private slots:
                                             "price":4800}]})"));
         auto screen = openPartSaleForm(app);
         QVERIFY(screen);
-        auto *maker = rowInput<AppDropdown>(*screen, "partSaleManufacturer", 0);
+        auto *maker = rowInput<AppDropdown>(*screen, "itemManufacturer", 0);
         QVERIFY(TestInput::choose(maker, "Castrol"));
         QVERIFY(TestInput::choose(maker, "Exide"));
-        QTRY_COMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleProduct", 0)),
+        QTRY_COMPARE(itemTexts(rowInput<AppDropdown>(*screen, "itemProduct", 0)),
                      QStringList({"Battery"}));
         QTRY_COMPARE(
             app.server().requestsTo("GET", kPartSalePath + "/products-by-manufacturer/6").size(),
             1);
         QTest::qWait(400);
-        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleProduct", 0)),
+        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "itemProduct", 0)),
                  QStringList({"Battery"}));
     }
 
@@ -368,9 +376,9 @@ private slots:
                                   "Sunita"));
         QVERIFY(fillPartSaleRow(*screen, 0, "Castrol", "Engine Oil 1L", "2"));
         TestInput::click(screen->find(QStringLiteral("partSaleAddRow")));
-        QTRY_COMPARE(screen->findAll<AppTextField>(QStringLiteral("partSaleQty")).size(), 2);
+        QTRY_COMPARE(partSaleRowCount(*screen), 2);
         QVERIFY(fillPartSaleRow(*screen, 1, "Exide", "Battery 35Ah", "1"));
-        QVERIFY(TestInput::type(rowInput<AppTextField>(*screen, "partSaleWarranty", 1), "730"));
+        QVERIFY(TestInput::type(rowInput<AppTextField>(*screen, "itemWarranty", 1), "730"));
         TestInput::click(screen->find(QStringLiteral("saveButton")));
         QTRY_COMPARE(app.server().requestsTo("POST", kPartSalePath).size(), 1);
         COMPARE_JSON(app.server().requestsTo("POST", kPartSalePath).first().json(),
@@ -429,12 +437,12 @@ private slots:
         if (product)
             QVERIFY(fillPartSaleRow(*screen, 0, "Castrol", "Oil", qty));
         else
-            QVERIFY(TestInput::retype(rowInput<AppTextField>(*screen, "partSaleQty", 0), qty));
-        QVERIFY(TestInput::retype(rowInput<AppTextField>(*screen, "partSalePrice", 0), price));
+            QVERIFY(TestInput::retype(rowInput<AppTextField>(*screen, "itemQuantity", 0), qty));
+        QVERIFY(TestInput::retype(rowInput<AppTextField>(*screen, "itemPrice", 0), price));
         TestInput::click(screen->find(QStringLiteral("saveButton")));
         QTest::qWait(100);
         QStringList shown{screen->snackBarText(), screen->snackText()};
-        for (const char *name : {"partSaleBillNo", "partSaleDate", "partSaleQty", "partSalePrice",
+        for (const char *name : {"partSaleBillNo", "partSaleDate", "itemQuantity0", "itemPrice0",
                                  "partSaleCustomer", "partSaleBranch", "partSaleSalesman"})
             shown << screen->find<FormField>(QString::fromLatin1(name))->errorText();
         QVERIFY2(shown.contains(message), qPrintable(shown.join(QLatin1String(" | "))));
@@ -469,7 +477,7 @@ private slots:
         QTRY_COMPARE(screen->snackBarText(), message);
         QCOMPARE(screen->snackBarColour(), AppTheme::error);
         QVERIFY(qobject_cast<SalesPartFormScreen *>(screen->page()));
-        QCOMPARE(partSaleFieldText(*screen, "partSaleQty"), QStringLiteral("3"));
+        QCOMPARE(partSaleFieldText(*screen, "itemQuantity"), QStringLiteral("3"));
         // The sale shown while it was sent is taken back.
         QVERIFY(screen->root().read<SalesProvider>().partSales().isEmpty());
     }
@@ -485,15 +493,15 @@ private slots:
         QCOMPARE(itemTexts(customer).last(), QStringLiteral("Selected Customer"));
         QCOMPARE(screen->find<AppDropdown>(QStringLiteral("partSaleSalesman"))->value(),
                  std::optional<QString>(QStringLiteral("3")));
-        QCOMPARE(rowInput<AppDropdown>(*screen, "partSaleProduct", 1)->value(),
+        QCOMPARE(rowInput<AppDropdown>(*screen, "itemProduct", 1)->value(),
                  std::optional<QString>(QStringLiteral("7")));
-        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "partSaleProduct", 1)).last(),
+        QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "itemProduct", 1)).last(),
                  QStringLiteral("Selected Product"));
         TestInput::click(screen->find(QStringLiteral("partSaleAddRow")));
-        QTRY_COMPARE(screen->findAll<AppTextField>(QStringLiteral("partSaleQty")).size(), 3);
+        QTRY_COMPARE(partSaleRowCount(*screen), 3);
         // The added row is taken out again; a sale keeps at least one row.
-        TestInput::click(rowInput<QToolButton>(*screen, "partSaleRemoveRow", 2));
-        QTRY_COMPARE(screen->findAll<AppTextField>(QStringLiteral("partSaleQty")).size(), 2);
+        TestInput::click(rowInput<QToolButton>(*screen, "itemRemove", 2));
+        QTRY_COMPARE(partSaleRowCount(*screen), 2);
         TestInput::click(screen->find(QStringLiteral("saveButton")));
         QTRY_COMPARE(app.server().requestsTo("PUT", kPartSalePath + "/32").size(), 1);
         const Json body = app.server().requestsTo("PUT", kPartSalePath + "/32").first().json();

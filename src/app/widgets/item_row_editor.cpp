@@ -5,6 +5,7 @@
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "widgets/dropdown_choices.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -83,7 +84,7 @@ ItemRowEditor::ItemRowEditor(Options options, QWidget *parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(10);
-    m_lines.append(Line());
+    m_lines.append(m_options.blank);
     rebuild();
 }
 
@@ -98,13 +99,13 @@ void ItemRowEditor::setChoices(Choices choices) {
 void ItemRowEditor::setLines(QList<Line> lines) {
     m_lines = std::move(lines);
     if (m_lines.isEmpty())
-        m_lines.append(Line());
+        m_lines.append(m_options.blank);
     rebuild();
     emit linesChanged();
 }
 
 void ItemRowEditor::addLine() {
-    m_lines.append(Line());
+    m_lines.append(m_options.blank);
     rebuild();
     emit linesChanged();
 }
@@ -123,7 +124,8 @@ bool ItemRowEditor::validate() {
         const LineWidgets &line = m_widgets.at(index);
         if (m_options.manufacturerRequired)
             valid = line.manufacturer->validate() && valid;
-        valid = line.product->validate() && valid;
+        if (m_options.productRequired)
+            valid = line.product->validate() && valid;
         valid = line.quantity->validate() && valid;
         if (line.price)
             valid = line.price->validate() && valid;
@@ -131,28 +133,54 @@ bool ItemRowEditor::validate() {
     return valid;
 }
 
-const ItemRowEditor::Product *ItemRowEditor::productById(const QString &id) const {
-    for (const Product &product : m_choices.products)
-        if (product.id == id)
-            return &product;
+void ItemRowEditor::setLineProducts(int index, const QString &manufacturerId,
+                                    QList<Product> products) {
+    if (index < 0 || index >= m_lines.size() || m_lines.at(index).manufacturerId != manufacturerId)
+        return;
+    m_lines[index].lookedUp = std::move(products);
+    showChoices(index);
+}
+
+std::optional<QString>
+ItemRowEditor::checked(const QString &text,
+                       std::optional<QString> (*check)(const QString &)) const {
+    if (m_options.emptyText && text.trimmed().isEmpty())
+        return m_options.emptyText;
+    return check(text);
+}
+
+const ItemRowEditor::Product *ItemRowEditor::productById(const Line &line) const {
+    for (const QList<Product> *pool : {&line.lookedUp, &m_choices.products})
+        for (const Product &product : *pool)
+            if (product.id == line.productId)
+                return &product;
     return nullptr;
+}
+
+QList<DropdownItem> ItemRowEditor::manufacturerItems(const Line &line) const {
+    QList<DropdownItem> items = m_choices.manufacturers;
+    DropdownChoices::keep(items, line.manufacturerId, m_options.selectedManufacturerText);
+    return items;
 }
 
 QList<DropdownItem> ItemRowEditor::productItems(const Line &line) const {
     QList<DropdownItem> items;
     if (m_options.productsByManufacturer && line.manufacturerId.isEmpty())
         return items;
-    for (const Product &product : m_choices.products)
+    const QList<Product> &pool = line.lookedUp.isEmpty() ? m_choices.products : line.lookedUp;
+    for (const Product &product : pool)
         if (!m_options.productsByManufacturer || product.manufacturerId == line.manufacturerId)
             items.append({product.id, product.text});
+    DropdownChoices::keep(items, line.productId, m_options.selectedProductText);
     return items;
 }
 
 void ItemRowEditor::showChoices(int index) {
     const Line &line = m_lines.at(index);
     const LineWidgets &widgets = m_widgets.at(index);
-    if (widgets.manufacturer->items() != m_choices.manufacturers)
-        widgets.manufacturer->setItems(m_choices.manufacturers);
+    const QList<DropdownItem> manufacturers = manufacturerItems(line);
+    if (widgets.manufacturer->items() != manufacturers)
+        widgets.manufacturer->setItems(manufacturers);
     widgets.manufacturer->setValue(
         line.manufacturerId.isEmpty() ? std::nullopt : std::optional<QString>(line.manufacturerId));
     const QList<DropdownItem> products = productItems(line);
@@ -161,7 +189,7 @@ void ItemRowEditor::showChoices(int index) {
     const bool waiting = m_options.productsByManufacturer && line.manufacturerId.isEmpty();
     widgets.product->setEnabled(!waiting);
     widgets.product->setHint(waiting ? QStringLiteral("Select Manufacturer First")
-                                     : QStringLiteral("Select Product"));
+                                     : m_options.productHint);
     widgets.product->setValue(line.productId.isEmpty() ? std::nullopt
                                                        : std::optional<QString>(line.productId));
     if (widgets.stock)
@@ -205,16 +233,20 @@ QWidget *ItemRowEditor::buildLine(int index) {
     const QString mark = m_options.manufacturerRequired ? QStringLiteral(" (*)") : QString();
     widgets.manufacturer = new AppDropdown(QStringLiteral("Manufacturer Name") + mark, card);
     widgets.manufacturer->setObjectName(QStringLiteral("itemManufacturer") + number);
-    widgets.manufacturer->setHint(QStringLiteral("Select Manufacturer"));
+    widgets.manufacturer->setHint(m_options.manufacturerHint);
     if (m_options.manufacturerRequired)
         widgets.manufacturer->setValidator([](const QString &value) -> std::optional<QString> {
             return value.isEmpty() ? std::optional<QString>(itemRequiredText) : std::nullopt;
         });
-    widgets.product = new AppDropdown(QStringLiteral("Product Name (*)"), card);
+    widgets.product =
+        new AppDropdown(QStringLiteral("Product Name") +
+                            (m_options.productRequired ? QStringLiteral(" (*)") : QString()),
+                        card);
     widgets.product->setObjectName(QStringLiteral("itemProduct") + number);
-    widgets.product->setValidator([](const QString &value) -> std::optional<QString> {
-        return value.isEmpty() ? std::optional<QString>(itemRequiredText) : std::nullopt;
-    });
+    if (m_options.productRequired)
+        widgets.product->setValidator([](const QString &value) -> std::optional<QString> {
+            return value.isEmpty() ? std::optional<QString>(itemRequiredText) : std::nullopt;
+        });
     choices->addWidget(widgets.manufacturer, 1, Qt::AlignTop);
     choices->addWidget(widgets.product, 1, Qt::AlignTop);
 
@@ -227,21 +259,31 @@ QWidget *ItemRowEditor::buildLine(int index) {
     }
     widgets.quantity = new AppTextField(m_options.quantityLabel, card);
     widgets.quantity->setObjectName(QStringLiteral("itemQuantity") + number);
-    widgets.quantity->setInputKind(AppTextField::InputKind::Digits);
+    widgets.quantity->setInputKind(m_options.quantityDigitsOnly ? AppTextField::InputKind::Digits
+                                                                : AppTextField::InputKind::Decimal);
     widgets.quantity->setText(line.quantityText);
-    widgets.quantity->setValidator(&ItemRowEditor::quantityError);
+    widgets.quantity->setValidator(
+        [this](const QString &text) { return checked(text, &ItemRowEditor::quantityError); });
     figures->addWidget(widgets.quantity, 1, Qt::AlignTop);
     if (m_options.withPrice) {
         widgets.price = new AppTextField(QStringLiteral("Price (₹)"), card);
         widgets.price->setObjectName(QStringLiteral("itemPrice") + number);
         widgets.price->setInputKind(AppTextField::InputKind::Decimal);
         widgets.price->setText(line.priceText);
-        widgets.price->setValidator(&ItemRowEditor::priceError);
+        widgets.price->setValidator(
+            [this](const QString &text) { return checked(text, &ItemRowEditor::priceError); });
         figures->addWidget(widgets.price, 1, Qt::AlignTop);
         widgets.amount = new QLabel(card);
         widgets.amount->setObjectName(QStringLiteral("itemAmount") + number);
         figures->addWidget(
             itemReadOnlyCell(QStringLiteral("Amount (₹)"), widgets.amount, true, card), 1);
+    }
+    if (m_options.withWarranty) {
+        widgets.warranty = new AppTextField(QStringLiteral("Warranty (Days)"), card);
+        widgets.warranty->setObjectName(QStringLiteral("itemWarranty") + number);
+        widgets.warranty->setHint(QStringLiteral("Enter warranty in days"));
+        widgets.warranty->setText(line.warrantyText);
+        figures->addWidget(widgets.warranty, 1, Qt::AlignTop);
     }
     widgets.remove = new QToolButton(card);
     widgets.remove->setObjectName(QStringLiteral("itemRemove") + number);
@@ -256,29 +298,37 @@ QWidget *ItemRowEditor::buildLine(int index) {
     connect(widgets.manufacturer, &AppDropdown::valueChanged, this,
             [this, index](std::optional<QString> value) {
                 Line &changed = m_lines[index];
-                changed.manufacturerId = value.value_or(QString());
+                const QString chosen = value.value_or(QString());
+                if (chosen == changed.manufacturerId)
+                    return;
+                changed.manufacturerId = chosen;
+                changed.lookedUp.clear();
                 // Another manufacturer's products: the product and its price go.
-                if (m_options.productsByManufacturer) {
+                if (m_options.productsByManufacturer || m_options.lookUpProducts) {
                     changed.productId.clear();
                     changed.currentStock = 0;
-                    changed.priceText = QStringLiteral("0.00");
+                    changed.priceText = m_options.clearedPriceText;
                     if (AppTextField *price = m_widgets.at(index).price)
                         price->setText(changed.priceText);
                 }
                 showChoices(index);
                 emit linesChanged();
+                if (m_options.lookUpProducts && !chosen.isEmpty())
+                    emit productsWanted(index, chosen);
             });
     connect(widgets.product, &AppDropdown::valueChanged, this,
             [this, index](std::optional<QString> value) {
                 Line &changed = m_lines[index];
                 changed.productId = value.value_or(QString());
-                if (const Product *product = productById(changed.productId)) {
+                if (const Product *product = productById(changed)) {
                     changed.currentStock = product->stock;
                     // The price exactly as held: a field rounded to cents would send a rounded
-                    // price.
-                    changed.priceText = MoneyText::plain(product->price);
-                    if (AppTextField *price = m_widgets.at(index).price)
-                        price->setText(changed.priceText);
+                    // price. A product without one leaves the typed price.
+                    if (product->price) {
+                        changed.priceText = MoneyText::plain(*product->price);
+                        if (AppTextField *price = m_widgets.at(index).price)
+                            price->setText(changed.priceText);
+                    }
                 }
                 showChoices(index);
                 emit linesChanged();
@@ -295,6 +345,12 @@ QWidget *ItemRowEditor::buildLine(int index) {
             m_widgets.at(index).amount->setText(amountText(m_lines.at(index)));
             emit linesChanged();
         });
+    if (widgets.warranty)
+        connect(widgets.warranty, &AppTextField::textEdited, this,
+                [this, index](const QString &text) {
+                    m_lines[index].warrantyText = text;
+                    emit linesChanged();
+                });
     // Queued: the button's own click must not run inside the card it deletes.
     connect(widgets.remove, &QToolButton::clicked, this, [this, index] {
         QMetaObject::invokeMethod(

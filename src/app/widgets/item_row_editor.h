@@ -15,8 +15,8 @@ class QVBoxLayout;
 
 // The product lines of an inventory form (a purchase, a stock entry, a part sale): each line a
 // card with a manufacturer and a product dropdown, the quantity and, where the form has them,
-// the current stock, the unit price and the line's amount; a bin button per line, enabled while
-// there are two lines or more. There is always at least one line.
+// the current stock, the unit price, the line's amount and the warranty; a bin button per line,
+// enabled while there are two lines or more. There is always at least one line.
 //
 // The form hands it the choices (`setChoices`, again whenever its holders change; chosen values
 // stay) and the starting lines, and reads the lines back after `validate` passed. One check for
@@ -24,25 +24,22 @@ class QVBoxLayout;
 // quantity must be a whole number of at least 1 and a price a number of at least 0; each failing
 // field says why under itself.
 //
+// Where the server lists a manufacturer's products (`lookUpProducts`), choosing a manufacturer
+// emits `productsWanted` and the form answers with `setLineProducts`; an answer for a
+// manufacturer the line no longer has is dropped.
+//
 // Object names, numbered from 0 by line: "itemManufacturer<n>", "itemProduct<n>",
-// "itemStock<n>", "itemQuantity<n>", "itemPrice<n>", "itemAmount<n>", "itemRemove<n>".
+// "itemStock<n>", "itemQuantity<n>", "itemPrice<n>", "itemAmount<n>", "itemWarranty<n>",
+// "itemRemove<n>".
 class ItemRowEditor : public QWidget {
     Q_OBJECT
 public:
-    struct Options {
-        bool withPrice = true;              // price and amount cells
-        bool withStock = false;             // the read-only current stock cell
-        bool productsByManufacturer = true; // a line offers only its manufacturer's products
-        bool manufacturerRequired = true;   // "Req" under a line without a manufacturer
-        QString quantityLabel = QStringLiteral("Quantity");
-    };
-
     struct Product {
         QString id;
         QString text; // as the dropdown shows it
         QString manufacturerId;
-        double price = 0.0; // the price a new choice of it fills in
-        qint64 stock = 0;   // the current stock a new choice of it shows
+        std::optional<double> price = 0.0; // the price a new choice of it fills in
+        qint64 stock = 0;                  // the current stock a new choice of it shows
     };
 
     struct Choices {
@@ -52,15 +49,43 @@ public:
 
     // One line as held: the quantity and price as typed.
     struct Line {
+        QString lineId; // the line's id in the record it came from
         QString manufacturerId;
         QString productId;
         QString quantityText = QStringLiteral("1");
         QString priceText = QStringLiteral("0.00");
+        QString warrantyText;
         qint64 currentStock = 0;
+        QList<Product> lookedUp; // the manufacturer's products as the server listed them
 
         // The typed numbers once checked (a quantity of 1 and a price of 0 until they read).
         qint64 quantity() const;
         double price() const;
+    };
+
+    struct Options {
+        bool withPrice = true;              // price and amount cells
+        bool withStock = false;             // the read-only current stock cell
+        bool withWarranty = false;          // the warranty cell, in days
+        bool productsByManufacturer = true; // a line offers only its manufacturer's products
+        // A chosen manufacturer asks for its products (`productsWanted`); until they come, or
+        // when none come, the line offers every product.
+        bool lookUpProducts = false;
+        bool manufacturerRequired = true; // "Req" under a line without a manufacturer
+        bool productRequired = true;      // "Req" under a line without a product
+        // Keys other than digits are refused in the quantity; else a fraction is typed and
+        // refused by the check.
+        bool quantityDigitsOnly = true;
+        // What an empty quantity or price says, where it differs from the number checks.
+        std::optional<QString> emptyText;
+        QString quantityLabel = QStringLiteral("Quantity");
+        QString manufacturerHint = QStringLiteral("Select Manufacturer");
+        QString productHint = QStringLiteral("Select Product");
+        // A chosen id the choices lack shows as this text; empty leaves it out.
+        QString selectedManufacturerText;
+        QString selectedProductText;
+        Line blank;                                        // a new line
+        QString clearedPriceText = QStringLiteral("0.00"); // the price after another manufacturer
     };
 
     explicit ItemRowEditor(Options options, QWidget *parent = nullptr);
@@ -75,6 +100,9 @@ public:
     // Removes nothing while only one line is left.
     void removeLine(int index);
 
+    // The products of `manufacturerId` for line `index`, answering `productsWanted`.
+    void setLineProducts(int index, const QString &manufacturerId, QList<Product> products);
+
     // Checks every line, shows each failure under its field and answers whether all passed.
     bool validate();
 
@@ -85,6 +113,7 @@ public:
 
 signals:
     void linesChanged();
+    void productsWanted(int index, const QString &manufacturerId);
 
 private:
     struct LineWidgets {
@@ -94,14 +123,18 @@ private:
         AppTextField *quantity = nullptr;
         AppTextField *price = nullptr;
         QLabel *amount = nullptr;
+        AppTextField *warranty = nullptr;
         QToolButton *remove = nullptr;
     };
 
     void rebuild();
     QWidget *buildLine(int index);
     void showChoices(int index);
+    QList<DropdownItem> manufacturerItems(const Line &line) const;
     QList<DropdownItem> productItems(const Line &line) const;
-    const Product *productById(const QString &id) const;
+    const Product *productById(const Line &line) const;
+    std::optional<QString> checked(const QString &text,
+                                   std::optional<QString> (*check)(const QString &)) const;
 
     Options m_options;
     Choices m_choices;

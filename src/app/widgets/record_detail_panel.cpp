@@ -3,10 +3,14 @@
 #include "core/app_theme.h"
 #include "ui/label_text.h"
 #include "ui/navigator.h"
+#include "ui/network_image_view.h"
+#include "ui/record_table_view.h"
 #include "widgets/record_ui.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -171,6 +175,71 @@ QWidget *RecordDetailPanel::body(QWidget *parent) {
     else
         column->addWidget(tabs(table, m_kind.tabsName, body), 1);
     return body;
+}
+
+QWidget *DetailTab::labelOverValue(const QString &label, const QString &value, QWidget *parent,
+                                   const QColor &valueColour) {
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *caption = new QLabel(label, box);
+    caption->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+    QFont small = caption->font();
+    small.setPixelSize(AppTheme::cardTextPx);
+    caption->setFont(small);
+    auto *shown = new QLabel(value, box);
+    QString key = label;
+    key.replace(QLatin1Char(' '), QLatin1Char('_'));
+    key.remove(QLatin1Char('.'));
+    key.remove(QLatin1Char('-'));
+    shown->setObjectName(QStringLiteral("info_") + key);
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = shown->font();
+    bold.setPixelSize(AppTheme::listTextPx);
+    bold.setBold(true);
+    shown->setFont(bold);
+    if (valueColour.isValid())
+        shown->setStyleSheet(QStringLiteral("color: %1;").arg(valueColour.name()));
+    column->addWidget(caption);
+    column->addWidget(shown);
+    return box;
+}
+
+NetworkImageView *DetailTab::picture(const QString &objectName, const QString &source,
+                                     QWidget *parent) {
+    auto *picture = new NetworkImageView(parent);
+    picture->setObjectName(objectName);
+    picture->setFixedHeight(300);
+    picture->setMinimumWidth(160);
+    picture->setFit(NetworkImageView::Fit::Contain);
+    picture->setCornerRadius(8);
+    picture->setPlaceholderColor(AppTheme::neutralTint);
+    picture->setPlaceholderForeground(AppTheme::mutedIcon);
+    picture->setPlaceholderIcon(QStringLiteral("image"));
+    if (!source.isEmpty())
+        picture->setSource(source);
+    return picture;
+}
+
+void DetailTab::fitRows(RecordTableView *table, int rowHeight, int rows,
+                        const QColor &headingColour) {
+    table->setRowHeight(rowHeight);
+    table->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: 600;"
+                       " padding: 0 8px; }")
+            .arg(headingColour.name(), AppTheme::appBarForeground.name()));
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int rowsHeight =
+        table->horizontalHeader()->sizeHint().height() + rowHeight * rows + 2 * table->frameWidth();
+    table->setFixedHeight(rowsHeight);
+    QObject::connect(table->horizontalScrollBar(), &QScrollBar::rangeChanged, table,
+                     [table, rowsHeight](int, int maximum) {
+                         table->setFixedHeight(
+                             rowsHeight +
+                             (maximum > 0 ? table->horizontalScrollBar()->sizeHint().height() : 0));
+                     });
 }
 
 QTabWidget *RecordDetailPanel::tabs(const QList<DetailTab> &table, const QString &objectName,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -10,14 +11,30 @@
 #include <optional>
 #include <utility>
 
+class NetworkImageView;
 class QTabWidget;
 class QVBoxLayout;
 class RecordDetailPanel;
+class RecordTableView;
 
-// One tab of a detail: its title and the page it shows, built when the tabs are.
+// One tab of a detail: its title and the page it shows, built when the tabs are; and the pieces
+// the tabs of several record types show alike.
 struct DetailTab {
     QString title;
     std::function<QWidget *()> build;
+
+    // A grey caption over a bold value that wraps, the value named "info_" and the caption
+    // (spaces as "_", without "." and "-"); in `valueColour` where given, else the text colour.
+    static QWidget *labelOverValue(const QString &label, const QString &value, QWidget *parent,
+                                   const QColor &valueColour = QColor());
+    // The record's picture at `source` (none: a placeholder icon), 300 pixels high, whole.
+    static NetworkImageView *picture(const QString &objectName, const QString &source,
+                                     QWidget *parent);
+    // A table of rows on a tab that scrolls down: as tall as its rows of `rowHeight`, with room
+    // for the sideways scroll bar only while the panel is too narrow for its columns; its heading
+    // row semi-bold on `headingColour`.
+    static void fitRows(RecordTableView *table, int rowHeight, int rows,
+                        const QColor &headingColour);
 };
 
 // How a detail panel looks while it loads and when the load fails. The defaults are the people's

@@ -11,6 +11,9 @@
 #include "ui/dropdown_item.h"
 #include "ui/navigator.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/dropdown_choices.h"
+#include "widgets/labelled_form_row.h"
+#include "widgets/load_after_first_frame.h"
 #include "widgets/record_form_rows.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
@@ -19,32 +22,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QSet>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
 namespace {
 
-constexpr int labelWidth = 140;
 // Below this card width the two columns do not leave their inputs room.
 constexpr int narrowWidth = 860;
 
-// A label in the 140-pixel column, then the control.
+// A dark label in the 140-pixel column, then the control.
 QHBoxLayout *labelledRow(const QString &label, QWidget *control, QWidget *parent) {
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    auto *text = new QLabel(label, parent);
-    text->setObjectName(QStringLiteral("rowLabel"));
-    text->setFixedWidth(labelWidth);
-    text->setWordWrap(true);
-    text->setFont(AppTheme::pixelFont(text->font(), AppTheme::fontSmall, QFont::DemiBold));
-    text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
-    // One line of label faces the middle of its input.
-    text->setContentsMargins(0, 14, 0, 0);
-    row->addWidget(text, 0, Qt::AlignTop);
-    row->addWidget(control, 1);
-    return row;
+    return labelledFormRow(label, control, parent, QStringLiteral("@appBarForeground"), 14);
 }
 
 // The vehicle, the branch and the amounts, in the order the form checks them; the amounts go out
@@ -75,28 +63,6 @@ QList<FormRow<ComplianceModel>> rtoRows() {
                               .amount(&C::municipalRoadTax, RtoFormScreen::amountText)
                               .sentAsAmount("mun_tax")),
     };
-}
-
-// Ids of the metadata items as text; an item without one, and a repeated one, gives no choice.
-template <class Label>
-QList<DropdownItem> choicesOf(const QList<Json> &items, const Label &labelOf) {
-    QList<DropdownItem> choices;
-    QSet<QString> taken;
-    for (const Json &item : items) {
-        const QString id = JsonReader::readText(item, {"id"});
-        if (id.isEmpty() || taken.contains(id))
-            continue;
-        taken.insert(id);
-        choices.append(DropdownItem{id, labelOf(item)});
-    }
-    return choices;
-}
-
-bool hasChoice(const QList<DropdownItem> &choices, const QString &id) {
-    for (const DropdownItem &choice : choices)
-        if (choice.value == id)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -199,6 +165,15 @@ RtoFormScreen::RtoFormScreen(std::optional<ComplianceModel> compliance, QWidget 
     RecordListParts::frame(this, std::move(frame));
 
     rebuildChoices();
+    // The metadata is asked for on every opening, once the page has been drawn.
+    loadAfterFirstFrame(this, [this] {
+        ComplianceProvider *records = holder();
+        if (!records)
+            return false;
+        rebuildChoices();
+        records->loadMetadata();
+        return true;
+    });
 }
 
 RtoFormScreen::~RtoFormScreen() = default;
@@ -210,24 +185,6 @@ QString RtoFormScreen::amountText(double amount) {
 ComplianceProvider *RtoFormScreen::holder() const {
     auto *self = const_cast<RtoFormScreen *>(this);
     return RecordListParts::followHolder(self, self->m_holder, &RtoFormScreen::rebuildChoices);
-}
-
-void RtoFormScreen::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (!m_loadStarted)
-        QTimer::singleShot(0, this, &RtoFormScreen::afterFirstFrame);
-}
-
-// The metadata is asked for on every opening, once the page has been drawn.
-void RtoFormScreen::afterFirstFrame() {
-    if (m_loadStarted)
-        return;
-    ComplianceProvider *records = holder();
-    if (!records)
-        return;
-    m_loadStarted = true;
-    rebuildChoices();
-    records->loadMetadata();
 }
 
 // Narrow windows put the right column under the left one, and the button under both.
@@ -258,12 +215,13 @@ QList<DropdownItem> RtoFormScreen::vehicleChoices() {
         source = isEditing() || metadata.availableVehicles.isEmpty() ? metadata.allVehicles
                                                                      : metadata.availableVehicles;
     }
-    QList<DropdownItem> choices = choicesOf(source, [](const Json &item) {
+    QList<DropdownItem> choices = DropdownChoices::fromJson(source, [](const Json &item) {
         return JsonReader::readText(item, {"modelname", "model_name"}, QStringLiteral("Vehicle")) +
                QStringLiteral(" - ") + JsonReader::readText(item, {"number_plate"});
     });
     // An edited record keeps its own vehicle, listed or not.
-    if (isEditing() && !m_selectedVehicleId.isEmpty() && !hasChoice(choices, m_selectedVehicleId))
+    if (isEditing() && !m_selectedVehicleId.isEmpty() &&
+        !DropdownChoices::contains(choices, m_selectedVehicleId))
         choices.append(DropdownItem{m_selectedVehicleId, m_compliance->vehicleName});
     if (!isEditing() && m_selectedVehicleId.isEmpty() && !choices.isEmpty())
         m_selectedVehicleId = choices.constFirst().value;
@@ -274,10 +232,11 @@ QList<DropdownItem> RtoFormScreen::branchChoices() {
     QList<Json> source;
     if (const ComplianceProvider *records = holder(); records && records->rtoMetadata())
         source = records->rtoMetadata()->branches;
-    QList<DropdownItem> choices = choicesOf(source, [](const Json &item) {
+    QList<DropdownItem> choices = DropdownChoices::fromJson(source, [](const Json &item) {
         return JsonReader::readText(item, {"branch_name", "name"});
     });
-    if (isEditing() && m_selectedBranchId && !hasChoice(choices, *m_selectedBranchId))
+    if (isEditing() && m_selectedBranchId &&
+        !DropdownChoices::contains(choices, *m_selectedBranchId))
         choices.append(
             DropdownItem{*m_selectedBranchId, QStringLiteral("Branch ") + *m_selectedBranchId});
     if (!isEditing() && !m_selectedBranchId && !choices.isEmpty())
@@ -297,8 +256,9 @@ void RtoFormScreen::rebuildChoices() {
         m_vehicle->setEnabled(!m_saving);
         // An edited record without a vehicle shows the first choice; it is not chosen until the
         // user picks one.
-        m_vehicle->setValue(hasChoice(vehicles, m_selectedVehicleId) ? m_selectedVehicleId
-                                                                     : vehicles.constFirst().value);
+        m_vehicle->setValue(DropdownChoices::contains(vehicles, m_selectedVehicleId)
+                                ? m_selectedVehicleId
+                                : vehicles.constFirst().value);
     }
 
     const QList<DropdownItem> branches = branchChoices();

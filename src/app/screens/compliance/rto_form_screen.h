@@ -41,12 +41,10 @@ public:
     static QString amountText(double amount);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ComplianceProvider *holder() const;
-    void afterFirstFrame();
     void rebuildChoices();
     QList<DropdownItem> vehicleChoices();
     QList<DropdownItem> branchChoices();
@@ -71,6 +69,5 @@ private:
     QVBoxLayout *m_cardLayout = nullptr;
     QVBoxLayout *m_left = nullptr;
     QWidget *m_submitBlock = nullptr;
-    bool m_loadStarted = false;
     bool m_saving = false;
 };

@@ -5,6 +5,7 @@
 #include "providers/inventory_provider.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "widgets/dropdown_choices.h"
 #include "widgets/record_form_frame.h"
 
 #include <QHBoxLayout>
@@ -43,6 +44,14 @@ ItemRowEditor::Choices items(const InventoryProvider *holder) {
         choices.products.append(choice);
     }
     return choices;
+}
+
+void showBranchesAndItems(AppDropdown *branch, const QString &branchId,
+                          const BranchProvider *branches, ItemRowEditor *lines,
+                          const InventoryProvider *inventory) {
+    DropdownChoices::show(branch, InventoryFormChoices::branches(branches),
+                          branchId.isEmpty() ? std::nullopt : std::optional<QString>(branchId));
+    lines->setChoices(items(inventory));
 }
 
 QString clockNumber(const QString &prefix, qint64 epochMilliseconds) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class AppDropdown;
 class AppTextField;
 class BranchProvider;
 class InventoryProvider;
@@ -22,6 +23,12 @@ QList<DropdownItem> branches(const BranchProvider *holder);
 // cached), and every product as its name and its number in parentheses, with its manufacturer,
 // purchase price and stock level.
 ItemRowEditor::Choices items(const InventoryProvider *holder);
+
+// The branches in `branch` with `branchId` chosen (none while empty), and the products in
+// `lines`.
+void showBranchesAndItems(AppDropdown *branch, const QString &branchId,
+                          const BranchProvider *branches, ItemRowEditor *lines,
+                          const InventoryProvider *inventory);
 
 // A clock-based number: `prefix` and the epoch milliseconds in decimal less their first five
 // characters (the last eight digits while the count has thirteen).

@@ -2,11 +2,43 @@
 
 #include "platform/plugin_registry.h"
 #include "providers/inventory_provider.h"
+#include "ui/app_form.h"
+#include "ui/busy_button.h"
 #include "ui/navigator.h"
+#include "widgets/item_row_editor.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_ui.h"
 
 #include <exception>
+
+InventoryFormSave::Texts InventoryFormSave::textsOf(const QString &record, bool editing) {
+    return {record + (editing ? QStringLiteral(" updated successfully")
+                              : QStringLiteral(" created successfully")),
+            QStringLiteral("Failed to save ") + record.toLower()};
+}
+
+bool InventoryFormSave::ready(RecordFormFrame *frame, AppForm *checks, ItemRowEditor *items) {
+    if (frame->submitButton()->isBusy())
+        return false;
+    bool valid = checks->validate();
+    if (items)
+        valid = items->validate() && valid;
+    return valid;
+}
+
+QCoro::Task<>
+InventoryFormSave::save(QPointer<QWidget> form, QPointer<RecordFormFrame> frame, AppForm *checks,
+                        ItemRowEditor *items, QPointer<InventoryProvider> inventory,
+                        std::function<QCoro::Task<WriteOutcome>(InventoryProvider &)> write,
+                        Texts texts, bool holderErrors) {
+    if (!form || !frame || !ready(frame, checks, items) || !inventory)
+        co_return;
+    QCoro::Task<WriteOutcome> sent = write(*inventory);
+    QCoro::Task<> following =
+        run(form, frame, std::move(sent), holderErrors ? inventory : QPointer<InventoryProvider>(),
+            std::move(texts));
+    co_await std::move(following);
+}
 
 QCoro::Task<> InventoryFormSave::run(QPointer<QWidget> form, QPointer<RecordFormFrame> frame,
                                      QCoro::Task<WriteOutcome> write,

@@ -4,6 +4,7 @@
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/inventory_form_choices.h"
+#include "screens/inventory/inventory_form_save.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
@@ -13,6 +14,7 @@
 #include "ui/providers.h"
 #include "widgets/item_row_editor.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
 #include <QDate>
@@ -114,35 +116,16 @@ ManageStockFormScreen::ManageStockFormScreen(std::optional<StockAdjustmentModel>
 ManageStockFormScreen::~ManageStockFormScreen() = default;
 
 InventoryProvider *ManageStockFormScreen::inventory() {
-    if (m_inventory)
-        return m_inventory;
-    ProviderRoot *root = Providers::of(this);
-    if (!root)
-        return nullptr;
-    m_inventory = &root->read<InventoryProvider>();
-    connect(m_inventory, &ChangeNotifier::changed, this, &ManageStockFormScreen::refreshChoices,
-            Qt::UniqueConnection);
-    return m_inventory;
+    return RecordListParts::followHolder(this, m_inventory, &ManageStockFormScreen::refreshChoices);
 }
 
 BranchProvider *ManageStockFormScreen::branchHolder() {
-    if (m_branches)
-        return m_branches;
-    ProviderRoot *root = Providers::of(this);
-    if (!root)
-        return nullptr;
-    m_branches = &root->read<BranchProvider>();
-    connect(m_branches, &ChangeNotifier::changed, this, &ManageStockFormScreen::refreshChoices,
-            Qt::UniqueConnection);
-    return m_branches;
+    return RecordListParts::followHolder(this, m_branches, &ManageStockFormScreen::refreshChoices);
 }
 
 void ManageStockFormScreen::refreshChoices() {
-    const QList<DropdownItem> branches = InventoryFormChoices::branches(m_branches);
-    if (m_branch->items() != branches)
-        m_branch->setItems(branches);
-    m_branch->setValue(m_branchId.isEmpty() ? std::nullopt : std::optional<QString>(m_branchId));
-    m_items->setChoices(InventoryFormChoices::items(m_inventory));
+    InventoryFormChoices::showBranchesAndItems(m_branch, m_branchId, m_branches, m_items,
+                                               m_inventory);
 }
 
 void ManageStockFormScreen::afterFirstFrame() {
@@ -159,18 +142,13 @@ void ManageStockFormScreen::afterFirstFrame() {
 
 QCoro::Task<> ManageStockFormScreen::save() {
     try {
-        if (m_saving)
-            co_return;
         // Every line is checked before anything is sent.
-        bool valid = m_form->validate();
-        valid = m_items->validate() && valid;
-        if (!valid)
+        if (!InventoryFormSave::ready(m_frame, m_form, m_items))
             co_return;
         QPointer<ManageStockFormScreen> self(this);
         QPointer<InventoryProvider> holder = inventory();
         if (!holder)
             co_return;
-        m_saving = true;
         m_frame->setBusy(true);
 
         const QString reference = m_reference->text();
@@ -245,7 +223,6 @@ QCoro::Task<> ManageStockFormScreen::save() {
         // Closed meanwhile: what was applied is recorded; nothing to show.
         if (!self)
             co_return;
-        m_saving = false;
         m_frame->setBusy(false);
         if (failedNames.isEmpty()) {
             QPointer<QWidget> window = this->window();

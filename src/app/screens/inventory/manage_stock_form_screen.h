@@ -52,7 +52,6 @@ private:
     ItemRowEditor *m_items = nullptr;
     AppTextField *m_notes = nullptr;
     QString m_branchId;
-    bool m_saving = false;
     QPointer<InventoryProvider> m_inventory;
     QPointer<BranchProvider> m_branches;
 };

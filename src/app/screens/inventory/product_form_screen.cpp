@@ -589,26 +589,12 @@ QCoro::Task<> ProductFormScreen::pickImage() {
 // ---- Saving ----------------------------------------------------------------------------------
 
 QCoro::Task<> ProductFormScreen::save() {
-    if (m_saving || !m_form->validate())
-        co_return;
     findHolders();
-    QPointer<InventoryProvider> inventory = m_inventory;
-    if (!inventory)
-        co_return;
-    QPointer<ProductFormScreen> self(this);
-    m_saving = true;
-    Json fields = fieldsMap();
-    FileEntries pictures = files();
-    const bool editing = isEditing();
-    QCoro::Task<WriteOutcome> write =
-        editing ? inventory->updateProduct(m_product->id, std::move(fields), std::move(pictures))
-                : inventory->addProduct(std::move(fields), std::move(pictures));
-    InventoryFormSave::Texts texts{editing ? QStringLiteral("Product updated successfully")
-                                           : QStringLiteral("Product created successfully"),
-                                   QStringLiteral("Failed to save product")};
-    QCoro::Task<> saving =
-        InventoryFormSave::run(this, m_frame, std::move(write), inventory, std::move(texts));
-    co_await std::move(saving);
-    if (self)
-        m_saving = false;
+    return InventoryFormSave::save(
+        this, m_frame, m_form, nullptr, m_inventory,
+        [this](InventoryProvider &inventory) {
+            return isEditing() ? inventory.updateProduct(m_product->id, fieldsMap(), files())
+                               : inventory.addProduct(fieldsMap(), files());
+        },
+        InventoryFormSave::textsOf(QStringLiteral("Product"), isEditing()));
 }

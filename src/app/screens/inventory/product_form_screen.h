@@ -97,7 +97,6 @@ private:
     QStringList m_taxIds;  // in the order they were ticked
     QString m_storedImage; // the record's picture address: shown, never uploaded
     std::optional<QString> m_pickedImage;
-    bool m_saving = false;
     bool m_loadsStarted = false;
 
     AppDropdown *m_branch = nullptr;

@@ -6,6 +6,7 @@
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/inventory_form_choices.h"
+#include "screens/inventory/inventory_form_save.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
@@ -17,6 +18,7 @@
 #include "ui/type_ahead_field.h"
 #include "widgets/item_row_editor.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
 #include <QDate>
@@ -196,35 +198,16 @@ PurchaseFormScreen::PurchaseFormScreen(std::optional<PurchaseModel> purchase, QW
 PurchaseFormScreen::~PurchaseFormScreen() = default;
 
 InventoryProvider *PurchaseFormScreen::inventory() {
-    if (m_inventory)
-        return m_inventory;
-    ProviderRoot *root = Providers::of(this);
-    if (!root)
-        return nullptr;
-    m_inventory = &root->read<InventoryProvider>();
-    connect(m_inventory, &ChangeNotifier::changed, this, &PurchaseFormScreen::refreshChoices,
-            Qt::UniqueConnection);
-    return m_inventory;
+    return RecordListParts::followHolder(this, m_inventory, &PurchaseFormScreen::refreshChoices);
 }
 
 BranchProvider *PurchaseFormScreen::branchHolder() {
-    if (m_branches)
-        return m_branches;
-    ProviderRoot *root = Providers::of(this);
-    if (!root)
-        return nullptr;
-    m_branches = &root->read<BranchProvider>();
-    connect(m_branches, &ChangeNotifier::changed, this, &PurchaseFormScreen::refreshChoices,
-            Qt::UniqueConnection);
-    return m_branches;
+    return RecordListParts::followHolder(this, m_branches, &PurchaseFormScreen::refreshChoices);
 }
 
 void PurchaseFormScreen::refreshChoices() {
-    const QList<DropdownItem> branches = InventoryFormChoices::branches(m_branches);
-    if (m_branch->items() != branches)
-        m_branch->setItems(branches);
-    m_branch->setValue(m_branchId.isEmpty() ? std::nullopt : std::optional<QString>(m_branchId));
-    m_items->setChoices(InventoryFormChoices::items(m_inventory));
+    InventoryFormChoices::showBranchesAndItems(m_branch, m_branchId, m_branches, m_items,
+                                               m_inventory);
     // A chosen supplier shows its name once the suppliers are there.
     if (m_inventory && !m_supplierId.isEmpty() && m_supplier->text().isEmpty())
         for (const SupplierModel &supplier : m_inventory->suppliers())
@@ -259,50 +242,17 @@ void PurchaseFormScreen::chooseSupplier(const QString &id) {
     }
 }
 
+// Every field and every item line shows its message; nothing is sent while one fails. A refusal
+// says the server's message, else "Failed to save purchase".
 QCoro::Task<> PurchaseFormScreen::save() {
-    try {
-        if (m_saving)
-            co_return;
-        // Every field and every item line shows its message; nothing is sent while one fails.
-        bool valid = m_form->validate();
-        valid = m_items->validate() && valid;
-        if (!valid)
-            co_return;
-        QPointer<PurchaseFormScreen> self(this);
-        QPointer<InventoryProvider> holder = inventory();
-        if (!holder)
-            co_return;
-        Json body = purchaseBody(m_number->text(), m_supplierId, m_branchId, m_date->text(),
-                                 m_mobile->text(), m_email->text(), m_address->text(),
-                                 m_items->lines(), m_notes->text());
-        m_saving = true;
-        m_frame->setBusy(true);
-        const bool editing = isEditing();
-        WriteOutcome result;
-        if (editing) {
-            const QString id = m_purchase->id;
-            result = co_await holder->updatePurchase(id, std::move(body));
-        } else {
-            result = co_await holder->addPurchase(std::move(body));
-        }
-        // Closed meanwhile: nothing to show.
-        if (!self)
-            co_return;
-        m_saving = false;
-        m_frame->setBusy(false);
-        if (result.ok) {
-            QPointer<QWidget> window = this->window();
-            Navigator::popFrom(this, std::any(true));
-            if (window)
-                RecordUi::showSuccess(window,
-                                      editing ? QStringLiteral("Purchase updated successfully")
-                                              : QStringLiteral("Purchase created successfully"));
-            co_return;
-        }
-        RecordUi::showFailure(this, result.message.isEmpty()
-                                        ? QStringLiteral("Failed to save purchase")
-                                        : result.message);
-    } catch (const std::exception &) {
-        // The holder answers every failure with an outcome; nothing else throws here.
-    }
+    return InventoryFormSave::save(
+        this, m_frame, m_form, m_items, inventory(),
+        [this](InventoryProvider &inventory) {
+            Json body = purchaseBody(m_number->text(), m_supplierId, m_branchId, m_date->text(),
+                                     m_mobile->text(), m_email->text(), m_address->text(),
+                                     m_items->lines(), m_notes->text());
+            return isEditing() ? inventory.updatePurchase(m_purchase->id, std::move(body))
+                               : inventory.addPurchase(std::move(body));
+        },
+        InventoryFormSave::textsOf(QStringLiteral("Purchase"), isEditing()), false);
 }

@@ -60,7 +60,6 @@ private:
     AppTextField *m_notes = nullptr;
     QString m_supplierId; // empty: none chosen
     QString m_branchId;   // empty: none chosen
-    bool m_saving = false;
     QPointer<InventoryProvider> m_inventory;
     QPointer<BranchProvider> m_branches;
 };

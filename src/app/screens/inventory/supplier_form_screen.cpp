@@ -419,26 +419,12 @@ QCoro::Task<> SupplierFormScreen::pickImage() {
 }
 
 QCoro::Task<> SupplierFormScreen::save() {
-    if (m_saving || !m_form->validate())
-        co_return;
     findHolders();
-    QPointer<InventoryProvider> inventory = m_inventory;
-    if (!inventory)
-        co_return;
-    QPointer<SupplierFormScreen> self(this);
-    m_saving = true;
-    Json fields = fieldsMap();
-    FileEntries pictures = files();
-    const bool editing = isEditing();
-    QCoro::Task<WriteOutcome> write =
-        editing ? inventory->updateSupplier(m_supplier->id, std::move(fields), std::move(pictures))
-                : inventory->addSupplier(std::move(fields), std::move(pictures));
-    InventoryFormSave::Texts texts{editing ? QStringLiteral("Supplier updated successfully")
-                                           : QStringLiteral("Supplier created successfully"),
-                                   QStringLiteral("Failed to save supplier")};
-    QCoro::Task<> saving =
-        InventoryFormSave::run(this, m_frame, std::move(write), inventory, std::move(texts));
-    co_await std::move(saving);
-    if (self)
-        m_saving = false;
+    return InventoryFormSave::save(
+        this, m_frame, m_form, nullptr, m_inventory,
+        [this](InventoryProvider &inventory) {
+            return isEditing() ? inventory.updateSupplier(m_supplier->id, fieldsMap(), files())
+                               : inventory.addSupplier(fieldsMap(), files());
+        },
+        InventoryFormSave::textsOf(QStringLiteral("Supplier"), isEditing()));
 }

@@ -84,7 +84,6 @@ private:
     std::optional<qint64> m_cityId;
     QString m_storedImage; // shown by name, never uploaded
     std::optional<QString> m_pickedImage;
-    bool m_saving = false;
     bool m_loadsStarted = false;
 
     QPointer<InventoryProvider> m_inventory;

@@ -3,7 +3,7 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "providers/sales_provider.h"
-#include "screens/sales/part_sale_rows_editor.h"
+#include "services/api/sales_service.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
@@ -11,6 +11,10 @@
 #include "ui/dropdown_item.h"
 #include "ui/navigator.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/dropdown_choices.h"
+#include "widgets/item_row_editor.h"
+#include "widgets/labelled_form_row.h"
+#include "widgets/load_after_first_frame.h"
 #include "widgets/record_form_rows.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
@@ -20,31 +24,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QSet>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace {
 
-constexpr int partFormLabelWidth = 140;
 // Below this page width the two columns do not leave their inputs room.
 constexpr int partFormNarrowWidth = 900;
 
 // A grey label in the 140-pixel column, then the control.
 QHBoxLayout *partFormRow(const QString &label, QWidget *control, QWidget *parent) {
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    auto *text = new QLabel(label, parent);
-    text->setObjectName(QStringLiteral("rowLabel"));
-    text->setFixedWidth(partFormLabelWidth);
-    text->setFont(AppTheme::pixelFont(text->font(), AppTheme::fontSmall, QFont::DemiBold));
-    text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
-    text->setContentsMargins(0, 12, 0, 0);
-    row->addWidget(text, 0, Qt::AlignTop);
-    row->addWidget(control, 1);
-    return row;
+    return labelledFormRow(label, control, parent, QStringLiteral("@mutedText"), 12);
 }
 
 // The header fields, in the order the form checks them.
@@ -73,26 +66,82 @@ QList<FormRow<PartSaleModel>> partFormRows() {
     };
 }
 
-// Metadata maps as choices: the id as text, the label from the first of the keys (empty ids
-// and repeated ones left out).
-QList<DropdownItem> partFormChoices(const QList<Json> &items, JsonReader::Keys keys) {
-    QList<DropdownItem> choices;
-    QSet<QString> taken;
-    for (const Json &item : items) {
-        const QString id = JsonReader::readText(item, {"id"});
-        if (id.isEmpty() || taken.contains(id))
-            continue;
-        taken.insert(id);
-        choices.append(DropdownItem{id, JsonReader::readText(item, keys)});
+// Products of the metadata or of a manufacturer's lookup as line choices; a product without a
+// price leaves the typed one.
+QList<ItemRowEditor::Product> partFormProducts(const QList<Json> &items) {
+    QList<ItemRowEditor::Product> products;
+    for (const DropdownItem &choice : DropdownChoices::fromJson(items, {"name"})) {
+        ItemRowEditor::Product product;
+        product.id = choice.value;
+        product.text = choice.text;
+        product.price = std::nullopt;
+        for (const Json &item : items)
+            if (JsonReader::readText(item, {"id"}) == choice.value) {
+                product.price = JsonReader::readOptionalDouble(item, {"price"});
+                break;
+            }
+        products.append(std::move(product));
     }
-    return choices;
+    return products;
 }
 
-// A chosen id as the server's whole number; null when none or unreadable.
-Json partFormWhole(const std::optional<QString> &id) {
+// The rows of a sale: every product offered until a manufacturer's own come, quantities typed
+// freely and checked on save, a warranty per row.
+ItemRowEditor::Options partFormLineOptions() {
+    ItemRowEditor::Options options;
+    options.withWarranty = true;
+    options.productsByManufacturer = false;
+    options.lookUpProducts = true;
+    options.manufacturerRequired = false;
+    options.productRequired = false;
+    options.quantityDigitsOnly = false;
+    options.emptyText = QStringLiteral("Required");
+    options.manufacturerHint = QStringLiteral("-Select Manufacturing Nam");
+    options.productHint = QStringLiteral("--Select Product");
+    options.selectedManufacturerText = QStringLiteral("Selected Mfg");
+    options.selectedProductText = QStringLiteral("Selected Product");
+    options.blank.priceText = QStringLiteral("0");
+    options.clearedPriceText = QString();
+    return options;
+}
+
+ItemRowEditor::Line partFormLine(const PartSaleItemModel &item) {
+    ItemRowEditor::Line line;
+    line.lineId = item.id;
+    line.manufacturerId = item.manufacturerId.value_or(QString());
+    line.productId = item.productId;
+    line.quantityText = QString::number(item.qty);
+    line.priceText = QString::number(item.price, 'f', 2);
+    line.warrantyText = item.warranty.value_or(QString());
+    return line;
+}
+
+// A chosen id as the server's whole number; `none` when empty or unreadable.
+Json partFormWhole(const QString &id, Json none) {
     bool ok = false;
-    const qint64 number = id ? id->trimmed().toLongLong(&ok) : 0;
-    return ok ? Json(number) : Json(nullptr);
+    const qint64 number = id.trimmed().toLongLong(&ok);
+    return ok ? Json(number) : none;
+}
+
+// The `products` of the body, one object per line in order: `tr_id` only for a line of the
+// edited sale.
+Json partFormLinesJson(const QList<ItemRowEditor::Line> &lines, bool editing) {
+    Json products = Json::array();
+    for (const ItemRowEditor::Line &line : lines) {
+        Json item = Json::object();
+        if (editing && !line.lineId.isEmpty())
+            item["tr_id"] = partFormWhole(line.lineId, Json(JsonReader::toUtf8(line.lineId)));
+        const auto quantity = double(line.quantity());
+        const double price = line.price();
+        item["product_id"] = partFormWhole(line.productId, Json(0));
+        item["Manufacturer_id"] = partFormWhole(line.manufacturerId, Json(0));
+        item["qty"] = line.quantity();
+        item["price"] = price;
+        item["total_price"] = quantity * price;
+        item["warranty"] = JsonReader::toUtf8(line.warrantyText);
+        products.push_back(std::move(item));
+    }
+    return products;
 }
 
 } // namespace
@@ -162,9 +211,13 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
     heading->addStretch(1);
     cardLayout->addSpacing(8);
     cardLayout->addLayout(heading);
-    m_rowsEditor = new PartSaleRowsEditor(m_form, m_card);
+    m_rowsEditor = new ItemRowEditor(partFormLineOptions(), m_card);
     cardLayout->addWidget(m_rowsEditor);
-    connect(addRow, &QToolButton::clicked, m_rowsEditor, [this] { m_rowsEditor->addRow(); });
+    connect(addRow, &QToolButton::clicked, m_rowsEditor, &ItemRowEditor::addLine);
+    connect(m_rowsEditor, &ItemRowEditor::productsWanted, this,
+            [this](int index, const QString &manufacturerId) {
+                lookUpProducts(index, manufacturerId);
+            });
 
     m_submit = new BusyButton(QStringLiteral("SUBMIT"), m_card);
     m_submit->setObjectName(QStringLiteral("saveButton"));
@@ -186,13 +239,13 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
         m_customerId = m_sale->customerId;
         m_salesmanId = m_sale->salesmanId;
         m_branchId = m_sale->branchId;
-        for (const PartSaleItemModel &line : m_sale->items)
-            m_rowsEditor->addRow(line);
+        QList<ItemRowEditor::Line> lines;
+        for (const PartSaleItemModel &item : m_sale->items)
+            lines.append(partFormLine(item));
+        m_rowsEditor->setLines(std::move(lines));
     } else {
         FormInputs::setText(date, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     }
-    if (m_rowsEditor->rowCount() == 0)
-        m_rowsEditor->addRow();
 
     AppScaffold::Fields frame;
     // The header's refresh reloads the part sales list.
@@ -202,6 +255,15 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
     RecordListParts::frame(this, std::move(frame));
 
     rebuildChoices();
+    // The choices are asked for on every opening, once the page has been drawn.
+    loadAfterFirstFrame(this, [this] {
+        SalesProvider *sales = holder();
+        if (!sales)
+            return false;
+        rebuildChoices();
+        sales->fetchPartSalesMetadata();
+        return true;
+    });
 }
 
 SalesPartFormScreen::~SalesPartFormScreen() = default;
@@ -210,24 +272,6 @@ SalesProvider *SalesPartFormScreen::holder() const {
     auto *self = const_cast<SalesPartFormScreen *>(this);
     return RecordListParts::followHolder(self, self->m_holder,
                                          &SalesPartFormScreen::rebuildChoices);
-}
-
-void SalesPartFormScreen::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (!m_loadStarted)
-        QTimer::singleShot(0, this, &SalesPartFormScreen::afterFirstFrame);
-}
-
-// The choices are asked for on every opening, once the page has been drawn.
-void SalesPartFormScreen::afterFirstFrame() {
-    if (m_loadStarted)
-        return;
-    SalesProvider *sales = holder();
-    if (!sales)
-        return;
-    m_loadStarted = true;
-    rebuildChoices();
-    sales->fetchPartSalesMetadata();
 }
 
 // Narrow pages put the right column under the left one (the card's own width follows its
@@ -248,13 +292,8 @@ void SalesPartFormScreen::showChoices(AppDropdown *dropdown, QList<DropdownItem>
         chosen.reset();
     if (!chosen && firstByDefault && !choices.isEmpty())
         chosen = choices.constFirst().value;
-    if (chosen && std::none_of(choices.cbegin(), choices.cend(),
-                               [&chosen](const auto &choice) { return choice.value == *chosen; }))
-        choices.append(DropdownItem{*chosen, selected});
-    // Replaced only when changed, so that an open menu is not disturbed.
-    if (dropdown->items() != choices)
-        dropdown->setItems(choices);
-    dropdown->setValue(chosen);
+    DropdownChoices::keep(choices, chosen.value_or(QString()), selected);
+    DropdownChoices::show(dropdown, choices, chosen);
 }
 
 void SalesPartFormScreen::rebuildChoices() {
@@ -262,13 +301,15 @@ void SalesPartFormScreen::rebuildChoices() {
     static const PartSaleMetadataModel noChoices;
     const bool held = sales && sales->partSaleMetadata();
     const PartSaleMetadataModel &metadata = held ? *sales->partSaleMetadata() : noChoices;
-    showChoices(m_branch, partFormChoices(metadata.branches, {"branch_name", "name"}), m_branchId,
-                QStringLiteral("Selected Branch"), true);
-    showChoices(m_salesman, partFormChoices(metadata.employees, {"name"}), m_salesmanId,
+    showChoices(m_branch, DropdownChoices::fromJson(metadata.branches, {"branch_name", "name"}),
+                m_branchId, QStringLiteral("Selected Branch"), true);
+    showChoices(m_salesman, DropdownChoices::fromJson(metadata.employees, {"name"}), m_salesmanId,
                 QStringLiteral("Selected Salesman"), false);
-    showChoices(m_customer, partFormChoices(metadata.customers, {"name"}), m_customerId,
+    showChoices(m_customer, DropdownChoices::fromJson(metadata.customers, {"name"}), m_customerId,
                 QStringLiteral("Selected Customer"), !isEditing());
-    m_rowsEditor->setChoices(metadata.manufacturers, metadata.products);
+    m_rowsEditor->setChoices(
+        {DropdownChoices::fromJson(metadata.manufacturers, {"manufacturer_name", "name", "type"}),
+         partFormProducts(metadata.products)});
     // A new sale proposes the server's next bill number while the field is empty.
     QWidget *billNo = m_rows.input(QStringLiteral("partSaleBillNo"));
     if (!isEditing() && held && !m_billProposed && FormInputs::textOf(billNo).isEmpty())
@@ -282,18 +323,36 @@ Json SalesPartFormScreen::body() const {
         FormInputs::textOf(m_rows.input(QStringLiteral("partSaleBillNo"))).trimmed());
     body["date"] = JsonReader::toUtf8(
         FormInputs::textOf(m_rows.input(QStringLiteral("partSaleDate"))).trimmed());
-    body["cus_name"] = partFormWhole(m_customerId);
-    body["salesmanname"] = partFormWhole(m_salesmanId);
-    body["branch"] = partFormWhole(m_branchId);
+    body["cus_name"] = partFormWhole(m_customerId.value_or(QString()), nullptr);
+    body["salesmanname"] = partFormWhole(m_salesmanId.value_or(QString()), nullptr);
+    body["branch"] = partFormWhole(m_branchId.value_or(QString()), nullptr);
     body["create_invoice"] = true;
-    body["products"] = m_rowsEditor->productsJson(isEditing());
+    body["products"] = partFormLinesJson(m_rowsEditor->lines(), isEditing());
     return body;
 }
 
+QCoro::Task<> SalesPartFormScreen::lookUpProducts(int index, QString manufacturerId) {
+    QPointer<SalesPartFormScreen> self(this);
+    QList<Json> products;
+    try {
+        products = co_await SalesService::instance().getProductsByManufacturer(manufacturerId);
+    } catch (const std::exception &) {
+        // The service answers every failure with no products.
+    }
+    // A closed page: nothing to show; the editor drops an answer for another manufacturer.
+    if (self)
+        m_rowsEditor->setLineProducts(index, manufacturerId, partFormProducts(products));
+}
+
 QCoro::Task<> SalesPartFormScreen::save() {
-    if (m_saving || !m_form->validate())
+    if (m_saving)
         co_return;
-    if (!m_rowsEditor->everyProductChosen()) {
+    const bool headerValid = m_form->validate();
+    if (!m_rowsEditor->validate() || !headerValid)
+        co_return;
+    const QList<ItemRowEditor::Line> &lines = m_rowsEditor->lines();
+    if (std::any_of(lines.cbegin(), lines.cend(),
+                    [](const ItemRowEditor::Line &line) { return line.productId.isEmpty(); })) {
         RecordUi::showPlain(this, QStringLiteral("Please select at least one product"));
         co_return;
     }

@@ -12,7 +12,7 @@
 class AppDropdown;
 class AppForm;
 class BusyButton;
-class PartSaleRowsEditor;
+class ItemRowEditor;
 class QBoxLayout;
 class QVBoxLayout;
 class SalesProvider;
@@ -30,7 +30,7 @@ struct DropdownItem;
 //
 // Object names for tests: "partSaleBillNo", "partSaleDate", "partSaleCustomer",
 // "partSaleBranch", "partSaleSalesman", "partSaleAddRow", "saveButton", the rows' names
-// (PartSaleRowsEditor); the header's "headerTitle".
+// (ItemRowEditor); the header's "headerTitle".
 class SalesPartFormScreen : public QWidget {
     Q_OBJECT
 public:
@@ -38,22 +38,21 @@ public:
     ~SalesPartFormScreen() override;
 
     bool isEditing() const { return m_sale.has_value(); }
-    PartSaleRowsEditor *rows() const { return m_rowsEditor; }
+    ItemRowEditor *rows() const { return m_rowsEditor; }
 
     // Validates, then adds or updates through the sales holder.
     QCoro::Task<> save();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     SalesProvider *holder() const;
-    void afterFirstFrame();
     void rebuildChoices();
     void showChoices(AppDropdown *dropdown, QList<DropdownItem> choices,
                      std::optional<QString> &chosen, const QString &selected, bool firstByDefault);
     Json body() const;
+    QCoro::Task<> lookUpProducts(int index, QString manufacturerId);
 
     std::optional<PartSaleModel> m_sale;
     RecordFormRows<PartSaleModel> m_rows;
@@ -61,7 +60,7 @@ private:
     AppDropdown *m_customer = nullptr;
     AppDropdown *m_branch = nullptr;
     AppDropdown *m_salesman = nullptr;
-    PartSaleRowsEditor *m_rowsEditor = nullptr;
+    ItemRowEditor *m_rowsEditor = nullptr;
     BusyButton *m_submit = nullptr;
     QWidget *m_card = nullptr;
     QBoxLayout *m_columns = nullptr;
@@ -69,7 +68,6 @@ private:
     std::optional<QString> m_salesmanId;
     std::optional<QString> m_branchId;
     QPointer<SalesProvider> m_holder;
-    bool m_loadStarted = false;
     bool m_saving = false;
     bool m_billProposed = false; // once: a number the user cleared stays cleared
 };

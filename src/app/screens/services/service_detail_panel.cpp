@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -55,21 +54,7 @@ QLabel *serviceBoldLabel(const QString &text, int pixels, QWidget *parent) {
 }
 
 QWidget *serviceLabelOverValue(const QString &label, const QString &value, QWidget *parent) {
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto *caption = new QLabel(label, box);
-    caption->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
-    QFont small = caption->font();
-    small.setPixelSize(AppTheme::cardTextPx);
-    caption->setFont(small);
-    QLabel *shown = serviceBoldLabel(value, AppTheme::listTextPx, box);
-    shown->setObjectName(serviceInfoName(label));
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(caption);
-    column->addWidget(shown);
-    return box;
+    return DetailTab::labelOverValue(label, value, parent);
 }
 
 QWidget *serviceHeader(const ServiceDetailDataModel &detail, RecordDetailPanel *) {
@@ -150,24 +135,10 @@ QWidget *serviceChargeTable(const QStringList &headings, const QList<ServiceChar
     auto *model = new Model(std::move(columns), table);
     model->follow(lines);
     table->setModel(model);
-    table->setRowHeight(36);
-    table->horizontalHeader()->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("QHeaderView::section { background: @neutralTint;"
-                                       " color: @appBarForeground; font-weight: 600;"
-                                       " padding: 0 8px; }")));
     QHeaderView *header = table->horizontalHeader();
     header->setStretchLastSection(true);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int rowsHeight =
-        header->sizeHint().height() + 36 * int(lines.size()) + 2 * table->frameWidth();
-    table->setFixedHeight(rowsHeight);
-    QObject::connect(table->horizontalScrollBar(), &QScrollBar::rangeChanged, table,
-                     [table, rowsHeight](int, int maximum) {
-                         table->setFixedHeight(
-                             rowsHeight +
-                             (maximum > 0 ? table->horizontalScrollBar()->sizeHint().height() : 0));
-                     });
+    DetailTab::fitRows(table, 36, int(lines.size()), AppTheme::neutralTint);
     return table;
 }
 
@@ -216,22 +187,12 @@ QWidget *serviceGeneralTab(const ServiceDetailDataModel &detail) {
 
     auto *middle = new QHBoxLayout;
     middle->setSpacing(16);
-    auto *picture = new NetworkImageView(page);
-    picture->setObjectName(QStringLiteral("servicePicture"));
-    picture->setFixedHeight(300);
-    picture->setMinimumWidth(160);
-    picture->setFit(NetworkImageView::Fit::Contain);
-    picture->setCornerRadius(8);
-    picture->setPlaceholderColor(AppTheme::neutralTint);
-    picture->setPlaceholderForeground(AppTheme::mutedIcon);
-    picture->setPlaceholderIcon(QStringLiteral("image"));
     // The garage's logo is preferred to the service's own pictures.
-    const QString logo = serviceMapText(detail.garageInfo, {"logo_url"});
-    if (!logo.isEmpty())
-        picture->setSource(logo);
-    else if (!detail.images.isEmpty())
-        picture->setSource(detail.images.first());
-    middle->addWidget(picture, 1, Qt::AlignTop);
+    QString logo = serviceMapText(detail.garageInfo, {"logo_url"});
+    if (logo.isEmpty() && !detail.images.isEmpty())
+        logo = detail.images.first();
+    middle->addWidget(DetailTab::picture(QStringLiteral("servicePicture"), logo, page), 1,
+                      Qt::AlignTop);
 
     QWidget *card = RecordUi::flatCard(page);
     card->setObjectName(QStringLiteral("moreInfoCard"));

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -41,36 +40,9 @@ QString cellText(const Json &row, std::string_view key) {
     return value ? JsonReader::text(*value) : QStringLiteral("-");
 }
 
-QString keyOf(const QString &label) {
-    QString key = label;
-    key.replace(QLatin1Char(' '), QLatin1Char('_'));
-    key.remove(QLatin1Char('.'));
-    return QStringLiteral("info_") + key;
-}
-
-// A grey label over a bold value (the value named after the label for tests).
+// A grey label over a bold navy value (the value named after the label for tests).
 QWidget *labelOverValue(const QString &label, const QString &value, QWidget *parent) {
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto *caption = new QLabel(label, box);
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::mutedText.name()));
-    QFont small = caption->font();
-    small.setPixelSize(AppTheme::cardTextPx);
-    caption->setFont(small);
-    auto *shown = new QLabel(value, box);
-    shown->setObjectName(keyOf(label));
-    shown->setWordWrap(true);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont bold = shown->font();
-    bold.setPixelSize(AppTheme::listTextPx);
-    bold.setBold(true);
-    shown->setFont(bold);
-    shown->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::appBarForeground.name()));
-    column->addWidget(caption);
-    column->addWidget(shown);
-    return box;
+    return DetailTab::labelOverValue(label, value, parent, AppTheme::appBarForeground);
 }
 
 QWidget *iconLine(const QString &icon, const QString &text, const QString &name, QWidget *parent) {
@@ -277,18 +249,10 @@ QWidget *basicDetailsTab(const VehicleDetailDataModel &detail, const VehicleProv
 
     auto *lower = new QHBoxLayout;
     lower->setSpacing(16);
-    auto *picture = new NetworkImageView(page);
-    picture->setObjectName(QStringLiteral("vehiclePicture"));
-    picture->setFixedHeight(300);
-    picture->setMinimumWidth(160);
-    picture->setFit(NetworkImageView::Fit::Contain);
-    picture->setCornerRadius(8);
-    picture->setPlaceholderColor(AppTheme::neutralTint);
-    picture->setPlaceholderForeground(AppTheme::mutedIcon);
-    picture->setPlaceholderIcon(QStringLiteral("image"));
-    if (!detail.images.isEmpty())
-        picture->setSource(detail.images.first());
-    lower->addWidget(picture, 2, Qt::AlignTop);
+    lower->addWidget(DetailTab::picture(QStringLiteral("vehiclePicture"),
+                                        detail.images.isEmpty() ? QString() : detail.images.first(),
+                                        page),
+                     2, Qt::AlignTop);
 
     QWidget *card = RecordUi::flatCard(page);
     card->setObjectName(QStringLiteral("moreInfoCard"));
@@ -330,7 +294,7 @@ QWidget *basicDetailsTab(const VehicleDetailDataModel &detail, const VehicleProv
         QWidget *entry = labelOverValue(entries.at(i).first, entries.at(i).second, card);
         // "Number Plate" shows twice: the card's entry keeps a name of its own.
         if (i == 6)
-            entry->findChild<QLabel *>(keyOf(entries.at(i).first))
+            entry->findChild<QLabel *>(QStringLiteral("info_Number_Plate"))
                 ->setObjectName(QStringLiteral("info_More_Number_Plate"));
         grid->addWidget(entry, i / 2, i % 2);
     }
@@ -397,11 +361,6 @@ QWidget *maintenanceTab(const VehicleDetailDataModel &detail) {
     model->follow(rows);
     table->setModel(model);
     table->setItemDelegateForColumn(statusColumn, new StatusChipDelegate(table));
-    table->setRowHeight(40);
-    table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-weight: 600;"
-                       " padding: 0 8px; }")
-            .arg(AppTheme::historyHeading.name(), AppTheme::appBarForeground.name()));
     // The columns share the panel's width: the short ones as wide as their texts, the title the
     // rest, cut with an ellipsis; the status chip always whole. Only a panel too narrow for even
     // that scrolls the table sideways.
@@ -413,18 +372,7 @@ QWidget *maintenanceTab(const VehicleDetailDataModel &detail) {
     for (int c = 0; c < model->columnCount(); ++c)
         header->setSectionResizeMode(c, c == titleColumn ? QHeaderView::Stretch
                                                          : QHeaderView::ResizeToContents);
-    // The table is as tall as its rows: the tab scrolls down.
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int rowsHeight = table->horizontalHeader()->sizeHint().height() + 40 * int(rows.size()) +
-                           2 * table->frameWidth();
-    table->setFixedHeight(rowsHeight);
-    // Room for the sideways scroll bar only while the panel is too narrow for the columns.
-    QObject::connect(table->horizontalScrollBar(), &QScrollBar::rangeChanged, table,
-                     [table, rowsHeight](int, int maximum) {
-                         table->setFixedHeight(
-                             rowsHeight +
-                             (maximum > 0 ? table->horizontalScrollBar()->sizeHint().height() : 0));
-                     });
+    DetailTab::fitRows(table, 40, int(rows.size()), AppTheme::historyHeading);
     column->addWidget(table);
     column->addStretch(1);
     return scroll;
