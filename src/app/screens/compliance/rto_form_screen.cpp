@@ -15,6 +15,7 @@
 #include "widgets/labelled_form_row.h"
 #include "widgets/load_after_first_frame.h"
 #include "widgets/record_form_rows.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
@@ -253,7 +254,7 @@ void RtoFormScreen::rebuildChoices() {
     } else {
         if (m_vehicle->items() != vehicles)
             m_vehicle->setItems(vehicles);
-        m_vehicle->setEnabled(!m_saving);
+        m_vehicle->setEnabled(!m_submit->isBusy());
         // An edited record without a vehicle shows the first choice; it is not chosen until the
         // user picks one.
         m_vehicle->setValue(DropdownChoices::contains(vehicles, m_selectedVehicleId)
@@ -268,7 +269,7 @@ void RtoFormScreen::rebuildChoices() {
 }
 
 QCoro::Task<> RtoFormScreen::save() {
-    if (m_saving || !m_form->validate())
+    if (m_submit->isBusy() || !m_form->validate())
         co_return;
     if (m_selectedVehicleId.isEmpty()) {
         RecordUi::showPlain(this, QStringLiteral("Please select a vehicle"));
@@ -288,28 +289,12 @@ QCoro::Task<> RtoFormScreen::save() {
     m_rows.writeInto(body);
     body["branch"] = branchOk ? branchId : 0;
 
-    QPointer<RtoFormScreen> self(this);
-    m_saving = true;
-    m_submit->setBusy(true);
-    WriteOutcome outcome;
-    try {
-        if (isEditing())
-            outcome = co_await records->updateCompliance(m_compliance->id, std::move(body));
-        else
-            outcome = co_await records->addCompliance(std::move(body));
-    } catch (const std::exception &error) {
-        outcome = WriteOutcome{false, failureText(error)};
-    }
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_submit->setBusy(false);
-    if (!outcome.ok) {
-        RecordUi::showFailure(this, outcome.message.isEmpty()
-                                        ? QStringLiteral("Failed to save compliance record")
-                                        : outcome.message);
-        co_return;
-    }
-    RecordUi::showSuccess(this, QStringLiteral("RTO Tax record saved successfully!"));
-    Navigator::popFrom(this);
+    QCoro::Task<WriteOutcome> write =
+        isEditing() ? records->updateCompliance(m_compliance->id, std::move(body))
+                    : records->addCompliance(std::move(body));
+    QCoro::Task<> saving =
+        RecordFormSave::run(this, RecordFormSave::busyOf(m_submit), std::move(write),
+                            {QStringLiteral("RTO Tax record saved successfully!"),
+                             QStringLiteral("Failed to save compliance record")});
+    co_await std::move(saving);
 }

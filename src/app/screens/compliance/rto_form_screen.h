@@ -69,5 +69,4 @@ private:
     QVBoxLayout *m_cardLayout = nullptr;
     QVBoxLayout *m_left = nullptr;
     QWidget *m_submitBlock = nullptr;
-    bool m_saving = false;
 };

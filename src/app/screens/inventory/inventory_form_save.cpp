@@ -4,10 +4,9 @@
 #include "providers/inventory_provider.h"
 #include "ui/app_form.h"
 #include "ui/busy_button.h"
-#include "ui/navigator.h"
 #include "widgets/item_row_editor.h"
 #include "widgets/record_form_frame.h"
-#include "widgets/record_ui.h"
+#include "widgets/record_form_save.h"
 
 #include <exception>
 
@@ -43,29 +42,16 @@ InventoryFormSave::save(QPointer<QWidget> form, QPointer<RecordFormFrame> frame,
 QCoro::Task<> InventoryFormSave::run(QPointer<QWidget> form, QPointer<RecordFormFrame> frame,
                                      QCoro::Task<WriteOutcome> write,
                                      QPointer<InventoryProvider> inventory, Texts texts) {
-    if (frame)
-        frame->setBusy(true);
-    WriteOutcome outcome;
-    try {
-        outcome = co_await std::move(write);
-    } catch (const std::exception &error) {
-        outcome = WriteOutcome(false, QString::fromUtf8(error.what()));
-    }
-    if (!form)
-        co_return;
-    if (frame)
-        frame->setBusy(false);
-    if (outcome.ok) {
-        QPointer<QWidget> window = form->window();
-        Navigator::popFrom(form, true);
-        if (window)
-            RecordUi::showSuccess(window, texts.done);
-        co_return;
-    }
-    QString failure = outcome.message;
-    if (failure.isEmpty() && inventory && inventory->errorMessage())
-        failure = *inventory->errorMessage();
-    RecordUi::showFailure(form, failure.isEmpty() ? texts.failed : failure);
+    return RecordFormSave::run(
+        form,
+        [frame](bool busy) {
+            if (frame)
+                frame->setBusy(busy);
+        },
+        std::move(write), {std::move(texts.done), std::move(texts.failed)}, std::any(true),
+        [inventory] {
+            return inventory && inventory->errorMessage() ? *inventory->errorMessage() : QString();
+        });
 }
 
 QCoro::Task<std::optional<QString>> InventoryFormSave::pickImage() {

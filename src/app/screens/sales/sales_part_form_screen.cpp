@@ -16,6 +16,7 @@
 #include "widgets/labelled_form_row.h"
 #include "widgets/load_after_first_frame.h"
 #include "widgets/record_form_rows.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
@@ -345,7 +346,7 @@ QCoro::Task<> SalesPartFormScreen::lookUpProducts(int index, QString manufacture
 }
 
 QCoro::Task<> SalesPartFormScreen::save() {
-    if (m_saving)
+    if (m_submit->isBusy())
         co_return;
     const bool headerValid = m_form->validate();
     if (!m_rowsEditor->validate() || !headerValid)
@@ -360,33 +361,13 @@ QCoro::Task<> SalesPartFormScreen::save() {
     if (!sales)
         co_return;
     Json sent = body();
-
-    QPointer<SalesPartFormScreen> self(this);
-    m_saving = true;
-    m_submit->setBusy(true);
-    WriteOutcome outcome;
-    try {
-        if (isEditing())
-            outcome = co_await sales->updatePartSale(m_sale->id, std::move(sent));
-        else
-            outcome = co_await sales->addPartSale(std::move(sent));
-    } catch (const std::exception &error) {
-        outcome = WriteOutcome{false, failureText(error)};
-    }
-    // Closed meanwhile: nothing to show.
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_submit->setBusy(false);
-    if (!outcome.ok) {
-        // Everything typed stays; the user can correct it and save again.
-        RecordUi::showFailure(this, outcome.message.isEmpty()
-                                        ? QStringLiteral("Failed to save part sale")
-                                        : outcome.message);
-        co_return;
-    }
-    QPointer<QWidget> window = this->window();
-    Navigator::popFrom(this);
-    if (window)
-        RecordUi::showSuccess(window, QStringLiteral("Part Sale saved successfully"));
+    QCoro::Task<WriteOutcome> write = isEditing()
+                                          ? sales->updatePartSale(m_sale->id, std::move(sent))
+                                          : sales->addPartSale(std::move(sent));
+    // Everything typed stays after a failure; the user can correct it and save again.
+    QCoro::Task<> saving =
+        RecordFormSave::run(this, RecordFormSave::busyOf(m_submit), std::move(write),
+                            {QStringLiteral("Part Sale saved successfully"),
+                             QStringLiteral("Failed to save part sale")});
+    co_await std::move(saving);
 }

@@ -68,6 +68,5 @@ private:
     std::optional<QString> m_salesmanId;
     std::optional<QString> m_branchId;
     QPointer<SalesProvider> m_holder;
-    bool m_saving = false;
     bool m_billProposed = false; // once: a number the user cleared stays cleared
 };
