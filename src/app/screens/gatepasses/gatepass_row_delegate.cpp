@@ -5,6 +5,7 @@
 #include "ui/app_icon.h"
 #include "ui/record_list_model.h"
 #include "widgets/record_list_parts.h"
+#include "widgets/row_title_chip.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -83,25 +84,9 @@ void GatePassRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const int total = firstHeight + 2 * (gap + text.height());
     int top = rect.center().y() - total / 2;
 
-    const int chipWanted =
-        m_chipLines.line(row->jobNo).width + 2 * RecordListParts::rowChipPaddingX;
-    const RowTextCache::Line title = m_boldLines.line(row->passNo, qMax(0, width - chipWanted - 8));
-    painter->setPen(AppTheme::appBarForeground);
-    const QRect titleRect(left, top + (firstHeight - bold.height()) / 2, title.width,
-                          bold.height());
-    m_boldLines.draw(painter, titleRect, Qt::AlignLeft | Qt::AlignVCenter, title);
-    const int chipLeft = titleRect.right() + 1 + 8;
-    const int chipRoom = rect.right() - chipLeft - 2 * RecordListParts::rowChipPaddingX;
-    if (!row->jobNo.isEmpty() && chipRoom > 0) {
-        const RowTextCache::Line shown = m_chipLines.line(row->jobNo, chipRoom);
-        const QRect chip(chipLeft, top + (firstHeight - chipHeight) / 2,
-                         shown.width + 2 * RecordListParts::rowChipPaddingX, chipHeight);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(AppTheme::primaryTint);
-        painter->drawRoundedRect(chip, 4, 4);
-        painter->setPen(AppTheme::primary);
-        m_chipLines.draw(painter, chip, Qt::AlignCenter, shown);
-    }
+    const RowTitleChip first{left, rect.right(), top, firstHeight, bold.height(), chipHeight};
+    first.paint(painter, m_boldLines, m_chipLines, row->passNo, row->jobNo, AppTheme::primaryTint,
+                AppTheme::primary);
     painter->setPen(AppTheme::mutedText);
     top += firstHeight + gap;
     for (const QString &line : {row->vehicleLine, row->outLine}) {

@@ -4,6 +4,7 @@
 #include "models/vehicle_model.h"
 #include "ui/app_icon.h"
 #include "widgets/record_list_parts.h"
+#include "widgets/row_title_chip.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,7 +14,6 @@ namespace {
 constexpr int tileSize = 44;
 constexpr int tileIcon = 22;
 constexpr int lineGap = RecordListParts::rowLineGap;
-constexpr int chipPaddingX = RecordListParts::rowChipPaddingX;
 constexpr int chipPaddingY = RecordListParts::rowChipPaddingY;
 constexpr int columnGap = 16;
 
@@ -90,28 +90,9 @@ void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const int top = rect.center().y() - total / 2;
 
     // The title, then the plate chip (the chip keeps at least its own width when it can).
-    const QString &plate = row->plate;
-    const int chipWanted = m_chipLines.line(plate).width + 2 * chipPaddingX;
-    const int titleRoom = qMax(0, width - chipWanted - 8);
-    const RowTextCache::Line title = m_boldLines.line(row->title, titleRoom);
-    painter->setPen(AppTheme::appBarForeground);
-    const QRect titleRect(left, top + (firstHeight - bold.height()) / 2, title.width,
-                          bold.height());
-    m_boldLines.draw(painter, titleRect, Qt::AlignLeft | Qt::AlignVCenter, title);
-    if (!plate.isEmpty()) {
-        const int chipLeft = titleRect.right() + 1 + 8;
-        const int chipRoom = rect.right() - chipLeft;
-        if (chipRoom > 2 * chipPaddingX) {
-            const RowTextCache::Line shown = m_chipLines.line(plate, chipRoom - 2 * chipPaddingX);
-            const QRect chip(chipLeft, top + (firstHeight - chipHeight) / 2,
-                             shown.width + 2 * chipPaddingX, chipHeight);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(AppTheme::neutralTint);
-            painter->drawRoundedRect(chip, 4, 4);
-            painter->setPen(AppTheme::mutedText);
-            m_chipLines.draw(painter, chip, Qt::AlignCenter, shown);
-        }
-    }
+    const RowTitleChip first{left, rect.right(), top, firstHeight, bold.height(), chipHeight};
+    first.paint(painter, m_boldLines, m_chipLines, row->title, row->plate, AppTheme::neutralTint,
+                AppTheme::mutedText);
 
     // Owner and fuel side by side; each gives way to the other when narrow.
     const QString &owner = row->owner;
