@@ -4,7 +4,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRect>
-#include <QTransform>
+#include <QTextLayout>
+#include <optional>
 
 namespace {
 
@@ -12,6 +13,28 @@ namespace {
 constexpr qsizetype kMostLines = 4096;
 // Separates the variants of a text, longest first (QFontMetrics reads only the first).
 constexpr QChar kSeparator(0x9c);
+// A line never wraps (QStaticText's own bound).
+constexpr qreal kUnboundedWidth = INT_MAX / 256;
+
+// Lays the layout's text out on one line, as QStaticText lays out a plain text, and gives
+// its advance as QFontMetricsF::horizontalAdvance does (the line's own advance leaves out trailing
+// blanks, which the metrics count).
+qreal layOut(QTextLayout &layout, const QFontMetricsF &metrics) {
+    const QString text = layout.text();
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return 0;
+    }
+    line.setLeadingIncluded(true);
+    line.setLineWidth(kUnboundedWidth);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const bool trailingBlank = !text.isEmpty() && text.back().isSpace();
+    return trailingBlank ? metrics.horizontalAdvance(text) : line.horizontalAdvance();
+}
 
 } // namespace
 
@@ -53,6 +76,7 @@ RowTextCache::Line RowTextCache::line(const QString &text, int maxWidth,
     const QFontMetricsF metrics = device ? QFontMetricsF(m_font, device) : QFontMetricsF(m_font);
     Line made;
     made.shown = text;
+    std::optional<QTextLayout> laidOut;
     if (text.contains(kSeparator)) {
         // A text with variants: measured and cut as the metrics read it.
         const QFontMetrics whole = device ? QFontMetrics(m_font, device) : QFontMetrics(m_font);
@@ -61,21 +85,22 @@ RowTextCache::Line RowTextCache::line(const QString &text, int maxWidth,
         made.width = whole.horizontalAdvance(made.shown);
         made.advance = metrics.horizontalAdvance(made.shown);
     } else {
-        // Most texts fit: measured once, they need no cutting (elidedText gives a text that fits
-        // back as it is).
-        made.advance = metrics.horizontalAdvance(text);
+        // Most texts fit: laid out once, they are measured by the same shaping that draws them
+        // and need no cutting (elidedText gives a text that fits back as it is).
+        made.advance = layOut(laidOut.emplace(text, m_font, device), metrics);
         if (maxWidth != INT_MAX && made.advance > maxWidth) {
             const QFontMetrics whole = device ? QFontMetrics(m_font, device) : QFontMetrics(m_font);
             made.shown = whole.elidedText(text, Qt::ElideRight, maxWidth);
             if (made.shown != text)
-                made.advance = metrics.horizontalAdvance(made.shown);
+                made.advance = layOut(laidOut.emplace(made.shown, m_font, device), metrics);
         }
         // As QFontMetrics::horizontalAdvance rounds the same advance.
         made.width = qRound(made.advance);
     }
-    made.prepared.setTextFormat(Qt::PlainText);
-    made.prepared.setText(made.shown);
-    made.prepared.prepare(QTransform(), m_font);
+    if (!laidOut)
+        layOut(laidOut.emplace(made.shown, m_font, device), metrics);
+    made.glyphs = laidOut->glyphRuns();
+    made.inkWidth = laidOut->boundingRect().width();
     // A line that takes glyphs from another font is laid out to that font's height as well: it is
     // drawn as drawText draws it.
     made.plain = !made.shown.contains(kSeparator) && inFont(made.shown);
@@ -95,7 +120,7 @@ void RowTextCache::draw(QPainter *painter, const QRect &rect, int flags, const L
     // The offsets QPainter::drawText gives a single line in a rectangle: centred on its advance,
     // and cut to the rectangle where its ink (centred on its natural width) does not fit in it.
     const bool centred = flags & Qt::AlignHCenter;
-    const qreal width = line.prepared.size().width();
+    const qreal width = line.inkWidth;
     const qreal y = flags & Qt::AlignVCenter ? (rect.height() - m_lineHeight) / 2 : 0;
     const QRectF bounds(rect.x() + (centred ? (rect.width() - width) / 2 : 0), rect.y() + y, width,
                         m_lineHeight);
@@ -106,7 +131,8 @@ void RowTextCache::draw(QPainter *painter, const QRect &rect, int flags, const L
         painter->save();
         painter->setClipRect(rect, Qt::IntersectClip);
     }
-    painter->drawStaticText(at, line.prepared);
+    for (const QGlyphRun &run : line.glyphs)
+        painter->drawGlyphRun(at, run);
     if (clip)
         painter->restore();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
-#include <QStaticText>
+#include <QList>
 #include <QString>
 #include <climits>
 
@@ -20,8 +21,11 @@ public:
         QString shown;     // the text, cut with an ellipsis at the right where it does not fit
         int width = 0;     // the advance of `shown`, as QFontMetrics::horizontalAdvance gives it
         qreal advance = 0; // the same, unrounded
-        QStaticText prepared;
-        bool plain = true; // false: the line needs more than the font's own glyphs and height
+        // `shown` laid out once, its top left at the origin: shaped once for its advance and its
+        // drawing alike.
+        QList<QGlyphRun> glyphs;
+        qreal inkWidth = 0; // the laid-out line's natural width
+        bool plain = true;  // false: the line needs more than the font's own glyphs and height
     };
 
     explicit RowTextCache(const QFont &font = {});

@@ -47,6 +47,30 @@ QCoro::Task<std::any> pushRoute(QPointer<QWidget> page, QString route, std::any 
     co_return std::any();
 }
 
+// The bar of a failed load or refresh: its reason, in red, and a retry. Made only when a load
+// first fails, so that a page that loads pays nothing for it.
+QFrame *failureBar(QWidget *parent, QLabel *&text) {
+    auto *bar = new QFrame(parent);
+    bar->setObjectName(QStringLiteral("loadFailureBar"));
+    bar->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QFrame#loadFailureBar { background: @errorTint;"
+                                       " border-radius: 8px; }")));
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 6, 8, 6);
+    barRow->setSpacing(12);
+    text = new QLabel(bar);
+    text->setObjectName(QStringLiteral("loadFailureText"));
+    text->setWordWrap(true);
+    text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @error; font-weight: 600;")));
+    barRow->addWidget(text, 1);
+    auto *retry = new QPushButton(QStringLiteral("Retry"), bar);
+    retry->setObjectName(QStringLiteral("retryLoadButton"));
+    retry->setCursor(Qt::PointingHandCursor);
+    AppTheme::setButtonStyle(retry, AppTheme::ButtonStyle::DangerOutlined);
+    barRow->addWidget(retry, 0, Qt::AlignVCenter);
+    return bar;
+}
+
 } // namespace
 
 // ---- RecordListKind -----------------------------------------------------------------------------
@@ -139,32 +163,8 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
     auto *dynamic = new QVBoxLayout;
     dynamic->setSpacing(12);
 
-    // A failed load or refresh: its reason, in red, and a retry.
-    {
-        auto *bar = new QFrame(column);
-        bar->setObjectName(QStringLiteral("loadFailureBar"));
-        bar->setStyleSheet(
-            AppTheme::sheet(QStringLiteral("QFrame#loadFailureBar { background: @errorTint;"
-                                           " border-radius: 8px; }")));
-        auto *barRow = new QHBoxLayout(bar);
-        barRow->setContentsMargins(16, 6, 8, 6);
-        barRow->setSpacing(12);
-        m_failureText = new QLabel(bar);
-        m_failureText->setObjectName(QStringLiteral("loadFailureText"));
-        m_failureText->setWordWrap(true);
-        m_failureText->setStyleSheet(
-            AppTheme::sheet(QStringLiteral("color: @error; font-weight: 600;")));
-        barRow->addWidget(m_failureText, 1);
-        auto *retry = new QPushButton(QStringLiteral("Retry"), bar);
-        retry->setObjectName(QStringLiteral("retryLoadButton"));
-        retry->setCursor(Qt::PointingHandCursor);
-        AppTheme::setButtonStyle(retry, AppTheme::ButtonStyle::DangerOutlined);
-        connect(retry, &QPushButton::clicked, this, [this] { reload(); });
-        barRow->addWidget(retry, 0, Qt::AlignVCenter);
-        bar->hide();
-        m_failureBar = bar;
-        dynamic->addWidget(bar);
-    }
+    // A failed load or refresh shows its bar at the top of these rows (made when first needed).
+    dynamic->setObjectName(QStringLiteral("recordListStates"));
 
     // The selection bar (selectable lists, while something is selected).
     if (m_kind.selectable) {
@@ -453,7 +453,16 @@ void RecordListPage::updateStates() {
                                                ? m_kind.records.loadFailure(*held)
                                                : std::nullopt;
     const bool nothingLoaded = failure && count == 0;
-    m_failureBar->setVisible(bool(failure));
+    if (failure && !m_failureBar) {
+        auto *states =
+            m_scroll->widget()->findChild<QVBoxLayout *>(QStringLiteral("recordListStates"));
+        m_failureBar = failureBar(m_scroll->widget(), m_failureText);
+        connect(m_failureBar->findChild<QPushButton *>(QStringLiteral("retryLoadButton")),
+                &QPushButton::clicked, this, [this] { reload(); });
+        states->insertWidget(0, m_failureBar);
+    }
+    if (m_failureBar)
+        m_failureBar->setVisible(bool(failure));
     if (failure)
         m_failureText->setText(
             (nothingLoaded ? QStringLiteral("The list could not be loaded: %1")
