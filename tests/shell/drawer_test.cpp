@@ -219,6 +219,59 @@ private slots:
                                 .arg(list->viewport()->height())));
     }
 
+    // The current entry shows whole in the list, wherever it sits in the menu and however short
+    // the window: opened on it, and when the route changes while the drawer shows.
+    void theCurrentEntryShowsWhole_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("height");
+        for (const int height : {768 - 64, 700 - 64, 480}) {
+            for (const char *route : {"/compliance", "/invoice-templates", "/expense-list",
+                                      "/branch-admin-list", "/dashboard"})
+                QTest::addRow("%s at %d", route, height) << QString::fromLatin1(route) << height;
+        }
+    }
+    void theCurrentEntryShowsWhole() {
+        QFETCH(QString, route);
+        QFETCH(int, height);
+        // The entry, or the header of its group while the group is closed.
+        const auto wholeInList = [](AppDrawer *drawer, const QString &current) {
+            auto *list = drawer->findChild<QScrollArea *>(QStringLiteral("drawerList"));
+            QWidget *shownEntry = entry(drawer, QStringLiteral("drawerItem:") + current);
+            if (shownEntry && !shownEntry->isVisible()) {
+                shownEntry = nullptr;
+                for (auto *button : drawer->findChildren<QAbstractButton *>())
+                    if (button->objectName().startsWith(QStringLiteral("drawerGroup:")) &&
+                        button->property("active").toBool())
+                        shownEntry = button;
+            }
+            if (!list || !shownEntry)
+                return false;
+            const QRect shown(shownEntry->mapTo(list->viewport(), QPoint(0, 0)),
+                              shownEntry->size());
+            return list->viewport()->rect().contains(shown);
+        };
+
+        AppDrawer opened(route, true, nullptr);
+        opened.resize(AppDrawer::dockedWidth, height);
+        opened.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opened));
+        QTRY_VERIFY(wholeInList(&opened, route));
+        // An entry of the first screenful leaves the list at its top, the first section whole.
+        if (route == QLatin1String("/dashboard")) {
+            QTest::qWait(20);
+            auto *list = opened.findChild<QScrollArea *>(QStringLiteral("drawerList"));
+            QCOMPARE(list->verticalScrollBar()->value(), 0);
+        }
+
+        // Shown on the dashboard, then moved to the route by the shell.
+        AppDrawer moved(QStringLiteral("/dashboard"), true, nullptr);
+        moved.resize(AppDrawer::dockedWidth, height);
+        moved.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&moved));
+        moved.setCurrentRoute(route);
+        QTRY_VERIFY(wholeInList(&moved, route));
+    }
+
     void aGroupHeaderOpensAndClosesAndNavigatesNowhere() {
         TestApp app;
         storeSignedInSession(app, false);

@@ -25,8 +25,11 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <any>
 
 namespace {
@@ -496,6 +499,7 @@ QWidget *AppDrawer::buildBrand() {
 
 QWidget *AppDrawer::buildList() {
     auto *scroll = new QScrollArea(this);
+    m_list = scroll;
     scroll->setObjectName(QStringLiteral("drawerList"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -579,6 +583,50 @@ void AppDrawer::setCurrentRoute(const QString &route) {
         return;
     m_currentRoute = route;
     applyHighlight();
+    // Once the list has laid out any group that opened or closed.
+    QTimer::singleShot(0, this, &AppDrawer::revealCurrent);
+}
+
+void AppDrawer::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &AppDrawer::revealCurrent);
+}
+
+void AppDrawer::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // A shorter window must not leave the current entry below the footer.
+    QTimer::singleShot(0, this, &AppDrawer::revealCurrent);
+}
+
+void AppDrawer::revealCurrent() {
+    if (!m_list || !isVisible())
+        return;
+    QWidget *target = nullptr;
+    for (DrawerEntryButton *button : std::as_const(m_routeButtons))
+        if (button->isLit())
+            target = button;
+    if (!target)
+        return;
+    // A sub-item of a group the user closed: its header shows instead.
+    for (DrawerGroup *group : std::as_const(m_groups))
+        if (group->contains(m_currentRoute) && !group->isExpanded())
+            target = group->header();
+    QWidget *content = m_list->widget();
+    if (!content)
+        return;
+    content->layout()->activate();
+    // Room above the entry for the section label over it, and as much below it.
+    constexpr int kDrawerRevealRoom = 40;
+    const int viewHeight = m_list->viewport()->height();
+    if (viewHeight < target->height() + 2 * kDrawerRevealRoom)
+        return; // not laid out at its size yet: the resize that follows reveals it
+    const int top = target->mapTo(content, QPoint(0, 0)).y();
+    const int bottom = top + target->height();
+    // The least scrolling that shows it: the list moves only when the entry is out of view.
+    QScrollBar *bar = m_list->verticalScrollBar();
+    const int lowest = std::max(bottom + kDrawerRevealRoom - viewHeight, 0);
+    const int highest = std::max(top - kDrawerRevealRoom, lowest);
+    bar->setValue(std::clamp(bar->value(), lowest, highest));
 }
 
 void AppDrawer::applyHighlight() {
