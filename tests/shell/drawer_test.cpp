@@ -272,6 +272,40 @@ private slots:
         QTRY_VERIFY(wholeInList(&moved, route));
     }
 
+    // Whatever the list's scroll, nothing is cut off at its edges: the row of pixels on the line
+    // above the footer (and under the brand block, once scrolled) is the drawer's own colour, so
+    // no entry or section label seems to slide under the footer.
+    void theListsEdgesShowOnlyTheDrawer() {
+        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        drawer.resize(AppDrawer::dockedWidth, 700 - 64);
+        drawer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&drawer));
+        auto *list = drawer.findChild<QScrollArea *>(QStringLiteral("drawerList"));
+        QScrollBar *bar = list->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        const QRect port(list->viewport()->mapTo(&drawer, QPoint(0, 0)), list->viewport()->size());
+        for (int value = 0; value <= bar->maximum(); value += 5) {
+            bar->setValue(value);
+            QCoreApplication::processEvents();
+            const QImage image = drawer.grab().toImage();
+            for (const int y : {port.bottom(), port.top()}) {
+                if (y == port.top() && value == 0)
+                    continue; // the list's own top: nothing above it
+                // The drawer's colour on that line, left of every entry.
+                const QColor behind = image.pixelColor(port.left() + 2, y);
+                for (int x = port.left() + 12; x < port.right() - 12; ++x) {
+                    const QColor seen = image.pixelColor(x, y);
+                    const int difference = std::max({std::abs(seen.red() - behind.red()),
+                                                     std::abs(seen.green() - behind.green()),
+                                                     std::abs(seen.blue() - behind.blue())});
+                    QVERIFY2(difference <= 16,
+                             qPrintable(
+                                 QStringLiteral("scrolled %1: (%2, %3)").arg(value).arg(x).arg(y)));
+                }
+            }
+        }
+    }
+
     void aGroupHeaderOpensAndClosesAndNavigatesNowhere() {
         TestApp app;
         storeSignedInSession(app, false);

@@ -111,6 +111,71 @@ private:
     QPixmap m_logo;
 };
 
+// The drawer's own colour fading in over one edge of its list while entries lie beyond that edge,
+// so an entry or section label cut by the edge fades out instead of seeming to slide under the
+// brand block or the footer.
+class DrawerListFade : public QWidget {
+public:
+    static constexpr int depth = 28;
+
+    DrawerListFade(QScrollArea *list, QWidget *drawer, Qt::Edge edge)
+        : QWidget(list)
+        , m_list(list)
+        , m_drawer(drawer)
+        , m_edge(edge) {
+        setObjectName(edge == Qt::BottomEdge ? QStringLiteral("drawerListFadeBottom")
+                                             : QStringLiteral("drawerListFadeTop"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QScrollBar *bar = list->verticalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, [this] { follow(); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { follow(); });
+        list->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_list && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            follow();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override {
+        // The drawer's gradient at the list's edge: the fade ends in exactly what is behind it.
+        const int edgeY =
+            mapTo(m_drawer, QPoint(0, m_edge == Qt::BottomEdge ? height() - 1 : 0)).y();
+        const qreal at = m_drawer->height() > 1 ? qreal(edgeY) / (m_drawer->height() - 1) : 0;
+        const QColor top = AppTheme::drawerTop;
+        const QColor bottom = AppTheme::drawerBottom;
+        const QColor solid = QColor::fromRgbF(top.redF() + (bottom.redF() - top.redF()) * at,
+                                              top.greenF() + (bottom.greenF() - top.greenF()) * at,
+                                              top.blueF() + (bottom.blueF() - top.blueF()) * at);
+        QColor clear = solid;
+        clear.setAlphaF(0);
+        QLinearGradient gradient(rect().topLeft(), rect().bottomLeft());
+        gradient.setColorAt(m_edge == Qt::BottomEdge ? 0 : 1, clear);
+        gradient.setColorAt(m_edge == Qt::BottomEdge ? 1 : 0, solid);
+        QPainter painter(this);
+        painter.fillRect(rect(), gradient);
+    }
+
+private:
+    void follow() {
+        const QScrollBar *bar = m_list->verticalScrollBar();
+        const QRect port = m_list->viewport()->geometry();
+        const int y = m_edge == Qt::BottomEdge ? port.bottom() + 1 - depth : port.top();
+        setGeometry(port.left(), y, port.width(), depth);
+        setVisible(m_edge == Qt::BottomEdge ? bar->value() < bar->maximum()
+                                            : bar->value() > bar->minimum());
+        raise();
+        update();
+    }
+
+    QScrollArea *m_list;
+    QWidget *m_drawer;
+    Qt::Edge m_edge;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -562,6 +627,8 @@ QWidget *AppDrawer::buildList() {
     }
     column->addStretch(1);
     scroll->setWidget(content);
+    new DrawerListFade(scroll, this, Qt::TopEdge);
+    new DrawerListFade(scroll, this, Qt::BottomEdge);
     return scroll;
 }
 
