@@ -137,6 +137,12 @@ void RecordFormFrame::addInputs(QWidget *left, QWidget *right) {
     applyStacking();
 }
 
+void RecordFormFrame::addWide(QWidget *input) {
+    auto *line = new QHBoxLayout;
+    line->addWidget(input);
+    m_column->addLayout(line);
+}
+
 void RecordFormFrame::setStackBelow(int pixels) {
     m_stackBelow = pixels;
     applyStacking();

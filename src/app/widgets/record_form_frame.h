@@ -35,6 +35,8 @@ public:
     // One row: `left`, and `right` beside it or an empty half. The two halves share the row's
     // top, so the rows of the two columns stay level whatever each input's height.
     void addInputs(QWidget *left, QWidget *right = nullptr);
+    // One input across the whole row.
+    void addWide(QWidget *input);
     // Below this width (pixels, the frame's) each row's right input goes under its left one;
     // 0, the default: rows never stack.
     void setStackBelow(int pixels);
