@@ -226,8 +226,16 @@ private slots:
     void stepTwoFitsThePage() {
         QFETCH(QSize, size);
         TestApp app;
-        OpenForm open = openForm(app, serviceMetadata(), std::nullopt, size);
+        // A letterhead of a real garage's length.
+        Json metadata = serviceMetadata();
+        metadata["data"]["garage_info"] = {{"system_name", "Brindlecott Garage"},
+                                           {"address", "42 Seaport Airport Road, Kakkanad, Kochi"},
+                                           {"email", "hello@garage.test"},
+                                           {"phone_number", "+91 98460 00000"}};
+        OpenForm open = openForm(app, metadata, std::nullopt, size);
         QVERIFY(open.form);
+        // The program's own fonts and paddings: what the page must make room for.
+        AppTheme::lightTheme().applyTo(open.screen->window());
         fillStepOne(open);
         QVERIFY(TestInput::choose(in<AppDropdown>(open, "serviceCustomer"), "Asha"));
         open.form->showStep(2);
