@@ -155,7 +155,7 @@ private slots:
     }
 
     // The message comes only once the plug-in reports success: nothing on a cancel, red on a
-    // failure.
+    // failure, with the plug-in's reason on screen.
     void messageFollowsThePluginsAnswer_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("button");
@@ -171,21 +171,25 @@ private slots:
                                                     << "";
         QTest::newRow("certificate save failed") << "certificate"
                                                  << "documentDownload"
-                                                 << "failed" << DocumentActions::downloadFailedText;
+                                                 << "failed"
+                                                 << "Failed to save the PDF: printer offline";
         QTest::newRow("certificate print cancelled") << "certificate"
                                                      << "documentPrint"
                                                      << "cancelled"
                                                      << "";
-        QTest::newRow("certificate print failed") << "certificate"
-                                                  << "documentPrint"
-                                                  << "failed" << DocumentActions::printFailedText;
+        QTest::newRow("certificate print failed")
+            << "certificate"
+            << "documentPrint"
+            << "failed"
+            << "Failed to send to the printer: printer offline";
         QTest::newRow("bill save cancelled") << "bill"
                                              << "documentDownload"
                                              << "cancelled"
                                              << "";
         QTest::newRow("bill save failed") << "bill"
                                           << "documentDownload"
-                                          << "failed" << DocumentActions::downloadFailedText;
+                                          << "failed"
+                                          << "Failed to save the PDF: printer offline";
         QTest::newRow("bill printed") << "bill"
                                       << "documentPrint"
                                       << "done"
@@ -196,7 +200,8 @@ private slots:
                                               << "";
         QTest::newRow("bill print failed") << "bill"
                                            << "documentPrint"
-                                           << "failed" << DocumentActions::printFailedText;
+                                           << "failed"
+                                           << "Failed to send to the printer: printer offline";
     }
     void messageFollowsThePluginsAnswer() {
         QFETCH(QString, page);

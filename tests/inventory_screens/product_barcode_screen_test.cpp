@@ -132,7 +132,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("printed") << 0 << "Sending barcode for Oil Filter to label printer...";
         QTest::newRow("cancelled") << 1 << "";
-        QTest::newRow("failed") << 2 << "Failed to send to the printer";
+        QTest::newRow("failed") << 2 << "Failed to send to the printer: no printer";
     }
     void printingHandsAOnePagePdfToThePlugin() {
         QFETCH(int, outcome);

@@ -2,6 +2,7 @@
 // query and whatever its capitals, a list finds what the bare query finds), and a list's records
 // reached through a store.
 
+#include "core/app_theme.h"
 #include "core/utils/json.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
@@ -16,6 +17,8 @@
 #include "ui/app_text_field.h"
 #include "ui/record_table_view.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 
@@ -138,6 +141,35 @@ private slots:
         QVERIFY(TestInput::type(screen.find<AppTextField>("searchField"), QStringLiteral("   ")));
         QTest::qWait(20);
         QCOMPARE(shownIds(screen), all);
+    }
+
+    // The search field is the theme's height, and every button on its line stands level with it
+    // (the same top and height), so the line reads as one bar.
+    void theSearchLineIsOneHeight_data() {
+        QTest::addColumn<int>("list");
+        for (int list = 0; list < lists().size(); ++list)
+            QTest::newRow(lists().at(list).name) << list;
+    }
+    void theSearchLineIsOneHeight() {
+        QFETCH(int, list);
+        const SearchedList &searched = lists().at(list);
+        TestApp app;
+        TestWindow &screen = open(app, searched);
+        QTRY_COMPARE(shownIds(screen).size(), searched.held);
+        QWidget *page = screen.page();
+        QLineEdit *input = screen.find<AppTextField>("searchField")->lineEdit();
+        QVERIFY(input);
+        const QRect box(input->mapTo(page, QPoint(0, 0)), input->size());
+        QCOMPARE(box.height(), AppTheme::searchFieldHeight);
+        for (QPushButton *button : page->findChildren<QPushButton *>()) {
+            if (!button->isVisible())
+                continue;
+            const QRect shown(button->mapTo(page, QPoint(0, 0)), button->size());
+            if (shown.bottom() < box.top() || shown.top() > box.bottom())
+                continue; // not on the search line
+            QCOMPARE(shown.top(), box.top());
+            QCOMPARE(shown.height(), box.height());
+        }
     }
 };
 

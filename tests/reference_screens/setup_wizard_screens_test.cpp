@@ -158,6 +158,46 @@ private slots:
                                 .arg(steps->viewport()->width())));
     }
 
+    // Where the steps fit once their connectors are shorter, every step shows whole and the row
+    // says of no more: the dashboard's nine steps in a 1366-pixel window (the drawer beside it).
+    void stepsThatFitShowWhole_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("nine steps, 1366 window") << 1366 - 260 << 9;
+        QTest::newRow("four steps, 1000 window") << 1000 - 260 << 4;
+    }
+    void stepsThatFitShowWhole() {
+        QFETCH(int, width);
+        QFETCH(int, steps);
+        static const char *const titles[] = {
+            "Garage Settings", "Add Customer", "Add Employee", "Add Supplier",
+            "Add Vehicle",     "Add Product",  "Add Purchase", "Observation Checkpoints",
+            "First Job Card"};
+        Json list = Json::array();
+        for (int i = 0; i < steps; ++i)
+            list.push_back({{"step_key", "step" + std::to_string(i)},
+                            {"title", titles[i]},
+                            {"is_completed", i < 2}});
+        Json answer = withSteps("[]");
+        answer["data"]["steps"] = list;
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/setup-wizard", answer);
+        CardWindow window;
+        window.window()->resize(width, 600);
+        SetupWizardWidget *card = window.card();
+        QTRY_VERIFY(window.cardShown());
+        QTRY_COMPARE(card->stepNodes().size(), steps);
+        auto *row = card->findChild<QScrollArea *>("setupWizardSteps");
+        QTRY_VERIFY(row->viewport()->width() > 0);
+        QTest::qWait(20);
+        for (SetupStepNode *node : card->stepNodes()) {
+            const QRect shown(node->mapTo(row->viewport(), QPoint(0, 0)), node->size());
+            QVERIFY2(row->viewport()->rect().contains(shown), qPrintable(node->shownTitle()));
+        }
+        QVERIFY(!row->findChild<QWidget *>("setupWizardMoreRight")->isVisible());
+    }
+
     void aHeldChecklistIsShownWithoutAskingAgain() {
         TestApp app;
         app.server().onJson("GET", "/setup-wizard", checklist());

@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcorotask.h>
@@ -60,13 +62,15 @@ struct OpenForm {
 };
 
 OpenForm openForm(TestApp &app, const Json &metadata = serviceMetadata(),
-                  std::optional<ServiceModel> editing = std::nullopt) {
+                  std::optional<ServiceModel> editing = std::nullopt,
+                  QSize size = QSize(1280, 800)) {
     scriptHolder(app, Json{{"data", Json::array()}}, metadata);
     app.server().onJson("GET", "/branch/list",
                         Json::parse(R"({"status": true, "data": [{"id": 4, "branch_name":
                                     "Pune Central"}]})"));
     OpenForm open;
-    TestWindow &screen = app.show([](QWidget *parent) -> QWidget * { return new QWidget(parent); });
+    TestWindow &screen =
+        app.show([](QWidget *parent) -> QWidget * { return new QWidget(parent); }, size);
     open.screen = &screen;
     open.form = new ServiceFormScreen(std::move(editing));
     open.closed.emplace(screen.navigator()->pushPage(open.form));
@@ -210,6 +214,47 @@ private slots:
         QCOMPARE(in<AppTextField>(open, qPrintable(field))->errorText(), message);
         QTest::qWait(50);
         QVERIFY(app.server().requestsTo("POST", "/services").isEmpty());
+    }
+
+    // Step 2 (letterhead, job-card box, customer and vehicle details) fits the page beside the
+    // drawer of a 1366- and a 1000-pixel window: nothing reaches past its right edge.
+    void stepTwoFitsThePage_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1366 - 260, 768 - 64);
+        QTest::newRow("1000x700") << QSize(1000 - 260, 700 - 64);
+    }
+    void stepTwoFitsThePage() {
+        QFETCH(QSize, size);
+        TestApp app;
+        // A letterhead of a real garage's length.
+        Json metadata = serviceMetadata();
+        metadata["data"]["garage_info"] = {{"system_name", "Brindlecott Garage"},
+                                           {"address", "42 Seaport Airport Road, Kakkanad, Kochi"},
+                                           {"email", "hello@garage.test"},
+                                           {"phone_number", "+91 98460 00000"}};
+        OpenForm open = openForm(app, metadata, std::nullopt, size);
+        QVERIFY(open.form);
+        // The program's own fonts and paddings: what the page must make room for.
+        AppTheme::lightTheme().applyTo(open.screen->window());
+        fillStepOne(open);
+        QVERIFY(TestInput::choose(in<AppDropdown>(open, "serviceCustomer"), "Asha"));
+        open.form->showStep(2);
+        QTRY_VERIFY(in<QWidget>(open, "serviceJobCardBox"));
+        QTest::qWait(50);
+        for (const char *name :
+             {"serviceJobCardBox", "serviceGarageAddress", "serviceGarageName"}) {
+            QWidget *shown = in<QWidget>(open, name);
+            QVERIFY2(shown && shown->isVisible(), name);
+            const int right = shown->mapTo(open.form, QPoint(shown->width(), 0)).x();
+            QVERIFY2(right <= open.form->width(), qPrintable(QStringLiteral("%1 ends at %2 of %3")
+                                                                 .arg(QString::fromLatin1(name))
+                                                                 .arg(right)
+                                                                 .arg(open.form->width())));
+        }
+        for (auto *scroll :
+             open.form->findChildren<QScrollArea *>(QStringLiteral("recordFormScroll")))
+            if (scroll->isVisible())
+                QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
     }
 
     void saveAndContinueChecksStepOne() {

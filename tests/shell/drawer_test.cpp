@@ -219,6 +219,93 @@ private slots:
                                 .arg(list->viewport()->height())));
     }
 
+    // The current entry shows whole in the list, wherever it sits in the menu and however short
+    // the window: opened on it, and when the route changes while the drawer shows.
+    void theCurrentEntryShowsWhole_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("height");
+        for (const int height : {768 - 64, 700 - 64, 480}) {
+            for (const char *route : {"/compliance", "/invoice-templates", "/expense-list",
+                                      "/branch-admin-list", "/dashboard"})
+                QTest::addRow("%s at %d", route, height) << QString::fromLatin1(route) << height;
+        }
+    }
+    void theCurrentEntryShowsWhole() {
+        QFETCH(QString, route);
+        QFETCH(int, height);
+        // The entry, or the header of its group while the group is closed.
+        const auto wholeInList = [](AppDrawer *drawer, const QString &current) {
+            auto *list = drawer->findChild<QScrollArea *>(QStringLiteral("drawerList"));
+            QWidget *shownEntry = entry(drawer, QStringLiteral("drawerItem:") + current);
+            if (shownEntry && !shownEntry->isVisible()) {
+                shownEntry = nullptr;
+                for (auto *button : drawer->findChildren<QAbstractButton *>())
+                    if (button->objectName().startsWith(QStringLiteral("drawerGroup:")) &&
+                        button->property("active").toBool())
+                        shownEntry = button;
+            }
+            if (!list || !shownEntry)
+                return false;
+            const QRect shown(shownEntry->mapTo(list->viewport(), QPoint(0, 0)),
+                              shownEntry->size());
+            return list->viewport()->rect().contains(shown);
+        };
+
+        AppDrawer opened(route, true, nullptr);
+        opened.resize(AppDrawer::dockedWidth, height);
+        opened.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opened));
+        QTRY_VERIFY(wholeInList(&opened, route));
+        // An entry of the first screenful leaves the list at its top, the first section whole.
+        if (route == QLatin1String("/dashboard")) {
+            QTest::qWait(20);
+            auto *list = opened.findChild<QScrollArea *>(QStringLiteral("drawerList"));
+            QCOMPARE(list->verticalScrollBar()->value(), 0);
+        }
+
+        // Shown on the dashboard, then moved to the route by the shell.
+        AppDrawer moved(QStringLiteral("/dashboard"), true, nullptr);
+        moved.resize(AppDrawer::dockedWidth, height);
+        moved.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&moved));
+        moved.setCurrentRoute(route);
+        QTRY_VERIFY(wholeInList(&moved, route));
+    }
+
+    // Whatever the list's scroll, nothing is cut off at its edges: the row of pixels on the line
+    // above the footer (and under the brand block, once scrolled) is the drawer's own colour, so
+    // no entry or section label seems to slide under the footer.
+    void theListsEdgesShowOnlyTheDrawer() {
+        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        drawer.resize(AppDrawer::dockedWidth, 700 - 64);
+        drawer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&drawer));
+        auto *list = drawer.findChild<QScrollArea *>(QStringLiteral("drawerList"));
+        QScrollBar *bar = list->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        const QRect port(list->viewport()->mapTo(&drawer, QPoint(0, 0)), list->viewport()->size());
+        for (int value = 0; value <= bar->maximum(); value += 5) {
+            bar->setValue(value);
+            QCoreApplication::processEvents();
+            const QImage image = drawer.grab().toImage();
+            for (const int y : {port.bottom(), port.top()}) {
+                if (y == port.top() && value == 0)
+                    continue; // the list's own top: nothing above it
+                // The drawer's colour on that line, left of every entry.
+                const QColor behind = image.pixelColor(port.left() + 2, y);
+                for (int x = port.left() + 12; x < port.right() - 12; ++x) {
+                    const QColor seen = image.pixelColor(x, y);
+                    const int difference = std::max({std::abs(seen.red() - behind.red()),
+                                                     std::abs(seen.green() - behind.green()),
+                                                     std::abs(seen.blue() - behind.blue())});
+                    QVERIFY2(difference <= 16,
+                             qPrintable(
+                                 QStringLiteral("scrolled %1: (%2, %3)").arg(value).arg(x).arg(y)));
+                }
+            }
+        }
+    }
+
     void aGroupHeaderOpensAndClosesAndNavigatesNowhere() {
         TestApp app;
         storeSignedInSession(app, false);

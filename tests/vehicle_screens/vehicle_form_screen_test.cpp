@@ -703,6 +703,60 @@ private slots:
         QCOMPARE(field(screen, "field_number_plate")->text(), "MH12XY9");
     }
 
+    // The two columns are rows: each left input's box stands level with the one beside it, at
+    // the sizes of the window (less the drawer); in a narrow page each right input goes under its
+    // left one.
+    void theColumnsStandLevel_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("1366x768") << QSize(1366 - 260, 768 - 64) << false;
+        QTest::newRow("1000x700") << QSize(1000 - 260, 700 - 64) << false;
+        QTest::newRow("narrow") << QSize(560, 700) << true;
+    }
+    void theColumnsStandLevel() {
+        QFETCH(QSize, size);
+        QFETCH(bool, stacked);
+        TestApp app;
+        scriptForm(app);
+        TestWindow screen(&AppRoutes::onGenerateInnerRoute, QStringLiteral("/vehicle-add"), size);
+        QTRY_VERIFY(qobject_cast<VehicleFormScreen *>(screen.page()));
+        QTRY_VERIFY(!dropdown(screen, "field_customer")->items().isEmpty());
+        QWidget *card = screen.find<QWidget>("recordFormCard");
+        QVERIFY(card);
+        // Where the user types or chooses: the box drawn around the text.
+        const auto inputBox = [&](const char *name) -> QRect {
+            QWidget *input = screen.find<QWidget>(QString::fromLatin1(name));
+            if (auto *choice = qobject_cast<AppDropdown *>(input))
+                input = choice->comboBox();
+            else if (auto *text = input ? input->findChild<QLineEdit *>() : nullptr)
+                input = text;
+            if (!input || !input->isVisible())
+                return {};
+            return QRect(input->mapTo(card, QPoint(0, 0)), input->size());
+        };
+        const std::pair<const char *, const char *> rows[] = {
+            {"field_vehicle_type", "field_customer"}, {"field_brand", "field_gearno"},
+            {"field_fuel_type", "field_modelyear"},   {"field_model", "field_dom"},
+            {"field_branch", "field_gearboxno"},      {"field_gearbox", "field_enginesize"},
+            {"field_engineno", "field_engine"},       {"field_keyno", "field_odometer"}};
+        int lastBottom = -1;
+        for (const auto &[leftName, rightName] : rows) {
+            const QRect left = inputBox(leftName);
+            const QRect right = inputBox(rightName);
+            QVERIFY2(!left.isEmpty() && !right.isEmpty(), leftName);
+            if (stacked) {
+                QCOMPARE(right.left(), left.left());
+                QVERIFY2(right.top() > left.bottom(), rightName);
+            } else {
+                QVERIFY2(right.left() > left.right(), rightName);
+                QCOMPARE(right.top(), left.top());
+            }
+            // Rows in order, none over another.
+            QVERIFY2(left.top() > lastBottom, leftName);
+            lastBottom = std::max(left.bottom(), right.bottom());
+        }
+    }
+
     void theSetUpWizardsVehicleStepOpensTheForm() {
         TestApp app;
         scriptForm(app);

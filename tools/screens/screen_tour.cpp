@@ -21,6 +21,7 @@
 #include "ui/record_list_view.h"
 #include "ui/record_table_view.h"
 #include "ui/snack_bar_host.h"
+#include "widgets/record_list_page.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_widget.h"
 
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -329,6 +331,7 @@ QCoro::Task<> ScreenTour::innerRoutes() {
     for (int sizeIndex = 0; sizeIndex < m_options.sizes.size(); ++sizeIndex) {
         m_size = m_options.sizes.at(sizeIndex);
         m_placeholderTaken = false;
+        m_hoveredTaken.clear();
         window->resize(m_size);
         co_await settle();
         if (!window)
@@ -371,8 +374,12 @@ QCoro::Task<> ScreenTour::innerRoutes() {
             }
             if (route.name == AppRoutes::dashboardRoute) {
                 capture(route.name);
-                if (m_options.states)
+                if (m_options.states) {
+                    co_await hoverStates();
+                    if (!window)
+                        co_return;
                     co_await shellStates();
+                }
                 if (!window)
                     co_return;
                 continue;
@@ -389,6 +396,11 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                 continue;
             }
             capture(route.name);
+            if (m_options.states) {
+                co_await hoverStates();
+                if (!window)
+                    co_return;
+            }
             // A page of tabs: each further tab once.
             if (QPointer<QTabWidget> tabs = visibleChildren<QTabWidget>(currentPage()).value(0)) {
                 for (int i = 1; tabs && i < tabs->count(); ++i) {
@@ -402,15 +414,19 @@ QCoro::Task<> ScreenTour::innerRoutes() {
             }
             if (!m_options.states)
                 continue;
-            if (route.name.endsWith(QLatin1String("-list")))
-                co_await listStates(route.name);
-            else if (qobject_cast<ComplianceScreen *>(currentPage()))
+            if (qobject_cast<ComplianceScreen *>(currentPage()))
                 co_await tableMenuStates(route.name);
+            else if (route.name.endsWith(QLatin1String("-list")) ||
+                     qobject_cast<RecordListPage *>(currentPage()))
+                co_await listStates(route.name);
             else if (route.kind == AppRoutes::ArgumentKind::None &&
-                     route.name.endsWith(QLatin1String("-add")))
+                     route.name.endsWith(QLatin1String("-add"))) {
                 co_await formValidation(route.name, currentPage());
-            else if (route.kind == AppRoutes::ArgumentKind::Optional ||
-                     route.kind == AppRoutes::ArgumentKind::Lenient) {
+                if (window && currentPage() &&
+                    currentPage()->objectName() == QLatin1String("serviceFormScreen"))
+                    co_await serviceFormStates(route.name);
+            } else if (route.kind == AppRoutes::ArgumentKind::Optional ||
+                       route.kind == AppRoutes::ArgumentKind::Lenient) {
                 co_await formValidation(route.name, currentPage());
                 if (const std::optional<std::any> sample = sampleArgument(route.argumentType)) {
                     shell()->innerNavigator()->pushNamedAndRemoveUntil(
@@ -494,6 +510,33 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         {RecordRowDelegate::Part::View, "-view"},
         {RecordRowDelegate::Part::Edit, "-edit"},
         {RecordRowDelegate::Part::Delete, "-delete-confirm"}};
+    // A table of rows with a menu (custom fields, notes): its entries instead.
+    auto *listPage = qobject_cast<RecordListPage *>(page);
+    if (listPage && listPage->table() && listPage->table()->isVisible()) {
+        co_await tableRowMenuStates(base, listPage->table());
+        co_return;
+    }
+    // Rows whose tap opens their panel (e-mail templates): the first row tapped.
+    RecordListView *rows = visibleChildren<RecordListView>(page).value(0);
+    if (rows && rows->model() && rows->model()->rowCount() > 0 &&
+        rows->partRect(rows->model()->index(0, 0), RecordRowDelegate::Part::View).isEmpty() &&
+        rows->partRect(rows->model()->index(0, 0), RecordRowDelegate::Part::Edit).isEmpty()) {
+        const QModelIndex first = rows->model()->index(0, 0);
+        rows->scrollTo(first);
+        co_await settle(100);
+        if (!window || !rows)
+            co_return;
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(first).center());
+        co_await settle();
+        if (!window)
+            co_return;
+        if (topOverlayContent()) {
+            capture(base + QStringLiteral("-row-panel"));
+            closeOverlays();
+            co_await settle(200);
+        }
+        co_return;
+    }
     for (const auto &[part, suffix] : actions) {
         page = currentPage();
         if (!page)
@@ -650,4 +693,116 @@ QCoro::Task<> ScreenTour::shellStates() {
         closeOverlays();
         co_await settle(200);
     }
+}
+
+void ScreenTour::movePointer(QWidget *target) {
+    if (!m_window)
+        return;
+    // Through the window system, so the widgets see the pointer enter and leave as they would on
+    // a desktop (hover looks, the window controls' bar).
+    if (target)
+        QTest::mouseMove(target, target->rect().center());
+    else
+        QTest::mouseMove(m_window, m_window->rect().center());
+}
+
+QCoro::Task<> ScreenTour::hoverStates() {
+    QPointer<QWidget> window = m_window;
+    static const char *const controls[] = {"headerMenu",    "headerBack", "headerTitle",
+                                           "headerRefresh", "headerAdd",  "userMenu"};
+    bool moved = false;
+    for (const char *name : controls) {
+        const QString control = QString::fromLatin1(name);
+        if (m_hoveredTaken.contains(control))
+            continue;
+        QPointer<QWidget> target = visibleNamed(window, name);
+        if (!target)
+            continue;
+        movePointer(target);
+        moved = true;
+        // Long enough for the window controls' bar to slide in, were it to answer here.
+        co_await settle(600);
+        if (!window)
+            co_return;
+        m_hoveredTaken.append(control);
+        capture(QStringLiteral("hover-") + fileStem(control));
+    }
+    if (moved) {
+        movePointer(nullptr);
+        co_await settle(400);
+    }
+}
+
+QCoro::Task<> ScreenTour::tableRowMenuStates(const QString &base, QAbstractItemView *table) {
+    QPointer<QWidget> window = m_window;
+    QPointer<QAbstractItemView> view = table;
+    const std::pair<const char *, const char *> entries[] = {{"edit", "-edit"},
+                                                             {"delete", "-delete-confirm"}};
+    for (const auto &[entry, suffix] : entries) {
+        if (!view || !view->model() || view->model()->rowCount() == 0) {
+            m_skipped.append(base + QStringLiteral(": no first row offering a menu"));
+            co_return;
+        }
+        // The menu sits in the row's last column.
+        const QModelIndex cell = view->model()->index(0, view->model()->columnCount() - 1);
+        view->scrollTo(cell);
+        co_await settle(100);
+        if (!window || !view)
+            co_return;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        co_await settle(300);
+        if (!window)
+            co_return;
+        if (QString::fromLatin1(entry) == QLatin1String("edit"))
+            capture(base + QStringLiteral("-menu"));
+        const QString value = QString::fromLatin1(entry);
+        if (!clickVisible(window, [&value](QWidget *b) {
+                return b->objectName() == QLatin1String("popupMenuItem") &&
+                       b->property("value").toString() == value;
+            })) {
+            m_skipped.append(base + QStringLiteral(": no menu entry ") + value);
+            closeOverlays();
+            co_return;
+        }
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(base + QString::fromLatin1(suffix));
+        closeOverlays();
+        co_await settle(200);
+        if (!window)
+            co_return;
+    }
+}
+
+QCoro::Task<> ScreenTour::serviceFormStates(const QString &base) {
+    QPointer<QWidget> window = m_window;
+    QPointer<QWidget> block = visibleNamed(currentPage(), "damageDiagramBlock");
+    if (!block) {
+        m_skipped.append(base + QStringLiteral(": no damage diagram"));
+        co_return;
+    }
+    // Below the fold: scrolled to, as a user would, with one mark set on the outline.
+    for (QWidget *up = block->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+            scroll->ensureWidgetVisible(block, 0, 24);
+            break;
+        }
+    }
+    if (QWidget *outline = visibleNamed(block, "damageDiagram"))
+        QTest::mouseClick(outline, Qt::LeftButton, {}, outline->rect().center());
+    co_await settle(300);
+    if (!window)
+        co_return;
+    capture(base + QStringLiteral("-damage-diagram"));
+    if (!clickVisible(currentPage(), [](QWidget *b) {
+            return b->objectName() == QLatin1String("serviceStep2Tab");
+        })) {
+        m_skipped.append(base + QStringLiteral(": no second step"));
+        co_return;
+    }
+    co_await settle();
+    if (!window)
+        co_return;
+    capture(base + QStringLiteral("-step-2"));
 }

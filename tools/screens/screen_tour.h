@@ -13,13 +13,15 @@
 #include <functional>
 #include <optional>
 
+class QAbstractItemView;
 class QWidget;
 class RootLayout;
 
 // Goes through the program as a user would, in one window, and writes a picture of every screen:
 // the login and forgot-password pages, then, signed in, every route of the shell's table (a page
 // that is "Not available yet" only once), the add, edit, view, delete-confirmation and
-// failed-validation states of list pages and forms, the user menu and the logout dialog. Each
+// failed-validation states of list pages and forms, the booking form's diagram and second step,
+// each header control with the pointer resting on it, the user menu and the logout dialog. Each
 // size gets a folder of its own ("1366x768/"), the pictures numbered in the order taken.
 class ScreenTour {
 public:
@@ -62,6 +64,16 @@ private:
     // The tax table's row menu: its edit page (also sent with a box emptied) and delete question.
     QCoro::Task<> tableMenuStates(const QString &base);
     QCoro::Task<> shellStates();
+    // Each header control the page shows and no picture of this size has shown hovered yet: the
+    // pointer rests on it (as a user's would, so the window controls' bar answers too), then
+    // goes back to the middle of the window.
+    QCoro::Task<> hoverStates();
+    // A table page's first row menu: its edit and delete entries, each once.
+    QCoro::Task<> tableRowMenuStates(const QString &base, QAbstractItemView *table);
+    // The booking form's damage diagram (scrolled to, one mark set) and its second step.
+    QCoro::Task<> serviceFormStates(const QString &base);
+    // Rests the pointer on `target`, or in the middle of the window when null.
+    void movePointer(QWidget *target);
     // Clicks that part of the page's first list row where the row paints it; false when no row
     // shows it.
     QCoro::Task<bool> clickRowPart(QWidget *page, RecordRowDelegate::Part part);
@@ -75,6 +87,7 @@ private:
     QSize m_size;
     QMap<QString, int> m_counters; // the next picture's number in each folder
     bool m_placeholderTaken = false;
+    QStringList m_hoveredTaken; // header controls pictured hovered at this size
     QStringList m_written;
     QStringList m_problems;
     QStringList m_skipped;

@@ -45,6 +45,9 @@ QPlainTextEdit[hasError="true"], QComboBox[hasError="true"] {
 }
 QComboBox {
     padding-right: 36px;
+    /* A plain list under the field, from its first entry, with a scroll bar when long: the
+       menu-like popup opened scrolled to the choice and drew blank bands for its scroll arrows. */
+    combobox-popup: 0;
 }
 QComboBox::drop-down {
     subcontrol-origin: padding;

@@ -143,6 +143,10 @@ public:
     static constexpr int chipTextPx = 11;                       // the small tags and pills of a row
     static constexpr int cardTitlePx = 15;                      // a card's title
     static constexpr int cardTextPx = 12; // a card's subtitle and label and value lines
+    // A list page's search field and the buttons on its line: one height, so they stand level.
+    static constexpr int searchFieldHeight = 40;
+    // The room between a side panel's edges and what it shows (detail panels and panel forms).
+    static constexpr int sidePanelMargin = 20;
 
     // ---- tabs (the style sheet's QTabBar::tab, at full size) ----
     static constexpr int tabFontSize = 14;

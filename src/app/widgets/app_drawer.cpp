@@ -25,8 +25,11 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <any>
 
 namespace {
@@ -106,6 +109,71 @@ protected:
 
 private:
     QPixmap m_logo;
+};
+
+// The drawer's own colour fading in over one edge of its list while entries lie beyond that edge,
+// so an entry or section label cut by the edge fades out instead of seeming to slide under the
+// brand block or the footer.
+class DrawerListFade : public QWidget {
+public:
+    static constexpr int depth = 28;
+
+    DrawerListFade(QScrollArea *list, QWidget *drawer, Qt::Edge edge)
+        : QWidget(list)
+        , m_list(list)
+        , m_drawer(drawer)
+        , m_edge(edge) {
+        setObjectName(edge == Qt::BottomEdge ? QStringLiteral("drawerListFadeBottom")
+                                             : QStringLiteral("drawerListFadeTop"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QScrollBar *bar = list->verticalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, [this] { follow(); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { follow(); });
+        list->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_list && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            follow();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override {
+        // The drawer's gradient at the list's edge: the fade ends in exactly what is behind it.
+        const int edgeY =
+            mapTo(m_drawer, QPoint(0, m_edge == Qt::BottomEdge ? height() - 1 : 0)).y();
+        const qreal at = m_drawer->height() > 1 ? qreal(edgeY) / (m_drawer->height() - 1) : 0;
+        const QColor top = AppTheme::drawerTop;
+        const QColor bottom = AppTheme::drawerBottom;
+        const QColor solid = QColor::fromRgbF(top.redF() + (bottom.redF() - top.redF()) * at,
+                                              top.greenF() + (bottom.greenF() - top.greenF()) * at,
+                                              top.blueF() + (bottom.blueF() - top.blueF()) * at);
+        QColor clear = solid;
+        clear.setAlphaF(0);
+        QLinearGradient gradient(rect().topLeft(), rect().bottomLeft());
+        gradient.setColorAt(m_edge == Qt::BottomEdge ? 0 : 1, clear);
+        gradient.setColorAt(m_edge == Qt::BottomEdge ? 1 : 0, solid);
+        QPainter painter(this);
+        painter.fillRect(rect(), gradient);
+    }
+
+private:
+    void follow() {
+        const QScrollBar *bar = m_list->verticalScrollBar();
+        const QRect port = m_list->viewport()->geometry();
+        const int y = m_edge == Qt::BottomEdge ? port.bottom() + 1 - depth : port.top();
+        setGeometry(port.left(), y, port.width(), depth);
+        setVisible(m_edge == Qt::BottomEdge ? bar->value() < bar->maximum()
+                                            : bar->value() > bar->minimum());
+        raise();
+        update();
+    }
+
+    QScrollArea *m_list;
+    QWidget *m_drawer;
+    Qt::Edge m_edge;
 };
 
 } // namespace
@@ -496,6 +564,7 @@ QWidget *AppDrawer::buildBrand() {
 
 QWidget *AppDrawer::buildList() {
     auto *scroll = new QScrollArea(this);
+    m_list = scroll;
     scroll->setObjectName(QStringLiteral("drawerList"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -558,6 +627,8 @@ QWidget *AppDrawer::buildList() {
     }
     column->addStretch(1);
     scroll->setWidget(content);
+    new DrawerListFade(scroll, this, Qt::TopEdge);
+    new DrawerListFade(scroll, this, Qt::BottomEdge);
     return scroll;
 }
 
@@ -579,6 +650,50 @@ void AppDrawer::setCurrentRoute(const QString &route) {
         return;
     m_currentRoute = route;
     applyHighlight();
+    // Once the list has laid out any group that opened or closed.
+    QTimer::singleShot(0, this, &AppDrawer::revealCurrent);
+}
+
+void AppDrawer::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &AppDrawer::revealCurrent);
+}
+
+void AppDrawer::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // A shorter window must not leave the current entry below the footer.
+    QTimer::singleShot(0, this, &AppDrawer::revealCurrent);
+}
+
+void AppDrawer::revealCurrent() {
+    if (!m_list || !isVisible())
+        return;
+    QWidget *target = nullptr;
+    for (DrawerEntryButton *button : std::as_const(m_routeButtons))
+        if (button->isLit())
+            target = button;
+    if (!target)
+        return;
+    // A sub-item of a group the user closed: its header shows instead.
+    for (DrawerGroup *group : std::as_const(m_groups))
+        if (group->contains(m_currentRoute) && !group->isExpanded())
+            target = group->header();
+    QWidget *content = m_list->widget();
+    if (!content)
+        return;
+    content->layout()->activate();
+    // Room above the entry for the section label over it, and as much below it.
+    constexpr int kDrawerRevealRoom = 40;
+    const int viewHeight = m_list->viewport()->height();
+    if (viewHeight < target->height() + 2 * kDrawerRevealRoom)
+        return; // not laid out at its size yet: the resize that follows reveals it
+    const int top = target->mapTo(content, QPoint(0, 0)).y();
+    const int bottom = top + target->height();
+    // The least scrolling that shows it: the list moves only when the entry is out of view.
+    QScrollBar *bar = m_list->verticalScrollBar();
+    const int lowest = std::max(bottom + kDrawerRevealRoom - viewHeight, 0);
+    const int highest = std::max(top - kDrawerRevealRoom, lowest);
+    bar->setValue(std::clamp(bar->value(), lowest, highest));
 }
 
 void AppDrawer::applyHighlight() {

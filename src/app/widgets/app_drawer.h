@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QScrollArea;
 class QVariantAnimation;
 class DrawerEntryButton;
 class DrawerGroup;
@@ -47,7 +48,8 @@ private:
 
 // The navigation menu of the signed-in shell: the brand block, five titled sections of entries and
 // groups, and the logout footer. It highlights the entry of the current inner route; a tap on an
-// entry makes that entry's page the only page of the inner navigator.
+// entry makes that entry's page the only page of the inner navigator. The list scrolls (between
+// the brand block and the footer, clipped at both) so that the current entry always shows.
 //
 // Object names for tests: "drawerItem:<route>" for items and sub-items (property "highlighted"),
 // "drawerGroup:<title>" for group headers (properties "active" and "expanded"), "drawerLogout" for
@@ -94,17 +96,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildBrand();
     QWidget *buildList();
     QWidget *buildFooter();
     void applyHighlight();
+    // Scrolls the list so the current entry (or its closed group's header) shows whole.
+    void revealCurrent();
     QCoro::Task<> showLogoutDialog();
 
     QString m_currentRoute;
     bool m_isDocked;
     QPointer<Navigator> m_navigator;
+    QScrollArea *m_list = nullptr;
     QList<DrawerEntryButton *> m_routeButtons;
     QList<DrawerGroup *> m_groups;
 };

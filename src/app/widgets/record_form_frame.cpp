@@ -12,6 +12,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kFrameColumnGap = 20; // between the two halves of a row
+constexpr int kFrameRowGap = 14;    // between rows, and between stacked halves
+} // namespace
+
 RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText, bool withCancel,
                                  QWidget *parent)
     : QWidget(parent)
@@ -38,7 +43,9 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("recordFormPage"));
     auto *pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(24, 24, 24, 24);
+    // The same room in a side panel as around every panel's content.
+    const int room = AppTheme::sidePanelMargin;
+    pageRow->setContentsMargins(room, room, room, room);
     auto *card = new QFrame(page);
     card->setObjectName(QStringLiteral("recordFormCard"));
     card->setMaximumWidth(1200);
@@ -51,7 +58,7 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
 
     m_column = new QVBoxLayout(card);
     m_column->setContentsMargins(24, 24, 24, 24);
-    m_column->setSpacing(14);
+    m_column->setSpacing(kFrameRowGap);
 
     m_submit = new BusyButton(submitText, card);
     m_submit->setObjectName(QStringLiteral("saveButton"));
@@ -118,14 +125,43 @@ void RecordFormFrame::addSection(const QString &title, const QString &iconName) 
 }
 
 void RecordFormFrame::addInputs(QWidget *left, QWidget *right) {
-    auto *line = new QHBoxLayout;
-    line->setSpacing(20);
+    auto *line = new QBoxLayout(QBoxLayout::LeftToRight);
+    line->setSpacing(kFrameColumnGap);
     line->addWidget(left, 1, Qt::AlignTop);
     if (right)
         line->addWidget(right, 1, Qt::AlignTop);
     else
         line->addStretch(1);
     m_column->addLayout(line);
+    m_lines.append(line);
+    applyStacking();
+}
+
+void RecordFormFrame::addWide(QWidget *input) {
+    auto *line = new QHBoxLayout;
+    line->addWidget(input);
+    m_column->addLayout(line);
+}
+
+void RecordFormFrame::setStackBelow(int pixels) {
+    m_stackBelow = pixels;
+    applyStacking();
+}
+
+void RecordFormFrame::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    applyStacking();
+}
+
+void RecordFormFrame::applyStacking() {
+    const bool stacked = m_stackBelow > 0 && width() < m_stackBelow;
+    const auto direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    for (QBoxLayout *line : std::as_const(m_lines)) {
+        if (line->direction() == direction)
+            continue;
+        line->setDirection(direction);
+        line->setSpacing(stacked ? kFrameRowGap : kFrameColumnGap);
+    }
 }
 
 void RecordFormFrame::addLayout(QLayout *layout) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 class BusyButton;
+class QBoxLayout;
 class QLayout;
 class QPushButton;
 class QVBoxLayout;
@@ -30,8 +32,14 @@ public:
     void setCardShadow(bool on);
     // A heading; without an icon name, the title alone.
     void addSection(const QString &title, const QString &iconName);
-    // One row: `left`, and `right` beside it or an empty half.
+    // One row: `left`, and `right` beside it or an empty half. The two halves share the row's
+    // top, so the rows of the two columns stay level whatever each input's height.
     void addInputs(QWidget *left, QWidget *right = nullptr);
+    // One input across the whole row.
+    void addWide(QWidget *input);
+    // Below this width (pixels, the frame's) each row's right input goes under its left one;
+    // 0, the default: rows never stack.
+    void setStackBelow(int pixels);
     // A section the form fills itself (and may fill later).
     void addLayout(QLayout *layout);
     // The buttons, after everything else.
@@ -51,9 +59,14 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyStacking();
+
     QWidget *m_topBar = nullptr;
+    QList<QBoxLayout *> m_lines; // the rows of addInputs
+    int m_stackBelow = 0;
     QWidget *m_card = nullptr;
     QVBoxLayout *m_column = nullptr;
     BusyButton *m_submit = nullptr;

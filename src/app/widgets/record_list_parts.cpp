@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,12 @@ AppTextField *searchField(const QString &hint, QWidget *parent) {
     field->setObjectName(QStringLiteral("searchField"));
     field->setHint(hint);
     field->setPrefixIcon(AppIcon::icon(QStringLiteral("search"), AppTheme::mutedIcon, 18));
+    // Level with the buttons beside it: the form fields' tall padding would make it 50 pixels.
+    if (QLineEdit *input = field->lineEdit()) {
+        input->setFixedHeight(AppTheme::searchFieldHeight);
+        input->setStyleSheet(
+            QStringLiteral("QLineEdit { padding-top: 0px; padding-bottom: 0px; }"));
+    }
     return field;
 }
 
@@ -50,9 +57,10 @@ QPushButton *addButton(const QString &text, const QString &iconName, QWidget *pa
     button->setIcon(AppIcon::icon(iconName, AppTheme::white, 18));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2;"
-                                         " border: none; border-radius: 8px; padding: 10px 16px;"
+                                         " border: none; border-radius: 8px; padding: 0px 16px;"
                                          " font-weight: 600; }")
                               .arg(AppTheme::primary.name(), AppTheme::white.name()));
+    button->setFixedHeight(AppTheme::searchFieldHeight);
     return button;
 }
 

@@ -283,12 +283,14 @@ QWidget *iconText(const QString &iconName, const QString &text, const QColor &co
     row->setSpacing(4);
     auto *icon = new QLabel(box);
     icon->setPixmap(AppIcon::pixmap(iconName, colour, 14));
+    icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(icon);
     auto *label = new QLabel(text, box);
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    row->addWidget(label);
+    // The text keeps beside its icon: the room left over goes after it.
+    row->addWidget(label, 1);
     return box;
 }
 

@@ -57,6 +57,9 @@ constexpr int kCardRadius = 16;
 constexpr int kRingSize = 56;
 constexpr int kCircleArea = 60; // room for the largest circle
 constexpr int kConnectorWidth = 44;
+// Connectors give up width down to this before the row has to scroll: nine steps then fit the
+// dashboard of a 1366-pixel window whole.
+constexpr int kConnectorMinWidth = 16;
 constexpr int kConnectorHeight = 4;
 constexpr int kTitleGap = 8;
 constexpr int kAnimationMs = 300;
@@ -92,7 +95,8 @@ bool isTrue(const std::any &result) {
 // sideways without a scroll bar, and the fade shows that it goes on instead of a step cut short.
 class EdgeFade : public QWidget {
 public:
-    static constexpr int width = 48;
+    // As wide as a step, so a step cut by the card's edge reads as "more" rather than clipped.
+    static constexpr int width = SetupStepNode::nodeWidth;
 
     EdgeFade(QScrollArea *area, Qt::Edge edge)
         : QWidget(area)
@@ -249,8 +253,12 @@ public:
         , m_done(done) {
         setObjectName(QStringLiteral("setupStepConnector"));
         setProperty("done", done);
-        setFixedSize(kConnectorWidth, kCircleArea);
+        setMinimumSize(kConnectorMinWidth, kCircleArea);
+        setMaximumSize(kConnectorWidth, kCircleArea);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
+
+    QSize sizeHint() const override { return {kConnectorWidth, kCircleArea}; }
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -259,8 +267,7 @@ protected:
         QColor colour = m_done ? kNavy : kLightGrey;
         if (!m_done)
             colour.setAlphaF(0.5);
-        const QRectF bar(0, (kCircleArea - kConnectorHeight) / 2.0, kConnectorWidth,
-                         kConnectorHeight);
+        const QRectF bar(0, (kCircleArea - kConnectorHeight) / 2.0, width(), kConnectorHeight);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawRoundedRect(bar, 2, 2);

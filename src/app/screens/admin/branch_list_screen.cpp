@@ -214,7 +214,7 @@ BranchDetailPanel::BranchDetailPanel(BranchModel branch, QWidget *parent)
     headerColumn->addLayout(pills);
     layout->addWidget(header);
 
-    RecordUi::ScrollingColumn body = RecordUi::scrollingColumn(20, 10);
+    RecordUi::ScrollingColumn body = RecordUi::scrollingColumn(AppTheme::sidePanelMargin, 10);
     body.column->addWidget(branchSectionHeader(QStringLiteral("Contact Information"),
                                                QStringLiteral("phone"), body.page));
     body.column->addWidget(branchInfoRow(QStringLiteral("phone"), QStringLiteral("Phone"),

@@ -89,6 +89,8 @@ CustomFieldForm::CustomFieldForm(Frame frame, std::optional<CustomFieldModel> fi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_card);
     if (panel) {
+        // The card fills the panel, each input across it.
+        m_card->setCardMaximumWidth(QWIDGETSIZE_MAX);
         m_card->addSection(QStringLiteral("Configure form field details"), QString());
     } else {
         m_card->setTopBarVisible(false);
@@ -138,10 +140,10 @@ CustomFieldForm::CustomFieldForm(Frame frame, std::optional<CustomFieldModel> fi
     QWidget *required = customFieldRequiredChoice(m_yes, m_no, card);
 
     if (panel) {
-        m_card->addInputs(m_formNameField);
-        m_card->addInputs(m_label);
-        m_card->addInputs(m_typeField);
-        m_card->addInputs(required);
+        m_card->addWide(m_formNameField);
+        m_card->addWide(m_label);
+        m_card->addWide(m_typeField);
+        m_card->addWide(required);
     } else {
         m_card->addInputs(m_formNameField, m_label);
         m_card->addInputs(m_typeField, required);

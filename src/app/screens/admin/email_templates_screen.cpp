@@ -62,6 +62,8 @@ EmailTemplatePanel::EmailTemplatePanel(EmailTemplateModel model,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_frame = new RecordFormFrame(m_model.title, QStringLiteral("Save"), false, this);
+    // The card fills the panel: a card as wide as its content squeezed the template's text.
+    m_frame->setCardMaximumWidth(QWIDGETSIZE_MAX);
     layout->addWidget(m_frame);
     QWidget *card = m_frame->card();
 
@@ -74,17 +76,17 @@ EmailTemplatePanel::EmailTemplatePanel(EmailTemplateModel model,
     subject->setObjectName(QStringLiteral("templateSubject"));
     subject->setHint(QStringLiteral("Enter email subject"));
     bind(subject, &TemplateDraft::subject);
-    m_frame->addInputs(subject);
+    m_frame->addWide(subject);
     auto *sender = new AppTextField(QStringLiteral("Sender email *"), card);
     sender->setObjectName(QStringLiteral("templateSender"));
     sender->setHint(QStringLiteral("Enter Sender Email"));
     bind(sender, &TemplateDraft::sender);
-    m_frame->addInputs(sender);
+    m_frame->addWide(sender);
     auto *body = new AppTextField(m_model.title + QStringLiteral(" Template *"), card);
     body->setObjectName(QStringLiteral("templateBody"));
     body->setMultiLine(6);
     bind(body, &TemplateDraft::body);
-    m_frame->addInputs(body);
+    m_frame->addWide(body);
 
     QStringList names;
     for (const QString &name : m_model.placeholders)
@@ -99,7 +101,7 @@ EmailTemplatePanel::EmailTemplatePanel(EmailTemplateModel model,
     variables->setTextFormat(Qt::RichText);
     variables->setWordWrap(true);
     variables->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
-    m_frame->addInputs(variables);
+    m_frame->addWide(variables);
 
     auto *sendBox = new QWidget(card);
     auto *sendColumn = new QVBoxLayout(sendBox);
@@ -120,7 +122,7 @@ EmailTemplatePanel::EmailTemplatePanel(EmailTemplateModel model,
     choices->addWidget(disable);
     choices->addStretch(1);
     sendColumn->addLayout(choices);
-    m_frame->addInputs(sendBox);
+    m_frame->addWide(sendBox);
 
     m_frame->addButtons();
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });

@@ -6,6 +6,7 @@
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/documents/document_actions.h"
 #include "widgets/record_ui.h"
 
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <exception>
+#include <optional>
 
 const QString ProductBarcodeScreen::printFailedText =
     QStringLiteral("Failed to send to the printer");
@@ -211,17 +213,17 @@ QCoro::Task<> ProductBarcodeScreen::print() {
     const QByteArray pdf = stickerPdf();
     const QString name = m_product.productNo;
     bool printed = false;
-    bool failed = false;
+    std::optional<QString> failure;
     try {
         printed = co_await PluginRegistry::instance().printing().printPdf(pdf, name);
-    } catch (const std::exception &) {
-        failed = true;
+    } catch (const std::exception &error) {
+        failure = QString::fromStdString(error.what());
     }
     if (!self)
         co_return;
     m_print->setEnabled(true);
-    if (failed)
-        RecordUi::showFailure(this, printFailedText);
+    if (failure)
+        RecordUi::showFailure(this, DocumentActions::failureText(printFailedText, *failure));
     else if (printed)
         RecordUi::showPlain(this, QStringLiteral("Sending barcode for ") + m_product.name +
                                       QStringLiteral(" to label printer..."));

@@ -93,7 +93,7 @@ QWidget *productHeader(const ProductModel &product, RecordDetailPanel *panel) {
 }
 
 QWidget *productBody(const ProductModel &product) {
-    RecordUi::ScrollingColumn page = RecordUi::scrollingColumn(20, 14);
+    RecordUi::ScrollingColumn page = RecordUi::scrollingColumn(AppTheme::sidePanelMargin, 14);
     page.scroll->setObjectName(QStringLiteral("productDetailBody"));
     const auto heading = [&page](const QString &text) {
         auto *label = new QLabel(text, page.page);

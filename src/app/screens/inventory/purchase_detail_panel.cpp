@@ -124,7 +124,7 @@ PurchaseDetailPanel::PurchaseDetailPanel(PurchaseModel purchase, QWidget *parent
     layout->addWidget(band);
 
     // The body.
-    const RecordUi::ScrollingColumn body = RecordUi::scrollingColumn(24, 14);
+    const RecordUi::ScrollingColumn body = RecordUi::scrollingColumn(AppTheme::sidePanelMargin, 14);
     layout->addWidget(body.scroll, 1);
     QWidget *page = body.page;
     const QString heading =

@@ -112,7 +112,7 @@ QWidget *supplierBox(const QString &title, QWidget *parent) {
 }
 
 QWidget *supplierGeneral(const SupplierModel &s) {
-    RecordUi::ScrollingColumn page = RecordUi::scrollingColumn(20, 16);
+    RecordUi::ScrollingColumn page = RecordUi::scrollingColumn(AppTheme::sidePanelMargin, 16);
     auto *pair = new QHBoxLayout;
     pair->setSpacing(16);
     pair->addWidget(
@@ -151,7 +151,7 @@ QWidget *supplierGeneral(const SupplierModel &s) {
 }
 
 QWidget *supplierNotes(const SupplierModel &s) {
-    RecordUi::ScrollingColumn page = RecordUi::scrollingColumn(20, 12);
+    RecordUi::ScrollingColumn page = RecordUi::scrollingColumn(AppTheme::sidePanelMargin, 12);
     page.column->addWidget(RecordUi::divider(page.page));
     InventoryNoteList::Look look;
     look.emptyText =

@@ -149,7 +149,8 @@ QLabel *serviceHeading(const QString &text, int pixels, QWidget *parent) {
 }
 
 QWidget *serviceGeneralTab(const ServiceDetailDataModel &detail) {
-    const auto [scroll, page, column] = RecordUi::scrollingColumn(20, 16, 20, 20, 16);
+    const auto [scroll, page, column] = RecordUi::scrollingColumn(
+        AppTheme::sidePanelMargin, 16, AppTheme::sidePanelMargin, AppTheme::sidePanelMargin, 16);
     const ServiceModel &service = detail.service;
     const auto firstOf = [](std::initializer_list<QString> values) {
         for (const QString &value : values)
@@ -290,7 +291,8 @@ QWidget *serviceNotesTab(const ServiceDetailDataModel &detail) {
         empty->setObjectName(QStringLiteral("notesEmpty"));
         return empty;
     }
-    const auto [scroll, page, column] = RecordUi::scrollingColumn(20, 16, 20, 20, 10);
+    const auto [scroll, page, column] = RecordUi::scrollingColumn(
+        AppTheme::sidePanelMargin, 16, AppTheme::sidePanelMargin, AppTheme::sidePanelMargin, 10);
     for (const Json &note : detail.notes) {
         QWidget *card = RecordUi::flatCard(page);
         card->setObjectName(QStringLiteral("noteCard"));

@@ -31,6 +31,7 @@
 #include "widgets/record_form_frame.h"
 #include "widgets/record_ui.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
@@ -53,6 +54,9 @@ using Choices = QList<DropdownItem>;
 namespace {
 
 constexpr int serviceFormCardWidth = 1100;
+// The second step's letterhead and job-card box, and its customer and vehicle details, stand side
+// by side from this width of the form (a 1366-pixel window beside the drawer) up.
+constexpr int servicePreviewTwoColumns = 1000;
 
 // A labelled box holding `content` (for inputs that are not form fields).
 QWidget *serviceLabelled(const QString &label, QWidget *content, QWidget *parent) {
@@ -420,7 +424,9 @@ void ServiceFormScreen::buildStep2() {
     m_preview->setObjectName(QStringLiteral("servicePreview"));
     new QVBoxLayout(m_preview);
     m_preview->layout()->setContentsMargins(0, 0, 0, 0);
-    m_step2->addInputs(m_preview);
+    // Across the card's whole width: in one half of a row the letterhead and the details would be
+    // squeezed, and wider than a 1000-pixel window's page.
+    m_step2->addWide(m_preview);
 
     // The expected out date: a day, then a time.
     m_outDay = new AppDatePicker(QStringLiteral("Expected Out Date :"), card);
@@ -795,8 +801,10 @@ void ServiceFormScreen::refreshPreview() {
                 return JsonReader::text(*value);
         return isEditing() ? fallback : serviceOr(setting, fallback);
     };
-    auto *top = new QHBoxLayout;
+    m_previewRows.clear();
+    auto *top = new QBoxLayout(QBoxLayout::LeftToRight);
     top->setSpacing(24);
+    m_previewRows.append(top);
     auto *letterhead = new QVBoxLayout;
     auto *name = new QLabel(
         letter({"system_name"}, settings.systemName, QStringLiteral("Quenmoor Garage")), content);
@@ -906,8 +914,9 @@ void ServiceFormScreen::refreshPreview() {
         chassis = serviceJsonText(metaVehicle, {"chassisno"}, na);
         engine = serviceJsonText(metaVehicle, {"engineno"}, na);
     }
-    auto *details = new QHBoxLayout;
+    auto *details = new QBoxLayout(QBoxLayout::LeftToRight);
     details->setSpacing(24);
+    m_previewRows.append(details);
     const auto detailBlock = [&](const QString &heading,
                                  const QList<std::pair<QString, QString>> &rows) {
         auto *block = new QVBoxLayout;
@@ -930,6 +939,21 @@ void ServiceFormScreen::refreshPreview() {
                                                     {QStringLiteral("Chasis No:"), chassis},
                                                     {QStringLiteral("Engine No:"), engine}});
     column->addLayout(details);
+    layOutPreviewRows();
+}
+
+void ServiceFormScreen::layOutPreviewRows() {
+    // Side by side where both halves have room, else one under the other.
+    const auto direction =
+        width() < servicePreviewTwoColumns ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    for (const QPointer<QBoxLayout> &row : std::as_const(m_previewRows))
+        if (row && row->direction() != direction)
+            row->setDirection(direction);
+}
+
+void ServiceFormScreen::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layOutPreviewRows();
 }
 
 void ServiceFormScreen::setBusy(bool busy) {

@@ -19,6 +19,7 @@ class AppTextField;
 class AppTimePicker;
 class BranchProvider;
 class DamageDiagramBlock;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -76,6 +77,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct NoteRow {
@@ -85,6 +87,7 @@ private:
 
     void buildStep1();
     void buildStep2();
+    void layOutPreviewRows();
     void afterFirstFrame();
     void findHolders();
     QCoro::Task<> loadService();
@@ -160,6 +163,7 @@ private:
     QList<NoteRow> m_notes;
 
     QWidget *m_preview = nullptr;
+    QList<QPointer<QBoxLayout>> m_previewRows; // the preview's two-column rows
     AppDatePicker *m_outDay = nullptr;
     AppTimePicker *m_outTime = nullptr;
 };

@@ -116,7 +116,7 @@ QWidget *listTab(const QList<Json> &items, const QString &emptyText,
         empty->setObjectName(QStringLiteral("tabEmptyText"));
         return empty;
     }
-    const auto [scroll, list, column] = RecordUi::scrollingColumn(16, 10);
+    const auto [scroll, list, column] = RecordUi::scrollingColumn(AppTheme::sidePanelMargin, 10);
     list->setObjectName(QStringLiteral("tabList"));
     for (const Json &item : items)
         column->addWidget(buildRow(item, list));
@@ -219,7 +219,7 @@ QWidget *generalTab(const CustomerDetailDataModel &d) {
                       : c.branchId ? QString::number(*c.branchId)
                                    : QStringLiteral("-")},
     };
-    const auto [scroll, page, column] = RecordUi::scrollingColumn(16);
+    const auto [scroll, page, column] = RecordUi::scrollingColumn(AppTheme::sidePanelMargin);
     page->setObjectName(QStringLiteral("generalTab"));
     auto *info = new DataTableCard(std::move(card), page);
     info->setObjectName(QStringLiteral("personalInformation"));

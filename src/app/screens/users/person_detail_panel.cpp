@@ -234,7 +234,8 @@ QWidget *profileBand(const ProfileView &view, QWidget *parent) {
 
 QList<DetailTab> profileTabs(const ProfileView &view) {
     const auto generalTab = [view]() -> QWidget * {
-        const auto [scroll, general, generalColumn] = RecordUi::scrollingColumn(16, 16);
+        const auto [scroll, general, generalColumn] =
+            RecordUi::scrollingColumn(AppTheme::sidePanelMargin, 16);
         general->setObjectName(QStringLiteral("generalTab"));
         auto *values = new QHBoxLayout;
         values->setSpacing(16);

@@ -235,7 +235,8 @@ QWidget *vehicleHeader(const VehicleDetailDataModel &detail, RecordDetailPanel *
 
 QWidget *basicDetailsTab(const VehicleDetailDataModel &detail, const VehicleProvider *vehicles) {
     const VehicleModel &vehicle = detail.vehicle;
-    const auto [scroll, page, column] = RecordUi::scrollingColumn(20, 16, 20, 20, 16);
+    const auto [scroll, page, column] = RecordUi::scrollingColumn(
+        AppTheme::sidePanelMargin, 16, AppTheme::sidePanelMargin, AppTheme::sidePanelMargin, 16);
 
     auto *top = new QHBoxLayout;
     top->setSpacing(16);
@@ -313,7 +314,8 @@ QWidget *descriptionTab(const VehicleDetailDataModel &detail) {
         empty->setObjectName(QStringLiteral("descriptionsEmpty"));
         return empty;
     }
-    const auto [scroll, page, column] = RecordUi::scrollingColumn(20, 16, 20, 20, 10);
+    const auto [scroll, page, column] = RecordUi::scrollingColumn(
+        AppTheme::sidePanelMargin, 16, AppTheme::sidePanelMargin, AppTheme::sidePanelMargin, 10);
     for (const QString &text : detail.descriptions) {
         QWidget *card = RecordUi::flatCard(page);
         card->setObjectName(QStringLiteral("descriptionCard"));
@@ -354,7 +356,8 @@ QWidget *maintenanceTab(const VehicleDetailDataModel &detail) {
          }},
     };
 
-    const auto [scroll, page, column] = RecordUi::scrollingColumn(20, 16, 20, 20);
+    const auto [scroll, page, column] = RecordUi::scrollingColumn(
+        AppTheme::sidePanelMargin, 16, AppTheme::sidePanelMargin, AppTheme::sidePanelMargin);
     auto *table = new RecordTableView(page);
     table->setObjectName(QStringLiteral("historyTable"));
     auto *model = new Model(std::move(columns), table);

@@ -39,10 +39,10 @@ namespace {
 
 const QString kRequired = QStringLiteral("Required");
 const QString kOdometerMessage = QStringLiteral("Enter whole kilometres, e.g. 45000 or 45,000");
-// Two columns need this much room; narrower, the right column goes under the left.
+// Two columns need this much room; narrower, each row's right input goes under its left one.
 constexpr int kTwoColumnWidth = 600;
 constexpr int kCardWidth = 1200;
-constexpr int kPageRoom = 2 * 24 + 20;
+constexpr int kPageRoom = 2 * AppTheme::sidePanelMargin + 20;
 
 std::optional<QString> nonEmpty(const QString &text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
@@ -228,9 +228,12 @@ QWidget *VehicleFormScreen::dropdownWithButton(AppDropdown *dropdown, const QStr
     button->setIcon(AppIcon::icon(QStringLiteral("plus"), AppTheme::primary, 14));
     AppTheme::setButtonStyle(button, AppTheme::ButtonStyle::Text);
     // Compact: a link on the label's line rather than a full-height button.
-    button->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 4px; font-size: %1px; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 0px 4px; font-size: %1px; }")
                               .arg(AppTheme::fontSmall));
     connect(button, &QPushButton::clicked, this, [onButton = std::move(onButton)] { onButton(); });
+    // No taller than the label (set once the style sheet has sized it: levelCatalogueButtons),
+    // so the dropdown stands level with the input beside it.
+    button->setProperty("labelLine", true);
     head->addWidget(button);
     column->addLayout(head);
     column->addWidget(dropdown);
@@ -250,10 +253,10 @@ void VehicleFormScreen::requireChoice(AppDropdown *dropdown, std::function<bool(
 void VehicleFormScreen::buildInputs() {
     QWidget *card = m_frame->card();
 
-    auto *left = new QVBoxLayout;
-    left->setSpacing(14);
-    auto *right = new QVBoxLayout;
-    right->setSpacing(14);
+    // The two columns, top to bottom; they are placed as rows of the frame, each row's inputs
+    // sharing its top, so the columns stay level.
+    QList<QWidget *> left;
+    QList<QWidget *> right;
 
     // "Vehicle For": one choice, always selected, not sent.
     auto *vehicleFor = new QWidget(card);
@@ -269,7 +272,7 @@ void VehicleFormScreen::buildInputs() {
             service->setChecked(true);
     });
     forColumn->addWidget(service);
-    left->addWidget(vehicleFor);
+    left.append(vehicleFor);
 
     // The four catalogue choices, each with its "Add/Remove" button; the choices are names.
     const auto catalogueDropdown = [this, card](const QString &label, const QString &name,
@@ -291,7 +294,7 @@ void VehicleFormScreen::buildInputs() {
                                     QStringLiteral("field_fuel_type"), &m_fuel);
     m_modelInput =
         catalogueDropdown(QStringLiteral("Model Name *"), QStringLiteral("field_model"), &m_model);
-    left->addWidget(dropdownWithButton(
+    left.append(dropdownWithButton(
         m_typeInput, QStringLiteral("addTypeButton"),
         [this] {
             showCatalogueForm([](QWidget *parent) -> QWidget * {
@@ -299,7 +302,7 @@ void VehicleFormScreen::buildInputs() {
             });
         },
         card));
-    left->addWidget(dropdownWithButton(
+    left.append(dropdownWithButton(
         m_brandInput, QStringLiteral("addBrandButton"),
         [this] {
             showCatalogueForm([](QWidget *parent) -> QWidget * {
@@ -307,9 +310,9 @@ void VehicleFormScreen::buildInputs() {
             });
         },
         card));
-    left->addWidget(dropdownWithButton(
+    left.append(dropdownWithButton(
         m_fuelInput, QStringLiteral("addFuelButton"), [this] { addFuelType(); }, card));
-    left->addWidget(dropdownWithButton(
+    left.append(dropdownWithButton(
         m_modelInput, QStringLiteral("addModelButton"),
         [this] {
             showCatalogueForm([](QWidget *parent) -> QWidget * {
@@ -338,14 +341,14 @@ void VehicleFormScreen::buildInputs() {
         const qint64 id = value ? value->toLongLong(&ok) : 0;
         m_branchId = ok ? std::optional<qint64>(id) : std::nullopt;
     });
-    left->addWidget(m_branchInput);
+    left.append(m_branchInput);
 
     // The plain inputs join the checks as they are built, between the form's own.
     const auto plain = [this, card](const char *name) {
         return m_rows.build(QString::fromLatin1(name), card, m_form);
     };
     for (const char *name : {"field_gearbox", "field_engineno", "field_keyno", "field_chassisno"})
-        left->addWidget(plain(name));
+        left.append(plain(name));
 
     // The picture: one file, counted in the box beside the button.
     auto *image = new QWidget(card);
@@ -375,34 +378,28 @@ void VehicleFormScreen::buildInputs() {
         " border-bottom-right-radius: 8px; padding: 0 12px; }")));
     imageRow->addWidget(m_fileStatus, 1);
     imageColumn->addLayout(imageRow);
-    left->addWidget(image);
-    left->addStretch(1);
+    left.append(image);
 
     // Right column.
-    right->addWidget(plain("field_number_plate"));
+    right.append(plain("field_number_plate"));
 
     m_customerInput =
         shownDropdown(QStringLiteral("Select Customer *"), QStringLiteral("field_customer"),
                       QStringLiteral("Select Customer"));
     connect(m_customerInput, &AppDropdown::valueChanged, this,
             [this](std::optional<QString> value) { m_customerId = std::move(value); });
-    right->addWidget(m_customerInput);
+    right.append(m_customerInput);
 
     for (const char *name : {"field_gearno", "field_modelyear", "field_dom", "field_gearboxno",
                              "field_enginesize", "field_engine", "field_odometer"})
-        right->addWidget(plain(name));
-    right->addStretch(1);
+        right.append(plain(name));
 
-    m_columns = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_columns->setSpacing(24);
-    m_columns->addLayout(left, 1);
-    m_columns->addLayout(right, 1);
-    m_frame->addLayout(m_columns);
+    for (qsizetype row = 0; row < std::max(left.size(), right.size()); ++row)
+        m_frame->addInputs(left.value(row), right.value(row));
+    m_frame->setStackBelow(kTwoColumnWidth);
 
     // Descriptions (one two-line field per row, fixed in number) beside the colour.
     m_frame->addSection(QStringLiteral("Vehicle Description"), QStringLiteral("file-text"));
-    auto *descriptionRow = new QHBoxLayout;
-    descriptionRow->setSpacing(24);
     QWidget *box = RecordUi::flatCard(card);
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(14, 12, 14, 14);
@@ -417,14 +414,13 @@ void VehicleFormScreen::buildInputs() {
                 [this, i](const QString &text) { m_descriptions[i] = text; });
         boxColumn->addWidget(row);
     }
-    descriptionRow->addWidget(box, 1, Qt::AlignTop);
 
     m_colorInput = shownDropdown(QStringLiteral("Vehicle Color *"), QStringLiteral("field_color"),
                                  QStringLiteral("Select Vehicle Color"));
     connect(m_colorInput, &AppDropdown::valueChanged, this,
             [this](std::optional<QString> value) { m_color = value.value_or(QString()); });
-    descriptionRow->addWidget(m_colorInput, 1, Qt::AlignTop);
-    m_frame->addLayout(descriptionRow);
+    // A row of the frame like the ones above: the colour stands in the right column.
+    m_frame->addInputs(box, m_colorInput);
 
     m_frame->addSection(QStringLiteral("Add Notes"), QStringLiteral("pencil"));
     auto *notesRow = new QVBoxLayout;
@@ -434,12 +430,8 @@ void VehicleFormScreen::buildInputs() {
 
 void VehicleFormScreen::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (!m_columns)
+    if (!m_frame)
         return;
-    const auto direction =
-        width() >= kTwoColumnWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (m_columns->direction() != direction)
-        m_columns->setDirection(direction);
     // The card uses the room it has, up to its 1200 pixels (page margins and a scroll bar left).
     m_frame->card()->setMinimumWidth(std::clamp(width() - kPageRoom, 0, kCardWidth));
 }
@@ -518,9 +510,24 @@ void VehicleFormScreen::refreshChoices() {
     show(m_colorInput, colors, nonEmpty(m_color));
 }
 
+void VehicleFormScreen::levelCatalogueButtons() {
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        if (!button->property("labelLine").toBool())
+            continue;
+        QWidget *box = button->parentWidget();
+        auto *label =
+            box->findChild<QLabel *>(QStringLiteral("fieldLabel"), Qt::FindDirectChildrenOnly);
+        if (!label)
+            continue;
+        label->ensurePolished();
+        button->setFixedHeight(label->sizeHint().height());
+    }
+}
+
 // A form made before it joined the window finds its holders now.
 void VehicleFormScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    levelCatalogueButtons();
     refreshChoices();
     if (!m_loadsStarted)
         QTimer::singleShot(0, this, &VehicleFormScreen::afterFirstFrame);

@@ -14,7 +14,6 @@
 class AppDropdown;
 class AppForm;
 class BranchProvider;
-class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -72,6 +71,8 @@ private:
     QWidget *dropdownWithButton(AppDropdown *dropdown, const QString &buttonName,
                                 std::function<void()> onButton, QWidget *parent);
     void requireChoice(AppDropdown *dropdown, std::function<bool()> chosen);
+    // The "Add/Remove" buttons on the labels' lines at their labels' height.
+    void levelCatalogueButtons();
     void refreshChoices();
     void updateFileStatus();
     void afterFirstFrame();
@@ -99,7 +100,6 @@ private:
 
     AppForm *m_form = nullptr;
     RecordFormFrame *m_frame = nullptr;
-    QBoxLayout *m_columns = nullptr;
     AppDropdown *m_typeInput = nullptr;
     AppDropdown *m_brandInput = nullptr;
     AppDropdown *m_fuelInput = nullptr;

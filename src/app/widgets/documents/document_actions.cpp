@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <exception>
+#include <optional>
 
 const QString DocumentActions::downloadFailedText = QStringLiteral("Failed to save the PDF");
 const QString DocumentActions::printFailedText = QStringLiteral("Failed to send to the printer");
@@ -50,6 +51,12 @@ DocumentActions::DocumentActions(Fields fields, QWidget *parent)
     connect(m_print, &QPushButton::clicked, this, [this] { print(); });
 }
 
+QString DocumentActions::failureText(const QString &what, const QString &reason) {
+    // The plug-in's reason ("Could not write …: Permission denied") tells the user what to mend.
+    const QString said = reason.trimmed();
+    return said.isEmpty() ? what : what + QStringLiteral(": ") + said;
+}
+
 QString DocumentActions::safeFileName(const QString &stem, const QString &fallback) {
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]+"));
     static const QRegularExpression dashes(QStringLiteral("-{2,}"));
@@ -73,18 +80,18 @@ QCoro::Task<> DocumentActions::download() {
     m_download->setEnabled(false);
     const QByteArray pdf = DocumentPdf::render(m_fields.document);
     bool saved = false;
-    bool failed = false;
+    std::optional<QString> failure;
     try {
         saved = co_await PluginRegistry::instance().printing().shareFile(pdf, m_fileName);
     } catch (const std::exception &error) {
         qCDebug(lcDocuments) << "DocumentActions.download error:" << error.what();
-        failed = true;
+        failure = QString::fromStdString(error.what());
     }
     if (!self)
         co_return;
     m_download->setEnabled(true);
-    if (failed)
-        RecordUi::showFailure(this, downloadFailedText);
+    if (failure)
+        RecordUi::showFailure(this, failureText(downloadFailedText, *failure));
     else if (saved)
         RecordUi::showPlain(this, m_fields.downloadedText);
 }
@@ -94,19 +101,19 @@ QCoro::Task<> DocumentActions::print() {
     m_print->setEnabled(false);
     const QByteArray pdf = DocumentPdf::render(m_fields.document);
     bool printed = false;
-    bool failed = false;
+    std::optional<QString> failure;
     try {
         printed =
             co_await PluginRegistry::instance().printing().printPdf(pdf, m_fields.document.title);
     } catch (const std::exception &error) {
         qCDebug(lcDocuments) << "DocumentActions.print error:" << error.what();
-        failed = true;
+        failure = QString::fromStdString(error.what());
     }
     if (!self)
         co_return;
     m_print->setEnabled(true);
-    if (failed)
-        RecordUi::showFailure(this, printFailedText);
+    if (failure)
+        RecordUi::showFailure(this, failureText(printFailedText, *failure));
     else if (printed)
         RecordUi::showPlain(this, m_fields.printedText);
 }

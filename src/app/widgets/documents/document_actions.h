@@ -26,6 +26,8 @@ public:
 
     static const QString downloadFailedText;
     static const QString printFailedText;
+    // A failure's message as the user reads it: `what` failed, then the plug-in's reason.
+    static QString failureText(const QString &what, const QString &reason);
 
     explicit DocumentActions(Fields fields, QWidget *parent = nullptr);
 
