@@ -13,7 +13,10 @@ void RecordFilterProxy::setQuery(const QString &query) {
     if (query == m_query)
         return;
     m_query = query;
-    invalidateFilter();
+    // One layout change for the whole new answer: filtering tells the views of each run of rows
+    // it hides or shows, one by one, and a query that keeps every fifth row makes a thousand runs
+    // in a list of five thousand.
+    invalidate();
 }
 
 void RecordFilterProxy::setRowFilter(RowFilter filter) {

@@ -226,6 +226,48 @@ private slots:
         QCOMPARE(screen->textOf("partSaleOrders"), QStringLiteral("3 Orders"));
     }
 
+    // The sales the holder changes while a search is typed are searched as they now are: a sale
+    // taken out, put back after a refused delete, or added and then replaced by the server's.
+    void aSearchFollowsTheSalesChangedUnderIt_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("deleted") << "delete" << QStringList{"33"};
+        QTest::newRow("delete refused, put back") << "refused delete" << QStringList{"31", "33"};
+        QTest::newRow("added, then the server's") << "add" << QStringList{"40", "31", "33"};
+    }
+    void aSearchFollowsTheSalesChangedUnderIt() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, ids);
+        TestApp app;
+        auto screen = openPartSales(app, 3);
+        QVERIFY(screen);
+        QVERIFY(TestInput::type(screen->find<AppTextField>(QStringLiteral("searchField")), "cash"));
+        QTRY_COMPARE(partSaleIds(*screen), (QStringList{"31", "33"}));
+        SalesProvider &sales = screen->root().read<SalesProvider>();
+        if (change == "add") {
+            app.server().onJson("POST", kPartSalePath, Json::parse(R"({"status":true,"data":{
+                "id":40,"bill_no":"SP000040","customer_name":"Ravi Kumar","payment":"Cash",
+                "total_amount":450}})"));
+            const Json body = Json::parse(R"({"bill_no":"SP000040","date":"2026-02-01",
+                "cus_name":8,"salesmanname":4,"branch":1,"create_invoice":true,"products":[
+                {"product_id":5,"Manufacturer_id":6,"qty":1,"price":450.0,"total_price":450.0,
+                 "warranty":""}]})");
+            QVERIFY(runTask(sales.addPartSale(body)).ok);
+        } else {
+            const bool refused = change == "refused delete";
+            app.server().onJson("DELETE", kPartSalePath + "/31",
+                                refused ? Json{{"message", "Invoice already issued"}}
+                                        : Json{{"status", true}},
+                                refused ? 422 : 200);
+            QCOMPARE(runTask(sales.deletePartSale(QStringLiteral("31"))).ok, !refused);
+        }
+        QTRY_COMPARE(partSaleIds(*screen), ids);
+        // Another query searches the sales as they now are.
+        QVERIFY(
+            TestInput::retype(screen->find<AppTextField>(QStringLiteral("searchField")), "cas"));
+        QTRY_COMPARE(partSaleIds(*screen), ids);
+    }
+
     void deleteAsksThenTellsTheOutcome_data() {
         QTest::addColumn<Json>("reply");
         QTest::addColumn<int>("status");

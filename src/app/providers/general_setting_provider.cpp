@@ -3,6 +3,7 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "services/api/api_client.h"
+#include "services/api/flagged_list.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -10,6 +11,12 @@
 #include <stdexcept>
 
 namespace {
+
+// A section's answer, decoded off the UI thread (a year of holidays is thousands of objects).
+QCoro::Task<Json> generalSettingSectionRead(QString path) {
+    AnswerBody body = co_await ApiClient::instance().getBody(std::move(path));
+    co_return co_await FlaggedList::decodedOffThread(std::move(body));
+}
 
 using Section = GeneralSettingProvider::Section;
 
@@ -210,11 +217,13 @@ QCoro::Task<> GeneralSettingProvider::fetchSection(Section which) {
     const quint64 ticket = ++m_sectionTickets.at(index);
     const SectionRoute &route = routeOf(which);
     try {
-        Json reply = co_await ApiClient::instance().get(QString::fromLatin1(route.path));
+        QString path = QString::fromLatin1(route.path);
+        Json reply = co_await generalSettingSectionRead(std::move(path));
         if (!self)
             co_return;
         if (route.fallbackPath && !(statusIsTrue(reply) && dataOf(reply))) {
-            reply = co_await ApiClient::instance().get(QString::fromLatin1(route.fallbackPath));
+            QString fallback = QString::fromLatin1(route.fallbackPath);
+            reply = co_await generalSettingSectionRead(std::move(fallback));
             if (!self)
                 co_return;
         }

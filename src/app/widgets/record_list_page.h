@@ -301,18 +301,47 @@ struct RecordListKind {
         };
         records.matcher = [search](QAbstractItemModel *model) -> RecordFilterProxy::Matcher {
             struct Index {
-                QList<Record> of; // the list the texts were made from
                 bool made = false;
                 SearchIndex texts;
             };
             auto index = std::make_shared<Index>();
             const auto *table = static_cast<const Model *>(model);
+            // The texts follow the table's rows as they change, made at the first search after a
+            // reset. No copy of the records is kept: a copy would make the holder's next change
+            // (a delete) copy its whole list. Connected before the search's proxy is, so that
+            // the texts have changed when it asks about the rows.
+            const auto put = [index, table, search](int first, int last, bool replacing) {
+                if (!index->made)
+                    return;
+                for (int row = first; row <= last; ++row) {
+                    const Record &record = table->records().at(row);
+                    if (replacing)
+                        index->texts.remove(row);
+                    index->texts.insert(row,
+                                        [&record, search](SearchKey &key) { search(record, key); });
+                }
+            };
+            QObject::connect(model, &QAbstractItemModel::modelReset, model, [index] {
+                index->made = false;
+                index->texts.clear();
+            });
+            QObject::connect(
+                model, &QAbstractItemModel::rowsInserted, model,
+                [put](const QModelIndex &, int first, int last) { put(first, last, false); });
+            QObject::connect(model, &QAbstractItemModel::rowsRemoved, model,
+                             [index](const QModelIndex &, int first, int last) {
+                                 if (index->made)
+                                     index->texts.remove(first, last - first + 1);
+                             });
+            QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                             [put](const QModelIndex &from, const QModelIndex &to) {
+                                 put(from.row(), to.row(), true);
+                             });
             return [index, table, search](int row, const QString &query) {
-                if (!index->made || !index->of.isSharedWith(table->records())) {
-                    index->of = table->records();
+                if (!index->made) {
                     index->texts.clear();
-                    index->texts.reserve(index->of.size());
-                    for (const Record &record : std::as_const(index->of))
+                    index->texts.reserve(table->records().size());
+                    for (const Record &record : table->records())
                         index->texts.add(
                             [&record, search](SearchKey &key) { search(record, key); });
                     index->made = true;

@@ -11,13 +11,14 @@ const RestCollection &CustomFieldService::fields() {
 }
 
 QCoro::Task<QList<CustomFieldModel>> CustomFieldService::getCustomFields() {
-    const Json answer = co_await fields().getAt(QStringLiteral("/list"));
-    qsizetype skipped = 0;
-    const QList<Json> items = FlaggedList::objects(answer, "status", &skipped);
-    if (skipped > 0)
+    QString path = fields().path() + QStringLiteral("/list");
+    AnswerBody body = co_await ApiClient::instance().getBody(std::move(path));
+    FlaggedList::Read<CustomFieldModel> read =
+        co_await FlaggedList::recordsOffThread<CustomFieldModel>(std::move(body), "status");
+    if (read.skipped > 0)
         qCDebug(lcSettings).noquote()
             << QStringLiteral("CustomFieldService.getCustomFields: skipped %1 entries that are "
                               "not objects")
-                   .arg(skipped);
-    co_return RestCollection::records<CustomFieldModel>(items);
+                   .arg(read.skipped);
+    co_return std::move(read.records);
 }

@@ -11,13 +11,14 @@ const RestCollection &EmailTemplateService::templates() {
 }
 
 QCoro::Task<QList<EmailTemplateModel>> EmailTemplateService::getTemplates() {
-    const Json answer = co_await templates().getAt(QStringLiteral("/list"));
-    qsizetype skipped = 0;
-    const QList<Json> items = FlaggedList::objects(answer, "success", &skipped);
-    if (skipped > 0)
+    QString path = templates().path() + QStringLiteral("/list");
+    AnswerBody body = co_await ApiClient::instance().getBody(std::move(path));
+    FlaggedList::Read<EmailTemplateModel> read =
+        co_await FlaggedList::recordsOffThread<EmailTemplateModel>(std::move(body), "success");
+    if (read.skipped > 0)
         qCDebug(lcSettings).noquote()
             << QStringLiteral("EmailTemplateService.getTemplates: skipped %1 entries that are "
                               "not objects")
-                   .arg(skipped);
-    co_return RestCollection::records<EmailTemplateModel>(items);
+                   .arg(read.skipped);
+    co_return std::move(read.records);
 }

@@ -18,14 +18,14 @@ bool NoteService::isServerId(const QString &id) {
 
 QCoro::Task<QList<NoteModel>> NoteService::getNotes() {
     try {
-        const Json answer = co_await notes().getAt(QString());
-        qsizetype skipped = 0;
-        const QList<Json> items = FlaggedList::objects(answer, "status", &skipped);
-        if (skipped > 0)
+        AnswerBody body = co_await ApiClient::instance().getBody(notes().path());
+        FlaggedList::Read<NoteModel> read =
+            co_await FlaggedList::recordsOffThread<NoteModel>(std::move(body), "status");
+        if (read.skipped > 0)
             qCDebug(lcSettings).noquote()
                 << QStringLiteral("NoteService.getNotes: skipped %1 entries that are not objects")
-                       .arg(skipped);
-        co_return RestCollection::records<NoteModel>(items);
+                       .arg(read.skipped);
+        co_return std::move(read.records);
     } catch (const std::exception &error) {
         qCDebug(lcSettings).noquote()
             << QStringLiteral("NoteService.getNotes error: ") + QString::fromUtf8(error.what());
