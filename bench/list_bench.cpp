@@ -6,8 +6,9 @@
 // resident memory. Each step must stay within 50 ms (the answer read 16 ms) and twice its bare
 // figure: it exits with 2 when a median misses.
 //
-// Usage: bench_lists [--customers N] [--runs N] [--keystrokes-again N]
-// (--keystrokes-again repeats the keystroke untimed on each page, for a profiler)
+// Usage: bench_lists [--customers N] [--runs N] [--keystrokes-again N] [--deletes-again N]
+// (--keystrokes-again repeats the keystroke untimed on each page, --deletes-again the deletion,
+// for a profiler)
 
 #include "list_bench_support.h"
 #include "providers/user_provider.h"
@@ -52,6 +53,7 @@ const QString kShow = QStringLiteral("first show");
 int main(int argc, char *argv[]) {
     Bench bench(argc, argv, {.countOption = "--customers", .held = "customers", .runs = 5});
     const int keystrokesAgain = bench.option("--keystrokes-again", 0);
+    const int deletesAgain = bench.option("--deletes-again", 0);
     bench.serve(QStringLiteral("/customers"), customers(bench.count()));
 
     UserProvider &users = bench.root().read<UserProvider>();
@@ -95,6 +97,10 @@ int main(int argc, char *argv[]) {
         // Until the server confirmed it and the list painted without it.
         const QString first = users.customers().constFirst().id;
         steps.time(kDeleteStep, [&] { QCoro::waitFor(users.deleteCustomer(first)); });
+        for (int again = 0; again < deletesAgain && !users.customers().isEmpty(); ++again) {
+            QCoro::waitFor(users.deleteCustomer(users.customers().constFirst().id));
+            steps.settle();
+        }
     };
     bench.measure(bare, page);
     if (!held)

@@ -1,21 +1,11 @@
 #include "launcher/app_loader.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
+#include "platform/plugin_module.h"
 
-AppEntry loadApp(QLibrary &library, QString *error) {
-    // The file's whole name: the loader then tries no other names first.
-    library.setFileName(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libApp.so")));
-    // App's objects outlive main()'s locals (the window's content), so it is never unloaded.
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library.load()) {
-        *error = library.errorString();
-        return nullptr;
-    }
-    auto entry = reinterpret_cast<AppEntry>(library.resolve("kestroveAppMain"));
-    if (!entry)
-        *error = library.errorString();
-    return entry;
+AppEntry loadApp(QString *error) {
+    // Loaded like every module: from the program's own folder by its whole name (the loader then
+    // tries no other names), and never unloaded, since App's objects outlive main()'s locals (the
+    // window's content).
+    return reinterpret_cast<AppEntry>(
+        PluginModule::resolve(QStringLiteral("libApp.so"), "kestroveAppMain", error));
 }

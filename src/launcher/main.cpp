@@ -7,7 +7,6 @@
 #include "plugins/keyring_probe.h"
 
 #include <QApplication>
-#include <QLibrary>
 
 #include <cstdio>
 
@@ -26,12 +25,11 @@ int main(int argc, char *argv[]) {
     QApplication::setQuitOnLastWindowClosed(true);
     installFirstFrameProbe();
 
-    QLibrary library;
     MainWindow window;
     registerGeneratedPlugins(&window);
 
     QString error;
-    const AppEntry entry = loadApp(library, &error);
+    const AppEntry entry = loadApp(&error);
     if (!entry) {
         std::fprintf(stderr, "kestrove: cannot load the application library: %s\n",
                      qPrintable(error));

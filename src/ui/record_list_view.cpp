@@ -1,5 +1,7 @@
 #include "ui/record_list_view.h"
 
+#include "ui/fixed_height_now.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -55,11 +57,12 @@ void RecordListView::setModel(QAbstractItemModel *model) {
 
 void RecordListView::fitHeight() {
     m_fitPending = false;
+    // The rows' own layout, which the view would otherwise do on a timer of its own, and paint
+    // once more after it.
+    executeDelayedItemsLayout();
     const int rows = model() ? model()->rowCount() : 0;
     const int rowHeight = m_delegate ? m_delegate->rowHeight() : 0;
-    const int height = rows * rowHeight + 2 * frameWidth();
-    if (minimumHeight() != height || maximumHeight() != height)
-        setFixedHeight(height);
+    setFixedHeightNow(this, rows * rowHeight + 2 * frameWidth());
 }
 
 void RecordListView::fitHeightSoon() {

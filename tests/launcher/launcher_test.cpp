@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -58,9 +57,8 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Kestrove - Car & Bike Workshop ERP"));
         QCOMPARE(window.size(), QSize(1366, 768));
 
-        QLibrary library;
         QString error;
-        const AppEntry entry = loadApp(library, &error);
+        const AppEntry entry = loadApp(&error);
         QVERIFY2(entry, qPrintable(error));
         window.show();
         entry(window.contentHost());

@@ -1,7 +1,9 @@
 // The store's hooks for a holder's own rules, over two record types: a confirmed add answered
 // without a record keeps the record given, a failed load is told before the listeners hear of its
-// end, and values the holder derives from the list are brought up to date before every
-// notification.
+// end, values the holder derives from the list are brought up to date before every notification,
+// and every write is settled by the holder (its log line, its fallback text) before the caller has
+// its outcome, a local record's update or delete refused without a request when the holder says
+// so.
 
 #include "models/vehicle_model.h"
 #include "providers/record_store.h"
@@ -94,6 +96,47 @@ template <typename Record> void derivedValuesComeFirst() {
     QCOMPARE(seen, (QStringList{"A", "B"}));
 }
 
+// `write` ("add", "update" or "delete") of the record `id` with the holder settling the outcome:
+// what the holder was told, the text the caller shows and how many requests went out.
+template <typename Record>
+void writeIsSettled(const QString &write, const QString &id, const QByteArray &answer,
+                    const QString &told, const QString &shown, int sent) {
+    TestApp app;
+    ScriptedResponse response;
+    response.body = answer;
+    for (const char *method : {"POST", "PUT", "DELETE"})
+        app.server().on(method, id.isEmpty() ? QStringLiteral("/things") : "/things/" + id,
+                        response);
+    ChangeNotifier holder;
+    auto rules = confirmedRules<Record>();
+    rules.refuseLocal = true;
+    QStringList settled;
+    rules.settle = [&settled](RecordWrite kind, WriteOutcome &outcome) {
+        const char *name = kind == RecordWrite::Add      ? "add"
+                           : kind == RecordWrite::Update ? "update"
+                                                         : "delete";
+        settled << QString::fromLatin1(name) + QStringLiteral(": ") +
+                       (outcome.ok ? QStringLiteral("done") : outcome.description);
+        if (!outcome.ok && outcome.message.isEmpty())
+            outcome.message = QStringLiteral("Could not save");
+    };
+    RecordStore<Record> store(&holder, std::move(rules));
+    store.state().prepend(named<Record>(QStringLiteral("LOC-1"), "Local"));
+    store.state().prepend(named<Record>(QStringLiteral("7"), "Held"));
+    WriteOutcome outcome;
+    if (write == QLatin1String("add"))
+        outcome = runTask(store.add(Json{{"name", "New"}}, {}, named<Record>(QString(), "New")));
+    else if (write == QLatin1String("update"))
+        outcome =
+            runTask(store.update(id, Json{{"name", "Changed"}}, {}, named<Record>(id, "Changed")));
+    else
+        outcome = runTask(store.remove(id));
+    QCOMPARE(settled, QStringList{told});
+    QCOMPARE(outcome.ok, shown.isEmpty());
+    QCOMPARE(outcome.message, shown);
+    QCOMPARE(app.server().requests().size(), sent);
+}
+
 } // namespace
 
 class RecordStoreHooksTest : public QObject {
@@ -128,6 +171,55 @@ private slots:
             confirmedAddKeeps<VehicleTypeModel>(givenId, answer, heldId, heldName);
         else
             confirmedAddKeeps<FuelTypeModel>(givenId, answer, heldId, heldName);
+    }
+
+    void writesAreSettledByTheHolder_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("told");  // what the holder's rule saw
+        QTest::addColumn<QString>("shown"); // the caller's text; empty: done
+        QTest::addColumn<int>("sent");
+        const QByteArray done(R"({"status": true, "data": {"id": 9, "name": "New"}})");
+        const QByteArray refused(R"({"status": false, "message": "In use"})");
+        const QByteArray silent(R"({"status": false})");
+        for (const char *record : {"type", "fuel"}) {
+            const QString kind = QString::fromLatin1(record);
+            QTest::addRow("%s: add done", record)
+                << kind << "add" << QString() << done << "add: done" << QString() << 1;
+            // A refusal in the envelope arrives as the client's failure.
+            QTest::addRow("%s: delete refused with a message", record)
+                << kind << "delete"
+                << "7" << refused << "delete: ApiException: [200] In use"
+                << "In use" << 1;
+            QTest::addRow("%s: update refused without a word", record)
+                << kind << "update"
+                << "7" << silent
+                << "update: ApiException: [200] Something went wrong. Please try again."
+                << "Something went wrong. Please try again." << 1;
+            QTest::addRow("%s: a local record's update is not sent", record)
+                << kind << "update"
+                << "LOC-1" << done << "update: "
+                << "Could not save" << 0;
+            QTest::addRow("%s: a local record's delete is not sent", record)
+                << kind << "delete"
+                << "LOC-1" << done << "delete: "
+                << "Could not save" << 0;
+        }
+    }
+    void writesAreSettledByTheHolder() {
+        QFETCH(QString, record);
+        QFETCH(QString, write);
+        QFETCH(QString, id);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, told);
+        QFETCH(QString, shown);
+        QFETCH(int, sent);
+        if (record == QLatin1String("type"))
+            writeIsSettled<VehicleTypeModel>(write, id, answer, told, shown, sent);
+        else
+            writeIsSettled<FuelTypeModel>(write, id, answer, told, shown, sent);
     }
 
     void hooksRunBeforeListenersHear_data() {

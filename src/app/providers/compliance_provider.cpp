@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "providers/write_log.h"
 #include "services/api/compliance_service.h"
 
 #include <QDate>
@@ -73,6 +74,9 @@ RecordStore<ComplianceModel>::Rules complianceRules(ComplianceProvider *holder) 
     rules.removeNeedsHeld = true;
     rules.newLocalId = &provisionalId;
     rules.reload = [holder] { holder->loadCompliances(); };
+    rules.settle = WriteLog{&lcVehicles, "ComplianceProvider.addCompliance error: ",
+                            "ComplianceProvider.updateCompliance error: ",
+                            "ComplianceProvider.deleteCompliance error: "};
     return rules;
 }
 
@@ -166,10 +170,8 @@ QCoro::Task<WriteOutcome> ComplianceProvider::addCompliance(Json body) {
     record.cost = record.totalTax;
     record.branchId = branch;
 
-    const WriteOutcome outcome = co_await m_list.add(std::move(body), {}, std::move(record));
-    if (!outcome.ok)
-        logLine("ComplianceProvider.addCompliance error: ", outcome.description);
-    co_return outcome;
+    QCoro::Task<WriteOutcome> write = m_list.add(std::move(body), {}, std::move(record));
+    co_return co_await std::move(write);
 }
 
 QCoro::Task<WriteOutcome> ComplianceProvider::updateCompliance(QString id, Json body) {
@@ -189,16 +191,11 @@ QCoro::Task<WriteOutcome> ComplianceProvider::updateCompliance(QString id, Json 
         const double total = rto + plate + road;
         changed = held->copyWith(rto, plate, road, total, total, branch);
     }
-    const WriteOutcome outcome =
-        co_await m_list.update(std::move(id), std::move(body), {}, std::move(changed));
-    if (!outcome.ok && !outcome.description.isEmpty())
-        logLine("ComplianceProvider.updateCompliance error: ", outcome.description);
-    co_return outcome;
+    QCoro::Task<WriteOutcome> write =
+        m_list.update(std::move(id), std::move(body), {}, std::move(changed));
+    co_return co_await std::move(write);
 }
 
 QCoro::Task<WriteOutcome> ComplianceProvider::deleteCompliance(QString id) {
-    const WriteOutcome outcome = co_await m_list.remove(std::move(id));
-    if (!outcome.ok && !outcome.description.isEmpty())
-        logLine("ComplianceProvider.deleteCompliance error: ", outcome.description);
-    co_return outcome;
+    return m_list.remove(std::move(id));
 }

@@ -1,5 +1,7 @@
 #include "providers/inventory_provider.h"
 
+#include "providers/sent_write.h"
+
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "services/api/api_client.h"
@@ -29,11 +31,9 @@ bool isApiFailure(std::exception_ptr error) {
     }
 }
 
-// A failure as an outcome.
-WriteOutcome failed(const std::exception &error) {
-    WriteOutcome outcome{false, failureText(error), failureDescription(error)};
-    outcome.failure = std::current_exception();
-    return outcome;
+// What a flag answer says of a write.
+WriteOutcome flagOutcome(const InventoryService::Flag &flag) {
+    return WriteOutcome{flag.done, flag.message, flag.message};
 }
 
 std::optional<QString> sentText(const Json &fields, const char *key) {
@@ -51,10 +51,6 @@ std::optional<double> sentReal(const Json &fields, const char *key) {
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
-const QString kDeleteProductFailed = QStringLiteral("Failed to delete product");
-const QString kDeleteSupplierFailed = QStringLiteral("Failed to delete supplier");
-const QString kDeletePurchaseFailed = QStringLiteral("Failed to delete purchase");
-
 } // namespace
 
 // ---- Stores -------------------------------------------------------------------------------------
@@ -62,7 +58,7 @@ const QString kDeletePurchaseFailed = QStringLiteral("Failed to delete purchase"
 template <typename Record>
 typename RecordStore<Record>::Rules
 InventoryProvider::storeRules(const RestCollection &collection, const char *apiLabel,
-                              const char *otherLabel, const char *loadText) {
+                              const char *otherLabel, const char *loadText, WriteTexts writes) {
     typename RecordStore<Record>::Rules rules;
     rules.collection = &collection;
     rules.addMode = WriteMode::Confirmed;
@@ -79,13 +75,30 @@ InventoryProvider::storeRules(const RestCollection &collection, const char *apiL
         if (newest)
             m_error = text;
     };
+    if (!writes.add)
+        return rules;
+    rules.refuseLocal = true;
+    rules.settle = [this, writes](RecordWrite write, WriteOutcome &outcome) {
+        if (outcome.ok)
+            return;
+        if (write == RecordWrite::Add)
+            outcome = settled(std::move(outcome), writes.add, QString::fromUtf8(writes.addFailed));
+        else if (write == RecordWrite::Update)
+            outcome =
+                settled(std::move(outcome), writes.update, QString::fromUtf8(writes.updateFailed));
+        else
+            outcome =
+                settled(std::move(outcome), writes.remove, QString::fromUtf8(writes.removeFailed));
+    };
     return rules;
 }
 
 RecordStore<ProductModel>::Rules InventoryProvider::productRules() {
-    auto rules = storeRules<ProductModel>(InventoryService::products(),
-                                          "Products API Error: ", "Products General Error: ",
-                                          "Could not load products from server: ");
+    auto rules = storeRules<ProductModel>(
+        InventoryService::products(),
+        "Products API Error: ", "Products General Error: ", "Could not load products from server: ",
+        {"Add Product Error: ", "Update Product Error: ", "Delete Product Error: ",
+         "Failed to add product", "Failed to update product", "Failed to delete product"});
     rules.list = [](RecordStore<ProductModel>::PageSink onPage) {
         return service().getProducts(std::move(onPage));
     };
@@ -103,9 +116,11 @@ RecordStore<ProductModel>::Rules InventoryProvider::productRules() {
 }
 
 RecordStore<SupplierModel>::Rules InventoryProvider::supplierRules() {
-    auto rules = storeRules<SupplierModel>(InventoryService::suppliers(),
-                                           "Suppliers API Exception: ", "Suppliers General Error: ",
-                                           "Could not load suppliers from server: ");
+    auto rules = storeRules<SupplierModel>(
+        InventoryService::suppliers(), "Suppliers API Exception: ", "Suppliers General Error: ",
+        "Could not load suppliers from server: ",
+        {"Add Supplier Error: ", "Update Supplier Error: ", "Delete Supplier Error: ",
+         "Failed to add supplier", "Failed to update supplier", "Failed to delete supplier"});
     rules.list = [](RecordStore<SupplierModel>::PageSink onPage) {
         return service().getSuppliers(std::move(onPage));
     };
@@ -124,9 +139,11 @@ RecordStore<SupplierModel>::Rules InventoryProvider::supplierRules() {
 }
 
 RecordStore<PurchaseModel>::Rules InventoryProvider::purchaseRules() {
-    auto rules = storeRules<PurchaseModel>(InventoryService::purchases(),
-                                           "Purchases API Error: ", "Purchases General Error: ",
-                                           "Could not load purchases from server: ");
+    auto rules = storeRules<PurchaseModel>(
+        InventoryService::purchases(), "Purchases API Error: ", "Purchases General Error: ",
+        "Could not load purchases from server: ",
+        {"Add Purchase Error: ", "Update Purchase Error: ", "Delete Purchase Error: ",
+         "Failed to add purchase", "Failed to update purchase", "Failed to delete purchase"});
     rules.list = [](RecordStore<PurchaseModel>::PageSink onPage) {
         return service().getPurchases(std::move(onPage));
     };
@@ -174,10 +191,6 @@ QCoro::Task<WriteOutcome> InventoryProvider::settledWrite(QCoro::Task<WriteOutco
     if (!self)
         co_return outcome;
     co_return settled(outcome, label, fallback);
-}
-
-QCoro::Task<WriteOutcome> InventoryProvider::refusedWrite(const char *label, QString fallback) {
-    co_return settled(WriteOutcome{}, label, fallback);
 }
 
 // ---- Merges -------------------------------------------------------------------------------------
@@ -312,32 +325,24 @@ QCoro::Task<std::optional<Json>> InventoryProvider::fetchPurchasePayments(QStrin
     co_return history;
 }
 
-// ---- Products and suppliers ---------------------------------------------------------------------
+// ---- Products, suppliers and purchases ----------------------------------------------------------
+// The stores settle every write (see storeRules); a holder's own rules follow.
 
 QCoro::Task<WriteOutcome> InventoryProvider::addProduct(Json fields, FileEntries files) {
-    return settledWrite(m_products.add(std::move(fields), std::move(files)),
-                        "Add Product Error: ", QStringLiteral("Failed to add product"));
+    return m_products.add(std::move(fields), std::move(files));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::updateProduct(QString productId, Json fields,
                                                            FileEntries files) {
-    const QString fallback = QStringLiteral("Failed to update product");
-    if (!InventoryService::products().isServerId(productId))
-        return refusedWrite("Update Product Error: ", fallback);
-    return settledWrite(
-        m_products.update(std::move(productId), std::move(fields), std::move(files)),
-        "Update Product Error: ", fallback);
+    return m_products.update(std::move(productId), std::move(fields), std::move(files));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteProduct(QString productId) {
-    if (!InventoryService::products().isServerId(productId))
-        co_return settled(WriteOutcome{}, "Delete Product Error: ", kDeleteProductFailed);
     QPointer<InventoryProvider> self(this);
-    const WriteOutcome outcome = co_await m_products.remove(productId);
-    if (!self)
+    QCoro::Task<WriteOutcome> write = m_products.remove(productId);
+    const WriteOutcome outcome = co_await std::move(write);
+    if (!self || !outcome.ok)
         co_return outcome;
-    if (!outcome.ok)
-        co_return settled(outcome, "Delete Product Error: ", kDeleteProductFailed);
     // Its stock rows go with it; rows are matched by their product, never by their stock id.
     if (!m_stock.state()
              .takeIf([&productId](const StockItemModel &row) { return row.productId == productId; })
@@ -347,63 +352,48 @@ QCoro::Task<WriteOutcome> InventoryProvider::deleteProduct(QString productId) {
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::addSupplier(Json fields, FileEntries files) {
-    return settledWrite(m_suppliers.add(std::move(fields), std::move(files)),
-                        "Add Supplier Error: ", QStringLiteral("Failed to add supplier"));
+    return m_suppliers.add(std::move(fields), std::move(files));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::updateSupplier(QString supplierId, Json fields,
                                                             FileEntries files) {
-    const QString fallback = QStringLiteral("Failed to update supplier");
-    if (!InventoryService::suppliers().isServerId(supplierId))
-        return refusedWrite("Update Supplier Error: ", fallback);
-    return settledWrite(
-        m_suppliers.update(std::move(supplierId), std::move(fields), std::move(files)),
-        "Update Supplier Error: ", fallback);
+    return m_suppliers.update(std::move(supplierId), std::move(fields), std::move(files));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteSupplier(QString supplierId) {
-    if (!InventoryService::suppliers().isServerId(supplierId))
-        return refusedWrite("Delete Supplier Error: ", kDeleteSupplierFailed);
-    return settledWrite(m_suppliers.remove(std::move(supplierId)),
-                        "Delete Supplier Error: ", kDeleteSupplierFailed);
+    return m_suppliers.remove(std::move(supplierId));
 }
 
-// ---- Purchases ----------------------------------------------------------------------------------
-
 QCoro::Task<WriteOutcome> InventoryProvider::addPurchase(Json body) {
-    return settledWrite(m_purchases.add(std::move(body)),
-                        "Add Purchase Error: ", QStringLiteral("Failed to add purchase"));
+    return m_purchases.add(std::move(body));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::updatePurchase(QString purchaseId, Json body) {
     const QString fallback = QStringLiteral("Failed to update purchase");
     if (!InventoryService::purchases().isServerId(purchaseId))
         co_return settled(WriteOutcome{}, "Update Purchase Error: ", fallback);
+    // Only an answer with the purchase counts as saved: it replaces the held one, or comes first.
+    std::optional<PurchaseModel> saved;
+    const auto read = [&saved](const WriteAnswer<PurchaseModel> &answer) {
+        saved = answer.record;
+        return WriteOutcome{bool(answer.record), answer.message, answer.message};
+    };
     QPointer<InventoryProvider> self(this);
-    WriteAnswer<PurchaseModel> answer;
-    WriteOutcome outcome;
-    try {
-        answer = co_await service().updatePurchase(purchaseId, std::move(body));
-        outcome = WriteOutcome{bool(answer.record), answer.message, answer.message};
-    } catch (const std::exception &error) {
-        outcome = failed(error);
-    }
-    if (!self)
+    QCoro::Task<WriteOutcome> write =
+        settledWrite(sentWrite(service().updatePurchase(purchaseId, std::move(body)), read),
+                     "Update Purchase Error: ", fallback);
+    const WriteOutcome outcome = co_await std::move(write);
+    if (!self || !outcome.ok)
         co_return outcome;
-    if (!outcome.ok)
-        co_return settled(outcome, "Update Purchase Error: ", fallback);
     ListState<PurchaseModel> &list = m_purchases.state();
-    if (!list.replace(purchaseId, *answer.record))
-        list.prepend(std::move(*answer.record));
+    if (!list.replace(purchaseId, *saved))
+        list.prepend(std::move(*saved));
     notifyListeners();
     co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deletePurchase(QString purchaseId) {
-    if (!InventoryService::purchases().isServerId(purchaseId))
-        return refusedWrite("Delete Purchase Error: ", kDeletePurchaseFailed);
-    return settledWrite(m_purchases.remove(std::move(purchaseId)),
-                        "Delete Purchase Error: ", kDeletePurchaseFailed);
+    return m_purchases.remove(std::move(purchaseId));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::payForPurchase(QString purchaseId, Json body) {
@@ -411,18 +401,12 @@ QCoro::Task<WriteOutcome> InventoryProvider::payForPurchase(QString purchaseId, 
     if (!InventoryService::purchasePayments().isServerId(purchaseId))
         co_return settled(WriteOutcome{}, "Pay Purchase Error: ", fallback);
     QPointer<InventoryProvider> self(this);
-    WriteOutcome outcome;
-    try {
-        const InventoryService::Flag flag =
-            co_await service().payForPurchase(std::move(purchaseId), std::move(body));
-        outcome = WriteOutcome{flag.done, flag.message, flag.message};
-    } catch (const std::exception &error) {
-        outcome = failed(error);
-    }
-    if (!self)
+    QCoro::Task<WriteOutcome> write = settledWrite(
+        sentWrite(service().payForPurchase(std::move(purchaseId), std::move(body)), &flagOutcome),
+        "Pay Purchase Error: ", fallback);
+    const WriteOutcome outcome = co_await std::move(write);
+    if (!self || !outcome.ok)
         co_return outcome;
-    if (!outcome.ok)
-        co_return settled(outcome, "Pay Purchase Error: ", fallback);
     // The answer comes once the list shows the payment.
     co_await fetchPurchases();
     co_return outcome;
@@ -438,17 +422,12 @@ QCoro::Task<WriteOutcome> InventoryProvider::updateStock(qint64 newStock, QStrin
     if (!whole)
         co_return settled(WriteOutcome{}, "Update Stock Error: ", fallback);
     QPointer<InventoryProvider> self(this);
-    WriteOutcome outcome;
-    try {
-        const InventoryService::Flag flag = co_await service().manageStock(serverId, newStock);
-        outcome = WriteOutcome{flag.done, flag.message, flag.message};
-    } catch (const std::exception &error) {
-        outcome = failed(error);
-    }
-    if (!self)
+    QCoro::Task<WriteOutcome> write =
+        settledWrite(sentWrite(service().manageStock(serverId, newStock), &flagOutcome),
+                     "Update Stock Error: ", fallback);
+    const WriteOutcome outcome = co_await std::move(write);
+    if (!self || !outcome.ok)
         co_return outcome;
-    if (!outcome.ok)
-        co_return settled(outcome, "Update Stock Error: ", fallback);
     if (const ProductModel *product = m_products.find(productId))
         m_products.state().replace(productId, product->copyWith(newStock));
     const QList<StockItemModel> &rows = m_stock.records();
@@ -496,17 +475,12 @@ bool InventoryProvider::replaceStockAdjustment(const QString &id, StockAdjustmen
 QCoro::Task<WriteOutcome> InventoryProvider::catalogueWrite(CatalogueCall call, QString text,
                                                             const char *label) {
     QPointer<InventoryProvider> self(this);
-    WriteOutcome outcome;
-    try {
-        QCoro::Task<bool> request = (service().*call)(std::move(text));
-        outcome.ok = co_await std::move(request);
-    } catch (const std::exception &error) {
-        outcome = failed(error);
-    }
-    if (!self)
+    QCoro::Task<WriteOutcome> write = settledWrite(
+        sentWrite((service().*call)(std::move(text)), [](bool done) { return WriteOutcome{done}; }),
+        label, QStringLiteral("Failed to save the change"));
+    const WriteOutcome outcome = co_await std::move(write);
+    if (!self || !outcome.ok)
         co_return outcome;
-    if (!outcome.ok)
-        co_return settled(outcome, label, QStringLiteral("Failed to save the change"));
     // The answer comes once the form's choices show the change.
     co_await fetchMetadata(true);
     co_return outcome;

@@ -115,10 +115,21 @@ public:
                                         const Json &fields);
 
 private:
+    // The log label and the fallback message of a store's add, update and delete.
+    struct WriteTexts {
+        const char *add = nullptr;
+        const char *update = nullptr;
+        const char *remove = nullptr;
+        const char *addFailed = nullptr;
+        const char *updateFailed = nullptr;
+        const char *removeFailed = nullptr;
+    };
+    // A store's rules: loads, and (with `writes`) writes settled as `settled` says, updates and
+    // deletes of an id no server record can have refused before anything is sent.
     template <typename Record>
     typename RecordStore<Record>::Rules storeRules(const RestCollection &collection,
                                                    const char *apiLabel, const char *otherLabel,
-                                                   const char *loadText);
+                                                   const char *loadText, WriteTexts writes = {});
     RecordStore<ProductModel>::Rules productRules();
     RecordStore<SupplierModel>::Rules supplierRules();
     RecordStore<PurchaseModel>::Rules purchaseRules();
@@ -135,11 +146,9 @@ private:
     // A write that was not done: logged under `label`, kept as `errorMessage` (the outcome's
     // text, else `fallback`) and told to the listeners.
     WriteOutcome settled(WriteOutcome outcome, const char *label, const QString &fallback);
-    // A store's write, its outcome settled while the holder lives.
+    // A write the holder sends itself, its outcome settled while the holder lives.
     QCoro::Task<WriteOutcome> settledWrite(QCoro::Task<WriteOutcome> write, const char *label,
                                            QString fallback);
-    // A write refused before anything is sent (an id no server record can have).
-    QCoro::Task<WriteOutcome> refusedWrite(const char *label, QString fallback);
 
     RecordStore<SupplierModel> m_suppliers;
     RecordStore<ProductModel> m_products;

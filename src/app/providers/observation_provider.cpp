@@ -1,6 +1,7 @@
 #include "providers/observation_provider.h"
 
 #include "core/utils/log_categories.h"
+#include "providers/sent_write.h"
 #include "services/api/observation_service.h"
 
 #include <QDebug>
@@ -13,16 +14,18 @@ void observationLog(const char *label, const QString &text) {
     qCDebug(lcWorkshop).noquote().nospace() << label << text;
 }
 
-// The outcome of a write the server answered without saying yes.
-WriteOutcome observationRefused() {
-    return WriteOutcome(false, QString(), QStringLiteral("The server did not confirm the change."));
+// The outcome of a create or an update: the server answers whether it saved the change.
+WriteOutcome observationSaved(bool saved) {
+    return saved ? WriteOutcome(true)
+                 : WriteOutcome(false, QString(),
+                                QStringLiteral("The server did not confirm the change."));
 }
 
-WriteOutcome observationFailed(const char *label, const std::exception &error) {
-    observationLog(label, failureDescription(error));
-    WriteOutcome outcome(false, failureText(error), failureDescription(error));
-    outcome.failure = std::current_exception();
-    return outcome;
+WriteOutcome observationDeleted(const DeleteAnswer &answer) {
+    return answer.confirmed
+               ? WriteOutcome(true)
+               : WriteOutcome(false, answer.message,
+                              QStringLiteral("The server did not confirm the delete."));
 }
 
 } // namespace
@@ -85,7 +88,6 @@ QCoro::Task<> ObservationProvider::fetchPoints() {
 QCoro::Task<WriteOutcome> ObservationProvider::addObservation(QString categoryName,
                                                               QStringList checkpoints,
                                                               QList<qint64> vehicleModelIds) {
-    QPointer<ObservationProvider> self(this);
     Json body = Json::object();
     Json ids = Json::array();
     for (qint64 id : vehicleModelIds)
@@ -96,54 +98,43 @@ QCoro::Task<WriteOutcome> ObservationProvider::addObservation(QString categoryNa
     body["veh_name"] = std::move(ids);
     body["checkpoint_name"] = categoryName.toStdString();
     body["checkpoint"] = std::move(names);
-    bool created = false;
-    try {
-        created = co_await ObservationService::instance().createPoint(std::move(body));
-    } catch (const std::exception &error) {
-        co_return observationFailed("ObservationProvider.addObservation error: ", error);
-    }
-    if (!created)
-        co_return observationRefused();
-    if (self)
-        co_await fetchPoints();
-    co_return WriteOutcome(true);
+    QCoro::Task<bool> call = ObservationService::instance().createPoint(std::move(body));
+    return reloadedWrite(std::move(call), "ObservationProvider.addObservation error: ");
 }
 
 QCoro::Task<WriteOutcome> ObservationProvider::updateObservation(qint64 pointId, QString name,
                                                                  qint64 categoryId) {
-    QPointer<ObservationProvider> self(this);
     Json body = Json::object();
     body["checkpoint_name"] = name.toStdString();
     body["o_type_id"] = categoryId;
     body["checkpoint_category_id"] = categoryId;
-    bool updated = false;
-    try {
-        updated = co_await ObservationService::instance().updatePoint(pointId, std::move(body));
-    } catch (const std::exception &error) {
-        co_return observationFailed("ObservationProvider.updateObservation error: ", error);
-    }
-    if (!updated)
-        co_return observationRefused();
-    if (self)
+    QCoro::Task<bool> call = ObservationService::instance().updatePoint(pointId, std::move(body));
+    return reloadedWrite(std::move(call), "ObservationProvider.updateObservation error: ");
+}
+
+QCoro::Task<WriteOutcome> ObservationProvider::reloadedWrite(QCoro::Task<bool> call,
+                                                             const char *label) {
+    QPointer<ObservationProvider> self(this);
+    QCoro::Task<WriteOutcome> write = sentWrite(std::move(call), &observationSaved);
+    const WriteOutcome outcome = co_await std::move(write);
+    if (outcome.failure)
+        observationLog(label, outcome.description);
+    if (outcome.ok && self)
         co_await fetchPoints();
-    co_return WriteOutcome(true);
+    co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> ObservationProvider::deletePoint(qint64 pointId) {
     QPointer<ObservationProvider> self(this);
-    DeleteAnswer answer;
-    try {
-        answer = co_await ObservationService::instance().deletePoint(pointId);
-    } catch (const std::exception &error) {
-        co_return observationFailed("ObservationProvider.deletePoint error: ", error);
-    }
-    if (!answer.confirmed)
-        co_return WriteOutcome(false, answer.message,
-                               QStringLiteral("The server did not confirm the delete."));
-    if (self) {
+    QCoro::Task<WriteOutcome> write =
+        sentWrite(ObservationService::instance().deletePoint(pointId), &observationDeleted);
+    const WriteOutcome outcome = co_await std::move(write);
+    if (outcome.failure)
+        observationLog("ObservationProvider.deletePoint error: ", outcome.description);
+    if (outcome.ok && self) {
         m_points.takeIf(
             [pointId](const ObservationPointModel &point) { return point.id == pointId; });
         notifyListeners();
     }
-    co_return WriteOutcome(true);
+    co_return outcome;
 }

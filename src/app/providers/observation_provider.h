@@ -49,6 +49,10 @@ public:
     QCoro::Task<WriteOutcome> deletePoint(qint64 pointId);
 
 private:
+    // A create or an update sent: a failure writes `label` and its description; once done, the
+    // points are loaded again before the outcome is answered.
+    QCoro::Task<WriteOutcome> reloadedWrite(QCoro::Task<bool> call, const char *label);
+
     ListState<ObservationPointModel> m_points;
     std::optional<Json> m_metadata;
 };

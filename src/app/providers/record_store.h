@@ -20,7 +20,8 @@
 // it, the write modes, local ids, how a reply is merged, what a confirmed write without a record
 // keeps, what a failed load leaves behind (`loadFailed`: a holder's error text), and the values a
 // holder derives from the list (`changed`: brought up to date before listeners hear of a change).
-// A holder names each rule once where it makes its store.
+// A holder names each rule once where it makes its store, its writes' log lines and error texts
+// included (`settle`), so that a holder's write is one call of its store plus its own rules.
 //
 // Writes take plain values (a body, files, the record to show), so that a caller never builds a
 // function inside a co_await expression.
@@ -83,6 +84,13 @@ public:
         // (else they are sent all the same).
         bool updateNeedsHeld = false;
         bool removeNeedsHeld = false;
+        // Updates / deletes of a record never saved on the server (a local id) are refused: not
+        // done, nothing sent (else they are made here only).
+        bool refuseLocal = false;
+        // Each write's outcome, while the holder lives, before its caller has it: the holder logs
+        // a write not done, keeps its error text or gives the message a fallback. An outcome
+        // without a description sent nothing or was refused without a word.
+        std::function<void(RecordWrite write, WriteOutcome &outcome)> settle;
 
         // Whether an id names a server record (else it is kept on this client and never sent);
         // by default the collection's rule.
@@ -213,6 +221,69 @@ public:
     // (with a new local id when it has none), else the local record made from the body.
     QCoro::Task<WriteOutcome> add(Json body, FileEntries files = {},
                                   std::optional<Record> shown = std::nullopt) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        QCoro::Task<WriteOutcome> write =
+            addWrite(std::move(body), std::move(files), std::move(shown));
+        WriteOutcome outcome = co_await std::move(write);
+        co_return settled(owner, RecordWrite::Add, std::move(outcome));
+    }
+
+    // Updates the first record with this id. Optimistic: `changed` (or the held record merged with
+    // the body) shows at once and the old one comes back when the write is not done. Confirmed:
+    // the server's record, else `changed`, else the held one merged with the body, replaces the
+    // held one once the server confirmed. A record never saved on the server is changed here only
+    // (or refused, `refuseLocal`).
+    QCoro::Task<WriteOutcome> update(QString id, Json body, FileEntries files = {},
+                                     std::optional<Record> changed = std::nullopt) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        QCoro::Task<WriteOutcome> write =
+            updateWrite(std::move(id), std::move(body), std::move(files), std::move(changed));
+        WriteOutcome outcome = co_await std::move(write);
+        co_return settled(owner, RecordWrite::Update, std::move(outcome));
+    }
+
+    // Deletes every record with this id. Optimistic: they leave at once and come back at their
+    // places when the delete is not done. Confirmed: they leave once the server confirmed. A record
+    // never saved on the server is deleted here only (or refused, `refuseLocal`).
+    QCoro::Task<WriteOutcome> remove(QString id) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        QCoro::Task<WriteOutcome> write = removeWrite(std::move(id));
+        WriteOutcome outcome = co_await std::move(write);
+        co_return settled(owner, RecordWrite::Remove, std::move(outcome));
+    }
+
+    using ReadAnswer = WriteAnswer<Record> (*)(const Json &answer);
+    // A collection's add and update with the answer read by `read` (for rules that change how
+    // the id travels or what is sent). Collections are static: they outlive every request.
+    static QCoro::Task<WriteAnswer<Record>> sendAdd(const RestCollection &collection, Json body,
+                                                    FileEntries files, WriteForm form,
+                                                    ReadAnswer read) {
+        const Json answer = co_await collection.add(std::move(body), std::move(files), form);
+        co_return read(answer);
+    }
+    static QCoro::Task<WriteAnswer<Record>> sendUpdate(const RestCollection &collection, QString id,
+                                                       Json body, FileEntries files, WriteForm form,
+                                                       ReadAnswer read) {
+        const Json answer =
+            co_await collection.update(std::move(id), std::move(body), std::move(files), form);
+        co_return read(answer);
+    }
+
+    // A local id: the rule's, else "local-" and a number no record or running create holds.
+    QString newLocalId() const {
+        if (m_rules.newLocalId)
+            return m_rules.newLocalId(*this);
+        qsizetype number = m_list.records.size() + 1;
+        QString id;
+        do {
+            id = QStringLiteral("local-") + QString::number(number++);
+        } while (m_list.indexOf(id) >= 0 || m_pending.contains(id));
+        return id;
+    }
+
+private:
+    // The writes as `add`, `update` and `remove` describe them, before the holder settles them.
+    QCoro::Task<WriteOutcome> addWrite(Json body, FileEntries files, std::optional<Record> shown) {
         QString localId;
         if (m_rules.addMode == WriteMode::Optimistic) {
             Record record = shown ? std::move(*shown) : Record::fromJson(body);
@@ -280,12 +351,10 @@ public:
         co_return outcome;
     }
 
-    // Updates the first record with this id. Optimistic: `changed` (or the held record merged with
-    // the body) shows at once and the old one comes back when the write is not done. Confirmed:
-    // the server's record, else `changed`, else the held one merged with the body, replaces the
-    // held one once the server confirmed. A record never saved on the server is changed here only.
-    QCoro::Task<WriteOutcome> update(QString id, Json body, FileEntries files = {},
-                                     std::optional<Record> changed = std::nullopt) {
+    QCoro::Task<WriteOutcome> updateWrite(QString id, Json body, FileEntries files,
+                                          std::optional<Record> changed) {
+        if (m_rules.refuseLocal && !isServerId(id))
+            co_return WriteOutcome{};
         const Record *held = m_list.find(id);
         if (!held && m_rules.updateNeedsHeld)
             co_return WriteOutcome{};
@@ -348,10 +417,9 @@ public:
         co_return outcome;
     }
 
-    // Deletes every record with this id. Optimistic: they leave at once and come back at their
-    // places when the delete is not done. Confirmed: they leave once the server confirmed. A record
-    // never saved on the server is deleted here only.
-    QCoro::Task<WriteOutcome> remove(QString id) {
+    QCoro::Task<WriteOutcome> removeWrite(QString id) {
+        if (m_rules.refuseLocal && !isServerId(id))
+            co_return WriteOutcome{};
         if (m_rules.removeNeedsHeld && m_list.indexOf(id) < 0)
             co_return WriteOutcome{};
         typename ListState<Record>::Removed removed;
@@ -391,36 +459,13 @@ public:
         co_return outcome;
     }
 
-    using ReadAnswer = WriteAnswer<Record> (*)(const Json &answer);
-    // A collection's add and update with the answer read by `read` (for rules that change how
-    // the id travels or what is sent). Collections are static: they outlive every request.
-    static QCoro::Task<WriteAnswer<Record>> sendAdd(const RestCollection &collection, Json body,
-                                                    FileEntries files, WriteForm form,
-                                                    ReadAnswer read) {
-        const Json answer = co_await collection.add(std::move(body), std::move(files), form);
-        co_return read(answer);
-    }
-    static QCoro::Task<WriteAnswer<Record>> sendUpdate(const RestCollection &collection, QString id,
-                                                       Json body, FileEntries files, WriteForm form,
-                                                       ReadAnswer read) {
-        const Json answer =
-            co_await collection.update(std::move(id), std::move(body), std::move(files), form);
-        co_return read(answer);
+    WriteOutcome settled(const QPointer<ChangeNotifier> &owner, RecordWrite write,
+                         WriteOutcome outcome) const {
+        if (owner && m_rules.settle)
+            m_rules.settle(write, outcome);
+        return outcome;
     }
 
-    // A local id: the rule's, else "local-" and a number no record or running create holds.
-    QString newLocalId() const {
-        if (m_rules.newLocalId)
-            return m_rules.newLocalId(*this);
-        qsizetype number = m_list.records.size() + 1;
-        QString id;
-        do {
-            id = QStringLiteral("local-") + QString::number(number++);
-        } while (m_list.indexOf(id) >= 0 || m_pending.contains(id));
-        return id;
-    }
-
-private:
     void notify() {
         if (!m_owner)
             return;

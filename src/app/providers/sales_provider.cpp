@@ -1,6 +1,7 @@
 #include "providers/sales_provider.h"
 
 #include "core/utils/log_categories.h"
+#include "providers/write_log.h"
 #include "services/api/sales_service.h"
 
 #include "core/utils/json_reader.h"
@@ -35,6 +36,9 @@ RecordStore<VehicleSaleModel>::Rules vehicleSaleRules(SalesProvider *holder) {
     // The sale as the form sent it stays; the server's copy is not shown.
     rules.showUpdateReply = false;
     rules.reload = [holder] { holder->fetchVehicleSales(); };
+    rules.settle = WriteLog{
+        &lcVehicles, "SalesProvider.addVehicleSale error: ",
+        "SalesProvider.updateVehicleSale error: ", "SalesProvider.deleteVehicleSale error: "};
     return rules;
 }
 
@@ -69,6 +73,9 @@ RecordStore<PartSaleModel>::Rules partSaleRules(SalesProvider *holder) {
     };
     rules.newLocalId = &newPartSaleId;
     rules.reload = [holder] { holder->fetchPartSales(); };
+    rules.settle =
+        WriteLog{&lcInventory, "SalesProvider.addPartSale error: ",
+                 "SalesProvider.updatePartSale error: ", "SalesProvider.deletePartSale error: "};
     return rules;
 }
 
@@ -126,26 +133,16 @@ QCoro::Task<WriteOutcome> SalesProvider::addVehicleSale(VehicleSaleModel sale) {
     // The server gives the id; a local one never travels.
     Json body = sale.toJson();
     body.erase("id");
-    const WriteOutcome outcome = co_await m_vehicleSales.add(std::move(body), {}, std::move(sale));
-    if (!outcome.ok)
-        logLine("SalesProvider.addVehicleSale error: ", outcome.description);
-    co_return outcome;
+    return m_vehicleSales.add(std::move(body), {}, std::move(sale));
 }
 
 QCoro::Task<WriteOutcome> SalesProvider::updateVehicleSale(QString id, VehicleSaleModel sale) {
     Json body = sale.toJson();
-    const WriteOutcome outcome =
-        co_await m_vehicleSales.update(std::move(id), std::move(body), {}, std::move(sale));
-    if (!outcome.ok && !outcome.description.isEmpty())
-        logLine("SalesProvider.updateVehicleSale error: ", outcome.description);
-    co_return outcome;
+    return m_vehicleSales.update(std::move(id), std::move(body), {}, std::move(sale));
 }
 
 QCoro::Task<WriteOutcome> SalesProvider::deleteVehicleSale(QString id) {
-    const WriteOutcome outcome = co_await m_vehicleSales.remove(std::move(id));
-    if (!outcome.ok && !outcome.description.isEmpty())
-        logLine("SalesProvider.deleteVehicleSale error: ", outcome.description);
-    co_return outcome;
+    return m_vehicleSales.remove(std::move(id));
 }
 
 // ---- Part sales -------------------------------------------------------------------------------
@@ -267,10 +264,7 @@ QCoro::Task<WriteOutcome> SalesProvider::addPartSale(Json body) {
     shown.items.clear();
     shown = partSaleOf(body, std::move(shown));
     shown.id = m_partSales.newLocalId();
-    const WriteOutcome outcome = co_await m_partSales.add(std::move(body), {}, std::move(shown));
-    if (!outcome.ok)
-        logPartSaleLine("SalesProvider.addPartSale error: ", outcome.description);
-    co_return outcome;
+    return m_partSales.add(std::move(body), {}, std::move(shown));
 }
 
 QCoro::Task<WriteOutcome> SalesProvider::updatePartSale(QString id, Json body) {
@@ -282,13 +276,8 @@ QCoro::Task<WriteOutcome> SalesProvider::updatePartSale(QString id, Json body) {
     const QString key = id;
     const WriteOutcome outcome =
         co_await m_partSales.update(std::move(id), std::move(body), {}, std::move(shown));
-    if (!self)
+    if (!self || !outcome.ok)
         co_return outcome;
-    if (!outcome.ok) {
-        if (!outcome.description.isEmpty())
-            logPartSaleLine("SalesProvider.updatePartSale error: ", outcome.description);
-        co_return outcome;
-    }
     // Saved, but the server sent no sale back: the list says what it holds now.
     const PartSaleModel *now = m_partSales.find(key);
     if (m_partSales.isServerId(key) && (!now || (sent && *now == *sent)))
@@ -297,8 +286,5 @@ QCoro::Task<WriteOutcome> SalesProvider::updatePartSale(QString id, Json body) {
 }
 
 QCoro::Task<WriteOutcome> SalesProvider::deletePartSale(QString id) {
-    const WriteOutcome outcome = co_await m_partSales.remove(std::move(id));
-    if (!outcome.ok && !outcome.description.isEmpty())
-        logPartSaleLine("SalesProvider.deletePartSale error: ", outcome.description);
-    co_return outcome;
+    return m_partSales.remove(std::move(id));
 }

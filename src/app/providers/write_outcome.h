@@ -25,6 +25,9 @@ struct WriteOutcome {
     explicit operator bool() const { return ok; }
 };
 
+// Which write of a record a holder made (for the rules that log and settle writes).
+enum class RecordWrite { Add, Update, Remove };
+
 // The text a failure shows: an ApiException's message, any other exception's own text.
 QString failureText(const std::exception &error);
 QString failureText(std::exception_ptr error);

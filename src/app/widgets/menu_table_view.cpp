@@ -1,6 +1,7 @@
 #include "widgets/menu_table_view.h"
 
 #include "core/app_theme.h"
+#include "ui/fixed_height_now.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -58,10 +59,12 @@ QRect MenuTableView::menuRect(const QRect &cell) {
 void MenuTableView::fitHeight() {
     if (!model())
         return;
+    // The rows' own layout now, rather than on the view's timer (and a paint after it).
+    executeDelayedItemsLayout();
     QScrollBar *sideways = horizontalScrollBar();
     const int bar = sideways->maximum() > 0 ? sideways->sizeHint().height() : 0;
-    setFixedHeight(horizontalHeader()->sizeHint().height() + m_rowHeight * model()->rowCount() +
-                   2 * frameWidth() + bar);
+    setFixedHeightNow(this, horizontalHeader()->sizeHint().height() +
+                                m_rowHeight * model()->rowCount() + 2 * frameWidth() + bar);
 }
 
 void MenuTableView::resizeEvent(QResizeEvent *event) {

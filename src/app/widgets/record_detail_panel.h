@@ -1,5 +1,12 @@
 #pragma once
 
+// The typed detail of one record: a record type describes its detail as a RecordDetailKind<T>
+// (the look while loading and on failure, the load by id through its service or holder, the bar's
+// title, the header and the tab table of DetailTab) and RecordDetailPanel does the rest: the load
+// (latest wins, dropped once the panel is gone), the loading and "Data not available" states, the
+// failure snack bars, the top bar with its close icon and the tabs. Examples:
+// screens/users/person_detail_panel.* (people) and screens/vehicles/vehicle_detail_screen.cpp.
+
 #include <QColor>
 #include <QCoroTask>
 #include <QList>
