@@ -8,12 +8,17 @@
 #include "widgets/dropdown_choices.h"
 #include "widgets/record_list_parts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -60,6 +65,64 @@ QWidget *itemReadOnlyCell(const QString &caption, QLabel *value, bool bold, QWid
     column->addStretch(1);
     return cell;
 }
+
+// Paints a dropdown's chosen text or hint cut to its width with an ellipsis: a narrow table
+// column would otherwise clip it mid-letter.
+class ItemComboElider : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo || event->type() != QEvent::Paint)
+            return QObject::eventFilter(watched, event);
+        QStylePainter painter(combo);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.frame = true;
+        option.subControls = QStyle::SC_All;
+        if (combo->view() && combo->view()->isVisible())
+            option.state |= QStyle::State_On;
+        QString text = combo->currentText();
+        if (combo->currentIndex() < 0) {
+            text = combo->placeholderText();
+            option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        }
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        option.currentText =
+            combo->fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, field.width() - 2));
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        return true;
+    }
+};
+
+// Keeps widgets as tall as an input they stand beside, whatever height the input's style gives
+// it.
+class ItemHeightFollower : public QObject {
+public:
+    ItemHeightFollower(QWidget *input, const QList<QWidget *> &followers)
+        : QObject(input) {
+        for (QWidget *follower : followers)
+            m_followers.append(follower);
+        input->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Resize)
+            for (const QPointer<QWidget> &follower : std::as_const(m_followers))
+                if (follower)
+                    follower->setFixedHeight(static_cast<QWidget *>(watched)->height());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QPointer<QWidget>> m_followers; // siblings: any may go first when the table goes
+};
 
 } // namespace
 
@@ -114,6 +177,8 @@ ItemRowEditor::ItemRowEditor(Options options, QWidget *parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(10);
+    if (m_options.asTable)
+        m_elider = new ItemComboElider(this);
     m_lines.append(m_options.blank);
     rebuild();
 }
@@ -399,11 +464,16 @@ QWidget *ItemRowEditor::lineTable() {
             dropdown->comboBox()->setSizeAdjustPolicy(
                 QComboBox::AdjustToMinimumContentsLengthWithIcon);
             dropdown->comboBox()->setMinimumContentsLength(4);
+            dropdown->comboBox()->installEventFilter(m_elider);
         }
-        if (widgets.stock)
-            itemBoxValue(widgets.stock, false);
-        if (widgets.amount)
-            itemBoxValue(widgets.amount, true);
+        // The read-only boxes and the bin as tall as the inputs beside them.
+        QList<QWidget *> followers{widgets.remove};
+        for (QLabel *box : {widgets.stock, widgets.amount})
+            if (box) {
+                itemBoxValue(box, box == widgets.amount);
+                followers.append(box);
+            }
+        new ItemHeightFollower(widgets.quantity->input(), followers);
         const QList<QWidget *> cells{widgets.manufacturer, widgets.product, widgets.stock,
                                      widgets.quantity,     widgets.price,   widgets.amount,
                                      widgets.warranty,     widgets.remove};

@@ -151,4 +151,5 @@ private:
     QList<Line> m_lines;
     QList<LineWidgets> m_widgets;
     QVBoxLayout *m_column = nullptr;
+    QObject *m_elider = nullptr; // the table's dropdowns end a long text in an ellipsis
 };
