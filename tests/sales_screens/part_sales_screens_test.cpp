@@ -24,6 +24,7 @@
 #include "widgets/item_row_editor.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -400,6 +401,103 @@ private slots:
                  QStringList({"Battery"}));
     }
 
+    void theLinesAreOneRowEachUnderTheirHeadings() {
+        TestApp app;
+        auto screen = openPartSaleForm(app);
+        QVERIFY(screen);
+        TestInput::click(screen->find(QStringLiteral("partSaleAddRow")));
+        QTRY_COMPARE(partSaleRowCount(*screen), 2);
+        QWidget *window = screen->window();
+        const auto rectOf = [window](const QWidget *widget) {
+            return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        };
+        const QStringList headings{"Manufacturer Name", "Product Name",    "Quantity", "Price (₹)",
+                                   "Amount (₹)",        "Warranty (Days)", "Action"};
+        const char *inputs[] = {"itemManufacturer", "itemProduct",  "itemQuantity", "itemPrice",
+                                "itemAmount",       "itemWarranty", "itemRemove"};
+        QList<QRect> columns;
+        for (int column = 0; column < headings.size(); ++column) {
+            auto *heading =
+                screen->find<QLabel>(QStringLiteral("itemHeading") + QString::number(column));
+            QVERIFY2(heading && heading->isVisible(), qPrintable(headings.at(column)));
+            QCOMPARE(heading->text(), headings.at(column));
+            columns << rectOf(heading);
+            // One header line.
+            QCOMPARE(columns.last().bottom(), columns.first().bottom());
+            if (column > 0)
+                QVERIFY(columns.last().left() > columns.at(column - 1).right());
+        }
+        // Manufacturer and product twice as wide as each figure; the action column 60 pixels.
+        for (int column : {0, 1})
+            QVERIFY2(qAbs(columns.at(column).width() - 2 * columns.at(2).width()) <= 12,
+                     qPrintable(QString::number(columns.at(column).width())));
+        for (int column : {3, 4, 5})
+            QVERIFY(qAbs(columns.at(column).width() - columns.at(2).width()) <= 2);
+        QCOMPARE(columns.at(6).width(), 60);
+        for (int row = 0; row < 2; ++row) {
+            const QRect first = rectOf(rowInput<QWidget>(*screen, inputs[0], row));
+            for (int column = 0; column < headings.size(); ++column) {
+                QWidget *input = rowInput<QWidget>(*screen, inputs[column], row);
+                QVERIFY2(input && input->isVisible(), inputs[column]);
+                const QRect cell = rectOf(input);
+                const QString where = QStringLiteral("%1%2 at %3..%4 under %5..%6")
+                                          .arg(QLatin1String(inputs[column]))
+                                          .arg(row)
+                                          .arg(cell.left())
+                                          .arg(cell.right())
+                                          .arg(columns.at(column).left())
+                                          .arg(columns.at(column).right());
+                // Below its heading, within its column, on the line of the row's first input.
+                QVERIFY2(cell.top() > columns.at(column).bottom(), qPrintable(where));
+                QVERIFY2(cell.left() >= columns.at(column).left() - 1 &&
+                             cell.right() <= columns.at(column).right() + 1,
+                         qPrintable(where));
+                if (column < 6)
+                    QVERIFY2(cell.width() >= columns.at(column).width() - 2, qPrintable(where));
+                QVERIFY2(cell.top() == first.top(), qPrintable(where));
+            }
+            // No field carries a label of its own.
+            for (const char *name :
+                 {"itemManufacturer", "itemProduct", "itemQuantity", "itemPrice", "itemWarranty"})
+                QVERIFY(rowInput<FormField>(*screen, name, row)->label().isEmpty());
+        }
+        QVERIFY(rectOf(rowInput<QWidget>(*screen, "itemQuantity", 1)).top() >
+                rectOf(rowInput<QWidget>(*screen, "itemQuantity", 0)).bottom());
+    }
+
+    void quantitiesWrittenAsNumbersAreSent_data() {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("digits") << "2" << 2 << "901.00";
+        QTest::newRow("with a decimal point") << "2.0" << 2 << "901.00";
+        QTest::newRow("with zero cents") << "3.00" << 3 << "1351.50";
+    }
+    void quantitiesWrittenAsNumbersAreSent() {
+        QFETCH(QString, qty);
+        QFETCH(int, sent);
+        QFETCH(QString, amount);
+        TestApp app;
+        app.server().onJson("GET", kPartSalePath + "/products-by-manufacturer/6",
+                            Json::parse(R"({"status":true,"data":[
+                                {"id":5,"name":"Engine Oil 1L","price":450.5}]})"));
+        app.server().onJson("POST", kPartSalePath, Json::parse(R"({"status":true,"data":{
+            "id":41,"bill_no":"SP000034"}})"));
+        auto screen = openPartSaleForm(app);
+        QVERIFY(screen);
+        QVERIFY(TestInput::choose(screen->find<AppDropdown>(QStringLiteral("partSaleSalesman")),
+                                  "Sunita"));
+        QVERIFY(fillPartSaleRow(*screen, 0, "Castrol", "Engine Oil 1L", qty));
+        QCOMPARE(screen->textOf("itemAmount0"), amount);
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTRY_COMPARE(app.server().requestsTo("POST", kPartSalePath).size(), 1);
+        const Json line =
+            app.server().requestsTo("POST", kPartSalePath).first().json().at("products").at(0);
+        COMPARE_JSON(line.at("qty"), Json(sent));
+        COMPARE_JSON(line.at("total_price"), Json(sent * 450.5));
+        QTRY_COMPARE(screen->snackBarText(), QStringLiteral("Part Sale saved successfully"));
+    }
+
     void aNewSaleSendsTheFormsBody() {
         TestApp app;
         app.server().onJson("GET", kPartSalePath + "/products-by-manufacturer/6",
@@ -450,6 +548,12 @@ private slots:
         QTest::newRow("part of a unit") << "SP1"
                                         << "2.5"
                                         << "100" << true << "Enter a whole number of at least 1";
+        QTest::newRow("a unit and a half") << "SP1"
+                                           << "1.5"
+                                           << "100" << true << "Enter a whole number of at least 1";
+        QTest::newRow("price not a number") << "SP1"
+                                            << "1"
+                                            << "." << true << "Enter a price of 0 or more";
         QTest::newRow("no units") << "SP1"
                                   << "0"
                                   << "100" << true << "Enter a whole number of at least 1";

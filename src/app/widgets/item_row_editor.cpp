@@ -6,11 +6,19 @@
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "widgets/dropdown_choices.h"
+#include "widgets/record_list_parts.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -20,6 +28,26 @@ namespace {
 const QString itemRequiredText = QStringLiteral("Req");
 const QString itemQuantityText = QStringLiteral("Enter a whole number of at least 1");
 const QString itemPriceText = QStringLiteral("Enter a price of at least 0");
+constexpr int itemActionWidth = 60;
+constexpr double itemLargestQuantity = 1e9;
+
+// A typed number; none when the text is not one.
+std::optional<double> itemNumber(const QString &text) {
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+// The boxed look of a read-only value, as tall as the inputs beside it.
+void itemBoxValue(QLabel *value, bool bold) {
+    value->setMinimumHeight(40);
+    value->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QLabel { background: @neutralTint; border: 1px solid "
+                                       "@cardBorder; border-radius: %1px; padding: 0 10px;"
+                                       " color: @appBarForeground; font-weight: %2; }")
+                            .arg(AppTheme::radius)
+                            .arg(bold ? 700 : 400)));
+}
 
 // A read-only cell that looks like a field: a caption over a boxed value.
 QWidget *itemReadOnlyCell(const QString &caption, QLabel *value, bool bold, QWidget *parent) {
@@ -32,29 +60,90 @@ QWidget *itemReadOnlyCell(const QString &caption, QLabel *value, bool bold, QWid
         QStringLiteral("color: @label; font-size: %1px;").arg(AppTheme::fontSmall)));
     column->addWidget(label);
     value->setParent(cell);
-    value->setMinimumHeight(40);
-    value->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("QLabel { background: @neutralTint; border: 1px solid "
-                                       "@cardBorder; border-radius: %1px; padding: 0 10px;"
-                                       " color: @appBarForeground; font-weight: %2; }")
-                            .arg(AppTheme::radius)
-                            .arg(bold ? 700 : 400)));
+    itemBoxValue(value, bold);
     column->addWidget(value);
     column->addStretch(1);
     return cell;
 }
 
+// Paints a dropdown's chosen text or hint cut to its width with an ellipsis: a narrow table
+// column would otherwise clip it mid-letter.
+class ItemComboElider : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo || event->type() != QEvent::Paint)
+            return QObject::eventFilter(watched, event);
+        QStylePainter painter(combo);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.frame = true;
+        option.subControls = QStyle::SC_All;
+        if (combo->view() && combo->view()->isVisible())
+            option.state |= QStyle::State_On;
+        QString text = combo->currentText();
+        if (combo->currentIndex() < 0) {
+            text = combo->placeholderText();
+            option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        }
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        option.currentText =
+            combo->fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, field.width() - 2));
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        return true;
+    }
+};
+
+// Keeps widgets as tall as an input they stand beside, whatever height the input's style gives
+// it.
+class ItemHeightFollower : public QObject {
+public:
+    ItemHeightFollower(QWidget *input, const QList<QWidget *> &followers)
+        : QObject(input) {
+        for (QWidget *follower : followers)
+            m_followers.append(follower);
+        input->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Resize)
+            for (const QPointer<QWidget> &follower : std::as_const(m_followers))
+                if (follower)
+                    follower->setFixedHeight(static_cast<QWidget *>(watched)->height());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QPointer<QWidget>> m_followers; // siblings: any may go first when the table goes
+};
+
 } // namespace
 
 qint64 ItemRowEditor::Line::quantity() const {
-    return quantityError(quantityText) ? 1 : quantityText.trimmed().toLongLong();
+    if (!quantityError(quantityText))
+        return quantityText.trimmed().toLongLong();
+    return quantityError(quantityText, true) ? 1 : qint64(*itemNumber(quantityText));
 }
 
 double ItemRowEditor::Line::price() const {
     return priceError(priceText) ? 0.0 : priceText.trimmed().toDouble();
 }
 
-std::optional<QString> ItemRowEditor::quantityError(const QString &text) {
+std::optional<QString> ItemRowEditor::quantityError(const QString &text, bool asNumber) {
+    if (asNumber) {
+        const std::optional<double> number = itemNumber(text);
+        if (!number || *number < 1 || std::trunc(*number) != *number ||
+            *number > itemLargestQuantity)
+            return itemQuantityText;
+        return std::nullopt;
+    }
     static const QRegularExpression whole(QStringLiteral("^[0-9]{1,15}$"));
     const QString trimmed = text.trimmed();
     if (!whole.match(trimmed).hasMatch() || trimmed.toLongLong() < 1)
@@ -70,7 +159,11 @@ std::optional<QString> ItemRowEditor::priceError(const QString &text) {
     return std::nullopt;
 }
 
-QString ItemRowEditor::amountText(const Line &line) {
+QString ItemRowEditor::amountText(const Line &line) const {
+    if (m_options.quantityAsNumber)
+        return QString::number(itemNumber(line.quantityText).value_or(1.0) *
+                                   itemNumber(line.priceText).value_or(0.0),
+                               'f', 2);
     const double amount = quantityError(line.quantityText) || priceError(line.priceText)
                               ? 0.0
                               : double(line.quantity()) * line.price();
@@ -84,6 +177,8 @@ ItemRowEditor::ItemRowEditor(Options options, QWidget *parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(10);
+    if (m_options.asTable)
+        m_elider = new ItemComboElider(this);
     m_lines.append(m_options.blank);
     rebuild();
 }
@@ -141,12 +236,11 @@ void ItemRowEditor::setLineProducts(int index, const QString &manufacturerId,
     showChoices(index);
 }
 
-std::optional<QString>
-ItemRowEditor::checked(const QString &text,
-                       std::optional<QString> (*check)(const QString &)) const {
+std::optional<QString> ItemRowEditor::checked(const QString &text,
+                                              std::optional<QString> error) const {
     if (m_options.emptyText && text.trimmed().isEmpty())
         return m_options.emptyText;
-    return check(text);
+    return error;
 }
 
 const ItemRowEditor::Product *ItemRowEditor::productById(const Line &line) const {
@@ -205,15 +299,88 @@ void ItemRowEditor::rebuild() {
         delete item;
     }
     m_widgets.clear();
+    if (m_options.asTable) {
+        m_column->addWidget(lineTable());
+    } else {
+        for (int index = 0; index < m_lines.size(); ++index) {
+            auto *card = new QFrame(this);
+            m_widgets.append(buildLine(index, card));
+            m_column->addWidget(lineCard(m_widgets.last()));
+        }
+    }
     for (int index = 0; index < m_lines.size(); ++index) {
-        m_column->addWidget(buildLine(index));
+        connectLine(index, m_widgets.at(index));
         showChoices(index);
     }
 }
 
-QWidget *ItemRowEditor::buildLine(int index) {
+ItemRowEditor::LineWidgets ItemRowEditor::buildLine(int index, QWidget *host) {
     const QString number = QString::number(index);
-    auto *card = new QFrame(this);
+    // A table names its columns once in the header line; a card labels every field.
+    const auto label = [this](const QString &text) { return m_options.asTable ? QString() : text; };
+    LineWidgets widgets;
+    const QString mark = m_options.manufacturerRequired ? QStringLiteral(" (*)") : QString();
+    widgets.manufacturer = new AppDropdown(label(QStringLiteral("Manufacturer Name") + mark), host);
+    widgets.manufacturer->setObjectName(QStringLiteral("itemManufacturer") + number);
+    widgets.manufacturer->setHint(m_options.manufacturerHint);
+    if (m_options.manufacturerRequired)
+        widgets.manufacturer->setValidator([](const QString &value) -> std::optional<QString> {
+            return value.isEmpty() ? std::optional<QString>(itemRequiredText) : std::nullopt;
+        });
+    widgets.product =
+        new AppDropdown(label(QStringLiteral("Product Name") +
+                              (m_options.productRequired ? QStringLiteral(" (*)") : QString())),
+                        host);
+    widgets.product->setObjectName(QStringLiteral("itemProduct") + number);
+    if (m_options.productRequired)
+        widgets.product->setValidator([](const QString &value) -> std::optional<QString> {
+            return value.isEmpty() ? std::optional<QString>(itemRequiredText) : std::nullopt;
+        });
+
+    const Line &line = m_lines.at(index);
+    if (m_options.withStock) {
+        widgets.stock = new QLabel(host);
+        widgets.stock->setObjectName(QStringLiteral("itemStock") + number);
+    }
+    widgets.quantity = new AppTextField(label(m_options.quantityLabel), host);
+    widgets.quantity->setObjectName(QStringLiteral("itemQuantity") + number);
+    widgets.quantity->setInputKind(m_options.quantityDigitsOnly ? AppTextField::InputKind::Digits
+                                                                : AppTextField::InputKind::Decimal);
+    widgets.quantity->setText(line.quantityText);
+    widgets.quantity->setValidator([this](const QString &text) {
+        return checked(text, quantityError(text, m_options.quantityAsNumber));
+    });
+    if (m_options.withPrice) {
+        widgets.price = new AppTextField(label(QStringLiteral("Price (₹)")), host);
+        widgets.price->setObjectName(QStringLiteral("itemPrice") + number);
+        widgets.price->setInputKind(AppTextField::InputKind::Decimal);
+        widgets.price->setText(line.priceText);
+        widgets.price->setValidator([this](const QString &text) {
+            return checked(text, priceError(text) ? std::optional<QString>(m_options.priceErrorText)
+                                                  : std::nullopt);
+        });
+        widgets.amount = new QLabel(host);
+        widgets.amount->setObjectName(QStringLiteral("itemAmount") + number);
+    }
+    if (m_options.withWarranty) {
+        widgets.warranty = new AppTextField(label(QStringLiteral("Warranty (Days)")), host);
+        widgets.warranty->setObjectName(QStringLiteral("itemWarranty") + number);
+        widgets.warranty->setHint(QStringLiteral("Enter warranty in days"));
+        widgets.warranty->setText(line.warrantyText);
+    }
+    widgets.remove = new QToolButton(host);
+    widgets.remove->setObjectName(QStringLiteral("itemRemove") + number);
+    widgets.remove->setToolTip(QStringLiteral("Remove this item"));
+    widgets.remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 18));
+    widgets.remove->setAutoRaise(true);
+    widgets.remove->setIconSize(QSize(20, 20));
+    widgets.remove->setCursor(Qt::PointingHandCursor);
+    widgets.remove->setEnabled(m_lines.size() >= 2);
+    return widgets;
+}
+
+QWidget *ItemRowEditor::lineCard(const LineWidgets &widgets) {
+    QWidget *card = widgets.manufacturer->parentWidget();
     card->setObjectName(QStringLiteral("itemLine"));
     card->setStyleSheet(AppTheme::sheet(
         QStringLiteral("QFrame#itemLine { background: @fieldFillCool; border: 1px solid "
@@ -228,73 +395,107 @@ QWidget *ItemRowEditor::buildLine(int index) {
     figures->setSpacing(12);
     rows->addLayout(choices);
     rows->addLayout(figures);
-
-    LineWidgets widgets;
-    const QString mark = m_options.manufacturerRequired ? QStringLiteral(" (*)") : QString();
-    widgets.manufacturer = new AppDropdown(QStringLiteral("Manufacturer Name") + mark, card);
-    widgets.manufacturer->setObjectName(QStringLiteral("itemManufacturer") + number);
-    widgets.manufacturer->setHint(m_options.manufacturerHint);
-    if (m_options.manufacturerRequired)
-        widgets.manufacturer->setValidator([](const QString &value) -> std::optional<QString> {
-            return value.isEmpty() ? std::optional<QString>(itemRequiredText) : std::nullopt;
-        });
-    widgets.product =
-        new AppDropdown(QStringLiteral("Product Name") +
-                            (m_options.productRequired ? QStringLiteral(" (*)") : QString()),
-                        card);
-    widgets.product->setObjectName(QStringLiteral("itemProduct") + number);
-    if (m_options.productRequired)
-        widgets.product->setValidator([](const QString &value) -> std::optional<QString> {
-            return value.isEmpty() ? std::optional<QString>(itemRequiredText) : std::nullopt;
-        });
     choices->addWidget(widgets.manufacturer, 1, Qt::AlignTop);
     choices->addWidget(widgets.product, 1, Qt::AlignTop);
-
-    const Line &line = m_lines.at(index);
-    if (m_options.withStock) {
-        widgets.stock = new QLabel(card);
-        widgets.stock->setObjectName(QStringLiteral("itemStock") + number);
+    if (widgets.stock)
         figures->addWidget(
             itemReadOnlyCell(QStringLiteral("Current Stock"), widgets.stock, false, card), 1);
-    }
-    widgets.quantity = new AppTextField(m_options.quantityLabel, card);
-    widgets.quantity->setObjectName(QStringLiteral("itemQuantity") + number);
-    widgets.quantity->setInputKind(m_options.quantityDigitsOnly ? AppTextField::InputKind::Digits
-                                                                : AppTextField::InputKind::Decimal);
-    widgets.quantity->setText(line.quantityText);
-    widgets.quantity->setValidator(
-        [this](const QString &text) { return checked(text, &ItemRowEditor::quantityError); });
     figures->addWidget(widgets.quantity, 1, Qt::AlignTop);
-    if (m_options.withPrice) {
-        widgets.price = new AppTextField(QStringLiteral("Price (₹)"), card);
-        widgets.price->setObjectName(QStringLiteral("itemPrice") + number);
-        widgets.price->setInputKind(AppTextField::InputKind::Decimal);
-        widgets.price->setText(line.priceText);
-        widgets.price->setValidator(
-            [this](const QString &text) { return checked(text, &ItemRowEditor::priceError); });
+    if (widgets.price) {
         figures->addWidget(widgets.price, 1, Qt::AlignTop);
-        widgets.amount = new QLabel(card);
-        widgets.amount->setObjectName(QStringLiteral("itemAmount") + number);
         figures->addWidget(
             itemReadOnlyCell(QStringLiteral("Amount (₹)"), widgets.amount, true, card), 1);
     }
-    if (m_options.withWarranty) {
-        widgets.warranty = new AppTextField(QStringLiteral("Warranty (Days)"), card);
-        widgets.warranty->setObjectName(QStringLiteral("itemWarranty") + number);
-        widgets.warranty->setHint(QStringLiteral("Enter warranty in days"));
-        widgets.warranty->setText(line.warrantyText);
+    if (widgets.warranty)
         figures->addWidget(widgets.warranty, 1, Qt::AlignTop);
-    }
-    widgets.remove = new QToolButton(card);
-    widgets.remove->setObjectName(QStringLiteral("itemRemove") + number);
-    widgets.remove->setToolTip(QStringLiteral("Remove this item"));
-    widgets.remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 18));
-    widgets.remove->setAutoRaise(true);
-    widgets.remove->setIconSize(QSize(20, 20));
-    widgets.remove->setCursor(Qt::PointingHandCursor);
-    widgets.remove->setEnabled(m_lines.size() >= 2);
     figures->addWidget(widgets.remove, 0, Qt::AlignVCenter);
+    return card;
+}
 
+QWidget *ItemRowEditor::lineTable() {
+    auto *table = new QWidget(this);
+    table->setObjectName(QStringLiteral("itemTable"));
+    auto *grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    // The columns of one line: heading, width share (0 for the bin's fixed column).
+    struct Column {
+        QString heading;
+        int stretch;
+    };
+    const QString mark = QStringLiteral(" (*)");
+    QList<Column> columns{
+        {QStringLiteral("Manufacturer Name") + (m_options.manufacturerRequired ? mark : QString()),
+         2},
+        {QStringLiteral("Product Name") + (m_options.productRequired ? mark : QString()), 2}};
+    if (m_options.withStock)
+        columns.append({QStringLiteral("Current Stock"), 1});
+    columns.append({m_options.quantityLabel, 1});
+    if (m_options.withPrice) {
+        columns.append({QStringLiteral("Price (₹)"), 1});
+        columns.append({QStringLiteral("Amount (₹)"), 1});
+    }
+    if (m_options.withWarranty)
+        columns.append({QStringLiteral("Warranty (Days)"), 1});
+    columns.append({QStringLiteral("Action"), 0});
+    const int action = int(columns.size()) - 1;
+    for (int column = 0; column < columns.size(); ++column) {
+        auto *heading = new QLabel(columns.at(column).heading, table);
+        heading->setObjectName(QStringLiteral("itemHeading") + QString::number(column));
+        heading->setWordWrap(true);
+        heading->setFont(RecordListParts::rowFont(AppTheme::cardTextPx, true));
+        heading->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
+        grid->setColumnStretch(column, columns.at(column).stretch);
+        if (column == action) {
+            grid->setColumnMinimumWidth(column, itemActionWidth);
+            heading->setFixedWidth(itemActionWidth);
+            heading->setAlignment(Qt::AlignCenter);
+        } else {
+            // The stretch alone shares the width: no heading or input widens its column.
+            heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
+        grid->addWidget(heading, 0, column, Qt::AlignBottom);
+    }
+    for (int index = 0; index < m_lines.size(); ++index) {
+        const LineWidgets widgets = buildLine(index, table);
+        for (AppDropdown *dropdown : {widgets.manufacturer, widgets.product}) {
+            // A long name or hint ends in an ellipsis instead of widening the row.
+            dropdown->comboBox()->setSizeAdjustPolicy(
+                QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            dropdown->comboBox()->setMinimumContentsLength(4);
+            dropdown->comboBox()->installEventFilter(m_elider);
+        }
+        // The read-only boxes and the bin as tall as the inputs beside them.
+        QList<QWidget *> followers{widgets.remove};
+        for (QLabel *box : {widgets.stock, widgets.amount})
+            if (box) {
+                itemBoxValue(box, box == widgets.amount);
+                followers.append(box);
+            }
+        new ItemHeightFollower(widgets.quantity->input(), followers);
+        const QList<QWidget *> cells{widgets.manufacturer, widgets.product, widgets.stock,
+                                     widgets.quantity,     widgets.price,   widgets.amount,
+                                     widgets.warranty,     widgets.remove};
+        int column = 0;
+        for (QWidget *cell : cells) {
+            if (!cell)
+                continue;
+            if (cell == widgets.remove) {
+                grid->addWidget(cell, index + 1, column, Qt::AlignHCenter | Qt::AlignTop);
+            } else {
+                cell->setSizePolicy(QSizePolicy::Ignored, cell->sizePolicy().verticalPolicy());
+                cell->setMinimumWidth(0);
+                grid->addWidget(cell, index + 1, column, Qt::AlignTop);
+            }
+            ++column;
+        }
+        m_widgets.append(widgets);
+    }
+    return table;
+}
+
+void ItemRowEditor::connectLine(int index, const LineWidgets &widgets) {
     connect(widgets.manufacturer, &AppDropdown::valueChanged, this,
             [this, index](std::optional<QString> value) {
                 Line &changed = m_lines[index];
@@ -351,11 +552,9 @@ QWidget *ItemRowEditor::buildLine(int index) {
                     m_lines[index].warrantyText = text;
                     emit linesChanged();
                 });
-    // Queued: the button's own click must not run inside the card it deletes.
+    // Queued: the button's own click must not run inside the line it deletes.
     connect(widgets.remove, &QToolButton::clicked, this, [this, index] {
         QMetaObject::invokeMethod(
             this, [this, index] { removeLine(index); }, Qt::QueuedConnection);
     });
-    m_widgets.append(widgets);
-    return card;
 }

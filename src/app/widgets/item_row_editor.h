@@ -16,7 +16,8 @@ class QVBoxLayout;
 // The product lines of an inventory form (a purchase, a stock entry, a part sale): each line a
 // card with a manufacturer and a product dropdown, the quantity and, where the form has them,
 // the current stock, the unit price, the line's amount and the warranty; a bin button per line,
-// enabled while there are two lines or more. There is always at least one line.
+// enabled while there are two lines or more. There is always at least one line. As a table, the
+// lines are rows under one header line ("itemHeading<n>" by column) instead of labelled cards.
 //
 // The form hands it the choices (`setChoices`, again whenever its holders change; chosen values
 // stay) and the starting lines, and reads the lines back after `validate` passed. One check for
@@ -76,8 +77,15 @@ public:
         // Keys other than digits are refused in the quantity; else a fraction is typed and
         // refused by the check.
         bool quantityDigitsOnly = true;
+        // A quantity typed as any number passes when its value is whole ("2.0"); the amount then
+        // reads an unreadable quantity as 1 and an unreadable price as 0.
+        bool quantityAsNumber = false;
         // What an empty quantity or price says, where it differs from the number checks.
         std::optional<QString> emptyText;
+        QString priceErrorText = QStringLiteral("Enter a price of at least 0");
+        // The lines as rows of a table under one header line: manufacturer and product twice
+        // as wide as each figure, a fixed column for the bin.
+        bool asTable = false;
         QString quantityLabel = QStringLiteral("Quantity");
         QString manufacturerHint = QStringLiteral("Select Manufacturer");
         QString productHint = QStringLiteral("Select Product");
@@ -107,9 +115,8 @@ public:
     bool validate();
 
     // The checks, also for forms that read numbers elsewhere: none when the text passes.
-    static std::optional<QString> quantityError(const QString &text);
+    static std::optional<QString> quantityError(const QString &text, bool asNumber = false);
     static std::optional<QString> priceError(const QString &text);
-    static QString amountText(const Line &line);
 
 signals:
     void linesChanged();
@@ -128,17 +135,21 @@ private:
     };
 
     void rebuild();
-    QWidget *buildLine(int index);
+    LineWidgets buildLine(int index, QWidget *host);
+    QWidget *lineCard(const LineWidgets &widgets);
+    QWidget *lineTable();
+    void connectLine(int index, const LineWidgets &widgets);
+    QString amountText(const Line &line) const;
     void showChoices(int index);
     QList<DropdownItem> manufacturerItems(const Line &line) const;
     QList<DropdownItem> productItems(const Line &line) const;
     const Product *productById(const Line &line) const;
-    std::optional<QString> checked(const QString &text,
-                                   std::optional<QString> (*check)(const QString &)) const;
+    std::optional<QString> checked(const QString &text, std::optional<QString> error) const;
 
     Options m_options;
     Choices m_choices;
     QList<Line> m_lines;
     QList<LineWidgets> m_widgets;
     QVBoxLayout *m_column = nullptr;
+    QObject *m_elider = nullptr; // the table's dropdowns end a long text in an ellipsis
 };

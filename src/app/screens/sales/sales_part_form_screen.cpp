@@ -86,10 +86,11 @@ QList<ItemRowEditor::Product> partFormProducts(const QList<Json> &items) {
     return products;
 }
 
-// The rows of a sale: every product offered until a manufacturer's own come, quantities typed
-// freely and checked on save, a warranty per row.
+// The rows of a sale, as a table: every product offered until a manufacturer's own come,
+// quantities typed as any number and checked on save for a whole value, a warranty per row.
 ItemRowEditor::Options partFormLineOptions() {
     ItemRowEditor::Options options;
+    options.asTable = true;
     options.withWarranty = true;
     options.productsByManufacturer = false;
     options.lookUpProducts = true;
@@ -97,6 +98,8 @@ ItemRowEditor::Options partFormLineOptions() {
     options.productRequired = false;
     options.quantityDigitsOnly = false;
     options.emptyText = QStringLiteral("Required");
+    options.quantityAsNumber = true;
+    options.priceErrorText = QStringLiteral("Enter a price of 0 or more");
     options.manufacturerHint = QStringLiteral("-Select Manufacturing Nam");
     options.productHint = QStringLiteral("--Select Product");
     options.selectedManufacturerText = QStringLiteral("Selected Mfg");
