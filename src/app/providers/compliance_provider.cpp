@@ -13,7 +13,7 @@
 
 namespace {
 
-void logLine(const char *label, const QString &text) {
+void complianceLogLine(const char *label, const QString &text) {
     qCDebug(lcVehicles).noquote().nospace() << QLatin1String(label) + text;
 }
 
@@ -126,7 +126,8 @@ QCoro::Task<> ComplianceProvider::loadMetadata() {
         m_metadata = std::move(metadata);
         notifyListeners();
     } catch (const std::exception &error) {
-        logLine("ComplianceProvider.loadMetadata error: ", QString::fromUtf8(error.what()));
+        complianceLogLine("ComplianceProvider.loadMetadata error: ",
+                          QString::fromUtf8(error.what()));
     }
 }
 
@@ -136,8 +137,8 @@ QCoro::Task<WriteOutcome> ComplianceProvider::addCompliance(Json body) {
     bool branchValid = true;
     const std::optional<qint64> branch = branchOf(body, &branchValid);
     if (!branchValid) {
-        logLine("ComplianceProvider.addCompliance error: ",
-                QStringLiteral("the branch is not a whole number"));
+        complianceLogLine("ComplianceProvider.addCompliance error: ",
+                          QStringLiteral("the branch is not a whole number"));
         co_return WriteOutcome{};
     }
 
@@ -168,7 +169,7 @@ QCoro::Task<WriteOutcome> ComplianceProvider::addCompliance(Json body) {
 
     const WriteOutcome outcome = co_await m_list.add(std::move(body), {}, std::move(record));
     if (!outcome.ok)
-        logLine("ComplianceProvider.addCompliance error: ", outcome.description);
+        complianceLogLine("ComplianceProvider.addCompliance error: ", outcome.description);
     co_return outcome;
 }
 
@@ -176,8 +177,8 @@ QCoro::Task<WriteOutcome> ComplianceProvider::updateCompliance(QString id, Json 
     bool branchValid = true;
     const std::optional<qint64> branch = branchOf(body, &branchValid);
     if (!branchValid) {
-        logLine("ComplianceProvider.updateCompliance error: ",
-                QStringLiteral("the branch is not a whole number"));
+        complianceLogLine("ComplianceProvider.updateCompliance error: ",
+                          QStringLiteral("the branch is not a whole number"));
         co_return WriteOutcome{};
     }
 
@@ -192,13 +193,13 @@ QCoro::Task<WriteOutcome> ComplianceProvider::updateCompliance(QString id, Json 
     const WriteOutcome outcome =
         co_await m_list.update(std::move(id), std::move(body), {}, std::move(changed));
     if (!outcome.ok && !outcome.description.isEmpty())
-        logLine("ComplianceProvider.updateCompliance error: ", outcome.description);
+        complianceLogLine("ComplianceProvider.updateCompliance error: ", outcome.description);
     co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> ComplianceProvider::deleteCompliance(QString id) {
     const WriteOutcome outcome = co_await m_list.remove(std::move(id));
     if (!outcome.ok && !outcome.description.isEmpty())
-        logLine("ComplianceProvider.deleteCompliance error: ", outcome.description);
+        complianceLogLine("ComplianceProvider.deleteCompliance error: ", outcome.description);
     co_return outcome;
 }

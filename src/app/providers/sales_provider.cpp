@@ -14,7 +14,7 @@
 
 namespace {
 
-void logLine(const char *label, const QString &text) {
+void salesLogLine(const char *label, const QString &text) {
     qCDebug(lcVehicles).noquote().nospace() << QLatin1String(label) + text;
 }
 
@@ -105,7 +105,7 @@ QString SalesProvider::newVehicleSaleId() const {
 
 QCoro::Task<> SalesProvider::fetchVehicleSales() {
     if (const std::optional<QString> failure = co_await m_vehicleSales.load())
-        logLine("SalesProvider.fetchVehicleSales error: ", *failure);
+        salesLogLine("SalesProvider.fetchVehicleSales error: ", *failure);
 }
 
 QCoro::Task<> SalesProvider::fetchVehicleSalesMetadata() {
@@ -128,7 +128,7 @@ QCoro::Task<WriteOutcome> SalesProvider::addVehicleSale(VehicleSaleModel sale) {
     body.erase("id");
     const WriteOutcome outcome = co_await m_vehicleSales.add(std::move(body), {}, std::move(sale));
     if (!outcome.ok)
-        logLine("SalesProvider.addVehicleSale error: ", outcome.description);
+        salesLogLine("SalesProvider.addVehicleSale error: ", outcome.description);
     co_return outcome;
 }
 
@@ -137,14 +137,14 @@ QCoro::Task<WriteOutcome> SalesProvider::updateVehicleSale(QString id, VehicleSa
     const WriteOutcome outcome =
         co_await m_vehicleSales.update(std::move(id), std::move(body), {}, std::move(sale));
     if (!outcome.ok && !outcome.description.isEmpty())
-        logLine("SalesProvider.updateVehicleSale error: ", outcome.description);
+        salesLogLine("SalesProvider.updateVehicleSale error: ", outcome.description);
     co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> SalesProvider::deleteVehicleSale(QString id) {
     const WriteOutcome outcome = co_await m_vehicleSales.remove(std::move(id));
     if (!outcome.ok && !outcome.description.isEmpty())
-        logLine("SalesProvider.deleteVehicleSale error: ", outcome.description);
+        salesLogLine("SalesProvider.deleteVehicleSale error: ", outcome.description);
     co_return outcome;
 }
 

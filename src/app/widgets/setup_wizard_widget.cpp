@@ -46,7 +46,7 @@ const QString SetupWizardWidget::subtitle =
 
 namespace {
 
-constexpr QColor kNavy = AppTheme::primary;
+constexpr QColor kWizardNavy = AppTheme::primary;
 constexpr QColor kLightGrey = AppTheme::border;
 constexpr QColor kPendingIcon = AppTheme::subtitleText;
 constexpr QColor kSlate = AppTheme::label;
@@ -256,7 +256,7 @@ protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor colour = m_done ? kNavy : kLightGrey;
+        QColor colour = m_done ? kWizardNavy : kLightGrey;
         if (!m_done)
             colour.setAlphaF(0.5);
         const QRectF bar(0, (kCircleArea - kConnectorHeight) / 2.0, kConnectorWidth,
@@ -294,11 +294,11 @@ SetupStepNode::SetupStepNode(const SetupWizardStep &step, bool isCurrent, QWidge
         m_state = isCurrent ? State::Current : State::Done;
         m_circleSize = isCurrent ? 60 : 52;
         m_ringWidth = isCurrent ? 3 : 2;
-        m_ringColor = kNavy;
+        m_ringColor = kWizardNavy;
         m_iconName = QStringLiteral("check");
-        m_iconColor = kNavy;
+        m_iconColor = kWizardNavy;
         m_iconSize = 28;
-        titleColour = isCurrent ? AppTheme::black : kNavy;
+        titleColour = isCurrent ? AppTheme::black : kWizardNavy;
         titleFont.setWeight(isCurrent ? QFont::Black : QFont::ExtraBold);
     } else if (isCurrent) {
         m_state = State::Current;
@@ -455,7 +455,7 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     m_spinner = new BusyRing(this);
     m_spinner->setObjectName(QStringLiteral("setupWizardSpinner"));
     m_spinner->setFixedSize(32, 32);
-    m_spinner->setColor(kNavy);
+    m_spinner->setColor(kWizardNavy);
     outer->addWidget(m_spinner, 0, Qt::AlignCenter);
 
     m_card = new QFrame(this);
@@ -502,7 +502,7 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     texts->addWidget(subtitleLabel);
     m_sampleButton = new QPushButton(QStringLiteral("Add Sample Data"), m_header);
     m_sampleButton->setObjectName(QStringLiteral("addSampleDataButton"));
-    m_sampleButton->setIcon(AppIcon::icon(QStringLiteral("sparkles"), kNavy, 16));
+    m_sampleButton->setIcon(AppIcon::icon(QStringLiteral("sparkles"), kWizardNavy, 16));
     m_sampleButton->setCursor(Qt::PointingHandCursor);
     m_sampleButton->setStyleSheet(AppTheme::sheet(QStringLiteral(
         "QPushButton { background: @white; color: @primary; border: none; border-radius: 8px;"
