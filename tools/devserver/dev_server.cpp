@@ -6,6 +6,7 @@
 #include "observation_routes.h"
 #include "people_details.h"
 #include "request_body.h"
+#include "route_answers.h"
 #include "vehicle_sales_routes.h"
 
 #include <QHttpServerRequest>
@@ -90,14 +91,6 @@ DevServer::Reply recordNotFound() {
 
 DevServer::Reply methodNotAllowed() {
     return failure(405, "Method not allowed");
-}
-
-QString textOf(const Json &value) {
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null())
-        return {};
-    return QString::fromStdString(value.dump());
 }
 
 // Forms cannot send PUT or DELETE, so a POST names the real verb in "_method".

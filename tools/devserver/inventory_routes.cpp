@@ -14,19 +14,11 @@ namespace {
 const QString kProducts = QStringLiteral("/inventory/products");
 const QString kSuppliers = QStringLiteral("/inventory/suppliers");
 const QString kPurchases = QStringLiteral("/inventory/purchases");
-const QString kPayments = QStringLiteral("/purchases/payments");
+const QString kInventoryPayments = QStringLiteral("/purchases/payments");
 const QString kManufacturers = QStringLiteral("/manufacturers");
 const QString kUnits = QStringLiteral("/units");
 const QString kColors = QStringLiteral("/vehicles/colors");
 const QString kTaxRates = QStringLiteral("/tax-rates");
-
-QString textOf(const Json &value) {
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null())
-        return {};
-    return QString::fromStdString(value.dump());
-}
 
 QString textAt(const Json &record, const char *key) {
     return record.is_object() && record.contains(key) ? textOf(record.at(key)) : QString();
@@ -57,34 +49,8 @@ std::optional<Json> sent(const Json &fields, std::initializer_list<const char *>
     return std::nullopt;
 }
 
-std::string utf8(const QString &text) {
-    return text.toStdString();
-}
-
-InventoryRoutes::Answer ok(const char *message, const Json *data = nullptr, int status = 200) {
-    Json body = Json::object();
-    body["status"] = true;
-    if (message)
-        body["message"] = message;
-    if (data)
-        body["data"] = *data;
-    return {status, body};
-}
-
-InventoryRoutes::Answer refused(int status, const char *message) {
-    return {status, Json{{"status", false}, {"message", message}}};
-}
-
-InventoryRoutes::Answer notFound() {
-    return refused(404, "Record not found");
-}
-
-InventoryRoutes::Answer notAllowed() {
-    return refused(405, "Method not allowed");
-}
-
 // A list field sent as JSON (K: [...]) or as numbered form fields (K[0], K[1], ...).
-QStringList listField(const Json &fields, const std::string &key) {
+QStringList inventoryListField(const Json &fields, const std::string &key) {
     QStringList items;
     if (fields.contains(key) && fields.at(key).is_array()) {
         for (const Json &item : fields.at(key))
@@ -148,7 +114,7 @@ InventoryRoutes::InventoryRoutes(RecordStore &store, const DocumentStore &docume
     : m_store(store)
     , m_documents(documents) {
     for (const QString &collection :
-         {kProducts, kSuppliers, kPurchases, kPayments, kManufacturers, kUnits, kTaxRates})
+         {kProducts, kSuppliers, kPurchases, kInventoryPayments, kManufacturers, kUnits, kTaxRates})
         m_store.ensureCollection(collection);
 }
 
@@ -222,9 +188,9 @@ InventoryRoutes::Answer InventoryRoutes::records(const QByteArray &verb, const Q
     if (verb == "DELETE") {
         m_store.remove(collection, id);
         if (kind == QLatin1String("purchases")) {
-            for (const Json &payment : m_store.list(kPayments)) {
+            for (const Json &payment : m_store.list(kInventoryPayments)) {
                 if (textAt(payment, "purchase_id") == id)
-                    m_store.remove(kPayments, RecordStore::idText(payment));
+                    m_store.remove(kInventoryPayments, RecordStore::idText(payment));
             }
         }
         return ok("Deleted successfully");
@@ -284,8 +250,8 @@ Json InventoryRoutes::storedProduct(const Json &fields, const Json &current) con
     copyId("unit_id", {"unit_id", "unit"}, kUnits, "unit_measurement", {"unit_name"});
     copyId("supplier_id", {"supplier_id", "sup_id"}, kSuppliers, "company_name", {"supplier_name"});
     copyId("color_id", {"color_id", "color"}, kColors, "color", {"color_name"});
-    const QStringList taxes = listField(fields, "Tax");
-    const QStringList taxIds = taxes.isEmpty() ? listField(fields, "tax_id") : taxes;
+    const QStringList taxes = inventoryListField(fields, "Tax");
+    const QStringList taxIds = taxes.isEmpty() ? inventoryListField(fields, "tax_id") : taxes;
     if (!taxIds.isEmpty() || fields.contains("Tax") || fields.contains("tax_id")) {
         Json list = Json::array();
         for (const QString &tax : taxIds)
@@ -459,7 +425,7 @@ InventoryRoutes::Answer InventoryRoutes::purchasePayments(const QByteArray &verb
         if (verb != "GET")
             return notAllowed();
         Json payments = Json::array();
-        for (const Json &payment : m_store.list(kPayments)) {
+        for (const Json &payment : m_store.list(kInventoryPayments)) {
             if (textAt(payment, "purchase_id") == id)
                 payments.push_back(payment);
         }
@@ -480,7 +446,7 @@ InventoryRoutes::Answer InventoryRoutes::purchasePayments(const QByteArray &verb
         return refused(422, "The amount must be greater than 0.");
     if (paid + amount > total + 0.005)
         return refused(422, "The amount is more than the due amount.");
-    const int count = int(m_store.list(kPayments).size());
+    const int count = int(m_store.list(kInventoryPayments).size());
     Json payment = Json::object();
     payment["purchase_id"] = utf8(id);
     payment["payment_number"] =
@@ -491,7 +457,7 @@ InventoryRoutes::Answer InventoryRoutes::purchasePayments(const QByteArray &verb
                                   : Json(utf8(QDate::currentDate().toString(Qt::ISODate)));
     payment["payment_mode"] = fields.value("payment_mode", Json("Cash"));
     payment["notes"] = fields.value("notes", Json(""));
-    m_store.create(kPayments, payment);
+    m_store.create(kInventoryPayments, payment);
     m_store.update(kPurchases, id,
                    Json{{"paid_amount", numberJson(paid + amount)},
                         {"payment_status", paymentState(total, paid + amount)}});

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include "route_answers.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -30,10 +32,7 @@ class InventoryRoutes {
 public:
     InventoryRoutes(RecordStore &store, const DocumentStore &documents);
 
-    struct Answer {
-        int status = 200;
-        Json body;
-    };
+    using Answer = RouteAnswer;
 
     static bool owns(const QStringList &segments);
     // `verb` after any `_method` override; `fields` the request body's fields (file parts already

@@ -4,30 +4,6 @@
 
 namespace {
 
-SettingsRoutes::Answer ok(const char *message, const Json *data = nullptr) {
-    Json body = Json::object();
-    body["status"] = true;
-    body["message"] = message;
-    if (data)
-        body["data"] = *data;
-    return {200, body};
-}
-
-SettingsRoutes::Answer refused(int status, const char *message) {
-    Json body = Json::object();
-    body["status"] = false;
-    body["message"] = message;
-    return {status, body};
-}
-
-QString textOf(const Json &value) {
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null())
-        return {};
-    return QString::fromStdString(value.dump());
-}
-
 QString fieldText(const Json &fields, const char *key) {
     return fields.contains(key) ? textOf(fields.at(key)).trimmed() : QString();
 }

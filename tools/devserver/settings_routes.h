@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include "route_answers.h"
+
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
@@ -23,10 +25,7 @@ class SettingsRoutes {
 public:
     explicit SettingsRoutes(DocumentStore &documents);
 
-    struct Answer {
-        int status = 200;
-        Json body;
-    };
+    using Answer = RouteAnswer;
 
     static bool owns(const QStringList &segments);
     // `verb` after any `_method` override; file parts already turned into addresses.

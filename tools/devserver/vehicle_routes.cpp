@@ -22,28 +22,6 @@ QString plainText(const Json &value) {
     return QString::fromStdString(value.dump());
 }
 
-std::string utf8(const QString &text) {
-    return text.toStdString();
-}
-
-VehicleRoutes::Answer ok(const char *message, const Json *data = nullptr, int status = 200) {
-    Json body = Json::object();
-    body["status"] = true;
-    if (message)
-        body["message"] = message;
-    if (data)
-        body["data"] = *data;
-    return {status, body};
-}
-
-VehicleRoutes::Answer notFound() {
-    return {404, Json{{"status", false}, {"message", "Record not found"}}};
-}
-
-VehicleRoutes::Answer notAllowed() {
-    return {405, Json{{"status", false}, {"message", "Method not allowed"}}};
-}
-
 VehicleRoutes::Answer deleted() {
     return {200, Json{{"status", true}, {"success", true}, {"message", "Deleted successfully"}}};
 }

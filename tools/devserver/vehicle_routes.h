@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include "route_answers.h"
+
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
@@ -19,10 +21,7 @@ class VehicleRoutes {
 public:
     explicit VehicleRoutes(RecordStore &store);
 
-    struct Answer {
-        int status = 200;
-        Json body;
-    };
+    using Answer = RouteAnswer;
 
     static bool owns(const QStringList &segments);
     // `verb` after any `_method` override; `fields` the request body's fields (file parts already

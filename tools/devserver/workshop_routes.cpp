@@ -9,38 +9,27 @@
 
 namespace {
 
-const QString kServices = QStringLiteral("/services");
-const QString kJobCards = QStringLiteral("/jobcards");
+const QString kWorkshopServices = QStringLiteral("/services");
+const QString kWorkshopJobCards = QStringLiteral("/jobcards");
 const QString kGatePasses = QStringLiteral("/gatepass");
-const QString kInvoices = QStringLiteral("/invoices");
-const QString kCustomers = QStringLiteral("/users/customers");
+const QString kWorkshopInvoices = QStringLiteral("/invoices");
+const QString kWorkshopCustomers = QStringLiteral("/users/customers");
 const QString kEmployees = QStringLiteral("/users/employees");
-const QString kVehicles = QStringLiteral("/vehicles");
+const QString kWorkshopVehicles = QStringLiteral("/vehicles");
 
-QString textOf(const Json &value) {
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null())
-        return {};
-    return QString::fromStdString(value.dump());
-}
-
-QString text(const Json &record, const char *key) {
+QString workshopText(const Json &record, const char *key) {
     return record.contains(key) ? textOf(record.at(key)) : QString();
 }
 
-std::string utf8(const QString &text) {
-    return text.toStdString();
-}
-
 // Sets the key only where the record has no value of its own.
-void fill(Json &record, const char *key, const Json &value) {
+void workshopFill(Json &record, const char *key, const Json &value) {
     if (!record.contains(key) || record.at(key).is_null() ||
         (record.at(key).is_string() && record.at(key).get<std::string>().empty()))
         record[key] = value;
 }
 
-WorkshopRoutes::Answer ok(const char *message, const Json *data = nullptr, int status = 200) {
+WorkshopRoutes::Answer workshopOk(const char *message, const Json *data = nullptr,
+                                  int status = 200) {
     Json body = Json::object();
     body["status"] = true;
     body["success"] = true;
@@ -51,19 +40,19 @@ WorkshopRoutes::Answer ok(const char *message, const Json *data = nullptr, int s
     return {status, body};
 }
 
-WorkshopRoutes::Answer refuse(int status, const char *message) {
+WorkshopRoutes::Answer workshopRefuse(int status, const char *message) {
     return {status, Json{{"status", false}, {"success", false}, {"message", message}}};
 }
 
-WorkshopRoutes::Answer notFound() {
-    return refuse(404, "Record not found");
+WorkshopRoutes::Answer workshopNotFound() {
+    return workshopRefuse(404, "Record not found");
 }
 
-WorkshopRoutes::Answer notAllowed() {
-    return refuse(405, "Method not allowed");
+WorkshopRoutes::Answer workshopNotAllowed() {
+    return workshopRefuse(405, "Method not allowed");
 }
 
-Json arrayOf(const QList<Json> &records) {
+Json workshopArrayOf(const QList<Json> &records) {
     Json list = Json::array();
     for (const Json &record : records)
         list.push_back(record);
@@ -73,24 +62,26 @@ Json arrayOf(const QList<Json> &records) {
 // A list answer: paged when the request names a page size or page, else the whole list.
 WorkshopRoutes::Answer listAnswer(const QList<Json> &rows, const QUrlQuery &query) {
     if (const std::optional<Json> page = pageOfList(rows, query))
-        return ok("Success", &*page);
-    const Json list = arrayOf(rows);
-    return ok("Success", &list);
+        return workshopOk("Success", &*page);
+    const Json list = workshopArrayOf(rows);
+    return workshopOk("Success", &list);
 }
 
-QString personName(const Json &person) {
-    return (text(person, "firstname") + QLatin1Char(' ') + text(person, "lastname")).trimmed();
+QString workshopPersonName(const Json &person) {
+    return (workshopText(person, "firstname") + QLatin1Char(' ') + workshopText(person, "lastname"))
+        .trimmed();
 }
 
 // A person as the workshop's forms read one: with `name` (and `lastname`) filled.
 Json namedPerson(Json person) {
-    fill(person, "name", utf8(text(person, "firstname")));
-    fill(person, "mobile_no", utf8(text(person, "mobile")));
+    workshopFill(person, "name", utf8(workshopText(person, "firstname")));
+    workshopFill(person, "mobile_no", utf8(workshopText(person, "mobile")));
     return person;
 }
 
-QString vehicleName(const Json &vehicle) {
-    return (text(vehicle, "vehicle_brand") + QLatin1Char(' ') + text(vehicle, "modelname"))
+QString workshopVehicleName(const Json &vehicle) {
+    return (workshopText(vehicle, "vehicle_brand") + QLatin1Char(' ') +
+            workshopText(vehicle, "modelname"))
         .trimmed();
 }
 
@@ -103,7 +94,7 @@ QString nextNumber(const RecordStore &store, const QString &collection, const ch
             prefix + QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
         bool held = false;
         for (const Json &record : records)
-            held = held || text(record, key) == candidate;
+            held = held || workshopText(record, key) == candidate;
         if (!held)
             return candidate;
     }
@@ -159,7 +150,8 @@ const char *const kPairedKeys[] = {"jobno",      "Customername", "vehicalname", 
 WorkshopRoutes::WorkshopRoutes(RecordStore &store, const DocumentStore &documents)
     : m_store(store)
     , m_documents(documents) {
-    for (const QString &collection : {kServices, kJobCards, kGatePasses, kInvoices})
+    for (const QString &collection :
+         {kWorkshopServices, kWorkshopJobCards, kGatePasses, kWorkshopInvoices})
         m_store.ensureCollection(collection);
 }
 
@@ -196,14 +188,17 @@ Json WorkshopRoutes::garageInfo() const {
 // ---- Services -----------------------------------------------------------------------------------
 
 Json WorkshopRoutes::serviceRow(Json service) const {
-    if (const std::optional<Json> customer = m_store.find(kCustomers, text(service, "customer_id")))
-        fill(service, "customer_name", utf8(personName(*customer)));
-    if (const std::optional<Json> vehicle = m_store.find(kVehicles, text(service, "vehicle_id"))) {
-        fill(service, "modelname", utf8(vehicleName(*vehicle)));
-        fill(service, "number_plate", vehicle->value("number_plate", Json()));
+    if (const std::optional<Json> customer =
+            m_store.find(kWorkshopCustomers, workshopText(service, "customer_id")))
+        workshopFill(service, "customer_name", utf8(workshopPersonName(*customer)));
+    if (const std::optional<Json> vehicle =
+            m_store.find(kWorkshopVehicles, workshopText(service, "vehicle_id"))) {
+        workshopFill(service, "modelname", utf8(workshopVehicleName(*vehicle)));
+        workshopFill(service, "number_plate", vehicle->value("number_plate", Json()));
     }
-    if (const std::optional<Json> mechanic = m_store.find(kEmployees, text(service, "assign_to")))
-        fill(service, "assignee_name", utf8(personName(*mechanic)));
+    if (const std::optional<Json> mechanic =
+            m_store.find(kEmployees, workshopText(service, "assign_to")))
+        workshopFill(service, "assignee_name", utf8(workshopPersonName(*mechanic)));
     return service;
 }
 
@@ -212,37 +207,37 @@ WorkshopRoutes::Answer WorkshopRoutes::services(const QByteArray &verb, const QS
     if (segments.size() == 1) {
         if (verb == "GET") {
             QList<Json> rows;
-            for (const Json &service : m_store.list(kServices))
+            for (const Json &service : m_store.list(kWorkshopServices))
                 rows.append(serviceRow(service));
             return listAnswer(rows, query);
         }
-        return verb == "POST" ? writeService(std::nullopt, fields) : notAllowed();
+        return verb == "POST" ? writeService(std::nullopt, fields) : workshopNotAllowed();
     }
     const QString second = segments.at(1);
     if (segments.size() == 2 && second == QLatin1String("metadata"))
-        return verb == "GET" ? serviceMetadata() : notAllowed();
+        return verb == "GET" ? serviceMetadata() : workshopNotAllowed();
     if (segments.size() == 2 && second == QLatin1String("add-jobcard"))
-        return verb == "POST" ? addJobCard(fields) : notAllowed();
-    if (segments.size() != 2 || !m_store.find(kServices, second))
-        return notFound();
+        return verb == "POST" ? addJobCard(fields) : workshopNotAllowed();
+    if (segments.size() != 2 || !m_store.find(kWorkshopServices, second))
+        return workshopNotFound();
     if (verb == "GET")
         return serviceDetail(second);
     if (verb == "PUT" || verb == "PATCH" || verb == "POST")
         return writeService(second, fields);
     if (verb == "DELETE") {
-        m_store.remove(kServices, second);
-        return ok("Service deleted successfully");
+        m_store.remove(kWorkshopServices, second);
+        return workshopOk("Service deleted successfully");
     }
-    return notAllowed();
+    return workshopNotAllowed();
 }
 
 WorkshopRoutes::Answer WorkshopRoutes::serviceMetadata() const {
     Json customers = Json::array();
-    for (const Json &customer : m_store.list(kCustomers))
+    for (const Json &customer : m_store.list(kWorkshopCustomers))
         customers.push_back(namedPerson(customer));
     Json vehicles = Json::array();
-    for (Json vehicle : m_store.list(kVehicles)) {
-        vehicle["modelname"] = utf8(vehicleName(vehicle));
+    for (Json vehicle : m_store.list(kWorkshopVehicles)) {
+        vehicle["modelname"] = utf8(workshopVehicleName(vehicle));
         vehicles.push_back(vehicle);
     }
     Json technicians = Json::array();
@@ -256,29 +251,32 @@ WorkshopRoutes::Answer WorkshopRoutes::serviceMetadata() const {
         categories.push_back(Json{{"id", ++id}, {"name", name}, {"repair_category_name", name}});
     const QString prefix = QStringLiteral("JOB-%1-").arg(QDate::currentDate().year());
     Json data = Json::object();
-    data["next_job_no"] = utf8(nextNumber(m_store, kServices, "job_no", prefix));
+    data["next_job_no"] = utf8(nextNumber(m_store, kWorkshopServices, "job_no", prefix));
     data["customers"] = customers;
     data["vehicles"] = vehicles;
     data["technicians"] = technicians;
     data["repair_categories"] = categories;
-    data["branches"] = arrayOf(m_store.list(QStringLiteral("/branch")));
+    data["branches"] = workshopArrayOf(m_store.list(QStringLiteral("/branch")));
     data["garage_info"] = garageInfo();
-    return ok("Success", &data);
+    return workshopOk("Success", &data);
 }
 
 WorkshopRoutes::Answer WorkshopRoutes::serviceDetail(const QString &id) const {
-    const Json service = *m_store.find(kServices, id);
+    const Json service = *m_store.find(kWorkshopServices, id);
     Json data = Json::object();
     data["service"] = service;
-    if (const std::optional<Json> vehicle = m_store.find(kVehicles, text(service, "vehicle_id"))) {
+    if (const std::optional<Json> vehicle =
+            m_store.find(kWorkshopVehicles, workshopText(service, "vehicle_id"))) {
         Json shown = *vehicle;
-        shown["modelname"] = utf8(vehicleName(*vehicle));
+        shown["modelname"] = utf8(workshopVehicleName(*vehicle));
         data["vehicle"] = shown;
     }
-    if (const std::optional<Json> customer = m_store.find(kCustomers, text(service, "customer_id")))
+    if (const std::optional<Json> customer =
+            m_store.find(kWorkshopCustomers, workshopText(service, "customer_id")))
         data["customer"] = namedPerson(*customer);
-    if (const std::optional<Json> mechanic = m_store.find(kEmployees, text(service, "assign_to")))
-        data["assignee_name"] = utf8(personName(*mechanic));
+    if (const std::optional<Json> mechanic =
+            m_store.find(kEmployees, workshopText(service, "assign_to")))
+        data["assignee_name"] = utf8(workshopPersonName(*mechanic));
     data["branch_name"] = service.value("branch_name", Json());
     data["markers"] = service.contains("markers") ? service.at("markers") : Json::array();
     data["images"] = service.contains("images") ? service.at("images") : Json::array();
@@ -315,7 +313,7 @@ WorkshopRoutes::Answer WorkshopRoutes::serviceDetail(const QString &id) const {
                              {"details", service.value("detail", Json())},
                              {"car_detail", service.value("car_detail", Json())}};
     data["garage_info"] = garageInfo();
-    return ok("Success", &data);
+    return workshopOk("Success", &data);
 }
 
 WorkshopRoutes::Answer WorkshopRoutes::writeService(const std::optional<QString> &id,
@@ -331,25 +329,28 @@ WorkshopRoutes::Answer WorkshopRoutes::writeService(const std::optional<QString>
         stored["images"] = Json::array({Json{{"image_url", fields.at("image[]")}}});
 
     if (!id) {
-        if (text(stored, "customer_id").isEmpty() || text(stored, "vehicle_id").isEmpty())
-            return refuse(422, "The customer and the vehicle are required.");
+        if (workshopText(stored, "customer_id").isEmpty() ||
+            workshopText(stored, "vehicle_id").isEmpty())
+            return workshopRefuse(422, "The customer and the vehicle are required.");
         const QString prefix = QStringLiteral("JOB-%1-").arg(QDate::currentDate().year());
-        fill(stored, "job_no", utf8(nextNumber(m_store, kServices, "job_no", prefix)));
-        fill(stored, "status", "Open");
-        const Json record = m_store.create(kServices, stored);
+        workshopFill(stored, "job_no",
+                     utf8(nextNumber(m_store, kWorkshopServices, "job_no", prefix)));
+        workshopFill(stored, "status", "Open");
+        const Json record = m_store.create(kWorkshopServices, stored);
         const Json row = serviceRow(record);
-        return ok("Service created successfully", &row, 201);
+        return workshopOk("Service created successfully", &row, 201);
     }
-    const Json record = *m_store.update(kServices, *id, stored);
+    const Json record = *m_store.update(kWorkshopServices, *id, stored);
     const Json row = serviceRow(record);
-    return ok("Service updated successfully", &row);
+    return workshopOk("Service updated successfully", &row);
 }
 
 WorkshopRoutes::Answer WorkshopRoutes::addJobCard(const Json &fields) {
-    const QString jobNo = text(fields, "job_no");
+    const QString jobNo = workshopText(fields, "job_no");
     if (jobNo.isEmpty())
-        return refuse(422, "The job number is required.");
-    const std::optional<Json> service = m_store.find(kServices, text(fields, "service_id"));
+        return workshopRefuse(422, "The job number is required.");
+    const std::optional<Json> service =
+        m_store.find(kWorkshopServices, workshopText(fields, "service_id"));
     Json jobCard = Json::object();
     jobCard["job_no"] = utf8(jobNo);
     jobCard["service_id"] = fields.value("service_id", Json());
@@ -365,31 +366,33 @@ WorkshopRoutes::Answer WorkshopRoutes::addJobCard(const Json &fields) {
     jobCard["jobcard_details"] = Json{{"in_date", fields.value("in_date", Json())},
                                       {"out_date", fields.value("out_date", Json())},
                                       {"kms_run", fields.value("kms_run", Json())}};
-    const Json record = m_store.create(kJobCards, jobCard);
+    const Json record = m_store.create(kWorkshopJobCards, jobCard);
     const Json row = jobCardRow(record);
-    return ok("Job card created successfully", &row, 201);
+    return workshopOk("Job card created successfully", &row, 201);
 }
 
 // ---- Job cards ----------------------------------------------------------------------------------
 
 Json WorkshopRoutes::jobCardRow(Json jobCard) const {
     if (const std::optional<Json> customer =
-            m_store.find(kCustomers, text(jobCard, "customer_id"))) {
+            m_store.find(kWorkshopCustomers, workshopText(jobCard, "customer_id"))) {
         const Json person = namedPerson(*customer);
         jobCard["customer"] = person;
-        fill(jobCard, "customer_name", utf8(personName(person)));
-        fill(jobCard, "customer_mobile", person.value("mobile_no", Json()));
+        workshopFill(jobCard, "customer_name", utf8(workshopPersonName(person)));
+        workshopFill(jobCard, "customer_mobile", person.value("mobile_no", Json()));
     }
-    if (const std::optional<Json> vehicle = m_store.find(kVehicles, text(jobCard, "vehicle_id"))) {
+    if (const std::optional<Json> vehicle =
+            m_store.find(kWorkshopVehicles, workshopText(jobCard, "vehicle_id"))) {
         Json shown = *vehicle;
-        shown["model_name"] = utf8(vehicleName(*vehicle));
+        shown["model_name"] = utf8(workshopVehicleName(*vehicle));
         jobCard["vehicle"] = shown;
-        fill(jobCard, "vehicle_name", shown.at("model_name"));
-        fill(jobCard, "number_plate", vehicle->value("number_plate", Json()));
+        workshopFill(jobCard, "vehicle_name", shown.at("model_name"));
+        workshopFill(jobCard, "number_plate", vehicle->value("number_plate", Json()));
     }
-    if (const std::optional<Json> mechanic = m_store.find(kEmployees, text(jobCard, "assign_to"))) {
+    if (const std::optional<Json> mechanic =
+            m_store.find(kEmployees, workshopText(jobCard, "assign_to"))) {
         jobCard["assignee"] = namedPerson(*mechanic);
-        fill(jobCard, "assignee_name", utf8(personName(*mechanic)));
+        workshopFill(jobCard, "assignee_name", utf8(workshopPersonName(*mechanic)));
     }
     return jobCard;
 }
@@ -398,80 +401,81 @@ WorkshopRoutes::Answer WorkshopRoutes::jobCards(const QByteArray &verb, const QS
                                                 const QUrlQuery &query, const Json &fields) {
     if (segments.size() == 1) {
         if (verb != "GET")
-            return notAllowed();
+            return workshopNotAllowed();
         QList<Json> rows;
-        for (const Json &jobCard : m_store.list(kJobCards))
+        for (const Json &jobCard : m_store.list(kWorkshopJobCards))
             rows.append(jobCardRow(jobCard));
         return listAnswer(rows, query);
     }
     const QString second = segments.at(1);
     if (segments.size() == 2 && second == QLatin1String("metadata")) {
         if (verb != "GET")
-            return notAllowed();
+            return workshopNotAllowed();
         Json customers = Json::array();
-        for (const Json &customer : m_store.list(kCustomers))
+        for (const Json &customer : m_store.list(kWorkshopCustomers))
             customers.push_back(namedPerson(customer));
         Json employees = Json::array();
         for (const Json &employee : m_store.list(kEmployees))
             employees.push_back(namedPerson(employee));
         Json data = Json::object();
         data["next_jobcard_no"] =
-            utf8(nextNumber(m_store, kJobCards, "job_no",
+            utf8(nextNumber(m_store, kWorkshopJobCards, "job_no",
                             QStringLiteral("JOB-%1-").arg(QDate::currentDate().year())));
         data["next_gatepass_no"] =
             utf8(nextNumber(m_store, kGatePasses, "gatepass_no", QStringLiteral("GP-")));
         data["customers"] = customers;
         data["employees"] = employees;
-        data["products"] = arrayOf(m_store.list(QStringLiteral("/inventory/products")));
-        data["branches"] = arrayOf(m_store.list(QStringLiteral("/branch")));
-        return ok("Success", &data);
+        data["products"] = workshopArrayOf(m_store.list(QStringLiteral("/inventory/products")));
+        data["branches"] = workshopArrayOf(m_store.list(QStringLiteral("/branch")));
+        return workshopOk("Success", &data);
     }
-    if (!m_store.find(kJobCards, second))
-        return notFound();
+    if (!m_store.find(kWorkshopJobCards, second))
+        return workshopNotFound();
     if (segments.size() == 2)
-        return verb == "GET" ? jobCardDetail(second) : notAllowed();
+        return verb == "GET" ? jobCardDetail(second) : workshopNotAllowed();
     if (segments.size() != 3)
-        return notFound();
+        return workshopNotFound();
     const QString step = segments.at(2);
     if (step == QLatin1String("process"))
-        return verb == "POST" ? processJobCard(second, fields) : notAllowed();
+        return verb == "POST" ? processJobCard(second, fields) : workshopNotAllowed();
     if (step == QLatin1String("create-invoice")) {
         if (verb == "GET")
             return invoicePrefill(second);
-        return verb == "POST" ? createInvoice(second, fields) : notAllowed();
+        return verb == "POST" ? createInvoice(second, fields) : workshopNotAllowed();
     }
-    return notFound();
+    return workshopNotFound();
 }
 
 WorkshopRoutes::Answer WorkshopRoutes::jobCardDetail(const QString &id) const {
-    Json data = jobCardRow(*m_store.find(kJobCards, id));
-    fill(data, "jobcard_details",
-         Json{{"in_date", data.value("service_date", Json())}, {"out_date", Json()}});
-    return ok("Success", &data);
+    Json data = jobCardRow(*m_store.find(kWorkshopJobCards, id));
+    workshopFill(data, "jobcard_details",
+                 Json{{"in_date", data.value("service_date", Json())}, {"out_date", Json()}});
+    return workshopOk("Success", &data);
 }
 
 WorkshopRoutes::Answer WorkshopRoutes::invoicePrefill(const QString &id) const {
-    const Json jobCard = *m_store.find(kJobCards, id);
+    const Json jobCard = *m_store.find(kWorkshopJobCards, id);
     const double total = jobCardTotal(jobCard);
     Json data = Json::object();
-    data["suggested_invoice_number"] = utf8(QStringLiteral("INV-") + text(jobCard, "job_no"));
+    data["suggested_invoice_number"] =
+        utf8(QStringLiteral("INV-") + workshopText(jobCard, "job_no"));
     data["job_no"] = jobCard.value("job_no", Json());
     data["customer_id"] = jobCard.value("customer_id", Json());
     data["vehicle_id"] = jobCard.value("vehicle_id", Json());
     data["branch_id"] = jobCard.value("branch_id", Json());
     data["total_amount"] = total;
     data["grand_total"] = total;
-    return ok("Success", &data);
+    return workshopOk("Success", &data);
 }
 
 WorkshopRoutes::Answer WorkshopRoutes::createInvoice(const QString &id, const Json &fields) {
-    const Json jobCard = *m_store.find(kJobCards, id);
+    const Json jobCard = *m_store.find(kWorkshopJobCards, id);
     if (jobCard.value("has_invoice", false) == true)
-        return refuse(422, "This job card has an invoice already.");
+        return workshopRefuse(422, "This job card has an invoice already.");
     Json invoice = Json::object();
-    invoice["invoice_number"] = utf8(text(fields, "invoice_number").isEmpty()
-                                         ? QStringLiteral("INV-") + text(jobCard, "job_no")
-                                         : text(fields, "invoice_number"));
+    invoice["invoice_number"] = utf8(workshopText(fields, "invoice_number").isEmpty()
+                                         ? QStringLiteral("INV-") + workshopText(jobCard, "job_no")
+                                         : workshopText(fields, "invoice_number"));
     for (const char *key : {"customer_id", "vehicle_id", "job_no", "branch_id"})
         invoice[key] = jobCard.value(key, Json());
     invoice["date"] = utf8(QDate::currentDate().toString(Qt::ISODate));
@@ -480,13 +484,14 @@ WorkshopRoutes::Answer WorkshopRoutes::createInvoice(const QString &id, const Js
                                  : Json(jobCardTotal(jobCard));
     invoice["paid_amount"] = 0;
     invoice["payment_status"] = "Unpaid";
-    const Json created = m_store.create(kInvoices, invoice);
-    m_store.update(kJobCards, id, Json{{"has_invoice", true}, {"sales_id", created.at("id")}});
-    return ok("Invoice created successfully", &created, 201);
+    const Json created = m_store.create(kWorkshopInvoices, invoice);
+    m_store.update(kWorkshopJobCards, id,
+                   Json{{"has_invoice", true}, {"sales_id", created.at("id")}});
+    return workshopOk("Invoice created successfully", &created, 201);
 }
 
 WorkshopRoutes::Answer WorkshopRoutes::processJobCard(const QString &id, const Json &fields) {
-    Json jobCard = *m_store.find(kJobCards, id);
+    Json jobCard = *m_store.find(kWorkshopJobCards, id);
     Json details = jobCard.value("jobcard_details", Json::object());
     if (!details.is_object())
         details = Json::object();
@@ -498,30 +503,32 @@ WorkshopRoutes::Answer WorkshopRoutes::processJobCard(const QString &id, const J
         Json{{"jobcard_details", details}, {"status", "Completed"}, {"done_status_code", 1}};
     if (fields.contains("assign_to"))
         changes["assign_to"] = fields.at("assign_to");
-    m_store.update(kJobCards, id, changes);
+    m_store.update(kWorkshopJobCards, id, changes);
     // The chassis and engine numbers belong to the vehicle.
     Json vehicleChanges = Json::object();
     if (fields.contains("chasisno"))
         vehicleChanges["chassisno"] = fields.at("chasisno");
     if (fields.contains("engineno"))
         vehicleChanges["engineno"] = fields.at("engineno");
-    if (!vehicleChanges.empty() && m_store.find(kVehicles, text(jobCard, "vehicle_id")))
-        m_store.update(kVehicles, text(jobCard, "vehicle_id"), vehicleChanges);
-    return ok("Job card processed successfully");
+    if (!vehicleChanges.empty() &&
+        m_store.find(kWorkshopVehicles, workshopText(jobCard, "vehicle_id")))
+        m_store.update(kWorkshopVehicles, workshopText(jobCard, "vehicle_id"), vehicleChanges);
+    return workshopOk("Job card processed successfully");
 }
 
 // ---- Gate passes --------------------------------------------------------------------------------
 
 Json WorkshopRoutes::gatePassRow(Json gatePass) const {
     if (const std::optional<Json> customer =
-            m_store.find(kCustomers, text(gatePass, "customer_id")))
+            m_store.find(kWorkshopCustomers, workshopText(gatePass, "customer_id")))
         gatePass["customer"] =
             Json{{"id", customer->at("id")},
-                 {"name", utf8(personName(*customer))},
+                 {"name", utf8(workshopPersonName(*customer))},
                  {"mobile_no", customer->value("mobile_no", customer->value("mobile", Json()))}};
-    if (const std::optional<Json> vehicle = m_store.find(kVehicles, text(gatePass, "vehicle_id")))
+    if (const std::optional<Json> vehicle =
+            m_store.find(kWorkshopVehicles, workshopText(gatePass, "vehicle_id")))
         gatePass["vehicle"] = Json{{"id", vehicle->at("id")},
-                                   {"model", utf8(vehicleName(*vehicle))},
+                                   {"model", utf8(workshopVehicleName(*vehicle))},
                                    {"number_plate", vehicle->value("number_plate", Json())}};
     return gatePass;
 }
@@ -531,38 +538,38 @@ WorkshopRoutes::Answer WorkshopRoutes::gatePasses(const QByteArray &verb,
     const QString second = segments.value(1);
     if (segments.size() == 2 && second == QLatin1String("list")) {
         if (verb != "GET")
-            return notAllowed();
+            return workshopNotAllowed();
         Json rows = Json::array();
         for (const Json &gatePass : m_store.list(kGatePasses))
             rows.push_back(gatePassRow(gatePass));
-        return ok("Success", &rows);
+        return workshopOk("Success", &rows);
     }
     if (segments.size() == 2 && second == QLatin1String("store"))
-        return verb == "POST" ? storeGatePass(fields) : notAllowed();
+        return verb == "POST" ? storeGatePass(fields) : workshopNotAllowed();
     if (segments.size() == 3 && second == QLatin1String("delete")) {
         if (verb != "DELETE" && verb != "POST")
-            return notAllowed();
+            return workshopNotAllowed();
         if (!m_store.remove(kGatePasses, segments.at(2)))
-            return notFound();
-        return ok("Gate pass deleted successfully");
+            return workshopNotFound();
+        return workshopOk("Gate pass deleted successfully");
     }
-    return notFound();
+    return workshopNotFound();
 }
 
 WorkshopRoutes::Answer WorkshopRoutes::storeGatePass(const Json &fields) {
     // The job card by its id, else by its number (the queue sends the number as `jobcard`).
-    QString named = text(fields, "jobcard_id");
+    QString named = workshopText(fields, "jobcard_id");
     if (named.isEmpty())
-        named = text(fields, "jobcard");
-    std::optional<Json> jobCard = m_store.find(kJobCards, named);
+        named = workshopText(fields, "jobcard");
+    std::optional<Json> jobCard = m_store.find(kWorkshopJobCards, named);
     if (!jobCard) {
-        for (const Json &candidate : m_store.list(kJobCards)) {
-            if (!named.isEmpty() && text(candidate, "job_no") == named)
+        for (const Json &candidate : m_store.list(kWorkshopJobCards)) {
+            if (!named.isEmpty() && workshopText(candidate, "job_no") == named)
                 jobCard = candidate;
         }
     }
     if (!jobCard)
-        return refuse(422, "The job card is required.");
+        return workshopRefuse(422, "The job card is required.");
     Json gatePass = Json::object();
     gatePass["gatepass_no"] =
         utf8(nextNumber(m_store, kGatePasses, "gatepass_no", QStringLiteral("GP-")));
@@ -578,8 +585,8 @@ WorkshopRoutes::Answer WorkshopRoutes::storeGatePass(const Json &fields) {
     gatePass["created_at"] = utf8(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     const Json created = m_store.create(kGatePasses, gatePass);
     m_store.update(
-        kJobCards, text(*jobCard, "id"),
+        kWorkshopJobCards, workshopText(*jobCard, "id"),
         Json{{"gatepass_no", created.at("gatepass_no")}, {"status", "Gate Pass Issued"}});
     const Json row = gatePassRow(created);
-    return ok("Gate pass created successfully", &row, 201);
+    return workshopOk("Gate pass created successfully", &row, 201);
 }

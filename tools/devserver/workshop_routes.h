@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include "route_answers.h"
+
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
@@ -28,10 +30,7 @@ class WorkshopRoutes {
 public:
     WorkshopRoutes(RecordStore &store, const DocumentStore &documents);
 
-    struct Answer {
-        int status = 200;
-        Json body;
-    };
+    using Answer = RouteAnswer;
 
     static bool owns(const QStringList &segments);
     // `verb` after any `_method` override; `fields` the request body's fields (file parts already

@@ -10,13 +10,13 @@ using JsonReader::toUtf8;
 
 namespace {
 
-std::optional<Json> objectAt(const Json &json, const char *key) {
+std::optional<Json> jobCardObjectAt(const Json &json, const char *key) {
     const Json *value = JsonReader::find(json, {key});
     return value && value->is_object() ? std::optional<Json>(*value) : std::nullopt;
 }
 
 std::optional<Json> nonEmptyObjectAt(const Json &json, const char *key) {
-    std::optional<Json> object = objectAt(json, key);
+    std::optional<Json> object = jobCardObjectAt(json, key);
     return object && !object->empty() ? object : std::nullopt;
 }
 
@@ -133,9 +133,9 @@ const FieldTable::Table<JobCardModel> &JobCardModel::fields() {
 
 JobCardModel JobCardModel::fromJson(const Json &json) {
     JobCardModel c = FieldTable::readRecord<JobCardModel>(json);
-    c.customer = objectAt(json, "customer");
-    c.vehicle = objectAt(json, "vehicle");
-    c.assignee = objectAt(json, "assignee");
+    c.customer = jobCardObjectAt(json, "customer");
+    c.vehicle = jobCardObjectAt(json, "vehicle");
+    c.assignee = jobCardObjectAt(json, "assignee");
 
     c.customerName = JsonReader::readText(json, {"customer_name"});
     fillFrom(c.customerName, c.customer, {"name"});
@@ -167,7 +167,7 @@ JobCardModel JobCardModel::fromJson(const Json &json) {
     if (done)
         c.doneStatusCode = JsonReader::tryParseInt(*done);
 
-    if (const std::optional<Json> details = objectAt(json, "jobcard_details")) {
+    if (const std::optional<Json> details = jobCardObjectAt(json, "jobcard_details")) {
         if (const Json *in = JsonReader::find(*details, {"in_date"}))
             c.inDate = JsonReader::text(*in);
         if (const Json *out = JsonReader::find(*details, {"out_date"}))
@@ -225,7 +225,7 @@ JobCardModel JobCardModel::fromJson(const Json &json) {
           (hasInvoice->is_number() && hasInvoice->get<double>() == 1.0) ||
           (hasInvoice->is_string() && hasInvoice->get_ref<const std::string &>() == "1"))) ||
         nonEmptyObjectAt(json, "invoice") || JsonReader::find(json, {"sales_id"});
-    c.invoice = objectAt(json, "invoice");
+    c.invoice = jobCardObjectAt(json, "invoice");
 
     c.gatePass = nonEmptyObjectAt(json, "gatepass");
     if (!c.gatePass)
@@ -367,7 +367,7 @@ GatePassModel GatePassModel::fromJson(const Json &json) {
     if (!JsonReader::find(json, {"gatepass_no", "gatePassNo"}))
         g.gatePassNo = QStringLiteral("GP-") + g.id;
 
-    if (const std::optional<Json> customer = objectAt(json, "customer")) {
+    if (const std::optional<Json> customer = jobCardObjectAt(json, "customer")) {
         g.customerName = JsonReader::readText(*customer, {"name"}, QStringLiteral("Customer"));
         g.customerMobile =
             JsonReader::readText(*customer, {"mobile_no", "mobile"}, placeholderMobile);
@@ -377,7 +377,7 @@ GatePassModel GatePassModel::fromJson(const Json &json) {
             JsonReader::readText(json, {"customer_mobile", "customerMobile"}, placeholderMobile);
     }
 
-    if (const std::optional<Json> vehicle = objectAt(json, "vehicle")) {
+    if (const std::optional<Json> vehicle = jobCardObjectAt(json, "vehicle")) {
         g.vehicleName =
             JsonReader::readText(*vehicle, {"model", "name"}, QStringLiteral("Vehicle"));
         g.numberPlate = JsonReader::readText(*vehicle, {"number_plate"}, QStringLiteral("N/A"));
@@ -390,7 +390,7 @@ GatePassModel GatePassModel::fromJson(const Json &json) {
     if (const Json *created = JsonReader::find(json, {"created_at"}))
         g.issuedDate = JsonReader::text(*created).left(10);
 
-    if (const std::optional<Json> security = objectAt(json, "security_user"))
+    if (const std::optional<Json> security = jobCardObjectAt(json, "security_user"))
         g.securityCheckedBy =
             JsonReader::readText(*security, {"name"}, QStringLiteral("Workshop Security"));
     else

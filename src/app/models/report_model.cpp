@@ -6,7 +6,7 @@ namespace {
 
 using FieldTable::Write;
 
-const Json *objectAt(const Json &json, const char *key) {
+const Json *reportObjectAt(const Json &json, const char *key) {
     const Json *value = JsonReader::find(json, {key});
     return value && value->is_object() ? value : nullptr;
 }
@@ -40,9 +40,9 @@ const FieldTable::Table<ComplianceModel> &ComplianceModel::fields() {
 ComplianceModel ComplianceModel::fromJson(const Json &json) {
     ComplianceModel c;
     FieldTable::read(c, fields(), json);
-    const Json *vehicle = objectAt(json, "vehicle");
-    const Json *customer = objectAt(json, "customer");
-    const Json *branch = objectAt(json, "branch");
+    const Json *vehicle = reportObjectAt(json, "vehicle");
+    const Json *customer = reportObjectAt(json, "customer");
+    const Json *branch = reportObjectAt(json, "branch");
 
     // A total the server gives wins; without one it is the sum of the parts.
     const double total = JsonReader::readDouble(json, {"total_tax"});

@@ -33,13 +33,13 @@ Json idValue(const Json &text) {
     return ok ? Json(number) : text;
 }
 
-std::optional<Json> objectAt(const Json &json, const char *key) {
+std::optional<Json> serviceObjectAt(const Json &json, const char *key) {
     const Json *value = JsonReader::find(json, {key});
     return value && value->is_object() ? std::optional<Json>(*value) : std::nullopt;
 }
 
 // The list under the key; a missing or wrong-typed value gives an empty list.
-const Json &listAt(const Json &json, const char *key) {
+const Json &serviceListAt(const Json &json, const char *key) {
     static const Json empty = Json::array();
     const Json *value = JsonReader::find(json, {key});
     return value && value->is_array() ? *value : empty;
@@ -163,7 +163,7 @@ ServiceModel ServiceModel::fromJson(const Json &json) {
 
     if (const Json *name = JsonReader::find(json, {"customer_name", "customerName"})) {
         s.customerName = JsonReader::text(*name);
-    } else if (const std::optional<Json> customer = objectAt(json, "customer")) {
+    } else if (const std::optional<Json> customer = serviceObjectAt(json, "customer")) {
         s.customerName = (JsonReader::readText(*customer, {"name"}) + QLatin1Char(' ') +
                           JsonReader::readText(*customer, {"lastname"}))
                              .trimmed();
@@ -204,7 +204,7 @@ ServiceModel ServiceModel::fromJson(const Json &json) {
 
     if (const Json *list = JsonReader::find(json, {"customField"}); list && list->is_array())
         s.customFields = customFieldsOf(*list);
-    else if (const std::optional<Json> map = objectAt(json, "customFields"))
+    else if (const std::optional<Json> map = serviceObjectAt(json, "customFields"))
         s.customFields = *map;
     return s;
 }
@@ -240,7 +240,7 @@ ServiceModel ServiceModel::copyWith(const QString &newId) const {
 
 ServiceDetailDataModel ServiceDetailDataModel::fromJson(const Json &json) {
     ServiceDetailDataModel d;
-    const Json service = objectAt(json, "service").value_or(Json::object());
+    const Json service = serviceObjectAt(json, "service").value_or(Json::object());
 
     const Json *rawMarkers = JsonReader::find(json, {"markers"});
     if (!rawMarkers)
@@ -256,8 +256,8 @@ ServiceDetailDataModel ServiceDetailDataModel::fromJson(const Json &json) {
         picture = JsonReader::find(service, {"car_image_url"});
 
     Json merged = service;
-    d.customer = objectAt(json, "customer");
-    d.vehicle = objectAt(json, "vehicle");
+    d.customer = serviceObjectAt(json, "customer");
+    d.vehicle = serviceObjectAt(json, "vehicle");
     if (d.customer)
         merged["customer"] = *d.customer;
     if (d.vehicle) {
@@ -279,26 +279,26 @@ ServiceDetailDataModel ServiceDetailDataModel::fromJson(const Json &json) {
         merged["markers"] = *rawMarkers;
     d.service = ServiceModel::fromJson(merged);
 
-    for (const Json &entry : listAt(json, "images")) {
+    for (const Json &entry : serviceListAt(json, "images")) {
         const QString address = entry.is_object()
                                     ? JsonReader::readText(entry, {"image_url", "image"})
                                     : JsonReader::text(entry);
         if (!address.isEmpty())
             d.images.append(address);
     }
-    for (const Json &entry : listAt(json, "notes"))
+    for (const Json &entry : serviceListAt(json, "notes"))
         d.notes.append(entry.is_object() ? entry
                                          : Json{{"notes", toUtf8(JsonReader::text(entry))}});
-    d.garageInfo = objectAt(json, "garage_info");
-    d.general = objectAt(json, "general");
-    d.washbay = objectAt(json, "washbay");
-    if (const std::optional<Json> more = objectAt(json, "more_info"))
+    d.garageInfo = serviceObjectAt(json, "garage_info");
+    d.general = serviceObjectAt(json, "general");
+    d.washbay = serviceObjectAt(json, "washbay");
+    if (const std::optional<Json> more = serviceObjectAt(json, "more_info"))
         d.moreInfo = *more;
     if (const Json *detail = JsonReader::find(service, {"car_detail"}))
         d.moreInfo["car_detail"] = *detail;
     if (const Json *detail = JsonReader::find(json, {"car_detail"}))
         d.moreInfo["car_detail"] = *detail;
-    for (const Json &entry : listAt(json, "service_pros"))
+    for (const Json &entry : serviceListAt(json, "service_pros"))
         d.servicePros.append(entry.is_object() ? entry : Json::object());
     d.motCharge = realOf(JsonReader::find(service, {"mot_charge"})).value_or(0);
     d.markers = markers.isEmpty() ? d.service.markers : markers;
@@ -336,7 +336,7 @@ ServiceMetadataModel ServiceMetadataModel::fromJson(const Json &json) {
     m.repairCategories = metadataList(json, "repair_categories");
     metadataList(json, "branches"); // checked like the others, not kept
     for (const char *key : {"garage_info", "garage_details", "garage"}) {
-        if (const std::optional<Json> garage = objectAt(json, key)) {
+        if (const std::optional<Json> garage = serviceObjectAt(json, key)) {
             m.garageInfo = garage;
             break;
         }

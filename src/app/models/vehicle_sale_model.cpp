@@ -8,7 +8,7 @@ namespace {
 
 using FieldTable::Write;
 
-const Json *objectAt(const Json &json, const char *key) {
+const Json *saleObjectAt(const Json &json, const char *key) {
     const Json *value = JsonReader::find(json, {key});
     return value && value->is_object() ? value : nullptr;
 }
@@ -88,7 +88,7 @@ VehicleSaleModel VehicleSaleModel::fromJson(const Json &json) {
     FieldTable::read(s, fields(), json);
 
     // The buyer comes from a `customer` object alone when there is one.
-    if (const Json *customer = objectAt(json, "customer")) {
+    if (const Json *customer = saleObjectAt(json, "customer")) {
         s.customerId = JsonReader::readText(*customer, {"id"}, s.customerId);
         s.customerName = JsonReader::readText(*customer, {"name"}, s.customerName);
         s.customerMobile =
@@ -101,7 +101,7 @@ VehicleSaleModel VehicleSaleModel::fromJson(const Json &json) {
     }
 
     // Likewise the vehicle from a `vehicle` object; its record id is always the top-level one.
-    if (const Json *vehicle = objectAt(json, "vehicle")) {
+    if (const Json *vehicle = saleObjectAt(json, "vehicle")) {
         s.vehicleName = stringAt(*vehicle, {"modelname", "name"}).value_or(s.vehicleName);
         s.vehicleType = stringAt(*vehicle, {"vehicle_type", "type"}).value_or(s.vehicleType);
         s.vehicleRegNo =
@@ -115,7 +115,7 @@ VehicleSaleModel VehicleSaleModel::fromJson(const Json &json) {
         s.chassisno = JsonReader::readOptionalText(json, {"chassisno"});
     }
     if (!s.branchName) {
-        if (const Json *branch = objectAt(json, "branch"))
+        if (const Json *branch = saleObjectAt(json, "branch"))
             s.branchName = JsonReader::readOptionalText(*branch, {"branch_name"});
     }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-void logLine(const char *label, const QString &text) {
+void complianceLogLine(const char *label, const QString &text) {
     qCDebug(lcVehicles).noquote().nospace() << QLatin1String(label) + text;
 }
 
@@ -130,7 +130,8 @@ QCoro::Task<> ComplianceProvider::loadMetadata() {
         m_metadata = std::move(metadata);
         notifyListeners();
     } catch (const std::exception &error) {
-        logLine("ComplianceProvider.loadMetadata error: ", QString::fromUtf8(error.what()));
+        complianceLogLine("ComplianceProvider.loadMetadata error: ",
+                          QString::fromUtf8(error.what()));
     }
 }
 
@@ -140,8 +141,8 @@ QCoro::Task<WriteOutcome> ComplianceProvider::addCompliance(Json body) {
     bool branchValid = true;
     const std::optional<qint64> branch = branchOf(body, &branchValid);
     if (!branchValid) {
-        logLine("ComplianceProvider.addCompliance error: ",
-                QStringLiteral("the branch is not a whole number"));
+        complianceLogLine("ComplianceProvider.addCompliance error: ",
+                          QStringLiteral("the branch is not a whole number"));
         co_return WriteOutcome{};
     }
 
@@ -178,8 +179,8 @@ QCoro::Task<WriteOutcome> ComplianceProvider::updateCompliance(QString id, Json 
     bool branchValid = true;
     const std::optional<qint64> branch = branchOf(body, &branchValid);
     if (!branchValid) {
-        logLine("ComplianceProvider.updateCompliance error: ",
-                QStringLiteral("the branch is not a whole number"));
+        complianceLogLine("ComplianceProvider.updateCompliance error: ",
+                          QStringLiteral("the branch is not a whole number"));
         co_return WriteOutcome{};
     }
 

@@ -20,13 +20,13 @@ QCoro::Task<Json> generalSettingSectionRead(QString path) {
 
 using Section = GeneralSettingProvider::Section;
 
-bool statusIsTrue(const Json &reply) {
+bool settingStatusIsTrue(const Json &reply) {
     const auto status = reply.find("status");
     return status != reply.end() && status->is_boolean() && status->get<bool>();
 }
 
 // `data` when the reply holds one that is not null.
-const Json *dataOf(const Json &reply) {
+const Json *settingDataOf(const Json &reply) {
     return JsonReader::find(reply, {"data"});
 }
 
@@ -101,7 +101,7 @@ QString fieldText(const Json &value) {
     return JsonReader::text(value);
 }
 
-QString segment(qint64 id) {
+QString settingSegment(qint64 id) {
     return QString::fromLatin1(QUrl::toPercentEncoding(QString::number(id)));
 }
 
@@ -179,10 +179,10 @@ QCoro::Task<> GeneralSettingProvider::fetchSettings() {
             co_return;
         // The arrival only: the answer holds the garage's data.
         logLine(QStringLiteral("Settings API Response: received"));
-        const Json *data = dataOf(reply);
+        const Json *data = settingDataOf(reply);
         if (ticket != m_loadTicket) {
             failed = false; // a later load answers for the holder
-        } else if (statusIsTrue(reply) && data) {
+        } else if (settingStatusIsTrue(reply) && data) {
             applyGeneral(*data);
             notifyListeners();
             failed = false;
@@ -221,16 +221,16 @@ QCoro::Task<> GeneralSettingProvider::fetchSection(Section which) {
         Json reply = co_await generalSettingSectionRead(std::move(path));
         if (!self)
             co_return;
-        if (route.fallbackPath && !(statusIsTrue(reply) && dataOf(reply))) {
+        if (route.fallbackPath && !(settingStatusIsTrue(reply) && settingDataOf(reply))) {
             QString fallback = QString::fromLatin1(route.fallbackPath);
             reply = co_await generalSettingSectionRead(std::move(fallback));
             if (!self)
                 co_return;
         }
         // A later read of the same section answers for it.
-        if (ticket != m_sectionTickets.at(index) || !statusIsTrue(reply))
+        if (ticket != m_sectionTickets.at(index) || !settingStatusIsTrue(reply))
             co_return;
-        const Json *data = dataOf(reply);
+        const Json *data = settingDataOf(reply);
         if (data && (route.isList ? !data->is_array() : !data->is_object()))
             throw std::runtime_error(route.isList ? "data is not a list" : "data is not an object");
         if (which == Section::Timezone) {
@@ -268,9 +268,9 @@ QCoro::Task<> GeneralSettingProvider::fetchPlaces(qint64 parentId, bool cities) 
         const Json reply = co_await ApiClient::instance().get(QStringLiteral("/branch/metadata"));
         if (!self || ticket != (cities ? m_citiesTicket : m_statesTicket))
             co_return;
-        const Json *data = dataOf(reply);
+        const Json *data = settingDataOf(reply);
         const Json *list = data ? JsonReader::find(*data, {cities ? "cities" : "states"}) : nullptr;
-        if (!statusIsTrue(reply) || !list)
+        if (!settingStatusIsTrue(reply) || !list)
             co_return;
         const char *parentKey = cities ? "state_id" : "country_id";
         QList<Json> matching;
@@ -304,7 +304,7 @@ GeneralSettingProvider::saveSettings(Json body, std::optional<QString> logoFileP
         Json reply;
         if (!logoFilePath && !coverFilePath) {
             reply = co_await ApiClient::instance().post(path, body);
-            if (!statusIsTrue(reply))
+            if (!settingStatusIsTrue(reply))
                 throw std::runtime_error(
                     replyMessage(reply, "Failed to save settings").toStdString());
         } else {
@@ -321,7 +321,7 @@ GeneralSettingProvider::saveSettings(Json body, std::optional<QString> logoFileP
                     MultipartFile::fromPath(QStringLiteral("Cover_Image"), *coverFilePath));
             reply = co_await ApiClient::instance().multipartRequest(path, std::move(fields),
                                                                     std::move(files));
-            if (!statusIsTrue(reply))
+            if (!settingStatusIsTrue(reply))
                 throw std::runtime_error(
                     replyMessage(reply, "Failed to upload settings with images").toStdString());
         }
@@ -359,13 +359,13 @@ QCoro::Task<bool> GeneralSettingProvider::save(SaveRoute route, QString path, Js
         const Json reply = co_await ApiClient::instance().post(path, body);
         if (!self)
             co_return false;
-        bool accepted = statusIsTrue(reply);
+        bool accepted = settingStatusIsTrue(reply);
         if (!accepted && route.fallbackPath) {
             const Json second =
                 co_await ApiClient::instance().post(QString::fromLatin1(route.fallbackPath), body);
             if (!self)
                 co_return false;
-            accepted = statusIsTrue(second);
+            accepted = settingStatusIsTrue(second);
         }
         if (accepted) {
             co_await fetchSection(route.refetch);
@@ -392,7 +392,8 @@ QCoro::Task<bool> GeneralSettingProvider::saveTimezoneSetting(Json body) {
 
 QCoro::Task<bool> GeneralSettingProvider::saveAccessRights(qint64 roleId, Json body) {
     static const SaveRoute route{nullptr, Section::AccessRights, "Failed to update access rights"};
-    return save(route, QStringLiteral("/setting/accessrights/access_store/") + segment(roleId),
+    return save(route,
+                QStringLiteral("/setting/accessrights/access_store/") + settingSegment(roleId),
                 std::move(body));
 }
 
@@ -422,7 +423,7 @@ QCoro::Task<bool> GeneralSettingProvider::remove(QString path, const char *failu
     QPointer<GeneralSettingProvider> self(this);
     try {
         const Json reply = co_await ApiClient::instance().deleteRequest(path);
-        if (!self || !statusIsTrue(reply))
+        if (!self || !settingStatusIsTrue(reply))
             co_return false;
         co_await fetchHours();
         co_return bool(self);
@@ -434,12 +435,12 @@ QCoro::Task<bool> GeneralSettingProvider::remove(QString path, const char *failu
 }
 
 QCoro::Task<bool> GeneralSettingProvider::deleteHoliday(qint64 id) {
-    return remove(QStringLiteral("/setting/deleteholiday/") + segment(id),
+    return remove(QStringLiteral("/setting/deleteholiday/") + settingSegment(id),
                   "Error deleting holiday: ");
 }
 
 QCoro::Task<bool> GeneralSettingProvider::deleteBusinessHour(qint64 id) {
-    return remove(QStringLiteral("/setting/deletehours/") + segment(id),
+    return remove(QStringLiteral("/setting/deletehours/") + settingSegment(id),
                   "Error deleting business hour: ");
 }
 
@@ -450,7 +451,7 @@ QCoro::Task<bool> GeneralSettingProvider::sendTestEmail(QString receiver) {
         body["email"] = JsonReader::toUtf8(receiver);
         const Json reply = co_await ApiClient::instance().post(
             QStringLiteral("/setting/email_setting/sendTest"), std::move(body));
-        co_return self &&statusIsTrue(reply);
+        co_return self &&settingStatusIsTrue(reply);
     } catch (const std::exception &error) {
         if (self)
             logLine(QStringLiteral("sendTestEmail Error: ") + failureDescription(error));

@@ -13,7 +13,7 @@
 
 namespace {
 
-void logLine(const char *label, const QString &text) {
+void inventoryLogLine(const char *label, const QString &text) {
     qCDebug(lcInventory).noquote().nospace() << label + text;
 }
 
@@ -71,7 +71,8 @@ InventoryProvider::storeRules(const RestCollection &collection, const char *apiL
         const bool api = isApiFailure(error);
         const QString text =
             api ? failureText(error) : QLatin1String(loadText) + failureDescription(error);
-        logLine(api ? apiLabel : otherLabel, api ? failureText(error) : failureDescription(error));
+        inventoryLogLine(api ? apiLabel : otherLabel,
+                         api ? failureText(error) : failureDescription(error));
         if (newest)
             m_error = text;
     };
@@ -176,7 +177,7 @@ WriteOutcome InventoryProvider::settled(WriteOutcome outcome, const char *label,
     if (outcome.ok)
         return outcome;
     if (!outcome.description.isEmpty())
-        logLine(label, outcome.description);
+        inventoryLogLine(label, outcome.description);
     if (outcome.message.isEmpty())
         outcome.message = fallback;
     m_error = outcome.message;
@@ -260,7 +261,7 @@ QCoro::Task<> InventoryProvider::fetchMetadata(bool forceRefresh) {
         read = co_await service().getProductMetadata();
     } catch (const std::exception &error) {
         if (self)
-            logLine("Fetch Metadata Error: ", failureDescription(error));
+            inventoryLogLine("Fetch Metadata Error: ", failureDescription(error));
     }
     // An older load's answer never replaces a newer one's.
     if (!self || !read || load != m_metadataLoads)
@@ -279,7 +280,7 @@ InventoryProvider::detail(RecordStore<Record> &store, QCoro::Task<std::optional<
         record = co_await std::move(call);
     } catch (const std::exception &error) {
         if (self)
-            logLine(label, failureDescription(error));
+            inventoryLogLine(label, failureDescription(error));
     }
     if (!self || !record)
         co_return record;
@@ -317,7 +318,7 @@ QCoro::Task<std::optional<Json>> InventoryProvider::fetchPurchasePayments(QStrin
         history = co_await service().getPurchasePayments(std::move(purchaseId));
     } catch (const std::exception &error) {
         if (self) {
-            logLine("Fetch Purchase Payments Error: ", failureDescription(error));
+            inventoryLogLine("Fetch Purchase Payments Error: ", failureDescription(error));
             m_error = failureText(error);
             notifyListeners();
         }

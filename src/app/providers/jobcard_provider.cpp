@@ -8,13 +8,13 @@
 
 namespace {
 
-void logLine(const char *label, const QString &text) {
+void jobCardLogLine(const char *label, const QString &text) {
     qCDebug(lcWorkshop).noquote().nospace() << label + text;
 }
 
 // A delete counts only with the server's confirmation; an answer without it fails with a text of
 // its own.
-QCoro::Task<DeleteAnswer> removeConfirmed(QString id) {
+QCoro::Task<DeleteAnswer> jobCardRemoveConfirmed(QString id) {
     DeleteAnswer answer = co_await JobCardService::instance().deleteGatePass(std::move(id));
     if (answer.sent && !answer.confirmed && answer.message.isEmpty())
         answer.message = QStringLiteral("The server did not confirm the delete.");
@@ -30,7 +30,7 @@ RecordStore<JobCardModel>::Rules JobCardProvider::jobCardRules() {
         return JobCardService::instance().getJobCards(std::move(onPage));
     };
     rules.loadFailed = [](const QString &failure, bool) {
-        logLine("JobCardProvider.fetchJobCards error: ", failure);
+        jobCardLogLine("JobCardProvider.fetchJobCards error: ", failure);
     };
     return rules;
 }
@@ -41,10 +41,10 @@ RecordStore<GatePassModel>::Rules JobCardProvider::gatePassRules() {
     rules.list = [](RecordStore<GatePassModel>::PageSink onPage) {
         return JobCardService::instance().getGatePasses(std::move(onPage));
     };
-    rules.remove = [](QString id) { return removeConfirmed(std::move(id)); };
+    rules.remove = [](QString id) { return jobCardRemoveConfirmed(std::move(id)); };
     rules.removeMode = WriteMode::Optimistic;
     rules.loadFailed = [](const QString &failure, bool) {
-        logLine("JobCardProvider.fetchGatePasses error: ", failure);
+        jobCardLogLine("JobCardProvider.fetchGatePasses error: ", failure);
     };
     return rules;
 }
@@ -78,7 +78,7 @@ QCoro::Task<> JobCardProvider::fetchMetadata() {
     try {
         co_await JobCardService::instance().getMetadata();
     } catch (const std::exception &error) {
-        logLine("JobCardProvider.fetchMetadata error: ", failureDescription(error));
+        jobCardLogLine("JobCardProvider.fetchMetadata error: ", failureDescription(error));
     }
     if (self)
         notifyListeners();
@@ -89,6 +89,6 @@ QCoro::Task<WriteOutcome> JobCardProvider::deleteGatePass(QString gatePassId) {
     QCoro::Task<WriteOutcome> call = m_gatePasses.remove(std::move(gatePassId));
     const WriteOutcome outcome = co_await std::move(call);
     if (self && !outcome.ok && !outcome.description.isEmpty())
-        logLine("JobCardProvider.deleteGatePass error: ", outcome.description);
+        jobCardLogLine("JobCardProvider.deleteGatePass error: ", outcome.description);
     co_return outcome;
 }

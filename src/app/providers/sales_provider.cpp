@@ -15,7 +15,7 @@
 
 namespace {
 
-void logLine(const char *label, const QString &text) {
+void salesLogLine(const char *label, const QString &text) {
     qCDebug(lcVehicles).noquote().nospace() << QLatin1String(label) + text;
 }
 
@@ -112,7 +112,7 @@ QString SalesProvider::newVehicleSaleId() const {
 
 QCoro::Task<> SalesProvider::fetchVehicleSales() {
     if (const std::optional<QString> failure = co_await m_vehicleSales.load())
-        logLine("SalesProvider.fetchVehicleSales error: ", *failure);
+        salesLogLine("SalesProvider.fetchVehicleSales error: ", *failure);
 }
 
 QCoro::Task<> SalesProvider::fetchVehicleSalesMetadata() {

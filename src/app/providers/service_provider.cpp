@@ -11,7 +11,7 @@
 
 namespace {
 
-void logLine(const char *label, const QString &text) {
+void serviceLogLine(const char *label, const QString &text) {
     qCDebug(lcWorkshop).noquote().nospace() << label + text;
 }
 
@@ -48,7 +48,7 @@ QCoro::Task<WriteAnswer<ServiceModel>> bookWithJobCard(Json body, FileEntries fi
         if (!co_await service.addJobcard(std::move(jobCard)))
             reason = QStringLiteral("the server did not confirm it.");
     } catch (const std::exception &error) {
-        logLine("Failed to add jobcard automatically: ", failureDescription(error));
+        serviceLogLine("Failed to add jobcard automatically: ", failureDescription(error));
         reason = failureText(error);
     }
     if (!reason.isEmpty())
@@ -85,7 +85,7 @@ RecordStore<ServiceModel>::Rules ServiceProvider::serviceRules() {
     rules.removeMode = WriteMode::Optimistic;
     rules.newLocalId = [](const RecordStore<ServiceModel> &) { return localServiceId(); };
     rules.loadFailed = [this](const QString &failure, bool newest) {
-        logLine("ServiceProvider.fetchServices error: ", failure);
+        serviceLogLine("ServiceProvider.fetchServices error: ", failure);
         if (newest)
             m_error = failure;
     };
@@ -117,7 +117,7 @@ void ServiceProvider::endSaving() {
 WriteOutcome ServiceProvider::settled(const WriteOutcome &outcome, const char *label) {
     if (outcome.ok || outcome.description.isEmpty())
         return outcome;
-    logLine(label, outcome.description);
+    serviceLogLine(label, outcome.description);
     m_error = outcome.description;
     return outcome;
 }
@@ -139,7 +139,7 @@ QCoro::Task<> ServiceProvider::fetchMetadata() {
     try {
         metadata = co_await ServiceService::instance().getMetadata();
     } catch (const std::exception &error) {
-        logLine("ServiceProvider.fetchMetadata error: ", failureDescription(error));
+        serviceLogLine("ServiceProvider.fetchMetadata error: ", failureDescription(error));
     }
     if (!self)
         co_return;
@@ -154,7 +154,7 @@ ServiceProvider::getServiceDetail(QString serviceId) {
     try {
         detail = co_await ServiceService::instance().getServiceDetail(std::move(serviceId));
     } catch (const std::exception &error) {
-        logLine("ServiceProvider.getServiceDetail error: ", failureDescription(error));
+        serviceLogLine("ServiceProvider.getServiceDetail error: ", failureDescription(error));
     }
     co_return detail;
 }

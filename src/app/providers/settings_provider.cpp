@@ -9,7 +9,7 @@
 
 namespace {
 
-void logError(const char *operation, const QString &failure) {
+void settingsLogError(const char *operation, const QString &failure) {
     qCDebug(lcReference).noquote()
         << QLatin1String(operation) + QStringLiteral(" error: ") + failure;
 }
@@ -61,7 +61,7 @@ QCoro::Task<> SettingsProvider::fetchGeneralSettings() {
         generalSettings = std::move(*answer);
         notifyListeners();
     } catch (const std::exception &error) {
-        logError("SettingsProvider.fetchGeneralSettings", QString::fromUtf8(error.what()));
+        settingsLogError("SettingsProvider.fetchGeneralSettings", QString::fromUtf8(error.what()));
     }
 }
 
@@ -79,13 +79,13 @@ QCoro::Task<bool> SettingsProvider::saveGeneralSettings(Json body) {
             co_await fetchGeneralSettings();
     } catch (const std::exception &error) {
         saved = false;
-        logError("SettingsProvider.saveGeneralSettings", QString::fromUtf8(error.what()));
+        settingsLogError("SettingsProvider.saveGeneralSettings", QString::fromUtf8(error.what()));
     }
     if (!self)
         co_return saved;
     if (!saved) {
-        logError("SettingsProvider.saveGeneralSettings",
-                 QStringLiteral("the settings were not saved"));
+        settingsLogError("SettingsProvider.saveGeneralSettings",
+                         QStringLiteral("the settings were not saved"));
         // Put back what was shown before, unless a newer load replaced it meanwhile.
         if (generalSettings == shown)
             generalSettings = previous;

@@ -17,7 +17,7 @@
 namespace {
 
 // One debug line: the label and the text, exactly (no quotes, no trimming).
-void logLine(const char *label, const QString &text) {
+void userLogLine(const char *label, const QString &text) {
     qCDebug(lcPeople).noquote().nospace() << label + text;
 }
 
@@ -46,7 +46,7 @@ const Labels kBranchAdmins{"Branch Admins API Error: ", "Branch Admins General E
 
 // ---- Records made on this client ----------------------------------------------------------------
 
-QString localId(const char *prefix) {
+QString userLocalId(const char *prefix) {
     // Strictly increasing, so that two records made in the same millisecond differ.
     static qint64 last = 0;
     last = std::max(QDateTime::currentMSecsSinceEpoch(), last + 1);
@@ -115,7 +115,7 @@ template <typename Record>
 typename RecordStore<Record>::Rules personRules(const RestCollection &collection,
                                                 const char *idPrefix) {
     typename RecordStore<Record>::Rules rules = confirmedRules<Record>(&collection);
-    rules.newLocalId = [idPrefix](const RecordStore<Record> &) { return localId(idPrefix); };
+    rules.newLocalId = [idPrefix](const RecordStore<Record> &) { return userLocalId(idPrefix); };
     rules.localRecord = &localRecord<Record>;
     rules.merged = &merged<Record>;
     return rules;
@@ -141,9 +141,9 @@ template <typename Record> QCoro::Task<> loadList(RecordStore<Record> *store, La
     try {
         std::rethrow_exception(failure.error);
     } catch (const ApiException &error) {
-        logLine(labels.api, error.message);
+        userLogLine(labels.api, error.message);
     } catch (const std::exception &error) {
-        logLine(labels.general, QString::fromUtf8(error.what()));
+        userLogLine(labels.general, QString::fromUtf8(error.what()));
     }
 }
 
@@ -152,7 +152,7 @@ QCoro::Task<WriteOutcome> addRecord(RecordStore<Record> *store, const char *labe
                                     FileEntries files) {
     const WriteOutcome outcome = co_await store->add(std::move(fields), std::move(files));
     if (!outcome.ok)
-        logLine(label, outcome.description);
+        userLogLine(label, outcome.description);
     co_return outcome;
 }
 
@@ -164,7 +164,7 @@ QCoro::Task<WriteOutcome> updateRecord(RecordStore<Record> *store, const char *l
         co_await store->update(std::move(id), std::move(fields), std::move(files));
     // A local change that found nothing is no failure to log.
     if (sent && !outcome.ok)
-        logLine(label, outcome.description);
+        userLogLine(label, outcome.description);
     co_return outcome;
 }
 
@@ -176,7 +176,7 @@ QCoro::Task<WriteOutcome> deleteRecord(RecordStore<Record> *store, const char *l
     if (!sent)
         co_return WriteOutcome{true, {}};
     if (!outcome.ok)
-        logLine(label, outcome.description);
+        userLogLine(label, outcome.description);
     co_return outcome;
 }
 
@@ -220,7 +220,7 @@ QCoro::Task<> UserProvider::fetchMetadata() {
         loaded = co_await UserService::instance().getUsersMetadata();
     } catch (const std::exception &error) {
         // An ApiException's what() is its text form.
-        logLine("Fetch User Metadata Error: ", QString::fromUtf8(error.what()));
+        userLogLine("Fetch User Metadata Error: ", QString::fromUtf8(error.what()));
     }
     if (!self)
         co_return;
@@ -280,7 +280,7 @@ QCoro::Task<WriteOutcome> UserProvider::addBranchAdmin(Json fields, FileEntries 
     const WriteOutcome outcome = co_await m_branchAdmins.add(std::move(fields), std::move(files));
     // An answer without the record is not saved here, and is no failure of the call.
     if (outcome.failure)
-        logLine(kBranchAdmins.add, outcome.description);
+        userLogLine(kBranchAdmins.add, outcome.description);
     co_return outcome;
 }
 
@@ -290,7 +290,7 @@ QCoro::Task<WriteOutcome> UserProvider::updateBranchAdmin(QString id, Json field
     const WriteOutcome outcome =
         co_await m_branchAdmins.update(std::move(id), std::move(fields), std::move(files));
     if (outcome.failure)
-        logLine(kBranchAdmins.update, outcome.description);
+        userLogLine(kBranchAdmins.update, outcome.description);
     if (outcome.ok && self)
         co_await fetchBranchAdmins();
     co_return outcome;

@@ -41,7 +41,7 @@ std::optional<qint64> idByName(const QList<Record> &entries, QString Record::*na
     return std::nullopt;
 }
 
-std::string utf8(const QString &text) {
+std::string vehicleUtf8(const QString &text) {
     return JsonReader::toUtf8(text);
 }
 
@@ -305,32 +305,32 @@ std::optional<Json> VehicleProvider::vehicleBody(const VehicleModel &v, QString 
     Json body = Json::object();
     body["vehical_id"] = *typeId;
     body["vehicabrand"] = *brandId;
-    body["modelname"] = utf8(v.model);
-    body["number_plate"] = utf8(v.numberPlate);
+    body["modelname"] = vehicleUtf8(v.model);
+    body["number_plate"] = vehicleUtf8(v.numberPlate);
     body["customer"] = *customer;
     body["branch"] = *branch;
-    body["chasicno"] = utf8(v.chassisNo);
-    body["engineno"] = utf8(v.engineNo);
+    body["chasicno"] = vehicleUtf8(v.chassisNo);
+    body["engineno"] = vehicleUtf8(v.engineNo);
     body["fueltype"] = *fuelId;
     body["modelyear"] = JsonReader::nullable(v.modelYear);
     body["odometerreading"] = v.odometerReading;
-    body["color"] = Json::array({utf8(v.color)});
-    body["price"] = JsonReader::_toDouble(Json(utf8(v.price.value_or(QStringLiteral("0")))));
+    body["color"] = Json::array({vehicleUtf8(v.color)});
+    body["price"] = JsonReader::_toDouble(Json(vehicleUtf8(v.price.value_or(QStringLiteral("0")))));
     body["dom"] = JsonReader::nullable(v.dom);
     if (v.descriptions && !v.descriptions->isEmpty()) {
         Json list = Json::array();
         for (const QString &text : *v.descriptions)
-            list.push_back(utf8(text));
+            list.push_back(vehicleUtf8(text));
         body["description"] = list;
     }
     if (v.notes && !v.notes->isEmpty())
-        body["notes"] = Json::array({utf8(*v.notes)});
+        body["notes"] = Json::array({vehicleUtf8(*v.notes)});
     const std::pair<const char *, const std::optional<QString> *> extras[] = {
         {"gearbox", &v.gearbox}, {"gearboxno", &v.gearboxNo},  {"enginesize", &v.engineSize},
         {"keyno", &v.keyNo},     {"gearno", &v.numberOfGears}, {"engine", &v.engine}};
     for (const auto &[key, value] : extras) {
         if (*value && !(*value)->isEmpty())
-            body[key] = utf8(**value);
+            body[key] = vehicleUtf8(**value);
     }
     return body;
 }

@@ -14,8 +14,8 @@ namespace {
 constexpr QColor kPaid = AppTheme::chartPaid;
 constexpr QColor kFree = AppTheme::focusSky;
 constexpr QColor kEmpty = AppTheme::chartEmpty;
-constexpr QColor kDark = AppTheme::appBarForeground;
-constexpr QColor kGrey = AppTheme::label;
+constexpr QColor kDonutDark = AppTheme::appBarForeground;
+constexpr QColor kDonutGrey = AppTheme::label;
 
 // The square that holds the painted ring.
 class DonutRing : public QWidget {
@@ -52,10 +52,10 @@ QWidget *legendEntry(const QString &name, const QColor &colour, int count, QWidg
     row->addWidget(swatch, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *number = styledLabel(QString::number(count), 16, QFont::ExtraBold, kDark, entry);
+    auto *number = styledLabel(QString::number(count), 16, QFont::ExtraBold, kDonutDark, entry);
     number->setObjectName(QStringLiteral("legendCount"));
     texts->addWidget(number);
-    auto *caption = styledLabel(name, 11, QFont::Normal, kGrey, entry);
+    auto *caption = styledLabel(name, 11, QFont::Normal, kDonutGrey, entry);
     caption->setObjectName(QStringLiteral("legendLabel"));
     texts->addWidget(caption);
     row->addLayout(texts);
@@ -117,12 +117,13 @@ CustomDonutChart::CustomDonutChart(int totalServices, int freeServices, int paid
     centre->setContentsMargins(0, 0, 0, 0);
     centre->setSpacing(0);
     centre->addStretch(1);
-    auto *total = styledLabel(QString::number(totalServices), 32, QFont::ExtraBold, kDark, m_ring);
+    auto *total =
+        styledLabel(QString::number(totalServices), 32, QFont::ExtraBold, kDonutDark, m_ring);
     total->setObjectName(QStringLiteral("donutTotal"));
     total->setAlignment(Qt::AlignCenter);
     centre->addWidget(total);
     auto *caption =
-        styledLabel(QStringLiteral("Total Services"), 12, QFont::DemiBold, kGrey, m_ring);
+        styledLabel(QStringLiteral("Total Services"), 12, QFont::DemiBold, kDonutGrey, m_ring);
     caption->setObjectName(QStringLiteral("donutTotalLabel"));
     caption->setAlignment(Qt::AlignCenter);
     centre->addWidget(caption);

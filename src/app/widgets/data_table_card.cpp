@@ -18,8 +18,8 @@ namespace {
 
 const QColor &kBorder = AppTheme::border;
 const QColor &kDivider = AppTheme::divider;
-const QColor &kGrey = AppTheme::label;
-const QColor &kDark = AppTheme::appBarForeground;
+const QColor &kCardGrey = AppTheme::label;
+const QColor &kCardDark = AppTheme::appBarForeground;
 
 // A card's label: pixel sizes, as the rest of the look.
 QLabel *cardLabel(const QString &text, int pixels, QFont::Weight weight, const QColor &colour,
@@ -59,11 +59,12 @@ DataTableCard::DataTableCard(Fields fields, QWidget *parent)
     heading->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *titleLabel = cardLabel(fields.title, AppTheme::cardTitlePx, QFont::Bold, kDark, this);
+    auto *titleLabel = cardLabel(fields.title, AppTheme::cardTitlePx, QFont::Bold, kCardDark, this);
     titleLabel->setObjectName(QStringLiteral("cardTitle"));
     titles->addWidget(titleLabel);
     if (fields.subtitle) {
-        m_subtitle = cardLabel(*fields.subtitle, AppTheme::cardTextPx, QFont::Normal, kGrey, this);
+        m_subtitle =
+            cardLabel(*fields.subtitle, AppTheme::cardTextPx, QFont::Normal, kCardGrey, this);
         m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
         titles->addWidget(m_subtitle);
     }
@@ -93,12 +94,12 @@ DataTableCard::DataTableCard(Fields fields, QWidget *parent)
         grid->setColumnStretch(1, 1);
         int line = 0;
         for (const DataTableRow &row : std::as_const(fields.rows)) {
-            auto *name = cardLabel(row.first, AppTheme::cardTextPx, QFont::Medium, kGrey, rows);
+            auto *name = cardLabel(row.first, AppTheme::cardTextPx, QFont::Medium, kCardGrey, rows);
             name->setObjectName(QStringLiteral("cardRowLabel"));
             name->setFixedWidth(labelColumnWidth);
             name->setWordWrap(true);
             auto *value = cardLabel(row.second.value_or(QString()), AppTheme::cardTextPx,
-                                    QFont::DemiBold, kDark, rows);
+                                    QFont::DemiBold, kCardDark, rows);
             value->setObjectName(QStringLiteral("cardRowValue"));
             value->setWordWrap(true);
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -67,7 +67,7 @@ protected:
 };
 
 // Blanks count as content: only empty text fails.
-std::optional<QString> requiredCheck(const QString &text) {
+std::optional<QString> wizardRequiredCheck(const QString &text) {
     if (text.isEmpty())
         return SetupWizardDialog::requiredMessage;
     return std::nullopt;
@@ -191,7 +191,7 @@ void SetupWizardDialog::buildFormFields(QWidget *container) {
         if (stepField.lines > 1)
             field->setMultiLine(stepField.lines);
         if (stepField.required)
-            field->setValidator(requiredCheck);
+            field->setValidator(wizardRequiredCheck);
         m_form->addField(field);
         m_controllers.insert(stepField.key, field);
         column->addWidget(field);

@@ -46,7 +46,7 @@ const QString SetupWizardWidget::subtitle =
 
 namespace {
 
-constexpr QColor kNavy = AppTheme::primary;
+constexpr QColor kWizardNavy = AppTheme::primary;
 constexpr QColor kLightGrey = AppTheme::border;
 constexpr QColor kPendingIcon = AppTheme::subtitleText;
 constexpr QColor kSlate = AppTheme::label;
@@ -264,7 +264,7 @@ protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor colour = m_done ? kNavy : kLightGrey;
+        QColor colour = m_done ? kWizardNavy : kLightGrey;
         if (!m_done)
             colour.setAlphaF(0.5);
         const QRectF bar(0, (kCircleArea - kConnectorHeight) / 2.0, width(), kConnectorHeight);
@@ -301,11 +301,11 @@ SetupStepNode::SetupStepNode(const SetupWizardStep &step, bool isCurrent, QWidge
         m_state = isCurrent ? State::Current : State::Done;
         m_circleSize = isCurrent ? 60 : 52;
         m_ringWidth = isCurrent ? 3 : 2;
-        m_ringColor = kNavy;
+        m_ringColor = kWizardNavy;
         m_iconName = QStringLiteral("check");
-        m_iconColor = kNavy;
+        m_iconColor = kWizardNavy;
         m_iconSize = 28;
-        titleColour = isCurrent ? AppTheme::black : kNavy;
+        titleColour = isCurrent ? AppTheme::black : kWizardNavy;
         titleFont.setWeight(isCurrent ? QFont::Black : QFont::ExtraBold);
     } else if (isCurrent) {
         m_state = State::Current;
@@ -462,7 +462,7 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     m_spinner = new BusyRing(this);
     m_spinner->setObjectName(QStringLiteral("setupWizardSpinner"));
     m_spinner->setFixedSize(32, 32);
-    m_spinner->setColor(kNavy);
+    m_spinner->setColor(kWizardNavy);
     outer->addWidget(m_spinner, 0, Qt::AlignCenter);
 
     m_card = new QFrame(this);
@@ -509,7 +509,7 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     texts->addWidget(subtitleLabel);
     m_sampleButton = new QPushButton(QStringLiteral("Add Sample Data"), m_header);
     m_sampleButton->setObjectName(QStringLiteral("addSampleDataButton"));
-    m_sampleButton->setIcon(AppIcon::icon(QStringLiteral("sparkles"), kNavy, 16));
+    m_sampleButton->setIcon(AppIcon::icon(QStringLiteral("sparkles"), kWizardNavy, 16));
     m_sampleButton->setCursor(Qt::PointingHandCursor);
     m_sampleButton->setStyleSheet(AppTheme::sheet(QStringLiteral(
         "QPushButton { background: @white; color: @primary; border: none; border-radius: 8px;"

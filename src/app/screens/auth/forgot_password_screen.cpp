@@ -18,9 +18,9 @@ const QString ForgotPasswordScreen::sentMessage =
 
 namespace {
 
-constexpr QColor kNavy = AppTheme::primary;
+constexpr QColor kForgotNavy = AppTheme::primary;
 constexpr QColor kGreen = AppTheme::success;
-constexpr QColor kIconGrey = AppTheme::fieldIcon;
+constexpr QColor kForgotIconGrey = AppTheme::fieldIcon;
 
 QPushButton *raisedButton(const QString &text, const QString &objectName, QWidget *parent) {
     auto *button = new QPushButton(text, parent);
@@ -114,7 +114,7 @@ QWidget *ForgotPasswordScreen::buildCard() {
     circle->setObjectName(QStringLiteral("forgotPasswordIcon"));
     circle->setFixedSize(60, 60);
     circle->setAlignment(Qt::AlignCenter);
-    circle->setPixmap(AppIcon::pixmap(QStringLiteral("rotate-ccw-key"), kNavy, 30));
+    circle->setPixmap(AppIcon::pixmap(QStringLiteral("rotate-ccw-key"), kForgotNavy, 30));
     column->addWidget(circle, 0, Qt::AlignHCenter);
     column->addSpacing(20);
 
@@ -140,7 +140,7 @@ QWidget *ForgotPasswordScreen::buildCard() {
     m_emailField = new AppTextField(card);
     m_emailField->setObjectName(QStringLiteral("emailField"));
     m_emailField->setHint(QStringLiteral("Enter your registered email"));
-    m_emailField->setPrefixIcon(AppIcon::icon(QStringLiteral("mail"), kIconGrey, 20));
+    m_emailField->setPrefixIcon(AppIcon::icon(QStringLiteral("mail"), kForgotIconGrey, 20));
     m_emailField->setInputKind(AppTextField::InputKind::Email);
     column->addWidget(m_emailField);
     column->addSpacing(20);

@@ -37,19 +37,19 @@ const QString LoginScreen::emptyPasswordMessage = QStringLiteral("Please enter y
 namespace {
 
 constexpr QColor kPageNavy = AppTheme::loginBackground;
-constexpr QColor kNavy = AppTheme::primary;
+constexpr QColor kLoginNavy = AppTheme::primary;
 constexpr QColor kErrorRed = AppTheme::error;
 constexpr QColor kSuccessGreen = AppTheme::success;
-constexpr QColor kIconGrey = AppTheme::fieldIcon;
+constexpr QColor kLoginIconGrey = AppTheme::fieldIcon;
 
 constexpr int kExitButtonSize = 44;
 constexpr int kExitIconSize = 22;
 constexpr int kFieldIconSize = 20;
 constexpr int kExitButtonMargin = 20;
 
-enum class ExitChoice { Exit };
+enum class LoginExitChoice { Exit };
 
-QWidget *exitDialogContent(QWidget *parent) {
+QWidget *loginExitDialogContent(QWidget *parent) {
     MessageDialog dialog;
     dialog.objectName = QStringLiteral("exitDialog");
     dialog.title = QStringLiteral("Exit %1?").arg(AppName::name);
@@ -60,7 +60,7 @@ QWidget *exitDialogContent(QWidget *parent) {
          AppTheme::ButtonStyle::Text,
          {}},
         {QStringLiteral("Exit"), QStringLiteral("exitDialogConfirm"), AppTheme::ButtonStyle::Danger,
-         ExitChoice::Exit},
+         LoginExitChoice::Exit},
     };
     return dialog.build(parent);
 }
@@ -116,7 +116,7 @@ LoginScreen::LoginScreen(QWidget *parent)
     m_exitButton->setObjectName(QStringLiteral("exitButton"));
     m_exitButton->setToolTip(QStringLiteral("Exit Application"));
     m_exitButton->setFixedSize(kExitButtonSize, kExitButtonSize);
-    m_exitButton->setIcon(AppIcon::icon(QStringLiteral("power"), kIconGrey, kExitIconSize));
+    m_exitButton->setIcon(AppIcon::icon(QStringLiteral("power"), kLoginIconGrey, kExitIconSize));
     m_exitButton->setIconSize(QSize(kExitIconSize, kExitIconSize));
     m_exitButton->setCursor(Qt::PointingHandCursor);
     connect(m_exitButton, &QToolButton::clicked, this, [this] { confirmExit(); });
@@ -157,7 +157,8 @@ void LoginScreen::buildForm(QWidget *content) {
     m_loginField = new AppTextField(content);
     m_loginField->setObjectName(QStringLiteral("loginField"));
     m_loginField->setHint(QStringLiteral("Input your user ID, Email or Mobile"));
-    m_loginField->setPrefixIcon(AppIcon::icon(QStringLiteral("user"), kIconGrey, kFieldIconSize));
+    m_loginField->setPrefixIcon(
+        AppIcon::icon(QStringLiteral("user"), kLoginIconGrey, kFieldIconSize));
     column->addWidget(m_loginField);
     column->addSpacing(16);
 
@@ -165,7 +166,7 @@ void LoginScreen::buildForm(QWidget *content) {
     m_passwordField->setObjectName(QStringLiteral("passwordField"));
     m_passwordField->setHint(QStringLiteral("Input your password"));
     m_passwordField->setPrefixIcon(
-        AppIcon::icon(QStringLiteral("lock"), kIconGrey, kFieldIconSize));
+        AppIcon::icon(QStringLiteral("lock"), kLoginIconGrey, kFieldIconSize));
     m_passwordField->setPasswordMode(true);
     column->addWidget(m_passwordField);
     column->addSpacing(12);
@@ -177,7 +178,7 @@ void LoginScreen::buildForm(QWidget *content) {
     QPalette boxPalette = m_rememberMeBox->palette();
     boxPalette.setColor(QPalette::WindowText, AppTheme::white);
     boxPalette.setColor(QPalette::Base, AppTheme::white);
-    boxPalette.setColor(QPalette::Text, kNavy);
+    boxPalette.setColor(QPalette::Text, kLoginNavy);
     m_rememberMeBox->setPalette(boxPalette);
     // An undecided state counts as unticked.
     connect(m_rememberMeBox, &QCheckBox::stateChanged, this,
@@ -203,10 +204,11 @@ void LoginScreen::buildForm(QWidget *content) {
 }
 
 void LoginScreen::prepareIcons(qreal pixelRatio) {
-    AppTextField::prepareIcons(QStringLiteral("user"), kIconGrey, kFieldIconSize, false,
+    AppTextField::prepareIcons(QStringLiteral("user"), kLoginIconGrey, kFieldIconSize, false,
                                pixelRatio);
-    AppTextField::prepareIcons(QStringLiteral("lock"), kIconGrey, kFieldIconSize, true, pixelRatio);
-    AppIcon::prepareShown(QStringLiteral("power"), kIconGrey, kExitIconSize, kExitIconSize,
+    AppTextField::prepareIcons(QStringLiteral("lock"), kLoginIconGrey, kFieldIconSize, true,
+                               pixelRatio);
+    AppIcon::prepareShown(QStringLiteral("power"), kLoginIconGrey, kExitIconSize, kExitIconSize,
                           pixelRatio);
     PaintedTickCheckBox::prepareTick(pixelRatio);
 }
@@ -393,13 +395,13 @@ QCoro::Task<> LoginScreen::confirmExit() {
     std::any result;
     try {
         result = co_await showAppDialog(
-            this, std::function<QWidget *(QWidget *)>(exitDialogContent), options);
+            this, std::function<QWidget *(QWidget *)>(loginExitDialogContent), options);
     } catch (const std::exception &error) {
         qCDebug(lcAuth).noquote() << QStringLiteral("Exit dialog failed: ") +
                                          QString::fromUtf8(error.what());
         co_return;
     }
     // The program ends whether or not this page is still there.
-    if (std::any_cast<ExitChoice>(&result))
+    if (std::any_cast<LoginExitChoice>(&result))
         AppExit::exitApplication();
 }

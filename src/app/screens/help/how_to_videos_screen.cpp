@@ -16,7 +16,7 @@
 const QString HowToVideosScreen::routeName = QStringLiteral("/how-to-videos");
 
 namespace {
-constexpr QColor kNavy = AppTheme::primary;
+constexpr QColor kVideosNavy = AppTheme::primary;
 } // namespace
 
 const QList<HowToVideosScreen::Tutorial> &HowToVideosScreen::tutorials() {
@@ -117,7 +117,7 @@ QWidget *HowToVideosScreen::buildCard(const Tutorial &tutorial, QWidget *parent)
 
     auto *open = new QToolButton(card);
     open->setObjectName(QStringLiteral("tutorialOpenButton"));
-    open->setIcon(AppIcon::icon(QStringLiteral("external-link"), kNavy, 20));
+    open->setIcon(AppIcon::icon(QStringLiteral("external-link"), kVideosNavy, 20));
     open->setIconSize(QSize(20, 20));
     open->setToolTip(QStringLiteral("Open"));
     open->setCursor(Qt::PointingHandCursor);

@@ -366,6 +366,7 @@ QString SupplierFormScreen::text(const char *name) const {
 }
 
 Json SupplierFormScreen::fieldsMap() const {
+    static const std::optional<qint64> kNoId;
     const auto typed = [this](const char *name) { return JsonReader::toUtf8(text(name)); };
     const auto id = [](const std::optional<qint64> &value) {
         return value ? std::to_string(*value) : std::string();
@@ -383,9 +384,11 @@ Json SupplierFormScreen::fieldsMap() const {
         fields["gender"] = JsonReader::toUtf8(*m_gender);
     fields["address"] = typed("field_address");
     // The ids as the dropdowns show them (a held id no item carries is not sent).
-    const std::optional<qint64> country = m_country->value() ? m_countryId : std::nullopt;
-    const std::optional<qint64> state = m_state->value() ? m_stateId : std::nullopt;
-    const std::optional<qint64> city = m_city->value() ? m_cityId : std::nullopt;
+    // Members read in place: copies made by a conditional are taken by GCC 12's optimiser for
+    // reads of empty optionals (a false -Wmaybe-uninitialized in optimised builds).
+    const std::optional<qint64> &country = m_country->value() ? m_countryId : kNoId;
+    const std::optional<qint64> &state = m_state->value() ? m_stateId : kNoId;
+    const std::optional<qint64> &city = m_city->value() ? m_cityId : kNoId;
     fields["country_id"] = id(country);
     fields["state_id"] = id(state);
     fields["city_id"] = id(city);

@@ -18,10 +18,10 @@ constexpr int cardPaddingTop = 14;
 constexpr int cardPaddingBottom = 10;
 constexpr int headingGap = 2; // between the title and the subtitle
 constexpr int dividerGap = 10;
-constexpr int lineSpacing = 8; // added to each label and value line's text height
-constexpr int badgeDot = 6;
-constexpr int badgePaddingX = 10;
-constexpr int badgePaddingY = 4;
+constexpr int saleLineSpacing = 8; // added to each label and value line's text height
+constexpr int saleBadgeDot = 6;
+constexpr int saleBadgePaddingX = 10;
+constexpr int saleBadgePaddingY = 4;
 constexpr qreal badgePx = 11.5;
 
 bool contains(const QString &text, const QString &query) {
@@ -92,12 +92,12 @@ VehicleSaleCardDelegate::VehicleSaleCardDelegate(QStringList lineLabels, QObject
 
 int VehicleSaleCardDelegate::headerHeight() const {
     const int title = QFontMetrics(m_title).height();
-    const int badge = QFontMetrics(m_badge).height() + 2 * badgePaddingY;
+    const int badge = QFontMetrics(m_badge).height() + 2 * saleBadgePaddingY;
     return qMax(title, badge) + headingGap + QFontMetrics(m_text).height();
 }
 
 int VehicleSaleCardDelegate::lineHeight() const {
-    return qMax(QFontMetrics(m_text).height(), QFontMetrics(m_value).height()) + lineSpacing;
+    return qMax(QFontMetrics(m_text).height(), QFontMetrics(m_value).height()) + saleLineSpacing;
 }
 
 void VehicleSaleCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -133,15 +133,15 @@ void VehicleSaleCardDelegate::paintContent(QPainter *painter, const QRect &rect,
     painter->setRenderHint(QPainter::Antialiasing);
     const QFontMetrics title(m_title);
     const QFontMetrics badgeMetrics(m_badge);
-    const int badgeHeight = badgeMetrics.height() + 2 * badgePaddingY;
+    const int badgeHeight = badgeMetrics.height() + 2 * saleBadgePaddingY;
     const int firstHeight = qMax(title.height(), badgeHeight);
 
     // The status pill at the right end of the title line.
     const QString &status = row->status;
     const StatusBadge::Colors colours = StatusBadge::colorsFor(status);
     const int badgeWidth =
-        qMin(rect.width() / 2, badgePaddingX + badgeDot + 6 +
-                                   badgeMetrics.horizontalAdvance(status) + badgePaddingX + 1);
+        qMin(rect.width() / 2, saleBadgePaddingX + saleBadgeDot + 6 +
+                                   badgeMetrics.horizontalAdvance(status) + saleBadgePaddingX + 1);
     const QRect badge(rect.right() + 1 - badgeWidth, rect.top() + (firstHeight - badgeHeight) / 2,
                       badgeWidth, badgeHeight);
     QColor badgeBorder = colours.text;
@@ -152,12 +152,13 @@ void VehicleSaleCardDelegate::paintContent(QPainter *painter, const QRect &rect,
     painter->drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter->setPen(Qt::NoPen);
     painter->setBrush(colours.text);
-    painter->drawEllipse(
-        QPointF(badge.left() + badgePaddingX + badgeDot / 2.0, badge.top() + badgeHeight / 2.0),
-        badgeDot / 2.0, badgeDot / 2.0);
+    painter->drawEllipse(QPointF(badge.left() + saleBadgePaddingX + saleBadgeDot / 2.0,
+                                 badge.top() + badgeHeight / 2.0),
+                         saleBadgeDot / 2.0, saleBadgeDot / 2.0);
     painter->setFont(m_badge);
     painter->setPen(colours.text);
-    const QRect badgeText = badge.adjusted(badgePaddingX + badgeDot + 6, 0, -badgePaddingX, 0);
+    const QRect badgeText =
+        badge.adjusted(saleBadgePaddingX + saleBadgeDot + 6, 0, -saleBadgePaddingX, 0);
     painter->drawText(badgeText, Qt::AlignLeft | Qt::AlignVCenter,
                       badgeMetrics.elidedText(status, Qt::ElideRight, badgeText.width()));
 

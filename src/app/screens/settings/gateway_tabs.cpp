@@ -60,7 +60,7 @@ QWidget *page(RecordFormFrame *frame, QWidget *owner) {
     return frame;
 }
 
-QLabel *heading(const QString &text, QWidget *parent) {
+QLabel *gatewayHeading(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("settingsTabHeading"));
     label->setWordWrap(true);
@@ -110,9 +110,9 @@ StripeTab::StripeTab(GeneralSettingProvider &store, QWidget *parent)
     RecordFormFrame *frame = SettingsRows::tabFrame(QString(), this);
     page(frame, this);
     auto *top = new QVBoxLayout;
-    top->addWidget(
-        heading(QStringLiteral("Stripe API Key Information : Update Your Live Stripe Keys Here!"),
-                frame->card()));
+    top->addWidget(gatewayHeading(
+        QStringLiteral("Stripe API Key Information : Update Your Live Stripe Keys Here!"),
+        frame->card()));
     top->addWidget(RecordUi::divider(frame->card()));
     frame->addLayout(top);
     for (const KeyRow &row : stripeRows()) {
@@ -144,7 +144,7 @@ EmailTab::EmailTab(GeneralSettingProvider &store, QWidget *parent)
     page(frame, this);
     QWidget *card = frame->card();
     auto *top = new QVBoxLayout;
-    top->addWidget(heading(QStringLiteral("Update Your Email Configuration Here!"), card));
+    top->addWidget(gatewayHeading(QStringLiteral("Update Your Email Configuration Here!"), card));
     top->addWidget(RecordUi::divider(card));
     frame->addLayout(top);
     for (const KeyRow &row : emailRows()) {

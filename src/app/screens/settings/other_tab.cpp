@@ -21,7 +21,7 @@ namespace {
 using Section = GeneralSettingProvider::Section;
 
 const QString selectText = QStringLiteral("Please select an option");
-const QString requiredText = QStringLiteral("This field is required");
+const QString otherRequiredText = QStringLiteral("This field is required");
 
 QList<DropdownItem> builtIn(std::initializer_list<std::pair<const char *, const char *>> items) {
     QList<DropdownItem> list;
@@ -198,7 +198,7 @@ OtherTab::OtherTab(GeneralSettingProvider &store, UserProvider &users, QWidget *
     m_charge = new AppTextField(card);
     m_charge->setObjectName(QStringLiteral("otherDefaultCharge"));
     m_charge->setHint(QStringLiteral("Enter Default Service Charge"));
-    m_charge->setValidator(FieldValidators::required(requiredText));
+    m_charge->setValidator(FieldValidators::required(otherRequiredText));
     connect(m_charge, &AppTextField::textEdited, this, [this] { m_touched.insert(m_charge); });
     m_form->addField(m_charge);
     m_password = new AppTextField(card);

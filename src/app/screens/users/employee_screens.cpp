@@ -31,7 +31,7 @@ void employeeSearch(const EmployeeModel &e, SearchKey &key) {
     key.addAnyCase(e.mobile);
 }
 
-QString today() {
+QString employeeToday() {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -130,12 +130,12 @@ PersonFormKind EmployeeFormScreen::formKind() {
 PersonFormValues EmployeeFormScreen::valuesOf(const std::optional<EmployeeModel> &employee) {
     PersonFormValues v;
     if (!employee) {
-        v.texts = {{PersonField::JoinDate, today()}};
+        v.texts = {{PersonField::JoinDate, employeeToday()}};
         return v;
     }
     const EmployeeModel &e = *employee;
     v = PersonFormParts::valuesOfPerson(e);
-    v.texts.insert(PersonField::JoinDate, e.joinDate.isEmpty() ? today() : e.joinDate);
+    v.texts.insert(PersonField::JoinDate, e.joinDate.isEmpty() ? employeeToday() : e.joinDate);
     v.texts.insert(PersonField::Designation, e.designation);
     v.texts.insert(PersonField::LeftDate, e.leftDate.value_or(QString()));
     // A record read without a join date carries the model's default text: shown, never sent back.

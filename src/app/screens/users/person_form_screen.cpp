@@ -102,14 +102,14 @@ protected:
     }
 };
 
-QLabel *caption(const QString &text, QWidget *parent) {
+QLabel *personCaption(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setStyleSheet(
         QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::label.name()));
     return label;
 }
 
-std::optional<qint64> idOf(const std::optional<QString> &value) {
+std::optional<qint64> personIdOf(const std::optional<QString> &value) {
     if (!value)
         return std::nullopt;
     bool ok = false;
@@ -309,7 +309,7 @@ QWidget *PersonFormScreen::buildOwnInput(const PersonInput &input, const QString
         box->setObjectName(input.name);
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(caption(label, box));
+        column->addWidget(personCaption(label, box));
         auto *row = new QHBoxLayout;
         m_male = new QRadioButton(QStringLiteral("Male"), box);
         m_male->setObjectName(QStringLiteral("genderMale"));
@@ -334,7 +334,7 @@ QWidget *PersonFormScreen::buildOwnInput(const PersonInput &input, const QString
         box->setObjectName(input.name);
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(caption(label, box));
+        column->addWidget(personCaption(label, box));
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
         m_chooseFile = new QPushButton(QStringLiteral("Choose File"), box);
@@ -437,7 +437,7 @@ void PersonFormScreen::refreshChoices() {
 }
 
 void PersonFormScreen::chooseCountry(std::optional<QString> value) {
-    m_countryId = idOf(value);
+    m_countryId = personIdOf(value);
     m_stateId.reset();
     m_cityId.reset();
     if (m_state)
@@ -450,7 +450,7 @@ void PersonFormScreen::chooseCountry(std::optional<QString> value) {
 }
 
 void PersonFormScreen::chooseState(std::optional<QString> value) {
-    m_stateId = idOf(value);
+    m_stateId = personIdOf(value);
     m_cityId.reset();
     if (m_city)
         m_city->setValue(std::nullopt);
@@ -460,7 +460,7 @@ void PersonFormScreen::chooseState(std::optional<QString> value) {
 }
 
 void PersonFormScreen::chooseCity(std::optional<QString> value) {
-    m_cityId = idOf(value);
+    m_cityId = personIdOf(value);
 }
 
 // A form made before it joined the window finds its holders now and shows what they already

@@ -12,9 +12,9 @@ namespace {
 constexpr int avatarSize = 40;
 constexpr int iconSize = 14;
 constexpr int iconGap = 4;
-constexpr int lineGap = RecordListParts::rowLineGap;
-constexpr int chipPaddingX = RecordListParts::rowChipPaddingX;
-constexpr int chipPaddingY = RecordListParts::rowChipPaddingY;
+constexpr int personLineGap = RecordListParts::rowLineGap;
+constexpr int personChipPaddingX = RecordListParts::rowChipPaddingX;
+constexpr int personChipPaddingY = RecordListParts::rowChipPaddingY;
 
 } // namespace
 
@@ -31,17 +31,17 @@ PersonRowDelegate::PersonRowDelegate(const PersonListKind &kind, QObject *parent
     const int name = QFontMetrics(m_bold).height();
     int content = 0;
     if (m_layout == PersonListKind::RowLayout::Tile) {
-        content = qMax(name, chipHeight()) + lineGap + qMax(lineHeight(), chipHeight());
+        content = qMax(name, chipHeight()) + personLineGap + qMax(lineHeight(), chipHeight());
         if (m_addressLine)
-            content += lineGap + lineHeight();
+            content += personLineGap + lineHeight();
     } else {
-        content = qMax(name + lineGap + chipHeight(), 2 * lineHeight() + lineGap);
+        content = qMax(name + personLineGap + chipHeight(), 2 * lineHeight() + personLineGap);
     }
     setLook(RecordListParts::rowLook(qMax(avatarSize, content)));
 }
 
 int PersonRowDelegate::chipHeight() const {
-    return QFontMetrics(m_chip).height() + 2 * chipPaddingY;
+    return QFontMetrics(m_chip).height() + 2 * personChipPaddingY;
 }
 
 int PersonRowDelegate::lineHeight() const {
@@ -50,10 +50,10 @@ int PersonRowDelegate::lineHeight() const {
 
 int PersonRowDelegate::drawChip(QPainter *painter, int left, int centreY, const QString &text,
                                 const QColor &background, int maxWidth) const {
-    if (maxWidth <= 2 * chipPaddingX)
+    if (maxWidth <= 2 * personChipPaddingX)
         return 0;
-    const RowTextCache::Line shown = m_chipLines.line(text, maxWidth - 2 * chipPaddingX);
-    const int width = shown.width + 2 * chipPaddingX;
+    const RowTextCache::Line shown = m_chipLines.line(text, maxWidth - 2 * personChipPaddingX);
+    const int width = shown.width + 2 * personChipPaddingX;
     const QRect chip(left, centreY - chipHeight() / 2, width, chipHeight());
     painter->setPen(Qt::NoPen);
     painter->setBrush(background);
@@ -112,12 +112,13 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
     if (m_layout == PersonListKind::RowLayout::Tile) {
         const int first = qMax(nameHeight, chipHeight());
         const int second = qMax(lineHeight(), chipHeight());
-        const int block = first + lineGap + second + (m_addressLine ? lineGap + lineHeight() : 0);
+        const int block =
+            first + personLineGap + second + (m_addressLine ? personLineGap + lineHeight() : 0);
         const int top = centre - block / 2;
 
         // Name and pill.
         const std::optional<QString> &pill = row->namePill;
-        const int pillWidth = pill ? m_chipLines.line(*pill).width + 2 * chipPaddingX : 0;
+        const int pillWidth = pill ? m_chipLines.line(*pill).width + 2 * personChipPaddingX : 0;
         const int nameRoom = pill ? qMax(0, width - pillWidth - 8) : width;
         const RowTextCache::Line shownName = m_boldLines.line(name, nameRoom);
         const int nameWidth = shownName.width;
@@ -129,7 +130,7 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
                      width - nameWidth - 8);
 
         // Tag, e-mail, mobile.
-        const int lineCentre = top + first + lineGap + second / 2;
+        const int lineCentre = top + first + personLineGap + second / 2;
         int x = left;
         const int end = left + width;
         if (tag)
@@ -139,7 +140,7 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
         drawIconText(painter, x, lineCentre, QStringLiteral("phone"), mobile, end - x);
 
         if (m_addressLine) {
-            const int lineTop = top + first + lineGap + second + lineGap;
+            const int lineTop = top + first + personLineGap + second + personLineGap;
             painter->setPen(AppTheme::mutedIcon);
             m_textLines.draw(painter, QRect(left, lineTop, width, lineHeight()),
                              Qt::AlignLeft | Qt::AlignVCenter,
@@ -154,22 +155,22 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
     const int contactLeft = left + nameColumn + gap;
     const int contactWidth = qMax(0, left + width - contactLeft);
 
-    const int nameBlock = nameHeight + (tag ? lineGap + chipHeight() : 0);
+    const int nameBlock = nameHeight + (tag ? personLineGap + chipHeight() : 0);
     const int nameTop = centre - nameBlock / 2;
     painter->setPen(AppTheme::black);
     m_boldLines.draw(painter, QRect(left, nameTop, nameColumn, nameHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, m_boldLines.line(name, nameColumn));
     if (tag)
-        drawChip(painter, left, nameTop + nameHeight + lineGap + chipHeight() / 2, *tag,
+        drawChip(painter, left, nameTop + nameHeight + personLineGap + chipHeight() / 2, *tag,
                  AppTheme::avatarTint, nameColumn);
 
     const int lines = email ? 2 : 1;
-    const int contactBlock = lines * lineHeight() + (lines - 1) * lineGap;
+    const int contactBlock = lines * lineHeight() + (lines - 1) * personLineGap;
     int lineCentre = centre - contactBlock / 2 + lineHeight() / 2;
     if (email) {
         drawIconText(painter, contactLeft, lineCentre, QStringLiteral("mail"), *email,
                      contactWidth);
-        lineCentre += lineHeight() + lineGap;
+        lineCentre += lineHeight() + personLineGap;
     }
     drawIconText(painter, contactLeft, lineCentre, QStringLiteral("phone"), mobile, contactWidth);
 }

@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr int tileSize = 40;
-constexpr int tileIcon = 20;
-constexpr int lineGap = RecordListParts::rowLineGap;
-constexpr int badgePaddingX = 10;
-constexpr int badgePaddingY = 3;
-constexpr int badgeDot = 6;
+constexpr int serviceTileSize = 40;
+constexpr int serviceTileIcon = 20;
+constexpr int serviceLineGap = RecordListParts::rowLineGap;
+constexpr int serviceBadgePaddingX = 10;
+constexpr int serviceBadgePaddingY = 3;
+constexpr int serviceBadgeDot = 6;
 constexpr int badgeGap = 6;
-constexpr int gap = 8;
+constexpr int serviceGap = 8;
 
 } // namespace
 
@@ -49,23 +49,24 @@ ServiceLineDelegate::ServiceLineDelegate(QObject *parent)
     , m_badgeLines(m_badge) {
     setActions(false, false, false);
     setCheckable(false);
-    const int badge = QFontMetrics(m_badge).height() + 2 * badgePaddingY;
+    const int badge = QFontMetrics(m_badge).height() + 2 * serviceBadgePaddingY;
     const int content =
-        qMax(QFontMetrics(m_bold).height(), badge) + lineGap + QFontMetrics(m_text).height();
-    RecordRowDelegate::Look look = RecordListParts::rowLook(qMax(tileSize, content));
+        qMax(QFontMetrics(m_bold).height(), badge) + serviceLineGap + QFontMetrics(m_text).height();
+    RecordRowDelegate::Look look = RecordListParts::rowLook(qMax(serviceTileSize, content));
     look.padding = QMargins(0, 10, 0, 10);
     setLook(look);
 }
 
 int ServiceLineDelegate::paintBadge(QPainter *painter, int left, int centreY, int right,
                                     const QString &text) const {
-    const int room = right - left - 2 * badgePaddingX - badgeDot - badgeGap;
+    const int room = right - left - 2 * serviceBadgePaddingX - serviceBadgeDot - badgeGap;
     if (room <= 0)
         return left;
     const RowTextCache::Line shown = m_badgeLines.line(text, room);
-    const int height = QFontMetrics(m_badge).height() + 2 * badgePaddingY;
+    const int height = QFontMetrics(m_badge).height() + 2 * serviceBadgePaddingY;
     const QRectF box(left + 0.5, centreY - height / 2.0 + 0.5,
-                     2 * badgePaddingX + badgeDot + badgeGap + shown.width, height - 1.0);
+                     2 * serviceBadgePaddingX + serviceBadgeDot + badgeGap + shown.width,
+                     height - 1.0);
     const StatusBadge::Colors colours = StatusBadge::colorsFor(text);
     QColor border = colours.text;
     border.setAlphaF(0.25f);
@@ -74,11 +75,12 @@ int ServiceLineDelegate::paintBadge(QPainter *painter, int left, int centreY, in
     painter->drawRoundedRect(box, box.height() / 2, box.height() / 2);
     painter->setPen(Qt::NoPen);
     painter->setBrush(colours.text);
-    painter->drawEllipse(QPointF(box.left() + badgePaddingX + badgeDot / 2.0, box.center().y()),
-                         badgeDot / 2.0, badgeDot / 2.0);
+    painter->drawEllipse(
+        QPointF(box.left() + serviceBadgePaddingX + serviceBadgeDot / 2.0, box.center().y()),
+        serviceBadgeDot / 2.0, serviceBadgeDot / 2.0);
     painter->setPen(colours.text);
-    const QRect textRect(int(box.left()) + badgePaddingX + badgeDot + badgeGap, int(box.top()),
-                         shown.width, int(box.height()));
+    const QRect textRect(int(box.left()) + serviceBadgePaddingX + serviceBadgeDot + badgeGap,
+                         int(box.top()), shown.width, int(box.height()));
     m_badgeLines.draw(painter, textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
     return int(box.right()) + 1;
 }
@@ -92,12 +94,14 @@ void ServiceLineDelegate::paintContent(QPainter *painter, const QRect &rect,
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    const QRect tile(rect.left(), rect.center().y() - tileSize / 2, tileSize, tileSize);
+    const QRect tile(rect.left(), rect.center().y() - serviceTileSize / 2, serviceTileSize,
+                     serviceTileSize);
     painter->setPen(Qt::NoPen);
     painter->setBrush(AppTheme::primaryTint);
     painter->drawRoundedRect(tile, 8, 8);
-    painter->drawPixmap(tile.center().x() - tileIcon / 2 + 1, tile.center().y() - tileIcon / 2 + 1,
-                        AppIcon::pixmap(QStringLiteral("wrench"), AppTheme::primary, tileIcon));
+    painter->drawPixmap(
+        tile.center().x() - serviceTileIcon / 2 + 1, tile.center().y() - serviceTileIcon / 2 + 1,
+        AppIcon::pixmap(QStringLiteral("wrench"), AppTheme::primary, serviceTileIcon));
 
     // The charge at the right end keeps its whole width.
     const QFontMetrics bold(m_bold);
@@ -113,9 +117,9 @@ void ServiceLineDelegate::paintContent(QPainter *painter, const QRect &rect,
         return;
     }
     const QFontMetrics text(m_text);
-    const int badgeHeight = QFontMetrics(m_badge).height() + 2 * badgePaddingY;
+    const int badgeHeight = QFontMetrics(m_badge).height() + 2 * serviceBadgePaddingY;
     const int firstHeight = qMax(bold.height(), badgeHeight);
-    const int total = firstHeight + lineGap + text.height();
+    const int total = firstHeight + serviceLineGap + text.height();
     const int top = rect.center().y() - total / 2;
 
     const RowTextCache::Line jobNo = m_boldLines.line(row->jobNo, right - left);
@@ -124,13 +128,14 @@ void ServiceLineDelegate::paintContent(QPainter *painter, const QRect &rect,
     m_boldLines.draw(painter, jobRect, Qt::AlignLeft | Qt::AlignVCenter, jobNo);
     const int badgeCentre = top + firstHeight / 2;
     const int afterType =
-        paintBadge(painter, jobRect.right() + 1 + gap, badgeCentre, right, row->serviceType);
-    paintBadge(painter, afterType + gap, badgeCentre, right, row->status);
+        paintBadge(painter, jobRect.right() + 1 + serviceGap, badgeCentre, right, row->serviceType);
+    paintBadge(painter, afterType + serviceGap, badgeCentre, right, row->status);
 
     const QPaintDevice *device = painter->device();
     const int lineHeight = QFontMetrics(m_text, device).height();
     painter->setPen(AppTheme::mutedText);
-    m_textLines.draw(painter, QRect(left, top + firstHeight + lineGap, right - left, lineHeight),
+    m_textLines.draw(painter,
+                     QRect(left, top + firstHeight + serviceLineGap, right - left, lineHeight),
                      Qt::AlignLeft, m_textLines.line(row->subtitle, right - left, device));
     painter->restore();
 }

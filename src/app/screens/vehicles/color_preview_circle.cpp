@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kDiameter = 50;
-constexpr qreal kBorder = 2;
+constexpr qreal kCircleBorder = 2;
 
 } // namespace
 
@@ -33,9 +33,9 @@ void ColorPreviewCircle::setColor(const QColor &color) {
 void ColorPreviewCircle::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(AppTheme::colorPreviewBorder, kBorder));
+    painter.setPen(QPen(AppTheme::colorPreviewBorder, kCircleBorder));
     painter.setBrush(m_color);
-    const qreal inset = kBorder / 2;
+    const qreal inset = kCircleBorder / 2;
     painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
     if (hasFocus()) {
         painter.setPen(QPen(AppTheme::primary, 1));

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int swatchSize = AppTheme::swatchSize;
-constexpr int lineGap = RecordListParts::rowLineGap;
+constexpr int catalogueLineGap = RecordListParts::rowLineGap;
 
 bool isHexDigit(QChar c) {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
@@ -38,7 +38,8 @@ VehicleCatalogueRowDelegate::VehicleCatalogueRowDelegate(QObject *parent)
     : RecordRowDelegate(parent)
     , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
     , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true)) {
-    const int content = QFontMetrics(m_bold).height() + lineGap + QFontMetrics(m_text).height();
+    const int content =
+        QFontMetrics(m_bold).height() + catalogueLineGap + QFontMetrics(m_text).height();
     setLook(RecordListParts::rowLook(qMax(swatchSize, content)));
 }
 
@@ -73,7 +74,7 @@ void VehicleCatalogueRowDelegate::paintContent(QPainter *painter, const QRect &r
     const std::optional<QString> &subtitle = row->subtitle;
     const QFontMetrics bold(m_bold);
     const QFontMetrics text(m_text);
-    const int block = bold.height() + (subtitle ? lineGap + text.height() : 0);
+    const int block = bold.height() + (subtitle ? catalogueLineGap + text.height() : 0);
     const int top = rect.center().y() - block / 2;
     painter->setFont(m_bold);
     painter->setPen(AppTheme::appBarForeground);
@@ -84,7 +85,7 @@ void VehicleCatalogueRowDelegate::paintContent(QPainter *painter, const QRect &r
         painter->setPen(AppTheme::mutedText);
         // Measured on the painter (its device may round glyphs differently).
         const QFontMetrics line = painter->fontMetrics();
-        painter->drawText(QRect(left, top + bold.height() + lineGap, width, line.height()),
+        painter->drawText(QRect(left, top + bold.height() + catalogueLineGap, width, line.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           line.elidedText(*subtitle, Qt::ElideRight, width));
     }

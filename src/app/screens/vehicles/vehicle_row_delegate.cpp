@@ -15,7 +15,7 @@ constexpr int tileSize = 44;
 constexpr int tileIcon = 22;
 constexpr int lineGap = RecordListParts::rowLineGap;
 constexpr int chipPaddingY = RecordListParts::rowChipPaddingY;
-constexpr int columnGap = 16;
+constexpr int vehicleColumnGap = 16;
 
 } // namespace
 
@@ -104,11 +104,11 @@ void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const int lineHeight = QFontMetrics(m_text, device).height();
     const int lineTop = top + firstHeight + lineGap;
     const int fuelWidth = m_textLines.line(fuel, INT_MAX, device).width + 1;
-    const int ownerRoom = qMax(
-        0, qMin(m_textLines.line(owner, INT_MAX, device).width + 1, width - fuelWidth - columnGap));
+    const int ownerRoom = qMax(0, qMin(m_textLines.line(owner, INT_MAX, device).width + 1,
+                                       width - fuelWidth - vehicleColumnGap));
     m_textLines.draw(painter, QRect(left, lineTop, ownerRoom, lineHeight), Qt::AlignLeft,
                      m_textLines.line(owner, ownerRoom, device));
-    const int fuelLeft = left + ownerRoom + columnGap;
+    const int fuelLeft = left + ownerRoom + vehicleColumnGap;
     m_textLines.draw(painter, QRect(fuelLeft, lineTop, rect.right() - fuelLeft, lineHeight),
                      Qt::AlignLeft, m_textLines.line(fuel, rect.right() - fuelLeft, device));
     painter->restore();

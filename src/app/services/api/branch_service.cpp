@@ -10,7 +10,7 @@
 
 namespace {
 
-bool statusIsTrue(const Json &reply) {
+bool branchStatusIsTrue(const Json &reply) {
     const auto status = reply.find("status");
     return status != reply.end() && status->is_boolean() && status->get<bool>();
 }
@@ -48,7 +48,7 @@ QCoro::Task<std::optional<QList<BranchModel>>> BranchService::getBranches() {
     try {
         const Json reply = co_await m_api.get(address(QStringLiteral("/branch/list")));
         const Json *data = dataOf(reply);
-        if (!statusIsTrue(reply) || !data || !data->is_array())
+        if (!branchStatusIsTrue(reply) || !data || !data->is_array())
             throw std::runtime_error("the answer holds no list of branches");
         QList<BranchModel> branches;
         for (const Json &item : *data) {
@@ -68,7 +68,7 @@ QCoro::Task<QList<Json>> BranchService::getObjectList(QString operation, QString
     try {
         const Json reply = co_await m_api.get(address(path));
         const Json *data = dataOf(reply);
-        if (statusIsTrue(reply) && data && data->is_array()) {
+        if (branchStatusIsTrue(reply) && data && data->is_array()) {
             for (const Json &item : *data) {
                 if (!item.is_object())
                     throw std::runtime_error("an item that is not an object");
@@ -96,7 +96,7 @@ QCoro::Task<std::optional<BranchMetadataModel>> BranchService::getMetadata() {
     try {
         const Json reply = co_await m_api.get(address(QStringLiteral("/branch/metadata")));
         const Json *data = dataOf(reply);
-        if (!statusIsTrue(reply) || !data || !data->is_object())
+        if (!branchStatusIsTrue(reply) || !data || !data->is_object())
             co_return std::nullopt;
         std::optional<BranchMetadataModel> metadata = BranchMetadataModel::tryFromJson(*data);
         if (!metadata)
@@ -117,7 +117,7 @@ QCoro::Task<BranchSaveResult> BranchService::save(QString operation, QByteArray 
             reply = co_await m_api.put(address(path), std::move(body));
         else
             reply = co_await m_api.post(address(path), std::move(body));
-        result.accepted = statusIsTrue(reply);
+        result.accepted = branchStatusIsTrue(reply);
         result.message = JsonReader::readText(reply, {"message"});
         const Json *data = dataOf(reply);
         if (result.accepted && data && data->is_object())

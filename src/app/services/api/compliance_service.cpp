@@ -11,7 +11,7 @@ const QString ComplianceService::localIdPattern = QStringLiteral("CMP-[0-9]+");
 
 namespace {
 
-void logFailure(const char *operation, const std::exception &error) {
+void complianceLogFailure(const char *operation, const std::exception &error) {
     qCDebug(lcVehicles).noquote() << QStringLiteral("ComplianceService.") +
                                          QLatin1String(operation) + QStringLiteral(" error: ") +
                                          QString::fromUtf8(error.what());
@@ -76,7 +76,7 @@ ComplianceService::getCompliances(RestCollection::RecordSink<ComplianceModel> on
                        .arg(*skipped);
         co_return records;
     } catch (const std::exception &error) {
-        logFailure("getCompliances", error);
+        complianceLogFailure("getCompliances", error);
         throw;
     }
 }
@@ -87,7 +87,7 @@ QCoro::Task<std::optional<RtoMetadataModel>> ComplianceService::getMetadata() {
         if (const std::optional<Json> data = RestCollection::confirmedData(answer))
             co_return RtoMetadataModel::fromJson(*data);
     } catch (const std::exception &error) {
-        logFailure("getMetadata", error);
+        complianceLogFailure("getMetadata", error);
     }
     co_return std::nullopt;
 }

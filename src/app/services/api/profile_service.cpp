@@ -19,7 +19,7 @@ std::optional<ProfileModel> profileOf(const Json &reply) {
     return ProfileModel::tryFromJson(*data);
 }
 
-void logFailure(const char *operation, const std::exception &error) {
+void profileLogFailure(const char *operation, const std::exception &error) {
     qCDebug(lcApi).noquote() << QLatin1String(operation) + QStringLiteral(" Error: ") +
                                     QString::fromUtf8(error.what());
 }
@@ -42,10 +42,10 @@ QCoro::Task<std::optional<ProfileModel>> ProfileService::getProfile() {
     try {
         co_return profileOf(co_await m_api.get(address(QStringLiteral("/setting/profile"))));
     } catch (const ApiException &error) {
-        logFailure("ProfileService.getProfile", error);
+        profileLogFailure("ProfileService.getProfile", error);
         throw;
     } catch (const std::exception &error) {
-        logFailure("ProfileService.getProfile", error);
+        profileLogFailure("ProfileService.getProfile", error);
     }
     co_return std::nullopt;
 }
@@ -68,10 +68,10 @@ ProfileService::updateProfile(Json fields, std::optional<QString> imagePath) {
             co_await m_api.multipartRequest(address(QStringLiteral("/setting/profile/update")),
                                             std::move(textFields), std::move(files)));
     } catch (const ApiException &error) {
-        logFailure("ProfileService.updateProfile", error);
+        profileLogFailure("ProfileService.updateProfile", error);
         throw;
     } catch (const std::exception &error) {
-        logFailure("ProfileService.updateProfile", error);
+        profileLogFailure("ProfileService.updateProfile", error);
     }
     co_return std::nullopt;
 }

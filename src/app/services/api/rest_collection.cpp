@@ -14,7 +14,7 @@
 
 namespace {
 
-bool isTrue(const Json &answer, const char *key) {
+bool collectionIsTrue(const Json &answer, const char *key) {
     if (!answer.is_object())
         return false;
     const auto it = answer.find(key);
@@ -66,15 +66,15 @@ Json jsonBody(const Json &fields) {
 namespace DeleteRules {
 
 bool successTrue(const Json &answer) {
-    return isTrue(answer, "success");
+    return collectionIsTrue(answer, "success");
 }
 
 bool successOrStatusTrue(const Json &answer) {
-    return isTrue(answer, "success") || isTrue(answer, "status");
+    return collectionIsTrue(answer, "success") || collectionIsTrue(answer, "status");
 }
 
 bool statusTrue(const Json &answer) {
-    return isTrue(answer, "status");
+    return collectionIsTrue(answer, "status");
 }
 
 } // namespace DeleteRules
@@ -113,7 +113,7 @@ QString RestCollection::recordPath(const QString &id) const {
 namespace {
 
 // The list of a list answer: `data`.`data` when `data` is an object, else `data` itself.
-const Json *listIn(const Json &answer) {
+const Json *collectionListIn(const Json &answer) {
     const Json *data = JsonReader::find(answer, {"data"});
     if (data && data->is_object()) {
         const auto inner = data->find("data");
@@ -161,7 +161,7 @@ QList<Json> objectsOf(const Json &list, qsizetype *skipped) {
 } // namespace
 
 std::optional<QList<Json>> RestCollection::objectItemsOf(const Json &answer, qsizetype *skipped) {
-    const Json *list = listIn(answer);
+    const Json *list = collectionListIn(answer);
     if (skipped)
         *skipped = 0;
     if (!list)
@@ -186,7 +186,7 @@ std::optional<Json> RestCollection::confirmedData(const Json &answer) {
 }
 
 QList<Json> RestCollection::itemsOf(const Json &answer) {
-    const Json *list = listIn(answer);
+    const Json *list = collectionListIn(answer);
     QList<Json> items;
     if (!list)
         return items;

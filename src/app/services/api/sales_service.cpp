@@ -12,7 +12,7 @@ const QString SalesService::localPartSaleIdPattern = QStringLiteral("PS-[0-9]+")
 
 namespace {
 
-void logFailure(const char *operation, const std::exception &error) {
+void salesLogFailure(const char *operation, const std::exception &error) {
     qCDebug(lcVehicles).noquote() << QStringLiteral("SalesService.") + QLatin1String(operation) +
                                          QStringLiteral(" error: ") +
                                          QString::fromUtf8(error.what());
@@ -59,7 +59,7 @@ SalesService::getVehicleSales(RestCollection::RecordSink<VehicleSaleModel> onPag
                        .arg(*skipped);
         co_return sales;
     } catch (const std::exception &error) {
-        logFailure("getVehicleSales", error);
+        salesLogFailure("getVehicleSales", error);
         throw;
     }
 }
@@ -70,7 +70,7 @@ QCoro::Task<std::optional<VehicleSaleMetadataModel>> SalesService::getVehicleSal
         if (const std::optional<Json> data = RestCollection::confirmedData(answer))
             co_return VehicleSaleMetadataModel::fromJson(*data);
     } catch (const std::exception &error) {
-        logFailure("getVehicleSalesMetadata", error);
+        salesLogFailure("getVehicleSalesMetadata", error);
     }
     co_return std::nullopt;
 }

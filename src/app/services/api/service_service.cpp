@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kLocalIds = QStringLiteral("SRV-[0-9]+");
+const QString kServiceLocalIds = QStringLiteral("SRV-[0-9]+");
 
 // Multipart texts: lists and objects as JSON, null as "null", numbers in decimal (reals with
 // their point).
@@ -24,7 +24,7 @@ ServiceService &ServiceService::instance() {
 }
 
 const RestCollection &ServiceService::services() {
-    static const RestCollection collection(QStringLiteral("/services"), kLocalIds);
+    static const RestCollection collection(QStringLiteral("/services"), kServiceLocalIds);
     return collection;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kLocalIds = QStringLiteral("(CUST|EMP|STF|ACC)-[0-9]+");
+const QString kUserLocalIds = QStringLiteral("(CUST|EMP|STF|ACC)-[0-9]+");
 
 bool isTrue(const Json &answer, const char *key) {
     const auto it = answer.find(key);
@@ -22,27 +22,27 @@ UserService &UserService::instance() {
 }
 
 const RestCollection &UserService::customers() {
-    static const RestCollection collection(QStringLiteral("/users/customers"), kLocalIds);
+    static const RestCollection collection(QStringLiteral("/users/customers"), kUserLocalIds);
     return collection;
 }
 
 const RestCollection &UserService::employees() {
-    static const RestCollection collection(QStringLiteral("/users/employees"), kLocalIds);
+    static const RestCollection collection(QStringLiteral("/users/employees"), kUserLocalIds);
     return collection;
 }
 
 const RestCollection &UserService::supportStaff() {
-    static const RestCollection collection(QStringLiteral("/users/support-staff"), kLocalIds);
+    static const RestCollection collection(QStringLiteral("/users/support-staff"), kUserLocalIds);
     return collection;
 }
 
 const RestCollection &UserService::accountants() {
-    static const RestCollection collection(QStringLiteral("/users/accountants"), kLocalIds);
+    static const RestCollection collection(QStringLiteral("/users/accountants"), kUserLocalIds);
     return collection;
 }
 
 const RestCollection &UserService::branchAdmins() {
-    static const RestCollection collection(QStringLiteral("/users/branch-admins"), kLocalIds);
+    static const RestCollection collection(QStringLiteral("/users/branch-admins"), kUserLocalIds);
     return collection;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using Description = DocumentDescription;
 
-constexpr qreal lineSpacing = 4;
+constexpr qreal documentLineSpacing = 4;
 constexpr qreal pairGap = 16;    // between a label and its value
 constexpr qreal columnGap = 24;  // between the two columns
 constexpr qreal boxPadding = 14; // inside a box
@@ -22,7 +22,7 @@ constexpr qreal signRoom = 36;   // room above a signature line
 constexpr qreal signWidth = 170; // a signature line's length
 constexpr qreal badgePadX = 12;
 constexpr qreal badgePadY = 5;
-constexpr qreal badgeDot = 6;
+constexpr qreal documentBadgeDot = 6;
 
 QColor toneColour(Description::Tone tone) {
     switch (tone) {
@@ -148,7 +148,7 @@ qreal DocumentPainter::layoutLines(const QList<DocumentDescription::Line> &lines
     qreal height = 0;
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            height += lineSpacing;
+            height += documentLineSpacing;
         height += layoutLine(lines.at(i), x, y + height, width, alignRight, sink);
     }
     return height;
@@ -174,8 +174,8 @@ qreal DocumentPainter::layoutPair(const QString &label, const QFont &labelFont,
 QRectF DocumentPainter::badgeRect(const DocumentDescription::Badge &badge, qreal right,
                                   qreal y) const {
     const QFontMetricsF metrics(font(AppTheme::fontCaption, QFont::Bold), m_device);
-    const qreal width =
-        badgePadX * 2 + metrics.horizontalAdvance(badge.text) + 1 + (badge.dot ? badgeDot + 6 : 0);
+    const qreal width = badgePadX * 2 + metrics.horizontalAdvance(badge.text) + 1 +
+                        (badge.dot ? documentBadgeDot + 6 : 0);
     const qreal height = metrics.height() + badgePadY * 2;
     return QRectF(right - width, y, width, height);
 }
@@ -213,13 +213,14 @@ qreal DocumentPainter::layoutBlock(const DocumentDescription::Block &block, qrea
                 painter->setPen(Qt::NoPen);
                 painter->setBrush(block.badge->foreground);
                 painter->drawEllipse(QRectF(pill.left() + badgePadX,
-                                            pill.center().y() - badgeDot / 2, badgeDot, badgeDot));
+                                            pill.center().y() - documentBadgeDot / 2,
+                                            documentBadgeDot, documentBadgeDot));
             }
             painter->restore();
         }
         if (sink) {
-            const QRectF textRect =
-                pill.adjusted(badgePadX + (block.badge->dot ? badgeDot + 6 : 0), 0, -badgePadX, 0);
+            const QRectF textRect = pill.adjusted(
+                badgePadX + (block.badge->dot ? documentBadgeDot + 6 : 0), 0, -badgePadX, 0);
             sink->text(block.badge->text, font(AppTheme::fontCaption, QFont::Bold),
                        block.badge->foreground, textRect, Qt::AlignCenter | Qt::TextDontClip,
                        block.badge->background);
