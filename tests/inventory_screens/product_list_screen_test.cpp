@@ -9,6 +9,7 @@
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
 #include "ui/record_list_view.h"
+#include "ui/refreshable_scroll_area.h"
 
 #include <QLabel>
 #include <QTest>
@@ -107,6 +108,33 @@ private slots:
         QTRY_VERIFY(screen.find("loadFailureBar"));
         QVERIFY(!screen.textOf("loadFailureText").isEmpty());
         QCOMPARE(screen.textOf("centredText"), "<none>");
+    }
+
+    // Opening asks for the catalogues only when nothing holds them; pulling the list down reloads
+    // them with the products.
+    void openingAndPullingAskForTheCataloguesAsNeeded() {
+        TestApp app;
+        scriptInventory(app);
+        TestWindow &screen =
+            app.show([](QWidget *parent) -> QWidget * { return new ProductListScreen(parent); });
+        const auto asked = [&app](const char *path) {
+            return app.server().requestsTo("GET", QString::fromLatin1(path)).size();
+        };
+        QTRY_VERIFY(asked("/inventory/products/metadata") >= 1);
+        QTRY_COMPARE(asked("/inventory/products"), 1);
+        QTest::qWait(50);
+        const auto catalogues = asked("/inventory/products/metadata");
+
+        // A second page over the same holders: the catalogues are held, only the products come.
+        auto *again = new ProductListScreen(screen.page());
+        again->show();
+        QTRY_COMPARE(asked("/inventory/products"), 2);
+        QTest::qWait(50);
+        QCOMPARE(asked("/inventory/products/metadata"), catalogues);
+
+        runTask(again->scrollArea()->triggerRefresh());
+        QCOMPARE(asked("/inventory/products"), 3);
+        QCOMPARE(asked("/inventory/products/metadata"), catalogues + 1);
     }
 
     void detailShowsTheServersCopyOrTheListsWhenNoneComes_data() {

@@ -115,7 +115,7 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
     m_proxy->setSourceModel(m_model);
 
     const RecordListParts::ScrollColumn body = RecordListParts::scrollColumn(
-        m_kind.columnName, m_kind.spacing, [this]() -> QCoro::Task<> { return reload(); });
+        m_kind.columnName, m_kind.spacing, [this]() -> QCoro::Task<> { return pulled(); });
     m_scroll = body.scroll;
     QWidget *column = body.column;
     QVBoxLayout *columnLayout = body.columnLayout;
@@ -396,6 +396,15 @@ void RecordListPage::afterFirstFrame() {
         m_scroll->triggerRefresh();
         return;
     }
+}
+
+QCoro::Task<> RecordListPage::pulled() {
+    QCoro::Task<> list = reload();
+    if (m_kind.alsoOnPull) {
+        QCoro::Task<> also = m_kind.alsoOnPull(this);
+        co_await std::move(also);
+    }
+    co_await std::move(list);
 }
 
 QCoro::Task<> RecordListPage::reload() {

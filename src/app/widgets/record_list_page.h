@@ -213,7 +213,10 @@ struct RecordListKind {
     enum class Opening { Follow, Load, PullWhenShown };
     Opening opening = Opening::Load;
     std::function<void(QWidget *page)> alsoLoad; // run (without waiting) after the first frame
-    bool reloadAfterSave = true;                 // a form that closes with true reloads the list
+    // Pull-to-refresh also runs this, waited for with the list's own load: e.g. a forced reload of
+    // what the opening asks for only when nothing holds it.
+    std::function<QCoro::Task<>(QWidget *page)> alsoOnPull;
+    bool reloadAfterSave = true; // a form that closes with true reloads the list
 
     // ---- The form (no record: adding) resolves to its close result; the detail's is ignored.
     std::function<QCoro::Task<std::any>(QWidget *page, std::optional<std::any> record)> openForm;
@@ -486,6 +489,7 @@ public:
 
     // The holder's list again (pull-to-refresh, the reload after a save).
     QCoro::Task<> reload();
+    QCoro::Task<> pulled(); // the list's load and `alsoOnPull` together
     // The form for the record (none: adding), then the reload when it saved.
     QCoro::Task<> openForm(std::optional<std::any> record);
     void openDetail(const std::any &record);

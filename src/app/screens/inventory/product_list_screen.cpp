@@ -10,12 +10,11 @@
 
 namespace {
 
-// Pull-to-refresh and the reload after a save: the products and the catalogues together.
-QCoro::Task<> reloadProducts(InventoryProvider &inventory) {
-    QCoro::Task<> products = inventory.fetchProducts();
-    QCoro::Task<> metadata = inventory.fetchMetadata(true);
-    co_await std::move(products);
-    co_await std::move(metadata);
+// The opening asks for the catalogues only when nothing holds them; pull-to-refresh reloads them
+// with the products; a save reloads the products alone.
+InventoryProvider *productListInventory(QWidget *page) {
+    ProviderRoot *root = Providers::of(page);
+    return root ? &root->read<InventoryProvider>() : nullptr;
 }
 
 std::optional<QString> productLoadFailure(const InventoryProvider &inventory) {
@@ -43,9 +42,18 @@ RecordListKind ProductListScreen::listKind() {
     k.delegate = [](QObject *view) -> RecordRowDelegate * { return new ProductRowDelegate(view); };
     k.rowTapViews = true;
     k.opening = RecordListKind::Opening::Load;
+    k.alsoLoad = [](QWidget *page) {
+        if (InventoryProvider *inventory = productListInventory(page))
+            inventory->fetchMetadata();
+    };
+    k.alsoOnPull = [](QWidget *page) -> QCoro::Task<> {
+        if (InventoryProvider *inventory = productListInventory(page))
+            co_await inventory->fetchMetadata(true);
+    };
     k.bindRows<InventoryProvider, ProductModel>(
-        {&InventoryProvider::products, &InventoryProvider::isLoadingProducts, reloadProducts,
-         &InventoryProvider::deleteProduct, &InventoryProvider::errorMessage, productLoadFailure},
+        {&InventoryProvider::products, &InventoryProvider::isLoadingProducts,
+         &InventoryProvider::fetchProducts, &InventoryProvider::deleteProduct,
+         &InventoryProvider::errorMessage, productLoadFailure},
         &ProductRowView::of, &ProductRowView::search);
     k.openForm = &ProductListScreen::openProductForm;
     k.openDetail = [](QWidget *page, const std::any &record) {
