@@ -28,6 +28,10 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KESTROVE_BENCH_CALLGRIND 1
+#endif
 
 namespace ListBench {
 
@@ -57,6 +61,21 @@ double threadMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// For a profiler: the step named by KESTROVE_PROFILE_STEP on the side named by
+// KESTROVE_PROFILE_SIDE ("page", the default, or "bare") is the only work callgrind collects when
+// started with --collect-atstart=no.
+bool profiled(const QString &step, bool bareSide) {
+    static const QString wanted = qEnvironmentVariable("KESTROVE_PROFILE_STEP");
+    static const bool wantBare = qEnvironmentVariable("KESTROVE_PROFILE_SIDE") == "bare";
+    return !wanted.isEmpty() && step == wanted && bareSide == wantBare;
+}
+
+void toggleProfiler() {
+#ifdef KESTROVE_BENCH_CALLGRIND
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
 }
 
 double median(QList<double> values) {
@@ -146,8 +165,9 @@ void Figures::add(const QString &step, double milliseconds) {
     m_times[step] << milliseconds;
 }
 
-Steps::Steps(Figures &figures)
+Steps::Steps(Figures &figures, bool bareSide)
     : m_figures(figures)
+    , m_bareSide(bareSide)
     , m_window(std::make_unique<QWidget>()) {
     m_window->resize(1280, 800);
     AppTheme::lightTheme().applyTo(m_window.get());
@@ -170,10 +190,15 @@ void Steps::settle() const {
 }
 
 void Steps::time(const QString &step, const std::function<void()> &action) {
+    const bool profile = profiled(step, m_bareSide);
+    if (profile)
+        toggleProfiler();
     const double start = threadMilliseconds();
     action();
     settle();
     m_figures.add(step, threadMilliseconds() - start);
+    if (profile)
+        toggleProfiler();
 }
 
 void Steps::keystroke(const QString &step, QLineEdit *search, const QString &key) {
@@ -337,10 +362,10 @@ void Bench::measureOnce(const std::function<void(Steps &)> &bare,
     if (m_residentBefore < 0)
         m_residentBefore = residentMegabytes("VmRSS:");
     {
-        Steps steps(m_bare);
+        Steps steps(m_bare, true);
         bare(steps);
     }
-    Steps steps(m_page);
+    Steps steps(m_page, false);
     page(steps);
 }
 

@@ -6,6 +6,11 @@
 // window for each side of each run, the timing of each step in UI-thread processor time until the
 // window has painted, the medians and their spread, the ratio against the bare side of the same
 // run, the resident memory and the budgets.
+//
+// To see where one step's time goes: KESTROVE_PROFILE_STEP="first show"
+// [KESTROVE_PROFILE_SIDE=bare] valgrind --tool=callgrind --collect-atstart=no bin/bench_...
+// collects that step alone (compare
+// --runs 1 with --runs 4 to leave out what only the first run pays).
 
 #include "core/utils/json.h"
 #include "ui/provider_root.h"
@@ -74,7 +79,7 @@ private:
 // One side of one run: a fresh themed top window, and the steps timed in it.
 class Steps {
 public:
-    explicit Steps(Figures &figures);
+    Steps(Figures &figures, bool bareSide);
     ~Steps();
 
     QWidget *window() const { return m_window.get(); }
@@ -96,6 +101,7 @@ public:
 
 private:
     Figures &m_figures;
+    bool m_bareSide = false;
     std::unique_ptr<QWidget> m_window;
 };
 

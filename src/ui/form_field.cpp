@@ -14,15 +14,11 @@ constexpr QColor defaultErrorColour = UiTheme::error;
 FormField::FormField(QWidget *parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
-    , m_label(new QLabel(this))
     , m_error(new QLabel(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(4);
 
-    m_label->setObjectName(QStringLiteral("fieldLabel"));
-    m_label->hide();
-    m_layout->addWidget(m_label);
-
+    // The label above is made when the field gets one (a search field has none).
     m_error->setObjectName(QStringLiteral("errorText"));
     m_error->setWordWrap(true);
     QPalette palette = m_error->palette();
@@ -35,10 +31,17 @@ FormField::FormField(QWidget *parent)
 FormField::~FormField() = default;
 
 QString FormField::label() const {
-    return m_label->text();
+    return m_label ? m_label->text() : QString();
 }
 
 void FormField::setLabel(const QString &label) {
+    if (!m_label) {
+        if (label.isEmpty())
+            return;
+        m_label = new QLabel(this);
+        m_label->setObjectName(QStringLiteral("fieldLabel"));
+        m_layout->insertWidget(0, m_label);
+    }
     m_label->setText(label);
     m_label->setVisible(!label.isEmpty());
 }
@@ -88,7 +91,7 @@ void FormField::setControl(QWidget *control) {
     m_control = control;
     if (!control)
         return;
-    m_layout->insertWidget(1, control);
+    m_layout->insertWidget(m_layout->indexOf(m_error), control);
     setFocusProxy(control);
     markErrorState(control);
 }
@@ -101,7 +104,10 @@ void FormField::markErrorState(QWidget *widget) const {
         widget->property("hasError").isValid())
         return;
     widget->setProperty("hasError", hasErrorNow);
-    // Style sheets read dynamic properties only when the widget is polished again.
+    // Style sheets read dynamic properties only when the widget is polished again; one not yet
+    // polished reads them when it first shows.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }

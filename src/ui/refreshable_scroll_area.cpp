@@ -20,8 +20,6 @@ constexpr qreal pullResistance = 0.5;
 
 RefreshableScrollArea::RefreshableScrollArea(QWidget *parent)
     : QScrollArea(parent)
-    , m_indicator(new QFrame(this))
-    , m_ring(new BusyRing(m_indicator))
     , m_wheelReset(new QTimer(this)) {
     setObjectName(QStringLiteral("refreshableScrollArea"));
     setWidgetResizable(true);
@@ -29,15 +27,6 @@ RefreshableScrollArea::RefreshableScrollArea(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->installEventFilter(this);
-
-    m_indicator->setObjectName(QStringLiteral("refreshIndicator"));
-    m_indicator->setFixedSize(indicatorSize, indicatorSize);
-    m_indicator->setAutoFillBackground(true);
-    m_indicator->setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QVBoxLayout(m_indicator);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(m_ring);
-    m_indicator->hide();
 
     // A pause in the wheel starts the count again.
     m_wheelReset->setSingleShot(true);
@@ -51,11 +40,30 @@ RefreshableScrollArea::RefreshableScrollArea(QWidget *parent)
 
 RefreshableScrollArea::~RefreshableScrollArea() = default;
 
+QFrame *RefreshableScrollArea::indicator() {
+    // Made at the first pull: every page has an area, few are pulled, and each widget made is
+    // one more to style when the page first shows.
+    if (m_indicator)
+        return m_indicator;
+    m_indicator = new QFrame(this);
+    m_ring = new BusyRing(m_indicator);
+    m_indicator->setObjectName(QStringLiteral("refreshIndicator"));
+    m_indicator->setFixedSize(indicatorSize, indicatorSize);
+    m_indicator->setAutoFillBackground(true);
+    m_indicator->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(m_indicator);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_ring);
+    m_indicator->hide();
+    return m_indicator;
+}
+
 QCoro::Task<> RefreshableScrollArea::triggerRefresh() {
     if (m_refreshing)
         co_return;
     QPointer<RefreshableScrollArea> self(this);
     m_refreshing = true;
+    indicator();
     m_ring->setProgress(0);
     m_ring->start();
     placeIndicator(0);
@@ -158,13 +166,14 @@ bool RefreshableScrollArea::eventFilter(QObject *watched, QEvent *event) {
 
 void RefreshableScrollArea::resizeEvent(QResizeEvent *event) {
     QScrollArea::resizeEvent(event);
-    if (m_indicator->isVisible())
+    if (m_indicator && m_indicator->isVisible())
         placeIndicator(m_indicator->y() - indicatorTop);
 }
 
 void RefreshableScrollArea::showPull(qreal progress, int offset) {
     if (m_refreshing)
         return;
+    indicator();
     m_ring->setProgress(progress);
     placeIndicator(offset);
     m_indicator->show();
@@ -172,6 +181,8 @@ void RefreshableScrollArea::showPull(qreal progress, int offset) {
 }
 
 void RefreshableScrollArea::hidePull() {
+    if (!m_indicator)
+        return;
     m_ring->setProgress(0);
     m_indicator->hide();
 }

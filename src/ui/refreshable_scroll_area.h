@@ -36,7 +36,8 @@ public:
     int wheelThreshold() const { return m_wheelThreshold; }
     void setWheelThreshold(int delta) { m_wheelThreshold = qMax(1, delta); }
 
-    QFrame *indicator() const { return m_indicator; }
+    // The spinner shown while pulling and refreshing (made when first needed).
+    QFrame *indicator();
 
 signals:
     void refreshStarted();

@@ -38,9 +38,10 @@ QTextEdit, QPlainTextEdit {
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus {
     border: 2px solid @primary;
 }
-*[hasError="true"] QLineEdit, *[hasError="true"] QTextEdit, *[hasError="true"] QPlainTextEdit,
-*[hasError="true"] QComboBox, QLineEdit[hasError="true"], QTextEdit[hasError="true"],
-QPlainTextEdit[hasError="true"], QComboBox[hasError="true"] {
+/* A field marks its own input (FormField): matching on the input alone spares every other
+   widget's ancestors a property lookup each time it is styled. */
+QLineEdit[hasError="true"], QTextEdit[hasError="true"], QPlainTextEdit[hasError="true"],
+QComboBox[hasError="true"] {
     border: 1px solid @error;
 }
 QComboBox {

@@ -90,16 +90,7 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     row->setContentsMargins(8, 0, 16, 1);
     row->setSpacing(0);
 
-    m_menuButton =
-        iconButton(QStringLiteral("headerMenu"), QStringLiteral("Menu"),
-                   AppIcon::icon(QStringLiteral("menu"), kDark, 24), 24, QString(), this);
-    connect(m_menuButton, &QToolButton::clicked, this, &AppHeader::openDrawer);
-    row->addWidget(m_menuButton);
-    m_backButton =
-        iconButton(QStringLiteral("headerBack"), QStringLiteral("Back"),
-                   AppIcon::icon(QStringLiteral("arrow-left"), kDark, 24), 24, QString(), this);
-    connect(m_backButton, &QToolButton::clicked, this, &AppHeader::goBack);
-    row->addWidget(m_backButton);
+    // The menu and back buttons lead the row once first shown (see updateLeading).
 
     m_titleBlock = new QWidget(this);
     auto *titles = new QVBoxLayout(m_titleBlock);
@@ -226,8 +217,27 @@ void AppHeader::updateLeading() {
     const bool menu = !m_fields.isWide;
     const bool back =
         m_fields.isWide && m_fields.showBackButton && m_navigator && m_navigator->canPop();
-    m_menuButton->setVisible(menu);
-    m_backButton->setVisible(back);
+    // Each is made when first shown: a docked page never shows the menu button and a first
+    // page no back button, and every widget made costs the page's first show its styling.
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    if (menu && !m_menuButton) {
+        m_menuButton =
+            iconButton(QStringLiteral("headerMenu"), QStringLiteral("Menu"),
+                       AppIcon::icon(QStringLiteral("menu"), kDark, 24), 24, QString(), this);
+        connect(m_menuButton, &QToolButton::clicked, this, &AppHeader::openDrawer);
+        row->insertWidget(0, m_menuButton);
+    }
+    if (back && !m_backButton) {
+        m_backButton =
+            iconButton(QStringLiteral("headerBack"), QStringLiteral("Back"),
+                       AppIcon::icon(QStringLiteral("arrow-left"), kDark, 24), 24, QString(), this);
+        connect(m_backButton, &QToolButton::clicked, this, &AppHeader::goBack);
+        row->insertWidget(m_menuButton ? 1 : 0, m_backButton);
+    }
+    if (m_menuButton)
+        m_menuButton->setVisible(menu);
+    if (m_backButton)
+        m_backButton->setVisible(back);
     m_titleBlock->layout()->setContentsMargins(m_fields.isWide ? 20 : 0, 0, 12, 0);
 }
 

@@ -77,8 +77,8 @@ private:
     Fields m_fields;
     QPointer<AuthProvider> m_auth;
     QPointer<Navigator> m_navigator;
-    QToolButton *m_menuButton;
-    QToolButton *m_backButton;
+    QToolButton *m_menuButton = nullptr; // made when first shown
+    QToolButton *m_backButton = nullptr; // made when first shown
     QWidget *m_titleBlock;
     ElidedLabel *m_title;
     ElidedLabel *m_subtitle;

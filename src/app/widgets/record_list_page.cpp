@@ -114,8 +114,19 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
         m_proxy->setMatcher(m_kind.records.matcher(m_model));
     m_proxy->setSourceModel(m_model);
 
-    const RecordListParts::ScrollColumn body = RecordListParts::scrollColumn(
-        m_kind.columnName, m_kind.spacing, [this]() -> QCoro::Task<> { return pulled(); });
+    // The frame first, then every piece where it stays (see RecordListParts::scrollColumn).
+    AppScaffold::Fields frame;
+    frame.currentRoute = m_kind.route;
+    frame.title = m_kind.title;
+    frame.subtitle = m_kind.subtitle;
+    if (m_kind.addPlacement == AddPlacement::InHeader) {
+        frame.onAdd = [this] { openForm(std::nullopt); };
+        frame.addTooltip = m_kind.addTooltip;
+    }
+    AppScaffold *scaffold = RecordListParts::frame(this, std::move(frame));
+    const RecordListParts::ScrollColumn body =
+        RecordListParts::scrollColumn(scaffold->body(), m_kind.columnName, m_kind.spacing,
+                                      [this]() -> QCoro::Task<> { return pulled(); });
     m_scroll = body.scroll;
     QWidget *column = body.column;
     QVBoxLayout *columnLayout = body.columnLayout;
@@ -166,42 +177,9 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
     // A failed load or refresh shows its bar at the top of these rows (made when first needed).
     dynamic->setObjectName(QStringLiteral("recordListStates"));
 
-    // The selection bar (selectable lists, while something is selected).
-    if (m_kind.selectable) {
-        auto *bar = new QFrame(column);
-        bar->setObjectName(QStringLiteral("selectionBar"));
-        bar->setStyleSheet(QStringLiteral("QFrame#selectionBar { background: %1;"
-                                          " border-radius: 8px; }")
-                               .arg(AppTheme::errorTint.name()));
-        auto *barRow = new QHBoxLayout(bar);
-        barRow->setContentsMargins(16, 6, 8, 6);
-        m_selectionCount = new QLabel(bar);
-        m_selectionCount->setObjectName(QStringLiteral("selectionCount"));
-        m_selectionCount->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::error.name()));
-        barRow->addWidget(m_selectionCount, 1);
-        auto *remove = new QToolButton(bar);
-        remove->setObjectName(QStringLiteral("bulkDeleteButton"));
-        remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 20));
-        remove->setAutoRaise(true);
-        remove->setCursor(Qt::PointingHandCursor);
-        remove->setToolTip(QStringLiteral("Delete"));
-        connect(remove, &QToolButton::clicked, this, [this] { deleteSelection(); });
-        barRow->addWidget(remove);
-        bar->hide();
-        m_selectionBar = bar;
-        dynamic->addWidget(bar);
-    }
-
-    // The centred indicator of a first load, in place of the card.
-    if (centredLoading(m_kind.loading)) {
-        m_centredSlot = new QWidget(column);
-        m_centredSlot->setObjectName(QStringLiteral("centredSlot"));
-        auto *centredLayout = new QVBoxLayout(m_centredSlot);
-        centredLayout->setContentsMargins(0, 0, 0, 0);
-        m_centredSlot->hide();
-        dynamic->addWidget(m_centredSlot);
-    }
+    // The selection bar (selectable lists, while something is selected) and the centred
+    // indicator of a first load stand above the chips; both are made when first shown.
+    m_states = dynamic;
 
     // The choice chips; the rows they refuse are hidden whatever the search.
     QHBoxLayout *chipRow = nullptr;
@@ -303,22 +281,10 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
 
     columnLayout->addLayout(dynamic);
     columnLayout->addStretch(1);
-    m_scroll->setWidget(column);
 
     if (RecordListModelBase *selectable = rows())
         connect(selectable, &RecordListModelBase::selectionChanged, this,
                 &RecordListPage::updateStates);
-
-    AppScaffold::Fields frame;
-    frame.currentRoute = m_kind.route;
-    frame.title = m_kind.title;
-    frame.subtitle = m_kind.subtitle;
-    if (m_kind.addPlacement == AddPlacement::InHeader) {
-        frame.onAdd = [this] { openForm(std::nullopt); };
-        frame.addTooltip = m_kind.addTooltip;
-    }
-    frame.body = body.body;
-    RecordListParts::frame(this, std::move(frame));
 
     refresh();
 
@@ -452,6 +418,43 @@ void RecordListPage::refresh() {
     updateStates();
 }
 
+void RecordListPage::makeSelectionBar() {
+    QWidget *column = m_scroll->widget();
+    auto *bar = new QFrame(column);
+    bar->setObjectName(QStringLiteral("selectionBar"));
+    bar->setStyleSheet(QStringLiteral("QFrame#selectionBar { background: %1;"
+                                      " border-radius: 8px; }")
+                           .arg(AppTheme::errorTint.name()));
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 6, 8, 6);
+    m_selectionCount = new QLabel(bar);
+    m_selectionCount->setObjectName(QStringLiteral("selectionCount"));
+    m_selectionCount->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::error.name()));
+    barRow->addWidget(m_selectionCount, 1);
+    auto *remove = new QToolButton(bar);
+    remove->setObjectName(QStringLiteral("bulkDeleteButton"));
+    remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 20));
+    remove->setAutoRaise(true);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setToolTip(QStringLiteral("Delete"));
+    connect(remove, &QToolButton::clicked, this, [this] { deleteSelection(); });
+    barRow->addWidget(remove);
+    bar->hide();
+    m_selectionBar = bar;
+    // Under a failure bar, over the rest.
+    m_states->insertWidget(m_failureBar ? 1 : 0, bar);
+}
+
+void RecordListPage::makeCentredSlot() {
+    m_centredSlot = new QWidget(m_scroll->widget());
+    m_centredSlot->setObjectName(QStringLiteral("centredSlot"));
+    auto *centredLayout = new QVBoxLayout(m_centredSlot);
+    centredLayout->setContentsMargins(0, 0, 0, 0);
+    m_centredSlot->hide();
+    m_states->insertWidget(int(bool(m_failureBar)) + int(bool(m_selectionBar)), m_centredSlot);
+}
+
 void RecordListPage::updateStates() {
     const ChangeNotifier *held = m_holder;
     const int count = held ? m_kind.records.held(*held) : 0;
@@ -463,12 +466,10 @@ void RecordListPage::updateStates() {
                                                : std::nullopt;
     const bool nothingLoaded = failure && count == 0;
     if (failure && !m_failureBar) {
-        auto *states =
-            m_scroll->widget()->findChild<QVBoxLayout *>(QStringLiteral("recordListStates"));
         m_failureBar = failureBar(m_scroll->widget(), m_failureText);
         connect(m_failureBar->findChild<QPushButton *>(QStringLiteral("retryLoadButton")),
                 &QPushButton::clicked, this, [this] { reload(); });
-        states->insertWidget(0, m_failureBar);
+        m_states->insertWidget(0, m_failureBar);
     }
     if (m_failureBar)
         m_failureBar->setVisible(bool(failure));
@@ -483,23 +484,29 @@ void RecordListPage::updateStates() {
         m_kind.above->show(m_above, nothingLoaded ? nullptr : held);
 
     const QStringList selected = selection();
+    if (m_kind.selectable && !selected.isEmpty() && !m_selectionBar)
+        makeSelectionBar();
     if (m_selectionBar) {
         m_selectionBar->setVisible(!selected.isEmpty());
         m_selectionCount->setText(QString::number(selected.size()) +
                                   QStringLiteral(" item(s) selected"));
     }
 
-    if (m_centredSlot) {
+    if (centredLoading(m_kind.loading)) {
         const bool centred = loading && count == 0;
-        // The indicators run only while they show.
-        if (centred && !m_centredSlot->findChild<QWidget *>(QStringLiteral("centredProgress")))
-            m_centredSlot->layout()->addWidget(RecordUi::centredProgress(m_centredSlot));
-        else if (!centred)
-            clearSlot(m_centredSlot);
-        m_centredSlot->setVisible(centred);
-        m_card->setVisible(!centred);
-        if (centred)
-            return;
+        if (centred && !m_centredSlot)
+            makeCentredSlot();
+        if (m_centredSlot) {
+            // The indicators run only while they show.
+            if (centred && !m_centredSlot->findChild<QWidget *>(QStringLiteral("centredProgress")))
+                m_centredSlot->layout()->addWidget(RecordUi::centredProgress(m_centredSlot));
+            else if (!centred)
+                clearSlot(m_centredSlot);
+            m_centredSlot->setVisible(centred);
+            m_card->setVisible(!centred);
+            if (centred)
+                return;
+        }
     }
     if (m_spinnerRow) {
         RecordListParts::showSpinner(m_spinnerRow, loading);

@@ -65,6 +65,7 @@ class QAbstractItemView;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class RecordListPage;
 class RecordListView;
 class RefreshableScrollArea;
@@ -504,6 +505,8 @@ private:
     void afterFirstFrame();
     void refresh();
     void updateStates();
+    void makeSelectionBar();
+    void makeCentredSlot();
     void onSearchEdited(const QString &text);
     void activate(RecordRowDelegate::Part part, const QModelIndex &index);
     void selectAll(bool checked);
@@ -517,6 +520,7 @@ private:
     RefreshableScrollArea *m_scroll = nullptr;
     AppTextField *m_searchField = nullptr;
     QWidget *m_above = nullptr;
+    QVBoxLayout *m_states = nullptr; // the failure bar, selection bar, centred slot, chips, rows
     QWidget *m_selectionBar = nullptr;
     QLabel *m_selectionCount = nullptr;
     QWidget *m_centredSlot = nullptr; // holds the centred indicator while it shows

@@ -17,13 +17,12 @@
 
 namespace RecordListParts {
 
-ScrollColumn scrollColumn(const QString &columnName, int spacing,
+ScrollColumn scrollColumn(QWidget *body, const QString &columnName, int spacing,
                           std::function<QCoro::Task<>()> onRefresh) {
     ScrollColumn parts;
-    parts.body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(parts.body);
+    auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    parts.scroll = new RefreshableScrollArea(parts.body);
+    parts.scroll = new RefreshableScrollArea(body);
     parts.scroll->setWidgetResizable(true);
     parts.scroll->setFrameShape(QFrame::NoFrame);
     parts.scroll->setOnRefresh(std::move(onRefresh));
@@ -34,6 +33,7 @@ ScrollColumn scrollColumn(const QString &columnName, int spacing,
     parts.columnLayout = new QVBoxLayout(parts.column);
     parts.columnLayout->setContentsMargins(0, 0, 0, 16);
     parts.columnLayout->setSpacing(spacing);
+    parts.scroll->setWidget(parts.column);
     return parts;
 }
 
@@ -112,11 +112,12 @@ void showSpinner(QWidget *slot, bool on) {
         delete spinner;
 }
 
-void frame(QWidget *page, AppScaffold::Fields fields) {
+AppScaffold *frame(QWidget *page, AppScaffold::Fields fields) {
     auto *scaffold = new AppScaffold(std::move(fields), page);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scaffold);
+    return scaffold;
 }
 
 RecordRowDelegate::Look rowLook(int contentHeight) {

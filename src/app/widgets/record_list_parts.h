@@ -26,16 +26,17 @@ class RefreshableScrollArea;
 // (texts, icons, the row delegate, the model, the actions) and builds itself from these parts.
 namespace RecordListParts {
 
-// The page's body: a pull-to-refresh scroll area that runs `onRefresh`, and the column it will
-// scroll (`columnName`): the toolbar, state rows and the card, `spacing` apart. The page adds
-// its pieces to the column, then hands it to the scroll area.
+// The page's body: a pull-to-refresh scroll area that runs `onRefresh`, filling `body` (the
+// frame's body, see `frame`), and the column it scrolls (`columnName`): the toolbar, state rows
+// and the card, `spacing` apart. The column already stands in the scroll area so that the page
+// makes its pieces where they stay: a piece styled under the window's style sheet and moved
+// afterwards is styled again.
 struct ScrollColumn {
-    QWidget *body = nullptr;
     RefreshableScrollArea *scroll = nullptr;
     QWidget *column = nullptr;
     QVBoxLayout *columnLayout = nullptr;
 };
-ScrollColumn scrollColumn(const QString &columnName, int spacing,
+ScrollColumn scrollColumn(QWidget *body, const QString &columnName, int spacing,
                           std::function<QCoro::Task<>()> onRefresh);
 
 // The holder of type `Holder` over `page`, looked up once the page sits under the provider
@@ -78,8 +79,9 @@ DataTableCard *card(const QString &title, QWidget *trailing, QWidget *body,
 // A small spinner ("progressSpinner") in `slot` while `on`; it runs only while it shows.
 void showSpinner(QWidget *slot, bool on);
 
-// The page's frame: AppScaffold filling `page`.
-void frame(QWidget *page, AppScaffold::Fields fields);
+// The page's frame: AppScaffold filling `page`. A page makes its frame first and its body in
+// the frame's `body()`, so that nothing is moved once made (see `scrollColumn`).
+AppScaffold *frame(QWidget *page, AppScaffold::Fields fields);
 
 // The gaps the painted rows share: between text lines, and inside a chip around its text.
 constexpr int rowLineGap = 4;

@@ -22,8 +22,21 @@ ObservationLibraryScreen::ObservationLibraryScreen(QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("observationLibraryScreen"));
     QPointer<ObservationLibraryScreen> self(this);
-    RecordListParts::ScrollColumn parts = RecordListParts::scrollColumn(
-        QStringLiteral("observationColumn"), 0, [self]() { return reloadLibrary(self); });
+    AppScaffold::Fields fields;
+    fields.currentRoute = QStringLiteral("/observation-library");
+    fields.title = QStringLiteral("Observation Library");
+    fields.addTooltip = QStringLiteral("Add Observation");
+    fields.onAdd = [self] {
+        if (self)
+            showAddObservationDialog(self, [self] {
+                if (self)
+                    self->rebuild();
+            });
+    };
+    AppScaffold *scaffold = RecordListParts::frame(this, std::move(fields));
+    RecordListParts::ScrollColumn parts =
+        RecordListParts::scrollColumn(scaffold->body(), QStringLiteral("observationColumn"), 0,
+                                      [self]() { return reloadLibrary(self); });
     m_scroll = parts.scroll;
     parts.columnLayout->setContentsMargins(0, 12, 0, 16);
 
@@ -51,7 +64,6 @@ ObservationLibraryScreen::ObservationLibraryScreen(QWidget *parent)
     m_view->setModel(m_model);
     parts.columnLayout->addWidget(m_view);
     parts.columnLayout->addStretch(1);
-    m_scroll->setWidget(parts.column);
 
     connect(m_view, &ObservationLibraryView::foldRequested, this, [this](int row) {
         m_model->toggle(row);
@@ -64,19 +76,6 @@ ObservationLibraryScreen::ObservationLibraryScreen(QWidget *parent)
             deleteCategory(shown->categoryPointIds);
     });
 
-    AppScaffold::Fields fields;
-    fields.currentRoute = QStringLiteral("/observation-library");
-    fields.title = QStringLiteral("Observation Library");
-    fields.addTooltip = QStringLiteral("Add Observation");
-    fields.onAdd = [self] {
-        if (self)
-            showAddObservationDialog(self, [self] {
-                if (self)
-                    self->rebuild();
-            });
-    };
-    fields.body = parts.body;
-    RecordListParts::frame(this, std::move(fields));
     rebuild();
 }
 
