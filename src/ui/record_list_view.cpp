@@ -17,6 +17,7 @@ RecordListView::RecordListView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(ScrollPerPixel);
+    setHorizontalScrollMode(ScrollPerPixel);
     setUniformItemSizes(true);
     setSelectionMode(NoSelection);
     setEditTriggers(NoEditTriggers);
@@ -29,6 +30,18 @@ RecordListView::RecordListView(QWidget *parent)
     viewport()->setAutoFillBackground(false);
     setAccessibleDescription(QStringLiteral("Enter: view, F2: edit, Delete: delete"));
     fitHeight();
+}
+
+bool RecordListView::event(QEvent *event) {
+    // Qt lays every row out again at once on a style change, which a list gets each time it is
+    // moved under another parent (a page puts its rows into their card): with thousands of rows
+    // that doubles a page's first show. The rows are laid out at the next layout pass instead,
+    // once. (Both scroll modes are set here, so the style has nothing else to tell the view.)
+    if (event->type() == QEvent::StyleChange) {
+        scheduleDelayedItemsLayout();
+        return QAbstractScrollArea::event(event);
+    }
+    return QListView::event(event);
 }
 
 void RecordListView::setRowDelegate(RecordRowDelegate *delegate) {
@@ -58,8 +71,10 @@ void RecordListView::setModel(QAbstractItemModel *model) {
 void RecordListView::fitHeight() {
     m_fitPending = false;
     // The rows' own layout, which the view would otherwise do on a timer of its own, and paint
-    // once more after it.
-    executeDelayedItemsLayout();
+    // once more after it. A view not shown yet is laid out as it shows (its font may still
+    // change with its styling): laying it out now would only be done again.
+    if (isVisible())
+        executeDelayedItemsLayout();
     const int rows = model() ? model()->rowCount() : 0;
     const int rowHeight = m_delegate ? m_delegate->rowHeight() : 0;
     setFixedHeightNow(this, rows * rowHeight + 2 * frameWidth());

@@ -35,6 +35,7 @@ signals:
     void partActivated(RecordRowDelegate::Part part, const QModelIndex &index);
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

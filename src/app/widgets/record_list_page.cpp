@@ -246,23 +246,16 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
             slotLayout->setContentsMargins(0, 0, 0, 0);
             trailing = m_trailingSlot;
         }
-        if (m_kind.table) {
-            // The rows' view comes with the first row; the empty line stands until then.
-            const RecordListParts::CardBody cardBody = RecordListParts::cardBody(
-                m_kind.emptyIconName, m_kind.emptyText, {}, nullptr, false);
-            m_cardBody = cardBody.widget;
-            m_emptyIcon = cardBody.emptyIcon;
-            m_emptyText = cardBody.emptyText;
-        } else {
-            const RecordListParts::CardBody cardBody = RecordListParts::cardBody(
-                m_kind.emptyIconName, m_kind.emptyText, makeDelegate, m_proxy, rowTap);
-            m_cardBody = cardBody.widget;
-            m_emptyIcon = cardBody.emptyIcon;
-            m_emptyText = cardBody.emptyText;
-            m_view = cardBody.view;
-        }
-        m_card =
-            RecordListParts::card(*m_kind.cardTitle, trailing, m_cardBody, m_kind.cardName, column);
+        // The card first, then its body in place (see RecordListParts::card).
+        m_card = RecordListParts::card(*m_kind.cardTitle, trailing, m_kind.cardName, column);
+        // A table's view comes with the first row; the empty line stands until then.
+        const RecordListParts::CardBody cardBody =
+            RecordListParts::cardBody(m_card->body(), m_kind.emptyIconName, m_kind.emptyText,
+                                      m_kind.table ? nullptr : makeDelegate, m_proxy, rowTap);
+        m_cardBody = cardBody.widget;
+        m_emptyIcon = cardBody.emptyIcon;
+        m_emptyText = cardBody.emptyText;
+        m_view = cardBody.view;
         dynamic->addWidget(m_card);
     } else {
         // Rows that stand on the page: the empty line over them.

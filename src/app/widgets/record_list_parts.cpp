@@ -64,11 +64,11 @@ QPushButton *addButton(const QString &text, const QString &iconName, QWidget *pa
     return button;
 }
 
-CardBody cardBody(const QString &emptyIconName, const QString &emptyText,
+CardBody cardBody(QWidget *into, const QString &emptyIconName, const QString &emptyText,
                   const std::function<RecordRowDelegate *(QObject *parent)> &makeDelegate,
                   QAbstractItemModel *model, bool rowTap) {
     CardBody parts;
-    parts.widget = new QWidget;
+    parts.widget = into;
     auto *cardColumn = new QVBoxLayout(parts.widget);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);
@@ -92,13 +92,13 @@ CardBody cardBody(const QString &emptyIconName, const QString &emptyText,
     return parts;
 }
 
-DataTableCard *card(const QString &title, QWidget *trailing, QWidget *body,
-                    const QString &objectName, QWidget *parent) {
+DataTableCard *card(const QString &title, QWidget *trailing, const QString &objectName,
+                    QWidget *parent) {
     DataTableCard::Fields fields;
     fields.title = title;
     fields.subtitle = QString();
     fields.trailing = trailing;
-    fields.body = body;
+    fields.body = new QWidget; // empty: moved into the card before anything is in it
     auto *card = new DataTableCard(std::move(fields), parent);
     card->setObjectName(objectName);
     return card;

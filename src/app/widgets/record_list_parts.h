@@ -59,22 +59,24 @@ AppTextField *searchField(const QString &hint, QWidget *parent);
 // The filled add button ("addButton") with a white icon.
 QPushButton *addButton(const QString &text, const QString &iconName, QWidget *parent);
 
-// The card's body: the empty icon ("emptyIcon", hidden) over the empty line ("centredText"),
-// then the rows, painted by the delegate `makeDelegate` builds for the view, over `model` (none
-// without a delegate: the page adds a view of its own).
+// The card ("objectName") with an optional trailing heading element and an empty body for
+// `cardBody` to fill. A page makes the card first and its body in place: a list moved into its
+// card afterwards would be styled again.
+DataTableCard *card(const QString &title, QWidget *trailing, const QString &objectName,
+                    QWidget *parent);
+
+// Fills `into` (a card's body): the empty icon ("emptyIcon", hidden) over the empty line
+// ("centredText"), then the rows, painted by the delegate `makeDelegate` builds for the view,
+// over `model` (none without a delegate: the page adds a view of its own).
 struct CardBody {
     QWidget *widget = nullptr;
     QLabel *emptyIcon = nullptr;
     QLabel *emptyText = nullptr;
     RecordListView *view = nullptr;
 };
-CardBody cardBody(const QString &emptyIconName, const QString &emptyText,
+CardBody cardBody(QWidget *into, const QString &emptyIconName, const QString &emptyText,
                   const std::function<RecordRowDelegate *(QObject *parent)> &makeDelegate,
                   QAbstractItemModel *model, bool rowTap);
-
-// The card ("objectName") around the card body, with an optional trailing heading element.
-DataTableCard *card(const QString &title, QWidget *trailing, QWidget *body,
-                    const QString &objectName, QWidget *parent);
 
 // A small spinner ("progressSpinner") in `slot` while `on`; it runs only while it shows.
 void showSpinner(QWidget *slot, bool on);
