@@ -136,7 +136,6 @@ public:
 template <class Record, class Row>
 class RecordListModel : public RowListModel<Row>, private ListFollower<Record> {
     using ListFollower<Record>::m_records;
-    using ListFollower<Record>::m_seenRevision;
 
 public:
     using SearchFunction = void (*)(const Record &, SearchKey &key);
@@ -187,29 +186,14 @@ public:
     bool follow(const QList<Record> &records) { return follow(records, ListJournal::of(&records)); }
     // The same with the list's journal given (none: every other list is a reset).
     bool follow(const QList<Record> &records, const ListJournal *journal) {
-        const bool sameJournal = journal && m_following && journal->serial() == m_journalSerial;
-        if (m_following && m_records.isSharedWith(records) &&
-            (!journal || (sameJournal && journal->revision() == m_seenRevision)))
-            return false;
-        std::optional<ListJournal::RowChanges> changes;
-        if (sameJournal && journal->revision() != m_seenRevision)
-            changes = journal->changesSince(m_seenRevision, m_records.size(), records.size());
-        m_journalSerial = journal ? journal->serial() : 0;
-        m_seenRevision = journal ? journal->revision() : 0;
-        this->watch(journal);
-        if (changes)
-            followRows(records, *changes);
-        else
-            reset(records);
-        return true;
+        return this->followList(records, journal);
     }
 
 private:
-    void reset(const QList<Record> &records) {
-        this->beginResetModel();
-        const bool opening = !m_following;
-        m_following = true;
-        m_records = records;
+    using Change = ListJournal::Change;
+
+    void beginReset() override { this->beginResetModel(); }
+    void endReset(bool opening) override {
         forgetDescribed();
         m_search.clear();
         m_searchMade = false;
@@ -219,78 +203,37 @@ private:
         this->endResetModel();
     }
 
-    // Moves from the rows held to `records` by the journal's changes: rows taken out, rows put
-    // in, then rows changed. The last step that moves rows takes the holder's list itself, so
-    // that the model ends sharing it (and one change copies no record).
-    void followRows(const QList<Record> &records, const ListJournal::RowChanges &changes) {
-        qsizetype steps = changes.removed.size() + changes.inserted.size();
-        for (const auto &[first, last] : changes.removed) {
-            this->beginRemoveRows({}, first, last);
-            if (--steps == 0)
-                m_records = records;
-            else
-                m_records.remove(first, last - first + 1);
-            if (m_searchMade)
-                m_search.remove(first, last - first + 1);
-            forgetDescribed();
-            this->forgetIds();
-            this->endRemoveRows();
-        }
-        for (const auto &[first, last] : changes.inserted) {
+    void beginRows(Change change, int first, int last) override {
+        if (change == Change::Inserted)
             this->beginInsertRows({}, first, last);
-            if (--steps == 0)
-                m_records = records;
-            else
-                m_records.insert(first, last - first + 1, Record());
-            for (int row = first; row <= last; ++row) {
-                if (steps != 0)
-                    m_records[row] = records.at(row);
-                if (m_searchMade)
-                    addSearch(row, records.at(row), false);
-            }
-            forgetDescribed();
-            this->forgetIds();
-            this->endInsertRows();
-        }
-        m_records = records;
-        for (const auto &[first, last] : changes.changed) {
-            if (m_searchMade)
-                for (int row = first; row <= last; ++row)
-                    addSearch(row, m_records.at(row), true);
-            forgetDescribed();
-            // An id may have changed (a local record saved on the server).
-            this->forgetIds();
-            emit this->dataChanged(this->index(first), this->index(last));
-        }
+        else if (change == Change::Removed)
+            this->beginRemoveRows({}, first, last);
     }
 
-    void beginRowChange(ListJournal::Change change, int row) override {
-        if (change == ListJournal::Change::Inserted)
-            this->beginInsertRows({}, row, row);
-        else if (change == ListJournal::Change::Removed)
-            this->beginRemoveRows({}, row, row);
-    }
-
-    void endRowChange(ListJournal::Change change, int row) override {
+    // The search texts of the rows follow them; the row described and the ids are looked up
+    // again (an id may have changed: a local record saved on the server).
+    void endRows(Change change, int first, int last) override {
         forgetDescribed();
         this->forgetIds();
         switch (change) {
-        case ListJournal::Change::Inserted:
+        case Change::Inserted:
             if (m_searchMade)
-                addSearch(row, m_records.at(row), false);
+                for (int row = first; row <= last; ++row)
+                    addSearch(row, m_records.at(row), false);
             this->endInsertRows();
             break;
-        case ListJournal::Change::Removed:
+        case Change::Removed:
             if (m_searchMade)
-                m_search.remove(row, 1);
+                m_search.remove(first, last - first + 1);
             this->endRemoveRows();
             break;
-        case ListJournal::Change::Changed:
+        case Change::Changed:
             if (m_searchMade)
-                addSearch(row, m_records.at(row), true);
-            emit this->dataChanged(this->index(row), this->index(row));
+                for (int row = first; row <= last; ++row)
+                    addSearch(row, m_records.at(row), true);
+            emit this->dataChanged(this->index(first), this->index(last));
             break;
-        case ListJournal::Change::Reset:
+        case Change::Reset:
             break;
         }
     }
@@ -322,8 +265,6 @@ private:
     Description m_description;
     mutable SearchIndex m_search; // the records' search texts, in the same order
     mutable bool m_searchMade = false;
-    bool m_following = false;
-    quint64 m_journalSerial = 0; // the journal of the list followed (0: none)
     mutable int m_describedRow = -1;
     mutable Row m_described;
 };
