@@ -7,6 +7,8 @@
 //                              texts, and the selection by id; it follows the holder's list row
 //                              by row
 //   ui/list_journal.h          ListJournal: what changed in a holder's list, change by change
+//   ui/list_follower.h         ListFollower: a model's copy of the list, following the journal
+//                              (shared by the list and table models)
 //   ui/search_index.h          SearchIndex: the records' search texts, folded once per list
 //   ui/record_filter_proxy.h   RecordFilterProxy: the search, filtered as the user types
 //   ui/record_row_delegate.h   RecordRowDelegate: the row frame every kind shares (check box,
@@ -127,9 +129,11 @@ public:
 // A list model over a holder's records (a Record has an `id`), described per kind: the row of a
 // record and whether it answers a search. It keeps a shallow copy of the holder's list; while
 // the holder's list is that same list, following it again costs nothing. When the list changed,
-// it follows the list's journal (ListJournal, which ListState writes) row by row: rows removed,
-// inserted and changed, the search texts of those rows only; it starts again (a reset) only for
-// a list replaced as a whole (a load) or changes the journal cannot tell. While it is up to date,
+// it follows the list's journal (ListJournal, which ListState writes) row by row (ListFollower):
+// rows removed, inserted and changed, the rest of a paged answer appended in one run, the search
+// texts of those rows only (a search in force finds among them, the selection stays); it starts
+// again (a reset) only for a list replaced as a whole (a load) or changes the journal cannot
+// tell. While it is up to date,
 // a row the holder changes in place is followed as the change is made (ListFollower), so that the
 // change copies no record. The row last described is kept (a view asks for each of a row's roles
 // in turn), as are the search texts of the list.
