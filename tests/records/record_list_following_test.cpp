@@ -332,7 +332,7 @@ class RecordListFollowingTest : public QObject {
         const QList<Record> before = page.state.records;
         const auto ticket = page.state.beginLoad();
         QList<Record> answer;
-        for (const QString &name : {"Pulsar", "Verna", "Jupiter", "Kwid", "Ertiga"})
+        for (const char *name : {"Pulsar", "Verna", "Jupiter", "Kwid", "Ertiga"})
             answer.append(Kind::make(QString::number(answer.size() + 10), name));
         QVERIFY(page.state.showPartial(ticket, answer.mid(0, 2)));
         QVERIFY(page.model.follow(page.state.records));
