@@ -80,20 +80,20 @@ void ListJournal::removeFollower(Follower *follower) const {
     m_followers.removeOne(follower);
 }
 
-void ListJournal::announce(Change change, qsizetype row) {
+void ListJournal::announce(Change change, qsizetype row, qsizetype count) {
     for (Follower *follower : std::as_const(m_followers))
-        follower->aboutToChange(change, row);
+        follower->aboutToChange(change, row, count);
 }
 
-void ListJournal::write(Change change, qsizetype row) {
+void ListJournal::write(Change change, qsizetype row, qsizetype count) {
     ++m_revision;
     if (m_entries.size() == kept)
         m_entries.removeFirst();
-    m_entries.append({change, row});
+    m_entries.append({change, row, count});
     if (change == Change::Reset)
         return;
     for (Follower *follower : std::as_const(m_followers))
-        follower->changeWritten(change, row);
+        follower->changeWritten(change, row, count);
 }
 
 std::optional<ListJournal::RowChanges>
@@ -117,14 +117,14 @@ ListJournal::changesSince(quint64 revision, qsizetype heldCount, qsizetype count
         case Change::Reset:
             return std::nullopt;
         case Change::Inserted:
-            if (entry.row < 0 || entry.row > size)
+            if (entry.row < 0 || entry.row > size || entry.count < 1)
                 return std::nullopt;
-            rows.insert(rows.begin() + entry.row, -1);
+            rows.insert(rows.begin() + entry.row, size_t(entry.count), -1);
             break;
         case Change::Removed:
-            if (entry.row < 0 || entry.row >= size)
+            if (entry.row < 0 || entry.count < 1 || entry.row + entry.count > size)
                 return std::nullopt;
-            rows.erase(rows.begin() + entry.row);
+            rows.erase(rows.begin() + entry.row, rows.begin() + entry.row + entry.count);
             break;
         case Change::Changed:
             if (entry.row < 0 || entry.row >= size)

@@ -7,8 +7,9 @@
 
 // What changed in one list, change by change, so that a model over the list follows it row by
 // row (rows inserted, removed or changed) instead of starting again for one record. The owner of
-// the list (ListState) writes each change as it makes it: a row inserted, removed or changed at an
-// index, or "reset" when the list was replaced as a whole or changed in a way it cannot tell.
+// the list (ListState) writes each change as it makes it: a run of rows inserted or removed at an
+// index (one row, or the rest of a paged answer appended in one run), a row changed at an index,
+// or "reset" when the list was replaced as a whole or changed in a way it cannot tell.
 // Each change raises the revision; a model remembers the revision it last followed and asks for
 // the changes since (`changesSince`), starting again when the journal cannot tell them.
 //
@@ -29,10 +30,11 @@ public:
 
     class Follower {
     public:
-        // Before the owner changes `row` in place; the list still stands as it was.
-        virtual void aboutToChange(Change change, qsizetype row) = 0;
+        // Before the owner changes `count` rows from `row` in place (one row unless rows are
+        // inserted or removed in a run); the list still stands as it was.
+        virtual void aboutToChange(Change change, qsizetype row, qsizetype count) = 0;
         // After the change was made and written.
-        virtual void changeWritten(Change change, qsizetype row) = 0;
+        virtual void changeWritten(Change change, qsizetype row, qsizetype count) = 0;
         // The journal is being destroyed.
         virtual void journalGone() = 0;
 
@@ -57,14 +59,19 @@ public:
     void removeFollower(Follower *follower) const;
 
     // The owner, before changing a row in place (then it writes the change as below).
-    void aboutToInsert(qsizetype row) { announce(Change::Inserted, row); }
-    void aboutToRemove(qsizetype row) { announce(Change::Removed, row); }
-    void aboutToChange(qsizetype row) { announce(Change::Changed, row); }
+    // `count` rows from `row` (a run of rows put in or taken out as one change).
+    void aboutToInsert(qsizetype row, qsizetype count = 1) {
+        announce(Change::Inserted, row, count);
+    }
+    void aboutToRemove(qsizetype row, qsizetype count = 1) {
+        announce(Change::Removed, row, count);
+    }
+    void aboutToChange(qsizetype row) { announce(Change::Changed, row, 1); }
 
-    void inserted(qsizetype row) { write(Change::Inserted, row); }
-    void removed(qsizetype row) { write(Change::Removed, row); }
-    void changed(qsizetype row) { write(Change::Changed, row); }
-    void reset() { write(Change::Reset, 0); }
+    void inserted(qsizetype row, qsizetype count = 1) { write(Change::Inserted, row, count); }
+    void removed(qsizetype row, qsizetype count = 1) { write(Change::Removed, row, count); }
+    void changed(qsizetype row) { write(Change::Changed, row, 1); }
+    void reset() { write(Change::Reset, 0, 0); }
 
     // Tells this journal from any other (a list made again at the same address has a new one).
     quint64 serial() const { return m_serial; }
@@ -96,9 +103,10 @@ private:
     struct Entry {
         Change change;
         qsizetype row;
+        qsizetype count; // rows from `row` (inserted or removed in one run)
     };
-    void write(Change change, qsizetype row);
-    void announce(Change change, qsizetype row);
+    void write(Change change, qsizetype row, qsizetype count);
+    void announce(Change change, qsizetype row, qsizetype count);
 
     const void *m_list;
     mutable QList<Follower *> m_followers;

@@ -7,6 +7,8 @@
 //                              texts, and the selection by id; it follows the holder's list row
 //                              by row
 //   ui/list_journal.h          ListJournal: what changed in a holder's list, change by change
+//   ui/list_follower.h         ListFollower: a model's copy of the list, following the journal
+//                              (shared by the list and table models)
 //   ui/search_index.h          SearchIndex: the records' search texts, folded once per list
 //   ui/record_filter_proxy.h   RecordFilterProxy: the search, filtered as the user types
 //   ui/record_row_delegate.h   RecordRowDelegate: the row frame every kind shares (check box,
@@ -127,16 +129,17 @@ public:
 // A list model over a holder's records (a Record has an `id`), described per kind: the row of a
 // record and whether it answers a search. It keeps a shallow copy of the holder's list; while
 // the holder's list is that same list, following it again costs nothing. When the list changed,
-// it follows the list's journal (ListJournal, which ListState writes) row by row: rows removed,
-// inserted and changed, the search texts of those rows only; it starts again (a reset) only for
-// a list replaced as a whole (a load) or changes the journal cannot tell. While it is up to date,
+// it follows the list's journal (ListJournal, which ListState writes) row by row (ListFollower):
+// rows removed, inserted and changed, the rest of a paged answer appended in one run, the search
+// texts of those rows only (a search in force finds among them, the selection stays); it starts
+// again (a reset) only for a list replaced as a whole (a load) or changes the journal cannot
+// tell. While it is up to date,
 // a row the holder changes in place is followed as the change is made (ListFollower), so that the
 // change copies no record. The row last described is kept (a view asks for each of a row's roles
 // in turn), as are the search texts of the list.
 template <class Record, class Row>
 class RecordListModel : public RowListModel<Row>, private ListFollower<Record> {
     using ListFollower<Record>::m_records;
-    using ListFollower<Record>::m_seenRevision;
 
 public:
     using SearchFunction = void (*)(const Record &, SearchKey &key);
@@ -187,29 +190,14 @@ public:
     bool follow(const QList<Record> &records) { return follow(records, ListJournal::of(&records)); }
     // The same with the list's journal given (none: every other list is a reset).
     bool follow(const QList<Record> &records, const ListJournal *journal) {
-        const bool sameJournal = journal && m_following && journal->serial() == m_journalSerial;
-        if (m_following && m_records.isSharedWith(records) &&
-            (!journal || (sameJournal && journal->revision() == m_seenRevision)))
-            return false;
-        std::optional<ListJournal::RowChanges> changes;
-        if (sameJournal && journal->revision() != m_seenRevision)
-            changes = journal->changesSince(m_seenRevision, m_records.size(), records.size());
-        m_journalSerial = journal ? journal->serial() : 0;
-        m_seenRevision = journal ? journal->revision() : 0;
-        this->watch(journal);
-        if (changes)
-            followRows(records, *changes);
-        else
-            reset(records);
-        return true;
+        return this->followList(records, journal);
     }
 
 private:
-    void reset(const QList<Record> &records) {
-        this->beginResetModel();
-        const bool opening = !m_following;
-        m_following = true;
-        m_records = records;
+    using Change = ListJournal::Change;
+
+    void beginReset() override { this->beginResetModel(); }
+    void endReset(bool opening) override {
         forgetDescribed();
         m_search.clear();
         m_searchMade = false;
@@ -219,78 +207,37 @@ private:
         this->endResetModel();
     }
 
-    // Moves from the rows held to `records` by the journal's changes: rows taken out, rows put
-    // in, then rows changed. The last step that moves rows takes the holder's list itself, so
-    // that the model ends sharing it (and one change copies no record).
-    void followRows(const QList<Record> &records, const ListJournal::RowChanges &changes) {
-        qsizetype steps = changes.removed.size() + changes.inserted.size();
-        for (const auto &[first, last] : changes.removed) {
-            this->beginRemoveRows({}, first, last);
-            if (--steps == 0)
-                m_records = records;
-            else
-                m_records.remove(first, last - first + 1);
-            if (m_searchMade)
-                m_search.remove(first, last - first + 1);
-            forgetDescribed();
-            this->forgetIds();
-            this->endRemoveRows();
-        }
-        for (const auto &[first, last] : changes.inserted) {
+    void beginRows(Change change, int first, int last) override {
+        if (change == Change::Inserted)
             this->beginInsertRows({}, first, last);
-            if (--steps == 0)
-                m_records = records;
-            else
-                m_records.insert(first, last - first + 1, Record());
-            for (int row = first; row <= last; ++row) {
-                if (steps != 0)
-                    m_records[row] = records.at(row);
-                if (m_searchMade)
-                    addSearch(row, records.at(row), false);
-            }
-            forgetDescribed();
-            this->forgetIds();
-            this->endInsertRows();
-        }
-        m_records = records;
-        for (const auto &[first, last] : changes.changed) {
-            if (m_searchMade)
-                for (int row = first; row <= last; ++row)
-                    addSearch(row, m_records.at(row), true);
-            forgetDescribed();
-            // An id may have changed (a local record saved on the server).
-            this->forgetIds();
-            emit this->dataChanged(this->index(first), this->index(last));
-        }
+        else if (change == Change::Removed)
+            this->beginRemoveRows({}, first, last);
     }
 
-    void beginRowChange(ListJournal::Change change, int row) override {
-        if (change == ListJournal::Change::Inserted)
-            this->beginInsertRows({}, row, row);
-        else if (change == ListJournal::Change::Removed)
-            this->beginRemoveRows({}, row, row);
-    }
-
-    void endRowChange(ListJournal::Change change, int row) override {
+    // The search texts of the rows follow them; the row described and the ids are looked up
+    // again (an id may have changed: a local record saved on the server).
+    void endRows(Change change, int first, int last) override {
         forgetDescribed();
         this->forgetIds();
         switch (change) {
-        case ListJournal::Change::Inserted:
+        case Change::Inserted:
             if (m_searchMade)
-                addSearch(row, m_records.at(row), false);
+                for (int row = first; row <= last; ++row)
+                    addSearch(row, m_records.at(row), false);
             this->endInsertRows();
             break;
-        case ListJournal::Change::Removed:
+        case Change::Removed:
             if (m_searchMade)
-                m_search.remove(row, 1);
+                m_search.remove(first, last - first + 1);
             this->endRemoveRows();
             break;
-        case ListJournal::Change::Changed:
+        case Change::Changed:
             if (m_searchMade)
-                addSearch(row, m_records.at(row), true);
-            emit this->dataChanged(this->index(row), this->index(row));
+                for (int row = first; row <= last; ++row)
+                    addSearch(row, m_records.at(row), true);
+            emit this->dataChanged(this->index(first), this->index(last));
             break;
-        case ListJournal::Change::Reset:
+        case Change::Reset:
             break;
         }
     }
@@ -322,8 +269,6 @@ private:
     Description m_description;
     mutable SearchIndex m_search; // the records' search texts, in the same order
     mutable bool m_searchMade = false;
-    bool m_following = false;
-    quint64 m_journalSerial = 0; // the journal of the list followed (0: none)
     mutable int m_describedRow = -1;
     mutable Row m_described;
 };

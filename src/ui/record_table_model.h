@@ -12,15 +12,15 @@
 // The table variant of the record list frame (see record_list_model.h): a holder's records in
 // columns, for the table-shaped lists (tax records, stock, the job-card queue). A kind describes
 // its columns; each cell is asked for only when a view shows it. Like RecordListModel it keeps a
-// shallow copy of the holder's list, so following the same list again costs nothing; a row the
-// holder changes in place is followed as the change is made (ListFollower), and any other change
-// of the list starts the table again. The row's
+// shallow copy of the holder's list, so following the same list again costs nothing, and follows
+// the list's journal row by row (ListFollower): a record added, deleted or changed, or the rest of
+// a paged answer, reaches the views as rows inserted, removed or changed; only a load (or a change
+// the journal cannot tell) starts the table again. The row's
 // record id is given under RecordListModelBase::IdRole; a delegate reads the rest of the row from
 // its record (`recordOf`), not by role.
 template <class Record>
 class RecordTableModel : public QAbstractTableModel, private ListFollower<Record> {
     using ListFollower<Record>::m_records;
-    using ListFollower<Record>::m_seenRevision;
 
 public:
     struct Column {
@@ -91,38 +91,33 @@ public:
         return &model->m_records.at(index.row());
     }
 
-    // Takes the holder's list; gives false (and does nothing) when it is the list already held.
+    // Takes the holder's list, following the journal written for it (ListJournal::of) row by row
+    // when there is one; gives false (and does nothing) when it is the list already held.
     bool follow(const QList<Record> &records) {
-        const ListJournal *journal = ListJournal::of(&records);
-        if (m_following && m_records.isSharedWith(records) &&
-            (!journal || (journal == this->watched() && journal->revision() == m_seenRevision)))
-            return false;
-        beginResetModel();
-        m_following = true;
-        m_records = records;
-        m_seenRevision = journal ? journal->revision() : 0;
-        this->watch(journal);
-        endResetModel();
-        return true;
+        return this->followList(records, ListJournal::of(&records));
     }
 
 private:
-    void beginRowChange(ListJournal::Change change, int row) override {
-        if (change == ListJournal::Change::Inserted)
-            beginInsertRows({}, row, row);
-        else if (change == ListJournal::Change::Removed)
-            beginRemoveRows({}, row, row);
+    using Change = ListJournal::Change;
+
+    void beginReset() override { beginResetModel(); }
+    void endReset(bool) override { endResetModel(); }
+
+    void beginRows(Change change, int first, int last) override {
+        if (change == Change::Inserted)
+            beginInsertRows({}, first, last);
+        else if (change == Change::Removed)
+            beginRemoveRows({}, first, last);
     }
 
-    void endRowChange(ListJournal::Change change, int row) override {
-        if (change == ListJournal::Change::Inserted)
+    void endRows(Change change, int first, int last) override {
+        if (change == Change::Inserted)
             endInsertRows();
-        else if (change == ListJournal::Change::Removed)
+        else if (change == Change::Removed)
             endRemoveRows();
-        else if (change == ListJournal::Change::Changed)
-            emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+        else if (change == Change::Changed)
+            emit dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1));
     }
 
     QList<Column> m_columns;
-    bool m_following = false;
 };

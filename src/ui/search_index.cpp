@@ -175,6 +175,22 @@ void SearchIndex::splice(qsizetype at, SearchIndex &one) {
     Q_ASSERT(at >= 0 && at <= size() && one.size() == 1);
     // The last search's answer stays good: the new record is asked the same query.
     const bool answered = m_found.size() == size();
+    if (at == size()) {
+        // Appended (the rest of a paged answer, record by record): the texts grow in place and the
+        // answer by one, so that a run of records costs as much as adding them.
+        makeRoom(m_anyCase, one.m_anyCase.size());
+        m_anyCase.append(one.m_anyCase);
+        m_anyCaseEnds.append(m_anyCase.size());
+        makeRoom(m_exact, one.m_exact.size());
+        m_exact.append(one.m_exact);
+        m_exactEnds.append(m_exact.size());
+        if (!answered)
+            return;
+        one.search(m_query);
+        m_found.resize(size());
+        m_found.setBit(at, one.holds(0));
+        return;
+    }
     spliceTexts(m_anyCase, m_anyCaseEnds, at, one.m_anyCase);
     spliceTexts(m_exact, m_exactEnds, at, one.m_exact);
     if (!answered)

@@ -1,6 +1,7 @@
 // A list page's model follows its holder's list row by row: each write of the holder's list state
-// (prepend, replace, take, restore) reaches the views as rows inserted, removed or changed, and
-// only a load starts the rows again. The painted rows, the search and the selection stay right.
+// (prepend, replace, take, restore) reaches the views as rows inserted, removed or changed, the
+// rest of a paged answer as rows appended in one run, and only a load starts the rows again. The
+// painted rows, the search and the selection stay right.
 // A model that is up to date follows a change as it is made, so that the holder changes its list
 // in place without copying it, and the views still see each row before it goes.
 
@@ -320,7 +321,64 @@ class RecordListFollowingTest : public QObject {
         QCOMPARE(shown, held);
     }
 
+    // A load whose first pages showed: the answer's further rows are appended to them in one run;
+    // an answer that does not begin with the rows shown, or a load that failed, starts again.
+    template <class Kind> void pagedAnswerAppendsItsRest() {
+        using Record = typename Kind::Record;
+        QFETCH(QString, ending);
+        QFETCH(QStringList, inserted);
+        QFETCH(int, resets);
+        Page<Kind> page;
+        const QList<Record> before = page.state.records;
+        const auto ticket = page.state.beginLoad();
+        QList<Record> answer;
+        for (const char *name : {"Pulsar", "Verna", "Jupiter", "Kwid", "Ertiga"})
+            answer.append(Kind::make(QString::number(answer.size() + 10), name));
+        QVERIFY(page.state.showPartial(ticket, answer.mid(0, 2)));
+        QVERIFY(page.model.follow(page.state.records));
+        QCOMPARE(page.painted(), (QStringList{Kind::title("Pulsar"), Kind::title("Verna")}));
+        QSignalSpy insertedSpy(&page.model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy resetSpy(&page.model, &QAbstractItemModel::modelReset);
+
+        if (ending == "rest")
+            QVERIFY(page.state.finishLoad(ticket, answer));
+        else if (ending == "other first rows")
+            QVERIFY(page.state.finishLoad(ticket, answer.mid(1)));
+        else
+            QVERIFY(page.state.finishLoad(ticket, std::nullopt));
+        page.model.follow(page.state.records);
+
+        QCOMPARE(runs(insertedSpy), inserted);
+        QCOMPARE(resetSpy.size(), resets);
+        QCOMPARE(page.painted(), page.held());
+        if (ending == "failed")
+            QCOMPARE(page.state.records.size(), before.size());
+        else
+            QCOMPARE(page.model.records().size(), ending == "rest" ? 5 : 4);
+    }
+
 private slots:
+    void pagedAnswerAppendsItsRest_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QStringList>("inserted");
+        QTest::addColumn<int>("resets");
+        for (const QString kind : {"vehicles", "sales"}) {
+            QTest::addRow("%s: the rest", qPrintable(kind))
+                << kind << "rest" << QStringList{"2-4"} << 0;
+            QTest::addRow("%s: other first rows", qPrintable(kind))
+                << kind << "other first rows" << QStringList() << 1;
+            QTest::addRow("%s: failed", qPrintable(kind)) << kind << "failed" << QStringList() << 1;
+        }
+    }
+    void pagedAnswerAppendsItsRest() {
+        QFETCH(QString, kind);
+        if (kind == "vehicles")
+            pagedAnswerAppendsItsRest<Vehicles>();
+        else
+            pagedAnswerAppendsItsRest<Sales>();
+    }
+
     void changesInPlace_data() {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("operation");

@@ -117,6 +117,44 @@ private slots:
         QVERIFY(index.holds(3));
     }
 
+    // Records put in under an answered query (a row added at the top, one restored in the middle,
+    // the rest of a paged answer at the end) are asked the same query, and a new query then finds
+    // among all of them: the index answers as one made from the whole list.
+    void insertedRecordsAreSearched_data() {
+        QTest::addColumn<QList<int>>("putIn"); // the places in kPeople put in, in this order
+        QTest::addColumn<QString>("query");
+        QTest::newRow("at the top") << QList<int>{0} << QStringLiteral("asha");
+        QTest::newRow("in the middle") << QList<int>{2} << QStringLiteral("example.in");
+        QTest::newRow("at the end, one by one") << QList<int>{3, 4, 5} << QStringLiteral("a");
+        QTest::newRow("at the end, none found") << QList<int>{4, 5} << QStringLiteral("khan");
+    }
+    void insertedRecordsAreSearched() {
+        QFETCH(QList<int>, putIn);
+        QFETCH(QString, query);
+        QList<Person> held = kPeople;
+        for (int at = int(putIn.size()) - 1; at >= 0; --at)
+            held.removeAt(putIn.at(at));
+        SearchIndex index = indexOf(held);
+        index.search(query);
+        for (const int at : putIn) {
+            const Person &person = kPeople.at(at);
+            index.insert(at, [&person](SearchKey &key) { personSearch(person, key); });
+        }
+        QCOMPARE(index.size(), kPeople.size());
+        const auto answer = [&index] {
+            QList<int> found;
+            for (int at = 0; at < index.size(); ++at)
+                if (index.holds(at))
+                    found.append(at);
+            return found;
+        };
+        QCOMPARE(answer(), expected(query));
+        for (const QString &next : {QStringLiteral("98"), QStringLiteral("iyer")}) {
+            index.search(next);
+            QCOMPARE(answer(), expected(next));
+        }
+    }
+
     // The search of a list page: the list it opens with, then the holder's next lists, each
     // searched with what the user typed.
     void listSearchFollowsItsRows() {

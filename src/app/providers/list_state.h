@@ -16,9 +16,10 @@
 //   back at their old indexes, leaving changes made meanwhile in place.
 // Each change of `records` is written in the list's journal (ListJournal, found from the list's
 // address), so that a list model over it follows row by row: an insert, a removal or a
-// replacement at its index; a load's answer, or a change made to `records` directly and announced
-// by `touch`, as a reset. Changes made in place are announced to the journal's followers first,
-// so that a model sharing the list lets go of it and the change copies no record.
+// replacement at its index; the rest of a paged answer whose first pages showed, as rows appended
+// in one run; a new load's answer (or its first pages), or a change made to `records` directly
+// and announced by `touch`, as a reset. Changes made in place are announced to the journal's
+// followers first, so that a model sharing the list lets go of it and the change copies no record.
 template <typename Record> class ListState {
 public:
     QList<Record> records;
@@ -31,7 +32,8 @@ public:
         , loading(other.loading)
         , m_version(other.m_version)
         , m_latestLoad(other.m_latestLoad)
-        , m_beforePartial(other.m_beforePartial) {}
+        , m_beforePartial(other.m_beforePartial)
+        , m_shownLoad(other.m_shownLoad) {}
     ListState &operator=(const ListState &other) {
         if (this == &other)
             return *this;
@@ -40,6 +42,7 @@ public:
         m_version = other.m_version;
         m_latestLoad = other.m_latestLoad;
         m_beforePartial = other.m_beforePartial;
+        m_shownLoad = other.m_shownLoad;
         m_journal.reset();
         return *this;
     }
@@ -67,25 +70,31 @@ public:
             m_beforePartial = records;
         records = soFar;
         m_journal.reset();
+        m_shownLoad = ticket;
         return true;
     }
 
     // Ends a load: its answer (none when it failed) replaces the list when the load is still
-    // current; the newest load clears the loading flag. Returns whether a reader sees a change.
+    // current (after its first pages showed, the answer's further rows are appended to them);
+    // the newest load clears the loading flag. Returns whether a reader sees a change.
     // A load that failed after showing its first pages puts back the list it replaced, so that a
     // list is never left half loaded.
     bool finishLoad(Ticket ticket, std::optional<QList<Record>> answer) {
         bool apply = answer && isCurrent(ticket);
-        if (apply)
+        if (apply && m_shownLoad == ticket && extendsRecords(*answer)) {
+            appendRest(std::move(*answer));
+        } else if (apply) {
             records = std::move(*answer);
-        else if (m_beforePartial && isCurrent(ticket)) {
+            m_journal.reset();
+        } else if (m_beforePartial && isCurrent(ticket)) {
             records = std::move(*m_beforePartial);
+            m_journal.reset();
             apply = true;
         }
-        if (isCurrent(ticket))
+        if (isCurrent(ticket)) {
             m_beforePartial.reset();
-        if (apply)
-            m_journal.reset();
+            m_shownLoad = 0;
+        }
         const bool newest = isNewest(ticket);
         if (newest)
             loading = false;
@@ -189,8 +198,35 @@ public:
     }
 
 private:
+    // Whether `answer` begins with the records held (the pages this load showed): only the rest
+    // is new. Records without an id of their own are taken as the pages showed them.
+    bool extendsRecords(const QList<Record> &answer) const {
+        if (answer.size() < records.size())
+            return false;
+        if constexpr (requires(const Record &record) { record.id; }) {
+            for (qsizetype row = 0; row < records.size(); ++row)
+                if (answer.at(row).id != records.at(row).id)
+                    return false;
+        }
+        return true;
+    }
+
+    // The rows after the ones shown join the list as one run, the answer kept as the list (it
+    // holds the shown rows as well), so that a model over the list appends them instead of
+    // starting again.
+    void appendRest(QList<Record> answer) {
+        const qsizetype shown = records.size();
+        const qsizetype rest = answer.size() - shown;
+        if (rest == 0)
+            return;
+        m_journal.aboutToInsert(shown, rest);
+        records = std::move(answer);
+        m_journal.inserted(shown, rest);
+    }
+
     Ticket m_version = 0;                         // bumped by every load started and every change
     Ticket m_latestLoad = 0;                      // the version the newest load started with
     std::optional<QList<Record>> m_beforePartial; // what the current load's first pages replaced
+    Ticket m_shownLoad = 0; // the load whose first pages the list shows while it is current
     ListJournal m_journal{&records};
 };

@@ -6,8 +6,9 @@
 //
 // What a store does for every record type:
 // - load: the whole list through the collection's paging, the first page shown at once while the
-//   rest arrive; the newest load wins, a write outdates older loads, a failed load keeps the list
-//   (or puts back what its first pages replaced);
+//   rest arrive, then the rest appended to it as one run of rows (a model over the list inserts
+//   them rather than starting again); the newest load wins, a write outdates older loads, a
+//   failed load keeps the list (or puts back what its first pages replaced);
 // - writes, each answering one `WriteOutcome` (done, the text to show, the text to log, and what
 //   a failed call threw, so that a holder can log failures and refusals apart):
 //   optimistic ones change the list before the request goes out and undo exactly their own change
@@ -178,7 +179,7 @@ public:
         if (options.notifyAtStart)
             notify();
         QPointer<ChangeNotifier> owner(m_owner);
-        // The first page shows while the rest arrive.
+        // The first page shows while the rest arrive; the rest joins it when the load ends.
         auto shown = std::make_shared<bool>(false);
         PageSink showFirst = [this, owner, ticket, shown](const Records &soFar, bool more) {
             if (!more || *shown || !owner)

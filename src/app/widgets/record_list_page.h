@@ -460,7 +460,9 @@ private:
 
 // The page of one kind, framed by AppScaffold with the kind's route name. The rows are painted by
 // the kind's delegate over a model of the holder's records; the search filters them as the user
-// types; a holder notification rebuilds the rows only when their list changed.
+// types; a holder notification reaches the rows (or the table) only when their list changed, as
+// rows inserted, removed or changed through the list's journal (a record written, the rest of a
+// paged answer), and as a reset only for a new load.
 class RecordListPage : public QWidget {
     Q_OBJECT
 public:
