@@ -1,0 +1,19 @@
+#pragma once
+
+class QFont;
+class QPainter;
+class QStyleOptionViewItem;
+
+// What the cells of the tables with a row menu (MenuTableView) paint alike.
+namespace MenuTableCells {
+
+// The action cell: the three-dot menu button (a round highlight under the pointer), or
+// "Saving..." in `small` grey text in its place while the row's create runs.
+void paintAction(QPainter *painter, const QStyleOptionViewItem &option, bool provisional,
+                 const QFont &small);
+
+// The end of every cell: the divider under the row and a frame around the keyboard's current
+// cell.
+void paintDividerAndFocus(QPainter *painter, const QStyleOptionViewItem &option);
+
+} // namespace MenuTableCells
