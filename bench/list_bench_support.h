@@ -158,17 +158,17 @@ void settleWhile(const std::function<bool()> &busy);
 struct ListSteps {
     QString show = QStringLiteral("first show");
     // Typed into the search field on both sides; empty: no keystroke step.
-    QString key;
+    QString key = {};
     // Whether both sides are scrolled to their end.
     bool scroll = true;
 
     // The bare side: the served answer read with Qt's JSON into `answerRow` of each record (only
     // where the page side reads it too), then a QListView of `rows`, or a QTableView of
     // `tableRowHeight` rows over the model `tableModel` builds.
-    std::function<QString(const QJsonObject &)> answerRow;
-    QStringList rows;
+    std::function<QString(const QJsonObject &)> answerRow = {};
+    QStringList rows = {};
     int tableRowHeight = 0;
-    std::function<QAbstractItemModel *(QObject *parent)> tableModel;
+    std::function<QAbstractItemModel *(QObject *parent)> tableModel = {};
 
     // The page side. `before` runs first in each run (outside the timing). `read` loads the whole
     // list into the holder and answers how many it holds (timed as kAnswerReadStep). `page` makes
@@ -177,13 +177,13 @@ struct ListSteps {
     // (outside the timing; the window is painted after it). `notify` is the holder telling its
     // listeners. `remove` picks a record outside the timing and answers its deletion, timed; the
     // bare side removes its first row.
-    std::function<void()> before;
-    std::function<qsizetype()> read;
-    std::function<RecordListPage *(Steps &)> page;
+    std::function<void()> before = {};
+    std::function<qsizetype()> read = {};
+    std::function<RecordListPage *(Steps &)> page = {};
     bool settleInShow = false;
-    std::function<void()> loaded;
-    std::function<void()> notify;
-    std::function<std::function<void()>()> remove;
+    std::function<void()> loaded = {};
+    std::function<void()> notify = {};
+    std::function<std::function<void()>()> remove = {};
 };
 
 // ListSteps::page for a page of type `Page` over the holders of `root`.
