@@ -4,6 +4,7 @@
 #include "ui/app_icon.h"
 #include "widgets/menu_table_view.h"
 
+#include <QModelIndex>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 
@@ -35,6 +36,16 @@ void paintAction(QPainter *painter, const QStyleOptionViewItem &option, bool pro
     painter->drawPixmap(icon,
                         AppIcon::pixmap(QStringLiteral("more-vertical"), AppTheme::appBarForeground,
                                         kMenuCellIcon, painter->device()->devicePixelRatioF()));
+}
+
+void paintText(QPainter *painter, const QRect &rect, const QModelIndex &index, const QFont &font) {
+    const auto alignment =
+        Qt::Alignment(index.data(Qt::TextAlignmentRole).value<Qt::Alignment::Int>());
+    painter->setFont(font);
+    painter->setPen(AppTheme::appBarForeground);
+    painter->drawText(rect, alignment,
+                      QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                    Qt::ElideRight, rect.width()));
 }
 
 void paintDividerAndFocus(QPainter *painter, const QStyleOptionViewItem &option) {

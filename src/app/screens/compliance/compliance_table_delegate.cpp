@@ -40,8 +40,6 @@ void ComplianceTableDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     painter->save();
     paintBackground(painter, option, index);
     const QRect rect = option.rect.adjusted(cellPaddingX, 0, -cellPaddingX, 0);
-    const auto alignment =
-        Qt::Alignment(index.data(Qt::TextAlignmentRole).value<Qt::Alignment::Int>());
 
     switch (index.column()) {
     case ComplianceTableModel::VehicleColumn: {
@@ -73,16 +71,11 @@ void ComplianceTableDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         MenuTableCells::paintAction(painter, option, ComplianceTableModel::isProvisional(index),
                                     m_small);
         break;
-    default: {
-        const bool bold = index.column() == ComplianceTableModel::TotalTaxColumn;
-        const QFont &font = bold ? m_bold : m_text;
-        painter->setFont(font);
-        painter->setPen(AppTheme::appBarForeground);
-        painter->drawText(rect, alignment,
-                          QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
-                                                        Qt::ElideRight, rect.width()));
+    default:
+        MenuTableCells::paintText(painter, rect, index,
+                                  index.column() == ComplianceTableModel::TotalTaxColumn ? m_bold
+                                                                                         : m_text);
         break;
-    }
     }
 
     MenuTableCells::paintDividerAndFocus(painter, option);

@@ -67,14 +67,7 @@ void PartSaleTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     default: {
         const bool bold = index.column() == PartSaleTableModel::BillColumn ||
                           index.column() == PartSaleTableModel::AmountColumn;
-        const QFont &font = bold ? m_bold : m_text;
-        const auto alignment =
-            Qt::Alignment(index.data(Qt::TextAlignmentRole).value<Qt::Alignment::Int>());
-        painter->setFont(font);
-        painter->setPen(AppTheme::appBarForeground);
-        painter->drawText(rect, alignment,
-                          QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
-                                                        Qt::ElideRight, rect.width()));
+        MenuTableCells::paintText(painter, rect, index, bold ? m_bold : m_text);
         break;
     }
     }
