@@ -9,10 +9,8 @@
 #include "list_bench_support.h"
 #include "providers/jobcard_provider.h"
 #include "screens/gatepasses/gatepass_list_screen.h"
-#include "ui/refreshable_scroll_area.h"
 
 #include <QCoroTask>
-#include <QScrollBar>
 
 using namespace ListBench;
 
@@ -36,11 +34,8 @@ Json gatePassRecords(int count) {
     return list;
 }
 
-const QString kPassShow = QStringLiteral("opening the list");
-
 void settlePasses(JobCardProvider &holder) {
-    for (int spin = 0; spin < 1000 && holder.isLoadingGatePasses(); ++spin)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    settleWhile([&] { return holder.isLoadingGatePasses(); });
 }
 
 } // namespace
@@ -57,30 +52,24 @@ int main(int argc, char *argv[]) {
     for (const GatePassModel &pass : holder.gatePasses())
         rows << pass.gatePassNo + QStringLiteral(" ") + pass.vehicleName;
 
-    const auto bare = [&](Steps &steps) {
-        bench.readAnswerBare(
-            steps, [](const QJsonObject &record) { return record["gatepass_no"].toString(); });
-        BareView view = BareView::list(steps, kPassShow, rows);
-        view.searchNotifyScroll(QStringLiteral("7"));
-    };
-    bool held = true;
-    const auto page = [&](Steps &steps) {
-        steps.time(kAnswerReadStep, [&] { QCoro::waitFor(holder.fetchGatePasses()); });
-        held = held && bench.holdsAll(holder.gatePasses().size());
-        GatePassListScreen *screen = nullptr;
-        steps.time(kPassShow, [&] {
-            screen = showPage<GatePassListScreen>(steps, bench.root());
-            steps.settle();
-        });
+    return bench.measureList({
+        .show = QStringLiteral("opening the list"),
+        .key = QStringLiteral("7"),
+        .answerRow = [](const QJsonObject &record) { return record["gatepass_no"].toString(); },
+        .rows = rows,
+        .read =
+            [&] {
+                QCoro::waitFor(holder.fetchGatePasses());
+                return holder.gatePasses().size();
+            },
+        .page = listPage<GatePassListScreen>(bench.root()),
+        .settleInShow = true,
         // The page reloads after its first frame; that answer is waited for outside the steps.
-        QCoreApplication::processEvents();
-        settlePasses(holder);
-        steps.searchNotifyScroll(
-            searchFieldOf(screen), QStringLiteral("7"), [&] { holder.notifyListeners(); },
-            screen->scrollArea()->verticalScrollBar());
-    };
-    bench.measure(bare, page);
-    if (!held)
-        return 1;
-    return bench.report();
+        .loaded =
+            [&] {
+                QCoreApplication::processEvents();
+                settlePasses(holder);
+            },
+        .notify = [&] { holder.notifyListeners(); },
+    });
 }

@@ -10,10 +10,8 @@
 #include "providers/jobcard_provider.h"
 #include "screens/jobcards/jobcard_list_screen.h"
 #include "screens/jobcards/jobcard_table.h"
-#include "ui/refreshable_scroll_area.h"
 
 #include <QCoroTask>
-#include <QScrollBar>
 #include <QStandardItemModel>
 
 using namespace ListBench;
@@ -55,13 +53,6 @@ QAbstractItemModel *queueCells(const QList<JobCardModel> &records, QObject *pare
     return model;
 }
 
-const QString kQueueShow = QStringLiteral("first show");
-
-void settleQueue(JobCardProvider &holder) {
-    for (int spin = 0; spin < 1000 && holder.isLoading(); ++spin)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -69,34 +60,23 @@ int main(int argc, char *argv[]) {
     bench.serve(QStringLiteral("/jobcards"), queueRecords(bench.count()));
     JobCardProvider &holder = bench.root().read<JobCardProvider>();
     QCoro::waitFor(holder.fetchJobCards());
-    settleQueue(holder);
+    settleWhile([&] { return holder.isLoading(); });
     if (!bench.holdsAll(holder.jobCards().size()))
         return 1;
     const QList<JobCardModel> records = holder.jobCards();
 
-    const auto bare = [&](Steps &steps) {
-        bench.readAnswerBare(steps,
-                             [](const QJsonObject &record) { return record["job_no"].toString(); });
-        BareView view =
-            BareView::table(steps, kQueueShow, JobCardTable::rowHeight,
-                            [&](QObject *parent) { return queueCells(records, parent); });
-        view.searchNotifyScroll(QStringLiteral("7"));
-    };
-    bool held = true;
-    const auto page = [&](Steps &steps) {
-        steps.time(kAnswerReadStep, [&] { QCoro::waitFor(holder.fetchJobCards()); });
-        held = held && bench.holdsAll(holder.jobCards().size());
-        JobCardListScreen *screen = nullptr;
-        steps.time(kQueueShow, [&] {
-            screen = showPage<JobCardListScreen>(steps, bench.root());
-            steps.settle();
-        });
-        steps.searchNotifyScroll(
-            searchFieldOf(screen), QStringLiteral("7"), [&] { holder.notifyListeners(); },
-            screen->scrollArea()->verticalScrollBar());
-    };
-    bench.measure(bare, page);
-    if (!held)
-        return 1;
-    return bench.report();
+    return bench.measureList({
+        .key = QStringLiteral("7"),
+        .answerRow = [](const QJsonObject &record) { return record["job_no"].toString(); },
+        .tableRowHeight = JobCardTable::rowHeight,
+        .tableModel = [&](QObject *parent) { return queueCells(records, parent); },
+        .read =
+            [&] {
+                QCoro::waitFor(holder.fetchJobCards());
+                return holder.jobCards().size();
+            },
+        .page = listPage<JobCardListScreen>(bench.root()),
+        .settleInShow = true,
+        .notify = [&] { holder.notifyListeners(); },
+    });
 }

@@ -6,6 +6,8 @@
 #include "platform/plugin_registry.h"
 #include "services/api/api_client.h"
 #include "ui/app_text_field.h"
+#include "ui/refreshable_scroll_area.h"
+#include "widgets/record_list_page.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -226,6 +228,11 @@ void Steps::searchNotifyScroll(QLineEdit *search, const QString &key,
     scrollToEnd(kScrollStep, bar);
 }
 
+void settleWhile(const std::function<bool()> &busy) {
+    for (int spin = 0; spin < 1000 && busy(); ++spin)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
 QLineEdit *searchFieldOf(QWidget *page) {
     return page->findChild<AppTextField *>(QStringLiteral("searchField"))->lineEdit();
 }
@@ -373,6 +380,52 @@ void Bench::measure(const std::function<void(Steps &)> &bare,
                     const std::function<void(Steps &)> &page) {
     for (int run = 0; run < m_runs; ++run)
         measureOnce(bare, page);
+}
+
+int Bench::measureList(const ListSteps &list) {
+    const auto bare = [&](Steps &steps) {
+        if (list.answerRow)
+            readAnswerBare(steps, list.answerRow);
+        BareView view = list.tableModel ? BareView::table(steps, list.show, list.tableRowHeight,
+                                                          list.tableModel)
+                                        : BareView::list(steps, list.show, list.rows);
+        if (!list.key.isEmpty())
+            steps.keystroke(kKeystrokeStep, view.search(), list.key);
+        view.notifyAll(kNotificationStep);
+        if (list.scroll)
+            view.scrollToEnd(kScrollStep);
+        if (list.remove)
+            view.removeFirst(kDeleteStep);
+    };
+    bool heldAll = true;
+    const auto page = [&](Steps &steps) {
+        if (list.before)
+            list.before();
+        if (list.read) {
+            qsizetype held = 0;
+            steps.time(kAnswerReadStep, [&] { held = list.read(); });
+            heldAll = heldAll && holdsAll(held);
+        }
+        RecordListPage *screen = nullptr;
+        steps.time(list.show, [&] {
+            screen = list.page(steps);
+            if (list.settleInShow)
+                steps.settle();
+        });
+        if (list.loaded) {
+            list.loaded();
+            steps.settle();
+        }
+        if (!list.key.isEmpty())
+            steps.keystroke(kKeystrokeStep, searchFieldOf(screen), list.key);
+        steps.time(kNotificationStep, list.notify);
+        if (list.scroll)
+            steps.scrollToEnd(kScrollStep, screen->scrollArea()->verticalScrollBar());
+        if (list.remove)
+            steps.time(kDeleteStep, list.remove());
+    };
+    measure(bare, page);
+    return heldAll ? report() : 1;
 }
 
 int Bench::report() const {

@@ -32,6 +32,7 @@ class QAbstractItemView;
 class QLineEdit;
 class QScrollBar;
 class QThread;
+class RecordListPage;
 
 namespace ListBench {
 
@@ -154,6 +155,48 @@ private:
     QAbstractItemView *m_view = nullptr;
 };
 
+// Runs the events of the UI thread until `busy` answers false (at most ten seconds): the loads a
+// holder or a page started on their own, waited for outside the timed steps.
+void settleWhile(const std::function<bool()> &busy);
+
+// A list benchmark's steps, timed on both sides in this order, each where its part is given:
+// kAnswerReadStep, the first show, kKeystrokeStep, kNotificationStep, kScrollStep, kDeleteStep.
+struct ListSteps {
+    QString show = QStringLiteral("first show");
+    // Typed into the search field on both sides; empty: no keystroke step.
+    QString key = {};
+    // Whether both sides are scrolled to their end.
+    bool scroll = true;
+
+    // The bare side: the served answer read with Qt's JSON into `answerRow` of each record (only
+    // where the page side reads it too), then a QListView of `rows`, or a QTableView of
+    // `tableRowHeight` rows over the model `tableModel` builds.
+    std::function<QString(const QJsonObject &)> answerRow = {};
+    QStringList rows = {};
+    int tableRowHeight = 0;
+    std::function<QAbstractItemModel *(QObject *parent)> tableModel = {};
+
+    // The page side. `before` runs first in each run (outside the timing). `read` loads the whole
+    // list into the holder and answers how many it holds (timed as kAnswerReadStep). `page` makes
+    // the page in its steps' window (see listPage); with `settleInShow` the first show is timed
+    // until the window painted twice. `loaded` waits for what the page asked for on opening
+    // (outside the timing; the window is painted after it). `notify` is the holder telling its
+    // listeners. `remove` picks a record outside the timing and answers its deletion, timed; the
+    // bare side removes its first row.
+    std::function<void()> before = {};
+    std::function<qsizetype()> read = {};
+    std::function<RecordListPage *(Steps &)> page = {};
+    bool settleInShow = false;
+    std::function<void()> loaded = {};
+    std::function<void()> notify = {};
+    std::function<std::function<void()>()> remove = {};
+};
+
+// ListSteps::page for a page of type `Page` over the holders of `root`.
+template <typename Page> std::function<RecordListPage *(Steps &)> listPage(ProviderRoot &root) {
+    return [&root](Steps &steps) -> RecordListPage * { return showPage<Page>(steps, root); };
+}
+
 struct Settings {
     const char *countOption; // e.g. "--customers"
     const char *held;        // what is held, plural, e.g. "customers"
@@ -194,6 +237,9 @@ public:
     // `runs` runs.
     void measure(const std::function<void(Steps &)> &bare,
                  const std::function<void(Steps &)> &page);
+    // `runs` runs of the usual steps of a list page and its bare view; answers the exit status:
+    // report()'s, or 1 (without figures) when the holder did not hold every record in some run.
+    int measureList(const ListSteps &list);
 
     // Prints the figures and the resident memory; answers the exit status: 0, or 2 when the page's
     // median misses its budget or kMaxRatio at some step.

@@ -10,10 +10,8 @@
 #include "list_bench_support.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/product_list_screen.h"
-#include "ui/refreshable_scroll_area.h"
 
 #include <QCoroTask>
-#include <QScrollBar>
 
 using namespace ListBench;
 
@@ -42,13 +40,6 @@ Json benchProducts(int count) {
     return items;
 }
 
-void settleProducts(InventoryProvider &held) {
-    for (int spin = 0; spin < 1000 && held.isLoadingProducts(); ++spin)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
-const QString kShow = QStringLiteral("first show");
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -63,20 +54,12 @@ int main(int argc, char *argv[]) {
     for (const ProductModel &product : held.products())
         names << product.name;
 
-    const auto bare = [&](Steps &steps) {
-        BareView view = BareView::list(steps, kShow, names);
-        view.searchNotifyScroll(QStringLiteral("k"));
-    };
-    const auto page = [&](Steps &steps) {
-        ProductListScreen *screen = nullptr;
-        steps.time(kShow, [&] { screen = showPage<ProductListScreen>(steps, bench.root()); });
+    return bench.measureList({
+        .key = QStringLiteral("k"),
+        .rows = names,
+        .page = listPage<ProductListScreen>(bench.root()),
         // The page's own first load has come back (the same products) before the steps below.
-        settleProducts(held);
-        steps.settle();
-        steps.keystroke(kKeystrokeStep, searchFieldOf(screen), QStringLiteral("k"));
-        steps.time(kNotificationStep, [&] { held.notifyListeners(); });
-        steps.scrollToEnd(kScrollStep, screen->scrollArea()->verticalScrollBar());
-    };
-    bench.measure(bare, page);
-    return bench.report();
+        .loaded = [&] { settleWhile([&] { return held.isLoadingProducts(); }); },
+        .notify = [&] { held.notifyListeners(); },
+    });
 }

@@ -10,10 +10,8 @@
 #include "list_bench_support.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/purchase_list_screen.h"
-#include "ui/refreshable_scroll_area.h"
 
 #include <QCoroTask>
-#include <QScrollBar>
 
 using namespace ListBench;
 
@@ -45,8 +43,6 @@ Json purchaseBenchRecords(int count) {
     return list;
 }
 
-const QString kPurchaseShow = QStringLiteral("first show");
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -61,21 +57,11 @@ int main(int argc, char *argv[]) {
     for (const PurchaseModel &purchase : holder.purchases())
         numbers << purchase.purchaseNo;
 
-    const auto bare = [&](Steps &steps) {
-        BareView view = BareView::list(steps, kPurchaseShow, numbers);
-        view.notifyAll(kNotificationStep);
-        view.scrollToEnd(kScrollStep);
-    };
-    const auto page = [&](Steps &steps) {
-        PurchaseListScreen *screen = nullptr;
-        steps.time(kPurchaseShow,
-                   [&] { screen = showPage<PurchaseListScreen>(steps, bench.root()); });
+    return bench.measureList({
+        .rows = numbers,
+        .page = listPage<PurchaseListScreen>(bench.root()),
         // The page's own first load has come back (the same purchases) before the steps below.
-        QCoro::waitFor(holder.fetchPurchases());
-        steps.settle();
-        steps.time(kNotificationStep, [&] { holder.notifyListeners(); });
-        steps.scrollToEnd(kScrollStep, screen->scrollArea()->verticalScrollBar());
-    };
-    bench.measure(bare, page);
-    return bench.report();
+        .loaded = [&] { QCoro::waitFor(holder.fetchPurchases()); },
+        .notify = [&] { holder.notifyListeners(); },
+    });
 }

@@ -11,10 +11,8 @@
 #include "list_bench_support.h"
 #include "providers/sales_provider.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
-#include "ui/refreshable_scroll_area.h"
 
 #include <QCoroTask>
-#include <QScrollBar>
 
 using namespace ListBench;
 
@@ -47,8 +45,6 @@ Json sales(int count) {
     return list;
 }
 
-const QString kShow = QStringLiteral("first show");
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -63,32 +59,26 @@ int main(int argc, char *argv[]) {
     for (const VehicleSaleModel &sale : holder.vehicleSales())
         names << sale.billNumber;
 
-    const auto bare = [&](Steps &steps) {
-        bench.readAnswerBare(
-            steps, [](const QJsonObject &sale) { return sale["bill_number"].toString(); });
-        BareView view = BareView::list(steps, kShow, names);
-        view.searchNotifyScroll(QStringLiteral("k"));
-        view.removeFirst(kDeleteStep);
-    };
-    bool held = true;
-    const auto page = [&](Steps &steps) {
+    return bench.measureList({
+        .key = QStringLiteral("k"),
+        .answerRow = [](const QJsonObject &sale) { return sale["bill_number"].toString(); },
+        .rows = names,
         // Each run starts from the whole list (the run before deleted one).
-        steps.time(kAnswerReadStep, [&] { QCoro::waitFor(holder.fetchVehicleSales()); });
-        held = held && bench.holdsAll(holder.vehicleSales().size());
-        VehicleSalesListScreen *screen = nullptr;
-        steps.time(kShow, [&] { screen = showPage<VehicleSalesListScreen>(steps, bench.root()); });
+        .read =
+            [&] {
+                QCoro::waitFor(holder.fetchVehicleSales());
+                return holder.vehicleSales().size();
+            },
+        .page = listPage<VehicleSalesListScreen>(bench.root()),
         // The page's own first load has come back (the same sales) before the steps below.
-        QCoro::waitFor(holder.fetchVehicleSales());
-        steps.settle();
-        steps.searchNotifyScroll(
-            searchFieldOf(screen), QStringLiteral("k"), [&] { holder.notifyListeners(); },
-            screen->scrollArea()->verticalScrollBar());
+        .loaded = [&] { QCoro::waitFor(holder.fetchVehicleSales()); },
+        .notify = [&] { holder.notifyListeners(); },
         // Until the server confirmed it and the list painted without it.
-        const QString first = holder.vehicleSales().constFirst().id;
-        steps.time(kDeleteStep, [&] { QCoro::waitFor(holder.deleteVehicleSale(first)); });
-    };
-    bench.measure(bare, page);
-    if (!held)
-        return 1;
-    return bench.report();
+        .remove =
+            [&] {
+                return [&holder, first = holder.vehicleSales().constFirst().id] {
+                    QCoro::waitFor(holder.deleteVehicleSale(first));
+                };
+            },
+    });
 }

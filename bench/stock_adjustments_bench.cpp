@@ -12,10 +12,8 @@
 #include "models/stock_adjustment_model.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/manage_stock_screen.h"
-#include "ui/refreshable_scroll_area.h"
 
 #include <QCoroTask>
-#include <QScrollBar>
 
 using namespace ListBench;
 
@@ -35,13 +33,6 @@ StockAdjustmentModel adjustmentBenchEntry(int number) {
     return entry;
 }
 
-void settleAdjustmentLoads(InventoryProvider &held) {
-    for (int spin = 0; spin < 1000 && held.isLoadingProducts(); ++spin)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
-const QString kAdjustmentShow = QStringLiteral("first show");
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -60,31 +51,27 @@ int main(int argc, char *argv[]) {
     for (const StockAdjustmentModel &entry : holder.stockAdjustments())
         names << entry.productName;
 
-    const auto bare = [&](Steps &steps) {
-        BareView view = BareView::list(steps, kAdjustmentShow, names);
-        view.notifyAll(kNotificationStep);
-        view.scrollToEnd(kScrollStep);
-        view.removeFirst(kDeleteStep);
-    };
     bool held = true;
     std::optional<StockAdjustmentModel> deleted;
-    const auto page = [&](Steps &steps) {
+    const int status = bench.measureList({
+        .rows = names,
         // Each run starts from the whole list (the run before deleted one).
-        if (deleted)
-            holder.addStockAdjustment(*std::exchange(deleted, std::nullopt));
-        held = held && bench.holdsAll(holder.stockAdjustments().size());
-        ManageStockScreen *screen = nullptr;
-        steps.time(kAdjustmentShow,
-                   [&] { screen = showPage<ManageStockScreen>(steps, bench.root()); });
-        settleAdjustmentLoads(holder);
-        steps.settle();
-        steps.time(kNotificationStep, [&] { holder.notifyListeners(); });
-        steps.scrollToEnd(kScrollStep, screen->scrollArea()->verticalScrollBar());
-        deleted = holder.stockAdjustments().constFirst();
-        steps.time(kDeleteStep, [&] { holder.removeStockAdjustment(deleted->reference); });
-    };
-    bench.measure(bare, page);
-    if (!held)
-        return 1;
-    return bench.report();
+        .before =
+            [&] {
+                if (deleted)
+                    holder.addStockAdjustment(*std::exchange(deleted, std::nullopt));
+                held = held && bench.holdsAll(holder.stockAdjustments().size());
+            },
+        .page = listPage<ManageStockScreen>(bench.root()),
+        .loaded = [&] { settleWhile([&] { return holder.isLoadingProducts(); }); },
+        .notify = [&] { holder.notifyListeners(); },
+        .remove =
+            [&] {
+                deleted = holder.stockAdjustments().constFirst();
+                return [&holder, reference = deleted->reference] {
+                    holder.removeStockAdjustment(reference);
+                };
+            },
+    });
+    return held ? status : 1;
 }

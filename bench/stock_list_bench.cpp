@@ -12,10 +12,8 @@
 #include "providers/inventory_provider.h"
 #include "screens/inventory/stock_list_screen.h"
 #include "screens/inventory/stock_table.h"
-#include "ui/refreshable_scroll_area.h"
 
 #include <QCoroTask>
-#include <QScrollBar>
 #include <QStandardItemModel>
 
 using namespace ListBench;
@@ -61,13 +59,6 @@ QAbstractItemModel *stockBenchCells(const QList<StockItemModel> &rows, QObject *
     return model;
 }
 
-void settleStock(InventoryProvider &held) {
-    for (int spin = 0; spin < 1000 && (held.isLoadingStock() || held.isLoadingProducts()); ++spin)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
-const QString kStockShow = QStringLiteral("first show");
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -79,31 +70,24 @@ int main(int argc, char *argv[]) {
     if (!bench.holdsAll(holder.stockList().size()))
         return 1;
     const QList<StockItemModel> rows = holder.stockList();
-
-    const auto bare = [&](Steps &steps) {
-        bench.readAnswerBare(steps,
-                             [](const QJsonObject &row) { return row["product_no"].toString(); });
-        BareView view = BareView::table(steps, kStockShow, StockTable::rowHeight,
-                                        [&](QObject *p) { return stockBenchCells(rows, p); });
-        view.notifyAll(kNotificationStep);
-        view.scrollToEnd(kScrollStep);
+    const auto settleStock = [&] {
+        settleWhile([&] { return holder.isLoadingStock() || holder.isLoadingProducts(); });
     };
-    bool held = true;
-    const auto page = [&](Steps &steps) {
-        settleStock(holder);
-        steps.time(kAnswerReadStep, [&] { QCoro::waitFor(holder.fetchStockList()); });
-        held = held && bench.holdsAll(holder.stockList().size());
-        StockListScreen *screen = nullptr;
-        steps.time(kStockShow, [&] { screen = showPage<StockListScreen>(steps, bench.root()); });
+
+    return bench.measureList({
+        .answerRow = [](const QJsonObject &row) { return row["product_no"].toString(); },
+        .tableRowHeight = StockTable::rowHeight,
+        .tableModel = [&](QObject *p) { return stockBenchCells(rows, p); },
+        .before = settleStock,
+        .read =
+            [&] {
+                QCoro::waitFor(holder.fetchStockList());
+                return holder.stockList().size();
+            },
+        .page = listPage<StockListScreen>(bench.root()),
         // The page loads the stock and the products after its first frame; that answer is not a
         // redraw, so it is waited for outside the timed steps.
-        settleStock(holder);
-        steps.settle();
-        steps.time(kNotificationStep, [&] { holder.notifyListeners(); });
-        steps.scrollToEnd(kScrollStep, screen->scrollArea()->verticalScrollBar());
-    };
-    bench.measure(bare, page);
-    if (!held)
-        return 1;
-    return bench.report();
+        .loaded = settleStock,
+        .notify = [&] { holder.notifyListeners(); },
+    });
 }

@@ -10,10 +10,8 @@
 #include "list_bench_support.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/supplier_list_screen.h"
-#include "ui/refreshable_scroll_area.h"
 
 #include <QCoroTask>
-#include <QScrollBar>
 
 using namespace ListBench;
 
@@ -39,13 +37,6 @@ Json benchSuppliers(int count) {
     return items;
 }
 
-void settleSuppliers(InventoryProvider &held) {
-    for (int spin = 0; spin < 1000 && held.isLoadingSuppliers(); ++spin)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
-const QString kShow = QStringLiteral("first show");
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -60,20 +51,12 @@ int main(int argc, char *argv[]) {
     for (const SupplierModel &supplier : held.suppliers())
         names << supplier.companyName;
 
-    const auto bare = [&](Steps &steps) {
-        BareView view = BareView::list(steps, kShow, names);
-        view.searchNotifyScroll(QStringLiteral("k"));
-    };
-    const auto page = [&](Steps &steps) {
-        SupplierListScreen *screen = nullptr;
-        steps.time(kShow, [&] { screen = showPage<SupplierListScreen>(steps, bench.root()); });
+    return bench.measureList({
+        .key = QStringLiteral("k"),
+        .rows = names,
+        .page = listPage<SupplierListScreen>(bench.root()),
         // The page's own first load has come back (the same suppliers) before the steps below.
-        settleSuppliers(held);
-        steps.settle();
-        steps.keystroke(kKeystrokeStep, searchFieldOf(screen), QStringLiteral("k"));
-        steps.time(kNotificationStep, [&] { held.notifyListeners(); });
-        steps.scrollToEnd(kScrollStep, screen->scrollArea()->verticalScrollBar());
-    };
-    bench.measure(bare, page);
-    return bench.report();
+        .loaded = [&] { settleWhile([&] { return held.isLoadingSuppliers(); }); },
+        .notify = [&] { held.notifyListeners(); },
+    });
 }

@@ -14,7 +14,6 @@
 #include "screens/vehicles/vehicle_list_screen.h"
 
 #include <QCoroTask>
-#include <QLineEdit>
 
 using namespace ListBench;
 
@@ -50,14 +49,6 @@ Json vehicles(int count) {
     return items;
 }
 
-// Waits for the loads the holder or the page started on their own.
-void settleLoads(VehicleProvider &held) {
-    for (int spin = 0; spin < 1000 && held.isLoading(); ++spin)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
-const QString kShow = QStringLiteral("opening the list");
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -65,44 +56,45 @@ int main(int argc, char *argv[]) {
                 {.countOption = "--vehicles", .held = "vehicles", .runs = 7, .budgetMs = 50});
     bench.serve(QStringLiteral("/vehicles"), vehicles(bench.count()));
     VehicleProvider &held = bench.root().read<VehicleProvider>();
+    // Waits for the loads the holder or the page started on their own.
+    const auto settleLoads = [&] { settleWhile([&] { return held.isLoading(); }); };
 
     // The holder starts its own load when made; the last one wins.
     QCoro::waitFor(held.fetchVehicles());
-    settleLoads(held);
+    settleLoads();
     if (!bench.holdsAll(held.vehicles().size()))
         return 1;
     QStringList titles;
     for (const VehicleModel &vehicle : held.vehicles())
         titles << vehicle.brand + QLatin1Char(' ') + vehicle.model;
 
-    const auto bare = [&](Steps &steps) {
-        bench.readAnswerBare(steps, [](const QJsonObject &vehicle) {
-            return vehicle["vehicle_brand"].toString() + QLatin1Char(' ') +
-                   vehicle["modelname"].toString();
-        });
-        BareView view = BareView::list(steps, kShow, titles);
-        steps.keystroke(kKeystrokeStep, view.search(), QStringLiteral("y"));
-        view.notifyAll(kNotificationStep);
-        view.removeFirst(kDeleteStep);
-    };
-    bool whole = true;
-    const auto page = [&](Steps &steps) {
+    return bench.measureList({
+        .show = QStringLiteral("opening the list"),
+        .key = QStringLiteral("y"),
+        .scroll = false,
+        .answerRow =
+            [](const QJsonObject &vehicle) {
+                return vehicle["vehicle_brand"].toString() + QLatin1Char(' ') +
+                       vehicle["modelname"].toString();
+            },
+        .rows = titles,
         // Each run starts from the whole list (the run before deleted one).
-        settleLoads(held);
-        steps.time(kAnswerReadStep, [&] { QCoro::waitFor(held.fetchVehicles()); });
-        whole = whole && bench.holdsAll(held.vehicles().size());
-        VehicleListScreen *screen = nullptr;
-        steps.time(kShow, [&] { screen = showPage<VehicleListScreen>(steps, bench.root()); });
-        steps.keystroke(kKeystrokeStep, searchFieldOf(screen), QStringLiteral("y"));
-        steps.time(kNotificationStep, [&] { held.notifyListeners(); });
+        .before = settleLoads,
+        .read =
+            [&] {
+                QCoro::waitFor(held.fetchVehicles());
+                return held.vehicles().size();
+            },
+        .page = listPage<VehicleListScreen>(bench.root()),
+        .notify = [&] { held.notifyListeners(); },
         // Until the server confirmed it and the list painted without it; a load the page started
         // has come back before.
-        settleLoads(held);
-        const QString first = held.vehicles().constFirst().id;
-        steps.time(kDeleteStep, [&] { QCoro::waitFor(held.deleteVehicle(first)); });
-    };
-    bench.measure(bare, page);
-    if (!whole)
-        return 1;
-    return bench.report();
+        .remove =
+            [&] {
+                settleLoads();
+                return [&held, first = held.vehicles().constFirst().id] {
+                    QCoro::waitFor(held.deleteVehicle(first));
+                };
+            },
+    });
 }

@@ -77,6 +77,29 @@ private slots:
         QCOMPARE(JsonReader::_toDouble(value), expected);
     }
 
+    void tryParseReal_data() {
+        QTest::addColumn<Json>("value");
+        QTest::addColumn<QString>("expected"); // the number, or "none"
+        QTest::newRow("whole number") << Json(5) << "5";
+        QTest::newRow("real number") << Json(-12.75) << "-12.75";
+        QTest::newRow("text with blanks") << Json(" 1850.5 ") << "1850.5";
+        QTest::newRow("text with an exponent") << Json("2e3") << "2000";
+        QTest::newRow("thousands separator") << Json("1,850") << "none";
+        QTest::newRow("word") << Json("abc") << "none";
+        QTest::newRow("infinite text") << Json("inf") << "none";
+        QTest::newRow("empty text") << Json("") << "none";
+        QTest::newRow("null") << Json() << "none";
+        QTest::newRow("true") << Json(true) << "none";
+        QTest::newRow("list of a number") << Json::array({4}) << "none";
+        QTest::newRow("object") << Json::object() << "none";
+    }
+    void tryParseReal() {
+        QFETCH(Json, value);
+        QFETCH(QString, expected);
+        const std::optional<double> parsed = JsonReader::tryParseReal(value);
+        QCOMPARE(parsed ? QString::number(*parsed) : QStringLiteral("none"), expected);
+    }
+
     void textForms_data() {
         QTest::addColumn<Json>("value");
         QTest::addColumn<QString>("expected");

@@ -2,7 +2,7 @@
 // set-up card opens both forms; a product is added with a unit made through its catalogue dialog,
 // and a supplier with its country; both are found in their lists and shown in their details.
 
-#include "e2e_session.h"
+#include "e2e_form_input.h"
 #include "screens/inventory/product_form_screen.h"
 #include "screens/inventory/product_row_delegate.h"
 #include "screens/inventory/supplier_form_screen.h"
@@ -26,29 +26,8 @@
 #include <QTabWidget>
 
 using namespace ShellRootFixtures;
+using namespace E2eForms;
 using Part = RecordRowDelegate::Part;
-
-namespace {
-
-AppTextField *inventoryField(const AppWindow &window, const char *name) {
-    return window.visible<AppTextField>(QString::fromLatin1(name));
-}
-
-// SUBMIT from the keyboard: a panel may lie beyond the offscreen screen's edge.
-bool inventorySubmit(const AppWindow &window) {
-    auto *save = window.visible<BusyButton>(QStringLiteral("saveButton"));
-    if (!save)
-        return false;
-    save->setFocus();
-    QTest::keyClick(save, Qt::Key_Space);
-    return true;
-}
-
-RecordListView *inventoryRows(const AppWindow &window) {
-    return ListRows::view(window.window());
-}
-
-} // namespace
 
 class InventoryScreensE2eTest : public QObject {
     Q_OBJECT
@@ -59,17 +38,8 @@ private slots:
         E2eSession session;
         QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
         AppWindow &window = session.window();
-        auto *card = window.visible<SetupWizardWidget>();
-        QVERIFY(card);
-        QTRY_VERIFY(card->stepNode(QStringLiteral("supplier")));
-        card->stepNode(QStringLiteral("supplier"))->click();
-        QTRY_VERIFY(window.visible<SupplierFormScreen>());
-        QCOMPARE(window.visible<QLabel>(QStringLiteral("panelTitle"))->text(), "Add Supplier");
-        TestInput::click(window.visible(QStringLiteral("panelClose")));
-        QTRY_VERIFY(!window.visible<SupplierFormScreen>());
-        card->stepNode(QStringLiteral("product"))->click();
-        QTRY_VERIFY(window.visible<ProductFormScreen>());
-        QCOMPARE(window.visible<QLabel>(QStringLiteral("panelTitle"))->text(), "Add Product");
+        QCOMPARE(setupStepOpens<SupplierFormScreen>(window, "supplier", "Add Supplier"), QString());
+        QCOMPARE(setupStepOpens<ProductFormScreen>(window, "product", "Add Product"), QString());
     }
 
     void aProductIsAddedWithANewUnitAndShown() {
@@ -80,7 +50,7 @@ private slots:
         AppWindow &window = session.window();
         QVERIFY(
             DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/product-list")));
-        QTRY_COMPARE(ListRows::count(inventoryRows(window)), 12);
+        QTRY_COMPARE(ListRows::count(rows(window)), 12);
 
         TestInput::click(window.visible(QStringLiteral("addButton")));
         QTRY_VERIFY(window.visible<ProductFormScreen>());
@@ -89,36 +59,30 @@ private slots:
         // A new unit through its dialog.
         window.visible<QPushButton>(QStringLiteral("addUnitButton"))->click();
         QTRY_VERIFY(window.visible(QStringLiteral("productCatalogueDialog")));
-        QVERIFY(TestInput::type(inventoryField(window, "catalogueEntryField"), " Box of 10 "));
+        QVERIFY(TestInput::type(field(window, "catalogueEntryField"), " Box of 10 "));
         window.visible<QPushButton>(QStringLiteral("catalogueAddButton"))->click();
-        QTRY_COMPARE(inventoryField(window, "catalogueEntryField")->text(), QString());
+        QTRY_COMPARE(field(window, "catalogueEntryField")->text(), QString());
         window.visible<QAbstractButton>(QStringLiteral("dialogClose"))->click();
         QTRY_VERIFY(!window.visible(QStringLiteral("productCatalogueDialog")));
 
-        QVERIFY(TestInput::type(inventoryField(window, "field_name"), "Spark Plug E2E"));
-        QVERIFY(TestInput::type(inventoryField(window, "field_price"), "75"));
-        QVERIFY(TestInput::type(inventoryField(window, "field_margin"), "20"));
-        QVERIFY(TestInput::choose(window.visible<AppDropdown>(QStringLiteral("field_product_type")),
-                                  "Bosch"));
-        QVERIFY(TestInput::choose(window.visible<AppDropdown>(QStringLiteral("field_unit")),
-                                  "Box of 10"));
-        QVERIFY(TestInput::choose(window.visible<AppDropdown>(QStringLiteral("field_supplier")),
-                                  "Malabar Auto Spares"));
-        QCOMPARE(inventoryField(window, "field_selling_price")->text(), "90.00");
-        QVERIFY(inventorySubmit(window));
-        QTRY_COMPARE(session.snackText(), QStringLiteral("Product created successfully"));
-        QTRY_VERIFY(!window.visible<ProductFormScreen>());
-        QTRY_COMPARE(ListRows::count(inventoryRows(window)), 13);
+        QCOMPARE(fill(window, {{"field_name", "Spark Plug E2E"},
+                               {"field_price", "75"},
+                               {"field_margin", "20"},
+                               {"field_product_type", "Bosch"},
+                               {"field_unit", "Box of 10"},
+                               {"field_supplier", "Malabar Auto Spares"}}),
+                 QString());
+        QCOMPARE(field(window, "field_selling_price")->text(), "90.00");
+        QCOMPARE(save<ProductFormScreen>(session, "Product created successfully"), QString());
+        QTRY_COMPARE(ListRows::count(rows(window)), 13);
 
         QVERIFY(TestInput::type(window.visible<AppTextField>(QStringLiteral("searchField")),
                                 "spark plug e2e"));
-        QTRY_COMPARE(ListRows::count(inventoryRows(window)), 1);
-        const QString id =
-            ListRows::texts(inventoryRows(window), RecordListModelBase::IdRole).first();
-        QCOMPARE(ListRows::text(inventoryRows(window), id, &ProductRowView::unit),
-                 "Unit: Box of 10");
-        QCOMPARE(ListRows::text(inventoryRows(window), id, &ProductRowView::price), "₹90");
-        QVERIFY(ListRows::click(inventoryRows(window), id, Part::View));
+        QTRY_COMPARE(ListRows::count(rows(window)), 1);
+        const QString id = ListRows::texts(rows(window), RecordListModelBase::IdRole).first();
+        QCOMPARE(ListRows::text(rows(window), id, &ProductRowView::unit), "Unit: Box of 10");
+        QCOMPARE(ListRows::text(rows(window), id, &ProductRowView::price), "₹90");
+        QVERIFY(ListRows::click(rows(window), id, Part::View));
         QTRY_VERIFY(window.visible<QLabel>(QStringLiteral("productInfo_3")));
         QCOMPARE(window.visible<QLabel>(QStringLiteral("productInfo_3"))->text(), "90.00");
         QCOMPARE(window.visible<QLabel>(QStringLiteral("productDetailName"))->text(),
@@ -133,33 +97,31 @@ private slots:
         AppWindow &window = session.window();
         QVERIFY(
             DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/supplier-list")));
-        QTRY_COMPARE(ListRows::count(inventoryRows(window)), 4);
+        QTRY_COMPARE(ListRows::count(rows(window)), 4);
 
         TestInput::click(window.visible(QStringLiteral("addButton")));
         QTRY_VERIFY(window.visible<SupplierFormScreen>());
         auto *country = window.visible<SearchableDropdown>(QStringLiteral("field_country_id"));
         QTRY_VERIFY(country && !country->items().isEmpty());
-        QVERIFY(TestInput::type(inventoryField(window, "field_firstname"), "Leela"));
-        QVERIFY(TestInput::type(inventoryField(window, "field_lastname"), "Varma"));
-        QVERIFY(TestInput::type(inventoryField(window, "field_company_name"), "Varma Filters"));
-        QVERIFY(TestInput::type(inventoryField(window, "field_email"), "leela@varma.test"));
-        QVERIFY(TestInput::type(inventoryField(window, "field_mobile"), "9847055555"));
-        QVERIFY(TestInput::type(inventoryField(window, "field_address"), "Market Road"));
-        QVERIFY(TestInput::type(inventoryField(window, "field_notes"), "Ships on Fridays"));
+        QCOMPARE(fill(window, {{"field_firstname", "Leela"},
+                               {"field_lastname", "Varma"},
+                               {"field_company_name", "Varma Filters"},
+                               {"field_email", "leela@varma.test"},
+                               {"field_mobile", "9847055555"},
+                               {"field_address", "Market Road"},
+                               {"field_notes", "Ships on Fridays"}}),
+                 QString());
         QVERIFY(TestInput::choose(country, "India"));
-        QVERIFY(inventorySubmit(window));
-        QTRY_COMPARE(session.snackText(), QStringLiteral("Supplier created successfully"));
-        QTRY_VERIFY(!window.visible<SupplierFormScreen>());
-        QTRY_COMPARE(ListRows::count(inventoryRows(window)), 5);
+        QCOMPARE(save<SupplierFormScreen>(session, "Supplier created successfully"), QString());
+        QTRY_COMPARE(ListRows::count(rows(window)), 5);
 
         QVERIFY(
             TestInput::type(window.visible<AppTextField>(QStringLiteral("searchField")), "varma"));
-        QTRY_COMPARE(ListRows::count(inventoryRows(window)), 1);
-        const QString id =
-            ListRows::texts(inventoryRows(window), RecordListModelBase::IdRole).first();
-        QCOMPARE(ListRows::text(inventoryRows(window), id, &SupplierRowView::contact),
+        QTRY_COMPARE(ListRows::count(rows(window)), 1);
+        const QString id = ListRows::texts(rows(window), RecordListModelBase::IdRole).first();
+        QCOMPARE(ListRows::text(rows(window), id, &SupplierRowView::contact),
                  "Contact: Leela Varma | 9847055555");
-        QVERIFY(ListRows::click(inventoryRows(window), id, Part::View));
+        QVERIFY(ListRows::click(rows(window), id, Part::View));
         QTRY_VERIFY(window.visible<QTabWidget>(QStringLiteral("supplierTabs")));
         QTRY_VERIFY(window.visible<QLabel>(QStringLiteral("supplierDetailName")));
         QCOMPARE(window.visible<QLabel>(QStringLiteral("supplierDetailName"))->text(),

@@ -2,7 +2,7 @@
 // purchase step, a purchase of two lines added through the form, part of it paid and seen as
 // "Partially Paid" with the payment in its history, and the stock list.
 
-#include "e2e_session.h"
+#include "e2e_form_input.h"
 #include "screens/inventory/purchase_form_screen.h"
 #include "screens/inventory/purchase_list_screen.h"
 #include "screens/inventory/purchase_payment_form.h"
@@ -75,14 +75,8 @@ private slots:
         AppWindow &window = session.window();
 
         // The set-up card's purchase step opens the purchase form in its own panel.
-        auto *card = window.visible<SetupWizardWidget>();
-        QVERIFY(card);
-        QTRY_VERIFY(card->stepNode(QStringLiteral("purchase")));
-        card->stepNode(QStringLiteral("purchase"))->click();
-        QTRY_VERIFY(window.visible<PurchaseFormScreen>());
-        QCOMPARE(window.visible<QLabel>(QStringLiteral("panelTitle"))->text(), "Add Purchase");
-        TestInput::click(window.visible(QStringLiteral("panelClose")));
-        QTRY_VERIFY(!window.visible<PurchaseFormScreen>());
+        QCOMPARE(E2eForms::setupStepOpens<PurchaseFormScreen>(window, "purchase", "Add Purchase"),
+                 QString());
 
         window.shell()->innerNavigator()->pushNamed(QStringLiteral("/purchase-list"));
         QTRY_VERIFY(qobject_cast<PurchaseListScreen *>(window.topPage()));

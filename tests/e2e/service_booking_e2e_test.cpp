@@ -3,7 +3,7 @@
 // booked through the form (a damage marker, an out date) is found, viewed with its marker,
 // edited and deleted.
 
-#include "e2e_session.h"
+#include "e2e_form_input.h"
 #include "screens/services/service_form_screen.h"
 #include "screens/services/service_row_delegate.h"
 #include "support/drawer_input.h"
@@ -24,23 +24,10 @@
 #include <QLabel>
 
 using namespace ShellRootFixtures;
+using namespace E2eForms;
 using Part = RecordRowDelegate::Part;
 
 namespace {
-
-RecordListView *serviceRows(const AppWindow &window) {
-    return ListRows::view(window.window());
-}
-
-// Pressed from the keyboard: a synthetic mouse press may not reach a button low on the screen.
-bool pressServiceButton(const AppWindow &window, const char *name) {
-    auto *button = window.visible<QAbstractButton>(QString::fromLatin1(name));
-    if (!button)
-        return false;
-    button->setFocus();
-    QTest::keyClick(button, Qt::Key_Space);
-    return true;
-}
 
 bool pickersFilled(const AppWindow &window) {
     auto *customers = window.visible<AppDropdown>(QStringLiteral("serviceCustomer"));
@@ -62,20 +49,13 @@ private slots:
         AppWindow &window = session.window();
 
         // The set-up card's job-card step opens the booking form.
-        auto *card = window.visible<SetupWizardWidget>();
-        QVERIFY(card);
-        QTRY_VERIFY(card->stepNode(QStringLiteral("job_card")));
-        card->stepNode(QStringLiteral("job_card"))->click();
-        QTRY_VERIFY(window.visible<ServiceFormScreen>());
-        QVERIFY(!window.visible<ServiceFormScreen>()->isEditing());
-        TestInput::click(window.visible(QStringLiteral("panelClose")));
-        QTRY_VERIFY(!window.visible<ServiceFormScreen>());
+        QCOMPARE(setupStepOpens<ServiceFormScreen>(window, "job_card"), QString());
 
         // "Services": the seeded bookings.
         QVERIFY(
             DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/service-list")));
-        QTRY_VERIFY(ListRows::count(serviceRows(window)) > 0);
-        const int seeded = ListRows::count(serviceRows(window));
+        QTRY_VERIFY(ListRows::count(rows(window)) > 0);
+        const int seeded = ListRows::count(rows(window));
 
         // Booked through the form.
         TestInput::click(window.visible(QStringLiteral("addButton")));
@@ -90,15 +70,15 @@ private slots:
         auto *diagram = window.visible<DamageDiagram>(QStringLiteral("damageDiagram"));
         QVERIFY(diagram);
         diagram->clickAt(QPointF(120, 90));
-        QVERIFY(pressServiceButton(window, "serviceContinue"));
+        QVERIFY(press(window, "serviceContinue"));
         QTRY_COMPARE(window.visible<ServiceFormScreen>()->currentStep(), 2);
         window.visible<AppDatePicker>(QStringLiteral("serviceOutDate"))
             ->setDate(QDate::currentDate().addDays(2));
         window.visible<AppTimePicker>(QStringLiteral("serviceOutTime"))->setTime(QTime(17, 0));
-        QVERIFY(pressServiceButton(window, "serviceSubmit"));
+        QVERIFY(press(window, "serviceSubmit"));
         QTRY_COMPARE(session.snackText(), QStringLiteral("Service booked successfully!"));
         QTRY_VERIFY(!window.visible<ServiceFormScreen>());
-        QTRY_COMPARE(ListRows::count(serviceRows(window)), seeded + 1);
+        QTRY_COMPARE(ListRows::count(rows(window)), seeded + 1);
         QCOMPARE(
             session.backend().logged(QStringLiteral("POST /api/v1/services/add-jobcard -> 201")),
             1);
@@ -106,13 +86,12 @@ private slots:
         // Found by its job number.
         QVERIFY(
             TestInput::type(window.visible<AppTextField>(QStringLiteral("searchField")), jobNo));
-        QTRY_COMPARE(ListRows::count(serviceRows(window)), 1);
-        const QString id =
-            ListRows::texts(serviceRows(window), RecordListModelBase::IdRole).first();
-        QCOMPARE(ListRows::text(serviceRows(window), id, &ServiceRowView::jobNo), jobNo);
+        QTRY_COMPARE(ListRows::count(rows(window)), 1);
+        const QString id = ListRows::texts(rows(window), RecordListModelBase::IdRole).first();
+        QCOMPARE(ListRows::text(rows(window), id, &ServiceRowView::jobNo), jobNo);
 
         // Viewed: its marker on the diagram.
-        QVERIFY(ListRows::click(serviceRows(window), id, Part::View));
+        QVERIFY(ListRows::click(rows(window), id, Part::View));
         QTRY_VERIFY(window.visible<QLabel>(QStringLiteral("damageBadge")));
         QCOMPARE(window.visible<QLabel>(QStringLiteral("damageBadge"))->text(),
                  "1 Damage Point(s) Marked");
@@ -122,7 +101,7 @@ private slots:
         QTRY_VERIFY(!window.visible(QStringLiteral("damageBadge")));
 
         // Edited.
-        QVERIFY(ListRows::click(serviceRows(window), id, Part::Edit));
+        QVERIFY(ListRows::click(rows(window), id, Part::Edit));
         QTRY_VERIFY(window.visible<ServiceFormScreen>() &&
                     window.visible<ServiceFormScreen>()->isEditing());
         // The page shows its fields once the service has loaded.
@@ -130,21 +109,21 @@ private slots:
                     window.visible<AppTextField>(QStringLiteral("serviceKms"))->text() == "4200");
         QVERIFY(
             TestInput::retype(window.visible<AppTextField>(QStringLiteral("serviceKms")), "4300"));
-        QVERIFY(pressServiceButton(window, "serviceContinue"));
+        QVERIFY(press(window, "serviceContinue"));
         QTRY_COMPARE(window.visible<ServiceFormScreen>()->currentStep(), 2);
-        QVERIFY(pressServiceButton(window, "serviceSubmit"));
+        QVERIFY(press(window, "serviceSubmit"));
         QTRY_COMPARE(session.snackText(), QStringLiteral("Service updated successfully!"));
         QTRY_VERIFY(!window.visible<ServiceFormScreen>());
         QTRY_COMPARE(
             session.backend().logged(QStringLiteral("PUT /api/v1/services/%1 -> 200").arg(id)), 1);
 
         // Deleted.
-        QTRY_COMPARE(ListRows::count(serviceRows(window)), 1);
-        QVERIFY(ListRows::click(serviceRows(window), id, Part::Delete));
+        QTRY_COMPARE(ListRows::count(rows(window)), 1);
+        QVERIFY(ListRows::click(rows(window), id, Part::Delete));
         QTRY_VERIFY(window.visible(QStringLiteral("dialogConfirm")));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("dialogConfirm")));
         QTRY_COMPARE(session.snackText(), QStringLiteral("Service booking deleted"));
-        QTRY_COMPARE(ListRows::count(serviceRows(window)), 0);
+        QTRY_COMPARE(ListRows::count(rows(window)), 0);
     }
 };
 

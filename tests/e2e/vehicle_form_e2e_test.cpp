@@ -4,7 +4,7 @@
 // shows its service history; a brand added from "List Vehicle Brand" shows in the list and is kept
 // by the backend.
 
-#include "e2e_session.h"
+#include "e2e_form_input.h"
 #include "screens/vehicles/vehicle_brand_form_screen.h"
 #include "screens/vehicles/vehicle_catalogue_row_delegate.h"
 #include "screens/vehicles/vehicle_form_screen.h"
@@ -27,18 +27,12 @@
 #include <QTabWidget>
 
 using namespace ShellRootFixtures;
+using namespace E2eForms;
 using Part = RecordRowDelegate::Part;
 
 namespace {
 
 using TestInput::click;
-
-AppDropdown *dropdown(const AppWindow &window, const char *name) {
-    return window.visible<AppDropdown>(QString::fromLatin1(name));
-}
-AppTextField *field(const AppWindow &window, const char *name) {
-    return window.visible<AppTextField>(QString::fromLatin1(name));
-}
 
 // The item whose text starts with `prefix` (a customer's name before the mobile number).
 bool chooseStarting(AppDropdown *input, const QString &prefix) {
@@ -61,21 +55,6 @@ bool listsArrived(const AppWindow &window) {
     return true;
 }
 
-// The form's SUBMIT, pressed from the keyboard: the side panel lies beyond the offscreen test
-// screen's 800 pixels, where a synthetic mouse press does not reliably arrive.
-bool submit(const AppWindow &window) {
-    auto *save = window.visible<BusyButton>(QStringLiteral("saveButton"));
-    if (!save)
-        return false;
-    save->setFocus();
-    QTest::keyClick(save, Qt::Key_Space);
-    return true;
-}
-
-RecordListView *rows(const AppWindow &window) {
-    return ListRows::view(window.window());
-}
-
 } // namespace
 
 class VehicleFormE2eTest : public QObject {
@@ -89,16 +68,7 @@ private slots:
         AppWindow &window = session.window();
 
         // The set-up card's vehicle step opens the vehicle form in its own panel.
-        auto *card = window.visible<SetupWizardWidget>();
-        QVERIFY(card);
-        QTRY_VERIFY(card->stepNode(QStringLiteral("vehicle")));
-        // Its steps may sit in a collapsed or scrolled row: pressed as the keyboard would.
-        card->stepNode(QStringLiteral("vehicle"))->click();
-        QTRY_VERIFY(window.visible<VehicleFormScreen>());
-        QVERIFY(!window.visible<VehicleFormScreen>()->isEditing());
-        QCOMPARE(window.visible<QLabel>(QStringLiteral("panelTitle"))->text(), "Add Vehicle");
-        click(window.visible(QStringLiteral("panelClose")));
-        QTRY_VERIFY(!window.visible<VehicleFormScreen>());
+        QCOMPARE(setupStepOpens<VehicleFormScreen>(window, "vehicle", "Add Vehicle"), QString());
 
         // "List Vehicle": the seeded vehicles.
         QVERIFY(
@@ -109,19 +79,19 @@ private slots:
         click(window.visible(QStringLiteral("addButton")));
         QTRY_VERIFY(window.visible<VehicleFormScreen>());
         QTRY_VERIFY(listsArrived(window));
-        QVERIFY(TestInput::type(field(window, "field_number_plate"), "mh 14 zz 4242"));
-        QVERIFY(TestInput::choose(dropdown(window, "field_vehicle_type"), "Car"));
-        QVERIFY(TestInput::choose(dropdown(window, "field_brand"), "Hyundai"));
-        QVERIFY(TestInput::choose(dropdown(window, "field_fuel_type"), "Diesel"));
-        QVERIFY(TestInput::choose(dropdown(window, "field_model"), "i20"));
-        QVERIFY(TestInput::choose(dropdown(window, "field_branch"), "Pune Main"));
+        QCOMPARE(fill(window, {{"field_number_plate", "mh 14 zz 4242"},
+                               {"field_vehicle_type", "Car"},
+                               {"field_brand", "Hyundai"},
+                               {"field_fuel_type", "Diesel"},
+                               {"field_model", "i20"},
+                               {"field_branch", "Pune Main"}}),
+                 QString());
         QVERIFY(chooseStarting(dropdown(window, "field_customer"), "Priya Nair"));
-        QVERIFY(TestInput::choose(dropdown(window, "field_color"), "Ocean Blue"));
-        QVERIFY(TestInput::type(field(window, "field_odometer"), "12,500"));
-        QVERIFY(TestInput::type(field(window, "field_chassisno"), "MA3E2E4242"));
-        QVERIFY(submit(window));
-        QTRY_COMPARE(session.snackText(), QStringLiteral("Vehicle added successfully"));
-        QTRY_VERIFY(!window.visible<VehicleFormScreen>());
+        QCOMPARE(fill(window, {{"field_color", "Ocean Blue"},
+                               {"field_odometer", "12,500"},
+                               {"field_chassisno", "MA3E2E4242"}}),
+                 QString());
+        QCOMPARE(save<VehicleFormScreen>(session, "Vehicle added successfully"), QString());
         QTRY_COMPARE(ListRows::count(rows(window)), 13);
 
         // Found by search.
@@ -151,9 +121,7 @@ private slots:
         QCOMPARE(dropdown(window, "field_brand")->value(), std::optional<QString>("Hyundai"));
         QVERIFY(TestInput::retype(field(window, "field_odometer"), "13,000"));
         QVERIFY(TestInput::type(field(window, "field_engine"), "1.2 Kappa"));
-        QVERIFY(submit(window));
-        QTRY_COMPARE(session.snackText(), QStringLiteral("Vehicle updated successfully"));
-        QTRY_VERIFY(!window.visible<VehicleFormScreen>());
+        QCOMPARE(save<VehicleFormScreen>(session, "Vehicle updated successfully"), QString());
         QTRY_COMPARE(
             session.backend().logged(QStringLiteral("PUT /api/v1/vehicles/%1 -> 200").arg(id)), 1);
 
@@ -227,9 +195,8 @@ private slots:
         QTRY_VERIFY(!dropdown(window, "catalogueChoice")->items().isEmpty());
         QVERIFY(TestInput::choose(dropdown(window, "catalogueChoice"), "Bike"));
         QVERIFY(TestInput::type(field(window, "catalogueName"), "  Kawasaki "));
-        QVERIFY(submit(window));
-        QTRY_COMPARE(session.snackText(), QStringLiteral("Vehicle Brand saved successfully"));
-        QTRY_VERIFY(!window.visible<VehicleBrandFormScreen>());
+        QCOMPARE(save<VehicleBrandFormScreen>(session, "Vehicle Brand saved successfully"),
+                 QString());
 
         // In the list, with its type.
         QTRY_COMPARE(ListRows::count(rows(window)), 7);

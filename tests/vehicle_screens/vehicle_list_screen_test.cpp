@@ -5,6 +5,7 @@
 #include "core/app_theme.h"
 #include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_row_delegate.h"
+#include "support/list_delete_checks.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
@@ -138,37 +139,19 @@ private slots:
         TestApp app;
         TestWindow *screen = openList(app, fleet(), 4);
         QVERIFY(screen);
-        ScriptedResponse answer = ScriptedResponse::json(reply, status);
-        answer.delayMs = 150;
-        app.server().on("DELETE", "/vehicles/2", answer);
-
-        QVERIFY(ListRows::click(screen->listView(), "2", Part::Delete));
-        QTRY_VERIFY(screen->find("dialogConfirm"));
-        QCOMPARE(screen->textOf("dialogTitle"), "Delete Vehicle");
-        QCOMPARE(screen->textOf("dialogText"),
-                 "Are you sure you want to delete Bajaj Pulsar (MH12XY9)? This cannot be undone.");
-        QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
-        // The row leaves at once, before the server answers.
-        QTRY_COMPARE(shownIds(*screen), (QStringList{"1", "3", "4"}));
-        QTRY_VERIFY(!screen->snackText().isEmpty());
-        QCOMPARE(screen->snackText(), message);
-        QCOMPARE(screen->snackColour(), green ? AppTheme::success : AppTheme::error);
-        QCOMPARE(shownIds(*screen), rowsAfter);
-        QCOMPARE(app.server().requestsTo("DELETE", "/vehicles/2").size(), 1);
+        ListDeleteChecks::confirmThenShowOutcome(
+            app, *screen,
+            {"/vehicles/2", "2", "Delete Vehicle",
+             "Are you sure you want to delete Bajaj Pulsar (MH12XY9)? This cannot be undone.", "",
+             QStringList{"1", "3", "4"}},
+            reply, status, rowsAfter, message, green);
     }
 
     void cancellingTheDeleteSendsNothing() {
         TestApp app;
         TestWindow *screen = openList(app, fleet(), 4);
         QVERIFY(screen);
-        app.server().clearRequests();
-        QVERIFY(ListRows::click(screen->listView(), "1", Part::Delete));
-        QTRY_VERIFY(screen->find("dialogCancel"));
-        QVERIFY(TestInput::click(screen->window(), "dialogCancel"));
-        QTRY_COMPARE(screen->openOverlays(), 0);
-        QTest::qWait(50);
-        QCOMPARE(app.server().requests().size(), 0);
-        QCOMPARE(rowCount(*screen), 4);
+        ListDeleteChecks::cancelSendsNothing(app, *screen, "1", 4);
     }
 
     void editAsksForTheDetailBehindAModalSpinner_data() {

@@ -20,14 +20,6 @@ std::optional<Json> nonEmptyObjectAt(const Json &json, const char *key) {
     return object && !object->empty() ? object : std::nullopt;
 }
 
-std::optional<double> realOf(const Json &value) {
-    if (value.is_number())
-        return value.get<double>();
-    bool ok = false;
-    const double number = JsonReader::text(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
-}
-
 // Fills `text` from the nested object's first present key while it is empty.
 void fillFrom(QString &text, const std::optional<Json> &object, JsonReader::Keys keys) {
     if (text.isEmpty() && object)
@@ -206,7 +198,7 @@ JobCardModel JobCardModel::fromJson(const Json &json) {
     }
 
     if (const Json *charge = JsonReader::find(json, {"charge"}))
-        c.charge = realOf(*charge);
+        c.charge = JsonReader::tryParseReal(*charge);
     if (c.laborItems.isEmpty() && c.partsUsed.isEmpty() && c.charge && *c.charge > 0) {
         JobCardLaborItem line;
         line.description = JsonReader::readText(

@@ -13,24 +13,11 @@ const Json *partSaleObjectAt(const Json &json, const char *key) {
     return value && value->is_object() ? value : nullptr;
 }
 
-// A number, or a text that reads as one; none for anything else.
-std::optional<double> partSaleNumberOf(const Json &value) {
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string()) {
-        bool ok = false;
-        const double number = JsonReader::text(value).trimmed().toDouble(&ok);
-        if (ok && std::isfinite(number))
-            return number;
-    }
-    return std::nullopt;
-}
-
 // The whole part of a number or numeric text; none for anything else (or one out of range).
 std::optional<qint64> partSaleWholeOf(const Json *value) {
     if (!value)
         return std::nullopt;
-    const std::optional<double> number = partSaleNumberOf(*value);
+    const std::optional<double> number = JsonReader::tryParseReal(*value);
     if (!number || std::abs(*number) >= 1e15)
         return std::nullopt;
     return qint64(std::trunc(*number));
@@ -85,7 +72,7 @@ PartSaleItemModel PartSaleItemModel::fromJson(const Json &json) {
     line.qty = partSaleWholeOf(JsonReader::find(json, {"quantity", "qty"})).value_or(1);
     std::optional<double> total;
     if (const Json *value = JsonReader::find(json, {"total_price", "amount"}))
-        total = partSaleNumberOf(*value);
+        total = JsonReader::tryParseReal(*value);
     line.totalPrice = total.value_or(double(line.qty) * line.price);
     return line;
 }

@@ -11,15 +11,10 @@ using FieldTable::Write;
 
 namespace {
 
-// A real number read from the value's text form; none when it is not one.
-std::optional<double> realNumber(const Json *value) {
-    if (!value)
-        return std::nullopt;
-    bool ok = false;
-    const double number = JsonReader::text(*value).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
+// A real number under `key`; none when there is none or it is not one.
+std::optional<double> productRealAt(const Json &json, std::string_view key) {
+    const Json *value = JsonReader::find(json, {key});
+    return value ? JsonReader::tryParseReal(*value) : std::nullopt;
 }
 
 } // namespace
@@ -62,9 +57,9 @@ const FieldTable::Table<ProductModel> &ProductModel::fields() {
 
 ProductModel ProductModel::fromJson(const Json &json) {
     ProductModel p = readRecord<ProductModel>(json);
-    p.salePrice = realNumber(JsonReader::find(json, {"selling_price"})).value_or(p.purchasePrice);
-    p.discount = realNumber(JsonReader::find(json, {"discount"}));
-    p.margin = realNumber(JsonReader::find(json, {"margin"}));
+    p.salePrice = productRealAt(json, "selling_price").value_or(p.purchasePrice);
+    p.discount = productRealAt(json, "discount");
+    p.margin = productRealAt(json, "margin");
     if (const Json *notes = JsonReader::find(json, {"notes"})) {
         if (notes->is_array())
             p.notes = *notes;

@@ -11,14 +11,10 @@ using JsonReader::toUtf8;
 
 namespace {
 
-std::optional<double> realOf(const Json *value) {
-    if (!value)
-        return std::nullopt;
-    bool ok = false;
-    const double number = JsonReader::text(*value).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
+// A real number under `key`; none when there is none or it is not one.
+std::optional<double> serviceRealAt(const Json &json, std::string_view key) {
+    const Json *value = JsonReader::find(json, {key});
+    return value ? JsonReader::tryParseReal(*value) : std::nullopt;
 }
 
 // An object decoded from a JSON text; none when the text is not JSON.
@@ -51,8 +47,8 @@ const Json &serviceListAt(const Json &json, const char *key) {
 
 DamageMarker DamageMarker::fromJson(const Json &json, int fallbackNumber) {
     DamageMarker m;
-    m.x = realOf(JsonReader::find(json, {"x"})).value_or(0);
-    m.y = realOf(JsonReader::find(json, {"y"})).value_or(0);
+    m.x = serviceRealAt(json, "x").value_or(0);
+    m.y = serviceRealAt(json, "y").value_or(0);
     const Json *number = JsonReader::find(json, {"number"});
     const std::optional<qint64> parsed = number ? JsonReader::tryParseInt(*number) : std::nullopt;
     m.number = parsed ? int(*parsed) : fallbackNumber;
@@ -300,7 +296,7 @@ ServiceDetailDataModel ServiceDetailDataModel::fromJson(const Json &json) {
         d.moreInfo["car_detail"] = *detail;
     for (const Json &entry : serviceListAt(json, "service_pros"))
         d.servicePros.append(entry.is_object() ? entry : Json::object());
-    d.motCharge = realOf(JsonReader::find(service, {"mot_charge"})).value_or(0);
+    d.motCharge = serviceRealAt(service, "mot_charge").value_or(0);
     d.markers = markers.isEmpty() ? d.service.markers : markers;
     if (diagram)
         d.carDiagramUrl = JsonReader::text(*diagram);

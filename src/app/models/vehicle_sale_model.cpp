@@ -23,22 +23,9 @@ std::optional<QString> stringAt(const Json &json, JsonReader::Keys keys) {
     return std::nullopt;
 }
 
-// A number, or a text that reads as one; none for anything else.
-std::optional<double> numberOf(const Json &value) {
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string()) {
-        bool ok = false;
-        const double number = JsonReader::text(value).trimmed().toDouble(&ok);
-        if (ok && std::isfinite(number))
-            return number;
-    }
-    return std::nullopt;
-}
-
 std::optional<double> amountAt(const Json &json, const char *key) {
     const Json *value = JsonReader::find(json, {key});
-    return value ? numberOf(*value) : std::nullopt;
+    return value ? JsonReader::tryParseReal(*value) : std::nullopt;
 }
 
 } // namespace
@@ -131,7 +118,7 @@ VehicleSaleModel VehicleSaleModel::fromJson(const Json &json) {
 
     // A count given as a number or numeric text is cut to a whole number; anything else gives 3.
     if (const Json *coupons = JsonReader::find(json, {"free_coupons", "no_of_services"})) {
-        const std::optional<double> count = numberOf(*coupons);
+        const std::optional<double> count = JsonReader::tryParseReal(*coupons);
         if (count && std::isfinite(*count) && std::abs(*count) < 1e9)
             s.freeCoupons = qint64(std::trunc(*count));
     }

@@ -8,6 +8,7 @@
 #include "widgets/record_ui.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -221,6 +222,28 @@ NetworkImageView *DetailTab::picture(const QString &objectName, const QString &s
     if (!source.isEmpty())
         picture->setSource(source);
     return picture;
+}
+
+DetailTab::InfoCard DetailTab::infoCard(const QString &title, int columnSpacing, int rowSpacing,
+                                        int firstStretch, int secondStretch, QWidget *parent) {
+    QWidget *card = RecordUi::flatCard(parent);
+    card->setObjectName(QStringLiteral("moreInfoCard"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 12, 16, 16);
+    column->setSpacing(10);
+    auto *heading = new QLabel(title, card);
+    QFont font = heading->font();
+    font.setPixelSize(AppTheme::cardTitlePx);
+    font.setBold(true);
+    heading->setFont(font);
+    column->addWidget(heading);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(columnSpacing);
+    grid->setVerticalSpacing(rowSpacing);
+    grid->setColumnStretch(0, firstStretch);
+    grid->setColumnStretch(1, secondStretch);
+    column->addLayout(grid);
+    return {card, heading, column, grid};
 }
 
 void DetailTab::fitRows(RecordTableView *table, int rowHeight, int rows,

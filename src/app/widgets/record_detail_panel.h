@@ -19,6 +19,8 @@
 #include <utility>
 
 class NetworkImageView;
+class QGridLayout;
+class QLabel;
 class QTabWidget;
 class QVBoxLayout;
 class RecordDetailPanel;
@@ -42,6 +44,19 @@ struct DetailTab {
     // row semi-bold on `headingColour`.
     static void fitRows(RecordTableView *table, int rowHeight, int rows,
                         const QColor &headingColour);
+
+    // A card of the record's further entries beside its picture ("moreInfoCard"): a flat card,
+    // its heading `title` in bold and under it the grid the caller fills, its cells
+    // `columnSpacing` and `rowSpacing` apart, its two columns sharing the width as
+    // `firstStretch` to `secondStretch`.
+    struct InfoCard {
+        QWidget *card;
+        QLabel *heading;
+        QVBoxLayout *column;
+        QGridLayout *grid;
+    };
+    static InfoCard infoCard(const QString &title, int columnSpacing, int rowSpacing,
+                             int firstStretch, int secondStretch, QWidget *parent);
 };
 
 // How a detail panel looks while it loads and when the load fails. The defaults are the people's

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "ui/busy_button.h"
+#include "ui/navigator.h"
 #include "widgets/record_ui.h"
 
 #include <QFrame>
@@ -76,6 +77,15 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
         m_cancel->hide();
         connect(m_cancel, &QPushButton::clicked, this, &RecordFormFrame::closeRequested);
     }
+}
+
+RecordFormFrame *RecordFormFrame::fill(QWidget *form, const QString &title) {
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new RecordFormFrame(title, QStringLiteral("SUBMIT"), false, form);
+    layout->addWidget(frame);
+    connect(frame, &RecordFormFrame::closeRequested, form, [form] { Navigator::popFrom(form); });
+    return frame;
 }
 
 void RecordFormFrame::setCardMaximumWidth(int pixels) {

@@ -22,6 +22,9 @@ class RecordFormFrame : public QWidget {
 public:
     RecordFormFrame(const QString &title, const QString &submitText, bool withCancel,
                     QWidget *parent = nullptr);
+    // A frame titled `title` with SUBMIT and no "Cancel", filling `form` whole (a form opened in a
+    // side panel); its close icon takes `form` off its navigator.
+    static RecordFormFrame *fill(QWidget *form, const QString &title);
 
     // The parent of the inputs the form adds.
     QWidget *card() const { return m_card; }

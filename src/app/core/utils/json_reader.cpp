@@ -185,6 +185,18 @@ qint64 _toInt(const Json &value) {
     return ok ? parsed : 0;
 }
 
+std::optional<double> tryParseReal(const Json &value) {
+    if (value.is_number())
+        return value.get<double>();
+    if (!value.is_string())
+        return std::nullopt;
+    bool ok = false;
+    const double number = text(value).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
 double _toDouble(const Json &value) {
     if (value.is_null())
         return 0.0;

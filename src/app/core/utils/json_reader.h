@@ -41,6 +41,9 @@ std::optional<qint64> tryParseInt(const Json &value);
 // A whole number as servers send it: a JSON number or a text with no fractional part (12, 12.0,
 // "12.00", " 12 "); none for a real fraction (12.5), an exponent, other text and null.
 std::optional<qint64> tryParseWhole(const Json &value);
+// A JSON number, or a text that reads as a finite number, surrounding blanks ignored; none for
+// anything else (null, true/false, lists, objects, other text).
+std::optional<double> tryParseReal(const Json &value);
 // The first of the keys whose non-null value reads as a whole number; a key whose value does not
 // parse gives way to the next one.
 std::optional<qint64> readParsedInt(const Json &object, Keys keys);

@@ -2,7 +2,7 @@
 
 #include "core/app_theme.h"
 #include "screens/compliance/compliance_table_model.h"
-#include "ui/app_icon.h"
+#include "widgets/menu_table_cells.h"
 #include "widgets/menu_table_view.h"
 #include "widgets/record_list_parts.h"
 
@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int cellPaddingX = 12;
-constexpr int menuIconSize = 18;
 
 } // namespace
 
@@ -41,8 +40,6 @@ void ComplianceTableDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     painter->save();
     paintBackground(painter, option, index);
     const QRect rect = option.rect.adjusted(cellPaddingX, 0, -cellPaddingX, 0);
-    const auto alignment =
-        Qt::Alignment(index.data(Qt::TextAlignmentRole).value<Qt::Alignment::Int>());
 
     switch (index.column()) {
     case ComplianceTableModel::VehicleColumn: {
@@ -71,46 +68,17 @@ void ComplianceTableDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         break;
     }
     case ComplianceTableModel::ActionColumn:
-        if (ComplianceTableModel::isProvisional(index)) {
-            painter->setFont(m_small);
-            painter->setPen(AppTheme::hint);
-            painter->drawText(option.rect, Qt::AlignCenter, QStringLiteral("Saving..."));
-        } else {
-            const QRect button = menuRect(option.rect);
-            if (option.state & QStyle::State_MouseOver) {
-                painter->setRenderHint(QPainter::Antialiasing);
-                painter->setPen(Qt::NoPen);
-                painter->setBrush(AppTheme::actionHover);
-                painter->drawEllipse(button);
-            }
-            const QRect icon(button.center().x() - menuIconSize / 2 + 1,
-                             button.center().y() - menuIconSize / 2 + 1, menuIconSize,
-                             menuIconSize);
-            painter->drawPixmap(icon, AppIcon::pixmap(QStringLiteral("more-vertical"),
-                                                      AppTheme::appBarForeground, menuIconSize,
-                                                      painter->device()->devicePixelRatioF()));
-        }
+        MenuTableCells::paintAction(painter, option, ComplianceTableModel::isProvisional(index),
+                                    m_small);
         break;
-    default: {
-        const bool bold = index.column() == ComplianceTableModel::TotalTaxColumn;
-        const QFont &font = bold ? m_bold : m_text;
-        painter->setFont(font);
-        painter->setPen(AppTheme::appBarForeground);
-        painter->drawText(rect, alignment,
-                          QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
-                                                        Qt::ElideRight, rect.width()));
+    default:
+        MenuTableCells::paintText(painter, rect, index,
+                                  index.column() == ComplianceTableModel::TotalTaxColumn ? m_bold
+                                                                                         : m_text);
         break;
-    }
     }
 
-    painter->setPen(AppTheme::divider);
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    // The keyboard's current cell.
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(AppTheme::primary);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-    }
+    MenuTableCells::paintDividerAndFocus(painter, option);
     painter->restore();
 }
 

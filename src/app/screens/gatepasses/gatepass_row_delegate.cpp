@@ -39,15 +39,14 @@ void GatePassRowView::search(const GatePassModel &pass, SearchKey &key) {
 
 GatePassRowDelegate::GatePassRowDelegate(QObject *parent)
     : RecordRowDelegate(parent)
-    , m_text(RecordListParts::rowFont(AppTheme::cardTextPx + 1, false))
-    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
-    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true))
-    , m_textLines(m_text)
-    , m_boldLines(m_bold)
-    , m_chipLines(m_chip) {
-    const int chip = QFontMetrics(m_chip).height() + 2 * RecordListParts::rowChipPaddingY;
-    const int content = qMax(QFontMetrics(m_bold).height(), chip) +
-                        2 * (RecordListParts::rowLineGap + QFontMetrics(m_text).height());
+    , m_fonts(RecordListParts::rowFont(AppTheme::cardTextPx + 1, false),
+              RecordListParts::rowFont(AppTheme::listTextPx, true),
+              RecordListParts::rowFont(AppTheme::chipTextPx, true)) {
+    const int chip =
+        QFontMetrics(m_fonts.accent.font()).height() + 2 * RecordListParts::rowChipPaddingY;
+    const int content =
+        qMax(QFontMetrics(m_fonts.bold.font()).height(), chip) +
+        2 * (RecordListParts::rowLineGap + QFontMetrics(m_fonts.text.font()).height());
     setLook(RecordListParts::rowLook(qMax(kGatePassBadge, content)));
 }
 
@@ -75,9 +74,9 @@ void GatePassRowDelegate::paintContent(QPainter *painter, const QRect &rect,
         return;
     }
     const QPaintDevice *device = painter->device();
-    const QFontMetrics bold(m_bold, device);
-    const QFontMetrics text(m_text, device);
-    const QFontMetrics chipMetrics(m_chip, device);
+    const QFontMetrics bold(m_fonts.bold.font(), device);
+    const QFontMetrics text(m_fonts.text.font(), device);
+    const QFontMetrics chipMetrics(m_fonts.accent.font(), device);
     const int chipHeight = chipMetrics.height() + 2 * RecordListParts::rowChipPaddingY;
     const int firstHeight = qMax(bold.height(), chipHeight);
     const int gap = RecordListParts::rowLineGap;
@@ -85,13 +84,13 @@ void GatePassRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     int top = rect.center().y() - total / 2;
 
     const RowTitleChip first{left, rect.right(), top, firstHeight, bold.height(), chipHeight};
-    first.paint(painter, m_boldLines, m_chipLines, row->passNo, row->jobNo, AppTheme::primaryTint,
-                AppTheme::primary);
+    first.paint(painter, m_fonts.bold, m_fonts.accent, row->passNo, row->jobNo,
+                AppTheme::primaryTint, AppTheme::primary);
     painter->setPen(AppTheme::mutedText);
     top += firstHeight + gap;
     for (const QString &line : {row->vehicleLine, row->outLine}) {
-        m_textLines.draw(painter, QRect(left, top, width, text.height()), Qt::AlignLeft,
-                         m_textLines.line(line, width, device));
+        m_fonts.text.draw(painter, QRect(left, top, width, text.height()), Qt::AlignLeft,
+                          m_fonts.text.line(line, width, device));
         top += text.height() + gap;
     }
     painter->restore();

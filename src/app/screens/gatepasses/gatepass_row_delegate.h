@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/record_row_delegate.h"
-#include "ui/row_text_cache.h"
+#include "ui/row_fonts.h"
 #include "ui/search_index.h"
 
 #include <QFont>
@@ -37,10 +37,5 @@ protected:
                       const QStyleOptionViewItem &option) const override;
 
 private:
-    QFont m_text;
-    QFont m_bold;
-    QFont m_chip;
-    mutable RowTextCache m_textLines;
-    mutable RowTextCache m_boldLines;
-    mutable RowTextCache m_chipLines;
+    RowFonts m_fonts;
 };

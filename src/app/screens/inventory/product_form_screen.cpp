@@ -113,17 +113,12 @@ ProductFormScreen::ProductFormScreen(std::optional<ProductModel> product, QWidge
     }
 
     m_form = new AppForm(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_frame = new RecordFormFrame(isEditing() ? QStringLiteral("Edit Product")
-                                              : QStringLiteral("Add Product"),
-                                  QStringLiteral("SUBMIT"), false, this);
+    m_frame = RecordFormFrame::fill(this, isEditing() ? QStringLiteral("Edit Product")
+                                                      : QStringLiteral("Add Product"));
     m_frame->setCardMaximumWidth(1200);
-    layout->addWidget(m_frame);
     buildInputs();
     m_frame->addButtons();
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
-    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
 
     // The starting values: the edited product's, or a number from the clock and today's date.
     if (m_product) {

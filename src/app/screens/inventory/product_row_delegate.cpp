@@ -83,15 +83,13 @@ bool RowPicture::paint(QPainter *painter, const QRectF &box, const QString &addr
 
 ProductRowDelegate::ProductRowDelegate(QObject *parent)
     : RecordRowDelegate(parent)
-    , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
-    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
-    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true))
-    , m_textLines(m_text)
-    , m_boldLines(m_bold)
-    , m_chipLines(m_chip) {
-    const int chip = QFontMetrics(m_chip).height() + 2 * RecordListParts::rowChipPaddingY;
-    const int lines =
-        QFontMetrics(m_bold).height() + RecordListParts::rowLineGap + QFontMetrics(m_text).height();
+    , m_fonts(RecordListParts::rowFont(AppTheme::listTextPx, false),
+              RecordListParts::rowFont(AppTheme::listTextPx, true),
+              RecordListParts::rowFont(AppTheme::chipTextPx, true)) {
+    const int chip =
+        QFontMetrics(m_fonts.accent.font()).height() + 2 * RecordListParts::rowChipPaddingY;
+    const int lines = QFontMetrics(m_fonts.bold.font()).height() + RecordListParts::rowLineGap +
+                      QFontMetrics(m_fonts.text.font()).height();
     setLook(RecordListParts::rowLook(qMax(productTile, qMax(lines, 2 * chip + productBadgeGap))));
 }
 
@@ -125,15 +123,15 @@ void ProductRowDelegate::paintContent(QPainter *painter, const QRect &rect,
         return;
     }
     const QPaintDevice *device = painter->device();
-    const QFontMetrics bold(m_bold, device);
-    const QFontMetrics text(m_text, device);
-    const QFontMetrics chipMetrics(m_chip, device);
+    const QFontMetrics bold(m_fonts.bold.font(), device);
+    const QFontMetrics text(m_fonts.text.font(), device);
+    const QFontMetrics chipMetrics(m_fonts.accent.font(), device);
     const int padX = RecordListParts::rowChipPaddingX;
     const int chipHeight = chipMetrics.height() + 2 * RecordListParts::rowChipPaddingY;
 
     // The badges, right-aligned, stock above unit.
-    const int badgeWidth = qMax(m_chipLines.line(row->stock, INT_MAX, device).width,
-                                m_chipLines.line(row->unit, INT_MAX, device).width) +
+    const int badgeWidth = qMax(m_fonts.accent.line(row->stock, INT_MAX, device).width,
+                                m_fonts.accent.line(row->unit, INT_MAX, device).width) +
                            2 * padX + 1;
     const int badgeLeft = rect.right() - badgeWidth;
     const int badgesTop = rect.center().y() - (2 * chipHeight + productBadgeGap) / 2;
@@ -143,8 +141,8 @@ void ProductRowDelegate::paintContent(QPainter *painter, const QRect &rect,
         painter->setBrush(fill);
         painter->drawRoundedRect(box, 4, 4);
         painter->setPen(ink);
-        m_chipLines.draw(painter, box, Qt::AlignCenter,
-                         m_chipLines.line(label, badgeWidth - 2 * padX, device));
+        m_fonts.accent.draw(painter, box, Qt::AlignCenter,
+                            m_fonts.accent.line(label, badgeWidth - 2 * padX, device));
     };
     badge(row->stock, badgesTop, row->lowStock ? AppTheme::errorTint : AppTheme::successTint,
           row->lowStock ? AppTheme::error : AppTheme::successText);
@@ -156,18 +154,18 @@ void ProductRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const int total = bold.height() + RecordListParts::rowLineGap + text.height();
     const int top = rect.center().y() - total / 2;
     painter->setPen(AppTheme::appBarForeground);
-    m_boldLines.draw(painter, QRect(left, top, room, bold.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, m_boldLines.line(row->name, room, device));
+    m_fonts.bold.draw(painter, QRect(left, top, room, bold.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, m_fonts.bold.line(row->name, room, device));
     int x = left;
     const int lineTop = top + bold.height() + RecordListParts::rowLineGap;
     for (const QString *part : {&row->code, &row->maker, &row->price}) {
         const int rest = left + room - x;
         if (rest <= 0)
             break;
-        const RowTextCache::Line line = m_textLines.line(*part, rest, device);
+        const RowTextCache::Line line = m_fonts.text.line(*part, rest, device);
         painter->setPen(part == &row->price ? AppTheme::appBarForeground : AppTheme::mutedText);
-        m_textLines.draw(painter, QRect(x, lineTop, line.width + 1, text.height()), Qt::AlignLeft,
-                         line);
+        m_fonts.text.draw(painter, QRect(x, lineTop, line.width + 1, text.height()), Qt::AlignLeft,
+                          line);
         x += line.width + 1 + 16;
     }
     painter->restore();

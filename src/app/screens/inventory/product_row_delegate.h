@@ -2,7 +2,7 @@
 
 #include "ui/record_list_model.h"
 #include "ui/record_row_delegate.h"
-#include "ui/row_text_cache.h"
+#include "ui/row_fonts.h"
 
 #include <QFont>
 #include <QString>
@@ -45,12 +45,7 @@ protected:
                       const QStyleOptionViewItem &option) const override;
 
 private:
-    QFont m_text;
-    QFont m_bold;
-    QFont m_chip;
-    mutable RowTextCache m_textLines;
-    mutable RowTextCache m_boldLines;
-    mutable RowTextCache m_chipLines;
+    RowFonts m_fonts;
 };
 
 // Paints a record's picture into `box` from the image cache: true when it was painted. A picture

@@ -123,16 +123,11 @@ SupplierFormScreen::SupplierFormScreen(std::optional<SupplierModel> supplier, QW
     }
 
     m_form = new AppForm(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_frame = new RecordFormFrame(isEditing() ? QStringLiteral("Edit Supplier")
-                                              : QStringLiteral("Add Supplier"),
-                                  QStringLiteral("SUBMIT"), false, this);
-    layout->addWidget(m_frame);
+    m_frame = RecordFormFrame::fill(this, isEditing() ? QStringLiteral("Edit Supplier")
+                                                      : QStringLiteral("Add Supplier"));
     buildInputs();
     m_frame->addButtons();
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
-    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
     if (m_supplier)
         m_rows.fill(*m_supplier);
     updateFileStatus();

@@ -38,14 +38,12 @@ void SupplierRowView::search(const SupplierModel &supplier, SearchKey &key) {
 
 SupplierRowDelegate::SupplierRowDelegate(QObject *parent)
     : RecordRowDelegate(parent)
-    , m_text(RecordListParts::rowFont(AppTheme::cardTextPx + 1, false))
-    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
-    , m_initial(RecordListParts::rowFont(16, true))
-    , m_textLines(m_text)
-    , m_boldLines(m_bold)
-    , m_initialLines(m_initial) {
-    const int lines = QFontMetrics(m_bold).height() +
-                      2 * (RecordListParts::rowLineGap + QFontMetrics(m_text).height());
+    , m_fonts(RecordListParts::rowFont(AppTheme::cardTextPx + 1, false),
+              RecordListParts::rowFont(AppTheme::listTextPx, true),
+              RecordListParts::rowFont(16, true)) {
+    const int lines =
+        QFontMetrics(m_fonts.bold.font()).height() +
+        2 * (RecordListParts::rowLineGap + QFontMetrics(m_fonts.text.font()).height());
     setLook(RecordListParts::rowLook(qMax(supplierAvatar, lines)));
 }
 
@@ -66,26 +64,26 @@ void SupplierRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     QWidget *viewport = view ? view->viewport() : const_cast<QWidget *>(option.widget);
     if (!RowPicture::paint(painter, QRectF(circle), row->image, viewport, true)) {
         painter->setPen(AppTheme::primary);
-        m_initialLines.draw(painter, circle, Qt::AlignCenter, m_initialLines.line(row->initial));
+        m_fonts.accent.draw(painter, circle, Qt::AlignCenter, m_fonts.accent.line(row->initial));
     }
 
     const int left = circle.right() + 1 + 12;
     const int width = rect.right() - left;
     if (width > 0) {
         const QPaintDevice *device = painter->device();
-        const QFontMetrics bold(m_bold, device);
-        const QFontMetrics text(m_text, device);
+        const QFontMetrics bold(m_fonts.bold.font(), device);
+        const QFontMetrics text(m_fonts.text.font(), device);
         const int gap = RecordListParts::rowLineGap;
         const int total = bold.height() + 2 * (gap + text.height());
         int top = rect.center().y() - total / 2;
         painter->setPen(AppTheme::appBarForeground);
-        m_boldLines.draw(painter, QRect(left, top, width, bold.height()), Qt::AlignLeft,
-                         m_boldLines.line(row->company, width, device));
+        m_fonts.bold.draw(painter, QRect(left, top, width, bold.height()), Qt::AlignLeft,
+                          m_fonts.bold.line(row->company, width, device));
         top += bold.height() + gap;
         painter->setPen(AppTheme::mutedText);
         for (const QString *line : {&row->contact, &row->reach}) {
-            m_textLines.draw(painter, QRect(left, top, width, text.height()), Qt::AlignLeft,
-                             m_textLines.line(*line, width, device));
+            m_fonts.text.draw(painter, QRect(left, top, width, text.height()), Qt::AlignLeft,
+                              m_fonts.text.line(*line, width, device));
             top += text.height() + gap;
         }
     }

@@ -2,7 +2,7 @@
 
 #include "ui/record_list_model.h"
 #include "ui/record_row_delegate.h"
-#include "ui/row_text_cache.h"
+#include "ui/row_fonts.h"
 
 #include <QFont>
 #include <QString>
@@ -39,10 +39,5 @@ protected:
                       const QStyleOptionViewItem &option) const override;
 
 private:
-    QFont m_text;
-    QFont m_bold;
-    QFont m_initial;
-    mutable RowTextCache m_textLines;
-    mutable RowTextCache m_boldLines;
-    mutable RowTextCache m_initialLines;
+    RowFonts m_fonts;
 };

@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "screens/jobcards/jobcard_table_model.h"
 #include "ui/app_icon.h"
+#include "widgets/menu_table_cells.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/status_badge.h"
 
@@ -65,13 +66,7 @@ public:
             break;
         }
         }
-        painter->setPen(AppTheme::divider);
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(AppTheme::primary);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-        }
+        MenuTableCells::paintDividerAndFocus(painter, option);
         painter->restore();
     }
 

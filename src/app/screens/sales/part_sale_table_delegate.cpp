@@ -2,7 +2,7 @@
 
 #include "core/app_theme.h"
 #include "screens/sales/part_sale_table_model.h"
-#include "ui/app_icon.h"
+#include "widgets/menu_table_cells.h"
 #include "widgets/menu_table_view.h"
 #include "widgets/record_list_parts.h"
 
@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int partSaleCellPaddingX = 12;
-constexpr int partSaleMenuIcon = 18;
 constexpr int partSalePillHeight = 24;
 
 } // namespace
@@ -62,48 +61,18 @@ void PartSaleTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         paintStatus(painter, option.rect, index.data(Qt::DisplayRole).toString());
         break;
     case PartSaleTableModel::ActionColumn:
-        if (PartSaleTableModel::isProvisional(index)) {
-            painter->setFont(m_small);
-            painter->setPen(AppTheme::hint);
-            painter->drawText(option.rect, Qt::AlignCenter, QStringLiteral("Saving..."));
-        } else {
-            const QRect button = menuRect(option.rect);
-            if (option.state & QStyle::State_MouseOver) {
-                painter->setRenderHint(QPainter::Antialiasing);
-                painter->setPen(Qt::NoPen);
-                painter->setBrush(AppTheme::actionHover);
-                painter->drawEllipse(button);
-            }
-            const QRect icon(button.center().x() - partSaleMenuIcon / 2 + 1,
-                             button.center().y() - partSaleMenuIcon / 2 + 1, partSaleMenuIcon,
-                             partSaleMenuIcon);
-            painter->drawPixmap(icon, AppIcon::pixmap(QStringLiteral("more-vertical"),
-                                                      AppTheme::appBarForeground, partSaleMenuIcon,
-                                                      painter->device()->devicePixelRatioF()));
-        }
+        MenuTableCells::paintAction(painter, option, PartSaleTableModel::isProvisional(index),
+                                    m_small);
         break;
     default: {
         const bool bold = index.column() == PartSaleTableModel::BillColumn ||
                           index.column() == PartSaleTableModel::AmountColumn;
-        const QFont &font = bold ? m_bold : m_text;
-        const auto alignment =
-            Qt::Alignment(index.data(Qt::TextAlignmentRole).value<Qt::Alignment::Int>());
-        painter->setFont(font);
-        painter->setPen(AppTheme::appBarForeground);
-        painter->drawText(rect, alignment,
-                          QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
-                                                        Qt::ElideRight, rect.width()));
+        MenuTableCells::paintText(painter, rect, index, bold ? m_bold : m_text);
         break;
     }
     }
 
-    painter->setPen(AppTheme::divider);
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(AppTheme::primary);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-    }
+    MenuTableCells::paintDividerAndFocus(painter, option);
     painter->restore();
 }
 

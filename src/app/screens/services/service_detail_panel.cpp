@@ -195,16 +195,12 @@ QWidget *serviceGeneralTab(const ServiceDetailDataModel &detail) {
     middle->addWidget(DetailTab::picture(QStringLiteral("servicePicture"), logo, page), 1,
                       Qt::AlignTop);
 
-    QWidget *card = RecordUi::flatCard(page);
-    card->setObjectName(QStringLiteral("moreInfoCard"));
-    auto *cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(16, 12, 16, 16);
-    cardColumn->setSpacing(10);
-    cardColumn->addWidget(
-        serviceHeading(QStringLiteral("More Info."), AppTheme::cardTitlePx, card));
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(10);
+    const DetailTab::InfoCard info =
+        DetailTab::infoCard(QStringLiteral("More Info."), 8, 10, 2, 3, page);
+    // In the headings' navy, wrapping like them.
+    info.heading->setWordWrap(true);
+    info.heading->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
+    QWidget *card = info.card;
     QList<std::pair<QString, QString>> entries;
     const Json &more = detail.moreInfo;
     const auto moreText = [&more](std::string_view key) {
@@ -226,13 +222,10 @@ QWidget *serviceGeneralTab(const ServiceDetailDataModel &detail) {
         QLabel *value = serviceBoldLabel(entries.at(i).second, AppTheme::fontSmall, card);
         value->setObjectName(serviceInfoName(entries.at(i).first));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(label, i, 0, Qt::AlignTop);
-        grid->addWidget(value, i, 1, Qt::AlignTop);
+        info.grid->addWidget(label, i, 0, Qt::AlignTop);
+        info.grid->addWidget(value, i, 1, Qt::AlignTop);
     }
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 3);
-    cardColumn->addLayout(grid);
-    cardColumn->addStretch(1);
+    info.column->addStretch(1);
     middle->addWidget(card, 1);
     column->addLayout(middle);
 

@@ -51,12 +51,10 @@ bool ServiceRowView::passesChip(const ServiceRowView &row, int chip) {
 
 ServiceRowDelegate::ServiceRowDelegate(QObject *parent)
     : RecordRowDelegate(parent)
-    , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
-    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
-    , m_textLines(m_text)
-    , m_boldLines(m_bold) {
-    const int content =
-        QFontMetrics(m_bold).height() + RecordListParts::rowLineGap + QFontMetrics(m_text).height();
+    , m_fonts(RecordListParts::rowFont(AppTheme::listTextPx, false),
+              RecordListParts::rowFont(AppTheme::listTextPx, true)) {
+    const int content = QFontMetrics(m_fonts.bold.font()).height() + RecordListParts::rowLineGap +
+                        QFontMetrics(m_fonts.text.font()).height();
     setLook(RecordListParts::rowLook(qMax(serviceTileSize, content)));
 }
 
@@ -88,8 +86,8 @@ void ServiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
         return;
     }
     const QPaintDevice *device = painter->device();
-    const int boldHeight = QFontMetrics(m_bold, device).height();
-    const int textHeight = QFontMetrics(m_text, device).height();
+    const int boldHeight = QFontMetrics(m_fonts.bold.font(), device).height();
+    const int textHeight = QFontMetrics(m_fonts.text.font(), device).height();
     const int total = boldHeight + RecordListParts::rowLineGap + textHeight;
     const int top = rect.center().y() - total / 2;
     const int lowerTop = top + boldHeight + RecordListParts::rowLineGap;
@@ -100,11 +98,11 @@ void ServiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const int secondWidth = rect.right() - secondLeft;
 
     painter->setPen(AppTheme::appBarForeground);
-    m_boldLines.draw(painter, QRect(left, top, firstWidth, boldHeight), Qt::AlignLeft,
-                     m_boldLines.line(row->jobNo, firstWidth, device));
+    m_fonts.bold.draw(painter, QRect(left, top, firstWidth, boldHeight), Qt::AlignLeft,
+                      m_fonts.bold.line(row->jobNo, firstWidth, device));
     painter->setPen(AppTheme::mutedText);
-    m_textLines.draw(painter, QRect(left, lowerTop, firstWidth, textHeight), Qt::AlignLeft,
-                     m_textLines.line(row->customerLine, firstWidth, device));
+    m_fonts.text.draw(painter, QRect(left, lowerTop, firstWidth, textHeight), Qt::AlignLeft,
+                      m_fonts.text.line(row->customerLine, firstWidth, device));
 
     if (secondWidth > serviceSmallIcon + 6) {
         const int textLeft = secondLeft + serviceSmallIcon + 6;
@@ -115,12 +113,12 @@ void ServiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
         };
         iconAt(QStringLiteral("wrench"), top, textHeight);
         painter->setPen(AppTheme::appBarForeground);
-        m_textLines.draw(painter, QRect(textLeft, top, textWidth, textHeight), Qt::AlignLeft,
-                         m_textLines.line(row->category, textWidth, device));
+        m_fonts.text.draw(painter, QRect(textLeft, top, textWidth, textHeight), Qt::AlignLeft,
+                          m_fonts.text.line(row->category, textWidth, device));
         iconAt(QStringLiteral("user"), lowerTop, textHeight);
         painter->setPen(AppTheme::mutedText);
-        m_textLines.draw(painter, QRect(textLeft, lowerTop, textWidth, textHeight), Qt::AlignLeft,
-                         m_textLines.line(row->assigneeLine, textWidth, device));
+        m_fonts.text.draw(painter, QRect(textLeft, lowerTop, textWidth, textHeight), Qt::AlignLeft,
+                          m_fonts.text.line(row->assigneeLine, textWidth, device));
     }
     painter->restore();
 }

@@ -22,13 +22,10 @@ PersonRowDelegate::PersonRowDelegate(const PersonListKind &kind, QObject *parent
     : RecordRowDelegate(parent)
     , m_layout(kind.layout)
     , m_addressLine(kind.addressLine)
-    , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
-    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
-    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true))
-    , m_textLines(m_text)
-    , m_boldLines(m_bold)
-    , m_chipLines(m_chip) {
-    const int name = QFontMetrics(m_bold).height();
+    , m_fonts(RecordListParts::rowFont(AppTheme::listTextPx, false),
+              RecordListParts::rowFont(AppTheme::listTextPx, true),
+              RecordListParts::rowFont(AppTheme::chipTextPx, true)) {
+    const int name = QFontMetrics(m_fonts.bold.font()).height();
     int content = 0;
     if (m_layout == PersonListKind::RowLayout::Tile) {
         content = qMax(name, chipHeight()) + personLineGap + qMax(lineHeight(), chipHeight());
@@ -41,25 +38,25 @@ PersonRowDelegate::PersonRowDelegate(const PersonListKind &kind, QObject *parent
 }
 
 int PersonRowDelegate::chipHeight() const {
-    return QFontMetrics(m_chip).height() + 2 * personChipPaddingY;
+    return QFontMetrics(m_fonts.accent.font()).height() + 2 * personChipPaddingY;
 }
 
 int PersonRowDelegate::lineHeight() const {
-    return qMax(QFontMetrics(m_text).height(), iconSize);
+    return qMax(QFontMetrics(m_fonts.text.font()).height(), iconSize);
 }
 
 int PersonRowDelegate::drawChip(QPainter *painter, int left, int centreY, const QString &text,
                                 const QColor &background, int maxWidth) const {
     if (maxWidth <= 2 * personChipPaddingX)
         return 0;
-    const RowTextCache::Line shown = m_chipLines.line(text, maxWidth - 2 * personChipPaddingX);
+    const RowTextCache::Line shown = m_fonts.accent.line(text, maxWidth - 2 * personChipPaddingX);
     const int width = shown.width + 2 * personChipPaddingX;
     const QRect chip(left, centreY - chipHeight() / 2, width, chipHeight());
     painter->setPen(Qt::NoPen);
     painter->setBrush(background);
     painter->drawRoundedRect(chip, 4, 4);
     painter->setPen(AppTheme::primary);
-    m_chipLines.draw(painter, chip, Qt::AlignCenter, shown);
+    m_fonts.accent.draw(painter, chip, Qt::AlignCenter, shown);
     return width;
 }
 
@@ -71,11 +68,11 @@ int PersonRowDelegate::drawIconText(QPainter *painter, int left, int centreY, co
                         AppIcon::pixmap(icon, AppTheme::mutedIcon, iconSize,
                                         painter->device()->devicePixelRatioF()));
     const int textLeft = left + iconSize + iconGap;
-    const RowTextCache::Line shown = m_textLines.line(text, maxWidth - iconSize - iconGap);
+    const RowTextCache::Line shown = m_fonts.text.line(text, maxWidth - iconSize - iconGap);
     const int width = shown.width;
     painter->setPen(AppTheme::mutedIcon);
-    m_textLines.draw(painter, QRect(textLeft, centreY - lineHeight() / 2, width + 1, lineHeight()),
-                     Qt::AlignLeft | Qt::AlignVCenter, shown);
+    m_fonts.text.draw(painter, QRect(textLeft, centreY - lineHeight() / 2, width + 1, lineHeight()),
+                      Qt::AlignLeft | Qt::AlignVCenter, shown);
     return iconSize + iconGap + width;
 }
 
@@ -86,7 +83,7 @@ void PersonRowDelegate::drawAvatar(QPainter *painter, const QRect &rect,
     painter->setBrush(row.avatarBackground);
     painter->drawEllipse(rect);
     painter->setPen(AppTheme::primary);
-    m_boldLines.draw(painter, rect, Qt::AlignCenter, m_boldLines.line(row.avatarText));
+    m_fonts.bold.draw(painter, rect, Qt::AlignCenter, m_fonts.bold.line(row.avatarText));
 }
 
 void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const QModelIndex &index,
@@ -106,7 +103,7 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
     const std::optional<QString> &tag = row->tag;
     const std::optional<QString> &email = row->email;
     const QString &mobile = row->mobile;
-    const QFontMetrics boldMetrics(m_bold);
+    const QFontMetrics boldMetrics(m_fonts.bold.font());
     const int nameHeight = boldMetrics.height();
 
     if (m_layout == PersonListKind::RowLayout::Tile) {
@@ -118,13 +115,13 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
 
         // Name and pill.
         const std::optional<QString> &pill = row->namePill;
-        const int pillWidth = pill ? m_chipLines.line(*pill).width + 2 * personChipPaddingX : 0;
+        const int pillWidth = pill ? m_fonts.accent.line(*pill).width + 2 * personChipPaddingX : 0;
         const int nameRoom = pill ? qMax(0, width - pillWidth - 8) : width;
-        const RowTextCache::Line shownName = m_boldLines.line(name, nameRoom);
+        const RowTextCache::Line shownName = m_fonts.bold.line(name, nameRoom);
         const int nameWidth = shownName.width;
         painter->setPen(AppTheme::black);
-        m_boldLines.draw(painter, QRect(left, top, nameWidth + 1, first),
-                         Qt::AlignLeft | Qt::AlignVCenter, shownName);
+        m_fonts.bold.draw(painter, QRect(left, top, nameWidth + 1, first),
+                          Qt::AlignLeft | Qt::AlignVCenter, shownName);
         if (pill)
             drawChip(painter, left + nameWidth + 8, top + first / 2, *pill, AppTheme::primaryTint,
                      width - nameWidth - 8);
@@ -142,9 +139,9 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
         if (m_addressLine) {
             const int lineTop = top + first + personLineGap + second + personLineGap;
             painter->setPen(AppTheme::mutedIcon);
-            m_textLines.draw(painter, QRect(left, lineTop, width, lineHeight()),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             m_textLines.line(row->address.value_or(QString()), width));
+            m_fonts.text.draw(painter, QRect(left, lineTop, width, lineHeight()),
+                              Qt::AlignLeft | Qt::AlignVCenter,
+                              m_fonts.text.line(row->address.value_or(QString()), width));
         }
         return;
     }
@@ -158,8 +155,8 @@ void PersonRowDelegate::paintContent(QPainter *painter, const QRect &rect, const
     const int nameBlock = nameHeight + (tag ? personLineGap + chipHeight() : 0);
     const int nameTop = centre - nameBlock / 2;
     painter->setPen(AppTheme::black);
-    m_boldLines.draw(painter, QRect(left, nameTop, nameColumn, nameHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, m_boldLines.line(name, nameColumn));
+    m_fonts.bold.draw(painter, QRect(left, nameTop, nameColumn, nameHeight),
+                      Qt::AlignLeft | Qt::AlignVCenter, m_fonts.bold.line(name, nameColumn));
     if (tag)
         drawChip(painter, left, nameTop + nameHeight + personLineGap + chipHeight() / 2, *tag,
                  AppTheme::avatarTint, nameColumn);

@@ -2,7 +2,7 @@
 
 #include "screens/users/person_list_page.h"
 #include "ui/record_row_delegate.h"
-#include "ui/row_text_cache.h"
+#include "ui/row_fonts.h"
 
 #include <QFont>
 
@@ -35,10 +35,5 @@ private:
 
     PersonListKind::RowLayout m_layout;
     bool m_addressLine;
-    QFont m_text;
-    QFont m_bold;
-    QFont m_chip;
-    mutable RowTextCache m_textLines;
-    mutable RowTextCache m_boldLines;
-    mutable RowTextCache m_chipLines;
+    RowFonts m_fonts;
 };

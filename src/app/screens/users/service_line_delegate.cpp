@@ -41,17 +41,14 @@ ServiceLineModel::ServiceLineModel(QObject *parent)
 
 ServiceLineDelegate::ServiceLineDelegate(QObject *parent)
     : RecordRowDelegate(parent)
-    , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
-    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
-    , m_badge(RecordListParts::rowFont(AppTheme::chipTextPx, false))
-    , m_textLines(m_text)
-    , m_boldLines(m_bold)
-    , m_badgeLines(m_badge) {
+    , m_fonts(RecordListParts::rowFont(AppTheme::listTextPx, false),
+              RecordListParts::rowFont(AppTheme::listTextPx, true),
+              RecordListParts::rowFont(AppTheme::chipTextPx, false)) {
     setActions(false, false, false);
     setCheckable(false);
-    const int badge = QFontMetrics(m_badge).height() + 2 * serviceBadgePaddingY;
-    const int content =
-        qMax(QFontMetrics(m_bold).height(), badge) + serviceLineGap + QFontMetrics(m_text).height();
+    const int badge = QFontMetrics(m_fonts.accent.font()).height() + 2 * serviceBadgePaddingY;
+    const int content = qMax(QFontMetrics(m_fonts.bold.font()).height(), badge) + serviceLineGap +
+                        QFontMetrics(m_fonts.text.font()).height();
     RecordRowDelegate::Look look = RecordListParts::rowLook(qMax(serviceTileSize, content));
     look.padding = QMargins(0, 10, 0, 10);
     setLook(look);
@@ -62,8 +59,8 @@ int ServiceLineDelegate::paintBadge(QPainter *painter, int left, int centreY, in
     const int room = right - left - 2 * serviceBadgePaddingX - serviceBadgeDot - badgeGap;
     if (room <= 0)
         return left;
-    const RowTextCache::Line shown = m_badgeLines.line(text, room);
-    const int height = QFontMetrics(m_badge).height() + 2 * serviceBadgePaddingY;
+    const RowTextCache::Line shown = m_fonts.accent.line(text, room);
+    const int height = QFontMetrics(m_fonts.accent.font()).height() + 2 * serviceBadgePaddingY;
     const QRectF box(left + 0.5, centreY - height / 2.0 + 0.5,
                      2 * serviceBadgePaddingX + serviceBadgeDot + badgeGap + shown.width,
                      height - 1.0);
@@ -81,7 +78,7 @@ int ServiceLineDelegate::paintBadge(QPainter *painter, int left, int centreY, in
     painter->setPen(colours.text);
     const QRect textRect(int(box.left()) + serviceBadgePaddingX + serviceBadgeDot + badgeGap,
                          int(box.top()), shown.width, int(box.height()));
-    m_badgeLines.draw(painter, textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    m_fonts.accent.draw(painter, textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
     return int(box.right()) + 1;
 }
 
@@ -104,11 +101,11 @@ void ServiceLineDelegate::paintContent(QPainter *painter, const QRect &rect,
         AppIcon::pixmap(QStringLiteral("wrench"), AppTheme::primary, serviceTileIcon));
 
     // The charge at the right end keeps its whole width.
-    const QFontMetrics bold(m_bold);
-    const RowTextCache::Line charge = m_boldLines.line(row->charge);
+    const QFontMetrics bold(m_fonts.bold.font());
+    const RowTextCache::Line charge = m_fonts.bold.line(row->charge);
     const QRect chargeRect(rect.right() - charge.width, rect.top(), charge.width, rect.height());
     painter->setPen(AppTheme::appBarForeground);
-    m_boldLines.draw(painter, chargeRect, Qt::AlignRight | Qt::AlignVCenter, charge);
+    m_fonts.bold.draw(painter, chargeRect, Qt::AlignRight | Qt::AlignVCenter, charge);
 
     const int left = tile.right() + 1 + 12;
     const int right = chargeRect.left() - 12;
@@ -116,26 +113,26 @@ void ServiceLineDelegate::paintContent(QPainter *painter, const QRect &rect,
         painter->restore();
         return;
     }
-    const QFontMetrics text(m_text);
-    const int badgeHeight = QFontMetrics(m_badge).height() + 2 * serviceBadgePaddingY;
+    const QFontMetrics text(m_fonts.text.font());
+    const int badgeHeight = QFontMetrics(m_fonts.accent.font()).height() + 2 * serviceBadgePaddingY;
     const int firstHeight = qMax(bold.height(), badgeHeight);
     const int total = firstHeight + serviceLineGap + text.height();
     const int top = rect.center().y() - total / 2;
 
-    const RowTextCache::Line jobNo = m_boldLines.line(row->jobNo, right - left);
+    const RowTextCache::Line jobNo = m_fonts.bold.line(row->jobNo, right - left);
     painter->setPen(AppTheme::appBarForeground);
     const QRect jobRect(left, top + (firstHeight - bold.height()) / 2, jobNo.width, bold.height());
-    m_boldLines.draw(painter, jobRect, Qt::AlignLeft | Qt::AlignVCenter, jobNo);
+    m_fonts.bold.draw(painter, jobRect, Qt::AlignLeft | Qt::AlignVCenter, jobNo);
     const int badgeCentre = top + firstHeight / 2;
     const int afterType =
         paintBadge(painter, jobRect.right() + 1 + serviceGap, badgeCentre, right, row->serviceType);
     paintBadge(painter, afterType + serviceGap, badgeCentre, right, row->status);
 
     const QPaintDevice *device = painter->device();
-    const int lineHeight = QFontMetrics(m_text, device).height();
+    const int lineHeight = QFontMetrics(m_fonts.text.font(), device).height();
     painter->setPen(AppTheme::mutedText);
-    m_textLines.draw(painter,
-                     QRect(left, top + firstHeight + serviceLineGap, right - left, lineHeight),
-                     Qt::AlignLeft, m_textLines.line(row->subtitle, right - left, device));
+    m_fonts.text.draw(painter,
+                      QRect(left, top + firstHeight + serviceLineGap, right - left, lineHeight),
+                      Qt::AlignLeft, m_fonts.text.line(row->subtitle, right - left, device));
     painter->restore();
 }

@@ -2,7 +2,7 @@
 
 #include "ui/record_list_model.h"
 #include "ui/record_row_delegate.h"
-#include "ui/row_text_cache.h"
+#include "ui/row_fonts.h"
 
 #include <QFont>
 #include <QString>
@@ -48,10 +48,5 @@ private:
     // Paints a status badge (dot and text on its tint) at `left`; gives its right edge.
     int paintBadge(QPainter *painter, int left, int centreY, int right, const QString &text) const;
 
-    QFont m_text;
-    QFont m_bold;
-    QFont m_badge;
-    mutable RowTextCache m_textLines;
-    mutable RowTextCache m_boldLines;
-    mutable RowTextCache m_badgeLines;
+    RowFonts m_fonts;
 };

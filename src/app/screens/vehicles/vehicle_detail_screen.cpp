@@ -255,20 +255,8 @@ QWidget *basicDetailsTab(const VehicleDetailDataModel &detail, const VehicleProv
                                         page),
                      2, Qt::AlignTop);
 
-    QWidget *card = RecordUi::flatCard(page);
-    card->setObjectName(QStringLiteral("moreInfoCard"));
-    auto *cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(16, 12, 16, 16);
-    cardColumn->setSpacing(10);
-    auto *heading = new QLabel(QStringLiteral("More Info."), card);
-    QFont headingFont = heading->font();
-    headingFont.setPixelSize(AppTheme::cardTitlePx);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    cardColumn->addWidget(heading);
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(12);
+    const DetailTab::InfoCard more =
+        DetailTab::infoCard(QStringLiteral("More Info."), 16, 12, 1, 1, page);
     const QList<std::pair<QString, QString>> entries{
         {QStringLiteral("Vehicle Brand"), vehicle.brand},
         {QStringLiteral("Model Name"), vehicle.model},
@@ -292,17 +280,14 @@ QWidget *basicDetailsTab(const VehicleDetailDataModel &detail, const VehicleProv
         {QStringLiteral("Last Service Date"), orDash(vehicle.lastServiceDate)},
     };
     for (int i = 0; i < entries.size(); ++i) {
-        QWidget *entry = labelOverValue(entries.at(i).first, entries.at(i).second, card);
+        QWidget *entry = labelOverValue(entries.at(i).first, entries.at(i).second, more.card);
         // "Number Plate" shows twice: the card's entry keeps a name of its own.
         if (i == 6)
             entry->findChild<QLabel *>(QStringLiteral("info_Number_Plate"))
                 ->setObjectName(QStringLiteral("info_More_Number_Plate"));
-        grid->addWidget(entry, i / 2, i % 2);
+        more.grid->addWidget(entry, i / 2, i % 2);
     }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    cardColumn->addLayout(grid);
-    lower->addWidget(card, 3);
+    lower->addWidget(more.card, 3);
     column->addLayout(lower);
     column->addStretch(1);
     return scroll;

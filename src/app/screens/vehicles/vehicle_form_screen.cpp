@@ -185,16 +185,11 @@ VehicleFormScreen::VehicleFormScreen(std::optional<VehicleModel> vehicle, QWidge
         m_descriptions = {QString()};
 
     m_form = new AppForm(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_frame = new RecordFormFrame(isEditing() ? QStringLiteral("Edit Vehicle")
-                                              : QStringLiteral("Add Vehicle"),
-                                  QStringLiteral("SUBMIT"), false, this);
-    layout->addWidget(m_frame);
+    m_frame = RecordFormFrame::fill(this, isEditing() ? QStringLiteral("Edit Vehicle")
+                                                      : QStringLiteral("Add Vehicle"));
     buildInputs();
     m_frame->addButtons();
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
-    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
 
     if (m_vehicle)
         m_rows.fill(*m_vehicle);

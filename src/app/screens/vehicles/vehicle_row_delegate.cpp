@@ -42,15 +42,12 @@ void VehicleRowView::search(const VehicleModel &vehicle, SearchKey &key) {
 
 VehicleRowDelegate::VehicleRowDelegate(QObject *parent)
     : RecordRowDelegate(parent)
-    , m_text(RecordListParts::rowFont(AppTheme::listTextPx, false))
-    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
-    , m_chip(RecordListParts::rowFont(AppTheme::chipTextPx, true))
-    , m_textLines(m_text)
-    , m_boldLines(m_bold)
-    , m_chipLines(m_chip) {
-    const int chip = QFontMetrics(m_chip).height() + 2 * chipPaddingY;
-    const int content =
-        qMax(QFontMetrics(m_bold).height(), chip) + lineGap + QFontMetrics(m_text).height();
+    , m_fonts(RecordListParts::rowFont(AppTheme::listTextPx, false),
+              RecordListParts::rowFont(AppTheme::listTextPx, true),
+              RecordListParts::rowFont(AppTheme::chipTextPx, true)) {
+    const int chip = QFontMetrics(m_fonts.accent.font()).height() + 2 * chipPaddingY;
+    const int content = qMax(QFontMetrics(m_fonts.bold.font()).height(), chip) + lineGap +
+                        QFontMetrics(m_fonts.text.font()).height();
     setLook(RecordListParts::rowLook(qMax(tileSize, content)));
 }
 
@@ -81,9 +78,9 @@ void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,
         painter->restore();
         return;
     }
-    const QFontMetrics bold(m_bold);
-    const QFontMetrics text(m_text);
-    const QFontMetrics chipMetrics(m_chip);
+    const QFontMetrics bold(m_fonts.bold.font());
+    const QFontMetrics text(m_fonts.text.font());
+    const QFontMetrics chipMetrics(m_fonts.accent.font());
     const int chipHeight = chipMetrics.height() + 2 * chipPaddingY;
     const int firstHeight = qMax(bold.height(), chipHeight);
     const int total = firstHeight + lineGap + text.height();
@@ -91,8 +88,8 @@ void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,
 
     // The title, then the plate chip (the chip keeps at least its own width when it can).
     const RowTitleChip first{left, rect.right(), top, firstHeight, bold.height(), chipHeight};
-    first.paint(painter, m_boldLines, m_chipLines, row->title, row->plate, AppTheme::neutralTint,
-                AppTheme::mutedText);
+    first.paint(painter, m_fonts.bold, m_fonts.accent, row->title, row->plate,
+                AppTheme::neutralTint, AppTheme::mutedText);
 
     // Owner and fuel side by side; each gives way to the other when narrow.
     const QString &owner = row->owner;
@@ -101,15 +98,15 @@ void VehicleRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     // Measured for the painter's device (it may round glyphs differently), with a pixel of slack
     // so that a text that fits is never cut.
     const QPaintDevice *device = painter->device();
-    const int lineHeight = QFontMetrics(m_text, device).height();
+    const int lineHeight = QFontMetrics(m_fonts.text.font(), device).height();
     const int lineTop = top + firstHeight + lineGap;
-    const int fuelWidth = m_textLines.line(fuel, INT_MAX, device).width + 1;
-    const int ownerRoom = qMax(0, qMin(m_textLines.line(owner, INT_MAX, device).width + 1,
+    const int fuelWidth = m_fonts.text.line(fuel, INT_MAX, device).width + 1;
+    const int ownerRoom = qMax(0, qMin(m_fonts.text.line(owner, INT_MAX, device).width + 1,
                                        width - fuelWidth - vehicleColumnGap));
-    m_textLines.draw(painter, QRect(left, lineTop, ownerRoom, lineHeight), Qt::AlignLeft,
-                     m_textLines.line(owner, ownerRoom, device));
+    m_fonts.text.draw(painter, QRect(left, lineTop, ownerRoom, lineHeight), Qt::AlignLeft,
+                      m_fonts.text.line(owner, ownerRoom, device));
     const int fuelLeft = left + ownerRoom + vehicleColumnGap;
-    m_textLines.draw(painter, QRect(fuelLeft, lineTop, rect.right() - fuelLeft, lineHeight),
-                     Qt::AlignLeft, m_textLines.line(fuel, rect.right() - fuelLeft, device));
+    m_fonts.text.draw(painter, QRect(fuelLeft, lineTop, rect.right() - fuelLeft, lineHeight),
+                      Qt::AlignLeft, m_fonts.text.line(fuel, rect.right() - fuelLeft, device));
     painter->restore();
 }

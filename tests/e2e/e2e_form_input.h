@@ -1,0 +1,109 @@
+#pragma once
+
+// A user's hands on the program's forms and lists in an e2e walk: fields and dropdowns found by
+// name among the visible widgets, buttons pressed from the keyboard, a form filled in one go and
+// saved, and the set-up card's steps opening their forms. Each step that cannot be done answers
+// false or says what it met instead, so that the walk names the step that failed.
+
+#include "e2e_session.h"
+#include "support/list_rows.h"
+#include "support/test_input.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_text_field.h"
+#include "ui/record_list_view.h"
+#include "widgets/setup_wizard_widget.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+#include <initializer_list>
+#include <utility>
+
+namespace E2eForms {
+
+using ShellRootFixtures::AppWindow;
+
+inline AppTextField *field(const AppWindow &window, const char *name) {
+    return window.visible<AppTextField>(QString::fromLatin1(name));
+}
+
+inline AppDropdown *dropdown(const AppWindow &window, const char *name) {
+    return window.visible<AppDropdown>(QString::fromLatin1(name));
+}
+
+// The list the window shows now.
+inline RecordListView *rows(const AppWindow &window) {
+    return ListRows::view(window.window());
+}
+
+// The button pressed from the keyboard: a side panel may lie beyond the offscreen test screen's
+// edge, and a synthetic mouse press does not reliably reach a button low on the screen.
+inline bool press(const AppWindow &window, const char *name) {
+    auto *button = window.visible<QAbstractButton>(QString::fromLatin1(name));
+    if (!button)
+        return false;
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    return true;
+}
+
+// The form's SUBMIT.
+inline bool submit(const AppWindow &window) {
+    return press(window, "saveButton");
+}
+
+// Each value typed into the visible text field of its name, or chosen in the dropdown of its name.
+// Empty when every one took, else the name of the first that did not.
+inline QString fill(const AppWindow &window,
+                    std::initializer_list<std::pair<const char *, QString>> values) {
+    for (const auto &[name, value] : values) {
+        AppTextField *text = field(window, name);
+        const bool took =
+            text ? TestInput::type(text, value) : TestInput::choose(dropdown(window, name), value);
+        if (!took)
+            return QString::fromLatin1(name);
+    }
+    return QString();
+}
+
+// SUBMIT pressed; then the snack bar says `message` and the form `Form` has closed. Empty when so,
+// else what showed.
+template <class Form> QString save(E2eSession &session, const QString &message) {
+    AppWindow &window = session.window();
+    if (!submit(window))
+        return QStringLiteral("no SUBMIT");
+    if (!QTest::qWaitFor([&] { return session.snackText() == message; }))
+        return QStringLiteral("message: ") + session.snackText();
+    if (!QTest::qWaitFor([&] { return !window.visible<Form>(); }))
+        return QStringLiteral("the form stays open");
+    return QString();
+}
+
+// The set-up card's step `step` opens the form `Form` empty (adding, not editing) in its panel,
+// titled `title` where one is given, and its close icon closes it again. Empty when so, else what
+// showed.
+template <class Form>
+QString setupStepOpens(const AppWindow &window, const QString &step, const QString &title = {}) {
+    auto *card = window.visible<SetupWizardWidget>();
+    if (!card)
+        return QStringLiteral("no set-up card");
+    if (!QTest::qWaitFor([&] { return card->stepNode(step) != nullptr; }))
+        return QStringLiteral("no step ") + step;
+    // Its steps may sit in a collapsed or scrolled row: pressed as the keyboard would.
+    card->stepNode(step)->click();
+    if (!QTest::qWaitFor([&] { return window.visible<Form>() != nullptr; }))
+        return QStringLiteral("no form");
+    if (window.visible<Form>()->isEditing())
+        return QStringLiteral("the form edits a record");
+    if (!title.isEmpty()) {
+        auto *shown = window.visible<QLabel>(QStringLiteral("panelTitle"));
+        if (!shown || shown->text() != title)
+            return QStringLiteral("title: ") + (shown ? shown->text() : QStringLiteral("none"));
+    }
+    TestInput::click(window.visible(QStringLiteral("panelClose")));
+    if (!QTest::qWaitFor([&] { return !window.visible<Form>(); }))
+        return QStringLiteral("the form stays open");
+    return QString();
+}
+
+} // namespace E2eForms
