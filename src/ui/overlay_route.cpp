@@ -11,7 +11,7 @@
 
 namespace {
 
-QCoro::Task<std::any> awaitResult(Completer<std::any>::Future future) {
+QCoro::Task<std::any> overlayRouteResult(Completer<std::any>::Future future) {
     co_return co_await future;
 }
 
@@ -75,7 +75,7 @@ void OverlayRoute::close(std::any result) {
 }
 
 QCoro::Task<std::any> OverlayRoute::result() const {
-    return awaitResult(m_result.future());
+    return overlayRouteResult(m_result.future());
 }
 
 void OverlayRoute::setProgress(qreal progress) {

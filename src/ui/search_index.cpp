@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr QChar kSeparator(u'\0');
+constexpr QChar kSearchSeparator(u'\0');
 
 // The folded character; ASCII without a table.
 char32_t folded(char32_t code) {
@@ -65,7 +65,7 @@ void SearchKey::addAnyCase(std::initializer_list<QStringView> pieces, bool trimm
         length += piece.size();
     makeRoom(buffer, length);
     if (m_anyCaseAdded)
-        buffer.append(kSeparator);
+        buffer.append(kSearchSeparator);
     m_anyCaseAdded = true;
     qsizetype at = buffer.size();
     for (const QStringView piece : pieces)
@@ -87,7 +87,7 @@ void SearchKey::addAnyCase(std::initializer_list<QStringView> pieces, bool trimm
 void SearchKey::addExact(const QString &text) {
     makeRoom(m_index.m_exact, text.size() + 2);
     if (m_exactAdded)
-        m_index.m_exact.append(kSeparator);
+        m_index.m_exact.append(kSearchSeparator);
     m_exactAdded = true;
     m_index.m_exact.append(text);
 }
@@ -95,10 +95,10 @@ void SearchKey::addExact(const QString &text) {
 void SearchIndex::finishRecord() {
     // A NUL after each record, so that no query runs on into the next one.
     makeRoom(m_anyCase, 1);
-    m_anyCase.append(kSeparator);
+    m_anyCase.append(kSearchSeparator);
     m_anyCaseEnds.append(m_anyCase.size());
     makeRoom(m_exact, 1);
-    m_exact.append(kSeparator);
+    m_exact.append(kSearchSeparator);
     m_exactEnds.append(m_exact.size());
 }
 
@@ -119,7 +119,7 @@ void SearchIndex::search(const QString &query) {
         return;
     m_query = query;
     m_found = QBitArray(size());
-    if (query.contains(kSeparator))
+    if (query.contains(kSearchSeparator))
         return;
     mark(m_anyCase, m_anyCaseEnds, fold(query));
     mark(m_exact, m_exactEnds, query);

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr QColor iconColour = UiTheme::fieldIcon;
+constexpr QColor dropdownIconColour = UiTheme::fieldIcon;
 constexpr int itemIndexRole = Qt::UserRole + 1;
 } // namespace
 
@@ -100,7 +100,7 @@ void SearchableDropdown::buildPopup(PickerPopup *popup) {
     m_search->setObjectName(QStringLiteral("searchBox"));
     m_search->setPlaceholderText(m_searchHint);
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(AppIcon::icon(QStringLiteral("search"), iconColour, 16),
+    m_search->addAction(AppIcon::icon(QStringLiteral("search"), dropdownIconColour, 16),
                         QLineEdit::LeadingPosition);
     m_search->installEventFilter(this);
     layout->addWidget(m_search);

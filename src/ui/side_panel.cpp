@@ -7,7 +7,7 @@
 
 namespace {
 
-OverlayOptions overlayOptions(const SidePanelOptions &options) {
+OverlayOptions sidePanelOptions(const SidePanelOptions &options) {
     OverlayOptions overlay;
     overlay.kind = OverlayKind::SidePanel;
     overlay.placement = OverlayPlacement::Right;
@@ -28,7 +28,7 @@ OverlayOptions overlayOptions(const SidePanelOptions &options) {
     return overlay;
 }
 
-QCoro::Task<std::any> noResult() {
+QCoro::Task<std::any> sidePanelNoResult() {
     co_return std::any();
 }
 
@@ -43,8 +43,8 @@ int sidePanelWidth(int windowWidth, int wide, double narrowFraction, int breakpo
 QCoro::Task<std::any> showSidePanel(QWidget *context, QWidget *content, SidePanelOptions options) {
     OverlayHost *host = OverlayHost::of(context);
     if (!host)
-        return noResult();
-    return host->open(context, content, overlayOptions(options))->result();
+        return sidePanelNoResult();
+    return host->open(context, content, sidePanelOptions(options))->result();
 }
 
 QCoro::Task<std::any> showSidePanel(QWidget *context,
@@ -52,8 +52,8 @@ QCoro::Task<std::any> showSidePanel(QWidget *context,
                                     SidePanelOptions options) {
     OverlayHost *host = OverlayHost::of(context);
     if (!host)
-        return noResult();
+        return sidePanelNoResult();
     return host
-        ->open(context, OverlayHost::ContentBuilder(std::move(builder)), overlayOptions(options))
+        ->open(context, OverlayHost::ContentBuilder(std::move(builder)), sidePanelOptions(options))
         ->result();
 }

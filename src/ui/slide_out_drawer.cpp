@@ -17,7 +17,7 @@ OverlayRoute *openDrawer(QWidget *context) {
     return nullptr;
 }
 
-QCoro::Task<std::any> noResult() {
+QCoro::Task<std::any> drawerNoResult() {
     co_return std::any();
 }
 
@@ -28,7 +28,7 @@ QCoro::Task<std::any> showDrawer(QWidget *context, QWidget *content, DrawerOptio
     if (!host || openDrawer(context)) {
         if (content)
             content->deleteLater();
-        return noResult();
+        return drawerNoResult();
     }
     OverlayOptions overlay;
     overlay.kind = OverlayKind::Drawer;

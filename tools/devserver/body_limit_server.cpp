@@ -116,3 +116,5 @@ void BodyLimitServer::incomingConnection(qintptr handle) {
     new RequestHeadReader(socket);
     addPendingConnection(socket);
 }
+
+#include "moc_body_limit_server.cpp"

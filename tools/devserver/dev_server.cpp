@@ -436,3 +436,6 @@ void DevServer::keepFiles(RequestBody &body) {
         body.fields[file.field.toStdString()] = address.toStdString();
     }
 }
+
+// The meta-object code compiles here, where its headers are parsed already, rather than alone.
+#include "moc_dev_server.cpp"
