@@ -42,11 +42,12 @@ PurchaseRowView PurchaseRowView::of(const PurchaseModel &purchase) {
 
 PurchaseRowDelegate::PurchaseRowDelegate(QObject *parent)
     : RecordRowDelegate(parent)
-    , m_bold(RecordListParts::rowFont(AppTheme::listTextPx, true))
-    , m_text(RecordListParts::rowFont(AppTheme::fontSmall, false)) {
-    m_badge = AppTheme::pixelFont(m_text, purchaseBadgePx, QFont::Bold);
+    , m_fonts(RecordListParts::rowFont(AppTheme::fontSmall, false),
+              RecordListParts::rowFont(AppTheme::listTextPx, true),
+              AppTheme::pixelFont(RecordListParts::rowFont(AppTheme::fontSmall, false),
+                                  purchaseBadgePx, QFont::Bold)) {
     RecordRowDelegate::Look look = RecordListParts::rowLook(0);
-    const int line = QFontMetrics(m_text).height() + purchaseLineGap;
+    const int line = QFontMetrics(m_fonts.text.font()).height() + purchaseLineGap;
     look.contentHeight = qMax(purchaseTile, 3 * line);
     look.padding = QMargins(16, 12, 8, 12);
     setLook(look);
@@ -60,8 +61,14 @@ void PurchaseRowDelegate::paintContent(QPainter *painter, const QRect &rect,
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QFontMetrics bold(m_bold);
-    const QFontMetrics text(m_text);
+    const QFontMetrics bold(m_fonts.bold.font());
+    const QFontMetrics text(m_fonts.text.font());
+    const QPaintDevice *device = painter->device();
+    // Each text laid out once and drawn from its glyphs on every later paint.
+    const auto write = [painter, device](RowTextCache &cache, const QRect &box, int flags,
+                                         const QString &shown) {
+        cache.draw(painter, box, flags, cache.line(shown, box.width(), device));
+    };
     const int line = text.height() + purchaseLineGap;
 
     // The tile.
@@ -78,52 +85,46 @@ void PurchaseRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const int numberLeft = tile.right() + 13;
     const int numberWidth = qMin(purchaseNumberWidth, qMax(0, rect.width() / 4));
     const int firstTop = rect.top() + (rect.height() - (bold.height() + line)) / 2;
-    painter->setFont(m_bold);
     painter->setPen(AppTheme::appBarForeground);
-    painter->drawText(QRect(numberLeft, firstTop, numberWidth, bold.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      bold.elidedText(row->number, Qt::ElideRight, numberWidth));
-    painter->setFont(m_text);
+    write(m_fonts.bold, QRect(numberLeft, firstTop, numberWidth, bold.height()),
+          Qt::AlignLeft | Qt::AlignVCenter, row->number);
     painter->setPen(AppTheme::mutedText);
-    painter->drawText(
-        QRect(numberLeft, firstTop + bold.height() + purchaseLineGap, numberWidth, text.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, text.elidedText(row->date, Qt::ElideRight, numberWidth));
+    write(m_fonts.text,
+          QRect(numberLeft, firstTop + bold.height() + purchaseLineGap, numberWidth, text.height()),
+          Qt::AlignLeft | Qt::AlignVCenter, row->date);
 
     // The total over the status, at the right.
     const int amountWidth = qMin(purchaseAmountWidth, rect.width() / 4);
     const QRect amount(rect.right() + 1 - amountWidth, rect.top(), amountWidth, rect.height());
-    const QFontMetrics badgeMetrics(m_badge);
+    const QFontMetrics badgeMetrics(m_fonts.accent.font());
     const int badgeHeight = badgeMetrics.height() + 2 * purchaseBadgePadY;
     const int stackTop = rect.top() + (rect.height() - (bold.height() + 4 + badgeHeight)) / 2;
-    painter->setFont(m_bold);
     painter->setPen(AppTheme::appBarForeground);
-    painter->drawText(QRect(amount.left(), stackTop, amount.width(), bold.height()),
-                      Qt::AlignRight | Qt::AlignVCenter,
-                      bold.elidedText(row->total, Qt::ElideRight, amount.width()));
+    write(m_fonts.bold, QRect(amount.left(), stackTop, amount.width(), bold.height()),
+          Qt::AlignRight | Qt::AlignVCenter, row->total);
     const StatusBadge::Colors colours = StatusBadge::colorsFor(row->status);
-    const int badgeWidth = qMin(amount.width(), badgeMetrics.horizontalAdvance(row->status) +
-                                                    2 * purchaseBadgePadX + 1);
+    const int badgeWidth =
+        qMin(amount.width(),
+             m_fonts.accent.line(row->status, INT_MAX, device).width + 2 * purchaseBadgePadX + 1);
     const QRect badge(amount.right() + 1 - badgeWidth, stackTop + bold.height() + 4, badgeWidth,
                       badgeHeight);
     painter->setPen(Qt::NoPen);
     painter->setBrush(colours.background);
     painter->drawRoundedRect(badge, badgeHeight / 2.0, badgeHeight / 2.0);
-    painter->setFont(m_badge);
     painter->setPen(colours.text);
-    painter->drawText(badge, Qt::AlignCenter,
-                      badgeMetrics.elidedText(row->status, Qt::ElideRight,
-                                              badge.width() - 2 * purchaseBadgePadX + 2));
+    // Centred in the badge, cut to its inside.
+    const RowTextCache::Line status =
+        m_fonts.accent.line(row->status, badge.width() - 2 * purchaseBadgePadX + 2, device);
+    m_fonts.accent.draw(painter, badge, Qt::AlignCenter, status);
 
     // The supplier, the telephone and the items, between.
     const int middleLeft = numberLeft + numberWidth + 16;
     const int middleWidth = qMax(0, amount.left() - 16 - middleLeft);
     const int lines = row->mobile.isEmpty() ? 2 : 3;
     int top = rect.top() + (rect.height() - lines * line) / 2;
-    painter->setFont(m_text);
     painter->setPen(AppTheme::appBarForeground);
-    painter->drawText(QRect(middleLeft, top, middleWidth, text.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      text.elidedText(row->supplier, Qt::ElideRight, middleWidth));
+    write(m_fonts.text, QRect(middleLeft, top, middleWidth, text.height()),
+          Qt::AlignLeft | Qt::AlignVCenter, row->supplier);
     top += line;
     if (!row->mobile.isEmpty()) {
         const int icon = 13;
@@ -131,14 +132,13 @@ void PurchaseRowDelegate::paintContent(QPainter *painter, const QRect &rect,
                             AppIcon::pixmap(QStringLiteral("phone"), AppTheme::mutedText, icon,
                                             painter->device()->devicePixelRatioF()));
         painter->setPen(AppTheme::mutedText);
-        painter->drawText(QRect(middleLeft + icon + 6, top, middleWidth - icon - 6, text.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          text.elidedText(row->mobile, Qt::ElideRight, middleWidth - icon - 6));
+        write(m_fonts.text,
+              QRect(middleLeft + icon + 6, top, middleWidth - icon - 6, text.height()),
+              Qt::AlignLeft | Qt::AlignVCenter, row->mobile);
         top += line;
     }
     painter->setPen(AppTheme::mutedText);
-    painter->drawText(QRect(middleLeft, top, middleWidth, text.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      text.elidedText(row->items, Qt::ElideRight, middleWidth));
+    write(m_fonts.text, QRect(middleLeft, top, middleWidth, text.height()),
+          Qt::AlignLeft | Qt::AlignVCenter, row->items);
     painter->restore();
 }

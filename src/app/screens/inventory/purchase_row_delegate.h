@@ -3,6 +3,8 @@
 #include "ui/record_list_model.h"
 #include "ui/record_row_delegate.h"
 
+#include "ui/row_fonts.h"
+
 #include <QFont>
 #include <QString>
 
@@ -37,7 +39,5 @@ protected:
                       const QStyleOptionViewItem &option) const override;
 
 private:
-    QFont m_bold;
-    QFont m_text;
-    QFont m_badge;
+    RowFonts m_fonts; // plain text, bold number and total, status badge
 };
