@@ -17,6 +17,14 @@ using namespace ListBench;
 
 namespace {
 
+// `prefix` then `number`, appended: GCC 12 warns falsely (-Wrestrict) on the inlined
+// `"P" + std::to_string(n)` in optimised builds.
+std::string numbered(const char *prefix, int number) {
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
+
 Json purchaseBenchRecords(int count) {
     static const char *const suppliers[] = {"Malabar Auto Spares", "Deccan Lubricants",
                                             "Karnataka Battery House", "Sai Tyres & Wheels"};
@@ -24,11 +32,11 @@ Json purchaseBenchRecords(int count) {
     for (int i = 0; i < count; ++i) {
         list.push_back(
             Json{{"id", i + 1},
-                 {"purchase_no", "P" + std::to_string(31000000 + i)},
+                 {"purchase_no", numbered("P", 31000000 + i)},
                  {"supplier_id", i % 4 + 1},
                  {"supplier_name", suppliers[i % 4]},
                  {"date", "2026-11-02"},
-                 {"mobile", "98" + std::to_string(10000000 + i)},
+                 {"mobile", numbered("98", 10000000 + i)},
                  {"total_amount", 1200.5 + i},
                  {"paid_amount", i % 3 ? 0 : 600},
                  {"payment_status", i % 3},
