@@ -98,6 +98,20 @@ QPushButton[flat="true"] {
     background-color: transparent;
     color: @primary;
 }
+/* A list's choice chips: white pills, the chosen one navy. */
+QPushButton[choiceChip="true"] {
+    background: @white;
+    color: @appBarForeground;
+    border: 1px solid @divider;
+    border-radius: 16px;
+    padding: 6px 14px;
+}
+QPushButton[choiceChip="true"]:checked {
+    background: @primary;
+    color: @white;
+    font-weight: bold;
+    border-color: @primary;
+}
 QPushButton[buttonStyle="primary"] {
     background-color: @primary;
     color: @white;

@@ -191,11 +191,8 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
             chip->setObjectName(m_kind.chips->name + QString::number(i));
             chip->setCheckable(true);
             chip->setCursor(Qt::PointingHandCursor);
-            chip->setStyleSheet(AppTheme::sheet(QStringLiteral(
-                "QPushButton { background: @white; color: @appBarForeground; border: 1px solid"
-                " @divider; border-radius: 16px; padding: 6px 14px; }"
-                " QPushButton:checked { background: @primary; color: @white; font-weight: bold;"
-                " border-color: @primary; }")));
+            // Styled by the theme's sheet: a sheet of its own would be read for every chip.
+            chip->setProperty("choiceChip", true);
             connect(chip, &QPushButton::clicked, this, [this, i] { setChip(i); });
             chipRow->addWidget(chip);
             m_chips.append(chip);
