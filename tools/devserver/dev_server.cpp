@@ -72,13 +72,8 @@ DevServer::Reply failure(int status, const char *message) {
 }
 
 DevServer::Reply success(const char *message, const Json *data = nullptr, int status = 200) {
-    Json body = Json::object();
-    body["status"] = true;
-    if (message)
-        body["message"] = message;
-    if (data)
-        body["data"] = *data;
-    return json(status, body);
+    const RouteAnswer answer = ok(message, data, status);
+    return json(answer.status, answer.body);
 }
 
 DevServer::Reply unauthenticated() {
