@@ -7,6 +7,9 @@
 #include "support/test_registry.h"
 
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -28,6 +31,36 @@ QStringList idsOf(const ListState<Item> &state) {
     for (const Item &item : state.records)
         ids.append(item.id);
     return ids;
+}
+
+// A record of the list a load replaces (its id starts with "old"): counts where it is freed,
+// once the test starts watching.
+std::atomic<bool> watching = false;
+std::atomic<int> freedOnUiThread = 0;
+std::atomic<int> freedElsewhere = 0;
+
+struct Watched {
+    QString id;
+    Watched() = default;
+    explicit Watched(QString text)
+        : id(std::move(text)) {}
+    Watched(const Watched &) = default;
+    Watched &operator=(const Watched &) = default;
+    ~Watched() {
+        if (!watching || !id.startsWith(QLatin1String("old")))
+            return;
+        if (QThread::currentThread() == qApp->thread())
+            ++freedOnUiThread;
+        else
+            ++freedElsewhere;
+    }
+};
+
+QList<Watched> watched(const QString &prefix, int count) {
+    QList<Watched> list;
+    for (int i = 0; i < count; ++i)
+        list.append(Watched(prefix + QString::number(i)));
+    return list;
 }
 
 } // namespace
@@ -100,6 +133,40 @@ private slots:
         QCOMPARE(idsOf(state), QStringList{"p1"});
         QVERIFY(state.finishLoad(load, std::nullopt));
         QCOMPARE(idsOf(state), (QStringList{"a", "b"}));
+    }
+
+    // A load that replaces thousands of records frees the old ones on a worker, so that the UI
+    // thread does not stall; a short list goes at once.
+    void replacedRecordsAreFreedOffTheUiThread_data() {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<bool>("paged");
+        QTest::addColumn<bool>("offThread");
+        QTest::newRow("long list, one answer") << 5000 << false << true;
+        QTest::newRow("long list, first page shown") << 5000 << true << true;
+        QTest::newRow("short list") << 10 << false << false;
+    }
+    void replacedRecordsAreFreedOffTheUiThread() {
+        QFETCH(int, held);
+        QFETCH(bool, paged);
+        QFETCH(bool, offThread);
+        freedOnUiThread = 0;
+        freedElsewhere = 0;
+        {
+            ListState<Watched> state;
+            state.records = watched("old", held);
+            const auto load = state.beginLoad();
+            QList<Watched> answer = watched("new", 60);
+            if (paged)
+                QVERIFY(state.showPartial(load, answer.mid(0, 50)));
+            watching = true;
+            QVERIFY(state.finishLoad(load, std::move(answer)));
+            QCOMPARE(state.records.size(), 60);
+            QCOMPARE(state.records.constLast().id, QStringLiteral("new59"));
+            QThreadPool::globalInstance()->waitForDone();
+            watching = false;
+        }
+        QCOMPARE(freedOnUiThread + freedElsewhere, held);
+        QCOMPARE(freedElsewhere.load(), offThread ? held : 0);
     }
 
     void rollBackRestoresTheOldPlaces_data() {

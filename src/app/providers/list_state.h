@@ -1,5 +1,6 @@
 #pragma once
 
+#include "providers/list_release.h"
 #include "ui/list_journal.h"
 
 #include <QList>
@@ -84,15 +85,16 @@ public:
         if (apply && m_shownLoad == ticket && extendsRecords(*answer)) {
             appendRest(std::move(*answer));
         } else if (apply) {
-            records = std::move(*answer);
+            records.swap(*answer);
             m_journal.reset();
+            ListRelease::drop(std::move(*answer));
         } else if (m_beforePartial && isCurrent(ticket)) {
-            records = std::move(*m_beforePartial);
+            records.swap(*m_beforePartial);
             m_journal.reset();
             apply = true;
         }
         if (isCurrent(ticket)) {
-            m_beforePartial.reset();
+            releaseBeforePartial();
             m_shownLoad = 0;
         }
         const bool newest = isNewest(ticket);
@@ -194,10 +196,16 @@ public:
     // the list itself unchanged.
     void outdateLoads() {
         ++m_version;
-        m_beforePartial.reset();
+        releaseBeforePartial();
     }
 
 private:
+    void releaseBeforePartial() {
+        if (m_beforePartial)
+            ListRelease::drop(std::move(*m_beforePartial));
+        m_beforePartial.reset();
+    }
+
     // Whether `answer` begins with the records held (the pages this load showed): only the rest
     // is new. Records without an id of their own are taken as the pages showed them.
     bool extendsRecords(const QList<Record> &answer) const {
@@ -220,8 +228,9 @@ private:
         if (rest == 0)
             return;
         m_journal.aboutToInsert(shown, rest);
-        records = std::move(answer);
+        records.swap(answer);
         m_journal.inserted(shown, rest);
+        ListRelease::drop(std::move(answer));
     }
 
     Ticket m_version = 0;                         // bumped by every load started and every change
