@@ -67,7 +67,8 @@ double threadMilliseconds() {
 
 // For a profiler: the step named by KESTROVE_PROFILE_STEP on the side named by
 // KESTROVE_PROFILE_SIDE ("page", the default, or "bare") is the only work callgrind collects when
-// started with --collect-atstart=no.
+// started with --collect-atstart=no, and the only work perf records when started with
+// `-D -1 --control fifo:<control>,<ack>` and KESTROVE_PROFILE_FIFO set to "<control>,<ack>".
 bool profiled(const QString &step, bool bareSide) {
     static const QString wanted = qEnvironmentVariable("KESTROVE_PROFILE_STEP");
     static const bool wantBare = qEnvironmentVariable("KESTROVE_PROFILE_SIDE") == "bare";
@@ -75,6 +76,19 @@ bool profiled(const QString &step, bool bareSide) {
 }
 
 void toggleProfiler() {
+    // "<control fifo>,<ack fifo>": each toggle waits for perf's acknowledgement, so that the
+    // recording starts and stops with the step.
+    static const QStringList fifos = qEnvironmentVariable("KESTROVE_PROFILE_FIFO").split(',');
+    static bool recording = false;
+    if (fifos.size() == 2) {
+        QFile control(fifos.at(0));
+        if (control.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            control.write(recording ? "disable\n" : "enable\n");
+        QFile ack(fifos.at(1));
+        if (ack.open(QIODevice::ReadOnly))
+            ack.readLine();
+        recording = !recording;
+    }
 #ifdef KESTROVE_BENCH_CALLGRIND
     CALLGRIND_TOGGLE_COLLECT;
 #endif

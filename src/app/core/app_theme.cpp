@@ -35,6 +35,11 @@ QLineEdit, QTextEdit, QPlainTextEdit, QComboBox {
 QTextEdit, QPlainTextEdit {
     padding: 8px 10px;
 }
+/* A list page's search field, level with the buttons beside it. */
+QLineEdit[searchInput="true"] {
+    padding-top: 0px;
+    padding-bottom: 0px;
+}
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus {
     border: 2px solid @primary;
 }
@@ -112,6 +117,15 @@ QPushButton[choiceChip="true"]:checked {
     font-weight: bold;
     border-color: @primary;
 }
+/* A list page's add button, level with its search field. */
+QPushButton#addButton {
+    background: @primary;
+    color: @white;
+    border: none;
+    border-radius: 8px;
+    padding: 0px 16px;
+    font-weight: 600;
+}
 QPushButton[buttonStyle="primary"] {
     background-color: @primary;
     color: @white;
@@ -155,6 +169,29 @@ QPushButton[buttonStyle="text"] {
     border: none;
     padding: 10px 14px;
     font-weight: 600;
+}
+/* The header's filled round buttons and the user's letter. */
+QToolButton#headerRefresh, QToolButton#headerAdd {
+    border: none;
+    border-radius: 20px;
+    min-width: 40px;
+    max-width: 40px;
+    min-height: 40px;
+    max-height: 40px;
+    padding: 0;
+}
+QToolButton#headerRefresh {
+    background: @avatarTint;
+}
+QToolButton#headerAdd {
+    background: @primary;
+}
+QLabel#userAvatar {
+    background: @avatarTint;
+    border-radius: 16px;
+    color: @primary;
+    font-size: 13px;
+    font-weight: bold;
 }
 QToolButton[buttonStyle="icon"] {
     border: none;

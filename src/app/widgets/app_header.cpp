@@ -31,9 +31,10 @@ namespace {
 constexpr QColor kDark = AppTheme::appBarForeground;
 constexpr QColor kGrey = AppTheme::subtitleText;
 
-// `style` empty: the theme's round icon button.
+// `filled`: a filled circle, styled by the theme's sheet after its object name; else the theme's
+// round icon button.
 QToolButton *iconButton(const QString &objectName, const QString &tooltip, const QIcon &icon,
-                        int iconSize, const QString &style, QWidget *parent) {
+                        int iconSize, bool filled, QWidget *parent) {
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setToolTip(tooltip);
@@ -41,20 +42,9 @@ QToolButton *iconButton(const QString &objectName, const QString &tooltip, const
     button->setIcon(icon);
     button->setIconSize(QSize(iconSize, iconSize));
     button->setCursor(Qt::PointingHandCursor);
-    if (style.isEmpty())
+    if (!filled)
         AppTheme::setButtonStyle(button, AppTheme::ButtonStyle::Icon);
-    else
-        button->setStyleSheet(style);
     return button;
-}
-
-QString circleStyle(const QColor &background, int diameter) {
-    return QStringLiteral("QToolButton { border: none; background: %1; border-radius: %2px;"
-                          " min-width: %3px; max-width: %3px; min-height: %3px; max-height: %3px;"
-                          " padding: 0; }")
-        .arg(AppTheme::css(background))
-        .arg(diameter / 2)
-        .arg(diameter);
 }
 
 enum class ExitChoice { Exit };
@@ -97,12 +87,14 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     titles->setContentsMargins(0, 0, 12, 0);
     titles->setSpacing(1);
     titles->addStretch(1);
-    m_title = new ElidedLabel(m_fields.title, m_titleBlock);
+    // Each font is set before the label joins the header: a font set on a widget under the
+    // theme's sheet makes the sheet style it at once, and again when it is first shown.
+    m_title = new ElidedLabel(m_fields.title);
     m_title->setObjectName(QStringLiteral("headerTitle"));
     m_title->setFont(AppTheme::pixelFont(font(), AppTheme::fontSubtitle, QFont::Bold));
     m_title->setColor(kDark);
     titles->addWidget(m_title);
-    m_subtitle = new ElidedLabel(QString(), m_titleBlock);
+    m_subtitle = new ElidedLabel(QString());
     m_subtitle->setObjectName(QStringLiteral("headerSubtitle"));
     m_subtitle->setFont(AppTheme::pixelFont(font(), 11));
     m_subtitle->setColor(kGrey);
@@ -116,10 +108,9 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     }
 
     if (m_fields.currentRoute) {
-        m_refreshButton =
-            iconButton(QStringLiteral("headerRefresh"), QStringLiteral("Refresh Data"),
-                       AppIcon::icon(QStringLiteral("refresh-cw"), AppTheme::primary, 20), 20,
-                       circleStyle(AppTheme::avatarTint, 40), this);
+        m_refreshButton = iconButton(
+            QStringLiteral("headerRefresh"), QStringLiteral("Refresh Data"),
+            AppIcon::icon(QStringLiteral("refresh-cw"), AppTheme::primary, 20), 20, true, this);
         // Started without waiting; the refresh catches its own failures.
         connect(m_refreshButton, &QToolButton::clicked, this, [this] { refresh(); });
         row->addWidget(m_refreshButton, 0, Qt::AlignVCenter);
@@ -127,10 +118,9 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     }
 
     if (m_fields.onAdd) {
-        m_addButton = iconButton(QStringLiteral("headerAdd"),
-                                 m_fields.addTooltip.value_or(QStringLiteral("Add New")),
-                                 AppIcon::icon(QStringLiteral("plus"), AppTheme::white, 18), 18,
-                                 circleStyle(AppTheme::primary, 40), this);
+        m_addButton = iconButton(
+            QStringLiteral("headerAdd"), m_fields.addTooltip.value_or(QStringLiteral("Add New")),
+            AppIcon::icon(QStringLiteral("plus"), AppTheme::white, 18), 18, true, this);
         connect(m_addButton, &QToolButton::clicked, this, [this] {
             if (m_fields.onAdd)
                 m_fields.onAdd();
@@ -150,10 +140,6 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     m_avatar->setObjectName(QStringLiteral("userAvatar"));
     m_avatar->setAlignment(Qt::AlignCenter);
     m_avatar->setFixedSize(32, 32);
-    m_avatar->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; border-radius: 16px; color: %2;"
-                       " font-size: 13px; font-weight: bold; }")
-            .arg(AppTheme::css(AppTheme::avatarTint), AppTheme::css(AppTheme::primary)));
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     menuRow->addWidget(m_avatar);
     auto *arrow = new QLabel(m_userMenu);
@@ -223,14 +209,14 @@ void AppHeader::updateLeading() {
     if (menu && !m_menuButton) {
         m_menuButton =
             iconButton(QStringLiteral("headerMenu"), QStringLiteral("Menu"),
-                       AppIcon::icon(QStringLiteral("menu"), kDark, 24), 24, QString(), this);
+                       AppIcon::icon(QStringLiteral("menu"), kDark, 24), 24, false, this);
         connect(m_menuButton, &QToolButton::clicked, this, &AppHeader::openDrawer);
         row->insertWidget(0, m_menuButton);
     }
     if (back && !m_backButton) {
         m_backButton =
             iconButton(QStringLiteral("headerBack"), QStringLiteral("Back"),
-                       AppIcon::icon(QStringLiteral("arrow-left"), kDark, 24), 24, QString(), this);
+                       AppIcon::icon(QStringLiteral("arrow-left"), kDark, 24), 24, false, this);
         connect(m_backButton, &QToolButton::clicked, this, &AppHeader::goBack);
         row->insertWidget(m_menuButton ? 1 : 0, m_backButton);
     }

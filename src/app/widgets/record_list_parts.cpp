@@ -45,8 +45,7 @@ AppTextField *searchField(const QString &hint, QWidget *parent) {
     // Level with the buttons beside it: the form fields' tall padding would make it 50 pixels.
     if (QLineEdit *input = field->lineEdit()) {
         input->setFixedHeight(AppTheme::searchFieldHeight);
-        input->setStyleSheet(
-            QStringLiteral("QLineEdit { padding-top: 0px; padding-bottom: 0px; }"));
+        input->setProperty("searchInput", true);
     }
     return field;
 }
@@ -56,10 +55,6 @@ QPushButton *addButton(const QString &text, const QString &iconName, QWidget *pa
     button->setObjectName(QStringLiteral("addButton"));
     button->setIcon(AppIcon::icon(iconName, AppTheme::white, 18));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2;"
-                                         " border: none; border-radius: 8px; padding: 0px 16px;"
-                                         " font-weight: 600; }")
-                              .arg(AppTheme::primary.name(), AppTheme::white.name()));
     button->setFixedHeight(AppTheme::searchFieldHeight);
     return button;
 }
