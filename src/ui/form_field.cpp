@@ -13,19 +13,12 @@ constexpr QColor defaultErrorColour = UiTheme::error;
 
 FormField::FormField(QWidget *parent)
     : QWidget(parent)
-    , m_layout(new QVBoxLayout(this))
-    , m_error(new QLabel(this)) {
+    , m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(4);
-
-    // The label above is made when the field gets one (a search field has none).
-    m_error->setObjectName(QStringLiteral("errorText"));
-    m_error->setWordWrap(true);
-    QPalette palette = m_error->palette();
-    palette.setColor(QPalette::WindowText, defaultErrorColour);
-    m_error->setPalette(palette);
-    m_error->hide();
-    m_layout->addWidget(m_error);
+    // The label above is made when the field gets one (a search field has none), the error line
+    // under the input with the first error: each widget made is one more to style when the form
+    // first shows.
 }
 
 FormField::~FormField() = default;
@@ -58,8 +51,19 @@ void FormField::setErrorText(const QString &text) {
     if (text == m_errorText)
         return;
     m_errorText = text;
-    m_error->setText(text);
-    m_error->setVisible(!text.isEmpty());
+    if (!m_error && !text.isEmpty()) {
+        m_error = new QLabel(this);
+        m_error->setObjectName(QStringLiteral("errorText"));
+        m_error->setWordWrap(true);
+        QPalette palette = m_error->palette();
+        palette.setColor(QPalette::WindowText, defaultErrorColour);
+        m_error->setPalette(palette);
+        m_layout->addWidget(m_error);
+    }
+    if (m_error) {
+        m_error->setText(text);
+        m_error->setVisible(!text.isEmpty());
+    }
     markErrorState(m_control);
     emit errorTextChanged(text);
 }
@@ -91,7 +95,10 @@ void FormField::setControl(QWidget *control) {
     m_control = control;
     if (!control)
         return;
-    m_layout->insertWidget(m_layout->indexOf(m_error), control);
+    if (m_error)
+        m_layout->insertWidget(m_layout->indexOf(m_error), control);
+    else
+        m_layout->addWidget(control);
     setFocusProxy(control);
     markErrorState(control);
 }

@@ -76,8 +76,11 @@ private slots:
         branch->setItems({{QStringLiteral("1"), QStringLiteral("Main")}});
         branch->setValue(QStringLiteral("1"));
         QVERIFY(form.validate());
-        for (AppTextField *field : {first, last, email})
-            QVERIFY(!field->findChild<QLabel *>(QStringLiteral("errorText"))->isVisible());
+        // No error line shows (a field that never had an error has none).
+        for (AppTextField *field : {first, last, email}) {
+            const auto *error = field->findChild<QLabel *>(QStringLiteral("errorText"));
+            QVERIFY(!error || !error->isVisible());
+        }
     }
 
     void firstInvalidFieldIsScrolledIntoView() {

@@ -51,8 +51,15 @@ public:
     }
 };
 
+// The error line under the input; made with the field's first error.
 QLabel *errorLabel(QWidget *field) {
     return field->findChild<QLabel *>(QStringLiteral("errorText"));
+}
+
+// The error the field shows; empty when it shows none.
+QString shownError(QWidget *field) {
+    const QLabel *label = errorLabel(field);
+    return label && !label->isHidden() ? label->text() : QString();
 }
 } // namespace
 
@@ -64,12 +71,12 @@ private slots:
         field.setValidator(FieldValidators::required(QStringLiteral("Enter First Name")));
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
-        QLabel *error = errorLabel(&field);
-        QVERIFY(error);
-        QVERIFY(!error->isVisible());
+        QVERIFY(shownError(&field).isEmpty());
 
         field.setText(QStringLiteral("   "));
         QVERIFY(!field.validate());
+        QLabel *error = errorLabel(&field);
+        QVERIFY(error);
         QVERIFY(error->isVisible());
         QCOMPARE(error->text(), QStringLiteral("Enter First Name"));
         QCOMPARE(field.errorText(), QStringLiteral("Enter First Name"));
@@ -103,7 +110,7 @@ private slots:
                                   }}));
         field.setText(text);
         QCOMPARE(field.validate(), error.isEmpty());
-        QCOMPARE(errorLabel(&field)->text(), error);
+        QCOMPARE(shownError(&field), error);
     }
 
     void formatterRunsOnEveryKeystroke() {

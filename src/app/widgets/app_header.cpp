@@ -82,8 +82,10 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
 
     // The menu and back buttons lead the row once first shown (see updateLeading).
 
-    m_titleBlock = new QWidget(this);
-    auto *titles = new QVBoxLayout(m_titleBlock);
+    // The titles stand in a column of the row itself: a widget around them would be one more to
+    // style on the first show.
+    m_titles = new QVBoxLayout;
+    QVBoxLayout *titles = m_titles;
     titles->setContentsMargins(0, 0, 12, 0);
     titles->setSpacing(1);
     titles->addStretch(1);
@@ -100,7 +102,7 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     m_subtitle->setColor(kGrey);
     titles->addWidget(m_subtitle);
     titles->addStretch(1);
-    row->addWidget(m_titleBlock, 1);
+    row->addLayout(titles, 1);
 
     for (QWidget *action : std::as_const(m_fields.actions)) {
         action->setParent(this);
@@ -224,7 +226,7 @@ void AppHeader::updateLeading() {
         m_menuButton->setVisible(menu);
     if (m_backButton)
         m_backButton->setVisible(back);
-    m_titleBlock->layout()->setContentsMargins(m_fields.isWide ? 20 : 0, 0, 12, 0);
+    m_titles->setContentsMargins(m_fields.isWide ? 20 : 0, 0, 12, 0);
 }
 
 QString AppHeader::shownName() const {

@@ -15,6 +15,7 @@ class ElidedLabel;
 class QLabel;
 class QToolButton;
 class QHBoxLayout;
+class QVBoxLayout;
 
 // The top bar of the shell's pages: a menu or back button, the title and subtitle, the page's
 // extra actions, a refresh button, an add button and the signed-in user's menu. It follows the
@@ -79,7 +80,7 @@ private:
     QPointer<Navigator> m_navigator;
     QToolButton *m_menuButton = nullptr; // made when first shown
     QToolButton *m_backButton = nullptr; // made when first shown
-    QWidget *m_titleBlock;
+    QVBoxLayout *m_titles;
     ElidedLabel *m_title;
     ElidedLabel *m_subtitle;
     QToolButton *m_refreshButton = nullptr;

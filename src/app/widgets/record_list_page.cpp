@@ -246,12 +246,9 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
         // The card first, then its body in place (see RecordListParts::card).
         m_card = RecordListParts::card(*m_kind.cardTitle, trailing, m_kind.cardName, column);
         // A table's view comes with the first row; the empty line stands until then.
-        const RecordListParts::CardBody cardBody =
-            RecordListParts::cardBody(m_card->body(), m_kind.emptyIconName, m_kind.emptyText,
-                                      m_kind.table ? nullptr : makeDelegate, m_proxy, rowTap);
+        const RecordListParts::CardBody cardBody = RecordListParts::cardBody(
+            m_card->body(), m_kind.table ? nullptr : makeDelegate, m_proxy, rowTap);
         m_cardBody = cardBody.widget;
-        m_emptyIcon = cardBody.emptyIcon;
-        m_emptyText = cardBody.emptyText;
         m_view = cardBody.view;
         dynamic->addWidget(m_card);
     } else {
@@ -264,7 +261,7 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
         m_view->setModel(m_proxy);
         dynamic->addWidget(m_view);
     }
-    if (m_kind.emptyMargins)
+    if (m_kind.emptyMargins && m_emptyText)
         m_emptyText->setContentsMargins(*m_kind.emptyMargins);
     if (m_view)
         connect(m_view, &RecordListView::partActivated, this, &RecordListPage::activate);
@@ -512,13 +509,24 @@ void RecordListPage::updateStates() {
                                      loading && m_kind.loading != Loading::CentredWhileEmpty);
 
     const bool empty = shown == 0;
+    const bool showEmpty = empty && !nothingLoaded;
+    if (showEmpty && !m_emptyText) {
+        const RecordListParts::EmptyLine line =
+            RecordListParts::emptyLine(m_cardBody, m_kind.emptyIconName, m_kind.emptyText);
+        m_emptyIcon = line.icon;
+        m_emptyText = line.text;
+        if (m_kind.emptyMargins)
+            m_emptyText->setContentsMargins(*m_kind.emptyMargins);
+    }
     if (m_emptyIcon)
-        m_emptyIcon->setVisible(empty && m_kind.emptyIcon && !nothingLoaded);
-    const bool searching = m_searchField && !m_searchField->text().isEmpty();
-    m_emptyText->setText(loading && m_kind.loadingText         ? *m_kind.loadingText
-                         : searching && m_kind.emptySearchText ? *m_kind.emptySearchText
-                                                               : m_kind.emptyText);
-    m_emptyText->setVisible(empty && !nothingLoaded);
+        m_emptyIcon->setVisible(showEmpty && m_kind.emptyIcon);
+    if (m_emptyText) {
+        const bool searching = m_searchField && !m_searchField->text().isEmpty();
+        m_emptyText->setText(loading && m_kind.loadingText         ? *m_kind.loadingText
+                             : searching && m_kind.emptySearchText ? *m_kind.emptySearchText
+                                                                   : m_kind.emptyText);
+        m_emptyText->setVisible(showEmpty);
+    }
     if (m_view) {
         m_view->fitHeight();
         m_view->setVisible(!empty);

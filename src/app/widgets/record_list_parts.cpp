@@ -59,7 +59,7 @@ QPushButton *addButton(const QString &text, const QString &iconName, QWidget *pa
     return button;
 }
 
-CardBody cardBody(QWidget *into, const QString &emptyIconName, const QString &emptyText,
+CardBody cardBody(QWidget *into,
                   const std::function<RecordRowDelegate *(QObject *parent)> &makeDelegate,
                   QAbstractItemModel *model, bool rowTap) {
     CardBody parts;
@@ -67,16 +67,6 @@ CardBody cardBody(QWidget *into, const QString &emptyIconName, const QString &em
     auto *cardColumn = new QVBoxLayout(parts.widget);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);
-    parts.emptyIcon = new QLabel(parts.widget);
-    parts.emptyIcon->setObjectName(QStringLiteral("emptyIcon"));
-    parts.emptyIcon->setAlignment(Qt::AlignCenter);
-    parts.emptyIcon->setPixmap(AppIcon::pixmap(emptyIconName, AppTheme::mutedIcon, 48));
-    parts.emptyIcon->setContentsMargins(0, 24, 0, 0);
-    parts.emptyIcon->hide();
-    cardColumn->addWidget(parts.emptyIcon);
-    parts.emptyText = RecordUi::centredText(emptyText, parts.widget);
-    cardColumn->addWidget(parts.emptyText);
-
     if (!makeDelegate)
         return parts;
     parts.view = new RecordListView(parts.widget);
@@ -85,6 +75,22 @@ CardBody cardBody(QWidget *into, const QString &emptyIconName, const QString &em
     parts.view->setModel(model);
     cardColumn->addWidget(parts.view);
     return parts;
+}
+
+EmptyLine emptyLine(QWidget *cardBody, const QString &emptyIconName, const QString &emptyText) {
+    auto *cardColumn = static_cast<QBoxLayout *>(cardBody->layout());
+    EmptyLine line;
+    line.icon = new QLabel(cardBody);
+    line.icon->setObjectName(QStringLiteral("emptyIcon"));
+    line.icon->setAlignment(Qt::AlignCenter);
+    line.icon->setPixmap(AppIcon::pixmap(emptyIconName, AppTheme::mutedIcon, 48));
+    line.icon->setContentsMargins(0, 24, 0, 0);
+    line.icon->hide();
+    cardColumn->insertWidget(0, line.icon);
+    line.text = RecordUi::centredText(emptyText, cardBody);
+    line.text->hide();
+    cardColumn->insertWidget(1, line.text);
+    return line;
 }
 
 DataTableCard *card(const QString &title, QWidget *trailing, const QString &objectName,

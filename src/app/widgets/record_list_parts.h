@@ -65,18 +65,24 @@ QPushButton *addButton(const QString &text, const QString &iconName, QWidget *pa
 DataTableCard *card(const QString &title, QWidget *trailing, const QString &objectName,
                     QWidget *parent);
 
-// Fills `into` (a card's body): the empty icon ("emptyIcon", hidden) over the empty line
-// ("centredText"), then the rows, painted by the delegate `makeDelegate` builds for the view,
-// over `model` (none without a delegate: the page adds a view of its own).
+// Fills `into` (a card's body) with the rows, painted by the delegate `makeDelegate` builds for the
+// view, over `model` (none without a delegate: the page adds a view of its own).
 struct CardBody {
     QWidget *widget = nullptr;
-    QLabel *emptyIcon = nullptr;
-    QLabel *emptyText = nullptr;
     RecordListView *view = nullptr;
 };
-CardBody cardBody(QWidget *into, const QString &emptyIconName, const QString &emptyText,
+CardBody cardBody(QWidget *into,
                   const std::function<RecordRowDelegate *(QObject *parent)> &makeDelegate,
                   QAbstractItemModel *model, bool rowTap);
+
+// Puts the empty icon ("emptyIcon") over the empty line ("centredText"), both hidden, at the top
+// of a card's body that cardBody filled. Made the first time a list shows empty: most lists open
+// with rows, and each widget made is one more to style on the page's first show.
+struct EmptyLine {
+    QLabel *icon = nullptr;
+    QLabel *text = nullptr;
+};
+EmptyLine emptyLine(QWidget *cardBody, const QString &emptyIconName, const QString &emptyText);
 
 // A small spinner ("progressSpinner") in `slot` while `on`; it runs only while it shows.
 void showSpinner(QWidget *slot, bool on);
