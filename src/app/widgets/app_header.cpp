@@ -1,5 +1,6 @@
 #include "widgets/app_header.h"
 #include "core/utils/log_categories.h"
+#include "widgets/user_menu_button.h"
 
 #include "core/app_exit.h"
 #include "core/app_name.h"
@@ -131,7 +132,7 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
         row->addSpacing(8);
     }
 
-    m_userMenu = new QToolButton(this);
+    m_userMenu = new UserMenuButton(kGrey, this);
     m_userMenu->setObjectName(QStringLiteral("userMenu"));
     m_userMenu->setCursor(Qt::PointingHandCursor);
     AppTheme::setButtonStyle(m_userMenu, AppTheme::ButtonStyle::Icon);
@@ -144,11 +145,9 @@ AppHeader::AppHeader(Fields fields, QWidget *parent)
     m_avatar->setFixedSize(32, 32);
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     menuRow->addWidget(m_avatar);
-    auto *arrow = new QLabel(m_userMenu);
-    arrow->setPixmap(AppIcon::pixmap(QStringLiteral("chevron-down"), kGrey, 16));
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    menuRow->addWidget(arrow);
-    m_userMenu->setFixedSize(32 + 4 + 16 + 8, 40);
+    // The chevron beside the letter is painted by the button.
+    menuRow->addStretch(1);
+    m_userMenu->setFixedSize(32 + 4 + UserMenuButton::chevronSize + 2 * UserMenuButton::margin, 40);
     // Started without waiting; the menu task catches everything itself.
     connect(m_userMenu, &QToolButton::clicked, this, [this] { openUserMenu(); });
     row->addWidget(m_userMenu, 0, Qt::AlignVCenter);
