@@ -246,10 +246,9 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
         // The card first, then its body in place (see RecordListParts::card).
         m_card = RecordListParts::card(*m_kind.cardTitle, trailing, m_kind.cardName, column);
         // A table's view comes with the first row; the empty line stands until then.
-        const RecordListParts::CardBody cardBody = RecordListParts::cardBody(
-            m_card->body(), m_kind.table ? nullptr : makeDelegate, m_proxy, rowTap);
-        m_cardBody = cardBody.widget;
-        m_view = cardBody.view;
+        m_cardBody = m_card->body();
+        m_view = RecordListParts::cardBody(m_cardBody, m_kind.table ? nullptr : makeDelegate,
+                                           m_proxy, rowTap);
         dynamic->addWidget(m_card);
     } else {
         // Rows that stand on the page: the empty line over them.
@@ -511,15 +510,15 @@ void RecordListPage::updateStates() {
     const bool empty = shown == 0;
     const bool showEmpty = empty && !nothingLoaded;
     if (showEmpty && !m_emptyText) {
-        const RecordListParts::EmptyLine line =
-            RecordListParts::emptyLine(m_cardBody, m_kind.emptyIconName, m_kind.emptyText);
+        const RecordListParts::EmptyLine line = RecordListParts::emptyLine(
+            m_cardBody, m_kind.emptyIcon ? m_kind.emptyIconName : QString(), m_kind.emptyText);
         m_emptyIcon = line.icon;
         m_emptyText = line.text;
         if (m_kind.emptyMargins)
             m_emptyText->setContentsMargins(*m_kind.emptyMargins);
     }
     if (m_emptyIcon)
-        m_emptyIcon->setVisible(showEmpty && m_kind.emptyIcon);
+        m_emptyIcon->setVisible(showEmpty);
     if (m_emptyText) {
         const bool searching = m_searchField && !m_searchField->text().isEmpty();
         m_emptyText->setText(loading && m_kind.loadingText         ? *m_kind.loadingText

@@ -59,37 +59,37 @@ QPushButton *addButton(const QString &text, const QString &iconName, QWidget *pa
     return button;
 }
 
-CardBody cardBody(QWidget *into,
-                  const std::function<RecordRowDelegate *(QObject *parent)> &makeDelegate,
-                  QAbstractItemModel *model, bool rowTap) {
-    CardBody parts;
-    parts.widget = into;
-    auto *cardColumn = new QVBoxLayout(parts.widget);
+RecordListView *cardBody(QWidget *into,
+                         const std::function<RecordRowDelegate *(QObject *parent)> &makeDelegate,
+                         QAbstractItemModel *model, bool rowTap) {
+    auto *cardColumn = new QVBoxLayout(into);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);
     if (!makeDelegate)
-        return parts;
-    parts.view = new RecordListView(parts.widget);
-    parts.view->setRowDelegate(makeDelegate(parts.view));
-    parts.view->setRowTapEnabled(rowTap);
-    parts.view->setModel(model);
-    cardColumn->addWidget(parts.view);
-    return parts;
+        return nullptr;
+    auto *view = new RecordListView(into);
+    view->setRowDelegate(makeDelegate(view));
+    view->setRowTapEnabled(rowTap);
+    view->setModel(model);
+    cardColumn->addWidget(view);
+    return view;
 }
 
 EmptyLine emptyLine(QWidget *cardBody, const QString &emptyIconName, const QString &emptyText) {
     auto *cardColumn = static_cast<QBoxLayout *>(cardBody->layout());
     EmptyLine line;
-    line.icon = new QLabel(cardBody);
-    line.icon->setObjectName(QStringLiteral("emptyIcon"));
-    line.icon->setAlignment(Qt::AlignCenter);
-    line.icon->setPixmap(AppIcon::pixmap(emptyIconName, AppTheme::mutedIcon, 48));
-    line.icon->setContentsMargins(0, 24, 0, 0);
-    line.icon->hide();
-    cardColumn->insertWidget(0, line.icon);
+    if (!emptyIconName.isEmpty()) {
+        line.icon = new QLabel(cardBody);
+        line.icon->setObjectName(QStringLiteral("emptyIcon"));
+        line.icon->setAlignment(Qt::AlignCenter);
+        line.icon->setPixmap(AppIcon::pixmap(emptyIconName, AppTheme::mutedIcon, 48));
+        line.icon->setContentsMargins(0, 24, 0, 0);
+        line.icon->hide();
+        cardColumn->insertWidget(0, line.icon);
+    }
     line.text = RecordUi::centredText(emptyText, cardBody);
     line.text->hide();
-    cardColumn->insertWidget(1, line.text);
+    cardColumn->insertWidget(line.icon ? 1 : 0, line.text);
     return line;
 }
 

@@ -66,18 +66,16 @@ DataTableCard *card(const QString &title, QWidget *trailing, const QString &obje
                     QWidget *parent);
 
 // Fills `into` (a card's body) with the rows, painted by the delegate `makeDelegate` builds for the
-// view, over `model` (none without a delegate: the page adds a view of its own).
-struct CardBody {
-    QWidget *widget = nullptr;
-    RecordListView *view = nullptr;
-};
-CardBody cardBody(QWidget *into,
-                  const std::function<RecordRowDelegate *(QObject *parent)> &makeDelegate,
-                  QAbstractItemModel *model, bool rowTap);
+// view, over `model`, and answers the view; none without a delegate: the page adds a view of its
+// own.
+RecordListView *cardBody(QWidget *into,
+                         const std::function<RecordRowDelegate *(QObject *parent)> &makeDelegate,
+                         QAbstractItemModel *model, bool rowTap);
 
-// Puts the empty icon ("emptyIcon") over the empty line ("centredText"), both hidden, at the top
-// of a card's body that cardBody filled. Made the first time a list shows empty: most lists open
-// with rows, and each widget made is one more to style on the page's first show.
+// Puts the empty icon ("emptyIcon", only with an icon name) over the empty line ("centredText"),
+// both hidden, at the top of a card's body that cardBody filled. Made the first time a list shows
+// empty: most lists open with rows, and each widget made is one more to style on the page's first
+// show.
 struct EmptyLine {
     QLabel *icon = nullptr;
     QLabel *text = nullptr;
