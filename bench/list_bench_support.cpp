@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
@@ -92,6 +93,24 @@ void toggleProfiler() {
 #ifdef KESTROVE_BENCH_CALLGRIND
     CALLGRIND_TOGGLE_COLLECT;
 #endif
+}
+
+// For a profiler: the step named by KESTROVE_WIDGET_CENSUS ends by printing how many widgets of
+// each class the window holds, shown and hidden (each widget costs its styling on a first show).
+bool censused(const QString &step) {
+    static const QString wanted = qEnvironmentVariable("KESTROVE_WIDGET_CENSUS");
+    return !wanted.isEmpty() && step == wanted;
+}
+
+void printCensus(const QWidget *window, bool bareSide) {
+    QMap<QString, int> classes;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (const QWidget *widget : widgets)
+        ++classes[QString::fromLatin1(widget->metaObject()->className()) +
+                  (widget->isVisible() ? QString() : QStringLiteral(" (hidden)"))];
+    std::printf("%s: %d widgets\n", bareSide ? "bare" : "page", int(widgets.size()));
+    for (auto it = classes.cbegin(); it != classes.cend(); ++it)
+        std::printf("  %4d %s\n", it.value(), qPrintable(it.key()));
 }
 
 double median(QList<double> values) {
@@ -213,6 +232,8 @@ void Steps::time(const QString &step, const std::function<void()> &action) {
     action();
     settle();
     m_figures.add(step, threadMilliseconds() - start);
+    if (censused(step))
+        printCensus(m_window.get(), m_bareSide);
     if (profile)
         toggleProfiler();
 }

@@ -61,7 +61,7 @@ private slots:
         auto screen = openList(app, definitions(), 2);
         QVERIFY(screen);
         QCOMPARE(headerTitle(*screen), "Custom Fields");
-        QCOMPARE(screen->textOf("cardTitle"), "Custom Fields List");
+        QCOMPARE(screen->cardTitle(), "Custom Fields List");
         QCOMPARE(tableRows(*screen, "customFieldTable"),
                  (QStringList{"Customer|Preferred Bay|dropdown|Yes|\u22EE",
                               "Invoice Footer|Fleet No|Text|No|\u22EE"}));

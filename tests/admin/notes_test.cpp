@@ -71,7 +71,7 @@ private slots:
         QVERIFY(row);
         QCOMPARE((QStringList{row->kind, row->addedBy, row->createdOn, row->text}), cells);
         QCOMPARE(headerTitle(*screen), "Notes");
-        QCOMPARE(screen->textOf("cardTitle"), "Notes List");
+        QCOMPARE(screen->cardTitle(), "Notes List");
     }
 
     void theFilterShowsOneWholeKindInAnyCase_data() {

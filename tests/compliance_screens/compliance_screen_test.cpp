@@ -42,7 +42,7 @@ private slots:
         // 2249.6 + 1220.4 + 1000.5 + 2000.5: the exact sum, rounded once.
         QCOMPARE(cardValues(*screen), (QStringList{"4", "2", "2", "₹6471"}));
         QCOMPARE(headerTitle(*screen), "Compliance (RTO & MOT)");
-        QCOMPARE(screen->textOf("cardTitle"), "Vehicle Compliance & Renewals");
+        QCOMPARE(screen->cardTitle(), "Vehicle Compliance & Renewals");
         QVERIFY(!screen->find("centredText"));
     }
 

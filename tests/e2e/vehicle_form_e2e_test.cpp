@@ -21,6 +21,7 @@
 #include "ui/record_list_view.h"
 #include "ui/record_table_view.h"
 #include "widgets/app_drawer.h"
+#include "widgets/data_table_card.h"
 #include "widgets/setup_wizard_widget.h"
 
 #include <QLabel>
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(DrawerInput::tapEntry(window.visible<AppDrawer>(),
                                       QStringLiteral("/vehicle-brand-list")));
         QTRY_COMPARE(ListRows::count(rows(window)), 6);
-        QCOMPARE(window.visible<QLabel>(QStringLiteral("cardSubtitle"))->text(),
+        QCOMPARE(window.visible<DataTableCard>()->subtitle(),
                  "Manage supported car and bike manufacturing brands (6)");
 
         QVERIFY(TestInput::click(window.window(), QStringLiteral("headerAdd")));
@@ -205,7 +206,7 @@ private slots:
         QVERIFY2(at >= 0, qPrintable(titles.join(", ")));
         QCOMPARE(ListRows::texts(rows(window), &VehicleCatalogueRowView::subtitle).at(at),
                  "Category: Bike");
-        QTRY_COMPARE(window.visible<QLabel>(QStringLiteral("cardSubtitle"))->text(),
+        QTRY_COMPARE(window.visible<DataTableCard>()->subtitle(),
                      "Manage supported car and bike manufacturing brands (7)");
 
         // Sent once, and kept by the backend.

@@ -40,9 +40,9 @@ private slots:
         QVERIFY(screen);
         QVERIFY(TestInput::type(screen->find<AppTextField>("searchField"), query));
         QCOMPARE(shownIds(*screen), ids);
-        QCOMPARE(screen->textOf("cardSubtitle"),
+        QCOMPARE(screen->cardSubtitle(),
                  QStringLiteral("Showing %1 items").arg(ids.size()));
-        QCOMPARE(screen->textOf("cardTitle"), "Garage Spare Parts & Products");
+        QCOMPARE(screen->cardTitle(), "Garage Spare Parts & Products");
         QCOMPARE(screen->textOf("centredText"),
                  ids.isEmpty() ? "No products found matching criteria." : "<none>");
     }

@@ -75,7 +75,7 @@ private slots:
         QVERIFY(screen);
         QVERIFY(TestInput::type(screen->find<AppTextField>("searchField"), query));
         QCOMPARE(shownIds(*screen), ids);
-        QCOMPARE(screen->textOf("cardTitle"), "Supplier Master List");
+        QCOMPARE(screen->cardTitle(), "Supplier Master List");
         QCOMPARE(screen->textOf("centredText"), ids.isEmpty() ? "No suppliers found." : "<none>");
     }
 

@@ -190,7 +190,7 @@ private slots:
         QTRY_COMPARE(screen.textOf("centredText"), emptyText);
         auto *card = screen.find<DataTableCard>("personCard");
         QCOMPARE(card->title(), cardTitle);
-        QVERIFY2(labelsIn(card).contains(emptySubtitle), qPrintable(labelsIn(card).join("|")));
+        QCOMPARE(card->subtitle(), emptySubtitle);
         QVERIFY(!card->findChild<QWidget *>("progressSpinner"));
     }
 
@@ -230,13 +230,9 @@ private slots:
         // The subtitle counts the rows shown.
         auto *card = screen->find<DataTableCard>("personCard");
         const QString count = QString::number(shown.size());
-        const QStringList texts = labelsIn(card);
-        QVERIFY2(std::any_of(texts.begin(), texts.end(),
-                             [&](const QString &t) {
-                                 return t.contains(" " + count + " ") ||
-                                        t.contains("(" + count + " ");
-                             }),
-                 qPrintable(texts.join("|")));
+        const QString subtitle = card->subtitle();
+        QVERIFY2(subtitle.contains(" " + count + " ") || subtitle.contains("(" + count + " "),
+                 qPrintable(subtitle));
     }
 
     void deleteShowsTheHoldersOutcome_data() {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -245,33 +246,40 @@ private slots:
     }
 
     void aTallCardPaintsItsSidesAsAShortOne() {
-        const auto rendered = [](int height) {
-            auto *card = new DataTableCard({.title = QStringLiteral("Customers")});
+        // The frame alone: no title, and the rows of the heading's divider left out below.
+        int divider = -1;
+        const auto rendered = [&divider](int height) {
+            auto *card = new DataTableCard({});
             std::unique_ptr<QWidget> owner(card);
             card->resize(400, height);
+            card->layout()->activate();
+            divider = card->dividerLines().value(0, -1);
             QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
-            // The frame alone, without the heading over it.
             card->render(&image, {}, {}, {});
             return image;
         };
         // Short enough to be drawn as one rounded frame; the tall one is filled between corners.
         // Antialiased edges may round one step apart.
-        const QImage shortCard = rendered(70);
         const QImage tallCard = rendered(3000);
+        const QImage shortCard = rendered(70);
+        QVERIFY(divider >= 0);
         const auto same = [](QRgb a, QRgb b) {
             return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2 &&
                    qAbs(qBlue(a) - qBlue(b)) <= 2 && qAbs(qAlpha(a) - qAlpha(b)) <= 2;
         };
+        const int middle = divider == 30 ? 31 : 30;
         for (int x = 0; x < 400; ++x)
-            QVERIFY2(same(tallCard.pixel(x, 1500), shortCard.pixel(x, 30)),
+            QVERIFY2(same(tallCard.pixel(x, 1500), shortCard.pixel(x, middle)),
                      qPrintable(QString::number(x)));
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 400; ++x) {
-                QVERIFY2(same(tallCard.pixel(x, y), shortCard.pixel(x, y)),
-                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-                QVERIFY2(same(tallCard.pixel(x, 2999 - y), shortCard.pixel(x, 69 - y)),
-                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                if (y != divider)
+                    QVERIFY2(same(tallCard.pixel(x, y), shortCard.pixel(x, y)),
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                if (69 - y != divider)
+                    QVERIFY2(same(tallCard.pixel(x, 2999 - y), shortCard.pixel(x, 69 - y)),
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
         }
     }

@@ -190,8 +190,8 @@ private slots:
         TestApp app;
         auto screen = openPartSales(app, 3);
         QVERIFY(screen);
-        QCOMPARE(screen->textOf("partSaleRevenue"), QStringLiteral("₹1848.60"));
-        QCOMPARE(screen->textOf("partSaleOrders"), QStringLiteral("3 Orders"));
+        QCOMPARE(screen->bandFigure("partSaleSummary"), QStringLiteral("₹1848.60"));
+        QCOMPARE(screen->bandPill("partSaleSummary"), QStringLiteral("3 Orders"));
         QCOMPARE(partSaleCells(*screen, 0),
                  QStringList({"SP000031", "Meera Nair", "1249.60", "Cash", "2026-01-05", "Paid"}));
         QCOMPARE(partSaleCells(*screen, 1), QStringList({"SP000032", "Kabir Shah", "500.00", "UPI",
@@ -224,7 +224,7 @@ private slots:
                      QStringLiteral("No part sales transactions found"),
                  ids.isEmpty());
         // The summary counts every sale, whatever the search.
-        QCOMPARE(screen->textOf("partSaleOrders"), QStringLiteral("3 Orders"));
+        QCOMPARE(screen->bandPill("partSaleSummary"), QStringLiteral("3 Orders"));
     }
 
     // The sales the holder changes while a search is typed are searched as they now are: a sale

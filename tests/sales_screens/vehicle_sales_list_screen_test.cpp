@@ -29,8 +29,8 @@ private slots:
         QCOMPARE(headerText(*window), "Vehicle Sells");
         QCOMPARE(headerText(*window, "headerSubtitle"), "New & Pre-owned car & bike vehicle sales");
         // Every price, unrounded sum 801500.75, shown whole.
-        QCOMPARE(window->textOf("salesTotal"), "₹801501");
-        QCOMPARE(window->textOf("salesCount"), "3 Sold");
+        QCOMPARE(window->bandFigure("salesSummary"), "₹801501");
+        QCOMPARE(window->bandPill("salesSummary"), "3 Sold");
         QVERIFY(!window->find("centredText"));
     }
 
@@ -82,8 +82,8 @@ private slots:
         QCOMPARE(window->textOf("centredText"),
                  ids.isEmpty() ? "No vehicle sales records found." : "<none>");
         // The band covers every held sale, whatever the search.
-        QCOMPARE(window->textOf("salesTotal"), "₹801501");
-        QCOMPARE(window->textOf("salesCount"), "3 Sold");
+        QCOMPARE(window->bandFigure("salesSummary"), "₹801501");
+        QCOMPARE(window->bandPill("salesSummary"), "3 Sold");
         QTest::qWait(50);
         QCOMPARE(app.server().requests().size(), 0);
     }
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(TestInput::click(window->window(), "dialogConfirm"));
         // The card goes before the server answers.
         QTRY_COMPARE(shownIds(*window), (QStringList{"101", "103"}));
-        QCOMPARE(window->textOf("salesCount"), "2 Sold");
+        QCOMPARE(window->bandPill("salesSummary"), "2 Sold");
         QTRY_VERIFY(!window->snackText().isEmpty());
         QCOMPARE(window->snackText(), message);
         QCOMPARE(window->snackColour() == AppTheme::error, red);

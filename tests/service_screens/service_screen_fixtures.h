@@ -70,7 +70,7 @@ inline QString buttonText(const TestWindow &screen, const QString &name) {
 }
 
 inline QString cardSubtitle(TestWindow &screen) {
-    return screen.textOf(QStringLiteral("cardSubtitle"));
+    return screen.cardSubtitle();
 }
 
 } // namespace ServiceFixtures

@@ -1,3 +1,4 @@
+#include "core/app_theme.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/custom_donut_chart.h"
@@ -5,6 +6,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/stat_card.h"
 #include "widgets/status_badge.h"
+#include "widgets/summary_band.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -132,16 +134,16 @@ private slots:
             {QStringLiteral("Phone"), QString()},
             {QStringLiteral("City"), QStringLiteral("Pune")}};
         QCOMPARE(card->shownRows(), expected);
-        auto *title = card->findChild<QLabel *>(QStringLiteral("cardTitle"));
-        QVERIFY(title && title->isVisible());
-        QCOMPARE(title->text(), QStringLiteral("Customer"));
-        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("cardSubtitle"))->text(),
-                 QStringLiteral("(3 entries)"));
+        QCOMPARE(card->title(), QStringLiteral("Customer"));
+        QCOMPARE(card->subtitle(), QStringLiteral("(3 entries)"));
         const auto labels = card->findChildren<QLabel *>(QStringLiteral("cardRowLabel"));
         QCOMPARE(labels.size(), 3);
         QCOMPARE(labels.first()->width(), 140);
-        // No footer: a single divider, under the heading.
-        QCOMPARE(card->findChildren<QWidget *>(QStringLiteral("cardDivider")).size(), 1);
+        // No footer: a single divider, under the heading and over the rows.
+        const QList<int> dividers = card->dividerLines();
+        QCOMPARE(dividers.size(), 1);
+        QVERIFY(dividers.first() > 20);
+        QVERIFY(dividers.first() < labels.first()->mapTo(card, QPoint()).y());
     }
 
     void aBodyReplacesTheRowsAndAStatusReplacesTheTrailingElement() {
@@ -166,7 +168,12 @@ private slots:
         QVERIFY(status->isVisible());
         QVERIFY(trailing.isNull());
         QVERIFY(footer->isVisible());
-        QCOMPARE(card->findChildren<QWidget *>(QStringLiteral("cardDivider")).size(), 2);
+        // Under the heading, and between the body and the footer.
+        const QList<int> dividers = card->dividerLines();
+        QCOMPARE(dividers.size(), 2);
+        QVERIFY(dividers.at(0) < body->geometry().top());
+        QVERIFY(dividers.at(1) > body->geometry().bottom());
+        QVERIFY(dividers.at(1) < footer->geometry().top());
         // The footer stands at the right end, under the body.
         QVERIFY(footer->geometry().right() > card->width() / 2);
         QVERIFY(footer->geometry().top() > body->geometry().bottom());
@@ -178,6 +185,76 @@ private slots:
         auto window = shown(card, QSize(400, 200));
         QCOMPARE(card->headingEnd(), trailing);
         QVERIFY(trailing->isVisible());
+    }
+
+    // The heading is painted, not labels: its texts must show, keep the card as wide as a label
+    // would, and a new subtitle must show at once.
+    void theHeadingIsPaintedAndSizedLikeItsTexts() {
+        const QString title = QStringLiteral("Registered Garage Vehicles Of Every Branch");
+        auto *card = new DataTableCard({.title = title, .subtitle = QStringLiteral("Showing 4")});
+        auto window = shown(card, QSize(600, 200));
+        QFont bold = AppTheme::pixelFont(card->font(), AppTheme::cardTitlePx, QFont::Bold);
+        QVERIFY(card->minimumSizeHint().width() >=
+                QFontMetrics(bold).horizontalAdvance(title) + 32);
+
+        // Dark title pixels and grey subtitle pixels above the divider, in the heading's margins.
+        const auto darkPixels = [card](int top, int bottom) {
+            const QImage image = card->grab().toImage();
+            int count = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 16; x < image.width() - 16; ++x)
+                    if (qGray(image.pixel(x, y)) < 160)
+                        ++count;
+            return count;
+        };
+        const int divider = card->dividerLines().value(0);
+        QVERIFY(divider > 30);
+        QVERIFY(darkPixels(14, divider / 2) > 50);
+        const int shortSubtitle = darkPixels(divider / 2, divider);
+        QVERIFY(shortSubtitle > 10);
+        card->setSubtitle(QStringLiteral("Showing 4,812 of 5,000 registered vehicles"));
+        QCOMPARE(card->subtitle(), QStringLiteral("Showing 4,812 of 5,000 registered vehicles"));
+        QVERIFY(darkPixels(divider / 2, divider) > 2 * shortSubtitle);
+    }
+};
+
+class SummaryBandTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The band paints its texts: the figure in white on the band, the count in a lighter pill at
+    // the right end; the band is as tall as its two lines and its margins.
+    void figureAndPillArePaintedWhereTheyStand() {
+        auto *band = new SummaryBand(QStringLiteral("Total Realized Vehicle Sales"),
+                                     {.background = AppTheme::primary,
+                                      .caption = AppTheme::white,
+                                      .figure = AppTheme::white,
+                                      .pillText = AppTheme::white,
+                                      .pillBackground = AppTheme::withAlpha(AppTheme::white, 0.2)});
+        auto window = shown(band, QSize(600, 200));
+        const auto lightPixels = [band](QRect area) {
+            const QImage image = band->grab().toImage();
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (qGray(image.pixel(x, y)) > 150)
+                        ++count;
+            return count;
+        };
+        const QFontMetrics caption(AppTheme::pixelFont(band->font(), AppTheme::fontSmall));
+        const QFontMetrics figure(
+            AppTheme::pixelFont(band->font(), AppTheme::fontDisplay, QFont::Bold));
+        QCOMPARE(band->height(), 16 + caption.height() + 4 + figure.height() + 16);
+        const QRect figureLine(20, 16 + caption.height() + 4, 300, figure.height());
+        const QRect pillEnd(band->width() - 120, 16, 100, band->height() - 32);
+        QCOMPARE(lightPixels(figureLine), 0);
+        const int emptyPill = lightPixels(pillEnd);
+
+        band->setFigure(QStringLiteral("₹1692501"));
+        band->setPill(QStringLiteral("3 Sold"));
+        QCOMPARE(band->figure(), QStringLiteral("₹1692501"));
+        QCOMPARE(band->pill(), QStringLiteral("3 Sold"));
+        QVERIFY(lightPixels(figureLine) > 100);
+        QVERIFY(lightPixels(pillEnd) > emptyPill + 20);
     }
 };
 
@@ -375,6 +452,7 @@ private slots:
 
 KESTROVE_TEST(StatusBadgeTest)
 KESTROVE_TEST(DataTableCardTest)
+KESTROVE_TEST(SummaryBandTest)
 KESTROVE_TEST(ActionButtonsRowTest)
 KESTROVE_TEST(StatCardAndDonutTest)
 

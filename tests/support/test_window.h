@@ -18,6 +18,8 @@
 #include "ui/route.h"
 #include "ui/snack_bar.h"
 #include "ui/snack_bar_host.h"
+#include "widgets/data_table_card.h"
+#include "widgets/summary_band.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -107,6 +109,26 @@ public:
         if (QLabel *label = find<QLabel>(name))
             return label->text();
         return QStringLiteral("<none>");
+    }
+
+    // The title and the subtitle of the visible card made last; "<none>" when no card is shown.
+    QString cardTitle() const {
+        const DataTableCard *card = find<DataTableCard>(QString());
+        return card ? card->title() : QStringLiteral("<none>");
+    }
+    QString cardSubtitle() const {
+        const DataTableCard *card = find<DataTableCard>(QString());
+        return card ? card->subtitle() : QStringLiteral("<none>");
+    }
+
+    // The figure and the pill of the visible summary band of that name; "<none>" when none is.
+    QString bandFigure(const QString &name) const {
+        const SummaryBand *band = find<SummaryBand>(name);
+        return band ? band->figure() : QStringLiteral("<none>");
+    }
+    QString bandPill(const QString &name) const {
+        const SummaryBand *band = find<SummaryBand>(name);
+        return band ? band->pill() : QStringLiteral("<none>");
     }
 
     // The text of the snack bar on screen, empty when none is.

@@ -125,7 +125,7 @@ inline TestWindow *openList(TestApp &app, const QString &kind, int rows,
 }
 
 inline QString cardSubtitle(TestWindow &screen) {
-    return screen.textOf(QStringLiteral("cardSubtitle"));
+    return screen.cardSubtitle();
 }
 
 // The form the top side panel holds (null when none is open).

@@ -99,7 +99,7 @@ private slots:
         auto *header = screen->find<ElidedLabel>("headerTitle");
         QVERIFY(header);
         QCOMPARE(header->text(), title);
-        QCOMPARE(screen->textOf("cardTitle"), title);
+        QCOMPARE(screen->cardTitle(), title);
         auto *add = screen->find<QToolButton>("headerAdd");
         QVERIFY(add);
         QCOMPARE(add->toolTip(), addTooltip);

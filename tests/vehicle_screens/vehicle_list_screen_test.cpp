@@ -79,7 +79,7 @@ private slots:
         for (Part part : {Part::View, Part::Edit, Part::Delete})
             QVERIFY(ListRows::offers(view, "1", part));
         QCOMPARE(cardSubtitle(*screen), "Showing 4 vehicles");
-        QCOMPARE(screen->textOf("cardTitle"), "Registered Garage Vehicles");
+        QCOMPARE(screen->cardTitle(), "Registered Garage Vehicles");
     }
 
     void oneRowKeepsThePluralAndNoneShowsTheEmptyText() {

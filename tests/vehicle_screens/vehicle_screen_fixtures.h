@@ -74,7 +74,7 @@ inline TestWindow *openList(TestApp &app, const Json &vehicles, int rows) {
 }
 
 inline QString cardSubtitle(TestWindow &screen) {
-    return screen.textOf(QStringLiteral("cardSubtitle"));
+    return screen.cardSubtitle();
 }
 
 } // namespace VehicleFixtures

@@ -4,6 +4,8 @@
 #include "ui/app_icon.h"
 #include "widgets/styled_label.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,18 +33,59 @@ QLabel *cardLabel(const QString &text, int pixels, QFont::Weight weight, const Q
     return label;
 }
 
-QWidget *divider(QWidget *parent) {
-    auto *line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("cardDivider"));
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, kDivider);
-    line->setPalette(palette);
-    return line;
+// The room of a divider line: one pixel high, the card's width.
+QLayoutItem *dividerItem() {
+    return new QSpacerItem(0, 1, QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
+
 } // namespace
+
+// The room of one heading text, sized as a label of it would be: never narrower than the text, as
+// tall as its line, growing with the row.
+class DataTableCard::TextItem : public QLayoutItem {
+public:
+    TextItem(QString text, int pixels, QFont::Weight weight, QColor colour)
+        : m_text(std::move(text))
+        , m_pixels(pixels)
+        , m_weight(weight)
+        , m_colour(colour) {}
+
+    void setFontFrom(const QFont &base) {
+        m_font = AppTheme::pixelFont(base, m_pixels, m_weight);
+        m_size = QFontMetrics(m_font).boundingRect(0, 0, 2000, 2000, kTextFlags, m_text).size();
+    }
+    void setText(const QString &text) {
+        m_text = text;
+        setFontFrom(m_font);
+    }
+    const QString &text() const { return m_text; }
+    void paint(QPainter &painter) const {
+        if (m_text.isEmpty() || !m_rect.isValid())
+            return;
+        painter.setFont(m_font);
+        painter.setPen(m_colour);
+        painter.drawText(m_rect, kTextFlags, m_text);
+    }
+
+    QSize sizeHint() const override { return m_size; }
+    QSize minimumSize() const override { return m_size; }
+    QSize maximumSize() const override { return {QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return false; }
+    void setGeometry(const QRect &rect) override { m_rect = rect; }
+    QRect geometry() const override { return m_rect; }
+
+private:
+    QString m_text;
+    int m_pixels;
+    QFont::Weight m_weight;
+    QColor m_colour;
+    QFont m_font;
+    QSize m_size;
+    QRect m_rect;
+};
 
 DataTableCard::DataTableCard(Fields fields, QWidget *parent)
     : QWidget(parent)
@@ -59,15 +102,17 @@ DataTableCard::DataTableCard(Fields fields, QWidget *parent)
     heading->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *titleLabel = cardLabel(fields.title, AppTheme::cardTitlePx, QFont::Bold, kCardDark, this);
-    titleLabel->setObjectName(QStringLiteral("cardTitle"));
-    titles->addWidget(titleLabel);
+    m_titleItem = new TextItem(fields.title, AppTheme::cardTitlePx, QFont::Bold, kCardDark);
+    titles->addItem(m_titleItem);
+    setAccessibleName(fields.title);
     if (fields.subtitle) {
-        m_subtitle =
-            cardLabel(*fields.subtitle, AppTheme::cardTextPx, QFont::Normal, kCardGrey, this);
-        m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
-        titles->addWidget(m_subtitle);
+        m_subtitle = fields.subtitle;
+        m_subtitleItem =
+            new TextItem(*fields.subtitle, AppTheme::cardTextPx, QFont::Normal, kCardGrey);
+        titles->addItem(m_subtitleItem);
+        setAccessibleDescription(*fields.subtitle);
     }
+    updateFonts();
     heading->addLayout(titles, 1);
     m_headingEnd = fields.status ? fields.status : fields.trailing;
     if (fields.status && fields.trailing)
@@ -77,7 +122,8 @@ DataTableCard::DataTableCard(Fields fields, QWidget *parent)
         heading->addWidget(m_headingEnd, 0, Qt::AlignVCenter);
     }
     outer->addLayout(heading);
-    outer->addWidget(divider(this));
+    m_dividers << dividerItem();
+    outer->addItem(m_dividers.last());
 
     if (fields.body) {
         m_body = fields.body;
@@ -112,7 +158,8 @@ DataTableCard::DataTableCard(Fields fields, QWidget *parent)
     }
 
     if (fields.footer) {
-        outer->addWidget(divider(this));
+        m_dividers << dividerItem();
+        outer->addItem(m_dividers.last());
         m_footer = fields.footer;
         m_footer->setParent(this);
         auto *footerRow = new QHBoxLayout;
@@ -131,11 +178,53 @@ QList<std::pair<QString, QString>> DataTableCard::shownRows() const {
 }
 
 void DataTableCard::setSubtitle(const QString &subtitle) {
-    if (m_subtitle)
-        m_subtitle->setText(subtitle);
+    if (!m_subtitleItem || subtitle == m_subtitle)
+        return;
+    m_subtitle = subtitle;
+    m_subtitleItem->setText(subtitle);
+    setAccessibleDescription(subtitle);
+    if (QLayout *outer = layout())
+        outer->invalidate();
+    update(m_subtitleItem->geometry());
+}
+
+QList<int> DataTableCard::dividerLines() const {
+    QList<int> lines;
+    for (const QLayoutItem *divider : m_dividers)
+        lines << divider->geometry().top();
+    return lines;
+}
+
+void DataTableCard::updateFonts() {
+    m_titleItem->setFontFrom(font());
+    if (m_subtitleItem)
+        m_subtitleItem->setFontFrom(font());
+}
+
+void DataTableCard::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange) {
+        updateFonts();
+        if (QLayout *outer = layout())
+            outer->invalidate();
+    }
+    QWidget::changeEvent(event);
 }
 
 void DataTableCard::paintEvent(QPaintEvent *event) {
+    paintFrame(event);
+    // The heading and the dividers, over the frame; the painter clips them to what is repainted.
+    QPainter painter(this);
+    m_titleItem->paint(painter);
+    if (m_subtitleItem)
+        m_subtitleItem->paint(painter);
+    for (const QLayoutItem *divider : std::as_const(m_dividers)) {
+        const QRect line = divider->geometry();
+        if (line.isValid())
+            painter.fillRect(line, kDivider);
+    }
+}
+
+void DataTableCard::paintFrame(QPaintEvent *event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The card ends 12 pixels above the widget's bottom edge. A card around a long list can be

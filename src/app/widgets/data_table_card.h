@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -8,6 +9,7 @@
 #include <utility>
 
 class QLabel;
+class QLayoutItem;
 class QToolButton;
 
 // One label and value line of a record; a missing value shows as empty text.
@@ -15,7 +17,9 @@ using DataTableRow = std::pair<QString, std::optional<QString>>;
 
 // The bordered white card that holds one list, or one record shown as label and value lines. Its
 // faint shadow is painted with the frame, around the part on screen only (a graphics effect would
-// render and blur the whole card, thousands of rows tall, on every paint).
+// render and blur the whole card, thousands of rows tall, on every paint). The heading's title and
+// subtitle and the dividers are painted too, in places the layout keeps for them: a page's first
+// show then styles three widgets fewer for its card.
 // Widgets given to it are taken over; one that is not shown (a trailing element beside a status
 // element, rows beside a body) is deleted.
 class DataTableCard : public QWidget {
@@ -41,8 +45,12 @@ public:
     explicit DataTableCard(Fields fields, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
+    // The subtitle shown; empty for a card made without one.
+    QString subtitle() const { return m_subtitle.value_or(QString()); }
     // Changes the subtitle shown (a card made with one).
     void setSubtitle(const QString &subtitle);
+    // The top edge of each divider line, top to bottom.
+    QList<int> dividerLines() const;
     // What stands at the right end of the heading row (null when nothing does).
     QWidget *headingEnd() const { return m_headingEnd; }
     QWidget *body() const { return m_body; }
@@ -52,10 +60,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    class TextItem;
+    void paintFrame(QPaintEvent *event);
+    void updateFonts();
+
     QString m_title;
-    QLabel *m_subtitle = nullptr;
+    std::optional<QString> m_subtitle;
+    TextItem *m_titleItem = nullptr;
+    TextItem *m_subtitleItem = nullptr;
+    QList<QLayoutItem *> m_dividers;
     QWidget *m_headingEnd = nullptr;
     QWidget *m_body = nullptr;
     QWidget *m_footer = nullptr;

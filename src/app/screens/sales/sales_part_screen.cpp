@@ -11,61 +11,37 @@
 #include "ui/popup_menu.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_row_menu.h"
+#include "widgets/summary_band.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 #include <exception>
 
 namespace {
 
 // The light green card over the search: the revenue at the left, the order count at the right.
 QWidget *partSaleSummary(QWidget *parent) {
-    auto *card = new QFrame(parent);
+    auto *card = new SummaryBand(QStringLiteral("Total Counter Parts Revenue"),
+                                 {.background = AppTheme::successTint,
+                                  .border = AppTheme::success,
+                                  .caption = AppTheme::appBarForeground,
+                                  .figure = AppTheme::successText,
+                                  .pillText = AppTheme::white,
+                                  .pillBackground = AppTheme::successText,
+                                  .pillHeight = 26,
+                                  .pillPadding = 14},
+                                 parent);
     card->setObjectName(QStringLiteral("partSaleSummary"));
-    card->setStyleSheet(
-        AppTheme::sheet(
-            QStringLiteral(
-                "QFrame#partSaleSummary { background: @successTint; border: 1px solid @success;"
-                " border-radius: %1px; }"
-                "QLabel#partSaleRevenueLabel { color: @appBarForeground; font-size: %2px;"
-                " border: none; }"
-                "QLabel#partSaleRevenue { color: @successText; font-size: %3px;"
-                " font-weight: 700; border: none; }"
-                "QLabel#partSaleOrders { color: @white; background: @successText;"
-                " border: none; border-radius: 13px; min-height: 26px; max-height: 26px;"
-                " padding: 0px 14px; font-size: %2px;"
-                " font-weight: 600; }"))
-            .arg(AppTheme::radiusLarge)
-            .arg(AppTheme::fontSmall)
-            .arg(AppTheme::fontDisplay));
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(20, 16, 20, 16);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto *label = new QLabel(QStringLiteral("Total Counter Parts Revenue"), card);
-    label->setObjectName(QStringLiteral("partSaleRevenueLabel"));
-    texts->addWidget(label);
-    auto *revenue = new QLabel(card);
-    revenue->setObjectName(QStringLiteral("partSaleRevenue"));
-    texts->addWidget(revenue);
-    row->addLayout(texts, 1);
-    auto *orders = new QLabel(card);
-    orders->setObjectName(QStringLiteral("partSaleOrders"));
-    row->addWidget(orders, 0, Qt::AlignVCenter);
     return card;
 }
 
 // Every held sale counts, whatever the search; with nothing loaded the card shows no figures.
 void showPartSaleSummary(QWidget *card, const ChangeNotifier *holder) {
     const auto *sales = static_cast<const SalesProvider *>(holder);
-    card->findChild<QLabel *>(QStringLiteral("partSaleRevenue"))
-        ->setText(sales ? MoneyText::rupees(sales->totalPartSalesAmount(), 2)
-                        : QStringLiteral("–"));
-    card->findChild<QLabel *>(QStringLiteral("partSaleOrders"))
-        ->setText(sales ? QString::number(sales->totalPartSalesCount()) + QStringLiteral(" Orders")
-                        : QStringLiteral("–"));
+    auto *summary = static_cast<SummaryBand *>(card);
+    summary->setFigure(sales ? MoneyText::rupees(sales->totalPartSalesAmount(), 2)
+                             : QStringLiteral("–"));
+    summary->setPill(sales
+                         ? QString::number(sales->totalPartSalesCount()) + QStringLiteral(" Orders")
+                         : QStringLiteral("–"));
 }
 
 } // namespace

@@ -6,43 +6,21 @@
 #include "providers/sales_provider.h"
 #include "screens/sales/vehicle_sale_card_delegate.h"
 #include "ui/providers.h"
-
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "widgets/summary_band.h"
 
 namespace {
 
 // The band over the search: the realised total at the left, the count in a pill at the right.
 QWidget *summaryBand(QWidget *parent) {
-    auto *band = new QFrame(parent);
+    auto *band =
+        new SummaryBand(QStringLiteral("Total Realized Vehicle Sales"),
+                        {.background = AppTheme::primary,
+                         .caption = AppTheme::withAlpha(AppTheme::white, 200 / 255.0),
+                         .figure = AppTheme::white,
+                         .pillText = AppTheme::white,
+                         .pillBackground = AppTheme::withAlpha(AppTheme::white, 46 / 255.0)},
+                        parent);
     band->setObjectName(QStringLiteral("salesSummary"));
-    band->setStyleSheet(
-        AppTheme::sheet(
-            QStringLiteral(
-                "QFrame#salesSummary { background: @primary; border-radius: %1px; }"
-                "QLabel#salesSummaryLabel { color: @white/200; font-size: %2px; }"
-                "QLabel#salesTotal { color: @white; font-size: %3px; font-weight: 700; }"
-                "QLabel#salesCount { color: @white; background: @white/46; border-radius: %1px;"
-                " padding: 4px 12px; font-size: %2px; font-weight: 600; }"))
-            .arg(AppTheme::radiusLarge)
-            .arg(AppTheme::fontSmall)
-            .arg(AppTheme::fontDisplay));
-    auto *row = new QHBoxLayout(band);
-    row->setContentsMargins(20, 16, 20, 16);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto *label = new QLabel(QStringLiteral("Total Realized Vehicle Sales"), band);
-    label->setObjectName(QStringLiteral("salesSummaryLabel"));
-    texts->addWidget(label);
-    auto *total = new QLabel(band);
-    total->setObjectName(QStringLiteral("salesTotal"));
-    texts->addWidget(total);
-    row->addLayout(texts, 1);
-    auto *count = new QLabel(band);
-    count->setObjectName(QStringLiteral("salesCount"));
-    row->addWidget(count, 0, Qt::AlignVCenter);
     return band;
 }
 
@@ -50,12 +28,12 @@ QWidget *summaryBand(QWidget *parent) {
 // figures.
 void showTotals(QWidget *band, const ChangeNotifier *holder) {
     const auto *sales = static_cast<const SalesProvider *>(holder);
-    band->findChild<QLabel *>(QStringLiteral("salesTotal"))
-        ->setText(sales ? MoneyText::rupees(sales->totalVehicleSalesAmount())
-                        : QStringLiteral("–"));
-    band->findChild<QLabel *>(QStringLiteral("salesCount"))
-        ->setText(sales ? QString::number(sales->totalVehicleSalesCount()) + QStringLiteral(" Sold")
-                        : QStringLiteral("–"));
+    auto *summary = static_cast<SummaryBand *>(band);
+    summary->setFigure(sales ? MoneyText::rupees(sales->totalVehicleSalesAmount())
+                             : QStringLiteral("–"));
+    summary->setPill(sales ? QString::number(sales->totalVehicleSalesCount()) +
+                                 QStringLiteral(" Sold")
+                           : QStringLiteral("–"));
 }
 
 } // namespace

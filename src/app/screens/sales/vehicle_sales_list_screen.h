@@ -13,8 +13,9 @@ class VehicleSaleModel;
 // frame; pull-to-refresh reloads the sales. View pushes "/sales-detail" and Edit "/sales-add" with
 // the sale; Delete asks first and then tells the holder's real outcome.
 //
-// Object names for tests: "salesTotal", "salesCount", "searchField", "recordListView" (its model
-// gives each card's id and texts by VehicleSaleRowView::Role), "centredText" (no sale listed).
+// Object names for tests: "salesSummary" (the total and the count), "searchField", "recordListView"
+// (its model gives each card's id and texts by VehicleSaleRowView::Role), "centredText" (no sale
+// listed).
 class VehicleSalesListScreen : public RecordListPage {
     Q_OBJECT
 public:
