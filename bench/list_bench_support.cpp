@@ -10,6 +10,8 @@
 #include "widgets/record_list_page.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -24,6 +26,7 @@
 #include <QTableView>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -264,8 +267,15 @@ void Steps::searchNotifyScroll(QLineEdit *search, const QString &key,
 }
 
 void settleWhile(const std::function<bool()> &busy) {
-    for (int spin = 0; spin < 1000 && busy(); ++spin)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    // Each turn waits for an event (a worker's answer is one) or 10 ms: processEvents with a time
+    // limit returns at once when nothing is queued, which would end the wait while a worker still
+    // reads an answer that then lands in the next timed step.
+    const QDeadlineTimer deadline(10'000);
+    while (busy() && !deadline.hasExpired()) {
+        QEventLoop turn;
+        QTimer::singleShot(10, &turn, &QEventLoop::quit);
+        turn.processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 QLineEdit *searchFieldOf(QWidget *page) {
