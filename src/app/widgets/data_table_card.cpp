@@ -224,45 +224,62 @@ void DataTableCard::paintEvent(QPaintEvent *event) {
     }
 }
 
+namespace {
+
+// The frame around `frame`, with a faint shadow under it: rings of a few pixels, falling off
+// outwards. Each ring is only the band outside the card (the card covers the rest).
+void drawFrame(QPainter &painter, const QRectF &frame) {
+    const int radius = DataTableCard::cornerRadius;
+    painter.setPen(Qt::NoPen);
+    for (int ring = 3; ring >= 1; --ring) {
+        QColor shade = AppTheme::cardShadow;
+        shade.setAlphaF(shade.alphaF() / ring);
+        const QRectF around = frame.adjusted(-ring / 3.0, 0, ring / 3.0, ring + 1.0);
+        QPainterPath band;
+        band.setFillRule(Qt::OddEvenFill);
+        band.addRoundedRect(around, radius + ring, radius + ring);
+        band.addRoundedRect(frame, radius, radius);
+        painter.fillPath(band, shade);
+    }
+    painter.setPen(QPen(kBorder, 1));
+    painter.setBrush(AppTheme::white);
+    painter.drawRoundedRect(frame, radius, radius);
+}
+
+// A picture `size` big of the frame `frame` (in the picture's coordinates) cut to it.
+QPixmap framePiece(QSize size, qreal pixelRatio, const QRectF &frame) {
+    QPixmap piece(size * pixelRatio);
+    piece.setDevicePixelRatio(pixelRatio);
+    piece.fill(Qt::transparent);
+    QPainter painter(&piece);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawFrame(painter, frame);
+    return piece;
+}
+
+} // namespace
+
 void DataTableCard::paintFrame(QPaintEvent *event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The card ends 12 pixels above the widget's bottom edge. A card around a long list can be
     // far taller than the screen: only the part near what is being painted is drawn, its cut
     // ends a corner radius beyond the painted area so that they never show.
-    QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -12.5);
+    const QRectF whole = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -12.5);
     const QRectF painted =
         QRectF(event->rect()).adjusted(0, -3 * cornerRadius, 0, 3 * cornerRadius);
+    QRectF card = whole;
     card.setTop(qMax(card.top(), painted.top()));
     card.setBottom(qMin(card.bottom(), painted.bottom()));
     if (card.height() <= 0)
         return;
-
-    const auto drawFrame = [&painter](const QRectF &frame) {
-        // A faint shadow under the frame: rings of a few pixels, falling off outwards. Each ring
-        // is only the band outside the card (the card covers the rest).
-        painter.setPen(Qt::NoPen);
-        for (int ring = 3; ring >= 1; --ring) {
-            QColor shade = AppTheme::cardShadow;
-            shade.setAlphaF(shade.alphaF() / ring);
-            const QRectF around = frame.adjusted(-ring / 3.0, 0, ring / 3.0, ring + 1.0);
-            QPainterPath band;
-            band.setFillRule(Qt::OddEvenFill);
-            band.addRoundedRect(around, cornerRadius + ring, cornerRadius + ring);
-            band.addRoundedRect(frame, cornerRadius, cornerRadius);
-            painter.fillPath(band, shade);
-        }
-        painter.setPen(QPen(kBorder, 1));
-        painter.setBrush(AppTheme::white);
-        painter.drawRoundedRect(frame, cornerRadius, cornerRadius);
-    };
 
     // Between the corners the frame is a white area between two border columns: filled as plain
     // rectangles, as antialiased paths the size of the screen cost more than the rows inside.
     const int middleTop = qCeil(card.top()) + cornerRadius + 1;
     const int middleBottom = qFloor(card.bottom()) - cornerRadius - 1;
     if (middleBottom - middleTop < 4 * cornerRadius) {
-        drawFrame(card);
+        drawFrame(painter, card);
         return;
     }
     const int right = width() - 1;
@@ -270,13 +287,25 @@ void DataTableCard::paintFrame(QPaintEvent *event) {
     painter.fillRect(QRect(0, middleTop, 1, middleBottom - middleTop), kBorder);
     painter.fillRect(QRect(right, middleTop, 1, middleBottom - middleTop), kBorder);
 
-    painter.save();
-    painter.setClipRect(QRect(0, 0, width(), middleTop));
-    drawFrame(QRectF(card.left(), card.top(), card.width(), middleTop + cornerRadius - card.top()));
-    painter.restore();
-    painter.setClipRect(QRect(0, middleBottom, width(), height() - middleBottom));
-    drawFrame(QRectF(card.left(), middleBottom - cornerRadius, card.width(),
-                     card.bottom() - (middleBottom - cornerRadius)));
+    // The rounded ends, where they show: pictures made once for the card's width (a repaint of
+    // rows or a scroll then rasterises no curve); a cut end lies outside the painted area.
+    const qreal ratio = devicePixelRatioF();
+    if (m_endsWidth != width() || m_endsRatio != ratio) {
+        m_endsWidth = width();
+        m_endsRatio = ratio;
+        const int topEnd = qCeil(whole.top()) + cornerRadius + 1;
+        m_topEnd = framePiece(
+            QSize(width(), topEnd), ratio,
+            QRectF(whole.left(), whole.top(), whole.width(), topEnd + cornerRadius - whole.top()));
+        const qreal below = whole.bottom() - (height() - kBottomEnd);
+        m_bottomEnd =
+            framePiece(QSize(width(), kBottomEnd), ratio,
+                       QRectF(whole.left(), -cornerRadius, whole.width(), below + cornerRadius));
+    }
+    if (card.top() == whole.top())
+        painter.drawPixmap(0, 0, m_topEnd);
+    if (card.bottom() == whole.bottom())
+        painter.drawPixmap(0, height() - kBottomEnd, m_bottomEnd);
 }
 
 ActionButtonsRow::ActionButtonsRow(Handler onView, Handler onEdit, Handler onDelete,

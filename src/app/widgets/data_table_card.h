@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -72,6 +73,13 @@ private:
     TextItem *m_titleItem = nullptr;
     TextItem *m_subtitleItem = nullptr;
     QList<QLayoutItem *> m_dividers;
+    // The frame's rounded ends, drawn once for a width: the top one down to where the straight
+    // sides begin, the bottom one kBottomEnd pixels high.
+    static constexpr int kBottomEnd = 2 * cornerRadius + 2;
+    QPixmap m_topEnd;
+    QPixmap m_bottomEnd;
+    int m_endsWidth = -1;
+    qreal m_endsRatio = 0;
     QWidget *m_headingEnd = nullptr;
     QWidget *m_body = nullptr;
     QWidget *m_footer = nullptr;
