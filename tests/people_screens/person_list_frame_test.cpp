@@ -245,6 +245,33 @@ private slots:
         QCOMPARE(QColor(image.pixel(200, 100)), QColor(Qt::white));
     }
 
+    // The rounded ends are drawn once per width: a card made narrower draws them anew, as a card
+    // made at that width does.
+    void aResizedCardDrawsItsEndsAtItsNewWidth() {
+        const auto rendered = [](DataTableCard *card) {
+            QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            card->render(&image, {}, {}, {});
+            return image;
+        };
+        auto *resized = new DataTableCard({});
+        std::unique_ptr<QWidget> ownsResized(resized);
+        resized->resize(400, 600);
+        rendered(resized);
+        resized->resize(300, 600);
+        auto *fresh = new DataTableCard({});
+        std::unique_ptr<QWidget> ownsFresh(fresh);
+        fresh->resize(300, 600);
+        const QImage after = rendered(resized);
+        const QImage expected = rendered(fresh);
+        for (int y : {0, 5, 10, 590, 595})
+            for (int x = 0; x < 300; ++x)
+                QVERIFY2(after.pixel(x, y) == expected.pixel(x, y),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        // The right border stands at the new right edge, below the corner.
+        QVERIFY(qAlpha(after.pixel(299, 20)) > 0);
+    }
+
     void aTallCardPaintsItsSidesAsAShortOne() {
         // The frame alone: no title, and the rows of the heading's divider left out below.
         int divider = -1;

@@ -287,25 +287,34 @@ void DataTableCard::paintFrame(QPaintEvent *event) {
     painter.fillRect(QRect(0, middleTop, 1, middleBottom - middleTop), kBorder);
     painter.fillRect(QRect(right, middleTop, 1, middleBottom - middleTop), kBorder);
 
-    // The rounded ends, where they show: pictures made once for the card's width (a repaint of
-    // rows or a scroll then rasterises no curve); a cut end lies outside the painted area.
+    // The rounded ends, where they show: each a picture made the first time it shows at the
+    // card's width (a repaint of rows or a scroll then rasterises no curve); a cut end lies outside
+    // the painted area.
     const qreal ratio = devicePixelRatioF();
     if (m_endsWidth != width() || m_endsRatio != ratio) {
         m_endsWidth = width();
         m_endsRatio = ratio;
-        const int topEnd = qCeil(whole.top()) + cornerRadius + 1;
-        m_topEnd = framePiece(
-            QSize(width(), topEnd), ratio,
-            QRectF(whole.left(), whole.top(), whole.width(), topEnd + cornerRadius - whole.top()));
-        const qreal below = whole.bottom() - (height() - kBottomEnd);
-        m_bottomEnd =
-            framePiece(QSize(width(), kBottomEnd), ratio,
-                       QRectF(whole.left(), -cornerRadius, whole.width(), below + cornerRadius));
+        m_topEnd = QPixmap();
+        m_bottomEnd = QPixmap();
     }
-    if (card.top() == whole.top())
+    if (card.top() == whole.top()) {
+        if (m_topEnd.isNull()) {
+            const int topEnd = qCeil(whole.top()) + cornerRadius + 1;
+            m_topEnd = framePiece(QSize(width(), topEnd), ratio,
+                                  QRectF(whole.left(), whole.top(), whole.width(),
+                                         topEnd + cornerRadius - whole.top()));
+        }
         painter.drawPixmap(0, 0, m_topEnd);
-    if (card.bottom() == whole.bottom())
+    }
+    if (card.bottom() == whole.bottom()) {
+        if (m_bottomEnd.isNull()) {
+            const qreal below = whole.bottom() - (height() - kBottomEnd);
+            m_bottomEnd = framePiece(
+                QSize(width(), kBottomEnd), ratio,
+                QRectF(whole.left(), -cornerRadius, whole.width(), below + cornerRadius));
+        }
         painter.drawPixmap(0, height() - kBottomEnd, m_bottomEnd);
+    }
 }
 
 ActionButtonsRow::ActionButtonsRow(Handler onView, Handler onEdit, Handler onDelete,
