@@ -73,6 +73,9 @@ public:
     }
 
     const QList<Record> &records() const { return m_records; }
+    // Whether the last reset took the list the model opens with (it held none before), not a list
+    // that replaced one under an open page.
+    bool openedWithLastReset() const { return m_openedWithLastReset; }
 
     // The record a view's index shows: what a delegate paints beside the column's text. Null
     // when the index is not a row of such a model.
@@ -101,7 +104,10 @@ private:
     using Change = ListJournal::Change;
 
     void beginReset() override { beginResetModel(); }
-    void endReset(bool) override { endResetModel(); }
+    void endReset(bool opening) override {
+        m_openedWithLastReset = opening;
+        endResetModel();
+    }
 
     void beginRows(Change change, int first, int last) override {
         if (change == Change::Inserted)
@@ -120,4 +126,5 @@ private:
     }
 
     QList<Column> m_columns;
+    bool m_openedWithLastReset = false;
 };

@@ -269,6 +269,30 @@ private slots:
         QTRY_COMPARE(partSaleIds(*screen), ids);
     }
 
+    // A list the server answers anew under the open page is searched as it now is: the new
+    // sale's texts are found, the replaced sales' are gone.
+    void aReloadedListIsSearchedAsReloaded() {
+        TestApp app;
+        auto screen = openPartSales(app, 3);
+        QVERIFY(screen);
+        app.server().replaceJson("GET", kPartSalePath, Json::parse(R"({"status": true, "data": [
+            {"id": 32, "bill_no": "SP000032", "date": "2026-01-06", "customer_name": "Kabir Shah",
+             "total_amount": 500, "payment": "UPI", "payment_status": 1, "items": []},
+            {"id": 50, "bill_no": "SP000050", "date": "2026-02-01", "customer_name": "Zoya Khan",
+             "total_amount": 800, "payment": "Cheque", "payment_status": 2,
+             "items": [{"id": 501, "product_id": 9, "product_name": "Brake Pads", "qty": 1,
+                        "price": 800}]}]})"));
+        runTask(screen->root().read<SalesProvider>().fetchPartSales());
+        QTRY_COMPARE(partSaleIds(*screen), (QStringList{"32", "50"}));
+        auto *search = screen->find<AppTextField>(QStringLiteral("searchField"));
+        QVERIFY(TestInput::type(search, "brake"));
+        QTRY_COMPARE(partSaleIds(*screen), QStringList{"50"});
+        QVERIFY(TestInput::retype(search, "cash"));
+        QTRY_COMPARE(partSaleIds(*screen), QStringList{});
+        QVERIFY(TestInput::retype(search, "kabir"));
+        QTRY_COMPARE(partSaleIds(*screen), QStringList{"32"});
+    }
+
     void deleteAsksThenTellsTheOutcome_data() {
         QTest::addColumn<Json>("reply");
         QTest::addColumn<int>("status");

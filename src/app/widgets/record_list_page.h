@@ -310,8 +310,17 @@ struct RecordListKind {
             };
             auto index = std::make_shared<Index>();
             const auto *table = static_cast<const Model *>(model);
-            // The texts follow the table's rows as they change, made at the first search after a
-            // reset. No copy of the records is kept: a copy would make the holder's next change
+            const auto make = [index, table, search] {
+                index->texts.clear();
+                index->texts.reserve(table->records().size());
+                for (const Record &record : table->records())
+                    index->texts.add([&record, search](SearchKey &key) { search(record, key); });
+                index->made = true;
+            };
+            // The texts follow the table's rows as they change. As for a row list, a list that
+            // replaced another under an open page has its texts made at once (off the next
+            // keystroke); the list the page opens with, at its first search (its rows are painted
+            // first). No copy of the records is kept: a copy would make the holder's next change
             // (a delete) copy its whole list. Connected before the search's proxy is, so that
             // the texts have changed when it asks about the rows.
             const auto put = [index, table, search](int first, int last, bool replacing) {
@@ -325,9 +334,11 @@ struct RecordListKind {
                                         [&record, search](SearchKey &key) { search(record, key); });
                 }
             };
-            QObject::connect(model, &QAbstractItemModel::modelReset, model, [index] {
+            QObject::connect(model, &QAbstractItemModel::modelReset, model, [index, table, make] {
                 index->made = false;
                 index->texts.clear();
+                if (!table->openedWithLastReset())
+                    make();
             });
             QObject::connect(
                 model, &QAbstractItemModel::rowsInserted, model,
@@ -341,15 +352,9 @@ struct RecordListKind {
                              [put](const QModelIndex &from, const QModelIndex &to) {
                                  put(from.row(), to.row(), true);
                              });
-            return [index, table, search](int row, const QString &query) {
-                if (!index->made) {
-                    index->texts.clear();
-                    index->texts.reserve(table->records().size());
-                    for (const Record &record : table->records())
-                        index->texts.add(
-                            [&record, search](SearchKey &key) { search(record, key); });
-                    index->made = true;
-                }
+            return [index, make](int row, const QString &query) {
+                if (!index->made)
+                    make();
                 index->texts.search(query);
                 return index->texts.holds(row);
             };
