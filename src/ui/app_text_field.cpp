@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextCursor>
@@ -120,6 +121,11 @@ QAction *AppTextField::setPrefixIcon(const QIcon &icon) {
     m_prefixIcon = icon;
     applyIcons();
     return m_prefixAction;
+}
+
+void AppTextField::setPrefixDecoration(const QIcon &icon) {
+    m_prefixDecoration = icon;
+    applyIcons();
 }
 
 QAction *AppTextField::setSuffixIcon(const QIcon &icon) {
@@ -252,6 +258,18 @@ void AppTextField::updateTextEditHeight() {
 }
 
 bool AppTextField::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_lineEdit && event->type() == QEvent::Paint && !m_prefixDecoration.isNull()) {
+        // The field paints itself first; the decoration goes over it, as an icon button would.
+        static_cast<QObject *>(m_lineEdit)->event(event);
+        const QRect box = decorationBox();
+        QRect place(QPoint(), QSize(box.height() - 2, box.height() - 2));
+        place.moveCenter(box.center());
+        QPainter painter(m_lineEdit);
+        painter.drawPixmap(place, m_prefixDecoration.pixmap(
+                                      place.size(), m_lineEdit->devicePixelRatioF(),
+                                      m_lineEdit->isEnabled() ? QIcon::Normal : QIcon::Disabled));
+        return true;
+    }
     if (watched == m_textEdit) {
         switch (event->type()) {
         case QEvent::Polish:
@@ -318,6 +336,20 @@ void AppTextField::applyIcons() {
         m_suffixAction = m_lineEdit->addAction(m_suffixIcon, QLineEdit::TrailingPosition);
         m_suffixAction->setObjectName(QStringLiteral("suffixIcon"));
     }
+    // The decoration takes the room a leading icon's button would.
+    const bool decorated = !m_prefixDecoration.isNull();
+    m_lineEdit->setTextMargins(decorated ? decorationBox().right() + 1 : 0, 0, 0, 0);
+    if (decorated)
+        m_lineEdit->installEventFilter(this);
+    m_lineEdit->update();
+}
+
+QRect AppTextField::decorationBox() const {
+    // QLineEdit's own measures for an icon beside its text: the style's small icon size, centred
+    // in a box 6 pixels wider and 2 taller that stands a quarter of the icon from the edge.
+    const int icon =
+        m_lineEdit->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_lineEdit);
+    return {QPoint(icon / 4, (m_lineEdit->height() - (icon + 2)) / 2), QSize(icon + 6, icon + 2)};
 }
 
 void AppTextField::updatePasswordToggle() {

@@ -51,6 +51,10 @@ public:
     QAction *setPrefixIcon(const QIcon &icon);
     QAction *setSuffixIcon(const QIcon &icon);
     QAction *prefixAction() const { return m_prefixAction; }
+    // Instead of a prefix icon: an icon the one-line field draws before its text, in the same
+    // place, that nothing clicks (a search field's magnifier). It makes no button of its own.
+    void setPrefixDecoration(const QIcon &icon);
+    QIcon prefixDecoration() const { return m_prefixDecoration; }
     QAction *suffixAction() const { return m_suffixAction; }
 
     // Password mode hides the characters and adds a toggle (an eye) at the end of the field.
@@ -104,6 +108,8 @@ private:
     // Shows exactly the set number of lines inside the edit's border and padding.
     void updateTextEditHeight();
     void applyIcons();
+    // Where the prefix decoration stands, as a prefix icon's button would; the text starts after.
+    QRect decorationBox() const;
     void updatePasswordToggle();
     TextEditingValue currentValue() const;
     void showValue(const TextEditingValue &value);
@@ -119,6 +125,7 @@ private:
     QAction *m_passwordToggle = nullptr;
     QIcon m_prefixIcon;
     QIcon m_suffixIcon;
+    QIcon m_prefixDecoration;
     QString m_hint;
     FormatterList m_formatters;
     TextEditingValue m_lastValue;

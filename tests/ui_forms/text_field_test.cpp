@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -274,6 +275,37 @@ private slots:
         QCOMPARE(prefix->objectName(), QStringLiteral("prefixIcon"));
         QVERIFY(field.lineEdit()->actions().contains(prefix));
         QVERIFY(!field.setSuffixIcon(QIcon()));
+    }
+
+    // A decoration shows as a prefix icon would, text after it in the same place, without a
+    // button of its own.
+    void aDecorationLooksLikeAPrefixIconWithoutItsButton() {
+        QPixmap red(18, 18);
+        red.fill(Qt::red);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *withIcon = new AppTextField(&window);
+        auto *decorated = new AppTextField(&window);
+        layout->addWidget(withIcon);
+        layout->addWidget(decorated);
+        withIcon->setPrefixIcon(QIcon(red));
+        decorated->setPrefixDecoration(QIcon(red));
+        for (AppTextField *field : {withIcon, decorated}) {
+            field->setText(QStringLiteral("Brake pads"));
+            // Alike but for the icon: neither shows a focus frame or a cursor.
+            field->lineEdit()->setFocusPolicy(Qt::NoFocus);
+        }
+        window.resize(300, 160);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QVERIFY(decorated->lineEdit()->findChildren<QToolButton *>().isEmpty());
+        QVERIFY(!withIcon->lineEdit()->findChildren<QToolButton *>().isEmpty());
+        const QImage expected = withIcon->lineEdit()->grab().toImage();
+        const QImage shown = decorated->lineEdit()->grab().toImage();
+        QCOMPARE(shown, expected);
+        // Red where the icon stands.
+        QCOMPARE(QColor(shown.pixel(10, shown.height() / 2)), QColor(Qt::red));
     }
 };
 KESTROVE_TEST(AppTextFieldTest)

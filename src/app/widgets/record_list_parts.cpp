@@ -41,7 +41,7 @@ AppTextField *searchField(const QString &hint, QWidget *parent) {
     auto *field = new AppTextField(parent);
     field->setObjectName(QStringLiteral("searchField"));
     field->setHint(hint);
-    field->setPrefixIcon(AppIcon::icon(QStringLiteral("search"), AppTheme::mutedIcon, 18));
+    field->setPrefixDecoration(AppIcon::icon(QStringLiteral("search"), AppTheme::mutedIcon, 18));
     // Level with the buttons beside it: the form fields' tall padding would make it 50 pixels.
     if (QLineEdit *input = field->lineEdit()) {
         input->setFixedHeight(AppTheme::searchFieldHeight);
