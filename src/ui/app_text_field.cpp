@@ -261,8 +261,10 @@ bool AppTextField::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_lineEdit && event->type() == QEvent::Paint && !m_prefixDecoration.isNull()) {
         // The field paints itself first; the decoration goes over it, as an icon button would.
         static_cast<QObject *>(m_lineEdit)->event(event);
+        // The icon at the style's small size, centred in its box.
         const QRect box = decorationBox();
-        QRect place(QPoint(), QSize(box.height() - 2, box.height() - 2));
+        const int icon = box.height() - 2;
+        QRect place(0, 0, icon, icon);
         place.moveCenter(box.center());
         QPainter painter(m_lineEdit);
         painter.drawPixmap(place, m_prefixDecoration.pixmap(

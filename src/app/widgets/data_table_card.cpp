@@ -60,7 +60,6 @@ public:
         m_text = text;
         setFontFrom(m_font);
     }
-    const QString &text() const { return m_text; }
     void paint(QPainter &painter) const {
         if (m_text.isEmpty() || !m_rect.isValid())
             return;

@@ -48,8 +48,10 @@ void SummaryBand::updateFonts() {
 }
 
 void SummaryBand::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         updateFonts();
+        updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 
