@@ -1,4 +1,5 @@
 #include "core/api_base.h"
+#include "platform/plugin_registry.h"
 #include "plugins/lazy_credential_store.h"
 #include "plugins/lazy_printing.h"
 #include "services/api/api_client.h"
@@ -249,6 +250,61 @@ private slots:
         const FirstFrame frame = runToFirstFrame(bus.address());
         QVERIFY2(frame.reached, qPrintable(frame.errors));
         QVERIFY(frame.libraries.contains(QLatin1String("libqt6keychain")));
+        keyring.closeWriteChannel();
+        keyring.waitForFinished(3000);
+    }
+
+    // Through the real keychain module, on a keyring that refuses removals: the token that a
+    // logout could not remove is not used again (the user is told), and the next start does not
+    // sign in with it. It runs in a process of its own, whose session bus is the test's: the D-Bus
+    // libraries keep the first bus address a process uses.
+    void aTokenTheKeyringKeepsAtLogoutIsNeverUsedAgain() {
+        const QString base = QStringLiteral("https://garage.example.com/api/v1");
+        if (!qEnvironmentVariableIsEmpty("KESTROVE_TEST_OWN_BUS")) {
+            TestApp app;
+            ApiClient::instance().setApiBase(base);
+            PluginRegistry::instance().registerCredentialStore(
+                std::make_unique<LazyCredentialStore>());
+            StorageService &storage = StorageService::instance();
+            runTask(storage.init());
+            QCOMPARE(storage.getTokenSync().value_or(QString()), QStringLiteral("tok-kept"));
+            runTask(storage.clearAuthSession());
+            QVERIFY(!storage.getTokenSync());
+            QVERIFY(storage.takeTokenKeptNotice());
+            storage.resetForTesting();
+            runTask(storage.init());
+            QVERIFY(!storage.getTokenSync());
+            return;
+        }
+        PrivateSessionBus bus;
+        QString why;
+        if (!bus.start(&why))
+            QSKIP(qPrintable(why));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        QProcess keyring;
+        keyring.setProcessEnvironment(environment);
+        keyring.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(KESTROVE_FAKE_KEYRING), QStringLiteral("--refuse-deletes"),
+                       QStringLiteral("--entry"), QStringLiteral("Kestrove"),
+                       QStringLiteral("auth_api_token@https://garage.example.com:443"),
+                       QStringLiteral("tok-kept")});
+        if (!keyring.waitForStarted(5000) || !keyring.waitForReadyRead(10000) ||
+            keyring.readLine().trimmed() != "ready")
+            QSKIP("the fake keyring needs python3-dbus and python3-gi");
+
+        QProcess child;
+        environment.insert(QStringLiteral("KESTROVE_TEST_OWN_BUS"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+        environment.remove(QStringLiteral("DISPLAY"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("aTokenTheKeyringKeepsAtLogoutIsNeverUsedAgain")});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitCode() == 0 && output.contains("Totals: 3 passed, 0 failed"),
+                 output.constData());
         keyring.closeWriteChannel();
         keyring.waitForFinished(3000);
     }
