@@ -98,6 +98,21 @@ QCoro::Task<> checkStoredToken() {
     }
 }
 
+// The keyring answered only after the first page was chosen (a locked one waits for its unlock
+// prompt): a token it brings opens the session as at start, unless a login came first.
+QCoro::Task<> adoptLateSession(QPointer<RestartWidget> root) {
+    try {
+        const bool adopted = co_await StorageService::instance().adoptPendingToken();
+        if (!adopted)
+            co_return;
+        co_await checkStoredToken();
+        if (root && hasToken())
+            root->restart();
+    } catch (...) {
+        qCDebug(lcShell).noquote() << QStringLiteral("The keyring's late answer was not used");
+    }
+}
+
 ProviderRoot *declaredRoot() {
     auto *root = new ProviderRoot;
     registerStateHolders(*root);
@@ -141,6 +156,8 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
             new RestartWidget([](QWidget *parent) { return new AppProviderRoot(parent); }, host);
         layout->addWidget(root);
         root->show();
+        if (StorageService::instance().tokenPending())
+            adoptLateSession(QPointer<RestartWidget>(root));
     } catch (const std::exception &error) {
         // Nobody awaits the start-up in the launcher: a failure must show, not vanish.
         qCDebug(lcShell).noquote()

@@ -1,5 +1,7 @@
 #include "support/fake_plugins.h"
 
+#include <QCoroTimer>
+
 #include <stdexcept>
 
 QCoro::Task<QStringList> FakeFilePicker::pickFiles(Options options) {
@@ -60,7 +62,14 @@ QCoro::Task<bool> FakeUrlLauncher::launch(QUrl url) {
 
 QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key) {
     if (!available)
-        throw CredentialStoreError("No keyring");
+        throw KeyringAbsentError("No keyring");
+    ++reads;
+    if (readDelay.count() > 0) {
+        const std::shared_ptr<bool> alive = m_alive;
+        co_await QCoro::sleepFor(readDelay);
+        if (!*alive)
+            throw CredentialStoreError("The keyring went away");
+    }
     const auto it = secrets.constFind(key);
     if (it == secrets.cend())
         co_return std::nullopt;
@@ -69,15 +78,18 @@ QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key) {
 
 QCoro::Task<> FakeCredentialStore::write(QString key, QString secret) {
     if (!available)
-        throw CredentialStoreError("No keyring");
+        throw KeyringAbsentError("No keyring");
     secrets.insert(key, secret);
     co_return;
 }
 
 QCoro::Task<> FakeCredentialStore::remove(QString key) {
     if (!available)
-        throw CredentialStoreError("No keyring");
-    secrets.remove(key);
+        throw KeyringAbsentError("No keyring");
+    if (refusesRemoval)
+        throw CredentialStoreError("The keyring refused the removal");
+    if (!ignoresRemoval)
+        secrets.remove(key);
     co_return;
 }
 

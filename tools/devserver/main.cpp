@@ -91,6 +91,8 @@ int main(int argc, char *argv[]) {
     }
     // Loopback only: the server has one well-known account and keeps everything in memory.
     BodyLimitServer listener;
+    if (requestLog)
+        listener.setRequestLog(requestLog);
     if (!listener.listen(QHostAddress::LocalHost, static_cast<quint16>(port)))
         fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
     server.bind(&listener);
