@@ -11,6 +11,7 @@
 #include "widgets/documents/export_helper.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -189,6 +190,25 @@ private slots:
         QCOMPARE(window.snackBarText(), message);
         if (!message.isEmpty())
             QCOMPARE(window.snackBarColour(), AppTheme::error);
+    }
+
+    // A long report is laid out on a worker: the call hands back at once and the window keeps
+    // answering until the bytes reach the plug-in.
+    void aLongReportIsBuiltOffTheWindowsThread() {
+        TestApp app;
+        FakePrinting &printing = *app.plugins().printing;
+        TestWindow &window = app.show([](QWidget *parent) { return new QWidget(parent); });
+        QPointer<QWidget> context(window.window());
+        QCoro::Task<> task = ExportHelper::exportToPdf(context, title, headers, reportRows(1500));
+        QVERIFY(printing.shared.isEmpty());
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(0);
+        runTask(std::move(task));
+        QCOMPARE(printing.shared.size(), 1);
+        QVERIFY(ticks > 0);
+        QVERIFY(PdfText::read(printing.shared.constFirst().bytes).size() > 20);
     }
 };
 

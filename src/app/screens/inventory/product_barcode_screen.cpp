@@ -210,7 +210,9 @@ QCoro::Task<> ProductBarcodeScreen::print() {
         co_return;
     QPointer<ProductBarcodeScreen> self(this);
     m_print->setEnabled(false);
-    DocumentActions::Build pdf = [this] { return stickerPdf(); };
+    // The sticker is a widget: drawn here, on the UI thread.
+    const QByteArray sticker = stickerPdf();
+    DocumentActions::Build pdf = [sticker] { return sticker; };
     DocumentActions::HandoutTexts texts{printFailedText,
                                         QStringLiteral("Sending barcode for ") + m_product.name +
                                             QStringLiteral(" to label printer..."),

@@ -7,17 +7,39 @@
 #include "widgets/documents/document_pdf.h"
 #include "widgets/record_ui.h"
 
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPromise>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <qcoro/qcorofuture.h>
 
 const QString DocumentActions::downloadFailedText = QStringLiteral("Failed to save the PDF");
 const QString DocumentActions::printFailedText = QStringLiteral("Failed to send to the printer");
 
 namespace {
+
+// A report of thousands of rows takes seconds to lay out and write: the bytes are made on a worker
+// of the global pool, so that the window keeps answering meanwhile. Throws what `build` throws.
+QCoro::Task<QByteArray> builtOffThread(DocumentActions::Build build) {
+    auto promise = std::make_shared<QPromise<QByteArray>>();
+    QFuture<QByteArray> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, build = std::move(build)] {
+        try {
+            promise->addResult(build());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    co_return co_await future;
+}
 
 QPushButton *actionButton(const QString &text, const QString &icon, AppTheme::ButtonStyle style,
                           const QColor &iconColour, const QString &name, QWidget *parent) {
@@ -93,7 +115,7 @@ QCoro::Task<bool> DocumentActions::handOut(QPointer<QWidget> context, Handout wa
     bool done = false;
     std::optional<QString> failure;
     try {
-        QByteArray bytes = build();
+        QByteArray bytes = co_await builtOffThread(std::move(build));
         Printing &printing = PluginRegistry::instance().printing();
         if (way == Handout::Print)
             done = co_await printing.printPdf(std::move(bytes), safeDocumentName(name));

@@ -42,8 +42,9 @@ public:
     // A print job's name: the text without control characters (line breaks become blanks).
     static QString safeDocumentName(const QString &name);
 
-    // The one way a document leaves the program: `build` makes its bytes, which go to the print
-    // dialog under a document name or to the user as a file. A failure of either step shows
+    // The one way a document leaves the program: `build` makes its bytes on a worker thread (so it
+    // must touch no widget and no shared state), then they go to the print dialog under a
+    // document name or to the user as a file. A failure of either step shows
     // `failed` and the reason in red on `context` while it is still shown, a cancel shows nothing,
     // and `done` (when given) shows only once the plug-in reports that it went through. True when
     // it went through; never throws.

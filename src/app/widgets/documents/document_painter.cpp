@@ -87,10 +87,15 @@ QFont DocumentPainter::font(qreal pixels, QFont::Weight weight) const {
 
 qreal DocumentPainter::layoutText(const QString &text, const QFont &font, const QColor &colour,
                                   const QRectF &area, Qt::Alignment align, Sink *sink) const {
-    const int flags = int(align) | Qt::AlignTop | Qt::TextWordWrap;
+    int flags = int(align) | Qt::AlignTop | Qt::TextWordWrap;
     const QFontMetricsF metrics(font, m_device);
-    const QRectF needed =
-        metrics.boundingRect(QRectF(0, 0, qMax<qreal>(1, area.width()), 1e6), flags, text);
+    const QRectF room(0, 0, qMax<qreal>(1, area.width()), 1e6);
+    QRectF needed = metrics.boundingRect(room, flags, text);
+    if (needed.width() > room.width() + 0.5) {
+        // A word longer than the line would be cut at the edge: it breaks within instead.
+        flags = (flags & ~Qt::TextWordWrap) | Qt::TextWrapAnywhere;
+        needed = metrics.boundingRect(room, flags, text);
+    }
     const qreal height = qMax(needed.height(), metrics.height());
     if (sink && !text.isEmpty())
         sink->text(text, font, colour, QRectF(area.x(), area.y(), area.width(), height), flags,
@@ -258,49 +263,84 @@ DocumentPainter::tableMetrics(const DocumentDescription::Table &table, qreal wid
     for (const QStringList &row : table.rows)
         count = qMax(count, int(row.size()));
 
-    // Shares of the width: given, or each column's widest text.
+    // Shares of the width: given, or each column's widest text. Without given shares a column
+    // keeps at least its longest word, so that a number or a code is never cut by the squeeze of
+    // a wide neighbour; the rest of the width goes in proportion to the widest texts.
     QList<qreal> shares(count, 0);
+    QList<qreal> least(count, 0);
     if (look.weights.size() >= count) {
         for (int c = 0; c < count; ++c)
             shares[c] = qMax<qreal>(0, look.weights.at(c));
     } else {
-        const auto widest = [](const QFontMetricsF &fm, const QString &text) {
-            qreal most = 0;
-            for (const QString &part : text.split(QLatin1Char('\n')))
-                most = qMax(most, fm.horizontalAdvance(part));
-            return most;
+        const auto measure = [&](const QFontMetricsF &fm, const QString &text, int c) {
+            for (const QString &line : text.split(QLatin1Char('\n'))) {
+                shares[c] = qMax(shares[c], fm.horizontalAdvance(line) + across);
+                for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    least[c] = qMax(least[c], fm.horizontalAdvance(word) + across + 1);
+            }
         };
         for (int c = 0; c < count; ++c)
-            shares[c] = widest(headerMetrics, table.headers.value(c)) + across;
+            measure(headerMetrics, table.headers.value(c), c);
         for (const QStringList &row : table.rows)
-            for (int c = 0; c < row.size(); ++c)
-                shares[c] = qMax(shares[c], widest(cellMetrics, row.at(c)) + across);
+            for (int c = 0; c < row.size() && c < count; ++c)
+                measure(cellMetrics, row.at(c), c);
     }
-    qreal sum = 0;
-    for (const qreal share : shares)
-        sum += share;
-    metrics.columns.clear();
-    for (int c = 0; c < count; ++c)
-        metrics.columns.append(sum > 0 ? width * shares.at(c) / sum : width / count);
+    metrics.columns = QList<qreal>(count, 0);
+    QList<bool> fixed(count, false);
+    qreal leastSum = 0;
+    for (const qreal one : least)
+        leastSum += one;
+    if (leastSum > width) {
+        // Not even the words fit: every column in proportion to its longest word.
+        for (int c = 0; c < count; ++c)
+            metrics.columns[c] = width * least.at(c) / leastSum;
+    } else {
+        // Columns that their share would squeeze below their longest word keep that; the others
+        // share what is left, until none is squeezed.
+        for (bool settled = false; !settled;) {
+            settled = true;
+            qreal room = width;
+            qreal sum = 0;
+            int open = 0;
+            for (int c = 0; c < count; ++c) {
+                if (fixed.at(c)) {
+                    room -= least.at(c);
+                } else {
+                    sum += shares.at(c);
+                    ++open;
+                }
+            }
+            for (int c = 0; c < count; ++c) {
+                if (fixed.at(c)) {
+                    metrics.columns[c] = least.at(c);
+                    continue;
+                }
+                metrics.columns[c] = sum > 0 ? room * shares.at(c) / sum : room / qMax(1, open);
+                if (metrics.columns.at(c) < least.at(c)) {
+                    fixed[c] = true;
+                    settled = false;
+                }
+            }
+        }
+    }
 
     // Rows as tall as their tallest cell, and never below the table's least height.
-    const auto rowHeight = [&](const QStringList &texts, const QFontMetricsF &fm) {
-        qreal tallest = fm.height();
+    const auto rowHeight = [&](const QStringList &texts, const QFont &rowFont) {
+        qreal tallest = QFontMetricsF(rowFont, m_device).height();
         for (int c = 0; c < texts.size() && c < count; ++c) {
             if (texts.at(c).isEmpty())
                 continue;
-            const QRectF area(0, 0, qMax<qreal>(1, metrics.columns.at(c) - across), 1e6);
-            tallest =
-                qMax(tallest,
-                     fm.boundingRect(area, Qt::AlignLeft | Qt::TextWordWrap, texts.at(c)).height());
+            const QRectF area(0, 0, qMax<qreal>(1, metrics.columns.at(c) - across), 0);
+            tallest = qMax(
+                tallest, layoutText(texts.at(c), rowFont, QColor(), area, Qt::AlignLeft, nullptr));
         }
         return qMax(look.minRowHeight, tallest + down);
     };
-    metrics.header = table.headers.isEmpty() ? 0 : rowHeight(table.headers, headerMetrics);
+    metrics.header = table.headers.isEmpty() ? 0 : rowHeight(table.headers, headerFont);
     metrics.rows.clear();
     metrics.rows.reserve(table.rows.size());
     for (const QStringList &row : table.rows)
-        metrics.rows.append(rowHeight(row, cellMetrics));
+        metrics.rows.append(rowHeight(row, cellFont));
     metrics.width = width;
     return metrics;
 }
