@@ -70,6 +70,34 @@ GatePassModel sampleGatePass() {
     return pass; // no mobile: the record's placeholder
 }
 
+PdfGenerator::Bill sampleBill(int lines, bool quotation) {
+    PdfGenerator::Bill bill;
+    bill.title = quotation ? QStringLiteral("QUOTATION") : QStringLiteral("INVOICE");
+    bill.number = quotation ? QStringLiteral("QT-0087") : QStringLiteral("INV-2026-0412");
+    bill.date = QStringLiteral("2026-12-13");
+    bill.jobLine = QStringLiteral("Job No: JOB-1042");
+    bill.phone = quotation ? QStringLiteral("N/A") : QStringLiteral("+91 98470 12345");
+    bill.customerName = QStringLiteral("Meera Nair");
+    bill.vehicleName = QStringLiteral("Maruti Swift VXI (KL07 CD 4521)");
+    static const QStringList work{
+        "General service labour", "Engine oil 5W-30 (3.5 L)", "Oil filter",
+        "Front brake pads, ceramic, with wear sensor and fitting kit", "Wheel alignment"};
+    double total = 0;
+    for (int i = 0; i < lines; ++i) {
+        const qint64 quantity = 1 + i % 3;
+        const double rate = 350.0 + 120.25 * (i % 7);
+        bill.items.append({work.at(i % work.size()), quantity, rate, rate * quantity});
+        total += rate * quantity;
+    }
+    bill.subTotal = total;
+    bill.discount = quotation ? 0 : total * 10 / 100;
+    bill.grandTotal = quotation ? total : total * 1.08;
+    bill.tax = quotation ? 0 : bill.grandTotal - total + bill.discount;
+    bill.paid = quotation ? 0 : 2000;
+    bill.isQuotation = quotation;
+    return bill;
+}
+
 bool save(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -104,6 +132,12 @@ namespace DocumentSamples {
 QStringList write(const QString &folder) {
     QDir().mkpath(folder);
     const QList<std::pair<QString, QByteArray>> samples{
+        {QStringLiteral("invoice.pdf"),
+         DocumentPdf::render(PdfGenerator::billDocument(sampleBill(6, false)))},
+        {QStringLiteral("invoice-long.pdf"),
+         DocumentPdf::render(PdfGenerator::billDocument(sampleBill(45, false)))},
+        {QStringLiteral("quotation.pdf"),
+         DocumentPdf::render(PdfGenerator::billDocument(sampleBill(4, true)))},
         {QStringLiteral("stock-sheet.pdf"), PdfGenerator::generateStockPdf(sampleStock())},
         {QStringLiteral("gate-pass.pdf"), PdfGenerator::generateGatePassPdf(sampleGatePass())},
         {QStringLiteral("service-report.pdf"),
@@ -120,6 +154,8 @@ QStringList write(const QString &folder) {
 }
 
 void measure() {
+    timed("invoice of 1,000 lines",
+          [] { return DocumentPdf::render(PdfGenerator::billDocument(sampleBill(1000, false))); });
     timed("report of 5,000 rows", [] {
         return DocumentPdf::render(ExportHelper::reportDocument(QStringLiteral("Service Report"),
                                                                 serviceHeaders, serviceRows(5000)));

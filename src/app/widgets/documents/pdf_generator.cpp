@@ -76,6 +76,125 @@ Doc PdfGenerator::stockSheet(const StockItemModel &row) {
     return document;
 }
 
+namespace {
+
+// The item table: blue header, a thin line under each row, money at the right.
+Doc::Block itemTable(const QList<PdfGenerator::BillLine> &items) {
+    Doc::Table table;
+    table.headers = QStringList{QStringLiteral("Description"), QStringLiteral("Qty"),
+                                QStringLiteral("Rate"), QStringLiteral("Amount")};
+    table.rows.reserve(items.size());
+    for (const PdfGenerator::BillLine &item : items)
+        table.rows.append(QStringList{item.description, QString::number(item.quantity),
+                                      PdfGenerator::money(item.rate),
+                                      PdfGenerator::money(item.amount)});
+    Doc::TableLook &look = table.look;
+    look.headerFill = AppTheme::docBlue;
+    look.headerText = AppTheme::white;
+    look.text = AppTheme::black;
+    look.textSize = AppPdfPageTheme::textSize;
+    look.insets = QMarginsF(4, 8, 4, 8);
+    look.lines = Doc::TableLook::Lines::UnderRows;
+    look.lineColour = AppTheme::docLineGrey;
+    look.lineWidth = 0.5;
+    look.headerAlign = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter};
+    look.cellAlign = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
+    look.weights = {5, 1, 2, 2};
+    return Doc::tableOf(std::move(table));
+}
+
+// A light-grey divider with room above and below it.
+void divider(std::vector<Doc::Block> &blocks) {
+    blocks.push_back(Doc::gapOf(8));
+    Doc::Block rule = Doc::rule();
+    rule.colour = AppTheme::docLightGrey;
+    blocks.push_back(rule);
+    blocks.push_back(Doc::gapOf(8));
+}
+
+Doc::Block totalRow(const QString &label, double amount, bool bold = false, qreal size = 12,
+                    const QColor &colour = AppTheme::black) {
+    return Doc::pair(ink(label, size, bold, colour),
+                     ink(PdfGenerator::money(amount), size, bold, colour));
+}
+
+// The totals, 250 points wide at the right: sub total, tax and discount when there are any, the
+// grand total, what was paid and the due box, red while something is due and green once settled.
+Doc::Block totals(const PdfGenerator::Bill &bill) {
+    std::vector<Doc::Block> rows;
+    if (!bill.isQuotation) {
+        rows.push_back(totalRow(QStringLiteral("Sub Total:"), bill.subTotal));
+        if (bill.tax > 0)
+            rows.push_back(totalRow(QStringLiteral("Tax:"), bill.tax));
+        if (bill.discount > 0)
+            rows.push_back(totalRow(QStringLiteral("Discount:"), bill.discount));
+        divider(rows);
+    }
+    rows.push_back(totalRow(QStringLiteral("Grand Total:"), bill.grandTotal, true, 16));
+    if (!bill.isQuotation) {
+        rows.push_back(Doc::gapOf(4));
+        rows.push_back(totalRow(QStringLiteral("Paid Amount:"), bill.paid));
+        rows.push_back(Doc::gapOf(4));
+        const double due = bill.grandTotal - bill.paid;
+        const bool owing = due > 0;
+        Doc::BoxLook dueLook;
+        dueLook.fill = owing ? AppTheme::docRedTint : AppTheme::docGreenTint;
+        dueLook.radius = 4;
+        dueLook.padding = 6;
+        rows.push_back(
+            Doc::custom(dueLook, {totalRow(QStringLiteral("Due Amount:"), due, true, 12,
+                                           owing ? AppTheme::docRed : AppTheme::docGreen)}));
+    }
+    Doc::BoxLook column;
+    Doc::Block block = Doc::custom(column, std::move(rows));
+    block.width = 250;
+    block.align = Qt::AlignRight;
+    return block;
+}
+
+Doc::Block party(const PdfGenerator::Bill &bill) {
+    QList<Doc::Line> left{ink(QStringLiteral("Billed To:"), 12, true, AppTheme::docMidGrey),
+                          below(ink(bill.customerName, 16, true), 4)};
+    if (!bill.phone.isEmpty() && bill.phone != QLatin1String("N/A"))
+        left.append(below(ink(QStringLiteral("Phone: ") + bill.phone), 0));
+    QList<Doc::Line> right{ink(QStringLiteral("Vehicle Details:"), 12, true, AppTheme::docMidGrey),
+                           below(ink(bill.vehicleName, 16, true), 4)};
+    if (!bill.jobLine.isEmpty())
+        right.append(below(ink(bill.jobLine), 0));
+    Doc::Block block = Doc::columns(std::move(left), std::move(right));
+    block.centreVertically = true;
+    return block;
+}
+
+} // namespace
+
+Doc PdfGenerator::billDocument(const Bill &bill) {
+    Doc document;
+    document.title = bill.number;
+    document.page = AppPdfPageTheme::multiPage();
+    document.blocks.push_back(header(bill.date, bill.number, bill.title));
+    document.blocks.push_back(Doc::gapOf(20));
+    document.blocks.push_back(party(bill));
+    document.blocks.push_back(Doc::gapOf(30));
+    document.blocks.push_back(itemTable(bill.items));
+    document.blocks.push_back(Doc::gapOf(20));
+    document.blocks.push_back(totals(bill));
+    document.blocks.push_back(Doc::gapOf(40));
+    std::vector<Doc::Block> footer;
+    divider(footer);
+    footer.erase(footer.begin()); // no room above: the gap before the footer is its own
+    footer.push_back(
+        Doc::text({ink(QStringLiteral("Thank you for your business!"), 12, true, AppTheme::docBlue),
+                   below(ink(QStringLiteral("If you have any questions about this document, "
+                                            "please contact us."),
+                             10, false, AppTheme::docGrey),
+                         4)},
+                  Qt::AlignHCenter));
+    // One block, so that it never parts from its divider at a page's end.
+    document.blocks.push_back(Doc::custom(Doc::BoxLook(), std::move(footer)));
+    return document;
+}
+
 QByteArray PdfGenerator::generateStockPdf(const StockItemModel &row) {
     return DocumentPdf::render(stockSheet(row));
 }

@@ -3,6 +3,7 @@
 #include "widgets/documents/document_description.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class GatePassModel;
@@ -15,6 +16,32 @@ class PdfGenerator {
 public:
     // Money as the documents print it: "Rs. " and two decimals, no grouping ("Rs. -5.00").
     static QString money(double amount);
+
+    // What the invoice and the quotation print, in the same five blocks: the header, the party,
+    // the item table, the totals and the footer.
+    struct BillLine {
+        QString description;
+        qint64 quantity = 0;
+        double rate = 0;
+        double amount = 0;
+    };
+    struct Bill {
+        QString title; // "INVOICE", "QUOTATION"
+        QString number;
+        QString date;
+        QString jobLine; // "Job No: …"; none printed when empty
+        QString phone;   // none printed when empty or "N/A"
+        QString customerName;
+        QString vehicleName;
+        QList<BillLine> items;
+        double subTotal = 0;
+        double tax = 0;
+        double discount = 0; // as money
+        double grandTotal = 0;
+        double paid = 0;
+        bool isQuotation = false; // the grand total alone
+    };
+    static DocumentDescription billDocument(const Bill &bill);
 
     // The one-page stock sheet of a stock row: its product, supplier and type, then its used and
     // current stock and unit price in a grey box.
