@@ -7,11 +7,13 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "support/test_window.h"
+#include "widgets/documents/document_actions.h"
 #include "widgets/documents/document_pdf.h"
 #include "widgets/documents/export_helper.h"
 
 #include <QTest>
 #include <QTimer>
+#include <stdexcept>
 
 namespace {
 
@@ -105,6 +107,53 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, extension);
         QTEST(ExportHelper::fileName(title, extension), "name");
+    }
+
+    // A print job's name carries no control characters; a file name keeps only safe characters.
+    void namesAreMadeSafe_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("documentName");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("plain") << "INV-001"
+                               << "INV-001"
+                               << "INV-001.pdf";
+        QTest::newRow("line break") << "INV\n001\r"
+                                    << "INV 001"
+                                    << "INV-001.pdf";
+        QTest::newRow("escape") << "GP\x1b[2J-1"
+                                << "GP[2J-1"
+                                << "GP-2J-1.pdf";
+        QTest::newRow("path") << "../../etc/passwd"
+                              << "../../etc/passwd"
+                              << "etc-passwd.pdf";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "document.pdf";
+    }
+    void namesAreMadeSafe() {
+        QFETCH(QString, given);
+        QTEST(DocumentActions::safeDocumentName(given), "documentName");
+        QTEST(DocumentActions::safeFileName(given, QStringLiteral(".pdf"),
+                                            QStringLiteral("document")),
+              "fileName");
+    }
+
+    // A document that cannot be built reaches no dialog and says why, in red.
+    void aFailedBuildIsShownAndHandsNothingOver() {
+        TestApp app;
+        TestWindow &window = app.show([](QWidget *parent) { return new QWidget(parent); });
+        DocumentActions::Build build = []() -> QByteArray {
+            throw std::runtime_error("out of memory");
+        };
+        DocumentActions::HandoutTexts texts{ExportHelper::pdfFailedText, QStringLiteral("Saved"),
+                                            QStringLiteral("test error:")};
+        const bool done = runTask(DocumentActions::handOut(
+            QPointer<QWidget>(window.window()), DocumentActions::Handout::Share, std::move(build),
+            QStringLiteral("x.pdf"), std::move(texts)));
+        QVERIFY(!done);
+        QVERIFY(app.plugins().printing->shared.isEmpty());
+        QTRY_COMPARE(window.snackBarText(), QStringLiteral("Failed to export PDF: out of memory"));
+        QCOMPARE(window.snackBarColour(), AppTheme::error);
     }
 
     // The heading, then the table; a long table repeats its header row on every page; the rupee
