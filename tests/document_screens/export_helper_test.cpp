@@ -121,7 +121,7 @@ private slots:
                                     << "INV 001"
                                     << "INV-001.pdf";
         QTest::newRow("escape") << "GP\x1b[2J-1"
-                                << "GP[2J-1"
+                                << "GP [2J-1"
                                 << "GP-2J-1.pdf";
         QTest::newRow("path") << "../../etc/passwd"
                               << "../../etc/passwd"
