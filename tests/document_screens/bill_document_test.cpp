@@ -3,6 +3,8 @@
 // list running on to further pages under its header row, the totals and footer after it.
 
 #include "core/app_theme.h"
+#include "models/invoice_model.h"
+#include "models/quotation_model.h"
 #include "support/pdf_text.h"
 #include "support/test_registry.h"
 #include "widgets/documents/document_pdf.h"
@@ -223,6 +225,82 @@ private slots:
         QVERIFY(all.indexOf(QStringLiteral("Line 80")) < all.indexOf(QStringLiteral("Sub Total:")));
         const QStringList last = pages.constLast().runs;
         QCOMPARE(last.mid(last.size() - footer.size()), footer);
+    }
+
+    // From the records: the invoice's discount is a percentage, printed as the money it takes off
+    // beside the tax the record derives; the quotation's job line follows its job number.
+    void theRecordsPrintAsTheirDocuments_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("invoice with a discount")
+            << "invoice"
+            << R"({"invoice_number": "INV-7", "invoice_for": "JOB-7", "customer_name": "Meera",
+                  "customer_mobile": "98470", "vehicle_name": "Swift", "date": "2026-12-13",
+                  "items": [{"description": "Service", "qty": 2, "rate": 500, "amount": 1000}],
+                  "total_amount": 1000, "discount": 10, "grand_total": 1062, "paid_amount": 0})"
+            << QStringList{"INVOICE",
+                           "No: INV-7",
+                           "Date: 2026-12-13",
+                           "Phone: 98470",
+                           "Job No: JOB-7",
+                           "Service",
+                           "2",
+                           "Rs. 500.00",
+                           "Rs. 1000.00",
+                           "Sub Total:",
+                           "Rs. 1000.00",
+                           "Tax:",
+                           "Rs. 162.00",
+                           "Discount:",
+                           "Rs. 100.00",
+                           "Grand Total:",
+                           "Rs. 1062.00",
+                           "Paid Amount:",
+                           "Rs. 0.00",
+                           "Due Amount:",
+                           "Rs. 1062.00"}
+            << QStringList{"Rs. 10.00"};
+        QTest::newRow("invoice without job number")
+            << "invoice"
+            << R"({"invoice_number": "INV-8", "customer_name": "Meera", "customer_mobile": "N/A",
+                  "total_amount": 500, "grand_total": 500, "paid_amount": 500})"
+            << QStringList{"Job No: ", "Sub Total:", "Rs. 500.00", "Due Amount:", "Rs. 0.00"}
+            << QStringList{"Tax:", "Discount:", "Phone: N/A"};
+        QTest::newRow("quotation with a job")
+            << "quotation"
+            << R"({"quotation_no": "QT-3", "job_no": "JOB-9", "customer_name": "Arjun",
+                  "vehicle_name": "City", "date": "2026-12-14", "grand_total": 2500,
+                  "items": [{"description": "Clutch", "qty": 1, "rate": 2500, "amount": 2500}]})"
+            << QStringList{"QUOTATION",     "No: QT-3", "Date: 2026-12-14", "Arjun",      "City",
+                           "Job No: JOB-9", "Clutch",   "Grand Total:",     "Rs. 2500.00"}
+            << QStringList{"Sub Total:", "Paid Amount:", "Due Amount:", "Tax:"};
+        QTest::newRow("quotation without a job")
+            << "quotation"
+            << R"({"quotation_no": "QT-4", "customer_name": "Arjun", "grand_total": 100})"
+            << QStringList{"QUOTATION", "Grand Total:", "Rs. 100.00"}
+            << QStringList{"Job No: ", "Sub Total:"};
+    }
+    void theRecordsPrintAsTheirDocuments() {
+        QFETCH(QString, kind);
+        QFETCH(QString, json);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, absent);
+        const Json record = Json::parse(json.toStdString());
+        const QByteArray pdf =
+            kind == QLatin1String("invoice")
+                ? PdfGenerator::generateInvoicePdf(InvoiceModel::fromJson(record))
+                : PdfGenerator::generateQuotationPdf(QuotationModel::fromJson(record));
+        const QStringList runs = PdfText::allRuns(pdf);
+        int from = 0;
+        for (const QString &text : texts) {
+            const int at = int(runs.indexOf(text, from));
+            QVERIFY2(at >= 0, qPrintable(text + QStringLiteral(" in order in ") + runs.join('|')));
+            from = at + 1;
+        }
+        for (const QString &text : absent)
+            QVERIFY2(!runs.contains(text), qPrintable(text));
     }
 };
 

@@ -1,6 +1,8 @@
 #include "document_samples.h"
 
+#include "models/invoice_model.h"
 #include "models/jobcard_model.h"
+#include "models/quotation_model.h"
 #include "models/stock_item_model.h"
 #include "widgets/documents/document_pdf.h"
 #include "widgets/documents/export_helper.h"
@@ -70,32 +72,51 @@ GatePassModel sampleGatePass() {
     return pass; // no mobile: the record's placeholder
 }
 
-PdfGenerator::Bill sampleBill(int lines, bool quotation) {
-    PdfGenerator::Bill bill;
-    bill.title = quotation ? QStringLiteral("QUOTATION") : QStringLiteral("INVOICE");
-    bill.number = quotation ? QStringLiteral("QT-0087") : QStringLiteral("INV-2026-0412");
-    bill.date = QStringLiteral("2026-12-13");
-    bill.jobLine = QStringLiteral("Job No: JOB-1042");
-    bill.phone = quotation ? QStringLiteral("N/A") : QStringLiteral("+91 98470 12345");
-    bill.customerName = QStringLiteral("Meera Nair");
-    bill.vehicleName = QStringLiteral("Maruti Swift VXI (KL07 CD 4521)");
+QList<InvoiceItem> sampleLines(int count) {
     static const QStringList work{
         "General service labour", "Engine oil 5W-30 (3.5 L)", "Oil filter",
         "Front brake pads, ceramic, with wear sensor and fitting kit", "Wheel alignment"};
-    double total = 0;
-    for (int i = 0; i < lines; ++i) {
-        const qint64 quantity = 1 + i % 3;
-        const double rate = 350.0 + 120.25 * (i % 7);
-        bill.items.append({work.at(i % work.size()), quantity, rate, rate * quantity});
-        total += rate * quantity;
+    QList<InvoiceItem> items;
+    for (int i = 0; i < count; ++i) {
+        InvoiceItem item;
+        item.description = work.at(i % work.size());
+        item.quantity = 1 + i % 3;
+        item.rate = 350.0 + 120.25 * (i % 7);
+        item.amount = item.rate * double(item.quantity);
+        items.append(item);
     }
-    bill.subTotal = total;
-    bill.discount = quotation ? 0 : total * 10 / 100;
-    bill.grandTotal = quotation ? total : total * 1.08;
-    bill.tax = quotation ? 0 : bill.grandTotal - total + bill.discount;
-    bill.paid = quotation ? 0 : 2000;
-    bill.isQuotation = quotation;
-    return bill;
+    return items;
+}
+
+InvoiceModel sampleInvoice(int lines) {
+    InvoiceModel invoice;
+    invoice.invoiceNumber = QStringLiteral("INV-2026-0412");
+    invoice.date = QStringLiteral("2026-12-13");
+    invoice.jobNumber = QStringLiteral("JOB-1042");
+    invoice.customerName = QStringLiteral("Meera Nair");
+    invoice.customerMobile = QStringLiteral("+91 98470 12345");
+    invoice.vehicleName = QStringLiteral("Maruti Swift VXI (KL07 CD 4521)");
+    invoice.items = sampleLines(lines);
+    for (const InvoiceItem &item : invoice.items)
+        invoice.totalAmount += item.amount;
+    invoice.discount = 10; // per cent
+    invoice.grandTotal = invoice.totalAmount * 0.9 * 1.18;
+    invoice.taxAmount = InvoiceModel::taxOf(invoice.totalAmount, invoice.grandTotal, 10);
+    invoice.paidAmount = 2000;
+    return invoice;
+}
+
+QuotationModel sampleQuotation() {
+    QuotationModel quotation;
+    quotation.quotationNo = QStringLiteral("QT-0087");
+    quotation.date = QStringLiteral("2026-12-13");
+    quotation.jobNo = QStringLiteral("JOB-1042");
+    quotation.customerName = QStringLiteral("Meera Nair");
+    quotation.vehicleName = QStringLiteral("Maruti Swift VXI (KL07 CD 4521)");
+    quotation.items = sampleLines(4);
+    for (const InvoiceItem &item : quotation.items)
+        quotation.grandTotal += item.amount;
+    return quotation;
 }
 
 bool save(const QString &path, const QByteArray &bytes) {
@@ -132,12 +153,9 @@ namespace DocumentSamples {
 QStringList write(const QString &folder) {
     QDir().mkpath(folder);
     const QList<std::pair<QString, QByteArray>> samples{
-        {QStringLiteral("invoice.pdf"),
-         DocumentPdf::render(PdfGenerator::billDocument(sampleBill(6, false)))},
-        {QStringLiteral("invoice-long.pdf"),
-         DocumentPdf::render(PdfGenerator::billDocument(sampleBill(45, false)))},
-        {QStringLiteral("quotation.pdf"),
-         DocumentPdf::render(PdfGenerator::billDocument(sampleBill(4, true)))},
+        {QStringLiteral("invoice.pdf"), PdfGenerator::generateInvoicePdf(sampleInvoice(6))},
+        {QStringLiteral("invoice-long.pdf"), PdfGenerator::generateInvoicePdf(sampleInvoice(45))},
+        {QStringLiteral("quotation.pdf"), PdfGenerator::generateQuotationPdf(sampleQuotation())},
         {QStringLiteral("stock-sheet.pdf"), PdfGenerator::generateStockPdf(sampleStock())},
         {QStringLiteral("gate-pass.pdf"), PdfGenerator::generateGatePassPdf(sampleGatePass())},
         {QStringLiteral("service-report.pdf"),
@@ -155,7 +173,7 @@ QStringList write(const QString &folder) {
 
 void measure() {
     timed("invoice of 1,000 lines",
-          [] { return DocumentPdf::render(PdfGenerator::billDocument(sampleBill(1000, false))); });
+          [] { return PdfGenerator::generateInvoicePdf(sampleInvoice(1000)); });
     timed("report of 5,000 rows", [] {
         return DocumentPdf::render(ExportHelper::reportDocument(QStringLiteral("Service Report"),
                                                                 serviceHeaders, serviceRows(5000)));

@@ -1,7 +1,9 @@
 #include "widgets/documents/pdf_generator.h"
 
 #include "core/app_theme.h"
+#include "models/invoice_model.h"
 #include "models/jobcard_model.h"
+#include "models/quotation_model.h"
 #include "models/stock_item_model.h"
 #include "widgets/documents/app_pdf_page_theme.h"
 #include "widgets/documents/document_pdf.h"
@@ -193,6 +195,62 @@ Doc PdfGenerator::billDocument(const Bill &bill) {
     // One block, so that it never parts from its divider at a page's end.
     document.blocks.push_back(Doc::custom(Doc::BoxLook(), std::move(footer)));
     return document;
+}
+
+namespace {
+
+QList<PdfGenerator::BillLine> billLines(const QList<InvoiceItem> &items) {
+    QList<PdfGenerator::BillLine> lines;
+    lines.reserve(items.size());
+    for (const InvoiceItem &item : items)
+        lines.append({item.description, item.quantity, item.rate, item.amount});
+    return lines;
+}
+
+} // namespace
+
+PdfGenerator::Bill PdfGenerator::invoiceBill(const InvoiceModel &invoice) {
+    Bill bill;
+    bill.title = QStringLiteral("INVOICE");
+    bill.number = invoice.invoiceNumber;
+    bill.date = invoice.date;
+    bill.jobLine = QStringLiteral("Job No: ") + invoice.jobNumber;
+    bill.phone = invoice.customerMobile;
+    bill.customerName = invoice.customerName;
+    bill.vehicleName = invoice.vehicleName;
+    bill.items = billLines(invoice.items);
+    bill.subTotal = invoice.totalAmount;
+    bill.tax = invoice.taxAmount;
+    // The record's discount is the form's percentage: printed as the money it takes off.
+    bill.discount = invoice.totalAmount * invoice.discount / 100;
+    bill.grandTotal = invoice.grandTotal;
+    bill.paid = invoice.paidAmount;
+    return bill;
+}
+
+QByteArray PdfGenerator::generateInvoicePdf(const InvoiceModel &invoice) {
+    return DocumentPdf::render(billDocument(invoiceBill(invoice)));
+}
+
+PdfGenerator::Bill PdfGenerator::quotationBill(const QuotationModel &quotation) {
+    Bill bill;
+    bill.title = QStringLiteral("QUOTATION");
+    bill.number = quotation.quotationNo;
+    bill.date = quotation.date;
+    if (quotation.jobNo)
+        bill.jobLine = QStringLiteral("Job No: ") + *quotation.jobNo;
+    bill.phone = QStringLiteral("N/A");
+    bill.customerName = quotation.customerName;
+    bill.vehicleName = quotation.vehicleName;
+    bill.items = billLines(quotation.items);
+    bill.subTotal = quotation.grandTotal;
+    bill.grandTotal = quotation.grandTotal;
+    bill.isQuotation = true;
+    return bill;
+}
+
+QByteArray PdfGenerator::generateQuotationPdf(const QuotationModel &quotation) {
+    return DocumentPdf::render(billDocument(quotationBill(quotation)));
 }
 
 QByteArray PdfGenerator::generateStockPdf(const StockItemModel &row) {

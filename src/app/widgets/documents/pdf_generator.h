@@ -7,6 +7,8 @@
 #include <QString>
 
 class GatePassModel;
+class InvoiceModel;
+class QuotationModel;
 class StockItemModel;
 
 // The generated documents: each is described on the shared document layer and written as A4 PDF
@@ -42,6 +44,14 @@ public:
         bool isQuotation = false; // the grand total alone
     };
     static DocumentDescription billDocument(const Bill &bill);
+
+    // The invoice: its lines, sub total, tax and discount as money (the record keeps the discount
+    // as a percentage of the total), grand total, paid amount and the due box.
+    static Bill invoiceBill(const InvoiceModel &invoice);
+    static QByteArray generateInvoicePdf(const InvoiceModel &invoice);
+    // The quotation: no phone, its job line only when it has a job number, the grand total alone.
+    static Bill quotationBill(const QuotationModel &quotation);
+    static QByteArray generateQuotationPdf(const QuotationModel &quotation);
 
     // The one-page stock sheet of a stock row: its product, supplier and type, then its used and
     // current stock and unit price in a grey box.
