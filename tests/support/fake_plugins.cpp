@@ -16,6 +16,8 @@ QCoro::Task<bool> FakeFilePicker::revealFolder(QString folder) {
 
 QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString documentName) {
     printed.append({pdf, documentName});
+    if (onCall)
+        onCall();
     if (failure)
         throw std::runtime_error(failure->toStdString());
     co_return answer;
@@ -23,9 +25,19 @@ QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString documentName) {
 
 QCoro::Task<bool> FakePrinting::shareFile(QByteArray bytes, QString fileName) {
     shared.append({bytes, fileName});
+    if (onCall)
+        onCall();
     if (failure)
         throw std::runtime_error(failure->toStdString());
     co_return answer;
+}
+
+void FakePrinting::script(const QString &outcome, const QString &reason) {
+    answer = outcome == QLatin1String("done");
+    if (outcome == QLatin1String("failed"))
+        failure = reason;
+    else
+        failure.reset();
 }
 
 std::optional<QVariant> FakePreferences::value(const QString &key) const {

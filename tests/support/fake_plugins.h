@@ -9,6 +9,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 // Fakes of the platform plug-ins: each records its calls and answers from what the test set.
@@ -35,6 +36,10 @@ public:
     bool answer = true;
     // When set, both calls fail with this message instead of answering.
     std::optional<QString> failure;
+    // Run as each call arrives, to look at the screen as the dialog would open.
+    std::function<void()> onCall;
+    // Answers every call as "done", "cancelled" or "failed" (with `reason`).
+    void script(const QString &outcome, const QString &reason);
 };
 
 class FakeScreenInfo : public ScreenInfo {

@@ -11,6 +11,8 @@
 #include "ui/providers.h"
 #include "ui/record_table_model.h"
 #include "ui/search_index.h"
+#include "widgets/documents/document_actions.h"
+#include "widgets/documents/pdf_generator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -138,6 +140,41 @@ StockItemDialog::StockItemDialog(const StockItemModel &row, QWidget *parent)
                                         QStringLiteral("stockDialogCurrent"), this));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    // The row's stock sheet, printed under its product number or saved as "<number>.pdf"; the
+    // dialog stays open meanwhile.
+    const auto sheetButton = [this, &buttons](const QString &icon, const QString &tip,
+                                              const QString &name) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setToolTip(tip);
+        button->setIcon(AppIcon::icon(icon, AppTheme::primary, 22));
+        button->setIconSize(QSize(22, 22));
+        button->setCursor(Qt::PointingHandCursor);
+        AppTheme::setButtonStyle(button, AppTheme::ButtonStyle::Icon);
+        buttons->addWidget(button);
+        return button;
+    };
+    QToolButton *print = sheetButton(QStringLiteral("printer"), QStringLiteral("Print"),
+                                     QStringLiteral("stockDialogPrint"));
+    QToolButton *share = sheetButton(QStringLiteral("file-text"), QStringLiteral("Save as PDF"),
+                                     QStringLiteral("stockDialogPdf"));
+    connect(print, &QToolButton::clicked, this, [this, row] {
+        DocumentActions::HandoutTexts texts{DocumentActions::printFailedText, QString(),
+                                            QStringLiteral("StockItemDialog.print error:")};
+        DocumentActions::handOut(
+            this, DocumentActions::Handout::Print,
+            [row] { return PdfGenerator::generateStockPdf(row); }, row.productNo, std::move(texts));
+    });
+    connect(share, &QToolButton::clicked, this, [this, row] {
+        DocumentActions::HandoutTexts texts{DocumentActions::downloadFailedText, QString(),
+                                            QStringLiteral("StockItemDialog.share error:")};
+        DocumentActions::handOut(
+            this, DocumentActions::Handout::Share,
+            [row] { return PdfGenerator::generateStockPdf(row); },
+            DocumentActions::safeFileName(row.productNo, QStringLiteral(".pdf"),
+                                          QStringLiteral("stock")),
+            std::move(texts));
+    });
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("stockDialogClose"));
     AppTheme::setButtonStyle(close, AppTheme::ButtonStyle::Text);
