@@ -56,7 +56,7 @@ Json settingsData(int cities) {
                           {"country_id", 1 + i % 200}});
     for (int i = 0; i < cities; ++i)
         cityList.push_back(
-            {{"id", i + 1}, {"name", filler(i, 60)}, {"state_id", std::to_string(1 + i % 4000)}});
+            {{"id", i + 1}, {"name", filler(i, 85)}, {"state_id", std::to_string(1 + i % 4000)}});
     return Json{{"settings", settings},
                 {"countries", countries},
                 {"states", states},
@@ -70,7 +70,7 @@ Json longServices(int count) {
     int index = 0;
     for (Json &service : services) {
         service["customer_name"] = filler(index, 120);
-        service["notes"] = filler(index, 900);
+        service["notes"] = filler(index, 780);
         ++index;
     }
     return services;

@@ -4,6 +4,9 @@
 // freeing what it replaced) done on a worker of the global pool; the awaiting coroutine gets the
 // result back on its own thread. The work must touch no shared state.
 
+#include "core/utils/json.h"
+#include "services/api/api_client.h"
+
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
@@ -32,6 +35,16 @@ template <typename T> QCoro::Task<T> run(std::function<T()> work) {
     });
     const std::shared_ptr<T> result = co_await future;
     co_return std::move(*result);
+}
+
+// An answer's body decoded (as ApiClient decodes every answer) and read by `read` on a worker, so
+// that neither the decoding, the reading nor the freeing of a large answer holds the UI thread.
+// `read` must touch no shared state. Throws what either throws.
+template <typename T> QCoro::Task<T> readAnswer(AnswerBody body, T (*read)(const Json &answer)) {
+    std::function<T()> work = [body = std::move(body), read] {
+        return read(ApiClient::decodeAnswer(body));
+    };
+    return run(std::move(work));
 }
 
 // Lets go of `value` on a worker: freeing a large JSON tree costs the UI thread milliseconds.
