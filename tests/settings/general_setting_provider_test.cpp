@@ -238,7 +238,12 @@ private slots:
         QSignalSpy spy(provider.get(), &ChangeNotifier::changed);
         runTask(provider->fetchHours());
         runTask(provider->fetchAccessRights());
-        QCOMPARE(spy.count(), 0);
+        // The one change readers hear of: each section's failure, shown beside what is held.
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(provider->sectionFailure(Section::Hours),
+                 std::optional<QString>(QStringLiteral("The answer's data is not an object")));
+        QCOMPARE(provider->sectionFailure(Section::AccessRights),
+                 std::optional<QString>(QStringLiteral("The answer's data is not a list")));
         QVERIFY(provider->section(Section::Hours)->contains("holidays"));
         QCOMPARE(provider->section(Section::AccessRights)->size(), std::size_t(3));
         QVERIFY(log.hasStartingWith(QStringLiteral("Error fetching business hours: ")));

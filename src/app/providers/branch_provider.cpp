@@ -1,6 +1,7 @@
 #include "providers/branch_provider.h"
 #include "core/utils/log_categories.h"
 
+#include "providers/write_outcome.h"
 #include "services/api/branch_service.h"
 
 #include <QDebug>
@@ -33,14 +34,25 @@ BranchProvider::BranchProvider(QObject *parent)
 
 QCoro::Task<> BranchProvider::fetchBranches() {
     QPointer<BranchProvider> self(this);
+    const quint64 request = ++m_branchesRequest;
     notifyListeners();
-    std::optional<QList<BranchModel>> answer = co_await m_service.getBranches();
+    std::optional<QList<BranchModel>> answer;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<QList<BranchModel>> call = m_service.loadBranches();
+        answer = co_await std::move(call);
+    } catch (const std::exception &error) {
+        failure = failureText(error);
+        logError("BranchProvider.fetchBranches", failureDescription(error));
+    }
     if (!self)
         co_return;
     // A failed load keeps the branches held; a list the server gave, even an empty one, replaces
     // them, so that deleted branches go.
     if (answer)
         branches = std::move(*answer);
+    if (request == m_branchesRequest)
+        m_loadFailure = std::move(failure);
     notifyListeners();
 }
 

@@ -45,10 +45,14 @@ public:
     // Why the last add or update was not saved: the server's message or the failure's text
     // (empty when there was none); none after a save that went through.
     const std::optional<QString> &saveFailure() const { return m_saveFailure; }
+    // Why the newest branch load failed (the failure's text); none once one succeeded.
+    const std::optional<QString> &loadFailure() const { return m_loadFailure; }
 
 private:
     BranchService &m_service;
     std::optional<QString> m_saveFailure;
+    std::optional<QString> m_loadFailure;
+    quint64 m_branchesRequest = 0;
     quint64 m_statesRequest = 0;
     quint64 m_citiesRequest = 0;
 };

@@ -8,10 +8,12 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The job-card queue and the issued gate passes. Made on first lookup, it starts both lists and
 // the metadata loading at once. Each list is a `RecordStore`: the newest load wins, a failed load
-// keeps the list (logged, no error text: the screens show what is held). A gate-pass delete takes
+// keeps the list, is logged and kept as the list's load failure, which the list pages show with a
+// retry beside the rows held. A gate-pass delete takes
 // the pass out at once and puts only it back at its old index unless the server confirms (`status`
 // or `success` true).
 class JobCardProvider : public ChangeNotifier {
@@ -24,6 +26,11 @@ public:
     const QList<GatePassModel> &gatePasses() const { return m_gatePasses.records(); }
     bool isLoading() const { return m_jobCards.loading(); }
     bool isLoadingGatePasses() const { return m_gatePasses.loading(); }
+    // The newest load's failure, none once a load succeeded.
+    const std::optional<QString> &jobCardsLoadFailure() const { return m_jobCards.loadFailure(); }
+    const std::optional<QString> &gatePassesLoadFailure() const {
+        return m_gatePasses.loadFailure();
+    }
 
     // Replaces the queue with the server's (all pages; the first shown at once). `silent` leaves
     // the loading flag alone.

@@ -61,6 +61,7 @@
 
 class AppTextField;
 class DataTableCard;
+class LoadFailureBar;
 class QAbstractItemView;
 class QCheckBox;
 class QLabel;
@@ -540,8 +541,7 @@ private:
     QWidget *m_trailingSlot = nullptr; // holds the card's spinner while it shows
     QLabel *m_emptyIcon = nullptr;
     QLabel *m_emptyText = nullptr;
-    QWidget *m_failureBar = nullptr;
-    QLabel *m_failureText = nullptr;
+    LoadFailureBar *m_failureBar = nullptr;
     RecordListView *m_view = nullptr;
     QAbstractItemView *m_table = nullptr;
     bool m_opened = false;

@@ -139,6 +139,7 @@ RecordListKind BranchListScreen::listKind() {
         return holder.branches;
     };
     source.load = [](BranchProvider &holder) { return holder.fetchBranches(); };
+    source.loadFailure = [](const BranchProvider &holder) { return holder.loadFailure(); };
     k.bindRows(std::move(source), &branchRow, &searchBranch);
     // The holder loads its branches when it is made.
     k.opening = RecordListKind::Opening::Follow;

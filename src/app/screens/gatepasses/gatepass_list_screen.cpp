@@ -36,6 +36,9 @@ RecordListKind GatePassListScreen::listKind() {
     };
     source.loading = [](const JobCardProvider &holder) { return holder.isLoadingGatePasses(); };
     source.load = [](JobCardProvider &holder) { return holder.fetchGatePasses(false); };
+    source.loadFailure = [](const JobCardProvider &holder) {
+        return holder.gatePassesLoadFailure();
+    };
     source.remove = [](JobCardProvider &holder, QString id) {
         return holder.deleteGatePass(std::move(id));
     };

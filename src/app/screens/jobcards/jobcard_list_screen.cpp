@@ -172,6 +172,7 @@ RecordListKind JobCardListScreen::listKind() {
     };
     source.loading = [](const JobCardProvider &holder) { return holder.isLoading(); };
     source.load = [](JobCardProvider &holder) { return holder.fetchJobCards(false); };
+    source.loadFailure = [](const JobCardProvider &holder) { return holder.jobCardsLoadFailure(); };
     k.bindTable<JobCardProvider, JobCardModel>(
         std::move(source),
         [](QObject *parent, std::function<const JobCardProvider *()>) {

@@ -3,9 +3,11 @@
 
 #include "core/utils/json_reader.h"
 #include "services/api/api_client.h"
+#include "services/api/off_thread.h"
 
 #include <QDebug>
 #include <QUrl>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -44,19 +46,30 @@ QString BranchService::address(const QString &path) const {
     return m_api.apiBase() + path;
 }
 
-QCoro::Task<std::optional<QList<BranchModel>>> BranchService::getBranches() {
-    try {
-        const Json reply = co_await m_api.get(address(QStringLiteral("/branch/list")));
+QCoro::Task<QList<BranchModel>> BranchService::loadBranches() {
+    AnswerBody body = co_await m_api.getBody(address(QStringLiteral("/branch/list")));
+    std::function<QList<BranchModel>()> read = [body = std::move(body)] {
+        const Json reply = ApiClient::decodeAnswer(body);
         const Json *data = dataOf(reply);
         if (!branchStatusIsTrue(reply) || !data || !data->is_array())
             throw std::runtime_error("the answer holds no list of branches");
         QList<BranchModel> branches;
+        branches.reserve(qsizetype(data->size()));
         for (const Json &item : *data) {
             if (!item.is_object())
                 throw std::runtime_error("a branch that is not an object");
             branches.append(BranchModel::fromJson(item));
         }
-        co_return branches;
+        return branches;
+    };
+    QCoro::Task<QList<BranchModel>> call = OffThread::run(std::move(read));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<std::optional<QList<BranchModel>>> BranchService::getBranches() {
+    try {
+        QCoro::Task<QList<BranchModel>> call = loadBranches();
+        co_return co_await std::move(call);
     } catch (const std::exception &error) {
         logFailure(QStringLiteral("BranchService.getBranches"), error);
     }

@@ -18,14 +18,18 @@ struct BranchSaveResult {
     QString message; // the server's `message`, or the failure's text
 };
 
-// The server's branch endpoints. No operation fails towards its caller: a failure is logged and
-// gives the empty result.
+// The server's branch endpoints. No operation but `loadBranches` fails towards its caller: a
+// failure is logged and gives the empty result.
 class BranchService {
 public:
     static BranchService &instance();
 
     // The server's list, possibly empty; none when it could not be loaded.
     QCoro::Task<std::optional<QList<BranchModel>>> getBranches();
+    // The same list, decoded and read off the UI thread, for a caller that shows why a load
+    // failed: throws what the request threw, or std::runtime_error for an answer without a list
+    // of branch objects.
+    QCoro::Task<QList<BranchModel>> loadBranches();
     QCoro::Task<QList<Json>> getStates(qint64 countryId);
     QCoro::Task<QList<Json>> getCities(qint64 stateId);
     QCoro::Task<std::optional<BranchMetadataModel>> getMetadata();

@@ -3,6 +3,7 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "services/api/api_client.h"
+#include "services/api/off_thread.h"
 
 #include <QDebug>
 #include <memory>
@@ -257,8 +258,11 @@ QCoro::Task<DeleteAnswer> InventoryService::deletePurchase(QString id) {
 // ---- Metadata, stock and payments ---------------------------------------------------------------
 
 QCoro::Task<ProductMetadataModel> InventoryService::getProductMetadata() {
-    const Json answer = co_await products().getAt(QStringLiteral("/metadata"));
-    co_return ProductMetadataModel::fromJson(answer);
+    // Read off the UI thread: the metadata holds every catalogue a product form offers.
+    AnswerBody body = co_await products().getBodyAt(QStringLiteral("/metadata"));
+    QCoro::Task<ProductMetadataModel> read =
+        OffThread::readAnswer(std::move(body), &ProductMetadataModel::fromJson);
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<InventoryService::Flag> InventoryService::manageStock(qint64 productId,
