@@ -128,6 +128,7 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_workshop(store, documents)
     , m_inventory(store, documents)
     , m_partSales(store)
+    , m_billing(store, documents)
     , m_settings(documents) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
@@ -217,6 +218,8 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         return routed(m_inventory);
     if (PartSaleRoutes::owns(segments))
         return routed(m_partSales);
+    if (BillingRoutes::owns(segments))
+        return routed(m_billing);
     if (SettingsRoutes::owns(segments))
         return routed(m_settings);
     const QString documentPath = m_documents.pathOf(segments);
