@@ -179,10 +179,12 @@ private slots:
         auto provider = std::make_unique<GeneralSettingProvider>();
         QTRY_COMPARE(app.server().requests().size(), 1);
         bool secondEnded = false;
-        auto second = [&]() -> QCoro::Task<> {
+        // The lambda outlives its coroutine: the coroutine reads the captures after its first wait.
+        const auto fetchAgain = [&]() -> QCoro::Task<> {
             co_await provider->fetchSettings();
             secondEnded = true;
-        }();
+        };
+        auto second = fetchAgain();
         QTRY_VERIFY(secondEnded);
         QCOMPARE(text(provider->settings()->systemName), QStringLiteral("Newer Name"));
         QVERIFY(provider->isLoading()); // the older load still runs
