@@ -173,7 +173,7 @@ private slots:
         newer["data"]["settings"]["system_name"] = "Newer Name";
         // The creation's load is answered late, the second one at once.
         ScriptedResponse late = ScriptedResponse::json(older);
-        late.delayMs = 600;
+        late.delayMs = 2000; // still running while the second load ends, even under a sanitizer
         app.server().replace("GET", "/setting/general_setting/list", late);
         app.server().onJson("GET", "/setting/general_setting/list", newer);
         auto provider = std::make_unique<GeneralSettingProvider>();
