@@ -113,6 +113,17 @@ QCoro::Task<> adoptLateSession(QPointer<RestartWidget> root) {
     }
 }
 
+// Qt 6.4 never frees a gesture recognizer it unregisters, and QScroller::grabGesture registers
+// one per target that is unregistered when the target goes: 16 bytes lost for every scroll area
+// closed during a run. Every area shares one drag gesture instead, registered once through a
+// target that lives as long as the process.
+Qt::GestureType sharedDragGesture() {
+    static QObject *const owner = new QObject;
+    static const Qt::GestureType type =
+        QScroller::grabGesture(owner, QScroller::LeftMouseButtonGesture);
+    return type;
+}
+
 ProviderRoot *declaredRoot() {
     auto *root = new ProviderRoot;
     registerStateHolders(*root);
@@ -296,7 +307,9 @@ void AppScrollBehavior::apply(QAbstractScrollArea *area) {
     area->setProperty("appScrollBehavior", true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
+    // The area's own scroller follows the shared gesture's drags.
+    QScroller::scroller(area->viewport());
+    area->viewport()->grabGesture(sharedDragGesture());
 }
 
 bool AppScrollBehavior::eventFilter(QObject *watched, QEvent *event) {

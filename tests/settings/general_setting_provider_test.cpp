@@ -173,16 +173,18 @@ private slots:
         newer["data"]["settings"]["system_name"] = "Newer Name";
         // The creation's load is answered late, the second one at once.
         ScriptedResponse late = ScriptedResponse::json(older);
-        late.delayMs = 600;
+        late.delayMs = 2000; // still running while the second load ends, even under a sanitizer
         app.server().replace("GET", "/setting/general_setting/list", late);
         app.server().onJson("GET", "/setting/general_setting/list", newer);
         auto provider = std::make_unique<GeneralSettingProvider>();
         QTRY_COMPARE(app.server().requests().size(), 1);
         bool secondEnded = false;
-        auto second = [&]() -> QCoro::Task<> {
+        // The lambda outlives its coroutine: the coroutine reads the captures after its first wait.
+        const auto fetchAgain = [&]() -> QCoro::Task<> {
             co_await provider->fetchSettings();
             secondEnded = true;
-        }();
+        };
+        auto second = fetchAgain();
         QTRY_VERIFY(secondEnded);
         QCOMPARE(text(provider->settings()->systemName), QStringLiteral("Newer Name"));
         QVERIFY(provider->isLoading()); // the older load still runs

@@ -165,18 +165,25 @@ int main(int argc, char *argv[]) {
     options.password = backend.password();
     ApiClient::instance().setApiBase(backend.apiBase());
 
-    MainWindow window;
-    registerPlugins(&window);
-    window.resize(options.sizes.constFirst());
-    window.show();
-    kestroveAppMain(window.contentHost());
+    int status = 0;
+    {
+        MainWindow window;
+        registerPlugins(&window);
+        window.resize(options.sizes.constFirst());
+        window.show();
+        kestroveAppMain(window.contentHost());
 
-    ScreenTour tour(&window, options);
-    QTimer::singleShot(0, &window, [&tour, outDir] { runTour(&tour, outDir); });
-    // A screen that never settles must not keep a script waiting for ever.
-    QTimer::singleShot(10 * 60 * 1000, &application, [] {
-        std::fprintf(stderr, "kestrove-screens: gave up after 10 minutes\n");
-        QCoreApplication::exit(3);
-    });
-    return QApplication::exec();
+        ScreenTour tour(&window, options);
+        QTimer::singleShot(0, &window, [&tour, outDir] { runTour(&tour, outDir); });
+        // A screen that never settles must not keep a script waiting for ever.
+        QTimer::singleShot(10 * 60 * 1000, &application, [] {
+            std::fprintf(stderr, "kestrove-screens: gave up after 10 minutes\n");
+            QCoreApplication::exit(3);
+        });
+        status = QApplication::exec();
+    }
+    // Whoever waited on a page of the closed window is told from the event loop that it is gone:
+    // that runs now, while the application is still whole, instead of staying queued.
+    QCoreApplication::sendPostedEvents();
+    return status;
 }
