@@ -84,13 +84,6 @@ Json entries(const UserProvider &holder, const QString &kind) {
     return list;
 }
 
-QStringList idsOf(const Json &entries) {
-    QStringList ids;
-    for (const Json &entry : entries)
-        ids << JsonReader::text(entry.at("id"));
-    return ids;
-}
-
 bool isLoading(const UserProvider &holder, const QString &kind) {
     if (kind == QLatin1String("customers"))
         return holder.isLoadingCustomers();
@@ -901,4 +894,5 @@ private slots:
 };
 
 KESTROVE_TEST(UserProviderTest)
+#include "support/record_ids.h"
 #include "user_provider_test.moc"

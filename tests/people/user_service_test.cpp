@@ -35,13 +35,6 @@ WriteForm formOf(const QString &kind) {
                                               : UserService::personForm();
 }
 
-template <typename Record> QStringList idsOf(const QList<Record> &records) {
-    QStringList ids;
-    for (const Record &record : records)
-        ids << record.id;
-    return ids;
-}
-
 // Every page of the kind's list, as the holder's store asks it.
 template <typename Record> QCoro::Task<QStringList> listIdsOf(QString kind) {
     QCoro::Task<QList<Json>> call = collectionOf(kind).list();
@@ -677,4 +670,5 @@ private slots:
 };
 
 KESTROVE_TEST(UserServiceTest)
+#include "support/record_ids.h"
 #include "user_service_test.moc"

@@ -22,6 +22,10 @@ public:
 
     const QList<JobCardModel> &jobCards() const { return m_jobCards.records(); }
     const QList<GatePassModel> &gatePasses() const { return m_gatePasses.records(); }
+    const RecordStore<JobCardModel> &jobCardStore() const { return m_jobCards; }
+    RecordStore<JobCardModel> &jobCardStore() { return m_jobCards; }
+    const RecordStore<GatePassModel> &gatePassStore() const { return m_gatePasses; }
+    RecordStore<GatePassModel> &gatePassStore() { return m_gatePasses; }
     bool isLoading() const { return m_jobCards.loading(); }
     bool isLoadingGatePasses() const { return m_gatePasses.loading(); }
 
