@@ -4,6 +4,7 @@
 
 #include "people_test_support.h"
 #include "providers/user_provider.h"
+#include "support/record_ids.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -894,5 +895,4 @@ private slots:
 };
 
 KESTROVE_TEST(UserProviderTest)
-#include "support/record_ids.h"
 #include "user_provider_test.moc"

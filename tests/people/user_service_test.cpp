@@ -4,6 +4,7 @@
 #include "people_test_support.h"
 #include "services/api/api_client.h"
 #include "services/api/user_service.h"
+#include "support/record_ids.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -670,5 +671,4 @@ private slots:
 };
 
 KESTROVE_TEST(UserServiceTest)
-#include "support/record_ids.h"
 #include "user_service_test.moc"

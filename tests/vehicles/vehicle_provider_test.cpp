@@ -3,6 +3,8 @@
 
 #include "core/utils/json_reader.h"
 #include "providers/vehicle_provider.h"
+#include "support/record_ids.h"
+#include "support/started_holder.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -525,6 +527,4 @@ private slots:
 };
 KESTROVE_TEST(VehicleProviderTest)
 
-#include "support/record_ids.h"
-#include "support/started_holder.h"
 #include "vehicle_provider_test.moc"
