@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(screen->find<AppTextField>("branchName")->text(), "Pune Central");
         // The card shows the branch as it was.
         const auto *branches = &screen->root().read<BranchProvider>();
-        QCOMPARE(branches->branches.first().branchName, "Pune Main");
+        QCOMPARE(branches->branches().first().branchName, "Pune Main");
     }
 };
 

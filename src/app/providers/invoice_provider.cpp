@@ -4,7 +4,7 @@
 #include "core/utils/log_categories.h"
 #include "models/billing_json.h"
 #include "providers/billing_rules.h"
-#include "providers/write_log.h"
+#include "providers/write_texts.h"
 #include "services/api/api_client.h"
 #include "services/api/invoice_service.h"
 
@@ -59,20 +59,14 @@ RecordStore<InvoiceModel>::Rules InvoiceProvider::invoiceRules() {
         if (newest)
             m_error = description;
     };
-    rules.settle = [this](RecordWrite write, WriteOutcome &outcome) {
-        if (outcome.ok)
-            return;
-        const WriteLog log{
-            lcBilling, "InvoiceProvider.addInvoice error: ",
-            "InvoiceProvider.updateInvoice error: ", "InvoiceProvider.deleteInvoice error: "};
-        log(write, outcome);
-        if (outcome.message.isEmpty())
-            outcome.message = write == RecordWrite::Add ? QStringLiteral("Failed to add invoice")
-                              : write == RecordWrite::Update
-                                  ? QStringLiteral("Failed to update invoice")
-                                  : QStringLiteral("Failed to delete invoice");
-        m_error = outcome.description.isEmpty() ? outcome.message : outcome.description;
-    };
+    rules.writes = WriteTexts::logging(
+        &lcBilling, "InvoiceProvider.addInvoice error: ", "InvoiceProvider.updateInvoice error: ",
+        "InvoiceProvider.deleteInvoice error: ", WriteTexts::Logged::AddsAndDescribed);
+    rules.writes.addFailed = QStringLiteral("Failed to add invoice");
+    rules.writes.updateFailed = QStringLiteral("Failed to update invoice");
+    rules.writes.removeFailed = QStringLiteral("Failed to delete invoice");
+    rules.writes.error = &m_error;
+    rules.writes.errorIsDescription = true;
     return rules;
 }
 

@@ -24,13 +24,12 @@ public:
 
     const QList<JobCardModel> &jobCards() const { return m_jobCards.records(); }
     const QList<GatePassModel> &gatePasses() const { return m_gatePasses.records(); }
+    const RecordStore<JobCardModel> &jobCardStore() const { return m_jobCards; }
+    RecordStore<JobCardModel> &jobCardStore() { return m_jobCards; }
+    const RecordStore<GatePassModel> &gatePassStore() const { return m_gatePasses; }
+    RecordStore<GatePassModel> &gatePassStore() { return m_gatePasses; }
     bool isLoading() const { return m_jobCards.loading(); }
     bool isLoadingGatePasses() const { return m_gatePasses.loading(); }
-    // The newest load's failure, none once a load succeeded.
-    const std::optional<QString> &jobCardsLoadFailure() const { return m_jobCards.loadFailure(); }
-    const std::optional<QString> &gatePassesLoadFailure() const {
-        return m_gatePasses.loadFailure();
-    }
 
     // Replaces the queue with the server's (all pages; the first shown at once). `silent` leaves
     // the loading flag alone.

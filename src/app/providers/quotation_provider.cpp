@@ -5,7 +5,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences.h"
 #include "providers/billing_rules.h"
-#include "providers/write_log.h"
+#include "providers/write_texts.h"
 #include "services/api/quotation_service.h"
 #include "services/api/service_service.h"
 
@@ -55,19 +55,13 @@ RecordStore<QuotationModel>::Rules QuotationProvider::quotationRules() {
     rules.loadFailed = [](const QString &description, bool) {
         quotationLog("QuotationProvider.fetchQuotations error: ", description);
     };
-    rules.settle = [](RecordWrite write, WriteOutcome &outcome) {
-        if (outcome.ok)
-            return;
-        const WriteLog log{lcBilling, "QuotationProvider.addQuotation error: ",
-                           "QuotationProvider.updateQuotation error: ",
-                           "QuotationProvider.deleteQuotation error: "};
-        log(write, outcome);
-        if (outcome.message.isEmpty())
-            outcome.message = write == RecordWrite::Add ? QStringLiteral("Failed to add quotation")
-                              : write == RecordWrite::Update
-                                  ? QStringLiteral("Failed to update quotation")
-                                  : QStringLiteral("Failed to delete quotation");
-    };
+    rules.writes = WriteTexts::logging(
+        &lcBilling,
+        "QuotationProvider.addQuotation error: ", "QuotationProvider.updateQuotation error: ",
+        "QuotationProvider.deleteQuotation error: ", WriteTexts::Logged::AddsAndDescribed);
+    rules.writes.addFailed = QStringLiteral("Failed to add quotation");
+    rules.writes.updateFailed = QStringLiteral("Failed to update quotation");
+    rules.writes.removeFailed = QStringLiteral("Failed to delete quotation");
     return rules;
 }
 

@@ -88,8 +88,9 @@ template <class Holder, class Record> struct RecordListSource {
     std::function<std::optional<QString>(const Holder &)> loadFailure;
 
     // The four from one store the holder keeps (`store` a member, or a getter, giving the store
-    // with the holder's constness): its `records()`, `loading()`, `load()` and `remove(id)`, and
-    // its `loadFailure()` where it has one.
+    // with the holder's constness): its `records()`, `loading()`, a load that shows the loading
+    // state and tells the listeners when it starts and ends, and `remove(id)`, and its
+    // `loadFailure()` where it has one. A holder whose load or delete does more replaces that one.
     template <class Store> static RecordListSource ofStore(Store store) {
         RecordListSource source;
         source.records = [store](const Holder &holder) -> const QList<Record> & {
@@ -98,10 +99,12 @@ template <class Holder, class Record> struct RecordListSource {
         source.loading = [store](const Holder &holder) {
             return bool(std::invoke(store, holder).loading());
         };
-        source.load = [store](Holder &holder) { return std::invoke(store, holder).load(); };
-        source.remove = [store](Holder &holder, QString id) {
-            return std::invoke(store, holder).remove(std::move(id));
-        };
+        source.load = [store](Holder &holder) { return shownLoad(&std::invoke(store, holder)); };
+        // Records without an id (a stock row) offer no delete.
+        if constexpr (requires(const Record &record) { record.id; })
+            source.remove = [store](Holder &holder, QString id) {
+                return std::invoke(store, holder).remove(std::move(id));
+            };
         if constexpr (requires(Store kept, const Holder &holder) {
                           std::invoke(kept, holder).loadFailure();
                       })
@@ -109,6 +112,14 @@ template <class Holder, class Record> struct RecordListSource {
                 return std::invoke(store, holder).loadFailure();
             };
         return source;
+    }
+
+private:
+    template <class Store> static QCoro::Task<> shownLoad(Store *store) {
+        if constexpr (requires { typename Store::LoadOptions; })
+            co_await store->load({.showLoading = true, .notifyAtStart = true, .notifyAtEnd = true});
+        else
+            co_await store->load();
     }
 };
 

@@ -245,7 +245,7 @@ QCoro::Task<> BranchFormScreen::save() {
     const QString email = m_email->text().trimmed();
     const QString address = m_address->text().trimmed();
 
-    bool saved = false;
+    WriteOutcome outcome;
     bool onServer = true;
     if (!m_branch) {
         const QString id =
@@ -256,7 +256,7 @@ QCoro::Task<> BranchFormScreen::save() {
         local.countryName = branchPlaceName(m_country);
         local.stateName = branchPlaceName(m_state);
         local.cityName = branchPlaceName(m_city);
-        saved = co_await branches->addBranch(std::move(local), std::move(sent));
+        outcome = co_await branches->addBranch(std::move(local), std::move(sent));
     } else {
         BranchModel edited = m_branch->copyWith(address, name, phone, email);
         edited.countryId = m_countryId;
@@ -265,20 +265,18 @@ QCoro::Task<> BranchFormScreen::save() {
         edited.countryName = branchPlaceName(m_country);
         edited.stateName = branchPlaceName(m_state);
         edited.cityName = branchPlaceName(m_city);
-        const BranchUpdate outcome =
-            co_await branches->updateBranch(m_branch->id, std::move(edited), std::move(sent));
-        saved = outcome != BranchUpdate::NotSaved;
-        onServer = outcome == BranchUpdate::Saved;
+        onServer = branches->branchStore().isServerId(m_branch->id);
+        outcome = co_await branches->updateBranch(m_branch->id, std::move(edited), std::move(sent));
         // The names of the places come from the server once it has them.
-        if (outcome == BranchUpdate::Saved && branches)
+        if (outcome.ok && onServer && branches)
             branches->fetchBranches();
     }
     if (!self)
         co_return;
     m_saving = false;
     m_frame->setBusy(false);
-    if (!saved) {
-        const QString reason = branches ? branches->saveFailure().value_or(QString()) : QString();
+    if (!outcome.ok) {
+        const QString &reason = outcome.message;
         RecordUi::showFailure(this, QStringLiteral("Error saving branch: ") +
                                         (reason.isEmpty() ? QStringLiteral("not saved") : reason));
         co_return;

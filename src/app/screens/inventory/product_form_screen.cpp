@@ -374,17 +374,17 @@ void ProductFormScreen::matchCatalogues() {
 }
 
 void ProductFormScreen::applyBranchDefault() {
-    if (m_branchId || !m_branches || m_branches->branches.isEmpty())
+    if (m_branchId || !m_branches || m_branches->branches().isEmpty())
         return;
     bool ok = false;
-    const qint64 id = m_branches->branches.first().id.toLongLong(&ok);
+    const qint64 id = m_branches->branches().first().id.toLongLong(&ok);
     m_branchId = ok ? id : 0;
 }
 
 void ProductFormScreen::refreshChoices() {
     QList<DropdownItem> branches, types, units, suppliers, colors;
     if (m_branches)
-        for (const BranchModel &branch : m_branches->branches) {
+        for (const BranchModel &branch : m_branches->branches()) {
             bool ok = false;
             const qint64 id = branch.id.toLongLong(&ok);
             branches.append({QString::number(ok ? id : 0), branch.branchName});

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "providers/inventory_provider.h"
+#include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/purchase_list_screen.h"
 #include "screens/inventory/stock_table.h"
 #include "ui/app_dialog.h"
@@ -49,6 +50,14 @@ QCoro::Task<> loadStockAndProducts(InventoryProvider &holder) {
     QCoro::Task<> products = holder.fetchProducts();
     co_await holder.fetchStockList();
     co_await std::move(products);
+}
+
+RecordListSource<InventoryProvider, StockItemModel> stockSource() {
+    auto source = InventoryLists::source<StockItemModel>(
+        [](auto &holder) -> auto & { return holder.stockStore(); },
+        &InventoryProvider::fetchStockList);
+    source.load = &loadStockAndProducts;
+    return source;
 }
 
 QLabel *stockDialogLabel(const QString &text, const QString &name, QWidget *parent) {
@@ -206,12 +215,7 @@ RecordListKind StockListScreen::listKind() {
     k.emptyText = QStringLiteral("No stock items recorded yet.");
     k.emptyIconName = QStringLiteral("package");
     k.bindTable<InventoryProvider, StockItemModel>(
-        {&InventoryProvider::stockList,
-         &InventoryProvider::isLoadingStock,
-         &loadStockAndProducts,
-         {},
-         &InventoryProvider::errorMessage,
-         &InventoryProvider::stockLoadFailure},
+        stockSource(),
         [](QObject *parent, std::function<const InventoryProvider *()>) {
             return new StockTableModel(stockColumns(), parent);
         },

@@ -4,6 +4,7 @@
 #include "core/utils/json_reader.h"
 #include "services/api/api_client.h"
 #include "services/api/off_thread.h"
+#include "services/api/rest_collection.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -37,6 +38,11 @@ void logFailure(const QString &operation, const std::exception &error) {
 BranchService &BranchService::instance() {
     static BranchService service;
     return service;
+}
+
+const RestCollection &BranchService::branches() {
+    static const RestCollection collection(QStringLiteral("/branch"));
+    return collection;
 }
 
 BranchService::BranchService()
@@ -119,37 +125,4 @@ QCoro::Task<std::optional<BranchMetadataModel>> BranchService::getMetadata() {
         logFailure(QStringLiteral("BranchService.getMetadata"), error);
     }
     co_return std::nullopt;
-}
-
-QCoro::Task<BranchSaveResult> BranchService::save(QString operation, QByteArray verb, QString path,
-                                                  Json body) {
-    BranchSaveResult result;
-    try {
-        Json reply;
-        if (verb == "PUT")
-            reply = co_await m_api.put(address(path), std::move(body));
-        else
-            reply = co_await m_api.post(address(path), std::move(body));
-        result.accepted = branchStatusIsTrue(reply);
-        result.message = JsonReader::readText(reply, {"message"});
-        const Json *data = dataOf(reply);
-        if (result.accepted && data && data->is_object())
-            result.branch = BranchModel::fromJson(*data);
-    } catch (const std::exception &error) {
-        logFailure(operation, error);
-        result = BranchSaveResult();
-        const auto *api = dynamic_cast<const ApiException *>(&error);
-        result.message = api ? api->message : QString::fromUtf8(error.what());
-    }
-    co_return result;
-}
-
-QCoro::Task<BranchSaveResult> BranchService::createBranch(Json body) {
-    return save(QStringLiteral("BranchService.createBranch"), "POST", QStringLiteral("/branch"),
-                std::move(body));
-}
-
-QCoro::Task<BranchSaveResult> BranchService::updateBranch(qint64 id, Json body) {
-    return save(QStringLiteral("BranchService.updateBranch"), "PUT",
-                QStringLiteral("/branch/") + segment(id), std::move(body));
 }
