@@ -26,8 +26,9 @@ public:
 
     // The server's list, possibly empty; none when it could not be loaded.
     QCoro::Task<std::optional<QList<BranchModel>>> getBranches();
-    QCoro::Task<QList<Json>> getStates(qint64 countryId);
-    QCoro::Task<QList<Json>> getCities(qint64 stateId);
+    // A place list, possibly empty; none when it could not be loaded.
+    QCoro::Task<std::optional<QList<Json>>> getStates(qint64 countryId);
+    QCoro::Task<std::optional<QList<Json>>> getCities(qint64 stateId);
     QCoro::Task<std::optional<BranchMetadataModel>> getMetadata();
     QCoro::Task<BranchSaveResult> createBranch(Json body);
     QCoro::Task<BranchSaveResult> updateBranch(qint64 id, Json body);
@@ -37,7 +38,7 @@ private:
 
     // A whole address: the API base followed by the path.
     QString address(const QString &path) const;
-    QCoro::Task<QList<Json>> getObjectList(QString operation, QString path);
+    QCoro::Task<std::optional<QList<Json>>> getObjectList(QString operation, QString path);
     QCoro::Task<BranchSaveResult> save(QString operation, QByteArray verb, QString path, Json body);
 
     ApiClient &m_api;
