@@ -324,7 +324,8 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
     if (verb == "POST" && !target.id) {
         keepFiles(body);
         const Json fields =
-            ComplianceRoutes::shapeWrite(m_store, target.collection, body.fields, std::nullopt);
+            peopleWrite(target.collection, ComplianceRoutes::shapeWrite(m_store, target.collection,
+                                                                        body.fields, std::nullopt));
         const Json record = m_store.create(target.collection, fields);
         return success("Created successfully", &record, 201);
     }
@@ -332,8 +333,10 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
     if (!isRecord)
         return recordNotFound();
     keepFiles(body);
-    const Json fields = ComplianceRoutes::shapeWrite(m_store, target.collection, body.fields,
-                                                     m_store.find(target.collection, *target.id));
+    const Json fields =
+        peopleWrite(target.collection,
+                    ComplianceRoutes::shapeWrite(m_store, target.collection, body.fields,
+                                                 m_store.find(target.collection, *target.id)));
     const Json record = *m_store.update(target.collection, *target.id, fields);
     return success("Updated successfully", &record);
 }

@@ -61,21 +61,24 @@ QCoro::Task<> BranchProvider::fetchStates(qint64 countryId) {
     QPointer<BranchProvider> self(this);
     const quint64 request = ++m_statesRequest;
     ++m_citiesRequest; // cities still on their way belong to the country left behind
-    QList<Json> answer = co_await BranchService::instance().getStates(countryId);
+    std::optional<QList<Json>> answer = co_await BranchService::instance().getStates(countryId);
     if (!self || request != m_statesRequest)
         co_return;
-    states = std::move(answer);
+    statesFailed = !answer;
+    states = answer ? std::move(*answer) : QList<Json>();
     cities = QList<Json>();
+    citiesFailed = false;
     notifyListeners();
 }
 
 QCoro::Task<> BranchProvider::fetchCities(qint64 stateId) {
     QPointer<BranchProvider> self(this);
     const quint64 request = ++m_citiesRequest;
-    QList<Json> answer = co_await BranchService::instance().getCities(stateId);
+    std::optional<QList<Json>> answer = co_await BranchService::instance().getCities(stateId);
     if (!self || request != m_citiesRequest)
         co_return;
-    cities = std::move(answer);
+    citiesFailed = !answer;
+    cities = answer ? std::move(*answer) : QList<Json>();
     notifyListeners();
 }
 

@@ -29,6 +29,9 @@ public:
     std::optional<BranchMetadataModel> metadata; // countries for the branch form
     QList<Json> states;                          // of the last country asked for
     QList<Json> cities;                          // of the last state asked for
+    // Whether the last states (cities) asked for could not be loaded; the list is empty then.
+    bool statesFailed = false;
+    bool citiesFailed = false;
 
     QCoro::Task<> fetchBranches();
     QCoro::Task<> fetchMetadata();

@@ -411,6 +411,10 @@ PersonFormValues CustomerFormScreen::valuesOf(const std::optional<CustomerModel>
     v.texts.insert(PersonField::TaxId, c.taxNo.value_or(QString()));
     if (c.branchId)
         v.branch = QString::number(*c.branchId);
+    // A customer may hold its place by name alone.
+    v.countryName = c.country;
+    v.stateName = c.state;
+    v.cityName = c.city;
     v.hasStoredImage = c.image && !c.image->isEmpty();
     v.customAnswers = c.customFields;
     return v;

@@ -82,7 +82,8 @@ QCoro::Task<std::optional<QList<BranchModel>>> BranchService::getBranches() {
     co_return std::nullopt;
 }
 
-QCoro::Task<QList<Json>> BranchService::getObjectList(QString operation, QString path) {
+QCoro::Task<std::optional<QList<Json>>> BranchService::getObjectList(QString operation,
+                                                                     QString path) {
     QList<Json> items;
     try {
         const Json reply = co_await m_api.get(address(path));
@@ -96,17 +97,17 @@ QCoro::Task<QList<Json>> BranchService::getObjectList(QString operation, QString
         }
     } catch (const std::exception &error) {
         logFailure(operation, error);
-        items.clear();
+        co_return std::nullopt;
     }
     co_return items;
 }
 
-QCoro::Task<QList<Json>> BranchService::getStates(qint64 countryId) {
+QCoro::Task<std::optional<QList<Json>>> BranchService::getStates(qint64 countryId) {
     return getObjectList(QStringLiteral("BranchService.getStates"),
                          QStringLiteral("/branch/states/") + segment(countryId));
 }
 
-QCoro::Task<QList<Json>> BranchService::getCities(qint64 stateId) {
+QCoro::Task<std::optional<QList<Json>>> BranchService::getCities(qint64 stateId) {
     return getObjectList(QStringLiteral("BranchService.getCities"),
                          QStringLiteral("/branch/cities/") + segment(stateId));
 }

@@ -23,8 +23,9 @@ public:
     // The same list for a store, decoded and read off the UI thread: throws what the request
     // threw, or std::runtime_error for an answer without a list of branch objects.
     QCoro::Task<QList<BranchModel>> loadBranches();
-    QCoro::Task<QList<Json>> getStates(qint64 countryId);
-    QCoro::Task<QList<Json>> getCities(qint64 stateId);
+    // A place list, possibly empty; none when it could not be loaded.
+    QCoro::Task<std::optional<QList<Json>>> getStates(qint64 countryId);
+    QCoro::Task<std::optional<QList<Json>>> getCities(qint64 stateId);
     QCoro::Task<std::optional<BranchMetadataModel>> getMetadata();
 
 private:
@@ -32,7 +33,7 @@ private:
 
     // A whole address: the API base followed by the path.
     QString address(const QString &path) const;
-    QCoro::Task<QList<Json>> getObjectList(QString operation, QString path);
+    QCoro::Task<std::optional<QList<Json>>> getObjectList(QString operation, QString path);
 
     ApiClient &m_api;
 };
