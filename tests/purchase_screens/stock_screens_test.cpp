@@ -246,11 +246,13 @@ private slots:
         QVERIFY(TestInput::click(window->window(), QStringLiteral("saveButton")));
         QTRY_COMPARE(window->snackText(), "Stock was not updated for: Engine Oil");
         QCOMPARE(sentLevels(app), QStringList({"4=12", "5=28"}));
-        QCOMPARE(recorded(*window).size(), 1);
+        // The form drops the recorded line once the save has ended, which may be a turn of the
+        // event loop after the message.
+        QTRY_COMPARE(recorded(*window).size(), 1);
         QVERIFY(recorded(*window).first().endsWith(":4+2"));
         QVERIFY(entryForm(*window));
+        QTRY_VERIFY(!window->find<AppDropdown>("itemProduct1"));
         QCOMPARE(shown(window->find<AppDropdown>("itemProduct0")), "Engine Oil (PR5)");
-        QVERIFY(!window->find<AppDropdown>("itemProduct1"));
     }
 
     // Saving an opened entry applies only the difference and replaces it; a changed product gets
