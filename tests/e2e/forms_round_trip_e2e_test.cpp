@@ -46,15 +46,6 @@ QStringList tripShown(const AppWindow &window, std::initializer_list<const char 
     return shown;
 }
 
-// The one row the search finds for `text`.
-QString tripFoundRow(AppWindow &window, const QString &text) {
-    auto *search = window.visible<AppTextField>(QStringLiteral("searchField"));
-    if (!search || !TestInput::retype(search, text) ||
-        !QTest::qWaitFor([&] { return ListRows::count(rows(window)) == 1; }, kRoundTripWait))
-        return QString();
-    return ListRows::texts(rows(window), RecordListModelBase::IdRole).value(0);
-}
-
 bool tripVehicleListsArrived(const AppWindow &window) {
     for (const char *name : {"field_vehicle_type", "field_brand", "field_fuel_type", "field_model",
                              "field_customer", "field_branch", "field_color"}) {
@@ -82,16 +73,6 @@ const std::initializer_list<const char *> kTripVehicleTexts = {
 const std::initializer_list<const char *> kTripVehicleChoices = {
     "field_vehicle_type", "field_brand",  "field_fuel_type", "field_model",
     "field_customer",     "field_branch", "field_color"};
-
-// The item whose text starts with `prefix` (a customer's name before the mobile number).
-bool tripChooseStarting(AppDropdown *input, const QString &prefix) {
-    if (!input)
-        return false;
-    for (const DropdownItem &item : input->items())
-        if (item.text.startsWith(prefix))
-            return TestInput::choose(input, item.text);
-    return false;
-}
 
 // The vehicle of `id` opened for edit, once every list it offers has arrived.
 bool tripOpenVehicle(AppWindow &window, const QString &id) {
@@ -164,13 +145,13 @@ private slots:
                                {"field_odometer", "7070"},
                                {"field_notes", "Round trip"}}),
                  QString());
-        QVERIFY(tripChooseStarting(dropdown(window, "field_customer"), "Priya Nair"));
+        QVERIFY(chooseStarting(dropdown(window, "field_customer"), "Priya Nair"));
         const QStringList made = tripShown(window, kTripVehicleTexts, kTripVehicleChoices);
         const Json madeBody = tripVehicleBody(window);
         QVERIFY(madeBody.is_object());
         QCOMPARE(save<VehicleFormScreen>(session, "Vehicle added successfully"), QString());
 
-        const QString id = tripFoundRow(window, QStringLiteral("RT 7070"));
+        const QString id = foundRow(window, QStringLiteral("RT 7070"), kRoundTripWait);
         QVERIFY(!id.isEmpty());
         QVERIFY(tripOpenVehicle(window, id));
         QCOMPARE(tripShown(window, kTripVehicleTexts, kTripVehicleChoices), made);
