@@ -35,17 +35,6 @@ namespace {
 
 using TestInput::click;
 
-// The item whose text starts with `prefix` (a customer's name before the mobile number).
-bool chooseStarting(AppDropdown *input, const QString &prefix) {
-    if (!input)
-        return false;
-    for (const DropdownItem &item : input->items())
-        if (item.text.startsWith(prefix))
-            return TestInput::choose(input, item.text);
-    qWarning() << "no item starting" << prefix;
-    return false;
-}
-
 bool listsArrived(const AppWindow &window) {
     for (const char *name : {"field_vehicle_type", "field_brand", "field_model", "field_customer",
                              "field_branch", "field_color"}) {

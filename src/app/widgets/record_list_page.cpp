@@ -11,6 +11,7 @@
 #include "widgets/app_scaffold.h"
 #include "widgets/data_table_card.h"
 #include "widgets/load_failure_bar.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
@@ -667,9 +668,11 @@ QCoro::Task<> RecordListPage::openForm(std::optional<std::any> record) {
         const std::any result = co_await m_kind.openForm(this, std::move(record));
         if (!self)
             co_return;
-        const bool *saved = std::any_cast<bool>(&result);
-        // Without waiting: the form has put its record into the holder already.
-        if (saved && *saved && m_kind.reloadAfterSave)
+        // Without waiting: the form has put its record into the holder already; a save whose
+        // record came back from the server into the holder's list leaves nothing to load.
+        const auto *stored = std::any_cast<RecordFormSave::Saved>(&result);
+        if (RecordFormSave::wasSaved(result) && m_kind.reloadAfterSave &&
+            !(stored && stored->stored))
             reload();
     } catch (const std::exception &) {
     }

@@ -229,7 +229,9 @@ struct RecordListKind {
     // Pull-to-refresh also runs this, waited for with the list's own load: e.g. a forced reload of
     // what the opening asks for only when nothing holds it.
     std::function<QCoro::Task<>(QWidget *page)> alsoOnPull;
-    bool reloadAfterSave = true; // a form that closes with true reloads the list
+    // A form that closes with true reloads the list; one that closes with a RecordFormSave::Saved
+    // only when the holder's list does not hold the record the server sent back.
+    bool reloadAfterSave = true;
 
     // ---- The form (no record: adding) resolves to its close result; the detail's is ignored.
     std::function<QCoro::Task<std::any>(QWidget *page, std::optional<std::any> record)> openForm;
