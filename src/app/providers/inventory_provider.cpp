@@ -263,9 +263,11 @@ QCoro::Task<> InventoryProvider::fetchMetadata(bool forceRefresh) {
             inventoryLogLine("Fetch Metadata Error: ", failureDescription(error));
     }
     // An older load's answer never replaces a newer one's.
-    if (!self || !read || load != m_metadataLoads)
+    if (!self || load != m_metadataLoads)
         co_return;
-    m_metadata = std::move(read);
+    m_metadataFailed = !read;
+    if (read)
+        m_metadata = std::move(read);
     notifyListeners();
 }
 
