@@ -111,7 +111,8 @@ public:
     QCoro::Task<WriteOutcome> deleteManufacturer(QString manufacturerId);
 
     // The held product merged with a sent field map (`name`, `category`, `unit`, `price`,
-    // `selling_price`, `stock_quantity`), and the held supplier with one (`company_name`,
+    // `selling_price`, `stock_quantity`, the product form's `purchase_date`, choice ids and
+    // `Tax[n]`), and the held supplier with one (`company_name`,
     // `firstname` / `lastname`, `email`, `mobile`, `landline_no`, `address`).
     static ProductModel mergedProduct(const ProductModel &held, const Json &fields);
     static SupplierModel mergedSupplier(const SupplierModel &held, const QString &id,
