@@ -145,11 +145,11 @@ private slots:
                                    << "/tax-rates"
                                    << "";
         QTest::newRow("payment methods") << "/payment-method-list"
-                                         << ""
-                                         << "AccountProvider.fetchPaymentMethods()";
+                                         << "/payment-methods"
+                                         << "";
         QTest::newRow("payments") << "/payment-list"
-                                  << ""
-                                  << "AccountProvider.fetchPayments()";
+                                  << "/invoices/payment"
+                                  << "";
         QTest::newRow("compliance") << "/compliance"
                                     << "/rto"
                                     << "";

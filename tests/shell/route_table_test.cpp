@@ -2,6 +2,7 @@
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
+#include "screens/accounts/tax_rate_screens.h"
 #include "screens/admin/branch_form_screen.h"
 #include "screens/admin/custom_field_form.h"
 #include "screens/auth/forgot_password_screen.h"
@@ -83,6 +84,8 @@ std::optional<bool> opensWithRecord(QWidget *page, const QString &route) {
     if (auto *form = qobject_cast<BranchFormScreen *>(page))
         return form->isEditing();
     if (auto *form = qobject_cast<ServiceFormScreen *>(page))
+        return form->isEditing();
+    if (auto *form = qobject_cast<MasterRecordForm *>(page))
         return form->isEditing();
     if (qobject_cast<CustomerDetailScreen *>(page) || qobject_cast<UserDetailScreen *>(page))
         return true;
@@ -290,9 +293,9 @@ private slots:
         window.start();
         Navigator *inner = window.shell()->innerNavigator();
         inner->pushNamed(AppRoutes::taxAddRoute);
-        QWidget *placeholder = placeholderIn(inner->currentPage());
-        QVERIFY(placeholder);
-        QCOMPARE(placeholder->property("routeName").toString(), QStringLiteral("/tax-add"));
+        auto *form = qobject_cast<TaxFormScreen *>(inner->currentPage());
+        QVERIFY(form);
+        QVERIFY(!form->isEditing());
         QVERIFY(!inner->currentRoute()->hasSettings());
     }
 

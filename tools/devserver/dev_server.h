@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account_lists_routes.h"
 #include "billing_routes.h"
 #include "dev_account.h"
 #include "inventory_routes.h"
@@ -76,6 +77,7 @@ private:
     WorkshopRoutes m_workshop;
     InventoryRoutes m_inventory;
     PartSaleRoutes m_partSales;
+    AccountListRoutes m_accountLists;
     BillingRoutes m_billing;
     SettingsRoutes m_settings;
     QHash<QString, StoredFile> m_files;

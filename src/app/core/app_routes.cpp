@@ -5,6 +5,9 @@
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
+#include "screens/accounts/invoice_payment_list_screen.h"
+#include "screens/accounts/payment_method_screens.h"
+#include "screens/accounts/tax_rate_screens.h"
 #include "screens/admin/addons_screen.h"
 #include "screens/admin/branch_form_screen.h"
 #include "screens/admin/branch_list_screen.h"
@@ -240,11 +243,15 @@ const QList<Entry> &table() {
         page("/income-add", "IncomeFormScreen", Kind::Lenient, "IncomeModel"),
         page("/expense-list", "ExpenseListScreen"),
         page("/expense-add", "ExpenseFormScreen", Kind::Lenient, "ExpenseModel"),
-        page("/tax-list", "TaxListScreen"),
-        page("/tax-add", "TaxFormScreen", Kind::Optional, "TaxRateModel"),
-        page("/payment-method-list", "PaymentMethodListScreen"),
-        page("/payment-method-add", "PaymentMethodFormScreen"),
-        page("/payment-list", "PaymentListScreen"),
+        built(page("/tax-list", "TaxListScreen"), plain<TaxListScreen>()),
+        built(
+            page("/tax-add", "TaxFormScreen", Kind::Optional, "TaxRateModel", isA<TaxRateModel>()),
+            withOptional<TaxFormScreen, TaxRateModel>()),
+        built(page("/payment-method-list", "PaymentMethodListScreen"),
+              plain<PaymentMethodListScreen>()),
+        built(page("/payment-method-add", "PaymentMethodFormScreen"),
+              plain<PaymentMethodFormScreen>()),
+        built(page("/payment-list", "PaymentListScreen"), plain<PaymentListScreen>()),
         built(page("/sales-list", "VehicleSalesListScreen"), plain<VehicleSalesListScreen>()),
         built(page("/sales-add", "VehicleSalesFormScreen", Kind::Optional, "VehicleSaleModel",
                    isA<VehicleSaleModel>()),
