@@ -128,6 +128,7 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_workshop(store, documents)
     , m_inventory(store, documents)
     , m_partSales(store)
+    , m_reports(store)
     , m_billing(store, documents)
     , m_settings(documents) {}
 
@@ -218,6 +219,8 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         return routed(m_inventory);
     if (PartSaleRoutes::owns(segments))
         return routed(m_partSales);
+    if (ReportRoutes::owns(segments))
+        return routed(m_reports);
     if (BillingRoutes::owns(segments))
         return routed(m_billing);
     if (SettingsRoutes::owns(segments))

@@ -5,6 +5,7 @@
 #include "inventory_routes.h"
 #include "part_sale_routes.h"
 #include "record_store.h"
+#include "report_routes.h"
 #include "settings_routes.h"
 #include "setup_checklist.h"
 #include "vehicle_routes.h"
@@ -76,6 +77,7 @@ private:
     WorkshopRoutes m_workshop;
     InventoryRoutes m_inventory;
     PartSaleRoutes m_partSales;
+    ReportRoutes m_reports;
     BillingRoutes m_billing;
     SettingsRoutes m_settings;
     QHash<QString, StoredFile> m_files;

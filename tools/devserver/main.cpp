@@ -12,6 +12,7 @@
 #include "part_sale_routes.h"
 #include "people_details.h"
 #include "record_store.h"
+#include "report_routes.h"
 #include "seed_data.h"
 #include "seed_pictures.h"
 #include "vehicle_sales_routes.h"
@@ -76,6 +77,7 @@ int main(int argc, char *argv[]) {
     ObservationRoutes::seed(store);
     BillingRoutes::seed(store);
     PartSaleRoutes::seed(store);
+    ReportRoutes::seed(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))
