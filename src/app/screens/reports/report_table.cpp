@@ -74,8 +74,11 @@ ReportTable::ReportTable(QAbstractItemModel *model, ReportTexts *texts, const QS
     m_failedLabel = new QLabel(failedText, this);
     m_failedLabel->setObjectName(QStringLiteral("reportFailedText"));
     m_failedLabel->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @error;")));
+    m_failedLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_failedLabel->hide();
     column->addWidget(m_failedLabel);
+    // A table that keeps to its rows leaves the room below it to the tab.
+    column->addStretch(0);
 
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &ReportTable::fitHeight);
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &ReportTable::fitHeight);

@@ -104,7 +104,10 @@ void ReportsScreen::afterFirstFrame() {
 QVBoxLayout *ReportsScreen::tabColumn(const QString &name, QWidget **page) {
     RecordUi::ScrollingColumn tab = RecordUi::scrollingColumn(20, 12);
     tab.scroll->setObjectName(name);
-    tab.page->setStyleSheet(AppTheme::sheet(QStringLiteral("background: @white;")));
+    // Only the page itself: a sheet without a selector would paint its buttons white too.
+    tab.page->setObjectName(QStringLiteral("reportTabPage"));
+    tab.page->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QWidget#reportTabPage { background: @white; }")));
     *page = tab.scroll;
     return tab.column;
 }
