@@ -129,6 +129,7 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_inventory(store, documents)
     , m_partSales(store)
     , m_accountLists(store)
+    , m_reports(store)
     , m_billing(store, documents)
     , m_settings(documents) {}
 
@@ -221,6 +222,8 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         return routed(m_partSales);
     if (AccountListRoutes::owns(segments))
         return routed(m_accountLists);
+    if (ReportRoutes::owns(segments))
+        return routed(m_reports);
     if (BillingRoutes::owns(segments))
         return routed(m_billing);
     if (SettingsRoutes::owns(segments))

@@ -6,6 +6,7 @@
 #include "inventory_routes.h"
 #include "part_sale_routes.h"
 #include "record_store.h"
+#include "report_routes.h"
 #include "settings_routes.h"
 #include "setup_checklist.h"
 #include "vehicle_routes.h"
@@ -78,6 +79,7 @@ private:
     InventoryRoutes m_inventory;
     PartSaleRoutes m_partSales;
     AccountListRoutes m_accountLists;
+    ReportRoutes m_reports;
     BillingRoutes m_billing;
     SettingsRoutes m_settings;
     QHash<QString, StoredFile> m_files;

@@ -13,6 +13,7 @@
 #include "part_sale_routes.h"
 #include "people_details.h"
 #include "record_store.h"
+#include "report_routes.h"
 #include "seed_data.h"
 #include "seed_pictures.h"
 #include "vehicle_sales_routes.h"
@@ -78,6 +79,7 @@ int main(int argc, char *argv[]) {
     BillingRoutes::seed(store);
     PartSaleRoutes::seed(store);
     AccountListRoutes::seed(store);
+    ReportRoutes::seed(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))

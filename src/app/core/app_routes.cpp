@@ -41,6 +41,7 @@
 #include "screens/observations/observation_form_screen.h"
 #include "screens/observations/observation_library_screen.h"
 #include "screens/profile/profile_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "screens/sales/sales_part_form_screen.h"
 #include "screens/sales/sales_part_screen.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
@@ -271,7 +272,7 @@ const QList<Entry> &table() {
               }),
         built(page("/mot-detail", "MotDetailScreen", Kind::Optional, "map", isMap()),
               withOptional<MotDetailScreen, Json>()),
-        page("/reports", "ReportsScreen"),
+        built(page("/reports", "ReportsScreen"), plain<ReportsScreen>()),
         built(page("/branch-list", "BranchListScreen"), plain<BranchListScreen>()),
         built(page("/branch-add", "BranchFormScreen", Kind::Optional, "BranchModel",
                    isA<BranchModel>()),

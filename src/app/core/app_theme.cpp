@@ -438,6 +438,7 @@ const QHash<QString, QColor> &styleColours() {
         {QStringLiteral("neutralTint"), AppTheme::neutralTint},
         {QStringLiteral("testMailButton"), AppTheme::testMailButton},
         {QStringLiteral("settingsNote"), AppTheme::settingsNote},
+        {QStringLiteral("reportSearchFill"), AppTheme::reportSearchFill},
         {QStringLiteral("jobBadge"), AppTheme::jobBadge},
         {QStringLiteral("chartPaid"), AppTheme::chartPaid},
         {QStringLiteral("chartEmpty"), AppTheme::chartEmpty},

@@ -158,6 +158,10 @@ public:
     static constexpr int settingsLabelWidth = 250;            // the label column of a settings row
     static constexpr int settingsCardWidth = 900;             // a settings tab's card, at most
 
+    // ---- reports ----
+    static constexpr QColor reportSearchFill{0xF5, 0xF6, 0xF8}; // the action row's search box
+    static constexpr int reportLabelWidth = 100;                // a filter's label
+
     // ---- vehicles ----
     static constexpr QColor vehicleCarTint{0xEB, 0xF3, 0xFF};  // a car row's tile
     static constexpr QColor vehicleBikeTint{0xFF, 0xF4, 0xEC}; // a two-wheeler row's tile
