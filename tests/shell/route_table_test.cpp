@@ -360,8 +360,7 @@ private slots:
         }
     }
 
-    // Until the dashboard's own figures exist, its page is the set-up card over the usual
-    // "not available yet" text.
+    // The dashboard shows the set-up card between its banner and its figures.
     void dashboardShowsTheSetupCard() {
         TestApp app;
         storeSession(app, QStringLiteral("tok-asha"));
@@ -380,9 +379,13 @@ private slots:
         QVERIFY(card->isVisible());
         QCOMPARE(card->stepNode("customer")->property("stepState").toString(),
                  QStringLiteral("current"));
-        auto *text = page->findChild<QLabel *>("placeholderText");
-        QVERIFY(text && text->isVisible());
-        QCOMPARE(text->text(), QStringLiteral("Not available yet"));
+        // Under the banner, above the dashboard's own sections.
+        auto *banner = page->findChild<QWidget *>("dashboardBanner");
+        auto *tiles = page->findChild<QWidget *>("dashboardTiles");
+        auto *calendar = page->findChild<QWidget *>("dashboardCalendar");
+        QVERIFY(banner && tiles && calendar && page->findChild<QWidget *>("dashboardCards"));
+        QVERIFY(banner->y() < card->y() && card->y() < tiles->y() && tiles->y() < calendar->y());
+        QVERIFY(!page->findChild<QLabel *>("placeholderText"));
         QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing_routes.h"
+#include "dashboard_routes.h"
 #include "dev_account.h"
 #include "inventory_routes.h"
 #include "part_sale_routes.h"
@@ -78,6 +79,7 @@ private:
     PartSaleRoutes m_partSales;
     BillingRoutes m_billing;
     SettingsRoutes m_settings;
+    DashboardRoutes m_dashboard{m_store, m_settings};
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;

@@ -4,6 +4,7 @@
 #include "billing_routes.h"
 #include "body_limit_server.h"
 #include "compliance_routes.h"
+#include "dashboard_routes.h"
 #include "dev_account.h"
 #include "dev_server.h"
 #include "documents.h"
@@ -76,6 +77,7 @@ int main(int argc, char *argv[]) {
     ObservationRoutes::seed(store);
     BillingRoutes::seed(store);
     PartSaleRoutes::seed(store);
+    DashboardRoutes::spreadSeedDates(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))

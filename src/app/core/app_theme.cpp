@@ -440,6 +440,8 @@ const QHash<QString, QColor> &styleColours() {
         {QStringLiteral("settingsNote"), AppTheme::settingsNote},
         {QStringLiteral("jobBadge"), AppTheme::jobBadge},
         {QStringLiteral("chartPaid"), AppTheme::chartPaid},
+        {QStringLiteral("dateBlock"), AppTheme::dateBlock},
+        {QStringLiteral("calendarHeader"), AppTheme::calendarHeader},
         {QStringLiteral("chartEmpty"), AppTheme::chartEmpty},
         {QStringLiteral("headerBand"), AppTheme::headerBand},
         {QStringLiteral("drawerTop"), AppTheme::drawerTop},
