@@ -8,6 +8,7 @@
 #include "screens/auth/login_screen.h"
 #include "screens/compliance/mot_detail_screen.h"
 #include "screens/compliance/rto_form_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/services/service_form_screen.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/person_form_screen.h"
@@ -88,6 +89,9 @@ std::optional<bool> opensWithRecord(QWidget *page, const QString &route) {
         return true;
     if (auto *certificate = qobject_cast<MotDetailScreen *>(page))
         return certificate->hasArgument();
+    // The dashboard takes no argument: it never opens with one.
+    if (qobject_cast<DashboardScreen *>(page))
+        return false;
     QWidget *placeholder = placeholderIn(page);
     if (placeholder && placeholder->property("routeName").toString() == route)
         return placeholder->property("hasArgument").toBool();

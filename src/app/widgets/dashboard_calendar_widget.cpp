@@ -159,7 +159,8 @@ void DashboardCalendarWidget::followHolders() {
     if (m_services && m_jobCards)
         return;
     ProviderRoot *root = Providers::of(this);
-    if (!root)
+    // A root of a few holders (a test's) may lack them: the calendar then shows its notes only.
+    if (!root || !root->isRegistered<ServiceProvider>() || !root->isRegistered<JobCardProvider>())
         return;
     m_services = &root->read<ServiceProvider>();
     m_jobCards = &root->read<JobCardProvider>();
@@ -287,13 +288,14 @@ QCoro::Task<> DashboardCalendarWidget::openQuickBook(QDate day, int hour) {
     QPointer<DashboardCalendarWidget> self(this);
     QList<CustomerModel> customers;
     QList<VehicleModel> vehicles;
-    if (ProviderRoot *root = Providers::of(this)) {
-        // Only the first ten are offered; the rest stay with their holders.
+    // Only the first ten are offered; the rest stay with their holders.
+    ProviderRoot *root = Providers::of(this);
+    if (root && root->isRegistered<UserProvider>())
         customers =
             root->read<UserProvider>().customers().mid(0, CalendarQuickBookDialog::menuLimit);
+    if (root && root->isRegistered<VehicleProvider>())
         vehicles =
             root->read<VehicleProvider>().vehicles().mid(0, CalendarQuickBookDialog::menuLimit);
-    }
     const int number = int(m_local.size()) + 1;
     std::optional<CalendarAppointment> noted = co_await CalendarDialogs::quickBook(
         this, day, hour, std::move(customers), std::move(vehicles), number);

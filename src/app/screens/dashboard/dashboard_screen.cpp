@@ -71,13 +71,16 @@ DashboardScreen::DashboardScreen(QWidget *parent)
 DashboardScreen::~DashboardScreen() = default;
 
 DashboardProvider *DashboardScreen::holder() {
+    ProviderRoot *root = m_holder ? nullptr : Providers::of(this);
+    if (!m_holder && (!root || !root->isRegistered<DashboardProvider>()))
+        return nullptr;
     return RecordListParts::followHolder(this, m_holder, &DashboardScreen::rebuild);
 }
 
 QCoro::Task<> DashboardScreen::reload(QPointer<DashboardScreen> screen) {
     DashboardProvider *figures = screen ? screen->holder() : nullptr;
     ProviderRoot *root = screen ? Providers::of(screen) : nullptr;
-    if (!figures || !root)
+    if (!figures || !root || !root->isRegistered<SetupWizardProvider>())
         co_return;
     // Both start before either is awaited; each keeps its own failures.
     QCoro::Task<> dashboard = figures->fetchDashboard(true);
