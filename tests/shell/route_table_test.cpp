@@ -9,6 +9,7 @@
 #include "screens/auth/login_screen.h"
 #include "screens/compliance/mot_detail_screen.h"
 #include "screens/compliance/rto_form_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/services/service_form_screen.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/person_form_screen.h"
@@ -91,6 +92,9 @@ std::optional<bool> opensWithRecord(QWidget *page, const QString &route) {
         return true;
     if (auto *certificate = qobject_cast<MotDetailScreen *>(page))
         return certificate->hasArgument();
+    // The dashboard takes no argument: it never opens with one.
+    if (qobject_cast<DashboardScreen *>(page))
+        return false;
     QWidget *placeholder = placeholderIn(page);
     if (placeholder && placeholder->property("routeName").toString() == route)
         return placeholder->property("hasArgument").toBool();
@@ -363,8 +367,7 @@ private slots:
         }
     }
 
-    // Until the dashboard's own figures exist, its page is the set-up card over the usual
-    // "not available yet" text.
+    // The dashboard shows the set-up card between its banner and its figures.
     void dashboardShowsTheSetupCard() {
         TestApp app;
         storeSession(app, QStringLiteral("tok-asha"));
@@ -383,9 +386,13 @@ private slots:
         QVERIFY(card->isVisible());
         QCOMPARE(card->stepNode("customer")->property("stepState").toString(),
                  QStringLiteral("current"));
-        auto *text = page->findChild<QLabel *>("placeholderText");
-        QVERIFY(text && text->isVisible());
-        QCOMPARE(text->text(), QStringLiteral("Not available yet"));
+        // Under the banner, above the dashboard's own sections.
+        auto *banner = page->findChild<QWidget *>("dashboardBanner");
+        auto *tiles = page->findChild<QWidget *>("dashboardTiles");
+        auto *calendar = page->findChild<QWidget *>("dashboardCalendar");
+        QVERIFY(banner && tiles && calendar && page->findChild<QWidget *>("dashboardCards"));
+        QVERIFY(banner->y() < card->y() && card->y() < tiles->y() && tiles->y() < calendar->y());
+        QVERIFY(!page->findChild<QLabel *>("placeholderText"));
         QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
     }
 };

@@ -228,6 +228,10 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         return routed(m_billing);
     if (SettingsRoutes::owns(segments))
         return routed(m_settings);
+    if (DashboardRoutes::owns(segments)) {
+        const auto answer = m_dashboard.handle(method, segments);
+        return json(answer.status, answer.body);
+    }
     const QString documentPath = m_documents.pathOf(segments);
     if (!documentPath.isEmpty())
         return document(request, method, documentPath);

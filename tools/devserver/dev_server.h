@@ -2,6 +2,7 @@
 
 #include "account_lists_routes.h"
 #include "billing_routes.h"
+#include "dashboard_routes.h"
 #include "dev_account.h"
 #include "inventory_routes.h"
 #include "part_sale_routes.h"
@@ -82,6 +83,7 @@ private:
     ReportRoutes m_reports;
     BillingRoutes m_billing;
     SettingsRoutes m_settings;
+    DashboardRoutes m_dashboard{m_store, m_settings};
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;

@@ -5,6 +5,7 @@
 #include "billing_routes.h"
 #include "body_limit_server.h"
 #include "compliance_routes.h"
+#include "dashboard_routes.h"
 #include "dev_account.h"
 #include "dev_server.h"
 #include "documents.h"
@@ -80,6 +81,7 @@ int main(int argc, char *argv[]) {
     PartSaleRoutes::seed(store);
     AccountListRoutes::seed(store);
     ReportRoutes::seed(store);
+    DashboardRoutes::spreadSeedDates(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))

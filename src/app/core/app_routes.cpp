@@ -22,7 +22,7 @@
 #include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/mot_detail_screen.h"
 #include "screens/compliance/rto_form_screen.h"
-#include "screens/dashboard/dashboard_placeholder.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/gatepasses/gatepass_list_screen.h"
 #include "screens/help/how_to_videos_screen.h"
 #include "screens/inventory/manage_stock_form_screen.h"
@@ -155,8 +155,7 @@ Entry page(const char *name, const char *screen, Kind kind, const char *type,
 
 const QList<Entry> &table() {
     static const QList<Entry> entries{
-        built(page("/dashboard", "DashboardScreen"),
-              [](QWidget *parent, const std::any &) { return dashboardPlaceholder(parent); }),
+        built(page("/dashboard", "DashboardScreen"), plain<DashboardScreen>()),
         built(page("/customer-list", "CustomerListScreen"), plain<CustomerListScreen>()),
         built(page("/customer-add", "CustomerFormScreen", Kind::Optional, "CustomerModel",
                    isA<CustomerModel>()),

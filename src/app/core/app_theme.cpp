@@ -441,6 +441,8 @@ const QHash<QString, QColor> &styleColours() {
         {QStringLiteral("reportSearchFill"), AppTheme::reportSearchFill},
         {QStringLiteral("jobBadge"), AppTheme::jobBadge},
         {QStringLiteral("chartPaid"), AppTheme::chartPaid},
+        {QStringLiteral("dateBlock"), AppTheme::dateBlock},
+        {QStringLiteral("calendarHeader"), AppTheme::calendarHeader},
         {QStringLiteral("chartEmpty"), AppTheme::chartEmpty},
         {QStringLiteral("headerBand"), AppTheme::headerBand},
         {QStringLiteral("drawerTop"), AppTheme::drawerTop},
