@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(tileValues(*window),
                  (QStringList{"Employees=12", "Customers=30", "Suppliers=5", "Products=140",
                               "Vehicles=21", "Services=9", "Vehicle Sell=4"}));
-        QCOMPARE(donutOf(*window), (QList<int>{9, 3, 6}));
+        QTRY_COMPARE(donutOf(*window), (QList<int>{9, 3, 6}));
         QVERIFY(textsOf(window->page(), "emptyText").isEmpty());
         QCOMPARE(app.server().requestsTo("GET", "/dashboard/admin").size(), 1);
     }
