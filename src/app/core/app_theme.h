@@ -171,6 +171,9 @@ public:
     // ---- vehicle catalogue forms ----
     static constexpr QColor colorPreviewBorder = swatchBorder; // the paint colour's sample
 
+    // ---- invoice pages ----
+    static constexpr QColor billingOrange{0xEA, 0x70, 0x03}; // history and detail buttons
+
     // ---- printed documents (invoice, quotation, stock sheet, gate pass, report tables) ----
     static constexpr QColor docBlue{0x0D, 0x47, 0xA1};      // the garage name, table header
     static constexpr QColor docDarkGrey{0x42, 0x42, 0x42};  // the document's title
