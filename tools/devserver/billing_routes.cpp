@@ -376,7 +376,8 @@ Json BillingRoutes::invoiceMetadata() const {
                                 {"branch_name", branch.value("branch_name", Json(""))}});
     Json statuses = Json::array();
     for (int code = 0; code < 4; ++code)
-        statuses.push_back(Json{{"id", code}, {"name", kInvoiceStatuses[code]}});
+        statuses.push_back(Json{
+            {"id", code}, {"name", kInvoiceStatuses[code]}, {"label", kInvoiceStatuses[code]}});
     Json types = Json::array();
     for (int code = 0; code < 3; ++code)
         types.push_back(Json{{"id", code}, {"name", kInvoiceTypes[code]}});

@@ -18,6 +18,10 @@
 #include "screens/admin/notes_screen.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
+#include "screens/billing/invoice_detail_screen.h"
+#include "screens/billing/invoice_form_screen.h"
+#include "screens/billing/invoice_list_screen.h"
+#include "screens/billing/invoice_templates_screen.h"
 #include "screens/branch/branch_admin_screens.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/mot_detail_screen.h"
@@ -236,8 +240,10 @@ const QList<Entry> &table() {
               withRequired<JobCardProcessScreen, JobCardModel>()),
         built(page("/gatepass-list", "GatePassListScreen"), plain<GatePassListScreen>()),
         page("/quotation-list", "QuotationListScreen"),
-        page("/invoice-list", "InvoiceListScreen"),
-        page("/invoice-detail", "InvoiceDetailScreen", Kind::Required, "InvoiceModel"),
+        built(page("/invoice-list", "InvoiceListScreen"), plain<InvoiceListScreen>()),
+        built(page("/invoice-detail", "InvoiceDetailScreen", Kind::Required, "InvoiceModel",
+                   isA<InvoiceModel>()),
+              withRequired<InvoiceDetailScreen, InvoiceModel>()),
         page("/accounts", "AccountsScreen"),
         page("/income-list", "IncomeListScreen"),
         page("/income-add", "IncomeFormScreen", Kind::Lenient, "IncomeModel"),
@@ -303,10 +309,13 @@ const QList<Entry> &table() {
               plain<DataImportExportScreen>()),
         page("/quotation-form", "QuotationFormScreen", Kind::Optional, "QuotationModel"),
         page("/quotation-detail", "QuotationDetailScreen", Kind::Required, "QuotationModel"),
-        page("/invoice-form", "InvoiceFormScreen", Kind::Optional, "InvoiceModel"),
+        built(page("/invoice-form", "InvoiceFormScreen", Kind::Optional, "InvoiceModel",
+                   isA<InvoiceModel>()),
+              withOptional<InvoiceFormScreen, InvoiceModel>()),
         built(page("/user-detail", "UserDetailScreen", Kind::Required, "map", isMap()),
               withRequired<UserDetailScreen, Json>()),
-        page("/invoice-templates", "InvoiceTemplatesScreen"),
+        built(page("/invoice-templates", "InvoiceTemplatesScreen"),
+              plain<InvoiceTemplatesScreen>()),
         built(page("/supplier-detail", "SupplierDetailScreen", Kind::Required, "SupplierModel",
                    isA<SupplierModel>()),
               withRequired<SupplierDetailScreen, SupplierModel>()),

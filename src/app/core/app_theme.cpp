@@ -471,6 +471,7 @@ const QHash<QString, QColor> &styleColours() {
         {QStringLiteral("brokenImageIcon"), AppTheme::brokenImageIcon},
         {QStringLiteral("closeHover"), AppTheme::closeHover},
         {QStringLiteral("iconHover"), AppTheme::withAlpha(AppTheme::appBarForeground, 18 / 255.0)},
+        {QStringLiteral("billingOrange"), AppTheme::billingOrange},
     };
     return colours;
 }

@@ -205,6 +205,8 @@ public:
     static constexpr QColor calendarTodayHeader{0xFC, 0xD8, 0xB8}; // today's week column head
     static constexpr QColor calendarHeader{0xFF, 0xF7, 0xED};      // the other column heads
     static constexpr QColor calendarTodaySlot{0xFF, 0xFB, 0xEB};   // today's hour cells
+    // ---- invoice pages ----
+    static constexpr QColor billingOrange{0xEA, 0x70, 0x03}; // history and detail buttons
 
     // ---- printed documents (invoice, quotation, stock sheet, gate pass, report tables) ----
     static constexpr QColor docBlue{0x0D, 0x47, 0xA1};      // the garage name, table header
