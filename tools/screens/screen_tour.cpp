@@ -6,6 +6,7 @@
 #include "models/user_model.h"
 #include "providers/inventory_provider.h"
 #include "providers/jobcard_provider.h"
+#include "providers/quotation_provider.h"
 #include "providers/sales_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
@@ -299,6 +300,8 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(root->read<InventoryProvider>().suppliers());
     if (type == QLatin1String("JobCardModel"))
         return firstOf(root->read<JobCardProvider>().jobCards());
+    if (type == QLatin1String("QuotationModel"))
+        return firstOf(root->read<QuotationProvider>().quotations());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();

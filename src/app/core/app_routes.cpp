@@ -38,6 +38,8 @@
 #include "screens/observations/observation_form_screen.h"
 #include "screens/observations/observation_library_screen.h"
 #include "screens/profile/profile_screen.h"
+#include "screens/quotation/quotation_detail_screen.h"
+#include "screens/quotation/quotation_form_screen.h"
 #include "screens/sales/sales_part_form_screen.h"
 #include "screens/sales/sales_part_screen.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
@@ -294,8 +296,12 @@ const QList<Entry> &table() {
         built(page("/addons", "AddonsScreen"), plain<AddonsScreen>()),
         built(page("/data-import-export", "DataImportExportScreen"),
               plain<DataImportExportScreen>()),
-        page("/quotation-form", "QuotationFormScreen", Kind::Optional, "QuotationModel"),
-        page("/quotation-detail", "QuotationDetailScreen", Kind::Required, "QuotationModel"),
+        built(page("/quotation-form", "QuotationFormScreen", Kind::Optional, "QuotationModel",
+                   isA<QuotationModel>()),
+              withOptional<QuotationFormScreen, QuotationModel>()),
+        built(page("/quotation-detail", "QuotationDetailScreen", Kind::Required, "QuotationModel",
+                   isA<QuotationModel>()),
+              withRequired<QuotationDetailScreen, QuotationModel>()),
         page("/invoice-form", "InvoiceFormScreen", Kind::Optional, "InvoiceModel"),
         built(page("/user-detail", "UserDetailScreen", Kind::Required, "map", isMap()),
               withRequired<UserDetailScreen, Json>()),
