@@ -570,6 +570,28 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         if (!window)
             co_return;
     }
+    // The kind's own icon buttons on the first row (a status page); a button with a text
+    // (a conversion) would change the backend's records and is left alone.
+    RecordListView *view = page ? visibleChildren<RecordListView>(page).value(0) : nullptr;
+    auto *delegate = view ? qobject_cast<RecordRowDelegate *>(view->itemDelegate()) : nullptr;
+    const QList<RecordRowDelegate::RowButton> own =
+        delegate ? delegate->rowButtons() : QList<RecordRowDelegate::RowButton>();
+    for (int i = 0; i < own.size(); ++i) {
+        if (!own.at(i).text.isEmpty() || !page)
+            continue;
+        if (!co_await clickRowPart(page, RecordRowDelegate::ownPart(i)))
+            continue;
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(base + QLatin1Char('-') +
+                own.at(i).tooltip.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        closeOverlays();
+        backTo(page);
+        co_await settle(200);
+        if (!window)
+            co_return;
+    }
 }
 
 void ScreenTour::backTo(QWidget *page) {

@@ -40,6 +40,7 @@
 #include "screens/profile/profile_screen.h"
 #include "screens/quotation/quotation_detail_screen.h"
 #include "screens/quotation/quotation_form_screen.h"
+#include "screens/quotation/quotation_list_screen.h"
 #include "screens/sales/sales_part_form_screen.h"
 #include "screens/sales/sales_part_screen.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
@@ -234,7 +235,7 @@ const QList<Entry> &table() {
                    isA<JobCardModel>()),
               withRequired<JobCardProcessScreen, JobCardModel>()),
         built(page("/gatepass-list", "GatePassListScreen"), plain<GatePassListScreen>()),
-        page("/quotation-list", "QuotationListScreen"),
+        built(page("/quotation-list", "QuotationListScreen"), plain<QuotationListScreen>()),
         page("/invoice-list", "InvoiceListScreen"),
         page("/invoice-detail", "InvoiceDetailScreen", Kind::Required, "InvoiceModel"),
         page("/accounts", "AccountsScreen"),

@@ -17,6 +17,7 @@ struct QuotationRowView {
     QString amount;  // "₹" and the grand total with two decimals, no grouping
     QString statusLower;
     std::optional<qint64> statusCode;
+    bool canDelete = true;
 
     static QuotationRowView of(const QuotationModel &quotation);
     // The number, customer, vehicle and job number.
