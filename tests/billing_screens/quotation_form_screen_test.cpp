@@ -214,6 +214,24 @@ private slots:
         QVERIFY(std::any_cast<bool>(result.get()) && std::any_cast<bool>(*result));
     }
 
+    // Without a branch loaded the branch says so and nothing is sent.
+    void noBranchSendsNothing() {
+        TestApp app;
+        scriptOpening(app);
+        app.server().replace("GET", "/branch/list",
+                             ScriptedResponse::json(json(R"j({"message": "Down"})j"), 500));
+        auto window = pushedAt(QStringLiteral("/quotation-form"), std::any());
+        QTRY_VERIFY(formIn(*window));
+        QTRY_COMPARE(window->find<AppDropdown>("quotationCategory")->items().size(), 2);
+        QVERIFY(pick(*window, "quotationCustomer", "roh", "Rohan Deshpande"));
+        QVERIFY(pick(*window, "quotationVehicle", "swi", "Maruti Swift"));
+        QVERIFY(TestInput::retype(text(*window, "quotationCharge"), QStringLiteral("800")));
+        QVERIFY(submit(*window));
+        QTRY_COMPARE(errorOf(*window, "quotationBranch"), "Please select a branch");
+        QTest::qWait(50);
+        QVERIFY(app.server().requestsTo("POST", "/quotations").isEmpty());
+    }
+
     // A refused add shows the server's message in red and keeps the page with its values.
     void aRefusedAddKeepsThePage() {
         TestApp app;

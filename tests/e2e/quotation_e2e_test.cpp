@@ -13,6 +13,7 @@
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
+#include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
 #include "ui/form_field.h"
 #include "ui/providers.h"
@@ -33,7 +34,13 @@ bool quotationE2ePick(AppWindow &window, const char *name, const QString &typed,
     if (!field)
         return false;
     field->lineEdit()->setFocus();
-    TestInput::typeInto(field->lineEdit(), typed);
+    if (typed.isEmpty()) {
+        // An emptied field offers every suggestion.
+        TestInput::typeInto(field->lineEdit(), QStringLiteral("a"));
+        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    } else {
+        TestInput::typeInto(field->lineEdit(), typed);
+    }
     if (!QTest::qWaitFor([&] {
             return choice.isEmpty() ? !field->suggestionTexts().isEmpty()
                                     : field->suggestionTexts().contains(choice);
@@ -71,6 +78,8 @@ private slots:
         // A new quotation for a customer and one of the customer's vehicles.
         QVERIFY(TestInput::click(window.window(), QStringLiteral("addButton")));
         QTRY_VERIFY(window.visible<QuotationFormScreen>());
+        QTRY_VERIFY(
+            !window.visible<AppDropdown>(QStringLiteral("quotationBranch"))->items().isEmpty());
         QVERIFY(quotationE2ePick(window, "quotationCustomer", QStringLiteral("aarav"),
                                  QStringLiteral("Aarav Sharma")));
         QVERIFY(quotationE2ePick(window, "quotationVehicle", QString()));
@@ -86,9 +95,12 @@ private slots:
             if (input->hasError())
                 errors << input->objectName() + QLatin1Char('=') + input->errorText();
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char(','))));
-        QTRY_COMPARE(session.snackText(), QStringLiteral("Quotation saved successfully!"));
+        // The sign-in's welcome may still show.
+        QTRY_VERIFY(!session.snackText().isEmpty() &&
+                    !session.snackText().startsWith(QLatin1String("Welcome")));
+        QCOMPARE(session.snackText(), QStringLiteral("Quotation saved successfully!"));
         QTRY_COMPARE(ListRows::count(view), seeded + 1);
-        QuotationProvider &holder = Providers::of(window.window())->read<QuotationProvider>();
+        QuotationProvider &holder = Providers::of(list)->read<QuotationProvider>();
         QString id;
         QString jobNo;
         for (const QuotationModel &quotation : holder.quotations())
@@ -120,7 +132,7 @@ private slots:
 
         // The job card in the job-card list.
         window.shell()->innerNavigator()->pushNamed(QStringLiteral("/jobcard-list"));
-        JobCardProvider &jobCards = Providers::of(window.window())->read<JobCardProvider>();
+        JobCardProvider &jobCards = Providers::of(list)->read<JobCardProvider>();
         QTRY_VERIFY(std::any_of(jobCards.jobCards().cbegin(), jobCards.jobCards().cend(),
                                 [&](const JobCardModel &card) { return card.jobNo == jobNo; }));
     }

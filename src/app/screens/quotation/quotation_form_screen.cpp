@@ -147,6 +147,13 @@ QuotationFormScreen::QuotationFormScreen(std::optional<QuotationModel> quotation
     m_branch = m_rows.inputAs<AppDropdown>(QStringLiteral("quotationBranch"));
     connect(m_branch, &AppDropdown::valueChanged, this,
             [this](std::optional<QString> id) { m_branchId = id; });
+    // The server needs a branch: none chosen (none loaded yet) says so here, nothing is sent.
+    m_branch->setValidator([this](const QString &) -> std::optional<QString> {
+        if (!isEditing() && !m_branchId)
+            return QStringLiteral("Please select a branch");
+        return std::nullopt;
+    });
+    m_form->addField(m_branch);
     m_rows.inputAs<AppTextField>(QStringLiteral("quotationNumber"))->setReadOnly(true);
 
     // Starting values: the edited quotation's, amounts exactly as held; else a new one's.
