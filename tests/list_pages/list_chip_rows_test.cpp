@@ -3,6 +3,7 @@
 // per row, with their tooltips, hit-tested like View) and the detail dialog.
 
 #include "core/utils/json.h"
+#include "models/vehicle_model.h"
 #include "screens/vehicles/vehicle_list_screen.h"
 #include "screens/vehicles/vehicle_row_delegate.h"
 #include "support/fake_rest_server.h"
@@ -71,7 +72,8 @@ TestWindow &open(TestApp &app, std::shared_ptr<QStringList> pressed) {
     TestWindow &screen = app.show([pressed](QWidget *parent) -> QWidget * {
         return new RecordListPage(chippedKind(pressed), parent);
     });
-    QTRY_COMPARE(ListRows::count(screen.listView()), 3);
+    if (!QTest::qWaitFor([&] { return ListRows::count(screen.listView()) == 3; }))
+        qWarning("the vehicles did not show");
     return screen;
 }
 
@@ -96,6 +98,7 @@ private slots:
         QFETCH(QStringList, shown);
         TestApp app;
         TestWindow &screen = open(app, std::make_shared<QStringList>());
+        QCOMPARE(ListRows::count(screen.listView()), 3);
         TestInput::click(screen.find<QPushButton>(QStringLiteral("brandChip%1").arg(brand)));
         TestInput::click(screen.find<QPushButton>(QStringLiteral("plateChip%1").arg(plate)));
         auto *page = qobject_cast<RecordListPage *>(screen.page());
@@ -111,6 +114,7 @@ private slots:
         auto pressed = std::make_shared<QStringList>();
         TestWindow &screen = open(app, pressed);
         RecordListView *rows = screen.listView();
+        QCOMPARE(ListRows::count(rows), 3);
         const RecordRowDelegate::Part own = RecordRowDelegate::ownPart(0);
         QVERIFY(ListRows::offers(rows, "1", own));
         QVERIFY(!ListRows::offers(rows, "2", own));
