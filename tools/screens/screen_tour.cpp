@@ -6,6 +6,7 @@
 #include "models/user_model.h"
 #include "providers/inventory_provider.h"
 #include "providers/jobcard_provider.h"
+#include "providers/quotation_provider.h"
 #include "providers/sales_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
@@ -303,6 +304,8 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(root->read<InventoryProvider>().suppliers());
     if (type == QLatin1String("JobCardModel"))
         return firstOf(root->read<JobCardProvider>().jobCards());
+    if (type == QLatin1String("QuotationModel"))
+        return firstOf(root->read<QuotationProvider>().quotations());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();
@@ -568,6 +571,28 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
             }
         }
         // Closing with no result cancels a delete.
+        closeOverlays();
+        backTo(page);
+        co_await settle(200);
+        if (!window)
+            co_return;
+    }
+    // The kind's own icon buttons on the first row (a status page); a button with a text
+    // (a conversion) would change the backend's records and is left alone.
+    RecordListView *view = page ? visibleChildren<RecordListView>(page).value(0) : nullptr;
+    auto *delegate = view ? qobject_cast<RecordRowDelegate *>(view->itemDelegate()) : nullptr;
+    const QList<RecordRowDelegate::RowButton> own =
+        delegate ? delegate->rowButtons() : QList<RecordRowDelegate::RowButton>();
+    for (int i = 0; i < own.size(); ++i) {
+        if (!own.at(i).text.isEmpty() || !page)
+            continue;
+        if (!co_await clickRowPart(page, RecordRowDelegate::ownPart(i)))
+            continue;
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(base + QLatin1Char('-') +
+                own.at(i).tooltip.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
         closeOverlays();
         backTo(page);
         co_await settle(200);

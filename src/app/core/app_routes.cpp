@@ -45,6 +45,9 @@
 #include "screens/observations/observation_form_screen.h"
 #include "screens/observations/observation_library_screen.h"
 #include "screens/profile/profile_screen.h"
+#include "screens/quotation/quotation_detail_screen.h"
+#include "screens/quotation/quotation_form_screen.h"
+#include "screens/quotation/quotation_list_screen.h"
 #include "screens/reports/reports_screen.h"
 #include "screens/sales/sales_part_form_screen.h"
 #include "screens/sales/sales_part_screen.h"
@@ -239,7 +242,7 @@ const QList<Entry> &table() {
                    isA<JobCardModel>()),
               withRequired<JobCardProcessScreen, JobCardModel>()),
         built(page("/gatepass-list", "GatePassListScreen"), plain<GatePassListScreen>()),
-        page("/quotation-list", "QuotationListScreen"),
+        built(page("/quotation-list", "QuotationListScreen"), plain<QuotationListScreen>()),
         built(page("/invoice-list", "InvoiceListScreen"), plain<InvoiceListScreen>()),
         built(page("/invoice-detail", "InvoiceDetailScreen", Kind::Required, "InvoiceModel",
                    isA<InvoiceModel>()),
@@ -307,8 +310,12 @@ const QList<Entry> &table() {
         built(page("/addons", "AddonsScreen"), plain<AddonsScreen>()),
         built(page("/data-import-export", "DataImportExportScreen"),
               plain<DataImportExportScreen>()),
-        page("/quotation-form", "QuotationFormScreen", Kind::Optional, "QuotationModel"),
-        page("/quotation-detail", "QuotationDetailScreen", Kind::Required, "QuotationModel"),
+        built(page("/quotation-form", "QuotationFormScreen", Kind::Optional, "QuotationModel",
+                   isA<QuotationModel>()),
+              withOptional<QuotationFormScreen, QuotationModel>()),
+        built(page("/quotation-detail", "QuotationDetailScreen", Kind::Required, "QuotationModel",
+                   isA<QuotationModel>()),
+              withRequired<QuotationDetailScreen, QuotationModel>()),
         built(page("/invoice-form", "InvoiceFormScreen", Kind::Optional, "InvoiceModel",
                    isA<InvoiceModel>()),
               withOptional<InvoiceFormScreen, InvoiceModel>()),

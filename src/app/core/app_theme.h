@@ -221,4 +221,7 @@ public:
     static constexpr QColor docGreenTint{0xE8, 0xF5, 0xE9}; // behind it
     static constexpr QColor docFill{0xF5, 0xF5, 0xF5};      // the stock sheet's figures box
     static constexpr QColor reportHeader{0x37, 0x47, 0x4F}; // a report table's header row
+    // ---- quotations ----
+    static constexpr QColor quotationOrange{0xEA, 0x70, 0x03}; // the grand total band, PDF buttons
+    static constexpr QColor quotationTint{0xFF, 0xF1, 0xE6};   // behind a row's quotation icon
 };
