@@ -27,8 +27,9 @@ Json formMetadata() {
 }
 
 // The form (adding, or editing `invoice`), once the metadata's choices are in.
-std::unique_ptr<TestWindow> openForm(TestApp &app, std::optional<InvoiceModel> invoice = {}) {
-    scriptOpening(app);
+std::unique_ptr<TestWindow> openInvoiceForm(TestApp &app,
+                                            std::optional<InvoiceModel> invoice = {}) {
+    scriptInvoiceOpening(app);
     app.server().replaceJson("GET", "/invoices/metadata", formMetadata());
     app.server().onJson("GET", "/users/customers", json(R"({"status": true, "data": []})"));
     auto window = std::make_unique<TestWindow>(
@@ -81,7 +82,7 @@ private slots:
         QFETCH(int, taxes);
         QFETCH(QString, grand);
         TestApp app;
-        auto window = openForm(app);
+        auto window = openInvoiceForm(app);
         QVERIFY(window);
         type(*window, "invoiceTotal", total);
         type(*window, "invoiceDiscount", discount);
@@ -92,7 +93,7 @@ private slots:
 
     void aJobCardFillsAnEmptyTotalAndAnUnchosenCustomer() {
         TestApp app;
-        auto window = openForm(app);
+        auto window = openInvoiceForm(app);
         QVERIFY(window);
         // The number the holder knew when the form opened (its built-in one), kept afterwards.
         QVERIFY(text(*window, "invoiceNumber").startsWith("INV-"));
@@ -144,7 +145,7 @@ private slots:
         QFETCH(QString, discountError);
         QFETCH(QString, said);
         TestApp app;
-        auto window = openForm(app);
+        auto window = openInvoiceForm(app);
         QVERIFY(window);
         if (choose) {
             ::choose(*window, "invoiceCustomer", "Asha Kulkarni");
@@ -171,7 +172,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, said);
         TestApp app;
-        auto window = openForm(app);
+        auto window = openInvoiceForm(app);
         QVERIFY(window);
         app.server().onJson("POST", "/invoices",
                             status == 200 ? json(R"({"status": true, "data": {"id": 40,
@@ -224,7 +225,7 @@ private slots:
         invoice.paymentMethod = QStringLiteral("UPI");
         invoice.paymentStatus = QStringLiteral("Paid");
         invoice.typeCode = 1;
-        auto window = openForm(app, invoice);
+        auto window = openInvoiceForm(app, invoice);
         QVERIFY(window);
         QCOMPARE(text(*window, "invoiceGrandTotal"), "1180");
         QVERIFY(!window->find(QStringLiteral("invoiceTotal"))->isEnabled());

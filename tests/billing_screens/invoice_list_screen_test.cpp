@@ -85,7 +85,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QStringList, shown);
         TestApp app;
-        scriptOpening(app);
+        scriptInvoiceOpening(app);
         auto window = openInvoices();
         QVERIFY(window);
         TestInput::click(window->find(QStringLiteral("invoiceTypeChip%1").arg(type)));
@@ -113,7 +113,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QStringList, shown);
         TestApp app;
-        scriptOpening(app);
+        scriptInvoiceOpening(app);
         auto window = openInvoices();
         QVERIFY(window);
         window->find<AppTextField>(QStringLiteral("searchField"))->setText(query);
@@ -125,7 +125,7 @@ private slots:
 
     void rowsShowTheirInvoiceAndPayNowWhileDue() {
         TestApp app;
-        scriptOpening(app);
+        scriptInvoiceOpening(app);
         auto window = openInvoices();
         QVERIFY(window);
         QCOMPARE(window->cardTitle(), "Garage Invoices & Receipts");
@@ -168,7 +168,7 @@ private slots:
         QFETCH(QString, said);
         QFETCH(QStringList, after);
         TestApp app;
-        scriptOpening(app);
+        scriptInvoiceOpening(app);
         if (status == 0)
             app.server().on("DELETE", "/invoices/8", dropped());
         else
@@ -190,7 +190,7 @@ private slots:
 
     void printAndShareHandOutTheInvoiceDocument() {
         TestApp app;
-        scriptOpening(app);
+        scriptInvoiceOpening(app);
         auto window = openInvoices();
         QVERIFY(window);
         QVERIFY(ListRows::click(window->listView(), "7", own(InvoiceListScreen::Print)));
@@ -237,7 +237,7 @@ private slots:
         QFETCH(QString, fieldError);
         QFETCH(QString, said);
         TestApp app;
-        scriptOpening(app);
+        scriptInvoiceOpening(app);
         auto window = openInvoices();
         QVERIFY(window);
         QVERIFY(openPayment(*window));
@@ -251,7 +251,7 @@ private slots:
 
     void paymentShowsItsInvoiceAndSendsThePayment() {
         TestApp app;
-        scriptOpening(app);
+        scriptInvoiceOpening(app);
         app.server().onJson("POST", "/invoices/7/pay", json(R"({"status": true})"));
         auto window = openInvoices();
         QVERIFY(window);
@@ -287,7 +287,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, said);
         TestApp app;
-        scriptOpening(app);
+        scriptInvoiceOpening(app);
         if (status == 0)
             app.server().on("POST", "/invoices/7/pay", dropped());
         else
@@ -352,7 +352,7 @@ private slots:
         QFETCH(QString, paid);
         QFETCH(QString, due);
         TestApp app;
-        scriptOpening(app);
+        scriptInvoiceOpening(app);
         if (reply.isEmpty())
             app.server().onJson("GET", "/invoices/7/payment-history",
                                 json(R"({"message": "Server Error"})"), 500);
@@ -390,7 +390,7 @@ private slots:
 
     void detailShowsTheInvoiceAsABill() {
         TestApp app;
-        scriptOpening(app);
+        scriptInvoiceOpening(app);
         Json answer = json(R"({"status": true, "data": {
             "id": 7, "invoice_number": "INV-2026-007", "date": "2026-12-01",
             "total_amount": 100000, "grand_total": 106200, "paid_amount": 120000,
@@ -455,7 +455,7 @@ private slots:
         QFETCH(QString, pdf);
         QFETCH(bool, pdfShown);
         TestApp app;
-        scriptOpening(app);
+        scriptInvoiceOpening(app);
         app.server().onJson("GET", "/invoices/77", json(R"({"message": "Server Error"})"), 500);
         InvoiceModel invoice;
         invoice.id = QStringLiteral("77");

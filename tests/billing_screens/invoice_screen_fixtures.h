@@ -45,7 +45,7 @@ inline Json invoices() {
         "current_page": 1, "last_page": 1}})j");
 }
 
-inline void scriptOpening(TestApp &app, const Json &list = invoices()) {
+inline void scriptInvoiceOpening(TestApp &app, const Json &list = invoices()) {
     app.signIn();
     app.server().onJson("GET", "/invoices", list);
     app.server().onJson("GET", "/invoices/metadata",

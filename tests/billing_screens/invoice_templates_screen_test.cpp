@@ -30,7 +30,7 @@ InvoiceTemplatesScreen *gallery(TestWindow &window) {
 
 // The gallery over `answer` (null: the request fails and the built-in list shows).
 std::unique_ptr<TestWindow> openGallery(TestApp &app, const Json &answer, int cards) {
-    scriptOpening(app);
+    scriptInvoiceOpening(app);
     if (answer.is_null())
         app.server().onJson("GET", "/invoices/templates", json(R"({"message": "x"})"), 500);
     else

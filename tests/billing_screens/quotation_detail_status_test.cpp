@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
-using namespace QuotationFixtures;
+namespace QuotationFixtures {
 
 namespace {
 
@@ -54,7 +54,7 @@ private slots:
     // text), the charge standing in for a zero subtotal, its taxes and grand total grouped.
     void theDetailShowsTheReloadedQuotation() {
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().onJson("GET", "/quotations/35", kDetail);
         auto window = pushedAt(QStringLiteral("/quotation-detail"), quotation(4));
         QTRY_COMPARE(window->textOf("quotationDetailTitle"), "Sahyadri Motors");
@@ -79,7 +79,7 @@ private slots:
     // A failed reload shows the quotation as given: the fallback title and no contact lines.
     void aFailedReloadShowsTheGivenQuotation() {
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().on("GET", "/quotations/35",
                         ScriptedResponse::json(json(R"j({"message": "Down"})j"), 500));
         auto window = pushedAt(QStringLiteral("/quotation-detail"), quotation(4));
@@ -107,7 +107,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, fails);
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().onJson("GET", "/quotations/35", kDetail);
         FakePrinting *printing = app.plugins().printing;
         if (fails)
@@ -142,7 +142,7 @@ private slots:
     void theStatusPageOpensOnTheQuotationsChoice() {
         QFETCH(QString, status);
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().onJson("GET", "/quotations/32/status-details",
                             json(R"j({"status": true, "data": {}})j"));
         QuotationModel shown = quotation(1);
@@ -168,7 +168,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, body);
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().on("GET", "/quotations/32/status-details", answerOf(status, body));
         auto window = openStatus(quotation(1));
         QFETCH(QString, text);
@@ -180,7 +180,7 @@ private slots:
     // made-up text), and the quotation stands in where the details hold nothing.
     void theStatusPageShowsOnlyRealValues() {
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().onJson("GET", "/quotations/32/status-details", json(R"j({"status": true,
             "data": {"vehical": {"modelname": "Honda Activa 6G", "number_plate": "MH12AB1234"},
                      "customer": {"name": "Priya", "mobile_no": "", "email": "priya@mail.test",
@@ -229,7 +229,7 @@ private slots:
         QFETCH(bool, reject);
         QFETCH(bool, done);
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().onJson(
             "GET", "/quotations/32/status-details",
             json(R"j({"status": true, "data": {"tbl_services": {"charge": 1500}}})j"));
@@ -261,4 +261,6 @@ private slots:
 };
 
 KESTROVE_TEST(QuotationDetailStatusTest)
+} // namespace QuotationFixtures
+
 #include "quotation_detail_status_test.moc"

@@ -19,7 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-using namespace QuotationFixtures;
+namespace QuotationFixtures {
 
 namespace {
 
@@ -28,8 +28,9 @@ QuotationFormScreen *formIn(TestWindow &window) {
 }
 
 // The form (adding, or editing `edited`) once its metadata and branches are in.
-std::unique_ptr<TestWindow> openForm(TestApp &app, std::optional<QuotationModel> edited = {},
-                                     std::shared_ptr<std::any> result = {}) {
+std::unique_ptr<TestWindow> openQuotationForm(TestApp &app,
+                                              std::optional<QuotationModel> edited = {},
+                                              std::shared_ptr<std::any> result = {}) {
     std::any argument;
     if (edited)
         argument = *edited;
@@ -88,8 +89,8 @@ private slots:
     // saying which inputs are not saved.
     void aNewQuotationOpensWithItsChoices() {
         TestApp app;
-        scriptOpening(app);
-        auto window = openForm(app);
+        scriptQuotationOpening(app);
+        auto window = openQuotationForm(app);
         QVERIFY(window);
         QCOMPARE(window->find<QLabel>("panelTitle")->text(), "Add Quotation");
         QCOMPARE(text(*window, "quotationNumber")->text(),
@@ -146,8 +147,8 @@ private slots:
         QFETCH(QString, typedCustomer);
         QFETCH(QString, charge);
         TestApp app;
-        scriptOpening(app);
-        auto window = openForm(app);
+        scriptQuotationOpening(app);
+        auto window = openQuotationForm(app);
         QVERIFY(window);
         if (chooseCustomer)
             QVERIFY(pick(*window, "quotationCustomer", "Roh", "Rohan Deshpande"));
@@ -171,13 +172,13 @@ private slots:
     // the customer field keeps the chosen customer. The page closes with true and a green message.
     void anAddSendsTheChosenIdsAndNothingUnsaved() {
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().onJson("POST", "/quotations", json(R"j({"status": true, "data": {"id": 90,
                                 "quotation_no": "QUO-2026-0090", "customer_name": "Anita Shetty",
                                 "status": "Pending", "status_code": 0, "grand_total": 2499.5}})j"),
                             201);
         auto result = std::make_shared<std::any>();
-        auto window = openForm(app, std::nullopt, result);
+        auto window = openQuotationForm(app, std::nullopt, result);
         QVERIFY(window);
         QVERIFY(pick(*window, "quotationCustomer", "ani", "Anita Shetty"));
         QVERIFY(pick(*window, "quotationVehicle", "nex", "Tata Nexon"));
@@ -217,7 +218,7 @@ private slots:
     // Without a branch loaded the branch says so and nothing is sent.
     void noBranchSendsNothing() {
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().replace("GET", "/branch/list",
                              ScriptedResponse::json(json(R"j({"message": "Down"})j"), 500));
         auto window = pushedAt(QStringLiteral("/quotation-form"), std::any());
@@ -235,11 +236,11 @@ private slots:
     // A refused add shows the server's message in red and keeps the page with its values.
     void aRefusedAddKeepsThePage() {
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().onJson("POST", "/quotations", json(R"j({"status": false,
                                       "message": "The selected vehicle is invalid."})j"),
                             422);
-        auto window = openForm(app);
+        auto window = openQuotationForm(app);
         QVERIFY(window);
         QVERIFY(pick(*window, "quotationCustomer", "roh", "Rohan Deshpande"));
         QVERIFY(pick(*window, "quotationVehicle", "swi", "Maruti Swift"));
@@ -256,12 +257,12 @@ private slots:
     // exactly; the update sends the service fields only.
     void anEditSendsTheServiceFieldsOnly() {
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().onJson("PUT", "/quotations/31", json(R"j({"status": true})j"));
         QuotationModel edited = quotation(0);
         edited.branchId = QStringLiteral("2");
         edited.branchName = QStringLiteral("Bengaluru Indiranagar");
-        auto window = openForm(app, edited);
+        auto window = openQuotationForm(app, edited);
         QVERIFY(window);
         QCOMPARE(window->find<QLabel>("panelTitle")->text(), "Edit Quotation");
         QCOMPARE(text(*window, "quotationNumber")->text(), "QUO-2026-0031");
@@ -287,4 +288,6 @@ private slots:
 };
 
 KESTROVE_TEST(QuotationFormScreenTest)
+} // namespace QuotationFixtures
+
 #include "quotation_form_screen_test.moc"

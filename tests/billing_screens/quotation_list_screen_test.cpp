@@ -16,7 +16,7 @@
 
 #include <QAbstractButton>
 
-using namespace QuotationFixtures;
+namespace QuotationFixtures {
 
 namespace {
 
@@ -68,7 +68,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QStringList, ids);
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         auto window = openQuotations(app);
         QVERIFY(window);
         const QString name = QStringLiteral("quotationStatusChip") + QString::number(chip);
@@ -83,7 +83,7 @@ private slots:
     // The row's texts: the amount with two decimals, the job tag, the lines or the details.
     void theRowsShowTheirQuotation() {
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         auto window = openQuotations(app);
         QVERIFY(window);
         RecordListView *view = window->listView();
@@ -101,7 +101,8 @@ private slots:
     void theThirdLineFallsBackToTheDetails_data() {
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("details") << "Oil change" << "Date: 2026-11-05 \u2022 Oil change";
+        QTest::newRow("details") << "Oil change"
+                                 << "Date: 2026-11-05 \u2022 Oil change";
         QTest::newRow("nothing") << QString() << "Date: 2026-11-05 \u2022 Service estimate";
     }
     // A quotation without lines shows its details, else "Service estimate".
@@ -128,7 +129,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QStringList, ids);
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         auto window = openQuotations(app);
         QVERIFY(window);
         search(*window, query);
@@ -146,7 +147,7 @@ private slots:
         TestApp app;
         Json list = quotations();
         list["data"].erase(2);
-        scriptOpening(app, list);
+        scriptQuotationOpening(app, list);
         auto window = openQuotations(app, 4);
         QVERIFY(window);
         QVERIFY(TestInput::click(window->window(), QStringLiteral("quotationStatusChip3")));
@@ -176,7 +177,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, green);
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         auto window = openQuotations(app);
         QVERIFY(window);
         ListDeleteChecks::Delete expected{
@@ -196,7 +197,7 @@ private slots:
     // good: also in a new window over a fresh holder (a restart), while 35's stays.
     void aConvertedQuotationKeepsItsButtonGone() {
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         app.server().onJson("POST", "/services/add-jobcard",
                             json(R"j({"success": true, "message": "Job card created"})j"));
         {
@@ -222,7 +223,7 @@ private slots:
     // runs the buttons show disabled and another tap sends nothing.
     void aRefusedConversionLeavesTheButton() {
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         ScriptedResponse refused = ScriptedResponse::json(json(R"j({"success": false})j"));
         refused.delayMs = 300;
         app.server().on("POST", "/services/add-jobcard", refused);
@@ -243,7 +244,7 @@ private slots:
     // kept: its button does not come back.
     void aConversionOutlivesItsPage() {
         TestApp app;
-        scriptOpening(app);
+        scriptQuotationOpening(app);
         ScriptedResponse done = ScriptedResponse::json(json(R"j({"success": true})j"));
         done.delayMs = 300;
         app.server().on("POST", "/services/add-jobcard", done);
@@ -264,4 +265,6 @@ private slots:
 };
 
 KESTROVE_TEST(QuotationListScreenTest)
+} // namespace QuotationFixtures
+
 #include "quotation_list_screen_test.moc"

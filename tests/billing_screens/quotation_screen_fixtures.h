@@ -61,8 +61,8 @@ inline Json branches() {
 }
 
 // What every quotation page's opening loads are answered with.
-inline void scriptOpening(TestApp &app, const Json &list = quotations(),
-                          const Json &meta = metadata()) {
+inline void scriptQuotationOpening(TestApp &app, const Json &list = quotations(),
+                                   const Json &meta = metadata()) {
     app.signIn();
     app.server().onJson("GET", "/quotations", list);
     app.server().onJson("GET", "/quotations/metadata", meta);

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "models/quotation_model.h"
+#include "providers/jobcard_provider.h"
 #include "providers/quotation_provider.h"
 #include "screens/quotation/quotation_detail_screen.h"
 #include "screens/quotation/quotation_row_delegate.h"
@@ -201,4 +202,8 @@ QCoro::Task<> QuotationListScreen::createJobCard(QPointer<RecordListPage> page,
     RecordUi::showSuccess(page, QStringLiteral("Job Card created successfully!"));
     if (holder)
         holder->fetchQuotations(true);
+    // The job-card queue may already be held (the dashboard's calendar reads it): it learns of
+    // the new card now, not at the next pull.
+    if (page && root->isRegistered<JobCardProvider>())
+        root->read<JobCardProvider>().fetchJobCards(true);
 }
