@@ -2,7 +2,6 @@
 
 #include "core/app_theme.h"
 #include "providers/email_template_provider.h"
-#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
@@ -12,6 +11,7 @@
 #include "widgets/record_form_frame.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -15,7 +15,7 @@
 #include "screens/admin/notes_screen.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
-#include "screens/branch/branch_admin_screens.h"
+#include "screens/users/branch_admin_screens.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/mot_detail_screen.h"
 #include "screens/compliance/rto_form_screen.h"
