@@ -6,7 +6,7 @@
 #include "screens/admin/branch_form_screen.h"
 #include "screens/admin/custom_fields_screen.h"
 #include "screens/admin/notes_screen.h"
-#include "screens/sales/vehicle_sale_card_delegate.h"
+#include "widgets/vehicle_sale_card_delegate.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"

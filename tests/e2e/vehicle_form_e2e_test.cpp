@@ -6,7 +6,7 @@
 
 #include "e2e_form_input.h"
 #include "screens/vehicles/vehicle_brand_form_screen.h"
-#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 #include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_row_delegate.h"
 #include "services/api/api_client.h"

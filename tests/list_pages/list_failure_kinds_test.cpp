@@ -8,7 +8,7 @@
 #include "screens/admin/custom_fields_screen.h"
 #include "screens/admin/email_templates_screen.h"
 #include "screens/admin/notes_screen.h"
-#include "screens/branch/branch_admin_screens.h"
+#include "screens/users/branch_admin_screens.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/gatepasses/gatepass_list_screen.h"
 #include "screens/inventory/product_list_screen.h"

@@ -7,7 +7,7 @@
 #include "models/branch_model.h"
 #include "models/user_model.h"
 #include "screen_window.h"
-#include "screens/branch/branch_admin_screens.h"
+#include "screens/users/branch_admin_screens.h"
 #include "screens/users/accountant_screens.h"
 #include "screens/users/branch_admin_form_screen.h"
 #include "screens/users/customer_screens.h"

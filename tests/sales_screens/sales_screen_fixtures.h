@@ -6,7 +6,7 @@
 #include "core/app_routes.h"
 #include "core/utils/json.h"
 #include "providers/sales_provider.h"
-#include "screens/sales/vehicle_sale_card_delegate.h"
+#include "widgets/vehicle_sale_card_delegate.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
 #include "support/fake_rest_server.h"

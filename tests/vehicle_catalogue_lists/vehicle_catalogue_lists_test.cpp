@@ -5,7 +5,7 @@
 
 #include "catalogue_list_fixtures.h"
 #include "core/app_theme.h"
-#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"

@@ -2,7 +2,6 @@
 
 #include "core/app_theme.h"
 #include "providers/email_template_provider.h"
-#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
@@ -10,6 +9,7 @@
 #include "widgets/record_form_frame.h"
 #include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/vehicle_model.h"
-#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 #include "widgets/record_list_page.h"
 
 // The four vehicle catalogues the vehicle form offers, each a kind of the list page: types
