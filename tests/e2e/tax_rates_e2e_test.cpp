@@ -55,8 +55,7 @@ private slots:
         window.shell()->innerNavigator()->pushNamed(QStringLiteral("/tax-list"));
         QTRY_VERIFY(qobject_cast<TaxListScreen *>(window.topPage()));
         QTRY_COMPARE(taxE2eRows(window), 5);
-        QCOMPARE(taxE2eCells(window, 0),
-                 (QStringList{"GST 18%", "18.0", "27AAPFU0939F1ZV"}));
+        QCOMPARE(taxE2eCells(window, 0), (QStringList{"GST 18%", "18.0", "27AAPFU0939F1ZV"}));
         QCOMPARE(taxE2eCells(window, 4), (QStringList{"GST Exempt", "0.0", "-"}));
 
         QVERIFY(TestInput::click(window.window(), QStringLiteral("headerAdd")));
@@ -72,8 +71,7 @@ private slots:
         QTRY_COMPARE(session.snackText(), QStringLiteral("Tax rate saved successfully"));
         QTRY_VERIFY(!window.visible(QStringLiteral("masterDialog")));
         QTRY_COMPARE(taxE2eRows(window), 6);
-        QCOMPARE(taxE2eCells(window, 5),
-                 (QStringList{"Luxury Cess", "22.0", "27AAPFU0939F1ZV"}));
+        QCOMPARE(taxE2eCells(window, 5), (QStringList{"Luxury Cess", "22.0", "27AAPFU0939F1ZV"}));
         QCOMPARE(session.backend().logged(QStringLiteral("POST /api/v1/tax-rates -> 201")), 1);
 
         // Opened again: the server lists it where it stored it, under the name the list reads.

@@ -6,7 +6,6 @@
 
 #include "e2e_form_input.h"
 #include "screens/vehicles/vehicle_brand_form_screen.h"
-#include "widgets/vehicle_catalogue_row_delegate.h"
 #include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_row_delegate.h"
 #include "services/api/api_client.h"
@@ -23,6 +22,7 @@
 #include "widgets/app_drawer.h"
 #include "widgets/data_table_card.h"
 #include "widgets/setup_wizard_widget.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 
 #include <QLabel>
 #include <QTabWidget>
