@@ -5,15 +5,26 @@
 #include <cstdio>
 #include <memory>
 
-std::vector<std::pair<const char *, TestRegistry::Factory>> &TestRegistry::tests() {
-    static std::vector<std::pair<const char *, Factory>> registered;
+std::vector<TestRegistry::Entry> &TestRegistry::tests() {
+    static std::vector<Entry> registered;
     return registered;
 }
 
-int TestRegistry::add(const char *name, Factory factory) {
-    tests().emplace_back(name, std::move(factory));
+int TestRegistry::add(const char *name, const char *file, Factory factory) {
+    tests().push_back({name, file, std::move(factory)});
     return int(tests().size());
 }
+
+namespace {
+
+// Whether a class registered from this file belongs to the area (every class when none is named).
+bool inArea(const char *file, const QByteArray &area) {
+    if (area.isEmpty())
+        return true;
+    return QByteArray(file).replace('\\', '/').contains("/tests/" + area + "/");
+}
+
+} // namespace
 
 // Runs every registered test class; arguments go to each (for example -o or a function name).
 int main(int argc, char *argv[]) {
@@ -29,13 +40,25 @@ int main(int argc, char *argv[]) {
         if (argv[i][0] != '-' && !optionsWithValue.contains(QByteArray(argv[i - 1])))
             wanted = QByteArray(argv[i]).split(':').constFirst();
     }
+    const QByteArray area = qgetenv("KESTROVE_TEST_AREA");
     int failures = 0;
-    for (const auto &[name, factory] : TestRegistry::tests()) {
+    int ran = 0;
+    for (const auto &[name, file, factory] : TestRegistry::tests()) {
+        if (!inArea(file, area))
+            continue;
         std::unique_ptr<QObject> test(factory());
         if (!wanted.isEmpty() &&
             test->metaObject()->indexOfMethod(QByteArray(wanted + "()").constData()) < 0)
             continue;
         failures += QTest::qExec(test.get(), argc, argv);
+        ++ran;
+    }
+    // An area whose classes all went missing (a folder renamed, a file outside its area) must not
+    // pass by running nothing.
+    if (ran == 0 && wanted.isEmpty()) {
+        std::fprintf(stderr, "No test class of area \"%s\" is in this executable.\n",
+                     area.constData());
+        return 1;
     }
     // Whoever still waited on a page or a panel of the last test resumes from the event loop:
     // it ends now, before the application goes, instead of staying queued and lost.
