@@ -3,20 +3,27 @@
 // it was made with, saves unchanged and opens again the same.
 
 #include "e2e_form_input.h"
+#include "providers/general_setting_provider.h"
 #include "providers/vehicle_provider.h"
 #include "screens/admin/branch_form_screen.h"
+#include "screens/services/service_form_screen.h"
+#include "screens/settings/general_setting_screen.h"
 #include "screens/vehicles/vehicle_form_screen.h"
 #include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
+#include "ui/app_date_picker.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
+#include "ui/app_time_picker.h"
+#include "ui/overlay_host.h"
 #include "ui/providers.h"
 #include "ui/record_list_view.h"
 #include "widgets/app_drawer.h"
 
 #include <QLabel>
+#include <QTabWidget>
 
 using namespace ShellRootFixtures;
 using namespace E2eForms;
@@ -106,6 +113,89 @@ bool tripOpenBranch(AppWindow &window, const QString &id, const QString &town) {
         kRoundTripWait);
 }
 
+const std::initializer_list<const char *> kTripServiceTexts = {
+    "serviceJobNo", "serviceDate",     "serviceCharge", "serviceDetails",
+    "serviceKms",   "serviceWarranty", "serviceTitle",  "serviceChecklist"};
+const std::initializer_list<const char *> kTripServiceChoices = {
+    "serviceCustomer", "serviceVehicle", "serviceCategory", "serviceMechanic", "serviceBranch"};
+
+bool tripServicePickersFilled(const AppWindow &window) {
+    for (const char *name :
+         {"serviceCustomer", "serviceVehicle", "serviceMechanic", "serviceBranch"}) {
+        AppDropdown *input = dropdown(window, name);
+        if (!input || !input->value() || input->value()->isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// The service of `id` opened for edit, once its fields show what it holds.
+bool tripOpenService(AppWindow &window, const QString &id) {
+    if (!ListRows::click(rows(window), id, Part::Edit))
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            auto *form = window.visible<ServiceFormScreen>();
+            AppTextField *kms = field(window, "serviceKms");
+            return form && form->isEditing() && kms && !kms->text().isEmpty() &&
+                   tripServicePickersFilled(window);
+        },
+        kRoundTripWait);
+}
+
+// The expected out date step 2 shows, one line.
+QString tripOutDate(const AppWindow &window) {
+    auto *day = window.visible<AppDatePicker>(QStringLiteral("serviceOutDate"));
+    auto *time = window.visible<AppTimePicker>(QStringLiteral("serviceOutTime"));
+    if (!day || !time || !day->date() || !time->time())
+        return QStringLiteral("<none>");
+    return day->date()->toString(Qt::ISODate) + ' ' + time->time()->toString(u"HH:mm");
+}
+
+// Step 2 of the open service form shown, then Submit; empty when the snack bar says `message`
+// and the form closed, else what showed.
+QString tripSubmitService(E2eSession &session, const QString &message, QString *outDate) {
+    AppWindow &window = session.window();
+    if (!press(window, "serviceContinue"))
+        return QStringLiteral("no continue");
+    if (!QTest::qWaitFor([&] {
+            auto *form = window.visible<ServiceFormScreen>();
+            return form && form->currentStep() == 2;
+        }))
+        return QStringLiteral("no step 2");
+    if (outDate)
+        *outDate = tripOutDate(window);
+    if (!press(window, "serviceSubmit"))
+        return QStringLiteral("no submit");
+    if (!QTest::qWaitFor([&] { return session.snackText() == message; }, kRoundTripWait))
+        return QStringLiteral("message: ") + session.snackText();
+    if (!QTest::qWaitFor([&] { return !window.visible<ServiceFormScreen>(); }))
+        return QStringLiteral("the form stays open");
+    return QString();
+}
+
+const std::initializer_list<const char *> kTripGeneralTexts = {
+    "generalSystemName", "generalStartYear", "generalPhone", "generalEmail", "generalAddress"};
+const std::initializer_list<const char *> kTripGeneralChoices = {"generalCountry", "generalState",
+                                                                 "generalCity"};
+
+// The settings page opened anew on its GENERAL tab, once its town shows.
+GeneralSettingScreen *tripOpenSettings(AppWindow &window) {
+    window.shell()->innerNavigator()->pushNamedAndRemoveUntil(QStringLiteral("/settings"),
+                                                              [](const Route &) { return false; });
+    GeneralSettingScreen *screen = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            screen = qobject_cast<GeneralSettingScreen *>(window.topPage());
+            AppDropdown *city =
+                screen && screen->tabs() ? dropdown(window, "generalCity") : nullptr;
+            return city && city->selectedItem() && !city->selectedItem()->text.isEmpty() &&
+                   !Providers::read<GeneralSettingProvider>(screen).isLoading();
+        },
+        kRoundTripWait);
+    return shown ? screen : nullptr;
+}
+
 } // namespace RoundTrip
 
 using namespace RoundTrip;
@@ -163,6 +253,93 @@ private slots:
             kRoundTripWait);
         QVERIFY(tripOpenVehicle(window, id));
         QCOMPARE(tripShown(window, kTripVehicleTexts, kTripVehicleChoices), made);
+    }
+
+    void aServiceOpensAgainWithEverythingItHolds() {
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
+        AppWindow &window = session.window();
+        QVERIFY(
+            DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/service-list")));
+        QTRY_VERIFY_WITH_TIMEOUT(ListRows::count(rows(window)) > 0, kRoundTripWait);
+
+        TestInput::click(window.visible(QStringLiteral("addButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(window.visible<ServiceFormScreen>() &&
+                                     tripServicePickersFilled(window),
+                                 kRoundTripWait);
+        QCOMPARE(fill(window, {{"serviceCharge", "1850"},
+                               {"serviceKms", "4200"},
+                               {"serviceWarranty", "30"},
+                               {"serviceTitle", "Brake check"},
+                               {"serviceDetails", "Customer reports squeaky brakes"},
+                               {"serviceChecklist", "Wipers worn"},
+                               {"serviceBranch", "Pune Main"}}),
+                 QString());
+        const QStringList made = tripShown(window, kTripServiceTexts, kTripServiceChoices);
+        const QString jobNo = field(window, "serviceJobNo")->text();
+        QVERIFY(press(window, "serviceContinue"));
+        QTRY_COMPARE(window.visible<ServiceFormScreen>()->currentStep(), 2);
+        window.visible<AppDatePicker>(QStringLiteral("serviceOutDate"))->setDate(QDate(2027, 3, 4));
+        window.visible<AppTimePicker>(QStringLiteral("serviceOutTime"))->setTime(QTime(17, 30));
+        QVERIFY(press(window, "serviceSubmit"));
+        QTRY_COMPARE_WITH_TIMEOUT(session.snackText(),
+                                  QStringLiteral("Service booked successfully!"), kRoundTripWait);
+        QTRY_VERIFY(!window.visible<ServiceFormScreen>());
+
+        const QString id = foundRow(window, jobNo, kRoundTripWait);
+        QVERIFY(!id.isEmpty());
+        // Viewed: the details it was booked with.
+        QVERIFY(ListRows::click(rows(window), id, Part::View));
+        QTRY_VERIFY_WITH_TIMEOUT(window.visible<QLabel>(QStringLiteral("info_Details")),
+                                 kRoundTripWait);
+        QCOMPARE(window.visible<QLabel>(QStringLiteral("info_Details"))->text(),
+                 QStringLiteral("Customer reports squeaky brakes"));
+        OverlayHost::of(window.window())->closeAll();
+        QTRY_VERIFY(!window.visible(QStringLiteral("info_Details")));
+
+        // Edited unchanged: every value shows again and is sent back.
+        QVERIFY(tripOpenService(window, id));
+        QCOMPARE(tripShown(window, kTripServiceTexts, kTripServiceChoices), made);
+        QString outDate;
+        QCOMPARE(
+            tripSubmitService(session, QStringLiteral("Service updated successfully!"), &outDate),
+            QString());
+        QCOMPARE(outDate, QStringLiteral("2027-03-04 17:30"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            session.backend().logged(QStringLiteral("PUT /api/v1/services/%1 -> 200").arg(id)), 1,
+            kRoundTripWait);
+        QVERIFY(tripOpenService(window, id));
+        QCOMPARE(tripShown(window, kTripServiceTexts, kTripServiceChoices), made);
+        QVERIFY(press(window, "serviceContinue"));
+        QTRY_COMPARE(window.visible<ServiceFormScreen>()->currentStep(), 2);
+        QCOMPARE(tripOutDate(window), QStringLiteral("2027-03-04 17:30"));
+    }
+
+    void theGeneralSettingsOpenAgainWithEverythingTheyHold() {
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        E2eSession session;
+        // Tall enough for the whole GENERAL form.
+        QVERIFY2(session.signIn(QSize(1366, 1500)), qPrintable(session.error()));
+        AppWindow &window = session.window();
+        GeneralSettingScreen *screen = tripOpenSettings(window);
+        QVERIFY(screen);
+        const QStringList held = tripShown(window, kTripGeneralTexts, kTripGeneralChoices);
+        QVERIFY2(!held.join('\n').contains(QStringLiteral("=<none>")), qPrintable(held.join(' ')));
+        QVERIFY2(!held.contains(QStringLiteral("generalSystemName=")), qPrintable(held.join(' ')));
+
+        QVERIFY(TestInput::click(screen->tabs()->currentWidget(), QStringLiteral("saveButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(session.snackText(),
+                                  QStringLiteral("General Settings updated successfully"),
+                                  kRoundTripWait);
+        QCOMPARE(session.backend().logged(
+                     QStringLiteral("POST /api/v1/setting/general_setting/store -> 200")),
+                 1);
+        screen = tripOpenSettings(window);
+        QVERIFY(screen);
+        QCOMPARE(tripShown(window, kTripGeneralTexts, kTripGeneralChoices), held);
     }
 
     void aBranchOpensAgainWithEverythingItHolds() {

@@ -1,10 +1,11 @@
-// The customer form against the development backend, as a user goes through it: a customer made
-// through the form opens again for edit with everything it was given (its branch and place
-// included), a seeded customer that holds its place by name opens with that place, and each saves
-// unchanged and opens again the same.
+// The person forms against the development backend, as a user goes through them: a customer or a
+// staff member made through the form opens again for edit with everything it was given (its
+// branch and place included), a seeded customer that holds its place by name opens with that
+// place, and each saves unchanged and opens again the same.
 
 #include "e2e_form_input.h"
 #include "screens/users/customer_screens.h"
+#include "screens/users/person_form_screen.h"
 #include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
@@ -50,6 +51,37 @@ bool openForEdit(AppWindow &window, const QString &id, const QString &town) {
         SearchableDropdown *city = form ? place(window, "field_city_id") : nullptr;
         return city && city->display()->text() == town;
     });
+}
+
+// What the open staff form shows: `texts`, the branch and the place, one line each.
+QStringList shownStaff(const AppWindow &window, const QStringList &texts) {
+    QStringList shown;
+    for (const QString &name : texts) {
+        AppTextField *input = window.visible<AppTextField>(name);
+        shown.append(name + '=' + (input ? input->text() : QStringLiteral("<missing>")));
+    }
+    const std::optional<DropdownItem> branch = dropdown(window, "field_branch")->selectedItem();
+    shown.append(QStringLiteral("branch=") + (branch ? branch->text : QStringLiteral("<none>")));
+    for (const char *name : {"field_country_id", "field_state_id", "field_city_id"})
+        shown.append(QString::fromLatin1(name) + '=' + place(window, name)->display()->text());
+    return shown;
+}
+
+// The staff member of `id` opened for edit, once its town shows.
+bool openStaffForEdit(AppWindow &window, const QString &id, const QString &town) {
+    if (!ListRows::click(rows(window), id, Part::Edit))
+        return false;
+    return QTest::qWaitFor([&] {
+        auto *form = window.visible<PersonFormScreen>();
+        SearchableDropdown *city =
+            form && form->isEditing() ? place(window, "field_city_id") : nullptr;
+        return city && city->display()->text() == town;
+    });
+}
+
+// SUBMIT pressed on the open person form; empty once `message` showed and the form closed.
+QString saveStaff(E2eSession &session, const QString &message) {
+    return save<PersonFormScreen>(session, message);
 }
 
 } // namespace
@@ -110,6 +142,75 @@ private slots:
         QCOMPARE(save<CustomerFormScreen>(session, "Customer updated successfully"), QString());
         QVERIFY(openForEdit(window, seeded, QStringLiteral("Pune")));
         QCOMPARE(shownCustomer(window), held);
+    }
+
+    // The staff forms: a member made through the form opens again for edit with everything it
+    // was given, saves unchanged and opens again the same.
+    void aStaffMemberOpensAgainWithEverythingItHolds_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("kind");  // the word of the form's messages
+        QTest::addColumn<QString>("extra"); // a further text field of the form
+        QTest::addColumn<QString>("extraValue");
+        QTest::newRow("employee") << "/employee-list"
+                                  << "Employee"
+                                  << "field_designation"
+                                  << "Senior Mechanic";
+        QTest::newRow("support staff") << "/staff-list"
+                                       << "Staff"
+                                       << "field_displayname"
+                                       << "Kuttan K";
+    }
+    void aStaffMemberOpensAgainWithEverythingItHolds() {
+        QFETCH(QString, route);
+        QFETCH(QString, kind);
+        QFETCH(QString, extra);
+        QFETCH(QString, extraValue);
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
+        AppWindow &window = session.window();
+        window.shell()->innerNavigator()->pushNamed(route);
+        QTRY_VERIFY(rows(window));
+
+        QTRY_VERIFY(window.visible(QStringLiteral("addButton")));
+        TestInput::click(window.visible(QStringLiteral("addButton")));
+        QTRY_VERIFY(window.visible<PersonFormScreen>());
+        QTRY_VERIFY(!place(window, "field_country_id")->items().isEmpty() &&
+                    dropdown(window, "field_branch")->comboBox()->count() > 0);
+        QCOMPARE(fill(window, {{"field_firstname", "Kuttan"},
+                               {"field_lastname", "Nair"},
+                               {"field_mobile", "9847066666"},
+                               {"field_email", "kuttan@nair.test"},
+                               {"field_password", "secret12"},
+                               {"field_password_confirmation", "secret12"},
+                               {"field_address", "Temple Road"},
+                               {"field_branch", "Pune Main"}}),
+                 QString());
+        QVERIFY(TestInput::type(window.visible<AppTextField>(extra), extraValue));
+        QVERIFY(TestInput::choose(place(window, "field_country_id"), "India"));
+        QTRY_VERIFY(!place(window, "field_state_id")->items().isEmpty());
+        QVERIFY(TestInput::choose(place(window, "field_state_id"), "Maharashtra"));
+        QTRY_VERIFY(!place(window, "field_city_id")->items().isEmpty());
+        QVERIFY(TestInput::choose(place(window, "field_city_id"), "Pune"));
+        const QStringList texts{"field_firstname", "field_lastname", "field_mobile",
+                                "field_email",     "field_address",  extra};
+        const QStringList made = shownStaff(window, texts);
+        const QStringList before = ListRows::texts(rows(window), RecordListModelBase::IdRole);
+        QCOMPARE(saveStaff(session, kind + QStringLiteral(" created successfully")), QString());
+
+        // The new member is the row that was not there before (not every staff list searches).
+        QTRY_COMPARE(ListRows::count(rows(window)), before.size() + 1);
+        QString id;
+        for (const QString &shown : ListRows::texts(rows(window), RecordListModelBase::IdRole))
+            if (!before.contains(shown))
+                id = shown;
+        QVERIFY(!id.isEmpty());
+        QVERIFY(openStaffForEdit(window, id, QStringLiteral("Pune")));
+        QCOMPARE(shownStaff(window, texts), made);
+        QCOMPARE(saveStaff(session, kind + QStringLiteral(" updated successfully")), QString());
+        QVERIFY(openStaffForEdit(window, id, QStringLiteral("Pune")));
+        QCOMPARE(shownStaff(window, texts), made);
     }
 };
 

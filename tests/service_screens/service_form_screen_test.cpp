@@ -464,6 +464,31 @@ private slots:
         QTRY_VERIFY(open.closed->isReady());
     }
 
+    // The warranty and the expected out date the service holds show and go back unchanged.
+    void anEditKeepsTheStoredWarrantyAndOutDate() {
+        TestApp app;
+        app.server().onJson("GET", "/services/9", Json::parse(R"({"data": {
+            "service": {"id": 9, "job_no": "JC-0009", "customer_id": 2, "vehicle_id": 12,
+                        "assign_to": 5, "service_date": "2026-02-01", "charge": 950,
+                        "kms_run": "3000", "branch_id": 4},
+            "more_info": {"warranty": "30", "out_date": "2026-02-03 17:00:00"}}})"));
+        app.server().onJson("PUT", "/services/9",
+                            Json::parse(R"({"status": true, "data": {"id": 9}})"));
+        ServiceModel editing;
+        editing.id = "9";
+        OpenForm open = openForm(app, serviceMetadata(), editing);
+        QVERIFY(open.form);
+        QTRY_COMPARE(in<AppTextField>(open, "serviceWarranty")->text(), "30");
+        open.form->showStep(2);
+        QCOMPARE(in<AppDatePicker>(open, "serviceOutDate")->date(), QDate(2026, 2, 3));
+        QCOMPARE(in<AppTimePicker>(open, "serviceOutTime")->time(), QTime(17, 0));
+        QVERIFY(TestInput::click(open.screen->window(), "serviceSubmit"));
+        QTRY_COMPARE(app.server().requestsTo("PUT", "/services/9").size(), 1);
+        const Json body = app.server().requestsTo("PUT", "/services/9").constFirst().json();
+        COMPARE_JSON(body["warranty"], Json("30"));
+        COMPARE_JSON(body["out_date"], Json("2026-02-03 17:00"));
+    }
+
     void failedEditLoadOffersNoSubmit() {
         TestApp app;
         app.server().onJson("GET", "/services/9", Json{{"message", "down"}}, 500);

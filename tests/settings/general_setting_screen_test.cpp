@@ -453,6 +453,39 @@ private slots:
             json(R"({"enable_customer_login":"yes","customer_email_login":"no"})"));
     }
 
+    // A failed read of the onboarding choices says why with a retry, and UPDATE never saves the
+    // defaults shown meanwhile over the stored choices.
+    void aFailedOnboardingReadSavesNothingUntilRead() {
+        TestApp app;
+        app.signIn();
+        scriptFullLoad(app.server());
+        app.server().replaceJson("GET", "/setting/customerOnboarding/list",
+                                 Json{{"message", "Bad gateway"}}, 502);
+        app.server().onJson("POST", "/setting/customerOnboarding/store", ok);
+        SettingsPage page(app);
+        page.open(Onboarding);
+        QWidget *tab = page.screen()->tabs()->currentWidget();
+        QTRY_VERIFY(tab->findChild<QWidget *>("loadFailureBar") &&
+                    tab->findChild<QWidget *>("loadFailureBar")->isVisible());
+        QVERIFY(page.press("saveButton"));
+        QTRY_COMPARE(page.window.snackText(),
+                     QStringLiteral("The onboarding settings are not loaded yet."));
+        QTest::qWait(50);
+        QVERIFY(app.server().requestsTo("POST", "/setting/customerOnboarding/store").isEmpty());
+
+        // Read on a retry: the stored choices show and go back as they are.
+        app.server().replaceJson("GET", "/setting/customerOnboarding/list", onboardingAnswer());
+        QVERIFY(page.press("retryLoadButton"));
+        QTRY_VERIFY(page.window.find<QRadioButton>("onboardingEmailLogin")->isChecked());
+        QVERIFY(page.window.find<QRadioButton>("onboardingLoginYes")->isChecked());
+        QVERIFY(page.press("saveButton"));
+        QTRY_COMPARE(app.server().requestsTo("POST", "/setting/customerOnboarding/store").size(),
+                     1);
+        COMPARE_JSON(
+            app.server().requestsTo("POST", "/setting/customerOnboarding/store").at(0).json(),
+            json(R"({"enable_customer_login":"yes","customer_email_login":"yes"})"));
+    }
+
     void branchTabSendsTheStoredBranchBack() {
         TestApp app;
         app.signIn();

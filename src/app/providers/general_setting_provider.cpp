@@ -347,6 +347,7 @@ QCoro::Task<> GeneralSettingProvider::fetchCities(qint64 stateId) {
 QCoro::Task<> GeneralSettingProvider::fetchPlaces(qint64 parentId, bool cities) {
     QPointer<GeneralSettingProvider> self(this);
     const quint64 ticket = cities ? ++m_citiesTicket : ++m_statesTicket;
+    std::optional<QString> failure;
     try {
         const Json reply = co_await ApiClient::instance().get(QStringLiteral("/branch/metadata"));
         if (!self || ticket != (cities ? m_citiesTicket : m_statesTicket))
@@ -354,7 +355,8 @@ QCoro::Task<> GeneralSettingProvider::fetchPlaces(qint64 parentId, bool cities) 
         const Json *data = settingDataOf(reply);
         const Json *list = data ? JsonReader::find(*data, {cities ? "cities" : "states"}) : nullptr;
         if (!settingStatusIsTrue(reply) || !list)
-            co_return;
+            throw std::runtime_error(cities ? "The answer holds no cities"
+                                            : "The answer holds no states");
         const char *parentKey = cities ? "state_id" : "country_id";
         QList<Json> matching;
         for (const Json &entry : listOf(*list)) {
@@ -363,13 +365,17 @@ QCoro::Task<> GeneralSettingProvider::fetchPlaces(qint64 parentId, bool cities) 
                 matching.append(entry);
         }
         (cities ? m_cities : m_states) = std::move(matching);
-        notifyListeners();
     } catch (const std::exception &error) {
-        if (self)
-            logLine(QString::fromLatin1(cities ? "Error fetching cities: "
-                                               : "Error fetching states: ") +
-                    failureDescription(error));
+        if (!self || ticket != (cities ? m_citiesTicket : m_statesTicket))
+            co_return;
+        failure = failureText(error);
+        logLine(
+            QString::fromLatin1(cities ? "Error fetching cities: " : "Error fetching states: ") +
+            failureDescription(error));
     }
+    // A failed read keeps the list; the form says so beside its field.
+    (cities ? m_citiesFailure : m_statesFailure) = std::move(failure);
+    notifyListeners();
 }
 
 QCoro::Task<WriteOutcome>

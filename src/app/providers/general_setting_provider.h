@@ -87,6 +87,11 @@ public:
     // compared as whole numbers ("101" matches 101).
     QCoro::Task<> fetchStates(qint64 countryId);
     QCoro::Task<> fetchCities(qint64 stateId);
+    // Why the newest read of the states (or cities) failed; none once one succeeded. A failed
+    // read keeps the list held.
+    const std::optional<QString> &placesFailure(bool cities) const {
+        return cities ? m_citiesFailure : m_statesFailure;
+    }
 
     // A JSON write without pictures, else a multipart one with the picked pictures; on success
     // everything is loaded again. A failure's text is "Exception: " and the server's message, or
@@ -133,6 +138,8 @@ private:
     quint64 m_loadTicket = 0;
     quint64 m_statesTicket = 0;
     quint64 m_citiesTicket = 0;
+    std::optional<QString> m_statesFailure;
+    std::optional<QString> m_citiesFailure;
     int m_running = 0;
     bool m_loadEnded = false;
     bool m_loadFailed = false;

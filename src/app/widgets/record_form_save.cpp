@@ -41,16 +41,37 @@ bool RecordFormSave::wasSaved(const std::any &result) {
     return std::any_cast<Saved>(&result) != nullptr;
 }
 
+namespace {
+
+QCoro::Task<WriteOutcome> recordFormWrite(QCoro::Task<WriteOutcome> write) {
+    try {
+        co_return co_await std::move(write);
+    } catch (const std::exception &error) {
+        co_return WriteOutcome(false, failureText(error));
+    }
+}
+
+// The server's message, else the fallback's, else the page's own failure text, in red.
+void recordFormFailure(QWidget *form, const WriteOutcome &outcome,
+                       const RecordFormSave::Texts &texts,
+                       const std::function<QString()> &fallback) {
+    QString failure = texts.failedAlways ? QString() : outcome.message;
+    if (failure.isEmpty() && fallback && !texts.failedAlways)
+        failure = fallback();
+    const QString shown = texts.failedPrefix + (failure.isEmpty() ? texts.failed : failure);
+    if (texts.announceFailure)
+        texts.announceFailure(form, shown);
+    else
+        RecordUi::showFailure(form, shown);
+}
+
+} // namespace
+
 QCoro::Task<> RecordFormSave::run(QPointer<QWidget> form, std::function<void(bool)> setBusy,
                                   QCoro::Task<WriteOutcome> write, Texts texts, std::any result,
                                   std::function<QString()> fallback) {
     setBusy(true);
-    WriteOutcome outcome;
-    try {
-        outcome = co_await std::move(write);
-    } catch (const std::exception &error) {
-        outcome = WriteOutcome(false, failureText(error));
-    }
+    const WriteOutcome outcome = co_await recordFormWrite(std::move(write));
     if (!formStillOpen(form))
         co_return;
     setBusy(false);
@@ -65,8 +86,30 @@ QCoro::Task<> RecordFormSave::run(QPointer<QWidget> form, std::function<void(boo
             RecordUi::showSuccess(window, texts.done);
         co_return;
     }
-    QString failure = texts.failedAlways ? QString() : outcome.message;
-    if (failure.isEmpty() && fallback && !texts.failedAlways)
-        failure = fallback();
-    RecordUi::showFailure(form, texts.failedPrefix + (failure.isEmpty() ? texts.failed : failure));
+    recordFormFailure(form, outcome, texts, fallback);
+}
+
+QCoro::Task<bool> RecordFormSave::runInPlace(QPointer<QWidget> page,
+                                             std::function<void(bool)> setBusy,
+                                             QCoro::Task<WriteOutcome> write, Texts texts,
+                                             std::function<QString()> fallback) {
+    setBusy(true);
+    const WriteOutcome outcome = co_await recordFormWrite(std::move(write));
+    if (!formStillOpen(page))
+        co_return false;
+    setBusy(false);
+    if (!outcome.ok) {
+        recordFormFailure(page, outcome, texts, fallback);
+        co_return false;
+    }
+    if (texts.announce)
+        texts.announce(page);
+    else
+        RecordUi::showSuccess(page, texts.done);
+    co_return true;
+}
+
+QCoro::Task<WriteOutcome> RecordFormSave::fromFlag(QCoro::Task<bool> write) {
+    const bool done = co_await std::move(write);
+    co_return WriteOutcome(done, QString());
 }

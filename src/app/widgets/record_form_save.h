@@ -31,6 +31,8 @@ struct Texts {
     QString failedPrefix;
     // Tells of the save in the window in place of `done` in green (a text or colour of its own).
     std::function<void(QWidget *window)> announce;
+    // Tells of a failure (the text chosen as below) in place of the red snack bar.
+    std::function<void(QWidget *form, const QString &text)> announceFailure;
 };
 
 // What a form closes with once saved, given as `run`'s result: whether the holder's list now
@@ -54,5 +56,15 @@ std::function<void(bool)> busyOf(RecordFormFrame *frame);
 QCoro::Task<> run(QPointer<QWidget> form, std::function<void(bool)> setBusy,
                   QCoro::Task<WriteOutcome> write, Texts texts, std::any result = {},
                   std::function<QString()> fallback = {});
+
+// `run` for a page that stays open when saved (a settings tab): the same busy state and texts,
+// with `done` (or `announce`) shown over the page instead of closing it. Answers whether the
+// write was done; false too when the page went meanwhile.
+QCoro::Task<bool> runInPlace(QPointer<QWidget> page, std::function<void(bool)> setBusy,
+                             QCoro::Task<WriteOutcome> write, Texts texts,
+                             std::function<QString()> fallback = {});
+
+// A holder's write that answers only whether it was done, as a WriteOutcome (no message).
+QCoro::Task<WriteOutcome> fromFlag(QCoro::Task<bool> write);
 
 } // namespace RecordFormSave

@@ -28,6 +28,7 @@
 #include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
+#include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
@@ -110,6 +111,23 @@ QString serviceJsonText(const Json *object, JsonReader::Keys keys, const QString
     return value ? JsonReader::text(*value) : fallback;
 }
 
+// A value the detail stores, "" for none (null, missing or the server's "-").
+QString serviceStoredText(const Json *object, JsonReader::Keys keys) {
+    const QString text = serviceJsonText(object, keys, QString()).trimmed();
+    return text == QLatin1String("-") || text == QLatin1String("null") ? QString() : text;
+}
+
+// A stored expected out date, to the minute or the second, with a blank or a "T".
+QDateTime serviceStoredDate(QString text) {
+    text.replace(QLatin1Char('T'), QLatin1Char(' '));
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm"}) {
+        const QDateTime date = QDateTime::fromString(text.left(19), QString::fromLatin1(format));
+        if (date.isValid())
+            return date;
+    }
+    return QDateTime();
+}
+
 QString serviceOr(const QString &text, const QString &fallback) {
     return text.isEmpty() ? fallback : text;
 }
@@ -119,6 +137,17 @@ Json serviceIdValue(const QString &id) {
     bool whole = false;
     const qint64 number = id.toLongLong(&whole);
     return whole ? Json(number) : Json(id.toStdString());
+}
+
+// The failure line of `picker`'s list, named after the picker; under the picker and its "+" when
+// `withAdd`, so that the "+" stays level with the picker's box.
+ChoiceLoadFailure *serviceFailureLine(AppDropdown *picker, bool withAdd, const QString &text) {
+    QWidget *place = withAdd ? picker->parentWidget() : picker;
+    const QString own = place->objectName();
+    place->setObjectName(picker->objectName());
+    ChoiceLoadFailure *line = ChoiceLoadFailure::attach(place, text);
+    place->setObjectName(own);
+    return line;
 }
 
 QLabel *serviceHeading(const QString &text, QWidget *parent) {
@@ -390,6 +419,7 @@ void ServiceFormScreen::buildStep1() {
             showStep(2);
     });
     m_pages->addWidget(m_step1);
+    attachFailureLines();
 
     for (FormField *field :
          std::initializer_list<FormField *>{m_customer, m_vehicle, m_date, m_charge, m_kms})
@@ -408,9 +438,57 @@ void ServiceFormScreen::buildStep1() {
     connect(m_mechanic, &AppDropdown::valueChanged, this, chosen(&m_technicianId));
     connect(m_categoryPicker, &AppDropdown::valueChanged, this, chosen(&m_category));
     connect(m_branch, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
-        if (!m_filling)
-            m_branchId = value;
+        if (m_filling)
+            return;
+        m_heldBranch.touched = true;
+        m_branchId = value;
     });
+}
+
+void ServiceFormScreen::attachFailureLines() {
+    // A list that could not be loaded says so under its picker, with a retry; the picker keeps
+    // what it holds meanwhile.
+    m_customerFailure =
+        serviceFailureLine(m_customer, true, QStringLiteral("The customers could not be loaded."));
+    m_vehicleFailure =
+        serviceFailureLine(m_vehicle, true, QStringLiteral("The vehicles could not be loaded."));
+    m_mechanicFailure =
+        serviceFailureLine(m_mechanic, false, QStringLiteral("The mechanics could not be loaded."));
+    m_branchFailure =
+        serviceFailureLine(m_branch, false, QStringLiteral("The branches could not be loaded."));
+    connect(m_customerFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+        if (m_services && m_users) {
+            m_services->fetchMetadata();
+            m_users->fetchCustomers();
+        }
+    });
+    connect(m_vehicleFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+        if (m_services && m_vehicles) {
+            m_services->fetchMetadata();
+            m_vehicles->fetchVehicles();
+        }
+    });
+    connect(m_mechanicFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+        if (m_services && m_users) {
+            m_services->fetchMetadata();
+            m_users->fetchEmployees();
+        }
+    });
+    connect(m_branchFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+        if (m_branches)
+            m_branches->fetchBranches();
+    });
+}
+
+void ServiceFormScreen::showFailures(const ServiceMetadataModel &metadata) {
+    // The metadata's lists come first: a holder's failed list matters only where they are empty.
+    m_customerFailure->setFailed(metadata.customers.isEmpty() &&
+                                 m_users->customerStore().loadFailure().has_value());
+    m_vehicleFailure->setFailed(metadata.vehicles.isEmpty() &&
+                                m_vehicles->vehicleStore().loadFailure().has_value());
+    m_mechanicFailure->setFailed(metadata.technicians.isEmpty() &&
+                                 m_users->employeeStore().loadFailure().has_value());
+    m_branchFailure->setFailed(m_branches->branchStore().loadFailure().has_value());
 }
 
 void ServiceFormScreen::buildStep2() {
@@ -535,6 +613,7 @@ QCoro::Task<> ServiceFormScreen::loadService() {
     m_vehicleId = service.vehicleId;
     m_technicianId = service.assignedToId;
     m_branchId = service.branchId;
+    m_heldBranch = HeldChoice{service.branchId, service.branchName.value_or(QString())};
     m_category = service.repairCategory;
     m_serviceType = service.serviceType;
     m_paid->setChecked(m_serviceType == QLatin1String("Paid"));
@@ -562,6 +641,14 @@ QCoro::Task<> ServiceFormScreen::loadService() {
     m_diagram->setMarkers(m_detail->markers.isEmpty() ? service.markers : m_detail->markers);
     const Json &more = m_detail->moreInfo;
     m_checklist->setText(serviceJsonText(&more, {"car_detail"}, QString()));
+    // Shown as stored, so that saving the edit never sends an empty warranty as "0".
+    m_warranty->setText(serviceStoredText(&more, {"warranty"}));
+    const QDateTime out = serviceStoredDate(serviceStoredText(&more, {"out_date"}));
+    if (out.isValid()) {
+        m_outDay->setDate(out.date());
+        m_outTime->setTime(out.time());
+        m_outDate = out.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
     m_tabs->show();
     refreshChoices();
     showStep(1);
@@ -610,12 +697,16 @@ void ServiceFormScreen::refreshChoices() {
     m_category = ServiceFormChoices::upkeep(categories, m_category);
     m_categoryPicker->setItems(categories);
     m_categoryPicker->setValue(m_category);
-    const Choices branches = ServiceFormChoices::branches(m_branches->branches());
+    // While the branch list is missing or failed, the edited service's branch shows by its name.
+    const Choices branches =
+        m_heldBranch.shownItems(ServiceFormChoices::branches(m_branches->branches()),
+                                m_branches->branchStore().loadFailure().has_value());
     if (!m_branchId && !branches.isEmpty())
         m_branchId = branches.constFirst().value;
     m_branch->setItems(branches);
     m_branch->setValue(m_branchId);
     m_filling = false;
+    showFailures(metadata);
 }
 
 void ServiceFormScreen::refreshImages() {

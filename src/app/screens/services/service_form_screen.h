@@ -2,6 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/service_model.h"
+#include "widgets/held_choice.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -18,6 +19,7 @@ class AppForm;
 class AppTextField;
 class AppTimePicker;
 class BranchProvider;
+class ChoiceLoadFailure;
 class DamageDiagramBlock;
 class QBoxLayout;
 class QCheckBox;
@@ -52,7 +54,12 @@ class VehicleProvider;
 // "serviceChecklist", "serviceNote", "serviceNoteDelete", "serviceAddCustomer",
 // "serviceAddVehicle", "serviceContinue", "serviceOutDate", "serviceOutTime", "serviceSubmit",
 // "serviceGarageName", "preview_<label>" (step 2's values), "serviceLoadFailed",
-// "serviceLoading"; the diagram's own names (DamageDiagramBlock).
+// "serviceLoading"; the diagram's own names (DamageDiagramBlock); "<picker>LoadFailure" and
+// "<picker>Retry" for a choice list that could not be loaded (ChoiceLoadFailure).
+//
+// An edit keeps what the service holds: a customer, vehicle, mechanic or branch whose list is
+// missing or failed shows by the service's own name and goes back unchanged, the failed list says
+// so under its picker with a retry, and the warranty and expected out date show as stored.
 class ServiceFormScreen : public QWidget {
     Q_OBJECT
 public:
@@ -103,6 +110,8 @@ private:
     Json updateBody() const;
     QString customerName() const;
     void setBusy(bool busy);
+    void attachFailureLines();
+    void showFailures(const ServiceMetadataModel &metadata);
 
     std::optional<ServiceModel> m_editing;
     std::optional<ServiceDetailDataModel> m_detail;
@@ -118,6 +127,7 @@ private:
     QString m_category = QStringLiteral("General Servicing");
     QString m_serviceType = QStringLiteral("Paid");
     std::optional<QString> m_branchId;
+    HeldChoice m_heldBranch; // the edited service's branch while the branch list is missing
     QStringList m_images;
     QString m_outDate;
     QString m_washbayCharge;
@@ -161,6 +171,10 @@ private:
     AppTextField *m_checklist = nullptr;
     QVBoxLayout *m_notesColumn = nullptr;
     QList<NoteRow> m_notes;
+    ChoiceLoadFailure *m_customerFailure = nullptr;
+    ChoiceLoadFailure *m_vehicleFailure = nullptr;
+    ChoiceLoadFailure *m_mechanicFailure = nullptr;
+    ChoiceLoadFailure *m_branchFailure = nullptr;
 
     QWidget *m_preview = nullptr;
     QList<QPointer<QBoxLayout>> m_previewRows; // the preview's two-column rows

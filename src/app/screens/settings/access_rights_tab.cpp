@@ -5,6 +5,7 @@
 #include "providers/general_setting_provider.h"
 #include "screens/settings/settings_rows.h"
 #include "ui/app_icon.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QCheckBox>
@@ -217,14 +218,13 @@ QCoro::Task<> AccessRightsTab::save(qint64 roleId) {
             }
         }
     }
-    QPointer<AccessRightsTab> self(this);
     Json body = Json::object();
     body["permissions"] = std::move(permissions);
-    const bool saved = co_await m_store->saveAccessRights(roleId, std::move(body));
-    if (!self)
-        co_return;
-    if (saved)
-        RecordUi::showSuccess(this, QStringLiteral("Access rights updated"));
-    else
-        RecordUi::showFailure(this, QStringLiteral("Failed to update access rights"));
+    QCoro::Task<WriteOutcome> write =
+        RecordFormSave::fromFlag(m_store->saveAccessRights(roleId, std::move(body)));
+    QCoro::Task<bool> saving =
+        RecordFormSave::runInPlace(QPointer<QWidget>(this), [](bool) {}, std::move(write),
+                                   {QStringLiteral("Access rights updated"),
+                                    QStringLiteral("Failed to update access rights")});
+    co_await std::move(saving);
 }

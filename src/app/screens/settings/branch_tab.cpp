@@ -6,7 +6,9 @@
 #include "providers/general_setting_provider.h"
 #include "screens/settings/settings_rows.h"
 #include "ui/app_dropdown.h"
+#include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QLabel>
@@ -31,6 +33,12 @@ BranchTab::BranchTab(GeneralSettingProvider &store, BranchProvider &branches, QW
     auto *line = new QVBoxLayout;
     line->addWidget(m_branch);
     frame->addLayout(line);
+    m_branchesFailure =
+        ChoiceLoadFailure::attach(m_branch, QStringLiteral("The branches could not be loaded."));
+    connect(m_branchesFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+        if (m_branches)
+            m_branches->fetchBranches();
+    });
     frame->addButtons();
     connect(m_branch, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
         m_userChose = true;
@@ -47,6 +55,9 @@ BranchTab::BranchTab(GeneralSettingProvider &store, BranchProvider &branches, QW
 void BranchTab::refresh() {
     if (!m_store || !m_branches)
         return;
+    SettingsRows::followSectionFailure(m_failureBar, this, *m_store,
+                                       GeneralSettingProvider::Section::BranchSetting);
+    m_branchesFailure->setFailed(m_branches->branchStore().loadFailure().has_value());
     if (!m_userChose) {
         if (const std::optional<Json> &setting =
                 m_store->section(GeneralSettingProvider::Section::BranchSetting)) {
@@ -57,6 +68,9 @@ void BranchTab::refresh() {
     QList<DropdownItem> items;
     for (const BranchModel &branch : m_branches->branches())
         items.append({branch.id, branch.branchName});
+    // While the list is missing or failed, the stored branch still shows.
+    if (items.isEmpty() && m_chosen && !m_chosen->isEmpty())
+        items.append({*m_chosen, QStringLiteral("Branch ") + *m_chosen});
     if (m_branch->items() != items)
         m_branch->setItems(items);
     m_branch->setValue(m_chosen);
@@ -69,14 +83,16 @@ QCoro::Task<> BranchTab::save() {
     m_saving = true;
     Json body = Json::object();
     body["select_branch"] = JsonReader::toUtf8(*m_chosen);
-    const bool saved = co_await m_store->saveBranchSetting(std::move(body));
+    QCoro::Task<WriteOutcome> write =
+        RecordFormSave::fromFlag(m_store->saveBranchSetting(std::move(body)));
+    QCoro::Task<bool> saving =
+        RecordFormSave::runInPlace(QPointer<QWidget>(this), [](bool) {}, std::move(write),
+                                   {QStringLiteral("Branch setting updated"),
+                                    QStringLiteral("Failed to update branch setting")});
+    const bool saved = co_await std::move(saving);
     if (!self)
         co_return;
     m_saving = false;
-    if (saved) {
+    if (saved)
         m_userChose = false;
-        RecordUi::showSuccess(this, QStringLiteral("Branch setting updated"));
-    } else {
-        RecordUi::showFailure(this, QStringLiteral("Failed to update branch setting"));
-    }
 }

@@ -7,6 +7,7 @@
 #include "ui/app_icon.h"
 #include "ui/busy_button.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QButtonGroup>
@@ -95,6 +96,7 @@ CustomerOnboardingTab::CustomerOnboardingTab(GeneralSettingProvider &store, QWid
 void CustomerOnboardingTab::refresh() {
     if (!m_store)
         return;
+    SettingsRows::followSectionFailure(m_failureBar, this, *m_store, Section::CustomerOnboarding);
     const std::optional<Json> &onboarding = m_store->section(Section::CustomerOnboarding);
     if (!onboarding)
         return;
@@ -111,21 +113,25 @@ void CustomerOnboardingTab::refresh() {
 QCoro::Task<> CustomerOnboardingTab::save() {
     if (m_saving || !m_store)
         co_return;
+    if (!m_store->section(Section::CustomerOnboarding)) {
+        RecordUi::showFailure(this, QStringLiteral("The onboarding settings are not loaded yet."));
+        co_return;
+    }
     QPointer<CustomerOnboardingTab> self(this);
     m_saving = true;
-    m_frame->setBusy(true);
     Json body = Json::object();
     body["enable_customer_login"] = m_loginYes->isChecked() ? "yes" : "no";
     body["customer_email_login"] = m_byEmail->isChecked() ? "yes" : "no";
-    const bool saved = co_await m_store->saveCustomerOnboarding(std::move(body));
+    QCoro::Task<WriteOutcome> write =
+        RecordFormSave::fromFlag(m_store->saveCustomerOnboarding(std::move(body)));
+    QCoro::Task<bool> saving = RecordFormSave::runInPlace(
+        QPointer<QWidget>(this), RecordFormSave::busyOf(m_frame), std::move(write),
+        {QStringLiteral("Onboarding settings updated successfully"),
+         QStringLiteral("Failed to update onboarding settings")});
+    const bool saved = co_await std::move(saving);
     if (!self)
         co_return;
     m_saving = false;
-    m_frame->setBusy(false);
-    if (saved) {
+    if (saved)
         m_touched.clear();
-        RecordUi::showSuccess(this, QStringLiteral("Onboarding settings updated successfully"));
-    } else {
-        RecordUi::showFailure(this, QStringLiteral("Failed to update onboarding settings"));
-    }
 }

@@ -14,8 +14,10 @@
 #include "ui/field_validators.h"
 #include "ui/network_image_view.h"
 #include "ui/snack_bar_host.h"
+#include "widgets/choice_load_failure.h"
 #include "widgets/place_items.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QLabel>
@@ -163,6 +165,19 @@ QWidget *GeneralTab::buildForm() {
         column->addWidget(picture->preview);
         row(label, false, area);
     }
+    // A place list that could not be loaded says so under its field; the stored place stays.
+    m_statesFailure =
+        ChoiceLoadFailure::attach(m_state, QStringLiteral("The states could not be loaded."));
+    m_citiesFailure =
+        ChoiceLoadFailure::attach(m_city, QStringLiteral("The cities could not be loaded."));
+    connect(m_statesFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+        if (m_store && m_countryId)
+            m_store->fetchStates(*m_countryId);
+    });
+    connect(m_citiesFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+        if (m_store && m_stateId)
+            m_store->fetchCities(*m_stateId);
+    });
     m_frame->addButtons();
     m_frame->submitButton()->setStyleSheet(AppTheme::sheet(QStringLiteral("border-radius: 0px;")));
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
@@ -253,6 +268,8 @@ void GeneralTab::refreshPlaces() {
             dropdown->setItems(items);
         dropdown->setValue(idText(chosen));
     }
+    m_statesFailure->setFailed(m_store->placesFailure(false).has_value());
+    m_citiesFailure->setFailed(m_store->placesFailure(true).has_value());
 }
 
 void GeneralTab::showPicture(Picture &picture, const std::optional<QString> &storedUrl) {
@@ -293,7 +310,6 @@ QCoro::Task<> GeneralTab::save() {
         co_return;
     QPointer<GeneralTab> self(this);
     m_saving = true;
-    m_frame->setBusy(true);
 
     // The default password and the currency belong to the OTHER tab: left out, they keep their
     // stored values.
@@ -314,22 +330,27 @@ QCoro::Task<> GeneralTab::save() {
         body["city_id"] = *m_cityId;
     body["start_year"] = text(m_year);
 
-    const WriteOutcome outcome =
-        co_await m_store->saveSettings(std::move(body), m_logo.picked, m_cover.picked);
+    RecordFormSave::Texts texts;
+    texts.failedPrefix = QStringLiteral("Error updating settings: ");
+    texts.announce = [](QWidget *page) {
+        showSnackBar(page, QStringLiteral("General Settings updated successfully"),
+                     AppTheme::accent);
+    };
+    QCoro::Task<WriteOutcome> write =
+        m_store->saveSettings(std::move(body), m_logo.picked, m_cover.picked);
+    QCoro::Task<bool> saving =
+        RecordFormSave::runInPlace(QPointer<QWidget>(this), RecordFormSave::busyOf(m_frame),
+                                   std::move(write), std::move(texts));
+    const bool saved = co_await std::move(saving);
     if (!self)
         co_return;
     m_saving = false;
-    m_frame->setBusy(false);
-    if (outcome.ok) {
+    if (saved) {
         // Saved pictures are the server's now: the next UPDATE sends none again.
         m_logo.picked.reset();
         m_cover.picked.reset();
         m_touched.clear();
         m_filledFrom.reset();
         refresh();
-        showSnackBar(this, QStringLiteral("General Settings updated successfully"),
-                     AppTheme::accent);
-    } else {
-        RecordUi::showFailure(this, QStringLiteral("Error updating settings: ") + outcome.message);
     }
 }

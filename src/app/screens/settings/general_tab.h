@@ -11,6 +11,7 @@
 class AppDropdown;
 class AppForm;
 class AppTextField;
+class ChoiceLoadFailure;
 class GeneralSettingProvider;
 class NetworkImageView;
 class QPushButton;
@@ -20,7 +21,9 @@ class RecordFormFrame;
 // The GENERAL tab of the settings page: the garage's name, contact data, address with country,
 // state and city, and its logo and cover pictures. Values arrive from the store whenever it
 // reads them, except in inputs the user has changed; a first load that failed shows its failure
-// with a retry instead of an empty form that could be saved over the stored settings.
+// with a retry instead of an empty form that could be saved over the stored settings. A state or
+// city list that could not be loaded says so under its field with a retry ("generalStateRetry",
+// "generalCityRetry"), and the stored state and city go back unchanged.
 class GeneralTab : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +59,8 @@ private:
     AppDropdown *m_country = nullptr;
     AppDropdown *m_state = nullptr;
     AppDropdown *m_city = nullptr;
+    ChoiceLoadFailure *m_statesFailure = nullptr;
+    ChoiceLoadFailure *m_citiesFailure = nullptr;
     Picture m_logo;
     Picture m_cover;
     std::optional<qint64> m_countryId;

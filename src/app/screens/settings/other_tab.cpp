@@ -9,7 +9,9 @@
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/field_validators.h"
+#include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QCheckBox>
@@ -224,6 +226,12 @@ OtherTab::OtherTab(GeneralSettingProvider &store, UserProvider &users, QWidget *
     row("Assign Job To", true, dropdown(Choice::Employee));
     row("Default Service Charge(₹)", true, m_charge);
     row("Default Password", false, m_password);
+    m_employeesFailure = ChoiceLoadFailure::attach(
+        dropdown(Choice::Employee), QStringLiteral("The employees could not be loaded."));
+    connect(m_employeesFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+        if (m_users)
+            m_users->fetchEmployees();
+    });
     m_frame->addButtons();
     connect(m_frame, &RecordFormFrame::submitClicked, this, &OtherTab::requestSave);
 
@@ -240,6 +248,7 @@ AppDropdown *OtherTab::dropdown(Choice choice) const {
 void OtherTab::refresh() {
     if (!m_store)
         return;
+    SettingsRows::followSectionFailure(m_failureBar, this, *m_store, Section::Timezone);
     fillFromStore();
     refreshItems();
     if (m_saveWaiting && !m_store->isLoading()) {
@@ -319,6 +328,7 @@ void OtherTab::refreshItems() {
     const std::optional<QString> &employee = m_chosen.at(int(Choice::Employee));
     if (employee && !employee->isEmpty() && !offers(employees, *employee))
         employees.append({*employee, QStringLiteral("Employee ") + *employee});
+    m_employeesFailure->setFailed(m_users && m_users->employeeStore().loadFailure().has_value());
     AppDropdown *box = dropdown(Choice::Employee);
     if (box->items() != employees)
         box->setItems(employees);
@@ -346,7 +356,6 @@ QCoro::Task<> OtherTab::save() {
     }
     QPointer<OtherTab> self(this);
     m_saving = true;
-    m_frame->setBusy(true);
 
     const auto chosen = [this](Choice choice) { return m_chosen.at(int(choice)); };
     Json timezone = Json::object();
@@ -357,14 +366,8 @@ QCoro::Task<> OtherTab::save() {
         if (const std::optional<QString> value = chosen(choice))
             timezone[key] = JsonReader::toUtf8(*value);
     }
-    bool timezoneSaved = true;
-    if (!timezone.empty()) {
-        timezoneSaved = co_await m_store->saveTimezoneSetting(std::move(timezone));
-        if (!self || !m_store)
-            co_return;
-    }
 
-    bool generalSaved = true;
+    std::optional<Json> general;
     if (const std::optional<GeneralSettingModel> settings = m_store->settings()) {
         using JsonReader::toUtf8;
         Json body = Json::object();
@@ -389,20 +392,48 @@ QCoro::Task<> OtherTab::save() {
         // Write-only: sent exactly as typed, and only when typed; left out it stays as stored.
         if (!m_password->text().isEmpty())
             body["default_password"] = toUtf8(m_password->text());
-        const WriteOutcome outcome = co_await m_store->saveSettings(std::move(body));
-        if (!self || !m_store)
-            co_return;
-        generalSaved = outcome.ok && !m_store->message();
-        if (generalSaved)
-            m_password->clear();
+        general = std::move(body);
     }
+
+    // One message for both steps, in the plain colour whichever way they went.
+    const auto plain = [](QWidget *page, const QString &text) { RecordUi::showPlain(page, text); };
+    RecordFormSave::Texts texts(QString(), QStringLiteral("Failed to update Some settings"), true);
+    texts.announce = [plain](QWidget *page) {
+        plain(page, QStringLiteral("Settings updated successfully"));
+    };
+    texts.announceFailure = plain;
+    QCoro::Task<WriteOutcome> write = saveSteps(std::move(timezone), std::move(general));
+    QCoro::Task<bool> saving =
+        RecordFormSave::runInPlace(QPointer<QWidget>(this), RecordFormSave::busyOf(m_frame),
+                                   std::move(write), std::move(texts));
+    const bool saved = co_await std::move(saving);
+    if (!self)
+        co_return;
     m_saving = false;
-    m_frame->setBusy(false);
-    if (generalSaved && timezoneSaved) {
+    if (saved) {
         m_touched.clear();
         refresh();
     }
-    RecordUi::showPlain(this, generalSaved && timezoneSaved
-                                  ? QStringLiteral("Settings updated successfully")
-                                  : QStringLiteral("Failed to update Some settings"));
+}
+
+QCoro::Task<WriteOutcome> OtherTab::saveSteps(Json timezone, std::optional<Json> general) {
+    QPointer<OtherTab> self(this);
+    QPointer<GeneralSettingProvider> store = m_store;
+    bool timezoneSaved = true;
+    if (!timezone.empty()) {
+        timezoneSaved = co_await store->saveTimezoneSetting(std::move(timezone));
+        if (!self || !store)
+            co_return WriteOutcome(false);
+    }
+    bool generalSaved = true;
+    if (general) {
+        const WriteOutcome outcome = co_await store->saveSettings(std::move(*general));
+        if (!self || !store)
+            co_return WriteOutcome(false);
+        generalSaved = outcome.ok && !store->message();
+        // The typed password went with the general record: the field empties.
+        if (generalSaved)
+            m_password->clear();
+    }
+    co_return WriteOutcome(generalSaved && timezoneSaved);
 }

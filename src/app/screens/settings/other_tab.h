@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "providers/write_outcome.h"
 #include "ui/dropdown_item.h"
 
 #include <QCoroTask>
@@ -13,7 +14,9 @@
 class AppDropdown;
 class AppForm;
 class AppTextField;
+class ChoiceLoadFailure;
 class GeneralSettingProvider;
+class LoadFailureBar;
 class QCheckBox;
 class RecordFormFrame;
 class UserProvider;
@@ -24,7 +27,10 @@ class UserProvider;
 //
 // Values arrive from the store whenever it reads them, except in inputs the user changed, and
 // UPDATE waits for a running load, so that nothing is saved over stored values unseen. The
-// default password is write-only: the field starts empty and is sent only when typed.
+// default password is write-only: the field starts empty and is sent only when typed. A failed
+// read of the time-zone section shows its reason with a retry over the tab; an employee list that
+// could not be loaded says so under "Assign Job To" ("otherEmployeeRetry"), and the stored
+// employee goes back unchanged.
 class OtherTab : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +50,8 @@ private:
     QList<Json> optionList(Choice choice) const;
     void requestSave();
     QCoro::Task<> save();
+    // The time-zone section, then the general record (when held): done when both were.
+    QCoro::Task<WriteOutcome> saveSteps(Json timezone, std::optional<Json> general);
 
     QPointer<GeneralSettingProvider> m_store;
     QPointer<UserProvider> m_users;
@@ -55,6 +63,8 @@ private:
     QCheckBox *m_frontendService = nullptr;
     AppTextField *m_charge = nullptr;
     AppTextField *m_password = nullptr;
+    ChoiceLoadFailure *m_employeesFailure = nullptr;
+    LoadFailureBar *m_failureBar = nullptr;
     QSet<QWidget *> m_touched;
     bool m_filledTimezone = false;
     bool m_filledSettings = false;

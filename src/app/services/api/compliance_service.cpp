@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "services/api/off_thread.h"
 
 #include <QDebug>
 #include <memory>
@@ -83,9 +84,11 @@ ComplianceService::getCompliances(RestCollection::RecordSink<ComplianceModel> on
 
 QCoro::Task<std::optional<RtoMetadataModel>> ComplianceService::getMetadata() {
     try {
-        const Json answer = co_await rto().getAt(QStringLiteral("/metadata"));
-        if (const std::optional<Json> data = RestCollection::confirmedData(answer))
-            co_return RtoMetadataModel::fromJson(*data);
+        // Decoded and read off the UI thread, as the lists are.
+        AnswerBody body = co_await rto().getBodyAt(QStringLiteral("/metadata"));
+        QCoro::Task<std::optional<RtoMetadataModel>> read = OffThread::readAnswer(
+            std::move(body), &RestCollection::confirmedRecord<RtoMetadataModel>);
+        co_return co_await std::move(read);
     } catch (const std::exception &error) {
         complianceLogFailure("getMetadata", error);
     }

@@ -53,10 +53,13 @@ QCoro::Task<std::optional<JobCardMetadataModel>> JobCardService::getMetadata() {
 }
 
 QCoro::Task<std::optional<JobCardModel>> JobCardService::getJobCardDetail(QString id) {
-    const std::optional<Json> data = co_await jobCards().detail(std::move(id));
-    if (!data)
+    if (!jobCards().isServerId(id))
         co_return std::nullopt;
-    co_return JobCardModel::fromJson(*data);
+    // Decoded and read off the UI thread, as the lists are: a job card carries its lines.
+    AnswerBody body = co_await ApiClient::instance().getBody(jobCards().recordPath(id));
+    QCoro::Task<std::optional<JobCardModel>> read =
+        OffThread::readAnswer(std::move(body), &RestCollection::dataRecord<JobCardModel>);
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<std::optional<Json>> JobCardService::getInvoicePrefill(QString id) {

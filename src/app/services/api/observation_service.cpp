@@ -2,6 +2,7 @@
 
 #include "core/utils/log_categories.h"
 #include "services/api/api_client.h"
+#include "services/api/off_thread.h"
 
 #include <QDebug>
 
@@ -27,8 +28,11 @@ const RestCollection &ObservationService::observations() {
 
 QCoro::Task<std::optional<Json>> ObservationService::getMetadata() {
     try {
-        const Json answer = co_await observations().getAt(QStringLiteral("/metadata"));
-        co_return RestCollection::confirmedData(answer);
+        // Decoded and read off the UI thread, as the lists are.
+        AnswerBody body = co_await observations().getBodyAt(QStringLiteral("/metadata"));
+        QCoro::Task<std::optional<Json>> read =
+            OffThread::readAnswer(std::move(body), &RestCollection::confirmedData);
+        co_return co_await std::move(read);
     } catch (const std::exception &error) {
         observationServiceLog("ObservationService.getMetadata error: ", error);
     }

@@ -212,6 +212,14 @@ public:
     static QList<Json> confirmedObjectItems(const Json &answer, qsizetype *skipped);
     // The `data` object of an answer whose `status` is true; none otherwise.
     static std::optional<Json> confirmedData(const Json &answer);
+    // The record of a confirmed answer's `data` (confirmedData), read by Record::fromJson; none
+    // otherwise. For a metadata answer read off the UI thread.
+    template <typename Record> static std::optional<Record> confirmedRecord(const Json &answer) {
+        const std::optional<Json> data = confirmedData(answer);
+        if (!data)
+            return std::nullopt;
+        return Record::fromJson(*data);
+    }
     // Whether the answer's paging says more pages follow page `page`; none without paging fields.
     static std::optional<bool> morePages(const Json &answer, int page);
 

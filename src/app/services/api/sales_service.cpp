@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "services/api/off_thread.h"
 
 #include <QDebug>
 #include <memory>
@@ -66,9 +67,11 @@ SalesService::getVehicleSales(RestCollection::RecordSink<VehicleSaleModel> onPag
 
 QCoro::Task<std::optional<VehicleSaleMetadataModel>> SalesService::getVehicleSalesMetadata() {
     try {
-        const Json answer = co_await vehicleSales().getAt(QStringLiteral("/metadata"));
-        if (const std::optional<Json> data = RestCollection::confirmedData(answer))
-            co_return VehicleSaleMetadataModel::fromJson(*data);
+        // Decoded and read off the UI thread, as the lists are.
+        AnswerBody body = co_await vehicleSales().getBodyAt(QStringLiteral("/metadata"));
+        QCoro::Task<std::optional<VehicleSaleMetadataModel>> read = OffThread::readAnswer(
+            std::move(body), &RestCollection::confirmedRecord<VehicleSaleMetadataModel>);
+        co_return co_await std::move(read);
     } catch (const std::exception &error) {
         salesLogFailure("getVehicleSalesMetadata", error);
     }
@@ -76,6 +79,18 @@ QCoro::Task<std::optional<VehicleSaleMetadataModel>> SalesService::getVehicleSal
 }
 
 // ---- Part sales -------------------------------------------------------------------------------
+
+namespace {
+
+// The metadata in `data` when it is an object, confirmed or not; none otherwise.
+std::optional<PartSaleMetadataModel> partSaleMetadataOf(const Json &answer) {
+    const Json *data = JsonReader::find(answer, {"data"});
+    if (data && data->is_object())
+        return PartSaleMetadataModel::fromJson(*data);
+    return std::nullopt;
+}
+
+} // namespace
 
 const RestCollection &SalesService::partSales() {
     static const RestCollection collection(QStringLiteral("/sales-part"), localPartSaleIdPattern,
@@ -104,10 +119,11 @@ SalesService::getPartSales(RestCollection::RecordSink<PartSaleModel> onPage) {
 
 QCoro::Task<std::optional<PartSaleMetadataModel>> SalesService::getPartSalesMetadata() {
     try {
-        const Json answer = co_await partSales().getAt(QStringLiteral("/metadata"));
-        const Json *data = JsonReader::find(answer, {"data"});
-        if (data && data->is_object())
-            co_return PartSaleMetadataModel::fromJson(*data);
+        // Decoded and read off the UI thread, as the lists are.
+        AnswerBody body = co_await partSales().getBodyAt(QStringLiteral("/metadata"));
+        QCoro::Task<std::optional<PartSaleMetadataModel>> read =
+            OffThread::readAnswer(std::move(body), &partSaleMetadataOf);
+        co_return co_await std::move(read);
     } catch (const std::exception &error) {
         logPartSaleFailure("getPartSalesMetadata", error);
     }
