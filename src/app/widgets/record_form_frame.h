@@ -13,7 +13,9 @@ class QVBoxLayout;
 // The frame of a record form: the top bar with its close icon and title, a scrolling page with a
 // white card holding the form's sections (headings and rows of one or two inputs, in the order
 // the form adds them) and the submit button, busy while a save runs, with an optional "Cancel".
-// The form owns its inputs and their values; a failed save leaves them as they are.
+// The form owns its inputs and their values; a failed save leaves them as they are. In a side
+// panel, Escape or a tap beside the panel closes it at once while nothing was changed, and asks
+// "Discard changes?" first once something was.
 //
 // Object names: "panelTitle", "panelClose", "recordFormScroll", "recordFormCard", "sectionHeader",
 // "saveButton", "cancelButton".
@@ -63,9 +65,11 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyStacking();
+    void askBeforeDiscarding();
 
     QWidget *m_topBar = nullptr;
     QList<QBoxLayout *> m_lines; // the rows of addInputs
