@@ -100,7 +100,7 @@ int main(int argc, char *argv[]) {
             return root.read<NoteProvider>().notes().size();
         case 2:
             QCoro::waitFor(root.read<BranchProvider>().fetchBranches());
-            return root.read<BranchProvider>().branches.size();
+            return root.read<BranchProvider>().branches().size();
         default:
             QCoro::waitFor(root.read<EmailTemplateProvider>().fetchTemplates());
             return root.read<EmailTemplateProvider>().templates().size();

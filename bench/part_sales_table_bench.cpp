@@ -97,7 +97,7 @@ int main(int argc, char *argv[]) {
         // The page reloads after its first frame; that answer is not a redraw, so it is waited
         // for outside the timed steps.
         QCoreApplication::processEvents();
-        while (holder.isLoadingPartSales() || !screen->tableView() ||
+        while (holder.partSaleStore().loading() || !screen->tableView() ||
                screen->tableView()->model()->rowCount() != bench.count())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         steps.searchNotifyScroll(

@@ -4,11 +4,15 @@
 // its window is complete (for the program: the login page with its picture and frosted panel) and
 // the resident memory then.
 //
-// The keyring is part of the program's start (the session store reads it before the first page is
-// chosen), so the pair is measured in up to three settings: without a session bus, with a session
-// bus on which no keyring answers, and with a session bus and a keyring that answers "nothing
-// stored" (bench/fake_keyring.py). The difference between the first and the last is the keyring's
+// The keyring is part of the program's start (the session store asks it before the first page is
+// chosen, waiting a moment at most), so the pair is measured in up to four settings: without a
+// session bus, with a session bus on which no keyring answers, with one on which a keyring is
+// installed but not running (the bus starts it when asked), and with one on which a keyring answers
+// "nothing stored" (bench/fake_keyring.py). The buses are the benchmark's own: a keyring installed
+// on the machine is not on them. The difference between the first and the last is the keyring's
 // share of the start.
+#include "support/private_session_bus.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -42,36 +46,27 @@ struct Program {
     QString target; // object name of the widget whose first complete frame counts
 };
 
-// A session bus of the benchmark's own, optionally with the fake keyring on it.
+// A session bus of the benchmark's own (nothing the machine has installed can be started on it),
+// optionally with the fake keyring running on it or ready to be started by it.
 class SessionBus {
 public:
     ~SessionBus() {
-        for (QProcess *process : {m_keyring.get(), m_daemon.get()}) {
-            if (process && process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(3000))
-                    process->kill();
-                process->waitForFinished(3000);
-            }
+        if (m_keyring && m_keyring->state() != QProcess::NotRunning) {
+            m_keyring->terminate();
+            if (!m_keyring->waitForFinished(3000))
+                m_keyring->kill();
+            m_keyring->waitForFinished(3000);
         }
     }
 
-    // Starts dbus-daemon; nothing on the machine's own buses is touched.
-    bool start(QString *why) {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty()) {
-            *why = QStringLiteral("dbus-daemon is not installed");
-            return false;
-        }
-        m_daemon = std::make_unique<QProcess>();
-        m_daemon->start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                 QStringLiteral("--print-address=1")});
-        if (!m_daemon->waitForStarted(5000) || !waitForLine(*m_daemon, &m_address)) {
-            *why = QStringLiteral("dbus-daemon did not start: ") + m_daemon->errorString();
-            return false;
-        }
-        return true;
+    // The fake keyring installed but not running: the bus starts it when it is first called.
+    void installKeyring() {
+        m_bus.addActivatable(
+            QStringLiteral("org.kde.kwalletd5"), QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(KESTROVE_FAKE_KEYRING), QStringLiteral("--activated")});
     }
+
+    bool start(QString *why) { return m_bus.start(why); }
 
     // Puts the fake keyring on the bus. It needs the system's Python with its D-Bus and GLib
     // bindings (Debian's python3-dbus and python3-gi).
@@ -84,7 +79,7 @@ public:
         }
         m_keyring = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address());
         m_keyring->setProcessEnvironment(environment);
         m_keyring->start(python, {script});
         QString line;
@@ -98,7 +93,7 @@ public:
         return true;
     }
 
-    QString address() const { return m_address; }
+    QString address() const { return m_bus.address(); }
 
 private:
     static bool waitForLine(QProcess &process, QString *line) {
@@ -112,9 +107,8 @@ private:
         return true;
     }
 
-    std::unique_ptr<QProcess> m_daemon;
+    PrivateSessionBus m_bus;
     std::unique_ptr<QProcess> m_keyring;
-    QString m_address;
 };
 
 struct Setting {
@@ -239,6 +233,15 @@ int main(int argc, char *argv[]) {
         if (plainBus->start(&why)) {
             settings.push_back(
                 {QStringLiteral("session bus, no keyring"), std::move(plainBus), {}, {}});
+            // As on a desktop that has a keyring installed that no one has started yet.
+            auto installedBus = std::make_unique<SessionBus>();
+            installedBus->installKeyring();
+            if (installedBus->start(&why)) {
+                settings.push_back({QStringLiteral("keyring installed, not running"),
+                                    std::move(installedBus),
+                                    {},
+                                    {}});
+            }
             auto keyringBus = std::make_unique<SessionBus>();
             if (keyringBus->start(&why) && keyringBus->startKeyring(&why)) {
                 settings.push_back({QStringLiteral("session bus, keyring answering"),

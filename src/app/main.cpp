@@ -98,6 +98,32 @@ QCoro::Task<> checkStoredToken() {
     }
 }
 
+// The keyring answered only after the first page was chosen (a locked one waits for its unlock
+// prompt): a token it brings opens the session as at start, unless a login came first.
+QCoro::Task<> adoptLateSession(QPointer<RestartWidget> root) {
+    try {
+        const bool adopted = co_await StorageService::instance().adoptPendingToken();
+        if (!adopted)
+            co_return;
+        co_await checkStoredToken();
+        if (root && hasToken())
+            root->restart();
+    } catch (...) {
+        qCDebug(lcShell).noquote() << QStringLiteral("The keyring's late answer was not used");
+    }
+}
+
+// Qt 6.4 never frees a gesture recognizer it unregisters, and QScroller::grabGesture registers
+// one per target that is unregistered when the target goes: 16 bytes lost for every scroll area
+// closed during a run. Every area shares one drag gesture instead, registered once through a
+// target that lives as long as the process.
+Qt::GestureType sharedDragGesture() {
+    static QObject *const owner = new QObject;
+    static const Qt::GestureType type =
+        QScroller::grabGesture(owner, QScroller::LeftMouseButtonGesture);
+    return type;
+}
+
 ProviderRoot *declaredRoot() {
     auto *root = new ProviderRoot;
     registerStateHolders(*root);
@@ -141,6 +167,8 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
             new RestartWidget([](QWidget *parent) { return new AppProviderRoot(parent); }, host);
         layout->addWidget(root);
         root->show();
+        if (StorageService::instance().tokenPending())
+            adoptLateSession(QPointer<RestartWidget>(root));
     } catch (const std::exception &error) {
         // Nobody awaits the start-up in the launcher: a failure must show, not vanish.
         qCDebug(lcShell).noquote()
@@ -279,7 +307,9 @@ void AppScrollBehavior::apply(QAbstractScrollArea *area) {
     area->setProperty("appScrollBehavior", true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
+    // The area's own scroller follows the shared gesture's drags.
+    QScroller::scroller(area->viewport());
+    area->viewport()->grabGesture(sharedDragGesture());
 }
 
 bool AppScrollBehavior::eventFilter(QObject *watched, QEvent *event) {

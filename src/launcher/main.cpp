@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[]) {
     StartupFonts::begin();
@@ -25,8 +26,8 @@ int main(int argc, char *argv[]) {
     QApplication::setQuitOnLastWindowClosed(true);
     installFirstFrameProbe();
 
-    MainWindow window;
-    registerGeneratedPlugins(&window);
+    auto window = std::make_unique<MainWindow>();
+    registerGeneratedPlugins(window.get());
 
     QString error;
     const AppEntry entry = loadApp(&error);
@@ -37,6 +38,11 @@ int main(int argc, char *argv[]) {
     }
     // App shows the window through the window manager plug-in once the session store is read,
     // right before it builds the first page: the first frame drawn is that page.
-    entry(window.contentHost());
-    return QApplication::exec();
+    entry(window->contentHost());
+    const int status = QApplication::exec();
+    // Whoever waited on a page or a panel of the window is told, from the event loop, that it is
+    // gone: that runs now, while the application is still whole, instead of staying queued.
+    window.reset();
+    QCoreApplication::sendPostedEvents();
+    return status;
 }

@@ -12,6 +12,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// No keyring can be reached at all (no session bus, none running or startable, no module): then
+// nothing can have been filed in it either.
+class KeyringAbsentError : public CredentialStoreError {
+public:
+    using CredentialStoreError::CredentialStoreError;
+};
+
 class CredentialStore {
 public:
     virtual ~CredentialStore() = default;

@@ -2,6 +2,10 @@
 
 #include "platform/credential_store.h"
 
+#include <QHash>
+
+#include <memory>
+
 // Secrets in the desktop's keyring (Secret Service, KWallet) through qtkeychain. Never falls back
 // to a file in the clear: without a keyring every call throws CredentialStoreError.
 class KeychainCredentialStore : public CredentialStore {
@@ -13,4 +17,7 @@ public:
 
 private:
     QString m_service;
+    // How many writes and removals each key has been asked for: a write given up on is withdrawn
+    // only while it is still the latest change of its key.
+    std::shared_ptr<QHash<QString, quint64>> m_changes;
 };

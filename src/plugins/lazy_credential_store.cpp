@@ -32,15 +32,14 @@ CredentialStore &LazyCredentialStore::backend() {
     if (m_backend)
         return *m_backend;
     if (!sessionBusMayExist())
-        throw CredentialStoreError("No session bus, so no keyring");
+        throw KeyringAbsentError("No session bus, so no keyring");
     if (!keyringMayAnswer())
-        throw CredentialStoreError("No keyring on the session bus");
+        throw KeyringAbsentError("No keyring on the session bus");
     QString error;
     m_backend =
         PluginModule::create<CredentialStore>(m_module, "kestroveCreateCredentialStore", &error);
     if (!m_backend)
-        throw CredentialStoreError("The keyring module could not be loaded: " +
-                                   error.toStdString());
+        throw KeyringAbsentError("The keyring module could not be loaded: " + error.toStdString());
     return *m_backend;
 }
 

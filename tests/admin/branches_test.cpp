@@ -202,6 +202,29 @@ private slots:
         QTRY_VERIFY(requestCount(app, "GET", "/branch/list") > loads);
     }
 
+    // The state and town lists fail: the branch's place shows by its names, each failed list
+    // says so with "Retry", and an unchanged save sends the place as it was.
+    void failedPlaceListsKeepTheBranchsPlace() {
+        TestApp app;
+        auto screen = openBranches(app);
+        QVERIFY(screen);
+        const Json failed{{"message", "Bad gateway"}};
+        app.server().replaceJson("GET", "/branch/states/91", failed, 502);
+        app.server().replaceJson("GET", "/branch/cities/3", failed, 502);
+        app.server().onJson("PUT", "/branch/5", Json{{"status", true}});
+        QVERIFY(ListRows::click(cards(*screen), "5", ListRows::Part::Edit));
+        // A line is found only while it shows.
+        QTRY_VERIFY(screen->find<QWidget>("branchStateLoadFailure"));
+        QTRY_VERIFY(screen->find<QWidget>("branchCityLoadFailure"));
+        QCOMPARE(screen->find<AppDropdown>("branchState")->selectedItem()->text, "Maharashtra");
+        QCOMPARE(screen->find<AppDropdown>("branchCity")->selectedItem()->text, "Pune");
+        QVERIFY(TestInput::click(screen->window(), "saveButton"));
+        QTRY_COMPARE(requestCount(app, "PUT", "/branch/5"), 1);
+        const Json put = app.server().requestsTo("PUT", "/branch/5").first().json();
+        COMPARE_JSON((Json::array({put["country_id"], put["state_id"], put["city_id"]})),
+                     Json::parse("[91, 3, 30]"));
+    }
+
     void aRefusedOrFailedEditKeepsTheFormAndSaysWhy_data() {
         QTest::addColumn<Json>("answer");
         QTest::addColumn<int>("status");
@@ -228,7 +251,7 @@ private slots:
         QCOMPARE(screen->find<AppTextField>("branchName")->text(), "Pune Central");
         // The card shows the branch as it was.
         const auto *branches = &screen->root().read<BranchProvider>();
-        QCOMPARE(branches->branches.first().branchName, "Pune Main");
+        QCOMPARE(branches->branches().first().branchName, "Pune Main");
     }
 };
 

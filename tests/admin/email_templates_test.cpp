@@ -93,7 +93,7 @@ private slots:
         EmailTemplateProvider &store = screen.root().read<EmailTemplateProvider>();
         QTRY_VERIFY(!store.isLoading() && requestCount(app, "GET", kTemplateList) >= 1);
         QVERIFY(store.templates().isEmpty());
-        QVERIFY(store.loadFailure());
+        QVERIFY(store.store().loadFailure());
     }
 
     void thePanelShowsTheTemplateAndSavesTrimmedTexts() {

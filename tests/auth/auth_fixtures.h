@@ -50,7 +50,8 @@ inline std::optional<QString> storedText(TestApp &app, const QString &key) {
 }
 
 inline std::optional<QString> storedToken(TestApp &app) {
-    const auto it = app.plugins().credentialStore->secrets.constFind(StorageService::tokenKey);
+    const auto it =
+        app.plugins().credentialStore->secrets.constFind(StorageService::credentialKey());
     if (it == app.plugins().credentialStore->secrets.cend())
         return std::nullopt;
     return *it;
@@ -60,7 +61,7 @@ inline std::optional<QString> storedToken(TestApp &app) {
 // then the store's start-up load.
 inline void storeSession(TestApp &app, const QString &token, bool rememberMe,
                          const QString &savedLogin) {
-    app.plugins().credentialStore->secrets.insert(StorageService::tokenKey, token);
+    app.plugins().credentialStore->secrets.insert(StorageService::credentialKey(), token);
     auto &values = app.plugins().preferences->values;
     values.insert(StorageService::userDataKey,
                   QStringLiteral(R"({"id":17,"name":"Asha Rao","email":"asha@garage.in"})"));

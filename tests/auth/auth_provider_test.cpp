@@ -430,7 +430,7 @@ private slots:
         storeSession(app, QStringLiteral("unused"), true, QStringLiteral("asha@garage.in"));
         app.plugins().credentialStore->secrets.clear();
         if (token != QLatin1String("-"))
-            app.plugins().credentialStore->secrets.insert(StorageService::tokenKey, token);
+            app.plugins().credentialStore->secrets.insert(StorageService::credentialKey(), token);
         app.plugins().preferences->values.insert(StorageService::userDataKey, userText);
         startStore();
         // The refresh is answered late, so what is seen first is the stored session alone.

@@ -200,7 +200,7 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^CMP-[1-9][0-9]{0,4}$|^CMP-0$"))
                     .match(provisional.id)
                     .hasMatch());
-        QVERIFY(holder.isProvisional(provisional.id));
+        QVERIFY(holder.complianceStore().isPending(provisional.id));
         QCOMPARE(provisional.vehicleName, QStringLiteral("Nexon"));
         QCOMPARE(provisional.numberPlate, QStringLiteral("MH14ZZ0001"));
         QCOMPARE(provisional.customerName, QStringLiteral("Customer"));
@@ -211,7 +211,7 @@ private slots:
 
         QVERIFY(runTask(std::move(task)).ok);
         QCOMPARE(idsOf(holder.compliances()), QStringList({"40", "1", "2", "3"}));
-        QVERIFY(!holder.isProvisional(provisional.id));
+        QVERIFY(!holder.complianceStore().isPending(provisional.id));
     }
 
     void failedAddRemovesTheProvisionalRecord_data() {

@@ -167,7 +167,7 @@ private slots:
         LogCapture log;
         runTask(holder.fetchPartSales());
         QCOMPARE(idsOf(holder.partSales()), QStringList({"1", "2", "3"}));
-        QVERIFY(holder.partSalesLoadFailure().has_value());
+        QVERIFY(holder.partSaleStore().loadFailure().has_value());
         QVERIFY(log.hasStartingWith(QStringLiteral("SalesService.getPartSales error: ")));
         QVERIFY(log.hasStartingWith(QStringLiteral("SalesProvider.fetchPartSales error: ")));
     }
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(shown.items.size(), 2);
         QCOMPARE(shown.items.at(0).productName, QStringLiteral("Engine Oil 1L"));
         QCOMPARE(shown.items.at(1).productName, QStringLiteral("Spare Part"));
-        QVERIFY(holder.isProvisionalPartSale(shown.id));
+        QVERIFY(holder.partSaleStore().isPending(shown.id));
 
         QVERIFY(runTask(std::move(task)).ok);
         QCOMPARE(idsOf(holder.partSales()), QStringList({"44", "1", "2", "3"}));

@@ -1,4 +1,6 @@
+#include "services/api/api_client.h"
 #include "services/storage/storage_service.h"
+#include "support/fake_plugins.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -17,7 +19,7 @@ class StorageServiceTest : public QObject {
 private slots:
     void tokenSyncNeedsInit() {
         TestApp app;
-        app.plugins().credentialStore->secrets.insert(QStringLiteral("auth_api_token"),
+        app.plugins().credentialStore->secrets.insert(StorageService::credentialKey(),
                                                       QStringLiteral("kept"));
         QVERIFY(!storage().getTokenSync());
         // Before init the token is read from the credential store.
@@ -40,7 +42,7 @@ private slots:
         runTask(storage().init());
         QCOMPARE(storage().getTokenSync().value_or(QString()), QStringLiteral("legacy"));
         QVERIFY(!app.plugins().preferences->values.contains(QStringLiteral("auth_api_token")));
-        QCOMPARE(app.plugins().credentialStore->secrets.value(QStringLiteral("auth_api_token")),
+        QCOMPARE(app.plugins().credentialStore->secrets.value(StorageService::credentialKey()),
                  QStringLiteral("legacy"));
     }
 
@@ -160,6 +162,129 @@ private slots:
         QCOMPARE(prefs.contains(StorageService::rememberMeKey), conveniencesKept);
         QCOMPARE(prefs.contains(StorageService::savedLoginKey), conveniencesKept);
         QCOMPARE(runTask(storage().getRememberMe()), conveniencesKept);
+    }
+
+    // A sign-out whose token the keyring did not remove: the token is never used again, the user
+    // is told, and the next start removes it rather than signing in with it.
+    void aTokenTheKeyringKeptAtSignOutIsNeverUsed_data() {
+        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<bool>("stillRefusesAtNextStart");
+        QTest::newRow("removal refused") << true << false;
+        QTest::newRow("removal answered but not done") << false << false;
+        QTest::newRow("refused again at the next start") << true << true;
+    }
+    void aTokenTheKeyringKeptAtSignOutIsNeverUsed() {
+        QFETCH(bool, refuses);
+        QFETCH(bool, stillRefusesAtNextStart);
+        TestApp app;
+        FakeCredentialStore &keyring = *app.plugins().credentialStore;
+        runTask(storage().init());
+        runTask(storage().saveToken(QStringLiteral("tok-old")));
+        keyring.refusesRemoval = refuses;
+        keyring.ignoresRemoval = !refuses;
+
+        runTask(storage().clearAuthSession());
+        QVERIFY(!storage().getTokenSync());
+        QVERIFY(keyring.secrets.contains(StorageService::credentialKey()));
+        QVERIFY(storage().takeTokenKeptNotice());
+        QVERIFY(!storage().takeTokenKeptNotice()); // said once
+
+        // The next start, with the keyring unlocked or still refusing.
+        storage().resetForTesting();
+        keyring.refusesRemoval = stillRefusesAtNextStart;
+        keyring.ignoresRemoval = false;
+        runTask(storage().init());
+        QVERIFY(!storage().getTokenSync());
+        QVERIFY(!runTask(storage().getToken()));
+        const auto &prefs = app.plugins().preferences->values;
+        QTRY_COMPARE(keyring.secrets.contains(StorageService::credentialKey()),
+                     stillRefusesAtNextStart);
+        QTRY_COMPARE(prefs.contains(StorageService::signedOutKey), stillRefusesAtNextStart);
+
+        // A new login files its own token and lifts the mark.
+        keyring.refusesRemoval = false;
+        runTask(storage().saveToken(QStringLiteral("tok-new")));
+        QVERIFY(!prefs.contains(StorageService::signedOutKey));
+        storage().resetForTesting();
+        runTask(storage().init());
+        QCOMPARE(storage().getTokenSync().value_or(QString()), QStringLiteral("tok-new"));
+    }
+
+    // The entry names the API's origin: a build for another server on the same desktop finds no
+    // token, and an entry of the old form (for any server) is removed, not used.
+    void theTokenGoesOnlyToTheServerThatIssuedIt_data() {
+        QTest::addColumn<QString>("savedFor");
+        QTest::addColumn<QString>("readFor");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("same origin, other path")
+            << "https://garage.example.com/api/v1"
+            << "https://Garage.example.com:443/api/v2"
+            << "auth_api_token@https://garage.example.com:443" << true;
+        QTest::newRow("other host") << "https://garage.example.com/api/v1"
+                                    << "https://evil.example.com/api/v1"
+                                    << "auth_api_token@https://garage.example.com:443" << false;
+        QTest::newRow("other port") << "https://garage.example.com/api/v1"
+                                    << "https://garage.example.com:8443/api/v1"
+                                    << "auth_api_token@https://garage.example.com:443" << false;
+        QTest::newRow("other scheme") << "https://garage.example.com/api/v1"
+                                      << "http://garage.example.com:443/api/v1"
+                                      << "auth_api_token@https://garage.example.com:443" << false;
+    }
+    void theTokenGoesOnlyToTheServerThatIssuedIt() {
+        QFETCH(QString, savedFor);
+        QFETCH(QString, readFor);
+        QFETCH(QString, entry);
+        QFETCH(bool, found);
+        TestApp app;
+        ApiClient::instance().setApiBase(savedFor);
+        runTask(storage().init());
+        runTask(storage().saveToken(QStringLiteral("tok-garage")));
+        QCOMPARE(app.plugins().credentialStore->secrets.keys(), QList<QString>{entry});
+
+        storage().resetForTesting();
+        ApiClient::instance().setApiBase(readFor);
+        runTask(storage().init());
+        QCOMPARE(storage().getTokenSync().has_value(), found);
+    }
+    void anEntryOfTheOldFormIsRemovedNotUsed() {
+        TestApp app;
+        FakeCredentialStore &keyring = *app.plugins().credentialStore;
+        keyring.secrets.insert(StorageService::tokenKey, QStringLiteral("tok-any-server"));
+        runTask(storage().init());
+        QVERIFY(!storage().getTokenSync());
+        QTRY_VERIFY(!keyring.secrets.contains(StorageService::tokenKey));
+    }
+
+    // A keyring that answers after the first page was chosen (its unlock prompt answered late):
+    // its token becomes the session's, unless a login or logout came first.
+    void aLateKeyringAnswerOpensTheSessionUnlessOneBegan_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("nothing") << QString() << QStringLiteral("tok-kept");
+        QTest::newRow("a login") << QStringLiteral("login") << QStringLiteral("tok-login");
+        QTest::newRow("a logout") << QStringLiteral("logout") << QString();
+    }
+    void aLateKeyringAnswerOpensTheSessionUnlessOneBegan() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, token);
+        TestApp app;
+        FakeCredentialStore &keyring = *app.plugins().credentialStore;
+        keyring.secrets.insert(StorageService::credentialKey(), QStringLiteral("tok-kept"));
+        keyring.readDelay = std::chrono::milliseconds(400);
+        storage().setKeyringWaitForTesting(std::chrono::milliseconds(20));
+        runTask(storage().init());
+        QVERIFY(!storage().getTokenSync());
+        QVERIFY(storage().tokenPending());
+        keyring.readDelay = std::chrono::milliseconds(0);
+        if (meanwhile == QLatin1String("login"))
+            runTask(storage().saveToken(QStringLiteral("tok-login")));
+        else if (meanwhile == QLatin1String("logout"))
+            runTask(storage().clearAuthSession());
+
+        QCOMPARE(runTask(storage().adoptPendingToken()), meanwhile.isEmpty());
+        QCOMPARE(storage().getTokenSync().value_or(QString()), token);
+        QVERIFY(!storage().tokenPending());
     }
 };
 KESTROVE_TEST(StorageServiceTest)

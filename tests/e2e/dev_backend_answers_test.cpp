@@ -3,6 +3,7 @@
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
 #include "screens/users/support_staff_screens.h"
+#include "support/record_ids.h"
 #include "support/test_registry.h"
 #include "widgets/elided_label.h"
 
@@ -92,13 +93,6 @@ QString writeManyCustomers(const QTemporaryDir &dir, int last) {
         return {};
     file.write(QByteArray::fromStdString(Json{{"/users/customers", customers}}.dump()));
     return path;
-}
-
-QStringList idsOf(const Json &list) {
-    QStringList ids;
-    for (const Json &record : list)
-        ids.append(QString::fromStdString(record.value("id", std::string())));
-    return ids;
 }
 
 } // namespace

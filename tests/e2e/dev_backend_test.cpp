@@ -72,13 +72,13 @@ private slots:
         QVERIFY(session.submitLogin(DevBackend::login, QStringLiteral("not-the-password")));
         QTRY_COMPARE(session.snackText(), QStringLiteral("Invalid credentials"));
         QVERIFY(window.showsLogin());
-        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::credentialKey()));
 
         QVERIFY(session.submitLogin(DevBackend::login, DevBackend::password));
         QTRY_VERIFY(window.shell());
         QCOMPARE(innerRoute(window), AppRoutes::dashboardRoute);
         const QString firstToken =
-            app.plugins().credentialStore->secrets.value(StorageService::tokenKey);
+            app.plugins().credentialStore->secrets.value(StorageService::credentialKey());
         QVERIFY(!firstToken.isEmpty());
 
         // The dashboard's set-up card shows the backend's checklist.
@@ -141,20 +141,20 @@ private slots:
         QVERIFY(logout);
         click(logout);
         QTRY_VERIFY(window.showsLogin());
-        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::credentialKey()));
         QCOMPARE(statusWithToken(backend.apiBase(), firstToken), 401);
 
         // Again, then logout from the drawer.
         QVERIFY(session.submitLogin(DevBackend::login, DevBackend::password));
         QTRY_VERIFY(window.shell());
         const QString secondToken =
-            app.plugins().credentialStore->secrets.value(StorageService::tokenKey);
+            app.plugins().credentialStore->secrets.value(StorageService::credentialKey());
         QCOMPARE(statusWithToken(backend.apiBase(), secondToken), 200);
         click(window.visible(QStringLiteral("drawerLogout")));
         QTRY_VERIFY(window.visible(QStringLiteral("logoutDialogLogout")));
         click(window.visible(QStringLiteral("logoutDialogLogout")));
         QTRY_VERIFY(window.showsLogin());
-        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::credentialKey()));
         QCOMPARE(statusWithToken(backend.apiBase(), secondToken), 401);
     }
 };

@@ -3,6 +3,9 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
@@ -52,6 +55,31 @@ QList<int> statusesOf(const QByteArray &answer) {
     return statuses;
 }
 
+// The JSON body of the last answer.
+QJsonObject bodyOf(const QByteArray &answer) {
+    const qsizetype start = answer.lastIndexOf("\r\n\r\n");
+    return start < 0 ? QJsonObject() : QJsonDocument::fromJson(answer.mid(start + 4)).object();
+}
+
+// The token of the backend's account, signed in over a raw connection.
+QByteArray signIn(const QString &apiBase) {
+    const QByteArray login = "{\"login\":\"" + DevBackend::login.toUtf8() + "\",\"password\":\"" +
+                             DevBackend::password.toUtf8() + "\"}";
+    return bodyOf(exchangeRaw(apiBase, loginRequest(login)))
+        .value(QStringLiteral("data"))
+        .toObject()
+        .value(QStringLiteral("token"))
+        .toString()
+        .toUtf8();
+}
+
+// A POST of `head` (its header lines) and `body` to `path`, signed in with `token`.
+QByteArray recordPost(const QByteArray &path, const QByteArray &token, const QByteArray &head,
+                      const QByteArray &body) {
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+           "\r\nContent-Type: application/json\r\n" + head + "\r\n" + body;
+}
+
 } // namespace
 
 // The development backend's own limits: a body too large or nested too deeply is refused, and the
@@ -97,6 +125,84 @@ private slots:
         const QByteArray login = "{\"login\":\"" + DevBackend::login.toUtf8() +
                                  "\",\"password\":\"" + DevBackend::password.toUtf8() + "\"}";
         QCOMPARE(statusesOf(exchangeRaw(backend.apiBase(), loginRequest(login))), QList<int>{200});
+    }
+
+    // Requests the backend must not act on are refused before any handler runs: nothing of them
+    // is stored, and the refusal is logged like a request.
+    void refusesBeforeStoring_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        const QByteArray probe = "/api/v1/limit-probes";
+        const QByteArray record = R"({"name":"probe"})";
+        const QByteArray chunked = "10\r\n" + record + "\r\n0\r\n\r\n";
+        QTest::newRow("chunked body")
+            << probe << QByteArray("Transfer-Encoding: chunked\r\n") << chunked << 411;
+        QTest::newRow("negative length")
+            << probe << QByteArray("Content-Length: -5\r\n") << record << 400;
+        QTest::newRow("length 1e20")
+            << probe << QByteArray("Content-Length: 1e20\r\n") << record << 400;
+        QTest::newRow("length beyond any number")
+            << probe << QByteArray("Content-Length: 99999999999999999999999\r\n") << record << 413;
+        QTest::newRow("length beside chunked")
+            << probe << QByteArray("Content-Length: 16\r\nTransfer-Encoding: chunked\r\n")
+            << chunked << 400;
+        QTest::newRow("two lengths")
+            << probe << QByteArray("Content-Length: 16\r\nContent-Length: 5\r\n") << record << 400;
+        QTest::newRow("folded header line")
+            << probe << QByteArray("Content-Length: 16\r\n X-Folded: yes\r\n") << record << 400;
+        QTest::newRow("no body") << probe << QByteArray() << QByteArray() << 422;
+        QTest::newRow("empty body")
+            << probe << QByteArray("Content-Length: 0\r\n") << QByteArray() << 422;
+        QTest::newRow("NUL in the path") << QByteArray("/api/v1/limit-probes%00x")
+                                         << QByteArray("Content-Length: 16\r\n") << record << 400;
+        QTest::newRow("line break in the path")
+            << QByteArray("/api/v1/limit%0Aprobes") << QByteArray("Content-Length: 16\r\n")
+            << record << 400;
+        QTest::newRow("head beyond 64 KB")
+            << probe << "X-Padding: " + QByteArray(70 * 1024, 'p') + "\r\nContent-Length: 16\r\n"
+            << record << 431;
+    }
+    void refusesBeforeStoring() {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        if (!QFileInfo::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        DevBackend backend;
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        const QByteArray token = signIn(backend.apiBase());
+        QVERIFY(!token.isEmpty());
+
+        const QByteArray answer =
+            exchangeRaw(backend.apiBase(), recordPost(path, token, head, body));
+        QCOMPARE(statusesOf(answer), QList<int>{status});
+
+        // Nothing stored: the collection is still empty, and no handler answered the request.
+        const QByteArray list = "GET /api/v1/limit-probes HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Authorization: Bearer " +
+                                token + "\r\n\r\n";
+        const QJsonObject listed = bodyOf(exchangeRaw(backend.apiBase(), list));
+        QCOMPARE(listed.value(QStringLiteral("data")).toArray().size(), 0);
+        // Joined, not QString::arg: the paths hold "%0..." that arg() would take for a marker.
+        const QString logged = QStringLiteral("POST ") + QString::fromLatin1(path);
+        QTRY_COMPARE(backend.logged(logged + QStringLiteral(" -> ") + QString::number(status)), 1);
+        QCOMPARE(backend.logged(logged + QStringLiteral(" -> 201")), 0);
+    }
+
+    // What the program sends without a body still reaches its handlers.
+    void bodilessActionsStillWork() {
+        if (!QFileInfo::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        DevBackend backend;
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        const QByteArray token = signIn(backend.apiBase());
+        const QByteArray logout =
+            "POST /api/v1/auth/logout HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+            token + "\r\nContent-Length: 0\r\n\r\n";
+        QCOMPARE(statusesOf(exchangeRaw(backend.apiBase(), logout)), QList<int>{200});
     }
 };
 KESTROVE_TEST(DevServerLimitsTest)

@@ -4,6 +4,7 @@
 
 #include "providers/account_provider.h"
 #include "providers/inventory_provider.h"
+#include "support/record_ids.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -50,13 +51,6 @@ std::unique_ptr<InventoryProvider> loadedHolder(TestApp &app) {
     app.server().clearScript();
     app.server().clearRequests();
     return holder;
-}
-
-template <typename Record> QStringList idsOf(const QList<Record> &records) {
-    QStringList ids;
-    for (const Record &record : records)
-        ids.append(record.id);
-    return ids;
 }
 
 QStringList stockOf(const InventoryProvider &holder) {

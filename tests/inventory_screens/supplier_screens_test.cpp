@@ -14,6 +14,7 @@
 #include "ui/searchable_dropdown.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -275,6 +276,76 @@ private slots:
             QCOMPARE(key + QLatin1Char('=') + partValue(request, key), field);
         }
         QTRY_COMPARE(screen->snackText(), "Supplier updated successfully");
+    }
+
+    // The state and town lists fail (502): the edited supplier's place shows by its name, each
+    // failed list says so with "Retry", and an unchanged save sends the place as it was.
+    void failedPlaceListsKeepTheEditedPlace_data() {
+        QTest::addColumn<bool>("statesFail");
+        QTest::addColumn<QStringList>("failures"); // the failure lines shown
+        QTest::newRow("states and cities")
+            << true << QStringList{"field_state_id", "field_city_id"};
+        QTest::newRow("cities only") << false << QStringList{"field_city_id"};
+    }
+    void failedPlaceListsKeepTheEditedPlace() {
+        QFETCH(bool, statesFail);
+        QFETCH(QStringList, failures);
+        TestApp app;
+        scriptInventory(app);
+        const Json failed = json(R"({"message": "Bad gateway"})");
+        if (statesFail)
+            app.server().replaceJson("GET", "/branch/states/101", failed, 502);
+        app.server().replaceJson("GET", "/branch/cities/17", failed, 502);
+        app.server().onJson("POST", "/inventory/suppliers/7", json(R"({"status": true})"));
+        const SupplierModel supplier = supplierOf(R"({"id": 7, "company_name": "Malabar",
+            "name": "Anil Menon", "email": "a@m.test", "mobile_no": "9847012345",
+            "address": "MG Road", "country_id": 101, "country_name": "India", "state_id": 17,
+            "state_name": "Kerala", "city_id": 301, "city_name": "Kochi"})");
+        TestWindow &screen = app.show([supplier](QWidget *parent) -> QWidget * {
+            return new SupplierFormScreen(supplier, parent);
+        });
+        // Found hidden too: a line shows only while its list failed.
+        const auto line = [&screen](const QString &field) {
+            return screen.window()->findChild<QWidget *>(field + "LoadFailure");
+        };
+        QVERIFY(line("field_state_id") && line("field_city_id"));
+        QTRY_VERIFY(line("field_city_id")->isVisible());
+        for (const QString name : {"field_state_id", "field_city_id"})
+            QCOMPARE(line(name)->isVisible(), failures.contains(name));
+        QCOMPARE(screen.find<SearchableDropdown>("field_state_id")->display()->text(), "Kerala");
+        QCOMPARE(screen.find<SearchableDropdown>("field_city_id")->display()->text(), "Kochi");
+        QVERIFY(TestInput::click(screen.window(), "saveButton"));
+        QTRY_COMPARE(app.server().requestsTo("POST", "/inventory/suppliers/7").size(), 1);
+        const RecordedRequest request =
+            app.server().requestsTo("POST", "/inventory/suppliers/7").first();
+        for (const QString field : {"country_id=101", "state_id=17", "city_id=301", "city=301"}) {
+            const QString key = field.section(QLatin1Char('='), 0, 0);
+            QCOMPARE(key + QLatin1Char('=') + partValue(request, key), field);
+        }
+        QTRY_COMPARE(screen.snackText(), "Supplier updated successfully");
+    }
+
+    void retryLoadsAFailedPlaceListAgain() {
+        TestApp app;
+        scriptInventory(app);
+        app.server().replaceJson("GET", "/branch/cities/17", json(R"({"message": "Down"})"), 502);
+        const SupplierModel supplier = supplierOf(R"({"id": 7, "company_name": "M",
+            "name": "Anil Menon", "country_id": 101, "state_id": 17, "city_id": 301,
+            "city_name": "Kochi"})");
+        TestWindow &screen = app.show([supplier](QWidget *parent) -> QWidget * {
+            return new SupplierFormScreen(supplier, parent);
+        });
+        QWidget *line = screen.window()->findChild<QWidget *>("field_city_idLoadFailure");
+        QVERIFY(line);
+        QTRY_VERIFY(line->isVisible());
+        app.server().replaceJson(
+            "GET", "/branch/cities/17",
+            json(
+                R"({"status": true, "data": [{"id": 301, "name": "Kochi"}, {"id": 302, "name": "Kollam"}]})"));
+        QVERIFY(TestInput::click(screen.window(), "field_city_idRetry"));
+        QTRY_COMPARE(screen.find<SearchableDropdown>("field_city_id")->items().size(), 2);
+        QVERIFY(!line->isVisible());
+        QCOMPARE(screen.find<SearchableDropdown>("field_city_id")->value(), QString("301"));
     }
 
     void aOneWordContactStopsAtTheLastName() {

@@ -1,5 +1,10 @@
+#include "core/api_base.h"
+#include "platform/plugin_registry.h"
 #include "plugins/lazy_credential_store.h"
 #include "plugins/lazy_printing.h"
+#include "services/api/api_client.h"
+#include "services/storage/storage_service.h"
+#include "support/private_session_bus.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "ui/http_transport.h"
@@ -180,37 +185,39 @@ private slots:
     }
 
     // On a session bus where no keyring runs or can be started, the program does not load the
-    // keychain library to learn that none answers; where one is there, it asks it.
+    // keychain library to learn that none answers; where one is there or can be started, it asks
+    // it. The bus is the test's own: a keyring the machine has installed is not on it.
     void onABusTheKeychainLoadsOnlyWhenAKeyringIsThere_data() {
         QTest::addColumn<QString>("keyring");
+        QTest::addColumn<bool>("startable");
         QTest::addColumn<bool>("keychainLoaded");
-        QTest::newRow("no keyring") << QString() << false;
-        QTest::newRow("KWallet running") << QStringLiteral("org.kde.kwalletd5") << true;
+        QTest::newRow("no keyring") << QString() << false << false;
+        QTest::newRow("KWallet running") << QStringLiteral("org.kde.kwalletd5") << false << true;
         QTest::newRow("Secret Service running")
-            << QStringLiteral("org.freedesktop.secrets") << true;
+            << QStringLiteral("org.freedesktop.secrets") << false << true;
+        QTest::newRow("keyring that can be started")
+            << QStringLiteral("org.kde.kwalletd5") << true << true;
     }
     void onABusTheKeychainLoadsOnlyWhenAKeyringIsThere() {
         QFETCH(QString, keyring);
+        QFETCH(bool, startable);
         QFETCH(bool, keychainLoaded);
-        const QString daemonPath = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemonPath.isEmpty())
-            QSKIP("dbus-daemon is not installed");
-        QProcess daemon;
-        daemon.start(daemonPath, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                  QStringLiteral("--print-address=1")});
-        QVERIFY(daemon.waitForStarted(5000));
-        while (!daemon.canReadLine() && daemon.waitForReadyRead(5000)) {
-        }
-        const QString address = QString::fromLocal8Bit(daemon.readLine()).trimmed();
-        QVERIFY(!address.isEmpty());
+        PrivateSessionBus bus;
+        if (startable)
+            bus.addActivatable(
+                keyring, QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral(KESTROVE_FAKE_KEYRING), QStringLiteral("--activated")});
+        QString why;
+        if (!bus.start(&why))
+            QSKIP(qPrintable(why));
         const QString connectionName = QStringLiteral("keyring-") + QTest::currentDataTag();
         {
-            QDBusConnection holder = QDBusConnection::connectToBus(address, connectionName);
+            QDBusConnection holder = QDBusConnection::connectToBus(bus.address(), connectionName);
             QVERIFY(holder.isConnected());
-            if (!keyring.isEmpty())
+            if (!keyring.isEmpty() && !startable)
                 QVERIFY(holder.registerService(keyring));
 
-            const FirstFrame frame = runToFirstFrame(address);
+            const FirstFrame frame = runToFirstFrame(bus.address());
             QVERIFY2(frame.reached, qPrintable(frame.errors));
             QCOMPARE(frame.libraries.contains(QLatin1String("libqt6keychain")), keychainLoaded);
             if (!keychainLoaded)
@@ -218,8 +225,88 @@ private slots:
                          qPrintable(frame.errors));
         }
         QDBusConnection::disconnectFromBus(connectionName);
-        daemon.terminate();
-        daemon.waitForFinished(3000);
+    }
+
+    // A keyring that holds the session's token but answers only seconds later (a locked one,
+    // waiting for its unlock prompt) does not hold the window: the login page is the first page.
+    void aKeyringAnsweringLateDoesNotHoldTheFirstPage() {
+        PrivateSessionBus bus;
+        QString why;
+        if (!bus.start(&why))
+            QSKIP(qPrintable(why));
+        ApiClient::instance().setApiBase(builtInApiBase());
+        QProcess keyring;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        keyring.setProcessEnvironment(environment);
+        keyring.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(KESTROVE_FAKE_KEYRING), QStringLiteral("--answer-after"),
+                       QStringLiteral("4"), QStringLiteral("--entry"), QStringLiteral("Kestrove"),
+                       StorageService::credentialKey(), QStringLiteral("tok-late")});
+        if (!keyring.waitForStarted(5000) || !keyring.waitForReadyRead(10000) ||
+            keyring.readLine().trimmed() != "ready")
+            QSKIP("the fake keyring needs python3-dbus and python3-gi");
+
+        const FirstFrame frame = runToFirstFrame(bus.address());
+        QVERIFY2(frame.reached, qPrintable(frame.errors));
+        QVERIFY(frame.libraries.contains(QLatin1String("libqt6keychain")));
+        keyring.closeWriteChannel();
+        keyring.waitForFinished(3000);
+    }
+
+    // Through the real keychain module, on a keyring that refuses removals: the token that a
+    // logout could not remove is not used again (the user is told), and the next start does not
+    // sign in with it. It runs in a process of its own, whose session bus is the test's: the D-Bus
+    // libraries keep the first bus address a process uses.
+    void aTokenTheKeyringKeepsAtLogoutIsNeverUsedAgain() {
+        const QString base = QStringLiteral("https://garage.example.com/api/v1");
+        if (!qEnvironmentVariableIsEmpty("KESTROVE_TEST_OWN_BUS")) {
+            TestApp app;
+            ApiClient::instance().setApiBase(base);
+            PluginRegistry::instance().registerCredentialStore(
+                std::make_unique<LazyCredentialStore>());
+            StorageService &storage = StorageService::instance();
+            runTask(storage.init());
+            QCOMPARE(storage.getTokenSync().value_or(QString()), QStringLiteral("tok-kept"));
+            runTask(storage.clearAuthSession());
+            QVERIFY(!storage.getTokenSync());
+            QVERIFY(storage.takeTokenKeptNotice());
+            storage.resetForTesting();
+            runTask(storage.init());
+            QVERIFY(!storage.getTokenSync());
+            return;
+        }
+        PrivateSessionBus bus;
+        QString why;
+        if (!bus.start(&why))
+            QSKIP(qPrintable(why));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        QProcess keyring;
+        keyring.setProcessEnvironment(environment);
+        keyring.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(KESTROVE_FAKE_KEYRING), QStringLiteral("--refuse-deletes"),
+                       QStringLiteral("--entry"), QStringLiteral("Kestrove"),
+                       QStringLiteral("auth_api_token@https://garage.example.com:443"),
+                       QStringLiteral("tok-kept")});
+        if (!keyring.waitForStarted(5000) || !keyring.waitForReadyRead(10000) ||
+            keyring.readLine().trimmed() != "ready")
+            QSKIP("the fake keyring needs python3-dbus and python3-gi");
+
+        QProcess child;
+        environment.insert(QStringLiteral("KESTROVE_TEST_OWN_BUS"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+        environment.remove(QStringLiteral("DISPLAY"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("aTokenTheKeyringKeepsAtLogoutIsNeverUsedAgain")});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitCode() == 0 && output.contains("Totals: 3 passed, 0 failed"),
+                 output.constData());
+        keyring.closeWriteChannel();
+        keyring.waitForFinished(3000);
     }
 
 private:

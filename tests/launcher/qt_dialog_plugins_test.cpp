@@ -188,14 +188,19 @@ private slots:
     }
 
     void printingToAFileWritesThePdf_data() {
-        QTest::addColumn<bool>("accept");
-        QTest::newRow("printed to a file") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<QString>("answer"); // "print", "cancel" or "unwritable"
+        QTest::newRow("printed to a file") << "print";
+        QTest::newRow("cancelled") << "cancel";
+        // A file that cannot be written fails with the reason instead of claiming the print.
+        QTest::newRow("folder missing") << "unwritable";
     }
     void printingToAFileWritesThePdf() {
-        QFETCH(bool, accept);
-        const QString target = m_home.filePath(accept ? QStringLiteral("printed.pdf")
-                                                      : QStringLiteral("not-printed.pdf"));
+        QFETCH(QString, answer);
+        const bool accept = answer != QLatin1String("cancel");
+        const bool unwritable = answer == QLatin1String("unwritable");
+        const QString target = m_home.filePath(unwritable ? QStringLiteral("missing/printed.pdf")
+                                               : accept   ? QStringLiteral("printed.pdf")
+                                                          : QStringLiteral("not-printed.pdf"));
         LazyPrinting printing;
         DialogInput::answerWhenShown<QPrintDialog>([accept, target](QPrintDialog *dialog) {
             if (!accept) {
@@ -216,9 +221,16 @@ private slots:
         const auto outcome =
             start(printing.printPdf("%PDF-1.4 certificate", QStringLiteral("Certificate")));
         QTRY_VERIFY(outcome->done);
-        QVERIFY2(outcome->failure.isEmpty(), qPrintable(outcome->failure));
-        QCOMPARE(*outcome->value, accept);
-        QCOMPARE(readFile(target), accept ? QByteArray("%PDF-1.4 certificate") : QByteArray());
+        if (unwritable) {
+            const QString expected = QStringLiteral("Could not write %1: ").arg(target);
+            QVERIFY2(outcome->failure.startsWith(expected), qPrintable(outcome->failure));
+            QVERIFY(!outcome->value);
+        } else {
+            QVERIFY2(outcome->failure.isEmpty(), qPrintable(outcome->failure));
+            QCOMPARE(*outcome->value, accept);
+        }
+        QCOMPARE(readFile(target),
+                 accept && !unwritable ? QByteArray("%PDF-1.4 certificate") : QByteArray());
         QTRY_VERIFY(!DialogInput::shown<QPrintDialog>());
     }
 };

@@ -1,22 +1,14 @@
 // Detail payloads of one person, and the people metadata with its options.
 
 #include "people_test_support.h"
+#include "support/record_ids.h"
 #include "support/test_registry.h"
 
 #include <QTest>
 
 using namespace PeopleTest;
 
-namespace {
-
-QStringList idsOf(const QList<Json> &objects) {
-    QStringList ids;
-    for (const Json &object : objects)
-        ids << JsonReader::readText(object, {"id"});
-    return ids;
-}
-
-} // namespace
+namespace {} // namespace
 
 class PersonDetailsTest : public QObject {
     Q_OBJECT

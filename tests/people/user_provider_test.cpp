@@ -4,6 +4,7 @@
 
 #include "people_test_support.h"
 #include "providers/user_provider.h"
+#include "support/record_ids.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -82,13 +83,6 @@ Json entries(const UserProvider &holder, const QString &kind) {
     else
         add(holder.branchAdmins());
     return list;
-}
-
-QStringList idsOf(const Json &entries) {
-    QStringList ids;
-    for (const Json &entry : entries)
-        ids << JsonReader::text(entry.at("id"));
-    return ids;
 }
 
 bool isLoading(const UserProvider &holder, const QString &kind) {

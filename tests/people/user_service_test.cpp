@@ -4,6 +4,7 @@
 #include "people_test_support.h"
 #include "services/api/api_client.h"
 #include "services/api/user_service.h"
+#include "support/record_ids.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -33,13 +34,6 @@ const RestCollection &collectionOf(const QString &kind) {
 WriteForm formOf(const QString &kind) {
     return kind == QLatin1String("customers") ? UserService::customerForm()
                                               : UserService::personForm();
-}
-
-template <typename Record> QStringList idsOf(const QList<Record> &records) {
-    QStringList ids;
-    for (const Record &record : records)
-        ids << record.id;
-    return ids;
 }
 
 // Every page of the kind's list, as the holder's store asks it.

@@ -290,6 +290,63 @@ private slots:
         QTRY_COMPARE(screen.snackText(), QStringLiteral("Customer updated successfully"));
     }
 
+    // A customer the server holds with its place by name only (as the seeds are) opens with that
+    // place chosen and sends its ids; with the state and town lists failing, a customer holding
+    // ids shows them by name, says so with "Retry", and sends them unchanged.
+    void editingKeepsThePlaceWhateverItsListsDo_data() {
+        QTest::addColumn<Json>("place");
+        QTest::addColumn<bool>("listsFail");
+        QTest::addColumn<QStringList>("shown"); // country, state, city
+        QTest::addColumn<Json>("sent");         // country_id, state_id, city_id
+        QTest::newRow("names only")
+            << Json::parse(R"({"country_name": "india",
+            "state_name": " Kerala ", "city_name": "KOCHI"})")
+            << false << QStringList{"India", "Kerala", "Kochi"} << Json::parse("[101, 5, 50]");
+        QTest::newRow("ids, lists failing") << Json::parse(R"({"country_id": 101,
+            "state_id": 5, "city_id": 50, "country_name": "India", "state_name": "Kerala",
+            "city_name": "Kochi"})") << true << QStringList{"India", "Kerala", "Kochi"}
+                                            << Json::parse("[101, 5, 50]");
+    }
+    void editingKeepsThePlaceWhateverItsListsDo() {
+        QFETCH(Json, place);
+        QFETCH(bool, listsFail);
+        QFETCH(QStringList, shown);
+        QFETCH(Json, sent);
+        TestApp app;
+        scriptMetadata(app);
+        if (listsFail) {
+            const Json failed{{"message", "Bad gateway"}};
+            app.server().replaceJson("GET", "/branch/states/101", failed, 502);
+            app.server().replaceJson("GET", "/branch/cities/5", failed, 502);
+        }
+        Json record = customerRecord();
+        for (const char *key : {"country_id", "state_id", "city_id"})
+            record.erase(key);
+        record.update(place);
+        const CustomerModel customer = CustomerModel::fromJson(record);
+        ScreenWindow screen(
+            [customer](QWidget *parent) { return new CustomerFormScreen(customer, parent); });
+        QTRY_COMPARE(screen.find<SearchableDropdown>("field_city_id")->display()->text(),
+                     shown.at(2));
+        QCOMPARE(screen.find<SearchableDropdown>("field_country_id")->display()->text(),
+                 shown.at(0));
+        QCOMPARE(screen.find<SearchableDropdown>("field_state_id")->display()->text(), shown.at(1));
+        // Found hidden too: a line shows only while its list failed.
+        for (const char *name : {"field_state_idLoadFailure", "field_city_idLoadFailure"}) {
+            auto *line = screen.window()->findChild<QWidget *>(name);
+            QVERIFY(line);
+            QTRY_COMPARE(line->isVisible(), listsFail);
+        }
+
+        app.server().onJson("PUT", kCustomers + "/C7",
+                            Json{{"status", true}, {"data", customerRecord()}});
+        QTest::mouseClick(screen.find<QPushButton>("saveButton"), Qt::LeftButton);
+        QTRY_COMPARE(app.server().requestsTo("PUT", kCustomers + "/C7").size(), 1);
+        const Json put = app.server().requestsTo("PUT", kCustomers + "/C7").first().json();
+        COMPARE_JSON((Json::array({put["country_id"], put["state_id"], put["city_id"]})), sent);
+        QTRY_COMPARE(screen.snackText(), QStringLiteral("Customer updated successfully"));
+    }
+
     void choosingAnotherCountryClearsStateAndCity() {
         TestApp app;
         scriptMetadata(app);

@@ -1,13 +1,16 @@
-// The stock table with its item dialog, and the stock entries: two lines of one product built on
+// The stock table with its item dialog and the stock sheet it prints and shares, and the stock
+// entries: two lines of one product built on
 // the levels the server has just before each change, one reference per save, an edit that applies
 // only the difference, failures that keep only the lines not applied, and a delete that asks.
 
+#include "core/app_theme.h"
 #include "providers/inventory_provider.h"
 #include "purchase_screen_fixtures.h"
 #include "screens/inventory/manage_stock_form_screen.h"
 #include "screens/inventory/purchase_form_screen.h"
 #include "screens/inventory/stock_adjustment_card_delegate.h"
 #include "screens/inventory/stock_table.h"
+#include "support/pdf_text.h"
 #include "support/test_registry.h"
 
 #include <QLabel>
@@ -76,6 +79,26 @@ QStringList recorded(TestWindow &window) {
     return entries;
 }
 
+// The stock list with the dialog of its second row (PR5) open.
+std::unique_ptr<TestWindow> openStockDialog(TestApp &app) {
+    scriptOpening(app);
+    auto window = openAt(QStringLiteral("/stock-list"), [](TestWindow &shown) {
+        auto *table = shown.find<StockTable>(QStringLiteral("stockTable"));
+        return table && table->model()->rowCount() == 2;
+    });
+    if (!window)
+        return window;
+    auto *table = window->find<StockTable>("stockTable");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->menuButtonRect(1).center());
+    QAbstractButton *view = nullptr;
+    if (!QTest::qWaitFor([&] { return (view = popupMenuEntry(window->window(), "view")); }))
+        return nullptr;
+    QTest::mouseClick(view, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return window->find<QLabel>("stockDialogCode"); }))
+        return nullptr;
+    return window;
+}
+
 } // namespace
 
 class StockScreensTest : public QObject {
@@ -112,6 +135,59 @@ private slots:
         // "Add Stock" opens the purchase form.
         QVERIFY(TestInput::click(window->window(), QStringLiteral("headerAdd")));
         QTRY_VERIFY(window->window()->findChild<PurchaseFormScreen *>());
+    }
+
+    // The dialog's print and PDF icons hand the row's stock sheet to the printing plug-in: under
+    // the product number, or as "<number>.pdf"; a failure shows in red, a cancel shows nothing, and
+    // the dialog stays open either way.
+    void theStockSheetIsPrintedOrShared_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("outcome"); // "done", "cancelled" or "failed"
+        QTest::addColumn<QString>("message");
+        QTest::newRow("printed") << "stockDialogPrint"
+                                 << "done"
+                                 << "";
+        QTest::newRow("print cancelled") << "stockDialogPrint"
+                                         << "cancelled"
+                                         << "";
+        QTest::newRow("print failed") << "stockDialogPrint"
+                                      << "failed"
+                                      << "Failed to send to the printer: printer offline";
+        QTest::newRow("shared") << "stockDialogPdf"
+                                << "done"
+                                << "";
+        QTest::newRow("share cancelled") << "stockDialogPdf"
+                                         << "cancelled"
+                                         << "";
+        QTest::newRow("share failed") << "stockDialogPdf"
+                                      << "failed"
+                                      << "Failed to save the PDF: printer offline";
+    }
+    void theStockSheetIsPrintedOrShared() {
+        QFETCH(QString, button);
+        QFETCH(QString, outcome);
+        QFETCH(QString, message);
+        TestApp app;
+        FakePrinting &printing = *app.plugins().printing;
+        printing.script(outcome, QStringLiteral("printer offline"));
+        auto window = openStockDialog(app);
+        QVERIFY(window);
+        QVERIFY(TestInput::click(window->window(), button));
+        QTRY_COMPARE(printing.printed.size() + printing.shared.size(), 1);
+        const bool print = button == QLatin1String("stockDialogPrint");
+        const FakePrinting::Job job =
+            print ? printing.printed.constFirst() : printing.shared.constFirst();
+        QCOMPARE(job.name, print ? QStringLiteral("PR5") : QStringLiteral("PR5.pdf"));
+        const QList<PdfText::Page> pages = PdfText::read(job.bytes);
+        QCOMPARE(pages.size(), 1);
+        const QStringList runs = pages.constFirst().runs;
+        QCOMPARE(runs.mid(0, 3), (QStringList{"STOCK DETAILS", "Product Code:", "PR5"}));
+        QVERIFY2(runs.contains(QStringLiteral("24 Litre")), qPrintable(runs.join('|')));
+        QTest::qWait(20);
+        QCOMPARE(window->snackBarText(), message);
+        if (!message.isEmpty())
+            QCOMPARE(window->snackBarColour(), AppTheme::error);
+        QVERIFY(window->find<QLabel>("stockDialogCode"));
     }
 
     // Two lines of one product: each level is the server's just before the change plus the line.
@@ -170,11 +246,13 @@ private slots:
         QVERIFY(TestInput::click(window->window(), QStringLiteral("saveButton")));
         QTRY_COMPARE(window->snackText(), "Stock was not updated for: Engine Oil");
         QCOMPARE(sentLevels(app), QStringList({"4=12", "5=28"}));
-        QCOMPARE(recorded(*window).size(), 1);
+        // The form drops the recorded line once the save has ended, which may be a turn of the
+        // event loop after the message.
+        QTRY_COMPARE(recorded(*window).size(), 1);
         QVERIFY(recorded(*window).first().endsWith(":4+2"));
         QVERIFY(entryForm(*window));
+        QTRY_VERIFY(!window->find<AppDropdown>("itemProduct1"));
         QCOMPARE(shown(window->find<AppDropdown>("itemProduct0")), "Engine Oil (PR5)");
-        QVERIFY(!window->find<AppDropdown>("itemProduct1"));
     }
 
     // Saving an opened entry applies only the difference and replaces it; a changed product gets

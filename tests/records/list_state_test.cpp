@@ -4,6 +4,7 @@
 #include "providers/list_state.h"
 #include "providers/write_outcome.h"
 #include "services/api/api_client.h"
+#include "support/record_ids.h"
 #include "support/test_registry.h"
 
 #include <QTest>
@@ -24,13 +25,6 @@ QList<Item> items(const QStringList &ids) {
     for (const QString &id : ids)
         list.append({id, id});
     return list;
-}
-
-QStringList idsOf(const ListState<Item> &state) {
-    QStringList ids;
-    for (const Item &item : state.records)
-        ids.append(item.id);
-    return ids;
 }
 
 // A record of the list a load replaces (its id starts with "old"): counts where it is freed,
@@ -77,7 +71,7 @@ private slots:
         QVERIFY(state.finishLoad(newer, items({"n"})));
         QVERIFY(!state.loading);
         QVERIFY(!state.finishLoad(older, items({"o"})));
-        QCOMPARE(idsOf(state), QStringList{"n"});
+        QCOMPARE(idsOf(state.records), QStringList{"n"});
     }
 
     void olderLoadFinishingFirstKeepsLoading() {
@@ -85,10 +79,10 @@ private slots:
         const auto older = state.beginLoad();
         const auto newer = state.beginLoad();
         state.finishLoad(older, items({"o"}));
-        QCOMPARE(idsOf(state), QStringList{});
+        QCOMPARE(idsOf(state.records), QStringList{});
         QVERIFY(state.loading);
         state.finishLoad(newer, items({"n"}));
-        QCOMPARE(idsOf(state), QStringList{"n"});
+        QCOMPARE(idsOf(state.records), QStringList{"n"});
     }
 
     void writesOutdateOlderLoads() {
@@ -98,7 +92,7 @@ private slots:
         // The load ends (flag cleared) but its answer predates the write.
         QVERIFY(state.finishLoad(load, items({"a", "b"})));
         QVERIFY(!state.loading);
-        QCOMPARE(idsOf(state), QStringList{"w"});
+        QCOMPARE(idsOf(state.records), QStringList{"w"});
     }
 
     void failedLoadKeepsTheList() {
@@ -106,7 +100,7 @@ private slots:
         state.records = items({"a"});
         const auto load = state.beginLoad();
         QVERIFY(state.finishLoad(load, std::nullopt));
-        QCOMPARE(idsOf(state), QStringList{"a"});
+        QCOMPARE(idsOf(state.records), QStringList{"a"});
         QVERIFY(!state.loading);
     }
 
@@ -122,7 +116,7 @@ private slots:
         QVERIFY(state.showPartial(load, items({"a"})));
         QVERIFY(state.isCurrent(load));
         QVERIFY(state.finishLoad(load, items({"a", "b"})));
-        QCOMPARE(idsOf(state), (QStringList{"a", "b"}));
+        QCOMPARE(idsOf(state.records), (QStringList{"a", "b"}));
     }
 
     void failedLoadAfterPartialPagesPutsTheOldListBack() {
@@ -130,9 +124,9 @@ private slots:
         state.records = items({"a", "b"});
         const auto load = state.beginLoad();
         QVERIFY(state.showPartial(load, items({"p1"})));
-        QCOMPARE(idsOf(state), QStringList{"p1"});
+        QCOMPARE(idsOf(state.records), QStringList{"p1"});
         QVERIFY(state.finishLoad(load, std::nullopt));
-        QCOMPARE(idsOf(state), (QStringList{"a", "b"}));
+        QCOMPARE(idsOf(state.records), (QStringList{"a", "b"}));
     }
 
     // A load that replaces thousands of records frees the old ones on a worker, so that the UI
@@ -191,9 +185,9 @@ private slots:
         ListState<Item> state;
         state.records = items(start);
         const auto taken = state.take(removed);
-        QCOMPARE(idsOf(state), afterRemoval);
+        QCOMPARE(idsOf(state.records), afterRemoval);
         state.restore(taken);
-        QCOMPARE(idsOf(state), restored);
+        QCOMPARE(idsOf(state.records), restored);
     }
 
     void rollBackKeepsChangesMadeMeanwhile() {
@@ -203,7 +197,7 @@ private slots:
         state.replace("a", {"a", "edited"});
         state.replace("c", {"c", "edited too"});
         state.restore(taken);
-        QCOMPARE(idsOf(state), (QStringList{"a", "b", "c"}));
+        QCOMPARE(idsOf(state.records), (QStringList{"a", "b", "c"}));
         QCOMPARE(state.records.at(0).name, QStringLiteral("edited"));
         QCOMPARE(state.records.at(2).name, QStringLiteral("edited too"));
     }

@@ -1,12 +1,14 @@
 // The store's hooks for a holder's own rules, over two record types: a confirmed add answered
 // without a record keeps the record given, a failed load is told before the listeners hear of its
 // end, values the holder derives from the list are brought up to date before every notification,
-// and every write is settled by the holder (its log line, its fallback text) before the caller has
-// its outcome, a local record's update or delete refused without a request when the holder says
-// so.
+// and every write not done is settled by the holder's rules (its log line, its fallback text)
+// before the caller has its outcome, a local record's update or delete refused without a request
+// when the holder says so.
 
+#include "core/utils/log_categories.h"
 #include "models/vehicle_model.h"
 #include "providers/record_store.h"
+#include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -110,17 +112,12 @@ void writeIsSettled(const QString &write, const QString &id, const QByteArray &a
     ChangeNotifier holder;
     auto rules = confirmedRules<Record>();
     rules.refuseLocal = true;
-    QStringList settled;
-    rules.settle = [&settled](RecordWrite kind, WriteOutcome &outcome) {
-        const char *name = kind == RecordWrite::Add      ? "add"
-                           : kind == RecordWrite::Update ? "update"
-                                                         : "delete";
-        settled << QString::fromLatin1(name) + QStringLiteral(": ") +
-                       (outcome.ok ? QStringLiteral("done") : outcome.description);
-        if (!outcome.ok && outcome.message.isEmpty())
-            outcome.message = QStringLiteral("Could not save");
-    };
+    rules.writes = WriteTexts::logging(&lcVehicles,
+                                       "add: ", "update: ", "delete: ", WriteTexts::Logged::Always);
+    rules.writes.addFailed = rules.writes.updateFailed = rules.writes.removeFailed =
+        QStringLiteral("Could not save");
     RecordStore<Record> store(&holder, std::move(rules));
+    LogCapture capture;
     store.state().prepend(named<Record>(QStringLiteral("LOC-1"), "Local"));
     store.state().prepend(named<Record>(QStringLiteral("7"), "Held"));
     WriteOutcome outcome;
@@ -131,7 +128,12 @@ void writeIsSettled(const QString &write, const QString &id, const QByteArray &a
             runTask(store.update(id, Json{{"name", "Changed"}}, {}, named<Record>(id, "Changed")));
     else
         outcome = runTask(store.remove(id));
-    QCOMPARE(settled, QStringList{told});
+    QStringList settled;
+    for (const QString &line : capture.lines()) {
+        if (line.startsWith(write + QStringLiteral(": ")))
+            settled << line;
+    }
+    QCOMPARE(settled, told.isEmpty() ? QStringList() : QStringList{told});
     QCOMPARE(outcome.ok, shown.isEmpty());
     QCOMPARE(outcome.message, shown);
     QCOMPARE(app.server().requests().size(), sent);
@@ -178,7 +180,7 @@ private slots:
         QTest::addColumn<QString>("write");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<QString>("told");  // what the holder's rule saw
+        QTest::addColumn<QString>("told");  // the holder's log line; empty: none
         QTest::addColumn<QString>("shown"); // the caller's text; empty: done
         QTest::addColumn<int>("sent");
         const QByteArray done(R"({"status": true, "data": {"id": 9, "name": "New"}})");
@@ -187,7 +189,7 @@ private slots:
         for (const char *record : {"type", "fuel"}) {
             const QString kind = QString::fromLatin1(record);
             QTest::addRow("%s: add done", record)
-                << kind << "add" << QString() << done << "add: done" << QString() << 1;
+                << kind << "add" << QString() << done << QString() << QString() << 1;
             // A refusal in the envelope arrives as the client's failure.
             QTest::addRow("%s: delete refused with a message", record)
                 << kind << "delete"

@@ -11,6 +11,7 @@
 #include "services/api/compliance_service.h"
 #include "services/api/sales_service.h"
 #include "services/api/user_service.h"
+#include "support/record_ids.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -83,13 +84,6 @@ private:
     }
 };
 
-template <typename Record> QStringList idsOf(const RecordStore<Record> &store) {
-    QStringList ids;
-    for (const Record &record : store.records())
-        ids << record.id;
-    return ids;
-}
-
 // Fills the store from a load of records named after their ids, then forgets the requests.
 template <typename K>
 void seed(TestApp &app, RecordStore<typename K::Record> &store, const QStringList &ids) {
@@ -132,19 +126,19 @@ private slots:
             app.server().onJson("PUT", path + "/A", Json{{"status", true}});
 
             QCoro::Task<WriteOutcome> refused = holder.store.remove(QStringLiteral("B"));
-            QCOMPARE(idsOf(holder.store), (QStringList{"A", "C", "D"}));
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"A", "C", "D"}));
             QVERIFY(runTask(holder.store.remove(QStringLiteral("D"))).ok);
             const Json renamed = K::record(QStringLiteral("A"), "Renamed");
             QVERIFY(runTask(holder.store.update(QStringLiteral("A"), renamed, {},
                                                 Record::fromJson(renamed)))
                         .ok);
-            QCOMPARE(idsOf(holder.store), (QStringList{"A", "C"}));
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"A", "C"}));
 
             const WriteOutcome outcome = runTask(std::move(refused));
             QVERIFY(!outcome.ok);
             QCOMPARE(outcome.message, QStringLiteral("In use"));
             QVERIFY(!outcome.failure);
-            QCOMPARE(idsOf(holder.store), (QStringList{"A", "B", "C"}));
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"A", "B", "C"}));
             QCOMPARE(K::nameOf(holder.store.records().at(0)), QStringLiteral("Renamed"));
             QCOMPARE(app.server().requestsTo("DELETE", path + "/B").size(), 1);
         });
@@ -175,9 +169,9 @@ private slots:
 
             QCoro::Task<WriteOutcome> add = holder.store.add(K::record(QString(), "New"));
             QTRY_COMPARE(app.server().requests().size(), 1);
-            QCOMPARE(idsOf(holder.store), (QStringList{"A", "B"}));
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"A", "B"}));
             QVERIFY(runTask(std::move(add)).ok);
-            QCOMPARE(idsOf(holder.store), (QStringList{"N", "A", "B"}));
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"N", "A", "B"}));
             QCOMPARE(notified.size(), 1);
 
             QCoro::Task<WriteOutcome> update =
@@ -190,9 +184,9 @@ private slots:
 
             QCoro::Task<WriteOutcome> remove = holder.store.remove(QStringLiteral("B"));
             QTRY_COMPARE(app.server().requests().size(), 3);
-            QCOMPARE(idsOf(holder.store), (QStringList{"N", "A", "B"}));
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"N", "A", "B"}));
             QVERIFY(runTask(std::move(remove)).ok);
-            QCOMPARE(idsOf(holder.store), (QStringList{"N", "A"}));
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"N", "A"}));
             QCOMPARE(notified.size(), 3);
 
             const WriteOutcome refused =
@@ -233,7 +227,7 @@ private slots:
             QCOMPARE(K::nameOf(holder.store.records().at(0)), QStringLiteral("Edited"));
 
             QVERIFY(runTask(std::move(add)).ok);
-            QCOMPARE(idsOf(holder.store), QStringList{"S1"});
+            QCOMPARE(idsOf(holder.store.records()), QStringList{"S1"});
             QVERIFY(!holder.store.isPending(localId));
             QCOMPARE(app.server().requests().size(), 1);
             const RecordedRequest request = app.server().lastRequest();
@@ -313,7 +307,7 @@ private slots:
             }
             QCOMPARE(runTask(holder.store.load()),
                      std::optional<QString>(QStringLiteral("ApiException: [500] Down")));
-            QCOMPARE(idsOf(holder.store), (QStringList{"A", "B"}));
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"A", "B"}));
         });
     }
 };

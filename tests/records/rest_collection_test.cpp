@@ -16,6 +16,7 @@
 #include "support/test_registry.h"
 
 #include "core/utils/json_reader.h"
+#include "support/record_ids.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,13 +39,6 @@ Json itemsFrom(int first, int count) {
     for (int i = first; i < first + count; ++i)
         items.push_back(Json{{"id", i}});
     return items;
-}
-
-QStringList idsOf(const QList<Json> &items) {
-    QStringList ids;
-    for (const Json &item : items)
-        ids.append(QString::number(item.at("id").get<int>()));
-    return ids;
 }
 
 QStringList queriesOf(const QList<RecordedRequest> &requests) {

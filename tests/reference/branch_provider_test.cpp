@@ -10,8 +10,6 @@
 #include <QTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(BranchUpdate)
-
 using namespace ReferenceFixtures;
 
 namespace {
@@ -62,8 +60,8 @@ class BranchProviderTest : public QObject {
         app.server().onJson("GET", "/branch/metadata", indiaMetadata);
 
         auto provider = startedProvider(2);
-        QCOMPARE(namesOf(provider->branches), QStringList({"Main", "East"}));
-        QCOMPARE(provider->branches.at(0).status, QStringLiteral("Active"));
+        QCOMPARE(namesOf(provider->branches()), QStringList({"Main", "East"}));
+        QCOMPARE(provider->branches().at(0).status, QStringLiteral("Active"));
         QVERIFY(provider->metadata.has_value());
         QCOMPARE(provider->metadata->countries.size(), 1);
         QVERIFY(provider->states.isEmpty() && provider->cities.isEmpty());
@@ -133,7 +131,7 @@ class BranchProviderTest : public QObject {
 
         QSignalSpy spy(provider.get(), &ChangeNotifier::changed);
         runTask(provider->fetchBranches());
-        QCOMPARE(namesOf(provider->branches), expected);
+        QCOMPARE(namesOf(provider->branches()), expected);
         QCOMPARE(spy.count(), 2); // when it starts and when it ends
         QCOMPARE(app.server().requestsTo("GET", "/branch/list").size(), 2);
     }
@@ -294,14 +292,14 @@ class BranchProviderTest : public QObject {
 
         const Json body = json(
             R"({"branch_name":"South","contact_number":"555","country_id":91,"state_id":4,"city_id":7})");
-        QCoro::Task<bool> adding = provider->addBranch(
+        QCoro::Task<WriteOutcome> adding = provider->addBranch(
             localBranch(QStringLiteral("BR-1700000000001"), QStringLiteral("South")), body);
         // Shown before the server answers.
-        QCOMPARE(provider->branches.first().id, QStringLiteral("BR-1700000000001"));
-        QCOMPARE(runTask(std::move(adding)), result);
+        QCOMPARE(provider->branches().first().id, QStringLiteral("BR-1700000000001"));
+        QCOMPARE(runTask(std::move(adding)).ok, result);
 
-        QCOMPARE(namesOf(provider->branches), names);
-        QCOMPARE(provider->branches.first().id, topId);
+        QCOMPARE(namesOf(provider->branches()), names);
+        QCOMPARE(provider->branches().first().id, topId);
         const RecordedRequest sent = app.server().requestsTo("POST", "/branch").value(0);
         QCOMPARE(sent.fullPath, QStringLiteral("/api/v1/branch"));
         QCOMPARE(dumped(sent.json()), dumped(body));
@@ -311,34 +309,34 @@ class BranchProviderTest : public QObject {
     void updateBranch_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<ScriptedResponse>("answer");
-        QTest::addColumn<BranchUpdate>("result");
+        QTest::addColumn<bool>("result");       // done (on the server, or here only)
         QTest::addColumn<QString>("shownName"); // of the entry with that id, afterwards
         QTest::addColumn<QString>("sentPath");  // empty when nothing may be sent
         QTest::newRow("saved") << "2" << late(json(R"({"status":true,"data":{"id":2}})"), 150)
-                               << BranchUpdate::Saved << "East renamed"
+                               << true << "East renamed"
                                << "/branch/2";
         QTest::newRow("refused") << "2"
                                  << late(json(R"({"status":false,"message":"Invalid"})"), 150, 422)
-                                 << BranchUpdate::NotSaved << "East"
+                                 << false << "East"
                                  << "/branch/2";
         QTest::newRow("accepted flag missing")
-            << "2" << late(json(R"({"data":{"id":2}})"), 150) << BranchUpdate::NotSaved << "East"
+            << "2" << late(json(R"({"data":{"id":2}})"), 150) << false << "East"
             << "/branch/2";
-        QTest::newRow("unreachable") << "2" << unreachable() << BranchUpdate::NotSaved << "East"
+        QTest::newRow("unreachable") << "2" << unreachable() << false << "East"
                                      << "/branch/2";
         QTest::newRow("never confirmed id")
-            << "BR-1700000000001" << ScriptedResponse() << BranchUpdate::LocalOnly << "East renamed"
+            << "BR-1700000000001" << ScriptedResponse() << true << "East renamed"
             << "";
-        QTest::newRow("empty id") << "" << ScriptedResponse() << BranchUpdate::NotSaved << ""
+        QTest::newRow("empty id") << "" << ScriptedResponse() << false << ""
                                   << "";
         QTest::newRow("id with a path in it")
-            << "2/../../users" << ScriptedResponse() << BranchUpdate::NotSaved << ""
+            << "2/../../users" << ScriptedResponse() << false << ""
             << "";
     }
     void updateBranch() {
         QFETCH(QString, id);
         QFETCH(ScriptedResponse, answer);
-        QFETCH(BranchUpdate, result);
+        QFETCH(bool, result);
         QFETCH(QString, shownName);
         QFETCH(QString, sentPath);
         TestApp app;
@@ -351,20 +349,20 @@ class BranchProviderTest : public QObject {
         auto provider = startedProvider(1);
         app.server().clearRequests();
 
-        const BranchModel before = provider->branches.at(1);
+        const BranchModel before = provider->branches().at(1);
         const BranchModel changed = before.copyWith(before.address, QStringLiteral("East renamed"),
                                                     before.contactNumber, before.email);
         const Json body = json(R"({"branch_name":"East renamed"})");
-        QCoro::Task<BranchUpdate> updating = provider->updateBranch(id, changed, body);
-        const bool listed = provider->branches.at(1).id == id;
+        QCoro::Task<WriteOutcome> updating = provider->updateBranch(id, changed, body);
+        const bool listed = provider->branches().at(1).id == id;
         if (listed) // shown before the server answers
-            QCOMPARE(provider->branches.at(1).branchName, QStringLiteral("East renamed"));
-        QCOMPARE(runTask(std::move(updating)), result);
+            QCOMPARE(provider->branches().at(1).branchName, QStringLiteral("East renamed"));
+        QCOMPARE(runTask(std::move(updating)).ok, result);
 
         if (listed)
-            QCOMPARE(provider->branches.at(1).branchName, shownName);
+            QCOMPARE(provider->branches().at(1).branchName, shownName);
         else
-            QCOMPARE(namesOf(provider->branches), QStringList({"Main", "East"}));
+            QCOMPARE(namesOf(provider->branches()), QStringList({"Main", "East"}));
         if (sentPath.isEmpty()) {
             QTest::qWait(50);
             for (const RecordedRequest &request : app.server().requests())
@@ -383,11 +381,12 @@ class BranchProviderTest : public QObject {
         app.server().on("GET", "/branch/states/1", late(json(R"({"status":true,"data":[]})"), 200));
         auto provider = std::make_unique<BranchProvider>();
         QCoro::Task<> states = provider->fetchStates(1);
-        QCoro::Task<bool> adding = provider->addBranch(localBranch("BR-1", "X"), Json::object());
+        QCoro::Task<WriteOutcome> adding =
+            provider->addBranch(localBranch("BR-1", "X"), Json::object());
         QTRY_COMPARE(app.server().requests().size(), 4);
         provider.reset();
         runTask(std::move(states));
-        QCOMPARE(runTask(std::move(adding)), false); // 404: not saved
+        QVERIFY(!runTask(std::move(adding)).ok); // 404: not saved
         QTest::qWait(250);
     }
 

@@ -480,6 +480,16 @@ class SetupWizardDialogTest : public QObject {
         SetupWizardProvider &holder() { return root.read<SetupWizardProvider>(); }
     };
 
+    // The requests of the set-up steps, without the garage settings the dialog reads to start
+    // from.
+    static QList<RecordedRequest> wizardRequests(TestApp &app) {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest &request : app.server().requests())
+            if (request.path.startsWith(QLatin1String("/setup-wizard")))
+                found.append(request);
+        return found;
+    }
+
     static void type(SetupWizardDialog *dialog, const QString &key, const QString &text) {
         AppTextField *field = dialog->field(key);
         QVERIFY(field);
@@ -487,6 +497,32 @@ class SetupWizardDialogTest : public QObject {
     }
 
 private slots:
+    // The settings step opens with the garage's settings as the server holds them, and saving
+    // it unchanged sends them back; what the user typed before they arrived stays.
+    void theSettingsStepOpensWithTheGaragesSettings() {
+        TestApp app;
+        ScriptedResponse settings = ScriptedResponse::json(json(R"({"status": true, "data":
+            {"settings": {"system_name": "Rao Motors", "phone_number": "98765",
+             "email": "desk@rao.in", "address": "1 MG Road"}}})"));
+        settings.delayMs = 100;
+        app.server().on("GET", "/setting/general_setting/list", settings);
+        app.server().onJson("POST", "/setup-wizard", json(R"({"status":true})"));
+        app.server().onJson("GET", "/setup-wizard", allDone());
+        DialogWindow window;
+        SetupWizardDialog *dialog = window.open("settings", "Garage Settings");
+        type(dialog, "email", "owner@rao.in");
+        QTRY_COMPARE(dialog->field("system_name")->text(), QStringLiteral("Rao Motors"));
+        QCOMPARE(dialog->field("phone_number")->text(), QStringLiteral("98765"));
+        QCOMPARE(dialog->field("email")->text(), QStringLiteral("owner@rao.in"));
+        QCOMPARE(dialog->field("address")->text(), QStringLiteral("1 MG Road"));
+        click(dialog->saveButton());
+        QTRY_COMPARE(window.openOverlays(), 0);
+        QCOMPARE(dumped(app.server().requestsTo("POST", "/setup-wizard").value(0).json()),
+                 QStringLiteral(R"({"step":"settings","system_name":"Rao Motors",)"
+                                R"("phone_number":"98765","email":"owner@rao.in",)"
+                                R"("address":"1 MG Road"})"));
+    }
+
     void showsTheFieldsOfTheSettingsStep() {
         TestApp app;
         DialogWindow window;
@@ -575,7 +611,7 @@ private slots:
 
         click(dialog->saveButton());
         QTRY_COMPARE(window.openOverlays(), 0);
-        const QList<RecordedRequest> &sent = app.server().requests();
+        const QList<RecordedRequest> sent = wizardRequests(app);
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent.at(0).method, QByteArray("POST"));
         QCOMPARE(sent.at(0).path, QStringLiteral("/setup-wizard"));
@@ -597,7 +633,7 @@ private slots:
         QCOMPARE(dialog->field("phone_number")->errorText(),
                  QStringLiteral("This field is required"));
         QVERIFY(dialog->field("system_name")->errorText().isEmpty());
-        QVERIFY(app.server().requests().isEmpty());
+        QVERIFY(wizardRequests(app).isEmpty());
         QCOMPARE(window.openOverlays(), 1);
     }
 
@@ -680,7 +716,7 @@ private slots:
         click(dialog->cancelButton());
         QTRY_COMPARE(window.openOverlays(), 0);
         QTest::qWait(20);
-        QVERIFY(app.server().requests().isEmpty());
+        QVERIFY(wizardRequests(app).isEmpty());
     }
 };
 

@@ -138,6 +138,30 @@ private slots:
         QVERIFY(!screen->find("info_PreInspection_Checklist"));
     }
 
+    // Details the more-info block leaves out (or leaves empty) come from the booking itself.
+    void detailsShowWhereverTheServerHoldsThem_data() {
+        QTest::addColumn<Json>("data");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("booking only") << Json::parse(R"({"service": {"id": 9,
+            "details": "Customer reports squeaky brakes"}, "more_info": {"in_date": "2026-03-01"}})")
+                                      << "Customer reports squeaky brakes";
+        QTest::newRow("more info null") << Json::parse(R"({"service": {"id": 9,
+            "detail": "Oil leak"}, "more_info": {"details": null}})")
+                                        << "Oil leak";
+        QTest::newRow("more info first") << Json::parse(R"({"service": {"id": 9,
+            "details": "Old"}, "more_info": {"details": "Brakes checked"}})")
+                                         << "Brakes checked";
+        QTest::newRow("none") << Json::parse(R"({"service": {"id": 9}})") << "-";
+    }
+    void detailsShowWhereverTheServerHoldsThem() {
+        QFETCH(Json, data);
+        QFETCH(QString, shown);
+        TestApp app;
+        TestWindow *screen = openPanel(app, data);
+        QVERIFY(screen);
+        QCOMPARE(screen->textOf("info_Details"), shown);
+    }
+
     void markersStandOnTheDiagramWhereTheyWereStored() {
         TestApp app;
         TestWindow *screen = openPanel(app, Json::parse(R"({"service": {"id": 9}, "markers": [

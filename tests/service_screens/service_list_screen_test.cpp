@@ -110,8 +110,8 @@ private slots:
         const QStringList all{"1", "2", "3", "4"};
         QTest::newRow("confirmed")
             << Json{{"success", true}} << 200 << rest << "Service booking deleted" << true;
-        QTest::newRow("not confirmed") << Json{{"status", true}} << 200 << all
-                                       << "The server did not confirm the delete." << false;
+        QTest::newRow("not confirmed")
+            << Json{{"status", true}} << 200 << all << "Failed to delete service booking" << false;
         QTest::newRow("refused with a reason") << Json{{"message", "Service has a job card"}} << 422
                                                << all << "Service has a job card" << false;
         QTest::newRow("server down") << Json{{"error", "down"}} << 500 << all << "down" << false;

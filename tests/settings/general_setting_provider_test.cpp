@@ -173,16 +173,18 @@ private slots:
         newer["data"]["settings"]["system_name"] = "Newer Name";
         // The creation's load is answered late, the second one at once.
         ScriptedResponse late = ScriptedResponse::json(older);
-        late.delayMs = 600;
+        late.delayMs = 2000; // still running while the second load ends, even under a sanitizer
         app.server().replace("GET", "/setting/general_setting/list", late);
         app.server().onJson("GET", "/setting/general_setting/list", newer);
         auto provider = std::make_unique<GeneralSettingProvider>();
         QTRY_COMPARE(app.server().requests().size(), 1);
         bool secondEnded = false;
-        auto second = [&]() -> QCoro::Task<> {
+        // The lambda outlives its coroutine: the coroutine reads the captures after its first wait.
+        const auto fetchAgain = [&]() -> QCoro::Task<> {
             co_await provider->fetchSettings();
             secondEnded = true;
-        }();
+        };
+        auto second = fetchAgain();
         QTRY_VERIFY(secondEnded);
         QCOMPARE(text(provider->settings()->systemName), QStringLiteral("Newer Name"));
         QVERIFY(provider->isLoading()); // the older load still runs
@@ -238,7 +240,12 @@ private slots:
         QSignalSpy spy(provider.get(), &ChangeNotifier::changed);
         runTask(provider->fetchHours());
         runTask(provider->fetchAccessRights());
-        QCOMPARE(spy.count(), 0);
+        // The one change readers hear of: each section's failure, shown beside what is held.
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(provider->sectionFailure(Section::Hours),
+                 std::optional<QString>(QStringLiteral("The answer's data is not an object")));
+        QCOMPARE(provider->sectionFailure(Section::AccessRights),
+                 std::optional<QString>(QStringLiteral("The answer's data is not a list")));
         QVERIFY(provider->section(Section::Hours)->contains("holidays"));
         QCOMPARE(provider->section(Section::AccessRights)->size(), std::size_t(3));
         QVERIFY(log.hasStartingWith(QStringLiteral("Error fetching business hours: ")));

@@ -33,9 +33,11 @@
 #include "widgets/root_layout.h"
 
 #include <QApplication>
+#include <QGestureRecognizer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScroller>
 #include <QSignalSpy>
 #include <QTest>
@@ -78,6 +80,32 @@ void placeOnTopPage(AppWindow &window, QWidget *widget) {
     widget->setGeometry(40, 120, 300, 200);
     widget->show();
     widget->raise();
+}
+
+// Gesture types are numbered in the order registered: a probe registered now tells how many were
+// registered before it. Probes stay registered (Qt frees no recognizer it unregisters).
+class ProbeRecognizer : public QGestureRecognizer {
+public:
+    Result recognize(QGesture *, QObject *, QEvent *) override { return Ignore; }
+};
+
+int nextGestureType() {
+    return int(QGestureRecognizer::registerRecognizer(new ProbeRecognizer));
+}
+
+// Drags the viewport of `area` up by `distance` pixels, as a mouse would.
+void dragUp(QAbstractScrollArea *area, int distance) {
+    QWidget *viewport = area->viewport();
+    const QPoint start(viewport->width() / 2, viewport->height() - 10);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    for (int moved = 10; moved <= distance; moved += 10) {
+        const QPointF at(start.x(), start.y() - moved);
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        QTest::qWait(5);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start - QPoint(0, distance));
 }
 
 // Notes, when the preferences are written, whether the application was already told to end.
@@ -369,6 +397,31 @@ private slots:
         QSignalSpy clicked(button, &QPushButton::clicked);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QCOMPARE(clicked.count(), 1);
+    }
+
+    // Every area drags with one gesture registered for the whole run, not one per area: Qt lost
+    // the recognizer of each area that went.
+    void scrollAreasShareOneDragGestureThatScrolls() {
+        TestApp app;
+        AppWindow window;
+        window.start();
+        auto *first = new QScrollArea;
+        placeOnTopPage(window, first);
+        settle();
+        const int before = nextGestureType();
+        for (int i = 0; i < 4; ++i) {
+            auto *area = new QScrollArea;
+            auto *content = new QWidget;
+            content->setMinimumSize(280, 2000);
+            area->setWidget(content);
+            placeOnTopPage(window, area);
+            settle();
+            QVERIFY(QScroller::hasScroller(area->viewport()));
+            dragUp(area, 150);
+            QTRY_VERIFY(area->verticalScrollBar()->value() > 0);
+            delete area;
+        }
+        QCOMPARE(nextGestureType(), before + 1);
     }
 
     // The exit commands leave the application's event loop with status 0, and only once the

@@ -32,7 +32,7 @@ namespace AuthScreenFixtures {
 // The token as the credential store holds it; nothing when none is stored.
 inline std::optional<QString> storedToken(TestApp &app) {
     const auto &secrets = app.plugins().credentialStore->secrets;
-    const auto found = secrets.constFind(StorageService::tokenKey);
+    const auto found = secrets.constFind(StorageService::credentialKey());
     if (found == secrets.cend())
         return std::nullopt;
     return *found;

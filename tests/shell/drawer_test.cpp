@@ -493,7 +493,7 @@ private slots:
         QVERIFY(tree.showsLogin());
         QCOMPARE(app.server().requestsTo("POST", QStringLiteral("/auth/logout")).size(), 1);
         // What is cleared: the token (credential store and memory), user, role and permissions.
-        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::credentialKey()));
         QVERIFY(!hasToken());
         const auto &stored = app.plugins().preferences->values;
         QVERIFY(!stored.contains(StorageService::userDataKey));

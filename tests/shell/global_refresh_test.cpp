@@ -130,11 +130,11 @@ private slots:
                                      << "/gatepass/list"
                                      << "";
         QTest::newRow("quotations") << "/quotation-list"
-                                    << ""
-                                    << "QuotationProvider.fetchQuotations(silent: false)";
+                                    << "/quotations"
+                                    << "";
         QTest::newRow("invoices") << "/invoice-list"
-                                  << ""
-                                  << "InvoiceProvider.fetchInvoices(silent: false)";
+                                  << "/invoices"
+                                  << "";
         QTest::newRow("income") << "/income-list"
                                 << ""
                                 << "AccountProvider.fetchIncomes()";
@@ -198,6 +198,16 @@ private slots:
             // refresh must load again.
             QSignalSpy loaded(&holders.root.read<VehicleProvider>(), &ChangeNotifier::changed);
             QTRY_COMPARE(loaded.size(), 3);
+            QCOMPARE(app.server().requestsTo("GET", request).size(), 1);
+        }
+        if (route == QLatin1String("/invoice-list") || route == QLatin1String("/quotation-list")) {
+            // Making these holders loads their list and metadata (two ends).
+            ChangeNotifier *holder =
+                route == QLatin1String("/invoice-list")
+                    ? static_cast<ChangeNotifier *>(&holders.root.read<InvoiceProvider>())
+                    : &holders.root.read<QuotationProvider>();
+            QSignalSpy loaded(holder, &ChangeNotifier::changed);
+            QTRY_COMPARE(loaded.size(), 2);
             QCOMPARE(app.server().requestsTo("GET", request).size(), 1);
         }
         if (route == QLatin1String("/service-list")) {

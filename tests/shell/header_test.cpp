@@ -383,7 +383,7 @@ private slots:
         QVERIFY(tree.restartWidget()->key() > keyBefore);
         QVERIFY(auth.isNull());
         QVERIFY(!hasToken());
-        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::credentialKey()));
         const auto &stored = app.plugins().preferences->values;
         QVERIFY(!stored.contains(StorageService::userDataKey));
         QCOMPARE(stored.value(StorageService::savedLoginKey).toString(),

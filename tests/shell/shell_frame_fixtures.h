@@ -38,7 +38,7 @@ namespace ShellFrameFixtures {
 // The session an earlier login left: token, user, role and permissions, and the remember-me choice
 // with the saved login.
 inline void storeSignedInSession(TestApp &app, bool rememberMe) {
-    app.plugins().credentialStore->secrets.insert(StorageService::tokenKey,
+    app.plugins().credentialStore->secrets.insert(StorageService::credentialKey(),
                                                   QStringLiteral("tok-asha"));
     auto &values = app.plugins().preferences->values;
     values.insert(StorageService::userDataKey,

@@ -36,7 +36,7 @@ inline Json profileAnswer() {
 // remember-me flag and saved login in the preferences. The store is not loaded yet (start-up does
 // that).
 inline void storeSession(TestApp &app, const QString &token, bool rememberMe = false) {
-    app.plugins().credentialStore->secrets.insert(StorageService::tokenKey, token);
+    app.plugins().credentialStore->secrets.insert(StorageService::credentialKey(), token);
     auto &values = app.plugins().preferences->values;
     values.insert(StorageService::userDataKey,
                   QStringLiteral(R"({"id":17,"name":"Asha Rao","email":"asha@garage.in"})"));

@@ -74,12 +74,13 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, sessionKept);
         TestApp app;
-        storeSession(app, QStringLiteral("tok-asha"));
+        // The token is filed for the server it came from.
         if (status == 0)
             ApiClient::instance().setApiBase(unreachableBase);
-        else if (status == 200)
+        storeSession(app, QStringLiteral("tok-asha"));
+        if (status == 200)
             app.server().onJson("GET", authMe, profileAnswer());
-        else
+        else if (status != 0)
             app.server().onJson("GET", authMe, json(R"({"message":"No"})"), status);
         AppWindow window;
         window.start();
@@ -93,7 +94,7 @@ private slots:
         }
         const auto &secrets = app.plugins().credentialStore->secrets;
         const auto &values = app.plugins().preferences->values;
-        QCOMPARE(secrets.contains(StorageService::tokenKey), sessionKept);
+        QCOMPARE(secrets.contains(StorageService::credentialKey()), sessionKept);
         QCOMPARE(values.contains(StorageService::userDataKey), sessionKept);
         QCOMPARE(values.contains(StorageService::roleDataKey), sessionKept);
         QCOMPARE(values.contains(StorageService::permissionsKey), sessionKept);
@@ -124,7 +125,7 @@ private slots:
         const auto &values = app.plugins().preferences->values;
         QCOMPARE(values.contains(StorageService::savedLoginKey), rememberMe);
         QCOMPARE(values.contains(StorageService::rememberMeKey), rememberMe);
-        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::tokenKey));
+        QVERIFY(!app.plugins().credentialStore->secrets.contains(StorageService::credentialKey()));
     }
 
     void authenticationCheckLines_data() {
@@ -176,6 +177,58 @@ private slots:
     }
 
     // The launcher's entry returns at once; the tree appears once the start-up has run.
+    // A keyring waiting for its unlock prompt does not hold the window: the login page shows,
+    // and the stored session opens when the keyring answers with it.
+    void aSlowKeyringShowsTheLoginPageFirst_data() {
+        QTest::addColumn<bool>("opensSession");
+        QTest::newRow("answers with the token") << true;
+        QTest::newRow("answers that none is stored") << false;
+    }
+    void aSlowKeyringShowsTheLoginPageFirst() {
+        QFETCH(bool, opensSession);
+        TestApp app;
+        storeSession(app, QStringLiteral("tok-asha"));
+        if (!opensSession)
+            app.plugins().credentialStore->secrets.clear();
+        app.server().onJson("GET", authMe, profileAnswer());
+        app.plugins().credentialStore->readDelay = std::chrono::milliseconds(400);
+        StorageService::instance().setKeyringWaitForTesting(std::chrono::milliseconds(50));
+        AppWindow window;
+        window.start();
+
+        QVERIFY(window.showsLogin());
+        QCOMPARE(app.server().requests().size(), 0);
+        if (opensSession) {
+            QTRY_VERIFY_WITH_TIMEOUT(window.shell(), 5000);
+            QCOMPARE(window.outerRoute(), QStringLiteral("/dashboard"));
+            QCOMPARE(app.server().requests().first().header("authorization"),
+                     QByteArray("Bearer tok-asha"));
+        } else {
+            QTRY_VERIFY(!StorageService::instance().tokenPending());
+            QTest::qWait(100);
+            QVERIFY(window.showsLogin());
+            QCOMPARE(app.server().requests().size(), 0);
+        }
+    }
+
+    // After a sign-out whose token the keyring kept, the login page says so.
+    void theLoginPageSaysWhenTheKeyringKeptTheToken() {
+        TestApp app;
+        storeSession(app, QStringLiteral("tok-asha"));
+        runTask(StorageService::instance().init());
+        app.plugins().credentialStore->refusesRemoval = true;
+        runTask(StorageService::instance().clearAuthSession());
+        AppWindow window;
+        window.start();
+
+        QVERIFY(window.showsLogin());
+        QTRY_COMPARE(window.find<QLabel>(QStringLiteral("snackBarText"))
+                         ? window.find<QLabel>(QStringLiteral("snackBarText"))->text()
+                         : QString(),
+                     LoginScreen::tokenKeptMessage);
+        QCOMPARE(app.server().requests().size(), 0);
+    }
+
     void launcherEntryBuildsTheTree() {
         TestApp app;
         AppWindow window;

@@ -1,5 +1,7 @@
 #include "support/fake_plugins.h"
 
+#include <QCoroTimer>
+
 #include <stdexcept>
 
 QCoro::Task<QStringList> FakeFilePicker::pickFiles(Options options) {
@@ -14,6 +16,8 @@ QCoro::Task<bool> FakeFilePicker::revealFolder(QString folder) {
 
 QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString documentName) {
     printed.append({pdf, documentName});
+    if (onCall)
+        onCall();
     if (failure)
         throw std::runtime_error(failure->toStdString());
     co_return answer;
@@ -21,9 +25,19 @@ QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString documentName) {
 
 QCoro::Task<bool> FakePrinting::shareFile(QByteArray bytes, QString fileName) {
     shared.append({bytes, fileName});
+    if (onCall)
+        onCall();
     if (failure)
         throw std::runtime_error(failure->toStdString());
     co_return answer;
+}
+
+void FakePrinting::script(const QString &outcome, const QString &reason) {
+    answer = outcome == QLatin1String("done");
+    if (outcome == QLatin1String("failed"))
+        failure = reason;
+    else
+        failure.reset();
 }
 
 std::optional<QVariant> FakePreferences::value(const QString &key) const {
@@ -60,7 +74,14 @@ QCoro::Task<bool> FakeUrlLauncher::launch(QUrl url) {
 
 QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key) {
     if (!available)
-        throw CredentialStoreError("No keyring");
+        throw KeyringAbsentError("No keyring");
+    ++reads;
+    if (readDelay.count() > 0) {
+        const std::shared_ptr<bool> alive = m_alive;
+        co_await QCoro::sleepFor(readDelay);
+        if (!*alive)
+            throw CredentialStoreError("The keyring went away");
+    }
     const auto it = secrets.constFind(key);
     if (it == secrets.cend())
         co_return std::nullopt;
@@ -69,15 +90,18 @@ QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key) {
 
 QCoro::Task<> FakeCredentialStore::write(QString key, QString secret) {
     if (!available)
-        throw CredentialStoreError("No keyring");
+        throw KeyringAbsentError("No keyring");
     secrets.insert(key, secret);
     co_return;
 }
 
 QCoro::Task<> FakeCredentialStore::remove(QString key) {
     if (!available)
-        throw CredentialStoreError("No keyring");
-    secrets.remove(key);
+        throw KeyringAbsentError("No keyring");
+    if (refusesRemoval)
+        throw CredentialStoreError("The keyring refused the removal");
+    if (!ignoresRemoval)
+        secrets.remove(key);
     co_return;
 }
 

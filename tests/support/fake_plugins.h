@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
+
 #include "platform/plugin_registry.h"
 
 #include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 // Fakes of the platform plug-ins: each records its calls and answers from what the test set.
@@ -33,6 +37,10 @@ public:
     bool answer = true;
     // When set, both calls fail with this message instead of answering.
     std::optional<QString> failure;
+    // Run as each call arrives, to look at the screen as the dialog would open.
+    std::function<void()> onCall;
+    // Answers every call as "done", "cancelled" or "failed" (with `reason`).
+    void script(const QString &outcome, const QString &reason);
 };
 
 class FakeScreenInfo : public ScreenInfo {
@@ -75,11 +83,23 @@ public:
 // A keyring in memory. With available false every call fails, as on a desktop without one.
 class FakeCredentialStore : public CredentialStore {
 public:
+    ~FakeCredentialStore() override { *m_alive = false; }
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString secret) override;
     QCoro::Task<> remove(QString key) override;
     QHash<QString, QString> secrets;
-    bool available = true;
+    bool available = true; // false: no keyring at all (KeyringAbsentError)
+    // A keyring that refuses removals with an error, or that answers them as done and keeps the
+    // entry (as a locked Secret Service does).
+    bool refusesRemoval = false;
+    bool ignoresRemoval = false;
+    // How late each read answers (a locked keyring waiting for its unlock prompt).
+    std::chrono::milliseconds readDelay{0};
+    int reads = 0;
+
+private:
+    // A late answer may come after the test ended and its fakes are gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // The fakes registered in the plug-in registry, reachable by the test.

@@ -37,5 +37,8 @@ int main(int argc, char *argv[]) {
             continue;
         failures += QTest::qExec(test.get(), argc, argv);
     }
+    // Whoever still waited on a page or a panel of the last test resumes from the event loop:
+    // it ends now, before the application goes, instead of staying queued and lost.
+    QCoreApplication::sendPostedEvents();
     return failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "core/utils/money_text.h"
+#include "models/product_model.h"
 #include "models/report_model.h"
+#include "models/supplier_model.h"
 #include "models/vehicle_model.h"
 #include "models/vehicle_sale_model.h"
 #include "support/test_registry.h"
@@ -117,6 +119,45 @@ Walk complianceWalk() {
     };
 }
 
+// Inputs sent under a second key: the value goes under both, the alias right after its key.
+Walk productWalk() {
+    return [](const QStringList &typed) {
+        using Row = FormRow<ProductModel>;
+        using Input = FormInput<ProductModel>;
+        ProductModel product;
+        product.productNo = QStringLiteral("P-1");
+        product.name = QStringLiteral("Oil filter");
+        return walk<ProductModel>(
+            {Row::pair(Input::text("no", "Number")
+                           .member(&ProductModel::productNo)
+                           .sentAsText("product_no")
+                           .alsoSentAs("p_no"),
+                       Input::text("name", "Name").member(&ProductModel::name).sentAsText("name")),
+             Row::placedByForm(Input::text("margin", "Margin")
+                                   .sentAsAmount("markup_margin")
+                                   .alsoSentAs("margin"))},
+            product, typed, [](const ProductModel &p) {
+                return QStringList{p.productNo, p.name}.join(QLatin1Char('|'));
+            });
+    };
+}
+
+Walk supplierWalk() {
+    return [](const QStringList &typed) {
+        using Row = FormRow<SupplierModel>;
+        using Input = FormInput<SupplierModel>;
+        SupplierModel supplier;
+        supplier.mobile = QStringLiteral("9847012345");
+        return walk<SupplierModel>({Row::wide(Input::text("mobile", "Mobile")
+                                                  .member(&SupplierModel::mobile)
+                                                  .sentAsText("mobile")
+                                                  .alsoSentAs("mobile_no")
+                                                  .alsoSentAs("phone"))},
+                                   supplier, typed,
+                                   [](const SupplierModel &s) { return s.mobile; });
+    };
+}
+
 // One input checked by a form built from a table.
 struct CheckCase {
     std::function<std::optional<QString>(const QString &typed, bool editing)> run;
@@ -173,6 +214,42 @@ private slots:
             << complianceWalk() << QStringList{QStringLiteral("1500"), QStringLiteral("x")}
             << QStringList{QStringLiteral("1200"), QString()} << QStringLiteral("1500|40.5")
             << QStringLiteral(R"({"rto_tax":1500.0,"mun_tax":0.0})");
+        // A text goes trimmed under its key and each alias, in the order the table names them.
+        QTest::newRow("product, aliases")
+            << productWalk()
+            << QStringList{QStringLiteral(" P-2 "), QStringLiteral("Air filter"),
+                           QStringLiteral("12.5")}
+            << QStringList{QStringLiteral("P-1"), QStringLiteral("Oil filter"), QString()}
+            << QStringLiteral("P-2|Air filter")
+            << QStringLiteral(
+                   R"({"product_no":"P-2","p_no":"P-2","name":"Air filter","markup_margin":12.5,"margin":12.5})");
+        QTest::newRow("supplier, two aliases")
+            << supplierWalk() << QStringList{QStringLiteral("9847000000 ")}
+            << QStringList{QStringLiteral("9847012345")} << QStringLiteral("9847000000")
+            << QStringLiteral(
+                   R"({"mobile":"9847000000","mobile_no":"9847000000","phone":"9847000000"})");
+    }
+
+    // A form that mixes the table's inputs with its own writes the named ones where it wants
+    // them: in the order named, aliases included, unknown names skipped.
+    void namedInputsAreWrittenInTheOrderNamed() {
+        using Row = FormRow<ProductModel>;
+        using Input = FormInput<ProductModel>;
+        RecordFormFrame frame(QStringLiteral("Form"), QStringLiteral("SUBMIT"), false);
+        AppForm form;
+        RecordFormRows<ProductModel> table(
+            {Row::pair(Input::text("no", "Number").sentAsText("product_no").alsoSentAs("p_no"),
+                       Input::text("name", "Name").sentAsText("name"))},
+            false);
+        table.placeOn(&frame, &form);
+        FormInputs::setText(table.input(QStringLiteral("no")), QStringLiteral("P-9"));
+        FormInputs::setText(table.input(QStringLiteral("name")), QStringLiteral(" Belt "));
+        Json body = Json::object();
+        body["branch_id"] = "2";
+        table.writeInto(body, {"name", "missing", "no"});
+        QCOMPARE(
+            QString::fromStdString(body.dump()),
+            QStringLiteral(R"({"branch_id":"2","name":"Belt","product_no":"P-9","p_no":"P-9"})"));
     }
     void fillsFromARecordAndReadsBack() {
         QFETCH(Walk, walk);

@@ -344,10 +344,9 @@ private slots:
         QTest::newRow("type confirmed")
             << "types"
             << "1" << 200 << Json{{"success", true}} << QStringList{"2"} << QString();
-        QTest::newRow("brand not confirmed")
-            << "brands"
-            << "11" << 200 << Json{{"status", true}} << QStringList{"11", "12"}
-            << "The server did not confirm the delete.";
+        QTest::newRow("brand not confirmed") << "brands"
+                                             << "11" << 200 << Json{{"status", true}}
+                                             << QStringList{"11", "12"} << "Failed to delete";
         QTest::newRow("model refused")
             << "models"
             << "21" << 422 << Json{{"message", "Model is used by 3 vehicles"}}

@@ -369,7 +369,9 @@ private slots:
         QVERIFY(TestInput::click(screen.window(), "saveButton"));
         QTRY_COMPARE(app.server().requestsTo("POST", "/vehicles").size(), 1);
         QStringList files;
-        for (const MultipartPart &part : app.server().requestsTo("POST", "/vehicles").first().parts)
+        // The list is held while its first request's parts are read.
+        const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/vehicles");
+        for (const MultipartPart &part : sent.first().parts)
             if (!part.fileName.isEmpty())
                 files << part.name + QLatin1Char('=') + part.fileName;
         QCOMPARE(files, QStringList{"image[]=front.png"});

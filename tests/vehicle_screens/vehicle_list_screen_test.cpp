@@ -125,8 +125,8 @@ private slots:
         const QStringList all{"1", "2", "3", "4"};
         QTest::newRow("confirmed")
             << Json{{"success", true}} << 200 << rest << "Vehicle deleted successfully" << true;
-        QTest::newRow("not confirmed") << Json{{"status", true}} << 200 << all
-                                       << "The server did not confirm the delete." << false;
+        QTest::newRow("not confirmed")
+            << Json{{"status", true}} << 200 << all << "Failed to delete vehicle" << false;
         QTest::newRow("error reply") << Json{{"message", "Vehicle has open services"}} << 422 << all
                                      << "Vehicle has open services" << false;
     }

@@ -3,6 +3,8 @@
 
 #include "core/utils/json_reader.h"
 #include "providers/vehicle_provider.h"
+#include "support/record_ids.h"
+#include "support/started_holder.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -40,20 +42,7 @@ std::unique_ptr<VehicleProvider> loadedHolder(TestApp &app, const Json &vehicles
     app.signIn();
     app.server().onJson("GET", "/vehicles", vehicles);
     scriptCatalogues(app.server());
-    auto holder = std::make_unique<VehicleProvider>();
-    QSignalSpy loaded(holder.get(), &ChangeNotifier::changed);
-    static_cast<void>(QTest::qWaitFor([&loaded] { return loaded.size() >= 3; }));
-    // A single scripted answer repeats: start each test with an empty script.
-    app.server().clearRequests();
-    app.server().clearScript();
-    return holder;
-}
-
-template <typename Record> QStringList idsOf(const QList<Record> &records) {
-    QStringList ids;
-    for (const Record &record : records)
-        ids.append(record.id);
-    return ids;
+    return startedHolder<VehicleProvider>(app, 3);
 }
 
 VehicleModel sample() {

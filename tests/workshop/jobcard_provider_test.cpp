@@ -7,7 +7,9 @@
 #include "services/api/api_client.h"
 #include "services/api/jobcard_service.h"
 #include "support/log_capture.h"
+#include "support/record_ids.h"
 #include "support/request_parts.h"
+#include "support/started_holder.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -29,19 +31,7 @@ std::unique_ptr<JobCardProvider> loadedJobCards(TestApp &app) {
     app.server().onJson("GET", "/jobcards", kJobCards);
     app.server().onJson("GET", "/gatepass/list", kGatePasses);
     app.server().onJson("GET", "/jobcards/metadata", json(R"({"data": {}})"));
-    auto holder = std::make_unique<JobCardProvider>();
-    QSignalSpy loaded(holder.get(), &ChangeNotifier::changed);
-    (void)QTest::qWaitFor([&loaded] { return loaded.size() >= 3; });
-    app.server().clearRequests();
-    app.server().clearScript();
-    return holder;
-}
-
-template <typename Record> QStringList jobCardIdsOf(const QList<Record> &records) {
-    QStringList ids;
-    for (const Record &record : records)
-        ids.append(record.id);
-    return ids;
+    return startedHolder<JobCardProvider>(app, 3);
 }
 
 JobCardService &service() {
@@ -68,8 +58,8 @@ private slots:
     void loadsFillBothLists() {
         TestApp app;
         auto holder = loadedJobCards(app);
-        QCOMPARE(jobCardIdsOf(holder->jobCards()), (QStringList{"1", "2"}));
-        QCOMPARE(jobCardIdsOf(holder->gatePasses()), (QStringList{"7", "8", "9"}));
+        QCOMPARE(idsOf(holder->jobCards()), (QStringList{"1", "2"}));
+        QCOMPARE(idsOf(holder->gatePasses()), (QStringList{"7", "8", "9"}));
     }
 
     void listForms_data() {
@@ -91,8 +81,8 @@ private slots:
         app.server().onJson("GET", "/gatepass/list", answer);
         runTask(holder->fetchJobCards());
         runTask(holder->fetchGatePasses());
-        QCOMPARE(jobCardIdsOf(holder->jobCards()), ids);
-        QCOMPARE(jobCardIdsOf(holder->gatePasses()), ids);
+        QCOMPARE(idsOf(holder->jobCards()), ids);
+        QCOMPARE(idsOf(holder->gatePasses()), ids);
     }
 
     void strayElementKeepsTheLists() {
@@ -103,8 +93,8 @@ private slots:
         app.server().onJson("GET", "/gatepass/list", json(R"({"data": ["GP"]})"));
         runTask(holder->fetchJobCards());
         runTask(holder->fetchGatePasses());
-        QCOMPARE(jobCardIdsOf(holder->jobCards()), (QStringList{"1", "2"}));
-        QCOMPARE(jobCardIdsOf(holder->gatePasses()), (QStringList{"7", "8", "9"}));
+        QCOMPARE(idsOf(holder->jobCards()), (QStringList{"1", "2"}));
+        QCOMPARE(idsOf(holder->gatePasses()), (QStringList{"7", "8", "9"}));
         QVERIFY(log.hasStartingWith("JobCardProvider.fetchJobCards error: "));
         QVERIFY(log.hasStartingWith("JobCardProvider.fetchGatePasses error: "));
         QVERIFY(!holder->isLoading() && !holder->isLoadingGatePasses());
@@ -146,10 +136,10 @@ private slots:
         QSignalSpy changed(holder.get(), &ChangeNotifier::changed);
         auto removal = holder->deleteGatePass("7");
         // Only the pass whose id is 7 leaves, not the one numbered 7.
-        QCOMPARE(jobCardIdsOf(holder->gatePasses()), (QStringList{"8", "9"}));
+        QCOMPARE(idsOf(holder->gatePasses()), (QStringList{"8", "9"}));
         const WriteOutcome outcome = runTask(std::move(removal));
         QCOMPARE(outcome.ok, done);
-        QCOMPARE(jobCardIdsOf(holder->gatePasses()),
+        QCOMPARE(idsOf(holder->gatePasses()),
                  done ? (QStringList{"8", "9"}) : (QStringList{"7", "8", "9"}));
         QCOMPARE(changed.size(), done ? 1 : 2);
         QCOMPARE(app.server().lastRequest().method, QByteArray("DELETE"));

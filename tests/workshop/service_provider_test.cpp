@@ -6,7 +6,9 @@
 #include "providers/service_provider.h"
 #include "services/api/service_service.h"
 #include "support/log_capture.h"
+#include "support/record_ids.h"
 #include "support/request_parts.h"
+#include "support/started_holder.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -30,19 +32,7 @@ std::unique_ptr<ServiceProvider> loadedHolder(TestApp &app, const Json &services
     app.server().onJson("GET", "/services", services);
     app.server().onJson("GET", "/services/metadata",
                         Json::parse(R"({"data": {"next_job_no": "JOB-77"}})"));
-    auto holder = std::make_unique<ServiceProvider>();
-    QSignalSpy loaded(holder.get(), &ChangeNotifier::changed);
-    (void)QTest::qWaitFor([&loaded] { return loaded.size() >= 2; });
-    app.server().clearRequests();
-    app.server().clearScript();
-    return holder;
-}
-
-QStringList idsOf(const QList<ServiceModel> &services) {
-    QStringList ids;
-    for (const ServiceModel &s : services)
-        ids.append(s.id);
-    return ids;
+    return startedHolder<ServiceProvider>(app, 2);
 }
 
 ServiceModel booking() {

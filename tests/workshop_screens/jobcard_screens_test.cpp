@@ -2,6 +2,7 @@
 // menu by the job card's state, issuing a gate pass, processing in the side panel, the invoice
 // dialog's totals and body, and the gate-pass list's search, slip and delete.
 
+#include "core/app_theme.h"
 #include "providers/jobcard_provider.h"
 #include "screens/gatepasses/gatepass_list_screen.h"
 #include "screens/gatepasses/gatepass_row_delegate.h"
@@ -10,6 +11,7 @@
 #include "screens/jobcards/jobcard_process_screen.h"
 #include "screens/jobcards/jobcard_table.h"
 #include "support/list_rows.h"
+#include "support/pdf_text.h"
 #include "support/popup_menu_input.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
@@ -43,6 +45,16 @@ void serveQueue(TestApp &app, const Json &queue = kQueue) {
     app.server().onJson("GET", "/jobcards", queue);
     app.server().onJson("GET", "/gatepass/list", json(R"({"data": []})"));
     app.server().onJson("GET", "/jobcards/metadata", json(R"({"data": {}})"));
+}
+
+// The queue and two gate passes, the second without customer or mobile.
+void serveGatePasses(TestApp &app) {
+    serveQueue(app);
+    app.server().replace("GET", "/gatepass/list", ScriptedResponse::json(json(R"({"data": [
+        {"id": 1, "gatepass_no": "GP-1", "job_no": "JOB-1", "customer_name": "Asha",
+         "customer_mobile": "98200", "vehicle_name": "Swift", "number_plate": "MH12",
+         "created_at": "2026-12-13T10:00:00Z", "out_date": "2026-12-13 18:00"},
+        {"id": 2, "gatepass_no": "GP-2", "job_no": "JOB-2", "vehicle_name": "City"}]})")));
 }
 
 JobCardListScreen *openQueue(TestApp &app) {
@@ -416,12 +428,7 @@ private slots:
         QFETCH(Json, answer);
         QFETCH(QString, message);
         TestApp app;
-        serveQueue(app);
-        app.server().replace("GET", "/gatepass/list", ScriptedResponse::json(json(R"({"data": [
-            {"id": 1, "gatepass_no": "GP-1", "job_no": "JOB-1", "customer_name": "Asha",
-             "customer_mobile": "98200", "vehicle_name": "Swift", "number_plate": "MH12",
-             "created_at": "2026-12-13T10:00:00Z", "out_date": "2026-12-13 18:00"},
-            {"id": 2, "gatepass_no": "GP-2", "job_no": "JOB-2", "vehicle_name": "City"}]})")));
+        serveGatePasses(app);
         app.server().onJson("DELETE", "/gatepass/delete/1", answer);
         TestWindow &window =
             app.show([](QWidget *parent) { return new GatePassListScreen(parent); });
@@ -466,6 +473,70 @@ private slots:
             if (ListRows::indexOf(rows, id).isValid())
                 left << QStringLiteral("GP-") + id;
         QTEST(left, "left");
+    }
+
+    // "Print Slip" closes the preview, then hands the pass's one-page slip to the print dialog
+    // under the pass number; a pass without a mobile prints the record's placeholder.
+    void printSlipClosesThePreviewAndPrintsThePass_data() {
+        QTest::addColumn<QString>("pass");
+        QTest::addColumn<QString>("outcome"); // "done", "cancelled" or "failed"
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("printed") << "1"
+                                 << "done"
+                                 << "98200"
+                                 << "";
+        QTest::newRow("no mobile") << "2"
+                                   << "done"
+                                   << "N/A"
+                                   << "";
+        QTest::newRow("cancelled") << "1"
+                                   << "cancelled"
+                                   << "98200"
+                                   << "";
+        QTest::newRow("failed") << "1"
+                                << "failed"
+                                << "98200"
+                                << "Failed to send to the printer: printer offline";
+    }
+    void printSlipClosesThePreviewAndPrintsThePass() {
+        QFETCH(QString, pass);
+        QFETCH(QString, outcome);
+        QFETCH(QString, mobile);
+        QFETCH(QString, message);
+        TestApp app;
+        FakePrinting &printing = *app.plugins().printing;
+        printing.script(outcome, QStringLiteral("printer offline"));
+        serveGatePasses(app);
+        TestWindow &window =
+            app.show([](QWidget *parent) { return new GatePassListScreen(parent); });
+        RecordListView *rows = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            rows = ListRows::view(window.window());
+            return rows && ListRows::count(rows) == 2;
+        }));
+        QVERIFY(ListRows::click(rows, pass, ListRows::Part::View));
+        QTRY_VERIFY(window.find<QWidget>(QStringLiteral("gatePassPreview")));
+        // The preview is gone before the print dialog is asked.
+        bool previewAtPrint = true;
+        printing.onCall = [&] { previewAtPrint = window.openOverlays() > 0; };
+        click(window.find<QPushButton>(QStringLiteral("printSlipButton")));
+        QTRY_COMPARE(printing.printed.size(), 1);
+        QVERIFY(!previewAtPrint);
+        QVERIFY(printing.shared.isEmpty());
+        const FakePrinting::Job job = printing.printed.constFirst();
+        QCOMPARE(job.name, QStringLiteral("GP-") + pass);
+        const QList<PdfText::Page> pages = PdfText::read(job.bytes);
+        QCOMPARE(pages.size(), 1);
+        const QStringList runs = pages.constFirst().runs;
+        const int at = runs.indexOf(QStringLiteral("Mobile:"));
+        QVERIFY2(at >= 0, qPrintable(runs.join('|')));
+        QCOMPARE(runs.value(at + 1), mobile);
+        QTRY_VERIFY(!window.find<QWidget>(QStringLiteral("gatePassPreview")));
+        QTest::qWait(20);
+        QCOMPARE(window.snackBarText(), message);
+        if (!message.isEmpty())
+            QCOMPARE(window.snackBarColour(), AppTheme::error);
     }
 };
 

@@ -128,6 +128,7 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_workshop(store, documents)
     , m_inventory(store, documents)
     , m_partSales(store)
+    , m_billing(store, documents)
     , m_settings(documents) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
@@ -217,6 +218,8 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         return routed(m_inventory);
     if (PartSaleRoutes::owns(segments))
         return routed(m_partSales);
+    if (BillingRoutes::owns(segments))
+        return routed(m_billing);
     if (SettingsRoutes::owns(segments))
         return routed(m_settings);
     const QString documentPath = m_documents.pathOf(segments);
@@ -321,7 +324,8 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
     if (verb == "POST" && !target.id) {
         keepFiles(body);
         const Json fields =
-            ComplianceRoutes::shapeWrite(m_store, target.collection, body.fields, std::nullopt);
+            peopleWrite(target.collection, ComplianceRoutes::shapeWrite(m_store, target.collection,
+                                                                        body.fields, std::nullopt));
         const Json record = m_store.create(target.collection, fields);
         return success("Created successfully", &record, 201);
     }
@@ -329,8 +333,10 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
     if (!isRecord)
         return recordNotFound();
     keepFiles(body);
-    const Json fields = ComplianceRoutes::shapeWrite(m_store, target.collection, body.fields,
-                                                     m_store.find(target.collection, *target.id));
+    const Json fields =
+        peopleWrite(target.collection,
+                    ComplianceRoutes::shapeWrite(m_store, target.collection, body.fields,
+                                                 m_store.find(target.collection, *target.id)));
     const Json record = *m_store.update(target.collection, *target.id, fields);
     return success("Updated successfully", &record);
 }

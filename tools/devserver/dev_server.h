@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing_routes.h"
 #include "dev_account.h"
 #include "inventory_routes.h"
 #include "part_sale_routes.h"
@@ -75,6 +76,7 @@ private:
     WorkshopRoutes m_workshop;
     InventoryRoutes m_inventory;
     PartSaleRoutes m_partSales;
+    BillingRoutes m_billing;
     SettingsRoutes m_settings;
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;

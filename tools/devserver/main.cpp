@@ -1,6 +1,7 @@
 // kestrove-devserver: a local REST backend for trying the program and for end-to-end runs.
 // Usage and the seed file format are described in README.md next to this file.
 
+#include "billing_routes.h"
 #include "body_limit_server.h"
 #include "compliance_routes.h"
 #include "dev_account.h"
@@ -73,6 +74,7 @@ int main(int argc, char *argv[]) {
     VehicleSalesRoutes::seed(store);
     InventoryRoutes::seed(store);
     ObservationRoutes::seed(store);
+    BillingRoutes::seed(store);
     PartSaleRoutes::seed(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
@@ -91,6 +93,8 @@ int main(int argc, char *argv[]) {
     }
     // Loopback only: the server has one well-known account and keeps everything in memory.
     BodyLimitServer listener;
+    if (requestLog)
+        listener.setRequestLog(requestLog);
     if (!listener.listen(QHostAddress::LocalHost, static_cast<quint16>(port)))
         fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
     server.bind(&listener);
@@ -98,6 +102,11 @@ int main(int argc, char *argv[]) {
     server.setPublicPort(boundPort);
     // The seeded products show pictures, as a garage's own would.
     SeedPictures::attach(store, QStringLiteral("/inventory/products"),
+                         [&server](const QString &name, const QByteArray &png) {
+                             return server.keepSeedFile(name, "image/png", png);
+                         });
+    // So do the invoice templates' previews.
+    SeedPictures::attach(store, QStringLiteral("/invoice-templates"),
                          [&server](const QString &name, const QByteArray &png) {
                              return server.keepSeedFile(name, "image/png", png);
                          });

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,6 +16,7 @@ const QString kPartSaleEmployees = QStringLiteral("/users/employees");
 const QString kPartSaleBranches = QStringLiteral("/branch");
 const QString kPartSaleMakers = QStringLiteral("/manufacturers");
 const QString kPartSaleProducts = QStringLiteral("/inventory/products");
+const QString kPartSaleInvoices = QStringLiteral("/invoices");
 
 std::string partSaleUtf8(const QString &text) {
     return text.toStdString();
@@ -82,6 +84,51 @@ const char *const kSeedPartSales = R"json([
    "payment": "UPI", "products": [
      {"product_id": 8, "Manufacturer_id": 4, "qty": 1, "price": 7500, "warranty": "1095"}]}
 ])json";
+
+// A sale that got an invoice number also gets its invoice in the shared invoice list, once: a
+// part-sale invoice (type 2) with the sale's lines, total and payment state.
+void storePartSaleInvoice(RecordStore &store, const Json &sale) {
+    const QString number = partSaleText(sale, "invoice_number");
+    if (number.isEmpty())
+        return;
+    store.ensureCollection(kPartSaleInvoices);
+    for (const Json &invoice : store.list(kPartSaleInvoices)) {
+        if (partSaleText(invoice, "invoice_number") == number)
+            return;
+    }
+    Json items = Json::array();
+    for (const Json &line : sale.value("items", Json::array()))
+        items.push_back(Json{{"description", line.value("product_name", Json(""))},
+                             {"qty", line.value("qty", Json(1))},
+                             {"rate", line.value("price", Json(0))},
+                             {"amount", line.value("total_price", Json(0))},
+                             {"product_id", line.value("product_id", Json())}});
+    const double total = partSaleNumber(sale, "total_amount");
+    const qint64 state = std::clamp<qint64>(qint64(partSaleNumber(sale, "payment_status")), 0, 2);
+    const char *const words[] = {"Unpaid", "Partially Paid", "Paid"};
+    const Json customer = sale.value("customer", Json::object());
+    Json invoice = Json::object();
+    invoice["invoice_number"] = partSaleUtf8(number);
+    invoice["customer_id"] = customer.value("id", Json());
+    invoice["customer_name"] = customer.value("name", Json());
+    invoice["customer_mobile"] = customer.value("mobile", Json());
+    invoice["date"] = sale.value("date", Json());
+    invoice["branch_id"] = sale.value("branch", Json::object()).value("id", Json());
+    invoice["items"] = items;
+    invoice["total_amount"] = total;
+    invoice["discount"] = 0;
+    invoice["grand_total"] = total;
+    invoice["paid_amount"] = state == 2 ? total : state == 1 ? std::round(total / 2) : 0.0;
+    invoice["payment_status_code"] = state;
+    invoice["payment_status"] = words[state];
+    invoice["payment_type"] = sale.value("payment", Json("Cash"));
+    invoice["type_code"] = 2;
+    invoice["type"] = "Part Sale";
+    invoice["details"] = partSaleUtf8(QStringLiteral("Part sale ") + partSaleText(sale, "bill_no"));
+    invoice["sales_id"] = sale.value("id", Json());
+    invoice["payment_records"] = Json::array();
+    store.create(kPartSaleInvoices, invoice);
+}
 
 } // namespace
 
@@ -238,6 +285,7 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
             return {422, partSaleReply(false, partSaleUtf8(*refused).c_str())};
         moveStock(sold, 1);
         const Json created = m_store.create(kPartSales, record);
+        storePartSaleInvoice(m_store, created);
         return {201, partSaleReply(true, "Part sale created successfully", &created)};
     }
     if (verb == "GET" && rest.size() == 1 && rest.at(0) == QLatin1String("metadata")) {
@@ -282,6 +330,7 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
     }
     moveStock(after, 1);
     const Json record = *m_store.update(kPartSales, rest.at(0), changed);
+    storePartSaleInvoice(m_store, record);
     return {200, partSaleReply(true, "Part sale updated successfully", &record)};
 }
 
@@ -334,6 +383,6 @@ void PartSaleRoutes::seed(RecordStore &store) {
         body["date"] = partSaleUtf8(today.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")));
         body["create_invoice"] = true;
         daysAgo -= 5;
-        store.create(kPartSales, routes.stored(body, Json()));
+        storePartSaleInvoice(store, store.create(kPartSales, routes.stored(body, Json())));
     }
 }

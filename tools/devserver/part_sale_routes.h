@@ -17,7 +17,8 @@ class RecordStore;
 // - "/sales-part": the sales, newest first ({"status": true, "data": [...]}); a POST of the part
 //   sale form's body (`bill_no`, `date`, `cus_name`, `salesmanname`, `branch`, `products`) is
 //   stored in the form the list reads: customer, salesman and branch objects with their names,
-//   lines with product names, the total, "Paid" and an invoice number; a sale without products
+//   lines with product names, the total, "Paid" and, when sent with `create_invoice`, an invoice
+//   number and a part-sale invoice (type 2) in "/invoices"; a sale without products
 //   is refused (422);
 // - "/sales-part/{id}": PUT replaces the sale from the form's body (lines sent with `tr_id` keep
 //   their ids), DELETE removes it;

@@ -498,6 +498,16 @@ QList<Json> peopleListView(const QString &collection, QList<Json> records,
     return records;
 }
 
+Json peopleWrite(const QString &collection, const Json &sent) {
+    if (!collection.startsWith(QLatin1String("/users/")) || !sent.is_object() ||
+        !sent.contains("branch") || sent.contains("branch_id"))
+        return sent;
+    Json fields = sent;
+    fields["branch_id"] = fields.at("branch");
+    fields.erase("branch");
+    return fields;
+}
+
 void seedPeopleRelatedRecords(RecordStore &store) {
     const Json seeds = Json::parse(kRelatedSeeds);
     for (auto it = seeds.begin(); it != seeds.end(); ++it) {

@@ -32,6 +32,11 @@ std::optional<Json> personDetail(const RecordStore &store, const DocumentStore &
 QList<Json> peopleListView(const QString &collection, QList<Json> records,
                            const RecordStore &store);
 
+// The fields a people form sent, as the people's records keep them: the form sends the branch as
+// `branch`, the records (and their readers) hold it as `branch_id`. Other collections' fields
+// are returned unchanged.
+Json peopleWrite(const QString &collection, const Json &sent);
+
 // Writes the record's country, state and city names (its own name fields, else the names of its
 // ids in the branch reference data, else what it keeps under `country`, `state` and `city`) and
 // its branch name into `target` as `country_name`, `state_name`, `city_name` and `branch_name`.

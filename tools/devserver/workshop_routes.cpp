@@ -305,13 +305,15 @@ WorkshopRoutes::Answer WorkshopRoutes::serviceDetail(const QString &id) const {
     data["service_pros"] = rows;
     data["washbay"] = Json{{"has_washbay", service.value("washbay", Json(false))},
                            {"washbay_charge", service.value("washbay_charge", Json(0))}};
-    data["more_info"] = Json{{"warranty", service.value("warranty", Json())},
-                             {"in_date", service.value("service_date", Json())},
-                             {"out_date", service.value("out_date", Json())},
-                             {"repair_category", service.value("service_category", Json())},
-                             {"service_type", service.value("service_type", Json())},
-                             {"details", service.value("detail", Json())},
-                             {"car_detail", service.value("car_detail", Json())}};
+    data["more_info"] =
+        Json{{"warranty", service.value("warranty", Json())},
+             {"in_date", service.value("service_date", Json())},
+             {"out_date", service.value("out_date", Json())},
+             {"repair_category", service.value("service_category", Json())},
+             {"service_type", service.value("service_type", Json())},
+             {"details", service.contains("details") ? service.at("details")
+                                                     : service.value("detail", Json())},
+             {"car_detail", service.value("car_detail", Json())}};
     data["garage_info"] = garageInfo();
     return workshopOk("Success", &data);
 }

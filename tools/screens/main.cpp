@@ -3,6 +3,7 @@
 
 #include "app_entry.h"
 #include "dev_backend_process.h"
+#include "document_samples.h"
 #include "launcher/main_window.h"
 #include "memory_plugins.h"
 #include "platform/plugin_registry.h"
@@ -110,6 +111,14 @@ int main(int argc, char *argv[]) {
         QStringLiteral("devserver"),
         QStringLiteral("The development backend's program (default: next to this one)."),
         QStringLiteral("PATH"));
+    const QCommandLineOption documentsOption(
+        QStringLiteral("documents-only"),
+        QStringLiteral("Only the generated documents, as PDF files in OUT-DIR/documents."));
+    const QCommandLineOption measureOption(
+        QStringLiteral("measure-documents"),
+        QStringLiteral("Time the largest documents' builds and print their cost, then stop."));
+    parser.addOption(documentsOption);
+    parser.addOption(measureOption);
     parser.addOption(sizesOption);
     parser.addOption(routesOption);
     parser.addOption(pagesOnlyOption);
@@ -122,6 +131,16 @@ int main(int argc, char *argv[]) {
     const QString outDir = QDir(parser.positionalArguments().constFirst()).absolutePath();
     if (!QDir().mkpath(outDir))
         fail(QStringLiteral("cannot make ") + outDir);
+    if (parser.isSet(measureOption)) {
+        DocumentSamples::measure();
+        return 0;
+    }
+    // The documents need no backend: they are made from sample records.
+    const QStringList documents = DocumentSamples::write(outDir + QStringLiteral("/documents"));
+    std::printf("%lld documents in %s/documents\n", static_cast<long long>(documents.size()),
+                outDir.toUtf8().constData());
+    if (parser.isSet(documentsOption))
+        return 0;
 
     ScreenTour::Options options;
     options.outDir = outDir;
@@ -146,18 +165,25 @@ int main(int argc, char *argv[]) {
     options.password = backend.password();
     ApiClient::instance().setApiBase(backend.apiBase());
 
-    MainWindow window;
-    registerPlugins(&window);
-    window.resize(options.sizes.constFirst());
-    window.show();
-    kestroveAppMain(window.contentHost());
+    int status = 0;
+    {
+        MainWindow window;
+        registerPlugins(&window);
+        window.resize(options.sizes.constFirst());
+        window.show();
+        kestroveAppMain(window.contentHost());
 
-    ScreenTour tour(&window, options);
-    QTimer::singleShot(0, &window, [&tour, outDir] { runTour(&tour, outDir); });
-    // A screen that never settles must not keep a script waiting for ever.
-    QTimer::singleShot(10 * 60 * 1000, &application, [] {
-        std::fprintf(stderr, "kestrove-screens: gave up after 10 minutes\n");
-        QCoreApplication::exit(3);
-    });
-    return QApplication::exec();
+        ScreenTour tour(&window, options);
+        QTimer::singleShot(0, &window, [&tour, outDir] { runTour(&tour, outDir); });
+        // A screen that never settles must not keep a script waiting for ever.
+        QTimer::singleShot(10 * 60 * 1000, &application, [] {
+            std::fprintf(stderr, "kestrove-screens: gave up after 10 minutes\n");
+            QCoreApplication::exit(3);
+        });
+        status = QApplication::exec();
+    }
+    // Whoever waited on a page of the closed window is told from the event loop that it is gone:
+    // that runs now, while the application is still whole, instead of staying queued.
+    QCoreApplication::sendPostedEvents();
+    return status;
 }

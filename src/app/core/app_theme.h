@@ -170,4 +170,18 @@ public:
     static constexpr int swatchSize = 32;                    // a paint swatch's diameter
     // ---- vehicle catalogue forms ----
     static constexpr QColor colorPreviewBorder = swatchBorder; // the paint colour's sample
+
+    // ---- printed documents (invoice, quotation, stock sheet, gate pass, report tables) ----
+    static constexpr QColor docBlue{0x0D, 0x47, 0xA1};      // the garage name, table header
+    static constexpr QColor docDarkGrey{0x42, 0x42, 0x42};  // the document's title
+    static constexpr QColor docGrey{0x61, 0x61, 0x61};      // tag lines and sheet labels
+    static constexpr QColor docMidGrey{0x75, 0x75, 0x75};   // section captions, signatures
+    static constexpr QColor docLightGrey{0xBD, 0xBD, 0xBD}; // dividers
+    static constexpr QColor docLineGrey{0xE0, 0xE0, 0xE0};  // table lines and box borders
+    static constexpr QColor docRed{0xD3, 0x2F, 0x2F};       // an amount still due
+    static constexpr QColor docRedTint{0xFF, 0xEB, 0xEE};   // behind it
+    static constexpr QColor docGreen{0x38, 0x8E, 0x3C};     // a settled amount
+    static constexpr QColor docGreenTint{0xE8, 0xF5, 0xE9}; // behind it
+    static constexpr QColor docFill{0xF5, 0xF5, 0xF5};      // the stock sheet's figures box
+    static constexpr QColor reportHeader{0x37, 0x47, 0x4F}; // a report table's header row
 };

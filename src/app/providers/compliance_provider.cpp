@@ -2,7 +2,6 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
-#include "providers/write_log.h"
 #include "services/api/compliance_service.h"
 
 #include <QDate>
@@ -74,9 +73,10 @@ RecordStore<ComplianceModel>::Rules complianceRules(ComplianceProvider *holder) 
     rules.removeNeedsHeld = true;
     rules.newLocalId = &provisionalId;
     rules.reload = [holder] { holder->loadCompliances(); };
-    rules.settle = WriteLog{&lcVehicles, "ComplianceProvider.addCompliance error: ",
-                            "ComplianceProvider.updateCompliance error: ",
-                            "ComplianceProvider.deleteCompliance error: "};
+    rules.writes = WriteTexts::logging(
+        &lcVehicles,
+        "ComplianceProvider.addCompliance error: ", "ComplianceProvider.updateCompliance error: ",
+        "ComplianceProvider.deleteCompliance error: ", WriteTexts::Logged::AddsAndDescribed);
     return rules;
 }
 

@@ -26,14 +26,11 @@ public:
     explicit ComplianceProvider(QObject *parent = nullptr);
 
     const QList<ComplianceModel> &compliances() const { return m_list.records(); }
+    const RecordStore<ComplianceModel> &complianceStore() const { return m_list; }
     RecordStore<ComplianceModel> &complianceStore() { return m_list; }
     const std::optional<RtoMetadataModel> &rtoMetadata() const { return m_metadata; }
     const QString &searchQuery() const { return m_searchQuery; }
     bool isLoading() const { return m_list.loading(); }
-    // The newest load's failure (none once the list loaded).
-    const std::optional<QString> &loadFailure() const { return m_list.loadFailure(); }
-    // The record's create is still running (the page offers no edit or delete for it).
-    bool isProvisional(const QString &id) const { return m_list.isPending(id); }
 
     // Over every held record, whatever the search text.
     int totalRecords() const { return int(m_list.records().size()); }

@@ -21,6 +21,10 @@ RecordStore<CustomFieldModel>::Rules customFieldRules() {
     rules.addMode = WriteMode::Confirmed;
     rules.updateMode = WriteMode::Confirmed;
     rules.removeMode = WriteMode::Confirmed;
+    // Definitions without a server id are never sent.
+    rules.refuseLocal = true;
+    rules.writes = WriteTexts::logging(&lcSettings, "Add field error: ", "Update field error: ",
+                                       "Delete field error: ", WriteTexts::Logged::Always);
     rules.loadFailed = [](const QString &description, bool) {
         customFieldLog("Error loading custom fields: ", description);
     };
@@ -49,39 +53,22 @@ QCoro::Task<WriteOutcome> CustomFieldProvider::updateCustomField(CustomFieldMode
 
 QCoro::Task<WriteOutcome> CustomFieldProvider::save(CustomFieldModel field, bool adding) {
     QPointer<CustomFieldProvider> self(this);
-    const RestCollection &fields = CustomFieldService::fields();
+    Json body = field.toJson();
+    FileEntries files;
+    // Shown until the list below replaces it, when the server sent no record of its own.
+    std::optional<CustomFieldModel> shown(field);
     WriteOutcome outcome;
-    try {
-        if (!adding && !fields.isServerId(field.id))
-            throw std::invalid_argument("The custom field has no id the server knows");
-        Json body = field.toJson();
-        FileEntries files;
-        const WriteForm form;
-        Json answer;
-        if (adding)
-            answer = co_await fields.add(std::move(body), std::move(files), form);
-        else
-            answer = co_await fields.update(field.id, std::move(body), std::move(files), form);
+    if (adding)
+        outcome = co_await m_list.add(std::move(body), std::move(files), std::move(shown));
+    else
         outcome =
-            WriteOutcome{DeleteRules::statusTrue(answer), JsonReader::readText(answer, {"message"}),
-                         JsonReader::readText(answer, {"message"})};
-    } catch (const std::exception &error) {
-        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
-        outcome.failure = std::current_exception();
-    }
-    if (!outcome.ok) {
-        customFieldLog(adding ? "Add field error: " : "Update field error: ", outcome.description);
-        co_return outcome;
-    }
+            co_await m_list.update(field.id, std::move(body), std::move(files), std::move(shown));
     // The list shows what the server holds now.
-    if (self)
+    if (outcome.ok && self)
         co_await fetchCustomFields();
     co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> CustomFieldProvider::deleteCustomField(QString id) {
-    const WriteOutcome outcome = co_await m_list.remove(std::move(id));
-    if (!outcome.ok)
-        customFieldLog("Delete field error: ", outcome.description);
-    co_return outcome;
+    return m_list.remove(std::move(id));
 }

@@ -20,9 +20,9 @@ public:
     explicit CustomFieldProvider(QObject *parent = nullptr);
 
     const QList<CustomFieldModel> &customFields() const { return m_list.records(); }
+    const RecordStore<CustomFieldModel> &store() const { return m_list; }
     RecordStore<CustomFieldModel> &store() { return m_list; }
     bool isLoading() const { return m_list.loading(); }
-    const std::optional<QString> &loadFailure() const { return m_list.loadFailure(); }
 
     // Notifies at its start and end; never throws.
     QCoro::Task<> fetchCustomFields();

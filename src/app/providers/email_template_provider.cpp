@@ -13,21 +13,30 @@ void templateLog(const char *label, const QString &text) {
     qCDebug(lcSettings).noquote().nospace() << QLatin1String(label) + text;
 }
 
+// A save is done when `success` is true; the list is loaded again afterwards.
+WriteAnswer<EmailTemplateModel> templateAnswer(const Json &answer) {
+    WriteAnswer<EmailTemplateModel> result;
+    result.confirmed = DeleteRules::successTrue(answer);
+    result.message = JsonReader::readText(answer, {"message"});
+    return result;
+}
+
 RecordStore<EmailTemplateModel>::Rules templateRules() {
     RecordStore<EmailTemplateModel>::Rules rules;
     rules.collection = &EmailTemplateService::templates();
     rules.list = [](RecordStore<EmailTemplateModel>::PageSink) {
         return EmailTemplateService::getTemplates();
     };
+    rules.readAnswer = &templateAnswer;
+    rules.updateMode = WriteMode::Confirmed;
+    // Templates without a server id are never sent.
+    rules.refuseLocal = true;
+    rules.writes = WriteTexts::logging(&lcSettings, nullptr, "Update template error: ", nullptr,
+                                       WriteTexts::Logged::Always);
     rules.loadFailed = [](const QString &description, bool) {
         templateLog("Error loading email templates: ", description);
     };
     return rules;
-}
-
-bool templateSuccess(const Json &answer) {
-    const auto success = answer.is_object() ? answer.find("success") : answer.end();
-    return success != answer.end() && success->is_boolean() && success->get<bool>();
 }
 
 } // namespace
@@ -46,31 +55,17 @@ QCoro::Task<WriteOutcome> EmailTemplateProvider::updateTemplate(QString id, QStr
                                                                 QString sender, QString body,
                                                                 bool isSend) {
     QPointer<EmailTemplateProvider> self(this);
-    const RestCollection &templates = EmailTemplateService::templates();
-    WriteOutcome outcome;
-    try {
-        if (!templates.isServerId(id))
-            throw std::invalid_argument("The template has no id the server knows");
-        Json fields = Json::object();
-        fields["subject"] = JsonReader::toUtf8(subject);
-        fields["send_from"] = JsonReader::toUtf8(sender);
-        fields["notification_text"] = JsonReader::toUtf8(body);
-        fields["is_send"] = isSend ? 1 : 0;
-        FileEntries files;
-        const WriteForm form;
-        const Json answer =
-            co_await templates.update(std::move(id), std::move(fields), std::move(files), form);
-        const QString message = JsonReader::readText(answer, {"message"});
-        outcome = WriteOutcome{templateSuccess(answer), message, message};
-    } catch (const std::exception &error) {
-        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
-        outcome.failure = std::current_exception();
-    }
-    if (!outcome.ok) {
-        templateLog("Update template error: ", outcome.description);
-        co_return outcome;
-    }
-    if (self)
+    Json fields = Json::object();
+    fields["subject"] = JsonReader::toUtf8(subject);
+    fields["send_from"] = JsonReader::toUtf8(sender);
+    fields["notification_text"] = JsonReader::toUtf8(body);
+    fields["is_send"] = isSend ? 1 : 0;
+    FileEntries files;
+    std::optional<EmailTemplateModel> kept; // the list is loaded again instead
+    const WriteOutcome outcome =
+        co_await m_list.update(std::move(id), std::move(fields), std::move(files), std::move(kept));
+    // The list shows what the server holds now.
+    if (outcome.ok && self)
         co_await fetchTemplates();
     co_return outcome;
 }

@@ -19,8 +19,9 @@ public:
     explicit EmailTemplateProvider(QObject *parent = nullptr);
 
     const QList<EmailTemplateModel> &templates() const { return m_list.records(); }
+    const RecordStore<EmailTemplateModel> &store() const { return m_list; }
+    RecordStore<EmailTemplateModel> &store() { return m_list; }
     bool isLoading() const { return m_list.loading(); }
-    const std::optional<QString> &loadFailure() const { return m_list.loadFailure(); }
 
     // Notifies at its start and end; never throws.
     QCoro::Task<> fetchTemplates();

@@ -3,20 +3,16 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "services/api/api_client.h"
-#include "services/api/flagged_list.h"
+#include "services/api/off_thread.h"
 
 #include <QDebug>
 #include <QPointer>
 #include <QUrl>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
-
-// A section's answer, decoded off the UI thread (a year of holidays is thousands of objects).
-QCoro::Task<Json> generalSettingSectionRead(QString path) {
-    AnswerBody body = co_await ApiClient::instance().getBody(std::move(path));
-    co_return co_await FlaggedList::decodedOffThread(std::move(body));
-}
 
 using Section = GeneralSettingProvider::Section;
 
@@ -96,6 +92,94 @@ const SectionRoute &routeOf(Section which) {
     return routes.at(std::size_t(which));
 }
 
+// The general list's answer as read on a worker: decoding and copying megabytes of settings on
+// the UI thread would freeze the window.
+struct GeneralAnswer {
+    bool confirmed = false; // `status` true with `data`
+    QString refusal;        // the reply's word when not confirmed
+    std::optional<GeneralSettingModel> settings;
+    std::optional<Json> general; // `data`, secrets left out
+    std::optional<QString> logoUrl;
+    std::optional<QString> coverUrl;
+    std::optional<QList<Json>> countries;
+    std::optional<QList<Json>> states;
+    std::optional<QList<Json>> cities;
+};
+
+GeneralAnswer readGeneralAnswer(const Json &reply) {
+    GeneralAnswer read;
+    const Json *data = settingDataOf(reply);
+    if (!settingStatusIsTrue(reply) || !data) {
+        read.refusal = replyMessage(reply, "Failed to load settings");
+        return read;
+    }
+    read.confirmed = true;
+    // Everything is read before anything is kept, so that an unreadable answer changes nothing.
+    if (const Json *held = JsonReader::find(*data, {"settings"})) {
+        if (!held->is_object())
+            throw std::runtime_error("The settings are not an object");
+        read.settings = GeneralSettingModel::fromJson(*held);
+    }
+    if (data->is_object()) {
+        read.general = *data;
+        dropSecrets(*read.general);
+    }
+    read.logoUrl = JsonReader::readOptionalText(*data, {"logo_url"});
+    read.coverUrl = JsonReader::readOptionalText(*data, {"cover_url"});
+    if (const Json *list = JsonReader::find(*data, {"countries"}))
+        read.countries = listOf(*list);
+    if (const Json *list = JsonReader::find(*data, {"states"}))
+        read.states = listOf(*list);
+    if (const Json *list = JsonReader::find(*data, {"cities"}))
+        read.cities = listOf(*list);
+    return read;
+}
+
+QCoro::Task<GeneralAnswer> generalAnswerRead(QString path) {
+    AnswerBody body = co_await ApiClient::instance().getBody(std::move(path));
+    std::function<GeneralAnswer()> read = [body = std::move(body)] {
+        return readGeneralAnswer(ApiClient::decodeAnswer(body));
+    };
+    QCoro::Task<GeneralAnswer> call = OffThread::run(std::move(read));
+    co_return co_await std::move(call);
+}
+
+// A section's answer as read on a worker (a year of holidays is thousands of objects).
+struct SectionAnswer {
+    bool confirmed = false; // `status` true
+    bool hasData = false;
+    bool shapeHeld = true;    // `data` is an object (a list for the access rights) or absent
+    std::optional<Json> data; // secrets left out
+    bool secretSet = false;
+    std::optional<Json> whole; // the time zone's whole answer, secrets left out
+};
+
+SectionAnswer readSectionAnswer(const Json &reply, bool isList, bool keepWhole) {
+    SectionAnswer read;
+    read.confirmed = settingStatusIsTrue(reply);
+    const Json *data = settingDataOf(reply);
+    read.hasData = data;
+    if (data) {
+        read.shapeHeld = isList ? data->is_array() : data->is_object();
+        read.data = *data;
+        read.secretSet = dropSecrets(*read.data);
+    }
+    if (keepWhole) {
+        read.whole = reply;
+        dropSecrets(*read.whole);
+    }
+    return read;
+}
+
+QCoro::Task<SectionAnswer> sectionAnswerRead(QString path, bool isList, bool keepWhole) {
+    AnswerBody body = co_await ApiClient::instance().getBody(std::move(path));
+    std::function<SectionAnswer()> read = [body = std::move(body), isList, keepWhole] {
+        return readSectionAnswer(ApiClient::decodeAnswer(body), isList, keepWhole);
+    };
+    QCoro::Task<SectionAnswer> call = OffThread::run(std::move(read));
+    co_return co_await std::move(call);
+}
+
 // A multipart text field's form of a body value (none is left out before).
 QString fieldText(const Json &value) {
     return JsonReader::text(value);
@@ -136,31 +220,6 @@ void GeneralSettingProvider::endRun() {
     notifyListeners();
 }
 
-// Everything is read before anything is kept, so that an unreadable answer changes nothing.
-void GeneralSettingProvider::applyGeneral(const Json &data) {
-    std::optional<GeneralSettingModel> settings = m_settings;
-    if (const Json *held = JsonReader::find(data, {"settings"})) {
-        if (!held->is_object())
-            throw std::runtime_error("The settings are not an object");
-        settings = GeneralSettingModel::fromJson(*held);
-    }
-    std::optional<Json> general;
-    if (data.is_object()) {
-        general = data;
-        dropSecrets(*general);
-    }
-    m_generalData = std::move(general);
-    m_settings = std::move(settings);
-    m_logoUrl = JsonReader::readOptionalText(data, {"logo_url"});
-    m_coverUrl = JsonReader::readOptionalText(data, {"cover_url"});
-    if (const Json *list = JsonReader::find(data, {"countries"}))
-        m_countries = listOf(*list);
-    if (const Json *list = JsonReader::find(data, {"states"}))
-        m_states = listOf(*list);
-    if (const Json *list = JsonReader::find(data, {"cities"}))
-        m_cities = listOf(*list);
-}
-
 QCoro::Task<> GeneralSettingProvider::fetchSettings() {
     QPointer<GeneralSettingProvider> self(this);
     const quint64 ticket = ++m_loadTicket;
@@ -173,17 +232,30 @@ QCoro::Task<> GeneralSettingProvider::fetchSettings() {
     std::optional<QString> failure;
     try {
         logLine(QStringLiteral("Fetching settings from API..."));
-        const Json reply =
-            co_await ApiClient::instance().get(QStringLiteral("/setting/general_setting/list"));
+        QCoro::Task<GeneralAnswer> call =
+            generalAnswerRead(QStringLiteral("/setting/general_setting/list"));
+        GeneralAnswer read = co_await std::move(call);
         if (!self)
             co_return;
         // The arrival only: the answer holds the garage's data.
         logLine(QStringLiteral("Settings API Response: received"));
-        const Json *data = settingDataOf(reply);
         if (ticket != m_loadTicket) {
             failed = false; // a later load answers for the holder
-        } else if (settingStatusIsTrue(reply) && data) {
-            applyGeneral(*data);
+            OffThread::release(std::move(read));
+        } else if (read.confirmed) {
+            m_logoUrl = std::move(read.logoUrl);
+            m_coverUrl = std::move(read.coverUrl);
+            if (read.countries)
+                std::swap(m_countries, *read.countries);
+            if (read.states)
+                std::swap(m_states, *read.states);
+            if (read.cities)
+                std::swap(m_cities, *read.cities);
+            if (read.settings)
+                std::swap(m_settings, read.settings);
+            std::swap(m_generalData, read.general);
+            // What the answer replaced is let go of on a worker: it is as large as the answer.
+            OffThread::release(std::move(read));
             notifyListeners();
             failed = false;
             for (int index = 0; index < sectionCount; ++index) {
@@ -194,7 +266,7 @@ QCoro::Task<> GeneralSettingProvider::fetchSettings() {
                     break;
             }
         } else {
-            failure = replyMessage(reply, "Failed to load settings");
+            failure = read.refusal;
         }
     } catch (const std::exception &error) {
         if (!self)
@@ -216,41 +288,52 @@ QCoro::Task<> GeneralSettingProvider::fetchSection(Section which) {
     const std::size_t index = std::size_t(which);
     const quint64 ticket = ++m_sectionTickets.at(index);
     const SectionRoute &route = routeOf(which);
+    const bool keepWhole = which == Section::Timezone;
+    ++m_sectionsRunning.at(index);
+    std::optional<QString> failure;
+    bool changed = false;
     try {
-        QString path = QString::fromLatin1(route.path);
-        Json reply = co_await generalSettingSectionRead(std::move(path));
+        QCoro::Task<SectionAnswer> first =
+            sectionAnswerRead(QString::fromLatin1(route.path), route.isList, keepWhole);
+        SectionAnswer read = co_await std::move(first);
         if (!self)
             co_return;
-        if (route.fallbackPath && !(settingStatusIsTrue(reply) && settingDataOf(reply))) {
-            QString fallback = QString::fromLatin1(route.fallbackPath);
-            reply = co_await generalSettingSectionRead(std::move(fallback));
+        if (route.fallbackPath && !(read.confirmed && read.hasData)) {
+            QCoro::Task<SectionAnswer> second =
+                sectionAnswerRead(QString::fromLatin1(route.fallbackPath), route.isList, keepWhole);
+            read = co_await std::move(second);
             if (!self)
                 co_return;
         }
         // A later read of the same section answers for it.
-        if (ticket != m_sectionTickets.at(index) || !settingStatusIsTrue(reply))
-            co_return;
-        const Json *data = settingDataOf(reply);
-        if (data && (route.isList ? !data->is_array() : !data->is_object()))
-            throw std::runtime_error(route.isList ? "data is not a list" : "data is not an object");
-        if (which == Section::Timezone) {
-            Json whole = reply;
-            dropSecrets(whole);
-            m_timezoneResponse = std::move(whole);
-        } else if (!data) {
-            co_return;
+        if (ticket == m_sectionTickets.at(index) && read.confirmed) {
+            if (!read.shapeHeld)
+                throw std::runtime_error(route.isList ? "The answer's data is not a list"
+                                                      : "The answer's data is not an object");
+            changed = keepWhole || read.data;
+            if (keepWhole)
+                std::swap(m_timezoneResponse, read.whole);
+            if (read.data) {
+                m_secretSet.at(index) = read.secretSet;
+                std::swap(m_sections.at(index), read.data);
+                ++m_sectionRevisions.at(index);
+            }
+            OffThread::release(std::move(read));
         }
-        if (data) {
-            Json held = *data;
-            m_secretSet.at(index) = dropSecrets(held);
-            m_sections.at(index) = std::move(held);
-            ++m_sectionRevisions.at(index);
-        }
-        notifyListeners();
     } catch (const std::exception &error) {
-        if (self)
-            logLine(QString::fromLatin1(route.failureLine) + failureDescription(error));
+        if (!self)
+            co_return;
+        failure = failureText(error);
+        logLine(QString::fromLatin1(route.failureLine) + failureDescription(error));
     }
+    --m_sectionsRunning.at(index);
+    if (ticket == m_sectionTickets.at(index) && failure != m_sectionFailures.at(index)) {
+        m_sectionFailures.at(index) = std::move(failure);
+        changed = true;
+    }
+    // Readers hear of what they can see: a section read again, or its failure shown or gone.
+    if (changed)
+        notifyListeners();
 }
 
 QCoro::Task<> GeneralSettingProvider::fetchStates(qint64 countryId) {

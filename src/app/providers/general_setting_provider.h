@@ -54,6 +54,15 @@ public:
     quint64 sectionRevision(Section which) const {
         return m_sectionRevisions.at(std::size_t(which));
     }
+    // Why the newest read of the section failed (the failure's text); none once one succeeded. A
+    // reader shows it beside what it holds, which a failed read keeps.
+    const std::optional<QString> &sectionFailure(Section which) const {
+        return m_sectionFailures.at(std::size_t(which));
+    }
+    // The newest read of the section is still running.
+    bool sectionLoading(Section which) const {
+        return m_sectionsRunning.at(std::size_t(which)) > 0;
+    }
     // Whether the section held a secret with a value (the Stripe secret key, the SMTP password).
     bool secretIsSet(Section which) const;
 
@@ -105,7 +114,6 @@ private:
     QCoro::Task<bool> save(SaveRoute route, QString path, Json body);
     QCoro::Task<bool> remove(QString path, const char *failureLine);
     QCoro::Task<> fetchPlaces(qint64 parentId, bool cities);
-    void applyGeneral(const Json &data);
     void endRun();
 
     std::optional<GeneralSettingModel> m_settings;
@@ -120,6 +128,8 @@ private:
     std::array<bool, sectionCount> m_secretSet{};
     std::array<quint64, sectionCount> m_sectionTickets{};
     std::array<quint64, sectionCount> m_sectionRevisions{};
+    std::array<std::optional<QString>, sectionCount> m_sectionFailures;
+    std::array<int, sectionCount> m_sectionsRunning{};
     quint64 m_loadTicket = 0;
     quint64 m_statesTicket = 0;
     quint64 m_citiesTicket = 0;

@@ -21,6 +21,14 @@ InventoryService &service() {
     return InventoryService::instance();
 }
 
+// A purchase's update counts as saved only with the purchase the server sent back.
+QCoro::Task<WriteAnswer<PurchaseModel>> savedPurchase(QString id, Json body) {
+    WriteAnswer<PurchaseModel> answer =
+        co_await service().updatePurchase(std::move(id), std::move(body));
+    answer.confirmed = answer.confirmed && answer.record;
+    co_return answer;
+}
+
 bool isApiFailure(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
@@ -61,6 +69,9 @@ InventoryProvider::storeRules(const RestCollection &collection, const char *apiL
                               const char *otherLabel, const char *loadText, WriteTexts writes) {
     typename RecordStore<Record>::Rules rules;
     rules.collection = &collection;
+    // Adds answer the record, any 2xx answer confirming; deletes the server's flag.
+    rules.readAnswer = &acceptedWriteAnswer<Record>;
+    rules.deleteRule = &InventoryService::isDone;
     rules.addMode = WriteMode::Confirmed;
     rules.updateMode = WriteMode::Confirmed;
     rules.removeMode = WriteMode::Confirmed;
@@ -79,37 +90,46 @@ InventoryProvider::storeRules(const RestCollection &collection, const char *apiL
     if (!writes.add)
         return rules;
     rules.refuseLocal = true;
-    rules.settle = [this, writes](RecordWrite write, WriteOutcome &outcome) {
-        if (outcome.ok)
-            return;
-        if (write == RecordWrite::Add)
-            outcome = settled(std::move(outcome), writes.add, QString::fromUtf8(writes.addFailed));
-        else if (write == RecordWrite::Update)
-            outcome =
-                settled(std::move(outcome), writes.update, QString::fromUtf8(writes.updateFailed));
-        else
-            outcome =
-                settled(std::move(outcome), writes.remove, QString::fromUtf8(writes.removeFailed));
-    };
+    rules.writes = writes;
     return rules;
+}
+
+WriteTexts InventoryProvider::writeTexts(const char *label, const char *fallback) {
+    WriteTexts texts;
+    texts.category = &lcInventory;
+    texts.add = texts.update = texts.remove = label;
+    texts.addFailed = texts.updateFailed = texts.removeFailed = QString::fromUtf8(fallback);
+    texts.error = &m_error;
+    return texts;
+}
+
+WriteTexts InventoryProvider::writeTexts(const char *add, const char *update, const char *remove,
+                                         const char *subject) {
+    WriteTexts texts;
+    texts.category = &lcInventory;
+    texts.add = add;
+    texts.update = update;
+    texts.remove = remove;
+    texts.addFailed = QStringLiteral("Failed to add ") + QLatin1String(subject);
+    texts.updateFailed = QStringLiteral("Failed to update ") + QLatin1String(subject);
+    texts.removeFailed = QStringLiteral("Failed to delete ") + QLatin1String(subject);
+    texts.error = &m_error;
+    return texts;
 }
 
 RecordStore<ProductModel>::Rules InventoryProvider::productRules() {
     auto rules = storeRules<ProductModel>(
         InventoryService::products(),
         "Products API Error: ", "Products General Error: ", "Could not load products from server: ",
-        {"Add Product Error: ", "Update Product Error: ", "Delete Product Error: ",
-         "Failed to add product", "Failed to update product", "Failed to delete product"});
+        writeTexts(
+            "Add Product Error: ", "Update Product Error: ", "Delete Product Error: ", "product"));
     rules.list = [](RecordStore<ProductModel>::PageSink onPage) {
         return service().getProducts(std::move(onPage));
     };
-    rules.add = [](Json fields, FileEntries files) {
-        return service().addProduct(std::move(fields), std::move(files));
-    };
+    rules.form = InventoryService::fieldForm();
     rules.update = [](QString id, Json fields, FileEntries files) {
         return service().updateProduct(std::move(id), std::move(fields), std::move(files));
     };
-    rules.remove = [](QString id) { return service().deleteProduct(std::move(id)); };
     rules.merged = [](const ProductModel &held, const Json &fields) -> std::optional<ProductModel> {
         return mergedProduct(held, fields);
     };
@@ -120,18 +140,15 @@ RecordStore<SupplierModel>::Rules InventoryProvider::supplierRules() {
     auto rules = storeRules<SupplierModel>(
         InventoryService::suppliers(), "Suppliers API Exception: ", "Suppliers General Error: ",
         "Could not load suppliers from server: ",
-        {"Add Supplier Error: ", "Update Supplier Error: ", "Delete Supplier Error: ",
-         "Failed to add supplier", "Failed to update supplier", "Failed to delete supplier"});
+        writeTexts("Add Supplier Error: ", "Update Supplier Error: ", "Delete Supplier Error: ",
+                   "supplier"));
     rules.list = [](RecordStore<SupplierModel>::PageSink onPage) {
         return service().getSuppliers(std::move(onPage));
     };
-    rules.add = [](Json fields, FileEntries files) {
-        return service().addSupplier(std::move(fields), std::move(files));
-    };
+    rules.form = InventoryService::fieldForm();
     rules.update = [](QString id, Json fields, FileEntries files) {
         return service().updateSupplier(std::move(id), std::move(fields), std::move(files));
     };
-    rules.remove = [](QString id) { return service().deleteSupplier(std::move(id)); };
     rules.merged = [](const SupplierModel &held,
                       const Json &fields) -> std::optional<SupplierModel> {
         return mergedSupplier(held, held.id, fields);
@@ -143,13 +160,17 @@ RecordStore<PurchaseModel>::Rules InventoryProvider::purchaseRules() {
     auto rules = storeRules<PurchaseModel>(
         InventoryService::purchases(), "Purchases API Error: ", "Purchases General Error: ",
         "Could not load purchases from server: ",
-        {"Add Purchase Error: ", "Update Purchase Error: ", "Delete Purchase Error: ",
-         "Failed to add purchase", "Failed to update purchase", "Failed to delete purchase"});
+        writeTexts("Add Purchase Error: ", "Update Purchase Error: ", "Delete Purchase Error: ",
+                   "purchase"));
     rules.list = [](RecordStore<PurchaseModel>::PageSink onPage) {
         return service().getPurchases(std::move(onPage));
     };
-    rules.add = [](Json body, FileEntries) { return service().addPurchase(std::move(body)); };
-    rules.remove = [](QString id) { return service().deletePurchase(std::move(id)); };
+    // The server's purchase replaces the held one, or comes first when none is held.
+    rules.update = [](QString id, Json body, FileEntries) {
+        return savedPurchase(std::move(id), std::move(body));
+    };
+    rules.showUpdateReply = true;
+    rules.updateShowsUnheld = true;
     return rules;
 }
 
@@ -171,28 +192,6 @@ InventoryProvider::InventoryProvider(QObject *parent)
     , m_stock(this, stockRules()) {}
 
 InventoryProvider::~InventoryProvider() = default;
-
-WriteOutcome InventoryProvider::settled(WriteOutcome outcome, const char *label,
-                                        const QString &fallback) {
-    if (outcome.ok)
-        return outcome;
-    if (!outcome.description.isEmpty())
-        inventoryLogLine(label, outcome.description);
-    if (outcome.message.isEmpty())
-        outcome.message = fallback;
-    m_error = outcome.message;
-    notifyListeners();
-    return outcome;
-}
-
-QCoro::Task<WriteOutcome> InventoryProvider::settledWrite(QCoro::Task<WriteOutcome> write,
-                                                          const char *label, QString fallback) {
-    QPointer<InventoryProvider> self(this);
-    const WriteOutcome outcome = co_await std::move(write);
-    if (!self)
-        co_return outcome;
-    co_return settled(outcome, label, fallback);
-}
 
 // ---- Merges -------------------------------------------------------------------------------------
 
@@ -370,27 +369,7 @@ QCoro::Task<WriteOutcome> InventoryProvider::addPurchase(Json body) {
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::updatePurchase(QString purchaseId, Json body) {
-    const QString fallback = QStringLiteral("Failed to update purchase");
-    if (!InventoryService::purchases().isServerId(purchaseId))
-        co_return settled(WriteOutcome{}, "Update Purchase Error: ", fallback);
-    // Only an answer with the purchase counts as saved: it replaces the held one, or comes first.
-    std::optional<PurchaseModel> saved;
-    const auto read = [&saved](const WriteAnswer<PurchaseModel> &answer) {
-        saved = answer.record;
-        return WriteOutcome{bool(answer.record), answer.message, answer.message};
-    };
-    QPointer<InventoryProvider> self(this);
-    QCoro::Task<WriteOutcome> write =
-        settledWrite(sentWrite(service().updatePurchase(purchaseId, std::move(body)), read),
-                     "Update Purchase Error: ", fallback);
-    const WriteOutcome outcome = co_await std::move(write);
-    if (!self || !outcome.ok)
-        co_return outcome;
-    ListState<PurchaseModel> &list = m_purchases.state();
-    if (!list.replace(purchaseId, *saved))
-        list.prepend(std::move(*saved));
-    notifyListeners();
-    co_return outcome;
+    return m_purchases.update(std::move(purchaseId), std::move(body));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deletePurchase(QString purchaseId) {
@@ -398,13 +377,14 @@ QCoro::Task<WriteOutcome> InventoryProvider::deletePurchase(QString purchaseId) 
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::payForPurchase(QString purchaseId, Json body) {
-    const QString fallback = QStringLiteral("Failed to record the payment");
+    const WriteTexts texts = writeTexts("Pay Purchase Error: ", "Failed to record the payment");
     if (!InventoryService::purchasePayments().isServerId(purchaseId))
-        co_return settled(WriteOutcome{}, "Pay Purchase Error: ", fallback);
+        co_return settleWrite(*this, RecordWrite::Update, WriteOutcome{}, texts);
     QPointer<InventoryProvider> self(this);
-    QCoro::Task<WriteOutcome> write = settledWrite(
+    QCoro::Task<WriteOutcome> write = settleWrite(
+        self.data(), RecordWrite::Update,
         sentWrite(service().payForPurchase(std::move(purchaseId), std::move(body)), &flagOutcome),
-        "Pay Purchase Error: ", fallback);
+        texts);
     const WriteOutcome outcome = co_await std::move(write);
     if (!self || !outcome.ok)
         co_return outcome;
@@ -416,16 +396,16 @@ QCoro::Task<WriteOutcome> InventoryProvider::payForPurchase(QString purchaseId, 
 // ---- Stock --------------------------------------------------------------------------------------
 
 QCoro::Task<WriteOutcome> InventoryProvider::updateStock(qint64 newStock, QString productId) {
-    const QString fallback = QStringLiteral("Failed to update stock");
+    const WriteTexts texts = writeTexts("Update Stock Error: ", "Failed to update stock");
     bool whole = false;
     const qint64 serverId = productId.trimmed().toLongLong(&whole);
     // Only a server product (a whole-number id) has a stock level on the server.
     if (!whole)
-        co_return settled(WriteOutcome{}, "Update Stock Error: ", fallback);
+        co_return settleWrite(*this, RecordWrite::Update, WriteOutcome{}, texts);
     QPointer<InventoryProvider> self(this);
     QCoro::Task<WriteOutcome> write =
-        settledWrite(sentWrite(service().manageStock(serverId, newStock), &flagOutcome),
-                     "Update Stock Error: ", fallback);
+        settleWrite(self.data(), RecordWrite::Update,
+                    sentWrite(service().manageStock(serverId, newStock), &flagOutcome), texts);
     const WriteOutcome outcome = co_await std::move(write);
     if (!self || !outcome.ok)
         co_return outcome;
@@ -476,9 +456,10 @@ bool InventoryProvider::replaceStockAdjustment(const QString &id, StockAdjustmen
 QCoro::Task<WriteOutcome> InventoryProvider::catalogueWrite(CatalogueCall call, QString text,
                                                             const char *label) {
     QPointer<InventoryProvider> self(this);
-    QCoro::Task<WriteOutcome> write = settledWrite(
+    QCoro::Task<WriteOutcome> write = settleWrite(
+        self.data(), RecordWrite::Update,
         sentWrite((service().*call)(std::move(text)), [](bool done) { return WriteOutcome{done}; }),
-        label, QStringLiteral("Failed to save the change"));
+        writeTexts(label, "Failed to save the change"));
     const WriteOutcome outcome = co_await std::move(write);
     if (!self || !outcome.ok)
         co_return outcome;

@@ -49,13 +49,14 @@ public:
     const std::optional<QString> &errorMessage() const { return m_error; }
 
     // The stores, for the list pages that follow them.
+    const RecordStore<ProductModel> &productStore() const { return m_products; }
     RecordStore<ProductModel> &productStore() { return m_products; }
+    const RecordStore<SupplierModel> &supplierStore() const { return m_suppliers; }
     RecordStore<SupplierModel> &supplierStore() { return m_suppliers; }
+    const RecordStore<PurchaseModel> &purchaseStore() const { return m_purchases; }
     RecordStore<PurchaseModel> &purchaseStore() { return m_purchases; }
+    const RecordStore<StockItemModel> &stockStore() const { return m_stock; }
     RecordStore<StockItemModel> &stockStore() { return m_stock; }
-    // The newest load's failure of a list (none once it loaded), for the list pages.
-    const std::optional<QString> &purchasesLoadFailure() const { return m_purchases.loadFailure(); }
-    const std::optional<QString> &stockLoadFailure() const { return m_stock.loadFailure(); }
 
     // List loads: each clears `errorMessage`, replaces the list with the server's (an empty one
     // included) or keeps it and sets `errorMessage` on failure. Never throw.
@@ -115,17 +116,14 @@ public:
                                         const Json &fields);
 
 private:
-    // The log label and the fallback message of a store's add, update and delete.
-    struct WriteTexts {
-        const char *add = nullptr;
-        const char *update = nullptr;
-        const char *remove = nullptr;
-        const char *addFailed = nullptr;
-        const char *updateFailed = nullptr;
-        const char *removeFailed = nullptr;
-    };
-    // A store's rules: loads, and (with `writes`) writes settled as `settled` says, updates and
-    // deletes of an id no server record can have refused before anything is sent.
+    // How a write not done is settled: logged under its label, its text the server's message,
+    // the failure's text or the fallback ("Failed to add <subject>", ...), kept as `errorMessage`.
+    WriteTexts writeTexts(const char *add, const char *update, const char *remove,
+                          const char *subject);
+    // The same for a write the holder sends itself.
+    WriteTexts writeTexts(const char *label, const char *fallback);
+    // A store's rules: loads, and (with `writes`) writes settled as they say, updates and deletes
+    // of an id no server record can have refused before anything is sent.
     template <typename Record>
     typename RecordStore<Record>::Rules storeRules(const RestCollection &collection,
                                                    const char *apiLabel, const char *otherLabel,
@@ -142,13 +140,6 @@ private:
                                               const char *label);
     using CatalogueCall = QCoro::Task<bool> (InventoryService::*)(QString text);
     QCoro::Task<WriteOutcome> catalogueWrite(CatalogueCall call, QString text, const char *label);
-
-    // A write that was not done: logged under `label`, kept as `errorMessage` (the outcome's
-    // text, else `fallback`) and told to the listeners.
-    WriteOutcome settled(WriteOutcome outcome, const char *label, const QString &fallback);
-    // A write the holder sends itself, its outcome settled while the holder lives.
-    QCoro::Task<WriteOutcome> settledWrite(QCoro::Task<WriteOutcome> write, const char *label,
-                                           QString fallback);
 
     RecordStore<SupplierModel> m_suppliers;
     RecordStore<ProductModel> m_products;

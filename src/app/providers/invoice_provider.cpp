@@ -1,16 +1,422 @@
 #include "providers/invoice_provider.h"
-#include "core/utils/log_categories.h"
 
+#include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
+#include "models/billing_json.h"
+#include "providers/billing_rules.h"
+#include "providers/write_texts.h"
+#include "services/api/api_client.h"
+#include "services/api/invoice_service.h"
+
+#include <QDateTime>
 #include <QDebug>
+#include <QPointer>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+
+InvoiceService &invoiceService() {
+    return InvoiceService::instance();
+}
+
+void invoiceLog(const char *label, const QString &text) {
+    qCDebug(lcBilling).noquote().nospace() << QLatin1String(label) + text;
+}
+
+std::optional<QString> sentString(const Json &body, const char *key) {
+    if (const Json *value = JsonReader::find(body, {key}))
+        return JsonReader::text(*value);
+    return std::nullopt;
+}
+
+} // namespace
+
+// ---- The store ----------------------------------------------------------------------------------
+
+RecordStore<InvoiceModel>::Rules InvoiceProvider::invoiceRules() {
+    RecordStore<InvoiceModel>::Rules rules;
+    rules.collection = &InvoiceService::invoices();
+    rules.list = [](RecordStore<InvoiceModel>::PageSink onPage) {
+        return invoiceService().getInvoices(std::move(onPage));
+    };
+    rules.add = [](Json body, FileEntries) {
+        return invoiceService().createInvoice(std::move(body));
+    };
+    rules.update = [](QString id, Json body, FileEntries) {
+        return invoiceService().updateInvoice(std::move(id), std::move(body));
+    };
+    rules.remove = [](QString id) { return invoiceService().deleteInvoice(std::move(id)); };
+    rules.newLocalId = [](const RecordStore<InvoiceModel> &store) {
+        return BillingRules::clockId(store, QStringLiteral("INV-"));
+    };
+    // An update sends a few fields: what is shown is the held invoice with those fields.
+    rules.merged = [](const InvoiceModel &held, const Json &body) -> std::optional<InvoiceModel> {
+        return mergedInvoice(held, body);
+    };
+    rules.loadFailed = [this](const QString &description, bool newest) {
+        invoiceLog("InvoiceProvider.fetchInvoices error: ", description);
+        if (newest)
+            m_error = description;
+    };
+    rules.writes = WriteTexts::logging(
+        &lcBilling, "InvoiceProvider.addInvoice error: ", "InvoiceProvider.updateInvoice error: ",
+        "InvoiceProvider.deleteInvoice error: ", WriteTexts::Logged::AddsAndDescribed);
+    rules.writes.addFailed = QStringLiteral("Failed to add invoice");
+    rules.writes.updateFailed = QStringLiteral("Failed to update invoice");
+    rules.writes.removeFailed = QStringLiteral("Failed to delete invoice");
+    rules.writes.error = &m_error;
+    rules.writes.errorIsDescription = true;
+    return rules;
+}
 
 InvoiceProvider::InvoiceProvider(QObject *parent)
-    : ChangeNotifier(parent) {}
+    : ChangeNotifier(parent)
+    , m_invoices(this, invoiceRules()) {
+    m_metadata.nextInvoiceNo = BillingRules::firstNumberOfYear("INV-");
+    fetchInvoices(true);
+    fetchMetadata();
+}
+
+InvoiceProvider::~InvoiceProvider() = default;
+
+// ---- Bodies -------------------------------------------------------------------------------------
+
+std::pair<qint64, double> InvoiceProvider::statusSent(const InvoiceModel &invoice) {
+    const QString status = invoice.paymentStatus.toLower();
+    if (status.contains(QLatin1String("partially")))
+        return {1, invoice.paidAmount};
+    if (status == QLatin1String("paid") || status.contains(QLatin1String("full")))
+        return {2, invoice.grandTotal};
+    // A canceled invoice keeps what was paid on it.
+    if (status.contains(QLatin1String("cancel")))
+        return {3, invoice.paidAmount};
+    return {0, 0.0};
+}
+
+QString InvoiceProvider::statusText(qint64 code) {
+    switch (code) {
+    case 1:
+        return QStringLiteral("Partially Paid");
+    case 2:
+        return QStringLiteral("Paid");
+    case 3:
+        return QStringLiteral("Canceled");
+    default:
+        return QStringLiteral("Unpaid");
+    }
+}
+
+InvoiceProvider::Body InvoiceProvider::createBody(const InvoiceModel &invoice) {
+    using JsonReader::toUtf8;
+    const std::optional<qint64> customer = BillingRules::chosenId(invoice.customerId);
+    if (!customer)
+        return {std::nullopt, QStringLiteral("Please select a customer")};
+    const std::optional<qint64> branch = BillingRules::chosenId(invoice.branchId);
+    if (!branch)
+        return {std::nullopt, QStringLiteral("Please select a branch")};
+    const auto [status, paid] = statusSent(invoice);
+
+    Json body = Json::object();
+    body["Invoice_Number"] = toUtf8(invoice.invoiceNumber);
+    body["paymentno"] = toUtf8(invoice.paymentNumber.value_or(
+        QStringLiteral("P") + QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000)));
+    body["Customer"] = *customer;
+    body["Job_card"] = toUtf8(invoice.jobNumber);
+    body["jobcard_no"] = JsonReader::nullable(invoice.jobCardId);
+    body["Date"] = toUtf8(invoice.date.isEmpty() ? BillingRules::today() : invoice.date);
+    body["branch"] = *branch;
+    body["Total_Amount"] = invoice.totalAmount;
+    body["Discount"] = invoice.discount;
+    body["grandtotal"] = invoice.grandTotal;
+    body["paidamount"] = paid;
+    body["Status"] = status;
+    body["Payment_type"] =
+        toUtf8(invoice.paymentMethod.isEmpty() ? QStringLiteral("Cash") : invoice.paymentMethod);
+    body["Invoice_type"] = invoice.typeCode.value_or(0);
+    body["Details"] =
+        toUtf8(invoice.details.value_or(QStringLiteral("Invoice generated from app")));
+    if (invoice.taxIds && !invoice.taxIds->isEmpty()) {
+        Json taxes = Json::array();
+        for (const QString &id : *invoice.taxIds) {
+            if (const std::optional<qint64> tax = BillingRules::chosenId(id))
+                taxes.push_back(*tax);
+        }
+        body["Tax"] = std::move(taxes);
+    }
+    return {std::move(body), QString()};
+}
+
+Json InvoiceProvider::updateBody(const InvoiceModel &invoice) {
+    using JsonReader::toUtf8;
+    Json body = Json::object();
+    body["Date"] = toUtf8(invoice.date);
+    body["Payment_type"] = toUtf8(invoice.paymentMethod);
+    body["Status"] = statusSent(invoice).first;
+    body["paidamount"] = invoice.paidAmount;
+    body["Details"] = toUtf8(invoice.details.value_or(QStringLiteral("Updated Invoice")));
+    return body;
+}
+
+InvoiceModel InvoiceProvider::mergedInvoice(const InvoiceModel &held, const Json &body) {
+    InvoiceModel merged = held;
+    merged.date = sentString(body, "Date").value_or(merged.date);
+    merged.paymentMethod = sentString(body, "Payment_type").value_or(merged.paymentMethod);
+    if (const Json *status = JsonReader::find(body, {"Status"})) {
+        merged.paymentStatusCode = JsonReader::_toInt(*status);
+        merged.paymentStatus = statusText(*merged.paymentStatusCode);
+    }
+    if (const Json *paid = JsonReader::find(body, {"paidamount"}))
+        merged.paidAmount = JsonReader::_toDouble(*paid);
+    merged.details = sentString(body, "Details");
+    return merged;
+}
+
+// ---- Loads and writes ---------------------------------------------------------------------------
 
 QCoro::Task<> InvoiceProvider::fetchInvoices(bool silent) {
-    qCDebug(lcBilling).noquote() << QStringLiteral(
-                                        "InvoiceProvider.fetchInvoices(silent: %1): not built yet")
-                                        .arg(silent ? QStringLiteral("true")
-                                                    : QStringLiteral("false"));
+    if (!silent)
+        m_error.reset();
+    co_await m_invoices.load(
+        {.showLoading = !silent, .notifyAtStart = !silent, .notifyAtEnd = true});
+}
+
+QCoro::Task<std::optional<InvoiceModel>> InvoiceProvider::getInvoiceDetail(QString id) {
+    QPointer<InvoiceProvider> self(this);
+    std::optional<InvoiceModel> record;
+    try {
+        record = co_await invoiceService().getInvoiceDetail(id);
+    } catch (const std::exception &error) {
+        invoiceLog("InvoiceProvider.getInvoiceDetail error: ", failureDescription(error));
+    }
+    if (!self)
+        co_return record;
+    if (record) {
+        if (m_invoices.state().replace(id, *record))
+            notifyListeners();
+        co_return record;
+    }
+    const InvoiceModel *listed = m_invoices.find(id);
+    co_return listed ? std::optional<InvoiceModel>(*listed) : std::nullopt;
+}
+
+QCoro::Task<WriteOutcome> InvoiceProvider::addInvoice(InvoiceModel invoice) {
+    Body body = createBody(invoice);
+    if (!body.body) {
+        m_error = body.missing;
+        notifyListeners();
+        co_return WriteOutcome{false, body.missing};
+    }
+    m_error.reset();
     notifyListeners();
-    co_return;
+    QPointer<InvoiceProvider> self(this);
+    FileEntries files;
+    std::optional<InvoiceModel> shown(std::move(invoice));
+    const WriteOutcome outcome =
+        co_await m_invoices.add(std::move(*body.body), std::move(files), std::move(shown));
+    if (self)
+        notifyListeners();
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> InvoiceProvider::updateInvoice(QString id, InvoiceModel invoice) {
+    m_error.reset();
+    notifyListeners();
+    QPointer<InvoiceProvider> self(this);
+    Json body = updateBody(invoice);
+    FileEntries files;
+    const WriteOutcome outcome =
+        co_await m_invoices.update(std::move(id), std::move(body), std::move(files));
+    if (self)
+        notifyListeners();
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> InvoiceProvider::deleteInvoice(QString id) {
+    QPointer<InvoiceProvider> self(this);
+    const WriteOutcome outcome = co_await m_invoices.remove(std::move(id));
+    if (self && !outcome.ok)
+        notifyListeners();
+    co_return outcome;
+}
+
+QCoro::Task<> InvoiceProvider::fetchMetadata() {
+    QPointer<InvoiceProvider> self(this);
+    std::optional<InvoiceMetadataModel> metadata;
+    try {
+        metadata = co_await invoiceService().getMetadata();
+    } catch (const std::exception &error) {
+        invoiceLog("InvoiceProvider.fetchMetadata error: ", failureDescription(error));
+    }
+    if (!self)
+        co_return;
+    if (metadata)
+        m_metadata = std::move(*metadata);
+    notifyListeners();
+}
+
+// ---- Templates ----------------------------------------------------------------------------------
+
+std::optional<GarageInvoiceTemplateModel> InvoiceProvider::selectedTemplate() const {
+    if (!m_selectedTemplateId)
+        return std::nullopt;
+    for (const GarageInvoiceTemplateModel &candidate : m_templates) {
+        if (candidate.id == *m_selectedTemplateId)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+QList<GarageInvoiceTemplateModel> InvoiceProvider::builtInTemplates() {
+    const QUrl base(ApiClient::instance().apiBase());
+    const QString apiHost = base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
+                                          QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                                .toString(QUrl::StripTrailingSlash);
+    QList<GarageInvoiceTemplateModel> list;
+    list.append({QStringLiteral("serviceinvoicemodel"), QStringLiteral("Default Template"),
+                 GarageInvoiceTemplateModel::previewHost +
+                     QStringLiteral("/assets/images/invoices/invoice_1.png")});
+    for (int n = 1; n <= 20; ++n) {
+        const QString id = QStringLiteral("invoice_") + QString::number(n);
+        list.append({id, QStringLiteral("Invoice Format ") + QString::number(n),
+                     apiHost + QStringLiteral("/public/assets/images/invoices/") + id +
+                         QStringLiteral(".png")});
+    }
+    return list;
+}
+
+QCoro::Task<> InvoiceProvider::fetchTemplates() {
+    m_loadingTemplates = true;
+    m_templateError.reset();
+    notifyListeners();
+    QPointer<InvoiceProvider> self(this);
+    std::optional<Json> answer;
+    try {
+        answer = co_await invoiceService().getTemplates();
+    } catch (const std::exception &error) {
+        if (self) {
+            invoiceLog("InvoiceProvider.fetchTemplates error: ", failureDescription(error));
+            m_templateError = failureDescription(error);
+        }
+    }
+    if (!self)
+        co_return;
+    if (answer) {
+        if (const Json *selected = JsonReader::find(*answer, {"selected_template"}))
+            m_selectedTemplateId = JsonReader::text(*selected);
+        if (const Json *list = JsonReader::find(*answer, {"templates"}); list && list->is_array()) {
+            m_templates.clear();
+            for (const Json &entry : BillingJson::objectsOf(*list, "templates"))
+                m_templates.append(GarageInvoiceTemplateModel::fromJson(entry));
+        }
+    }
+    if (m_templates.isEmpty()) {
+        m_templates = builtInTemplates();
+        if (!m_selectedTemplateId)
+            m_selectedTemplateId = QStringLiteral("serviceinvoicemodel");
+    }
+    m_loadingTemplates = false;
+    notifyListeners();
+}
+
+QCoro::Task<WriteOutcome> InvoiceProvider::updateSelectedTemplate(QString templateId) {
+    m_updatingTemplateId = templateId;
+    m_templateError.reset();
+    notifyListeners();
+    QPointer<InvoiceProvider> self(this);
+    WriteOutcome outcome;
+    try {
+        const Json answer = co_await invoiceService().updateSelectedTemplate(templateId);
+        const Json *code = JsonReader::find(answer, {"code"});
+        outcome.ok = DeleteRules::statusTrue(answer) ||
+                     (code && code->is_number() && code->get<double>() == 200.0);
+        if (!outcome.ok) {
+            const Json *message = JsonReader::find(answer, {"message"});
+            outcome.message = message && message->is_string()
+                                  ? JsonReader::text(*message)
+                                  : QStringLiteral("Failed to update template");
+            outcome.description = outcome.message;
+        }
+    } catch (const std::exception &error) {
+        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+        outcome.failure = std::current_exception();
+        invoiceLog("InvoiceProvider.updateSelectedTemplate error: ", outcome.description);
+    }
+    if (!self)
+        co_return outcome;
+    if (outcome.ok)
+        m_selectedTemplateId = templateId;
+    else
+        m_templateError = outcome.description;
+    m_updatingTemplateId.reset();
+    notifyListeners();
+    co_return outcome;
+}
+
+// ---- Payments -----------------------------------------------------------------------------------
+
+QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QString date,
+                                                         QString note, QString paymentNumber,
+                                                         QString paymentType, double amount) {
+    using JsonReader::toUtf8;
+    if (!InvoiceService::invoices().isServerId(invoiceId))
+        co_return WriteOutcome{false, QStringLiteral("This invoice is not saved yet")};
+    if (!std::isfinite(amount) || amount <= 0)
+        co_return WriteOutcome{false, QStringLiteral("Please enter an amount above 0")};
+    m_error.reset();
+    notifyListeners();
+
+    // Every value travels as text; the amount as a real number ("500.0").
+    Json body = Json::object();
+    body["amount"] = toUtf8(JsonReader::text(Json(amount)));
+    body["Payment_type"] = toUtf8(paymentType);
+    body["Date"] = toUtf8(date);
+    body["note"] = toUtf8(note);
+    body["paymentno"] = toUtf8(paymentNumber);
+
+    QPointer<InvoiceProvider> self(this);
+    WriteOutcome outcome{true};
+    try {
+        co_await invoiceService().recordPayment(invoiceId, std::move(body));
+    } catch (const std::exception &error) {
+        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+        outcome.failure = std::current_exception();
+    }
+    if (!self)
+        co_return outcome;
+    if (!outcome.ok) {
+        invoiceLog("InvoiceProvider.recordPayment error: ", outcome.description);
+        m_error = outcome.description;
+        notifyListeners();
+        co_return outcome;
+    }
+
+    if (const InvoiceModel *listed = m_invoices.find(invoiceId)) {
+        const double paid = listed->paidAmount + amount;
+        const qint64 code = listed->grandTotal <= paid ? 2 : 1;
+        QList<Json> history = listed->paymentHistory.value_or(QList<Json>());
+        history.append(Json{{"id", QDateTime::currentMSecsSinceEpoch()},
+                            {"payment_number", toUtf8(paymentNumber)},
+                            {"amount", amount},
+                            {"payment_type", toUtf8(paymentType)},
+                            {"payment_date", toUtf8(date)},
+                            {"note", toUtf8(note)}});
+        InvoiceModel paidInvoice = listed->copyWith({.paidAmount = paid,
+                                                     .paymentHistory = std::move(history),
+                                                     .paymentMethod = paymentType,
+                                                     .paymentStatus = statusText(code),
+                                                     .paymentStatusCode = code});
+        m_invoices.state().replace(invoiceId, std::move(paidInvoice));
+    }
+    notifyListeners();
+    co_return outcome;
+}
+
+QCoro::Task<std::optional<Json>> InvoiceProvider::getPaymentHistory(QString invoiceId) {
+    try {
+        co_return co_await invoiceService().getPaymentHistory(std::move(invoiceId));
+    } catch (const std::exception &error) {
+        invoiceLog("InvoiceProvider.getPaymentHistory error: ", failureDescription(error));
+    }
+    co_return std::nullopt;
 }

@@ -1,17 +1,103 @@
 #pragma once
 
+#include "core/utils/json.h"
+#include "models/invoice_model.h"
+#include "models/invoice_template_model.h"
+#include "providers/record_store.h"
+#include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
 
-// The invoices and invoice templates.
-// NOT BUILT YET: a stand-in with only what the shell relies on. It is made without arguments and
-// loads nothing; each fetch operation below (called by the global refresh) only tells the listeners
-// that the (empty) load has ended, and never fails.
+// The invoices (a `RecordStore`), the invoice form's metadata and the invoice templates with the
+// chosen one. Made on first lookup, it starts the list load (silent) and then the metadata load.
+//
+// Outcomes tell the truth. A create shows the invoice at once under a local id ("INV-" and the
+// clock's milliseconds), the server's record replaces it, a confirmed answer without a record
+// keeps it and reloads the list; an update shows the sent fields at once and the server's record
+// replaces them; a delete takes the invoice out at once. A refused or failed write puts the list
+// back as it was (a deleted invoice at its old place) and answers not done with the server's
+// message, and its description becomes `error`. A create or update without a customer or branch
+// id sends nothing. A payment is sent first and applied to the listed invoice only once the
+// server took it. Ids made here are never sent.
 class InvoiceProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit InvoiceProvider(QObject *parent = nullptr);
+    ~InvoiceProvider() override;
 
+    const QList<InvoiceModel> &invoices() const { return m_invoices.records(); }
+    RecordStore<InvoiceModel> &invoiceStore() { return m_invoices; }
+    const InvoiceMetadataModel &metadata() const { return m_metadata; }
+    bool isLoading() const { return m_invoices.loading(); }
+    // The last failure of a list load, create, update, delete or payment (the failure's text form,
+    // "ApiException: [code] message").
+    const std::optional<QString> &error() const { return m_error; }
+
+    const QList<GarageInvoiceTemplateModel> &templates() const { return m_templates; }
+    const std::optional<QString> &selectedTemplateId() const { return m_selectedTemplateId; }
+    bool isLoadingTemplates() const { return m_loadingTemplates; }
+    bool isUpdatingTemplate() const { return m_updatingTemplateId.has_value(); }
+    const std::optional<QString> &updatingTemplateId() const { return m_updatingTemplateId; }
+    const std::optional<QString> &templateError() const { return m_templateError; }
+    // The chosen template, when it is among `templates`.
+    std::optional<GarageInvoiceTemplateModel> selectedTemplate() const;
+
+    // Replaces the list with the server's; a failure keeps it and sets `error`. Unless `silent`,
+    // clears `error` and shows the loading flag. Never throws.
     QCoro::Task<> fetchInvoices(bool silent = false);
+    // The server's record, which also replaces the listed one; else the listed one, or none.
+    QCoro::Task<std::optional<InvoiceModel>> getInvoiceDetail(QString id);
+    QCoro::Task<WriteOutcome> addInvoice(InvoiceModel invoice);
+    QCoro::Task<WriteOutcome> updateInvoice(QString id, InvoiceModel invoice);
+    QCoro::Task<WriteOutcome> deleteInvoice(QString id);
+    // The server's metadata replaces the held one; a failure keeps it. Notifies at its end.
+    QCoro::Task<> fetchMetadata();
+    // The server's templates, else the 21 built-in ones (the first "Default Template", chosen when
+    // the server named none).
+    QCoro::Task<> fetchTemplates();
+    // Done when the answer's `status` is true or its `code` is 200; only then is the id chosen.
+    QCoro::Task<WriteOutcome> updateSelectedTemplate(QString templateId);
+    // Sends the payment (all values as text); once the server took it, the listed invoice gets the
+    // new paid amount, its status ("Paid" or "Partially Paid") and a history row dated `date`.
+    QCoro::Task<WriteOutcome> recordPayment(QString invoiceId, QString date, QString note,
+                                            QString paymentNumber, QString paymentType,
+                                            double amount);
+    // The server's whole answer; none on failure (logged).
+    QCoro::Task<std::optional<Json>> getPaymentHistory(QString invoiceId);
+
+    // The create and update bodies of a model; none (with the message to show) when its customer
+    // or branch is not chosen.
+    struct Body {
+        std::optional<Json> body;
+        QString missing;
+    };
+    static Body createBody(const InvoiceModel &invoice);
+    static Json updateBody(const InvoiceModel &invoice);
+    // The payment status code and the paid amount a create sends for a status text: "partially"
+    // 1 with the paid amount, "paid" or "full" 2 with the grand total, "cancel" 3 with the paid
+    // amount, else 0 with 0.
+    static std::pair<qint64, double> statusSent(const InvoiceModel &invoice);
+    // The status words of a wire code.
+    static QString statusText(qint64 code);
+    // The held invoice with the fields an update sent.
+    static InvoiceModel mergedInvoice(const InvoiceModel &held, const Json &body);
+    // The built-in templates: the default on the preview host, then "invoice_1" to "invoice_20"
+    // on the API host.
+    static QList<GarageInvoiceTemplateModel> builtInTemplates();
+
+private:
+    RecordStore<InvoiceModel>::Rules invoiceRules();
+
+    RecordStore<InvoiceModel> m_invoices;
+    InvoiceMetadataModel m_metadata;
+    std::optional<QString> m_error;
+    QList<GarageInvoiceTemplateModel> m_templates;
+    std::optional<QString> m_selectedTemplateId;
+    bool m_loadingTemplates = false;
+    std::optional<QString> m_updatingTemplateId;
+    std::optional<QString> m_templateError;
 };

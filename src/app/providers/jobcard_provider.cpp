@@ -12,15 +12,6 @@ void jobCardLogLine(const char *label, const QString &text) {
     qCDebug(lcWorkshop).noquote().nospace() << label + text;
 }
 
-// A delete counts only with the server's confirmation; an answer without it fails with a text of
-// its own.
-QCoro::Task<DeleteAnswer> jobCardRemoveConfirmed(QString id) {
-    DeleteAnswer answer = co_await JobCardService::instance().deleteGatePass(std::move(id));
-    if (answer.sent && !answer.confirmed && answer.message.isEmpty())
-        answer.message = QStringLiteral("The server did not confirm the delete.");
-    co_return answer;
-}
-
 } // namespace
 
 RecordStore<JobCardModel>::Rules JobCardProvider::jobCardRules() {
@@ -41,7 +32,10 @@ RecordStore<GatePassModel>::Rules JobCardProvider::gatePassRules() {
     rules.list = [](RecordStore<GatePassModel>::PageSink onPage) {
         return JobCardService::instance().getGatePasses(std::move(onPage));
     };
-    rules.remove = [](QString id) { return jobCardRemoveConfirmed(std::move(id)); };
+    rules.deleteRule = JobCardService::gatePassDeleteRule;
+    rules.writes = WriteTexts::logging(&lcWorkshop, nullptr, nullptr,
+                                       "JobCardProvider.deleteGatePass error: ");
+    rules.writes.removeFailed = QStringLiteral("Failed to delete gate pass.");
     rules.removeMode = WriteMode::Optimistic;
     rules.loadFailed = [](const QString &failure, bool) {
         jobCardLogLine("JobCardProvider.fetchGatePasses error: ", failure);
@@ -85,10 +79,5 @@ QCoro::Task<> JobCardProvider::fetchMetadata() {
 }
 
 QCoro::Task<WriteOutcome> JobCardProvider::deleteGatePass(QString gatePassId) {
-    QPointer<JobCardProvider> self(this);
-    QCoro::Task<WriteOutcome> call = m_gatePasses.remove(std::move(gatePassId));
-    const WriteOutcome outcome = co_await std::move(call);
-    if (self && !outcome.ok && !outcome.description.isEmpty())
-        jobCardLogLine("JobCardProvider.deleteGatePass error: ", outcome.description);
-    co_return outcome;
+    return m_gatePasses.remove(std::move(gatePassId));
 }

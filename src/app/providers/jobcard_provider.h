@@ -8,10 +8,12 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The job-card queue and the issued gate passes. Made on first lookup, it starts both lists and
 // the metadata loading at once. Each list is a `RecordStore`: the newest load wins, a failed load
-// keeps the list (logged, no error text: the screens show what is held). A gate-pass delete takes
+// keeps the list, is logged and kept as the list's load failure, which the list pages show with a
+// retry beside the rows held. A gate-pass delete takes
 // the pass out at once and puts only it back at its old index unless the server confirms (`status`
 // or `success` true).
 class JobCardProvider : public ChangeNotifier {
@@ -22,6 +24,10 @@ public:
 
     const QList<JobCardModel> &jobCards() const { return m_jobCards.records(); }
     const QList<GatePassModel> &gatePasses() const { return m_gatePasses.records(); }
+    const RecordStore<JobCardModel> &jobCardStore() const { return m_jobCards; }
+    RecordStore<JobCardModel> &jobCardStore() { return m_jobCards; }
+    const RecordStore<GatePassModel> &gatePassStore() const { return m_gatePasses; }
+    RecordStore<GatePassModel> &gatePassStore() { return m_gatePasses; }
     bool isLoading() const { return m_jobCards.loading(); }
     bool isLoadingGatePasses() const { return m_gatePasses.loading(); }
 

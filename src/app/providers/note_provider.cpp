@@ -10,10 +10,6 @@
 
 namespace {
 
-void noteLog(const char *label, const QString &text) {
-    qCDebug(lcSettings).noquote().nospace() << QLatin1String(label) + text;
-}
-
 // "NT-" and the clock's milliseconds, moved on past any id in use.
 QString newNoteId(const RecordStore<NoteModel> &store) {
     qint64 number = QDateTime::currentMSecsSinceEpoch();
@@ -31,6 +27,9 @@ RecordStore<NoteModel>::Rules noteRules() {
     rules.isServerId = &NoteService::isServerId;
     rules.newLocalId = &newNoteId;
     rules.removeNeedsHeld = true;
+    rules.writes =
+        WriteTexts::logging(&lcSettings, "NoteProvider.addNote error: ", nullptr,
+                            "NoteProvider.deleteNote error: ", WriteTexts::Logged::Always);
     return rules;
 }
 
@@ -71,16 +70,9 @@ QCoro::Task<WriteOutcome> NoteProvider::addNote(QString description, QString kin
     body["entity_type"] = JsonReader::toUtf8(kind);
     FileEntries files;
     std::optional<NoteModel> shown(std::move(local));
-    const WriteOutcome outcome =
-        co_await m_list.add(std::move(body), std::move(files), std::move(shown));
-    if (!outcome.ok)
-        noteLog("NoteProvider.addNote error: ", outcome.description);
-    co_return outcome;
+    co_return co_await m_list.add(std::move(body), std::move(files), std::move(shown));
 }
 
 QCoro::Task<WriteOutcome> NoteProvider::deleteNote(QString id) {
-    const WriteOutcome outcome = co_await m_list.remove(std::move(id));
-    if (!outcome.ok)
-        noteLog("NoteProvider.deleteNote error: ", outcome.description);
-    co_return outcome;
+    return m_list.remove(std::move(id));
 }

@@ -22,7 +22,8 @@ public:
 
     const QList<NoteModel> &notes() const { return m_list.records(); }
     bool isLoading() const { return m_list.loading(); }
-    const std::optional<QString> &loadFailure() const { return m_list.loadFailure(); }
+    const RecordStore<NoteModel> &store() const { return m_list; }
+    RecordStore<NoteModel> &store() { return m_list; }
 
     // The kind the notes page shows ("All" for every note).
     const QString &filter() const { return m_filter; }

@@ -77,10 +77,20 @@ QCoro::Task<> ObservationProvider::fetchPoints() {
     QPointer<ObservationProvider> self(this);
     const auto ticket = m_points.beginLoad();
     notifyListeners();
-    std::optional<QList<ObservationPointModel>> answer =
-        co_await ObservationService::instance().getPoints();
+    std::optional<QList<ObservationPointModel>> answer;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<QList<ObservationPointModel>> call =
+            ObservationService::instance().loadPoints();
+        answer = co_await std::move(call);
+    } catch (const std::exception &error) {
+        failure = failureText(error);
+        observationLog("ObservationService.getPoints error: ", failureDescription(error));
+    }
     if (!self)
         co_return;
+    if (m_points.isNewest(ticket))
+        m_loadFailure = std::move(failure);
     m_points.finishLoad(ticket, std::move(answer));
     notifyListeners();
 }

@@ -15,7 +15,8 @@
 
 // The inspection checkpoints of the observation library and its metadata (vehicle models and
 // categories). Made without loading anything: the observation screens start the loads. A failed
-// load keeps what is held (the list and the metadata alike). Writes are confirmed: the list
+// load keeps what is held (the list and the metadata alike); the points' failure is kept for the
+// library to show beside them. Writes are confirmed: the list
 // changes only once the server said yes (an add or a rename reloads the list, a delete takes the
 // point out).
 class ObservationProvider : public ChangeNotifier {
@@ -25,6 +26,8 @@ public:
 
     const ListState<ObservationPointModel> &points() const { return m_points; }
     const std::optional<Json> &metadata() const { return m_metadata; }
+    // Why the newest load of the points failed; none once one succeeded.
+    const std::optional<QString> &loadFailure() const { return m_loadFailure; }
 
     // The points of one category of one vehicle model group, in list order.
     struct Category {
@@ -55,4 +58,5 @@ private:
 
     ListState<ObservationPointModel> m_points;
     std::optional<Json> m_metadata;
+    std::optional<QString> m_loadFailure;
 };

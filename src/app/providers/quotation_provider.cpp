@@ -1,15 +1,294 @@
 #include "providers/quotation_provider.h"
+
+#include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "platform/plugin_registry.h"
+#include "platform/preferences.h"
+#include "providers/billing_rules.h"
+#include "providers/write_texts.h"
+#include "services/api/quotation_service.h"
+#include "services/api/service_service.h"
 
 #include <QDebug>
+#include <QPointer>
+
+namespace {
+
+QuotationService &quotationService() {
+    return QuotationService::instance();
+}
+
+void quotationLog(const char *label, const QString &text) {
+    qCDebug(lcBilling).noquote().nospace() << QLatin1String(label) + text;
+}
+
+bool isBlankText(const std::optional<QString> &text) {
+    return !text || text->trimmed().isEmpty();
+}
+
+} // namespace
+
+const QString QuotationProvider::convertedIdsKey = QStringLiteral("converted_quotation_ids");
+
+// ---- The store ----------------------------------------------------------------------------------
+
+RecordStore<QuotationModel>::Rules QuotationProvider::quotationRules() {
+    RecordStore<QuotationModel>::Rules rules;
+    rules.collection = &QuotationService::quotations();
+    rules.list = [](RecordStore<QuotationModel>::PageSink onPage) {
+        return quotationService().getQuotations(std::move(onPage));
+    };
+    rules.add = [](Json body, FileEntries) {
+        return quotationService().createQuotation(std::move(body));
+    };
+    rules.update = [](QString id, Json body, FileEntries) {
+        return quotationService().updateQuotation(std::move(id), std::move(body));
+    };
+    rules.remove = [](QString id) { return quotationService().deleteQuotation(std::move(id)); };
+    rules.newLocalId = [](const RecordStore<QuotationModel> &store) {
+        return BillingRules::clockId(store, QStringLiteral("QUO-"));
+    };
+    rules.merged = [](const QuotationModel &held,
+                      const Json &body) -> std::optional<QuotationModel> {
+        return mergedQuotation(held, body);
+    };
+    rules.loadFailed = [](const QString &description, bool) {
+        quotationLog("QuotationProvider.fetchQuotations error: ", description);
+    };
+    rules.writes = WriteTexts::logging(
+        &lcBilling,
+        "QuotationProvider.addQuotation error: ", "QuotationProvider.updateQuotation error: ",
+        "QuotationProvider.deleteQuotation error: ", WriteTexts::Logged::AddsAndDescribed);
+    rules.writes.addFailed = QStringLiteral("Failed to add quotation");
+    rules.writes.updateFailed = QStringLiteral("Failed to update quotation");
+    rules.writes.removeFailed = QStringLiteral("Failed to delete quotation");
+    return rules;
+}
 
 QuotationProvider::QuotationProvider(QObject *parent)
-    : ChangeNotifier(parent) {}
+    : ChangeNotifier(parent)
+    , m_quotations(this, quotationRules())
+    , m_metadata(builtInMetadata()) {
+    if (const std::optional<QVariant> stored =
+            PluginRegistry::instance().preferences().value(convertedIdsKey))
+        m_converted = stored->toStringList();
+    fetchQuotations(true);
+    fetchMetadata();
+}
+
+QuotationProvider::~QuotationProvider() = default;
+
+QuotationMetadataModel QuotationProvider::builtInMetadata() {
+    QuotationMetadataModel m;
+    m.nextQuotationNo = BillingRules::firstNumberOfYear("QUO-");
+    const char *categories[] = {"General Repair", "Periodic Maintenance", "Brake Overhaul",
+                                "Engine Diagnostics"};
+    qint64 id = 1;
+    for (const char *name : categories)
+        m.repairCategories.append(Json{{"id", id++}, {"repair_category_name", name}});
+    m.taxes.append(Json{{"id", 1}, {"taxname", "GST"}, {"tax", "18"}});
+    return m;
+}
+
+// ---- Bodies -------------------------------------------------------------------------------------
+
+std::pair<qint64, QString> QuotationProvider::statusOf(const QString &text) {
+    const QString lower = text.toLower();
+    if (lower.contains(QLatin1String("approve")))
+        return {1, QStringLiteral("Approved")};
+    if (lower.contains(QLatin1String("reject")))
+        return {2, QStringLiteral("Rejected")};
+    return {0, QStringLiteral("Pending")};
+}
+
+QuotationProvider::Body QuotationProvider::createBody(const QuotationModel &quotation) {
+    using JsonReader::toUtf8;
+    const std::optional<qint64> customer = BillingRules::chosenId(quotation.customerId);
+    if (!customer)
+        return {std::nullopt, QStringLiteral("Please select a customer")};
+    const std::optional<qint64> vehicle = BillingRules::chosenId(quotation.vehicleId);
+    if (!vehicle)
+        return {std::nullopt, QStringLiteral("Please select a vehicle")};
+    const std::optional<qint64> branch = BillingRules::chosenId(quotation.branchId);
+    if (!branch)
+        return {std::nullopt, QStringLiteral("Please select a branch")};
+
+    Json body = Json::object();
+    body["Customername"] = *customer;
+    body["vehicalname"] = *vehicle;
+    body["date"] = toUtf8(quotation.date.isEmpty() ? BillingRules::today() : quotation.date);
+    body["branch"] = *branch;
+    body["title"] = toUtf8(isBlankText(quotation.detail) ? QStringLiteral("Quotation Estimate")
+                                                         : *quotation.detail);
+    body["service_type"] = toUtf8(quotation.serviceType.value_or(QStringLiteral("paid")).toLower());
+    body["repair_cat"] =
+        toUtf8(quotation.serviceCategory.value_or(QStringLiteral("General Repair")));
+    body["charge"] = quotation.charge > 0 ? quotation.charge : quotation.grandTotal;
+    body["details"] =
+        toUtf8(quotation.detail.value_or(QStringLiteral("Quotation created from mobile app")));
+    return {std::move(body), QString()};
+}
+
+Json QuotationProvider::updateBody(const QuotationModel &quotation) {
+    using JsonReader::toUtf8;
+    Json body = Json::object();
+    body["title"] = toUtf8(isBlankText(quotation.detail) ? QStringLiteral("Updated Quotation")
+                                                         : *quotation.detail);
+    body["service_type"] = toUtf8(quotation.serviceType.value_or(QStringLiteral("paid")).toLower());
+    body["repair_cat"] =
+        toUtf8(quotation.serviceCategory.value_or(QStringLiteral("General Repair")));
+    body["charge"] = quotation.charge > 0 ? quotation.charge : quotation.grandTotal;
+    body["details"] = toUtf8(quotation.detail.value_or(QStringLiteral("Updated details")));
+    return body;
+}
+
+QuotationModel QuotationProvider::mergedQuotation(const QuotationModel &held, const Json &body) {
+    QuotationModel merged = held;
+    merged.detail = JsonReader::readOptionalText(body, {"details"});
+    merged.serviceType = JsonReader::readOptionalText(body, {"service_type"});
+    merged.serviceCategory = JsonReader::readOptionalText(body, {"repair_cat"});
+    merged.charge = JsonReader::readDouble(body, {"charge"}, merged.charge);
+    return merged;
+}
+
+// ---- Loads and writes ---------------------------------------------------------------------------
 
 QCoro::Task<> QuotationProvider::fetchQuotations(bool silent) {
-    qCDebug(lcBilling).noquote()
-        << QStringLiteral("QuotationProvider.fetchQuotations(silent: %1): not built yet")
-               .arg(silent ? QStringLiteral("true") : QStringLiteral("false"));
+    co_await m_quotations.load(
+        {.showLoading = !silent, .notifyAtStart = !silent, .notifyAtEnd = true});
+}
+
+QCoro::Task<std::optional<QuotationModel>> QuotationProvider::getQuotationDetail(QString id) {
+    QPointer<QuotationProvider> self(this);
+    std::optional<QuotationModel> record;
+    try {
+        record = co_await quotationService().getQuotationDetail(id);
+    } catch (const std::exception &error) {
+        quotationLog("QuotationProvider.getQuotationDetail error: ", failureDescription(error));
+    }
+    if (!self)
+        co_return record;
+    if (record) {
+        if (m_quotations.state().replace(id, *record))
+            notifyListeners();
+        co_return record;
+    }
+    const QuotationModel *listed = m_quotations.find(id);
+    co_return listed ? std::optional<QuotationModel>(*listed) : std::nullopt;
+}
+
+QCoro::Task<WriteOutcome> QuotationProvider::addQuotation(QuotationModel quotation) {
+    Body body = createBody(quotation);
+    if (!body.body)
+        co_return WriteOutcome{false, body.missing};
+    FileEntries files;
+    std::optional<QuotationModel> shown(std::move(quotation));
+    co_return co_await m_quotations.add(std::move(*body.body), std::move(files), std::move(shown));
+}
+
+QCoro::Task<WriteOutcome> QuotationProvider::updateQuotation(QString id, QuotationModel quotation) {
+    Json body = updateBody(quotation);
+    FileEntries files;
+    co_return co_await m_quotations.update(std::move(id), std::move(body), std::move(files));
+}
+
+QCoro::Task<WriteOutcome> QuotationProvider::deleteQuotation(QString id) {
+    return m_quotations.remove(std::move(id));
+}
+
+QCoro::Task<> QuotationProvider::fetchMetadata() {
+    QPointer<QuotationProvider> self(this);
+    std::optional<QuotationMetadataModel> metadata;
+    try {
+        metadata = co_await quotationService().getMetadata();
+    } catch (const std::exception &error) {
+        quotationLog("QuotationProvider.fetchMetadata error: ", failureDescription(error));
+    }
+    if (!self)
+        co_return;
+    if (metadata)
+        m_metadata = std::move(*metadata);
     notifyListeners();
-    co_return;
+}
+
+QCoro::Task<Json> QuotationProvider::getQuotationStatusDetails(QString id) {
+    return quotationService().getQuotationStatusDetails(std::move(id));
+}
+
+QCoro::Task<WriteOutcome> QuotationProvider::updateStatus(QString id, QString status) {
+    if (!QuotationService::quotations().isServerId(id))
+        co_return WriteOutcome{false, QStringLiteral("This quotation is not saved yet")};
+    const auto [code, text] = statusOf(status);
+    QPointer<QuotationProvider> self(this);
+    WriteOutcome outcome;
+    try {
+        outcome.ok = co_await quotationService().updateQuotationStatus(id, code);
+        if (!outcome.ok)
+            outcome.message = QStringLiteral("Failed to update status");
+    } catch (const std::exception &error) {
+        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+        outcome.failure = std::current_exception();
+    }
+    if (!self)
+        co_return outcome;
+    if (!outcome.ok) {
+        quotationLog("QuotationProvider.updateStatus error: ",
+                     outcome.description.isEmpty() ? outcome.message : outcome.description);
+        co_return outcome;
+    }
+    if (const QuotationModel *listed = m_quotations.find(id)) {
+        QuotationModel changed = listed->copyWith({.status = text, .statusCode = code});
+        m_quotations.state().replace(id, std::move(changed));
+        notifyListeners();
+    }
+    co_return outcome;
+}
+
+void QuotationProvider::storeConverted() {
+    Preferences &preferences = PluginRegistry::instance().preferences();
+    if (!preferences.setValue(convertedIdsKey, m_converted) || !preferences.flush())
+        quotationLog("QuotationProvider.createJobCardFromQuotation: ",
+                     QStringLiteral("the converted quotations could not be stored"));
+}
+
+QCoro::Task<WriteOutcome> QuotationProvider::createJobCardFromQuotation(QuotationModel quotation) {
+    using JsonReader::toUtf8;
+    const QString id = quotation.id;
+    if (!QuotationService::quotations().isServerId(id))
+        co_return WriteOutcome{false, QStringLiteral("This quotation is not saved yet")};
+    if (m_converting.contains(id))
+        co_return WriteOutcome{false, QStringLiteral("This quotation is already being converted")};
+    if (m_converted.contains(id))
+        co_return WriteOutcome{false, QStringLiteral("This quotation is already a job card")};
+
+    Json body = Json::object();
+    body["service_id"] = toUtf8(id);
+    body["job_no"] = JsonReader::nullable(quotation.jobNo);
+    body["cust_id"] = toUtf8(quotation.customerId);
+    body["vehi_id"] = JsonReader::nullable(quotation.vehicleId);
+    m_converting.insert(id);
+    notifyListeners();
+
+    QPointer<QuotationProvider> self(this);
+    WriteOutcome outcome;
+    try {
+        outcome.ok = co_await ServiceService::instance().addJobcard(std::move(body));
+        if (!outcome.ok)
+            outcome.message = QStringLiteral("Failed to create job card");
+    } catch (const std::exception &error) {
+        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+        outcome.failure = std::current_exception();
+    }
+    if (!self)
+        co_return outcome;
+    m_converting.remove(id);
+    if (outcome.ok) {
+        m_converted.append(id);
+        storeConverted();
+    } else {
+        quotationLog("Error creating job card from quotation: ",
+                     outcome.description.isEmpty() ? outcome.message : outcome.description);
+    }
+    notifyListeners();
+    co_return outcome;
 }

@@ -21,8 +21,9 @@
 // it, the write modes, local ids, how a reply is merged, what a confirmed write without a record
 // keeps, what a failed load leaves behind (`loadFailed`: a holder's error text), and the values a
 // holder derives from the list (`changed`: brought up to date before listeners hear of a change).
-// A holder names each rule once where it makes its store, its writes' log lines and error texts
-// included (`settle`), so that a holder's write is one call of its store plus its own rules.
+// A holder names each rule once where it makes its store, its writes' log lines, fallback texts
+// and error text included (`writes`, providers/write_texts.h), so that a holder's write is one
+// call of its store.
 //
 // Writes take plain values (a body, files, the record to show), so that a caller never builds a
 // function inside a co_await expression.
@@ -30,6 +31,7 @@
 #include "core/utils/json.h"
 #include "providers/list_state.h"
 #include "providers/write_outcome.h"
+#include "providers/write_texts.h"
 #include "services/api/rest_collection.h"
 #include "services/api/write_answer.h"
 #include "ui/change_notifier.h"
@@ -88,10 +90,13 @@ public:
         // Updates / deletes of a record never saved on the server (a local id) are refused: not
         // done, nothing sent (else they are made here only).
         bool refuseLocal = false;
-        // Each write's outcome, while the holder lives, before its caller has it: the holder logs
-        // a write not done, keeps its error text or gives the message a fallback. An outcome
+        // A write not done, while the holder lives, before its caller has it: its log line, the
+        // text shown where the server said nothing, and the holder's error text. An outcome
         // without a description sent nothing or was refused without a word.
-        std::function<void(RecordWrite write, WriteOutcome &outcome)> settle;
+        WriteTexts writes;
+        // A delete of a record never saved on the server is done once the record is not held
+        // here, whether or not it was (else only when one was taken out).
+        bool localRemoveDone = false;
 
         // Whether an id names a server record (else it is kept on this client and never sent);
         // by default the collection's rule.
@@ -101,6 +106,9 @@ public:
         // Whether a confirmed update shows the record the server sent back (else the record as
         // sent stays), and how: by default the reply as it is.
         bool showUpdateReply = true;
+        // A confirmed update of a record this list does not hold puts the record it shows first
+        // (else it changes nothing here).
+        bool updateShowsUnheld = false;
         std::function<Record(const Record &sent, Record reply)> mergeReply;
         // Reloads the list after an optimistic add the server confirmed without its record: by
         // default a plain load.
@@ -414,6 +422,9 @@ private:
         if (kept && now) {
             m_list.replace(id, std::move(*kept));
             notify();
+        } else if (kept && m_rules.updateShowsUnheld) {
+            m_list.prepend(std::move(*kept));
+            notify();
         }
         co_return outcome;
     }
@@ -431,7 +442,7 @@ private:
                 notify();
         }
         if (local)
-            co_return WriteOutcome{!removed.isEmpty(), {}};
+            co_return WriteOutcome{m_rules.localRemoveDone || !removed.isEmpty(), {}};
 
         QPointer<ChangeNotifier> owner(m_owner);
         WriteOutcome outcome;
@@ -439,6 +450,7 @@ private:
             QCoro::Task<DeleteAnswer> call = removeCall(id);
             const DeleteAnswer answer = co_await std::move(call);
             outcome = WriteOutcome{answer.confirmed, answer.message, answer.message};
+            outcome.sent = answer.sent;
         } catch (const std::exception &error) {
             outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
             outcome.failure = std::current_exception();
@@ -462,8 +474,8 @@ private:
 
     WriteOutcome settled(const QPointer<ChangeNotifier> &owner, RecordWrite write,
                          WriteOutcome outcome) const {
-        if (owner && m_rules.settle)
-            m_rules.settle(write, outcome);
+        if (owner && m_rules.writes.settle(write, outcome))
+            owner->notifyListeners(); // the holder's error changed
         return outcome;
     }
 
@@ -509,6 +521,7 @@ private:
             sent.answer = co_await std::move(call);
             sent.outcome =
                 WriteOutcome{sent.answer.confirmed, sent.answer.message, sent.answer.message};
+            sent.outcome.sent = true;
         } catch (const std::exception &error) {
             sent.outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
             sent.outcome.failure = std::current_exception();

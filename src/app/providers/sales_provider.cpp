@@ -1,7 +1,6 @@
 #include "providers/sales_provider.h"
 
 #include "core/utils/log_categories.h"
-#include "providers/write_log.h"
 #include "services/api/sales_service.h"
 
 #include "core/utils/json_reader.h"
@@ -36,9 +35,10 @@ RecordStore<VehicleSaleModel>::Rules vehicleSaleRules(SalesProvider *holder) {
     // The sale as the form sent it stays; the server's copy is not shown.
     rules.showUpdateReply = false;
     rules.reload = [holder] { holder->fetchVehicleSales(); };
-    rules.settle = WriteLog{
-        &lcVehicles, "SalesProvider.addVehicleSale error: ",
-        "SalesProvider.updateVehicleSale error: ", "SalesProvider.deleteVehicleSale error: "};
+    rules.writes = WriteTexts::logging(
+        &lcVehicles,
+        "SalesProvider.addVehicleSale error: ", "SalesProvider.updateVehicleSale error: ",
+        "SalesProvider.deleteVehicleSale error: ", WriteTexts::Logged::AddsAndDescribed);
     return rules;
 }
 
@@ -73,9 +73,9 @@ RecordStore<PartSaleModel>::Rules partSaleRules(SalesProvider *holder) {
     };
     rules.newLocalId = &newPartSaleId;
     rules.reload = [holder] { holder->fetchPartSales(); };
-    rules.settle =
-        WriteLog{&lcInventory, "SalesProvider.addPartSale error: ",
-                 "SalesProvider.updatePartSale error: ", "SalesProvider.deletePartSale error: "};
+    rules.writes = WriteTexts::logging(
+        &lcInventory, "SalesProvider.addPartSale error: ", "SalesProvider.updatePartSale error: ",
+        "SalesProvider.deletePartSale error: ", WriteTexts::Logged::AddsAndDescribed);
     return rules;
 }
 

@@ -29,12 +29,8 @@ public:
     explicit SalesProvider(QObject *parent = nullptr);
 
     const QList<VehicleSaleModel> &vehicleSales() const { return m_vehicleSales.records(); }
+    const RecordStore<VehicleSaleModel> &vehicleSaleStore() const { return m_vehicleSales; }
     RecordStore<VehicleSaleModel> &vehicleSaleStore() { return m_vehicleSales; }
-    bool isLoadingVehicleSales() const { return m_vehicleSales.loading(); }
-    // The newest load's failure (none once the list loaded).
-    const std::optional<QString> &vehicleSalesLoadFailure() const {
-        return m_vehicleSales.loadFailure();
-    }
     int totalVehicleSalesCount() const { return int(m_vehicleSales.records().size()); }
     // The sum of the prices (discounts and down payments do not reduce it).
     double totalVehicleSalesAmount() const;
@@ -60,14 +56,11 @@ public:
     // ---- Part sales
 
     const QList<PartSaleModel> &partSales() const { return m_partSales.records(); }
+    const RecordStore<PartSaleModel> &partSaleStore() const { return m_partSales; }
     RecordStore<PartSaleModel> &partSaleStore() { return m_partSales; }
-    bool isLoadingPartSales() const { return m_partSales.loading(); }
-    const std::optional<QString> &partSalesLoadFailure() const { return m_partSales.loadFailure(); }
     const std::optional<PartSaleMetadataModel> &partSaleMetadata() const {
         return m_partSaleMetadata;
     }
-    // The sale's create is still running (it offers no edit or delete yet).
-    bool isProvisionalPartSale(const QString &id) const { return m_partSales.isPending(id); }
     int totalPartSalesCount() const { return int(m_partSales.records().size()); }
     // The sum of every held sale's total, provisional ones included.
     double totalPartSalesAmount() const;

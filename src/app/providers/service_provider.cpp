@@ -57,15 +57,6 @@ QCoro::Task<WriteAnswer<ServiceModel>> bookWithJobCard(Json body, FileEntries fi
     co_return answer;
 }
 
-// A delete counts only with the server's confirmation; an answer without it fails with a text of
-// its own.
-QCoro::Task<DeleteAnswer> removeConfirmed(QString id) {
-    DeleteAnswer answer = co_await ServiceService::instance().deleteService(std::move(id));
-    if (answer.sent && !answer.confirmed && answer.message.isEmpty())
-        answer.message = QStringLiteral("The server did not confirm the delete.");
-    co_return answer;
-}
-
 } // namespace
 
 RecordStore<ServiceModel>::Rules ServiceProvider::serviceRules() {
@@ -77,7 +68,14 @@ RecordStore<ServiceModel>::Rules ServiceProvider::serviceRules() {
     rules.add = [](Json body, FileEntries files) {
         return bookWithJobCard(std::move(body), std::move(files));
     };
-    rules.remove = [](QString id) { return removeConfirmed(std::move(id)); };
+    rules.deleteRule = ServiceService::deleteRule;
+    // A write not done keeps its failure's description as `errorMessage`.
+    rules.writes = WriteTexts::logging(
+        &lcWorkshop, "Remote createService failed: ", "Remote updateService failed: ",
+        "ServiceProvider.deleteService error: ");
+    rules.writes.removeFailed = QStringLiteral("Failed to delete service booking");
+    rules.writes.error = &m_error;
+    rules.writes.errorIsDescription = true;
     rules.form = ServiceService::writeForm();
     rules.readAnswer = &acceptedWriteAnswer<ServiceModel>;
     rules.addMode = WriteMode::Confirmed;
@@ -121,14 +119,6 @@ void ServiceProvider::storeChanged() {
         notifyListeners();
 }
 
-WriteOutcome ServiceProvider::settled(const WriteOutcome &outcome, const char *label) {
-    if (outcome.ok || outcome.description.isEmpty())
-        return outcome;
-    serviceLogLine(label, outcome.description);
-    m_error = outcome.description;
-    return outcome;
-}
-
 // ---- Loads --------------------------------------------------------------------------------------
 
 QCoro::Task<> ServiceProvider::fetchServices(bool silent) {
@@ -168,24 +158,20 @@ ServiceProvider::getServiceDetail(QString serviceId) {
 
 // ---- Writes -------------------------------------------------------------------------------------
 
-QCoro::Task<WriteOutcome> ServiceProvider::saved(QCoro::Task<WriteOutcome> call,
-                                                 const char *label) {
+QCoro::Task<WriteOutcome> ServiceProvider::saved(QCoro::Task<WriteOutcome> call) {
     QPointer<ServiceProvider> self(this);
     const WriteOutcome outcome = co_await std::move(call);
-    if (!self)
-        co_return outcome;
-    const WriteOutcome answered = settled(outcome, label);
-    endSaving();
-    co_return answered;
+    if (self)
+        endSaving();
+    co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> ServiceProvider::addService(ServiceModel service,
                                                       QStringList imagePaths) {
     beginSaving();
     Json body = service.toJson();
-    return saved(
-        m_services.add(std::move(body), ServiceService::imageFiles(imagePaths), std::move(service)),
-        "Remote createService failed: ");
+    return saved(m_services.add(std::move(body), ServiceService::imageFiles(imagePaths),
+                                std::move(service)));
 }
 
 QCoro::Task<WriteOutcome> ServiceProvider::updateService(QString serviceId, Json body,
@@ -194,18 +180,9 @@ QCoro::Task<WriteOutcome> ServiceProvider::updateService(QString serviceId, Json
     // Without the server's record the service the body describes goes in, under its own id.
     ServiceModel changed = ServiceModel::fromJson(body).copyWith(serviceId);
     return saved(m_services.update(serviceId, std::move(body),
-                                   ServiceService::imageFiles(imagePaths), std::move(changed)),
-                 "Remote updateService failed: ");
+                                   ServiceService::imageFiles(imagePaths), std::move(changed)));
 }
 
 QCoro::Task<WriteOutcome> ServiceProvider::deleteService(QString serviceId) {
-    QPointer<ServiceProvider> self(this);
-    QCoro::Task<WriteOutcome> call = m_services.remove(std::move(serviceId));
-    const WriteOutcome outcome = co_await std::move(call);
-    if (!self)
-        co_return outcome;
-    const WriteOutcome answered = settled(outcome, "ServiceProvider.deleteService error: ");
-    if (!answered.ok)
-        notifyListeners();
-    co_return answered;
+    return m_services.remove(std::move(serviceId));
 }

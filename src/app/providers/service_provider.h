@@ -34,8 +34,8 @@ public:
     bool isLoading() const { return m_services.loading(); }
     bool isSaving() const { return m_saving > 0; }
     const std::optional<QString> &errorMessage() const { return m_error; }
-    // The newest list load's failure; none once the list loaded.
-    const std::optional<QString> &servicesLoadFailure() const { return m_services.loadFailure(); }
+    const RecordStore<ServiceModel> &serviceStore() const { return m_services; }
+    RecordStore<ServiceModel> &serviceStore() { return m_services; }
 
     // Replaces the services with the server's list (all pages; the first shown at once). A failure
     // keeps the list and sets `errorMessage`. `silent` leaves the loading flag alone and does not
@@ -57,10 +57,8 @@ public:
 
 private:
     RecordStore<ServiceModel>::Rules serviceRules();
-    // A write's outcome as the holder answers it: a failure is logged and kept as `errorMessage`.
-    WriteOutcome settled(const WriteOutcome &outcome, const char *label);
     // A create or update through the store, its saving flag ended when it ends.
-    QCoro::Task<WriteOutcome> saved(QCoro::Task<WriteOutcome> call, const char *label);
+    QCoro::Task<WriteOutcome> saved(QCoro::Task<WriteOutcome> call);
     void beginSaving();
     void endSaving();
     void storeChanged();

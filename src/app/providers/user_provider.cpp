@@ -21,28 +21,36 @@ void userLogLine(const char *label, const QString &text) {
     qCDebug(lcPeople).noquote().nospace() << label + text;
 }
 
-// The log labels of one people list.
-struct Labels {
-    const char *api;     // a load the server refused
-    const char *general; // a load that failed otherwise
-    const char *add;
-    const char *update;
-    const char *remove;
+// The log lines of one people list: its loads (refused by the server, failed otherwise) and its
+// writes not done.
+struct PeopleLog {
+    const char *api;
+    const char *general;
+    WriteTexts writes;
 };
 
-const Labels kCustomers{
-    "Customers API Error: ", "Customers General Error: ", "Add Customer Error: ",
-    "Update Customer Error: ", "Delete Customer Error: "};
-const Labels kEmployees{
-    "Employees API Error: ", "Employees General Error: ", "Add Employee Error: ",
-    "Update Employee Error: ", "Delete Employee Error: "};
-const Labels kSupportStaff{"Support Staff API Error: ", "Support Staff General Error: ",
-                           "Add Staff Error: ", "Update Staff Error: ", "Delete Staff Error: "};
-const Labels kAccountants{
-    "Accountants API Error: ", "Accountants General Error: ", "Add Accountant Error: ",
-    "Update Accountant Error: ", "Delete Accountant Error: "};
-const Labels kBranchAdmins{"Branch Admins API Error: ", "Branch Admins General Error: ",
-                           "Add Branch Admin Error: ", "Update Branch Admin Error: ", nullptr};
+WriteTexts peopleWrites(const char *add, const char *update, const char *remove,
+                        WriteTexts::Logged logged = WriteTexts::Logged::Sent) {
+    return WriteTexts::logging(&lcPeople, add, update, remove, logged);
+}
+
+const PeopleLog kCustomers{
+    "Customers API Error: ", "Customers General Error: ",
+    peopleWrites("Add Customer Error: ", "Update Customer Error: ", "Delete Customer Error: ")};
+const PeopleLog kEmployees{
+    "Employees API Error: ", "Employees General Error: ",
+    peopleWrites("Add Employee Error: ", "Update Employee Error: ", "Delete Employee Error: ")};
+const PeopleLog kSupportStaff{
+    "Support Staff API Error: ", "Support Staff General Error: ",
+    peopleWrites("Add Staff Error: ", "Update Staff Error: ", "Delete Staff Error: ")};
+const PeopleLog kAccountants{"Accountants API Error: ", "Accountants General Error: ",
+                             peopleWrites("Add Accountant Error: ", "Update Accountant Error: ",
+                                          "Delete Accountant Error: ")};
+// Only failures of the call are logged, not refusals.
+const PeopleLog kBranchAdmins{
+    "Branch Admins API Error: ", "Branch Admins General Error: ",
+    peopleWrites("Add Branch Admin Error: ", "Update Branch Admin Error: ", nullptr,
+                 WriteTexts::Logged::Thrown)};
 
 // ---- Records made on this client ----------------------------------------------------------------
 
@@ -91,9 +99,11 @@ template <typename Record> std::optional<Record> merged(const Record &held, cons
 
 // ---- The stores' rules --------------------------------------------------------------------------
 
-// Every people list: confirmed writes in the service's forms and answers.
+// Every people list: confirmed writes in the service's forms and answers, its loads and writes
+// logged under its labels.
 template <typename Record>
-typename RecordStore<Record>::Rules confirmedRules(const RestCollection *collection) {
+typename RecordStore<Record>::Rules confirmedRules(const RestCollection *collection,
+                                                   const PeopleLog &log) {
     typename RecordStore<Record>::Rules rules;
     rules.collection = collection;
     rules.form = collection == &UserService::customers() ? UserService::customerForm()
@@ -107,17 +117,30 @@ typename RecordStore<Record>::Rules confirmedRules(const RestCollection *collect
     rules.addMode = WriteMode::Confirmed;
     rules.updateMode = WriteMode::Confirmed;
     rules.removeMode = WriteMode::Confirmed;
+    rules.writes = log.writes;
+    rules.loadFailedWith = [api = log.api, general = log.general](std::exception_ptr failure,
+                                                                  bool) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiException &error) {
+            userLogLine(api, error.message);
+        } catch (const std::exception &error) {
+            userLogLine(general, QString::fromUtf8(error.what()));
+        }
+    };
     return rules;
 }
 
-// The four lists whose records may be made on this client.
+// The four lists whose records may be made on this client; a delete of such a record is done
+// once it is not held here.
 template <typename Record>
 typename RecordStore<Record>::Rules personRules(const RestCollection &collection,
-                                                const char *idPrefix) {
-    typename RecordStore<Record>::Rules rules = confirmedRules<Record>(&collection);
+                                                const char *idPrefix, const PeopleLog &log) {
+    typename RecordStore<Record>::Rules rules = confirmedRules<Record>(&collection, log);
     rules.newLocalId = [idPrefix](const RecordStore<Record> &) { return userLocalId(idPrefix); };
     rules.localRecord = &localRecord<Record>;
     rules.merged = &merged<Record>;
+    rules.localRemoveDone = true;
     return rules;
 }
 
@@ -125,69 +148,21 @@ typename RecordStore<Record>::Rules personRules(const RestCollection &collection
 // reloads the list).
 RecordStore<BranchAdminModel>::Rules branchAdminRules() {
     RecordStore<BranchAdminModel>::Rules rules =
-        confirmedRules<BranchAdminModel>(&UserService::branchAdmins());
+        confirmedRules<BranchAdminModel>(&UserService::branchAdmins(), kBranchAdmins);
     rules.showUpdateReply = false;
     return rules;
-}
-
-// ---- One list's loads and writes ----------------------------------------------------------------
-// The store may be gone when a call ends (its holder deleted): only the log line follows.
-
-template <typename Record> QCoro::Task<> loadList(RecordStore<Record> *store, Labels labels) {
-    const typename RecordStore<Record>::LoadFailure failure =
-        co_await store->loadOrFailure({.showLoading = true, .notifyAtStart = true});
-    if (!failure)
-        co_return;
-    try {
-        std::rethrow_exception(failure.error);
-    } catch (const ApiException &error) {
-        userLogLine(labels.api, error.message);
-    } catch (const std::exception &error) {
-        userLogLine(labels.general, QString::fromUtf8(error.what()));
-    }
-}
-
-template <typename Record>
-QCoro::Task<WriteOutcome> addRecord(RecordStore<Record> *store, const char *label, Json fields,
-                                    FileEntries files) {
-    const WriteOutcome outcome = co_await store->add(std::move(fields), std::move(files));
-    if (!outcome.ok)
-        userLogLine(label, outcome.description);
-    co_return outcome;
-}
-
-template <typename Record>
-QCoro::Task<WriteOutcome> updateRecord(RecordStore<Record> *store, const char *label, QString id,
-                                       Json fields, FileEntries files) {
-    const bool sent = store->isServerId(id);
-    const WriteOutcome outcome =
-        co_await store->update(std::move(id), std::move(fields), std::move(files));
-    // A local change that found nothing is no failure to log.
-    if (sent && !outcome.ok)
-        userLogLine(label, outcome.description);
-    co_return outcome;
-}
-
-template <typename Record>
-QCoro::Task<WriteOutcome> deleteRecord(RecordStore<Record> *store, const char *label, QString id) {
-    const bool sent = store->isServerId(id);
-    const WriteOutcome outcome = co_await store->remove(std::move(id));
-    // Never saved on the server: once it is not held here, the delete is done.
-    if (!sent)
-        co_return WriteOutcome{true, {}};
-    if (!outcome.ok)
-        userLogLine(label, outcome.description);
-    co_return outcome;
 }
 
 } // namespace
 
 UserProvider::UserProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_customers(this, personRules<CustomerModel>(UserService::customers(), "CUST-"))
-    , m_employees(this, personRules<EmployeeModel>(UserService::employees(), "EMP-"))
-    , m_supportStaff(this, personRules<StaffModel>(UserService::supportStaff(), "STF-"))
-    , m_accountants(this, personRules<AccountantModel>(UserService::accountants(), "ACC-"))
+    , m_customers(this, personRules<CustomerModel>(UserService::customers(), "CUST-", kCustomers))
+    , m_employees(this, personRules<EmployeeModel>(UserService::employees(), "EMP-", kEmployees))
+    , m_supportStaff(this,
+                     personRules<StaffModel>(UserService::supportStaff(), "STF-", kSupportStaff))
+    , m_accountants(this,
+                    personRules<AccountantModel>(UserService::accountants(), "ACC-", kAccountants))
     , m_branchAdmins(this, branchAdminRules()) {}
 
 UserProvider::~UserProvider() = default;
@@ -195,19 +170,19 @@ UserProvider::~UserProvider() = default;
 // ---- Loads --------------------------------------------------------------------------------------
 
 QCoro::Task<> UserProvider::fetchCustomers() {
-    return loadList(&m_customers, kCustomers);
+    co_await m_customers.load({.showLoading = true, .notifyAtStart = true});
 }
 QCoro::Task<> UserProvider::fetchEmployees() {
-    return loadList(&m_employees, kEmployees);
+    co_await m_employees.load({.showLoading = true, .notifyAtStart = true});
 }
 QCoro::Task<> UserProvider::fetchSupportStaff() {
-    return loadList(&m_supportStaff, kSupportStaff);
+    co_await m_supportStaff.load({.showLoading = true, .notifyAtStart = true});
 }
 QCoro::Task<> UserProvider::fetchAccountants() {
-    return loadList(&m_accountants, kAccountants);
+    co_await m_accountants.load({.showLoading = true, .notifyAtStart = true});
 }
 QCoro::Task<> UserProvider::fetchBranchAdmins() {
-    return loadList(&m_branchAdmins, kBranchAdmins);
+    co_await m_branchAdmins.load({.showLoading = true, .notifyAtStart = true});
 }
 
 QCoro::Task<> UserProvider::fetchMetadata() {
@@ -232,56 +207,48 @@ QCoro::Task<> UserProvider::fetchMetadata() {
 // ---- Writes -------------------------------------------------------------------------------------
 
 QCoro::Task<WriteOutcome> UserProvider::addCustomer(Json fields, FileEntries files) {
-    return addRecord(&m_customers, kCustomers.add, std::move(fields), std::move(files));
+    return m_customers.add(std::move(fields), std::move(files));
 }
 QCoro::Task<WriteOutcome> UserProvider::addEmployee(Json fields, FileEntries files) {
-    return addRecord(&m_employees, kEmployees.add, std::move(fields), std::move(files));
+    return m_employees.add(std::move(fields), std::move(files));
 }
 QCoro::Task<WriteOutcome> UserProvider::addSupportStaff(Json fields, FileEntries files) {
-    return addRecord(&m_supportStaff, kSupportStaff.add, std::move(fields), std::move(files));
+    return m_supportStaff.add(std::move(fields), std::move(files));
 }
 QCoro::Task<WriteOutcome> UserProvider::addAccountant(Json fields, FileEntries files) {
-    return addRecord(&m_accountants, kAccountants.add, std::move(fields), std::move(files));
+    return m_accountants.add(std::move(fields), std::move(files));
 }
 
 QCoro::Task<WriteOutcome> UserProvider::updateCustomer(QString id, Json fields, FileEntries files) {
-    return updateRecord(&m_customers, kCustomers.update, std::move(id), std::move(fields),
-                        std::move(files));
+    return m_customers.update(std::move(id), std::move(fields), std::move(files));
 }
 QCoro::Task<WriteOutcome> UserProvider::updateEmployee(QString id, Json fields, FileEntries files) {
-    return updateRecord(&m_employees, kEmployees.update, std::move(id), std::move(fields),
-                        std::move(files));
+    return m_employees.update(std::move(id), std::move(fields), std::move(files));
 }
 QCoro::Task<WriteOutcome> UserProvider::updateSupportStaff(QString id, Json fields,
                                                            FileEntries files) {
-    return updateRecord(&m_supportStaff, kSupportStaff.update, std::move(id), std::move(fields),
-                        std::move(files));
+    return m_supportStaff.update(std::move(id), std::move(fields), std::move(files));
 }
 QCoro::Task<WriteOutcome> UserProvider::updateAccountant(QString id, Json fields,
                                                          FileEntries files) {
-    return updateRecord(&m_accountants, kAccountants.update, std::move(id), std::move(fields),
-                        std::move(files));
+    return m_accountants.update(std::move(id), std::move(fields), std::move(files));
 }
 
 QCoro::Task<WriteOutcome> UserProvider::deleteCustomer(QString id) {
-    return deleteRecord(&m_customers, kCustomers.remove, std::move(id));
+    return m_customers.remove(std::move(id));
 }
 QCoro::Task<WriteOutcome> UserProvider::deleteEmployee(QString id) {
-    return deleteRecord(&m_employees, kEmployees.remove, std::move(id));
+    return m_employees.remove(std::move(id));
 }
 QCoro::Task<WriteOutcome> UserProvider::deleteSupportStaff(QString id) {
-    return deleteRecord(&m_supportStaff, kSupportStaff.remove, std::move(id));
+    return m_supportStaff.remove(std::move(id));
 }
 QCoro::Task<WriteOutcome> UserProvider::deleteAccountant(QString id) {
-    return deleteRecord(&m_accountants, kAccountants.remove, std::move(id));
+    return m_accountants.remove(std::move(id));
 }
 
 QCoro::Task<WriteOutcome> UserProvider::addBranchAdmin(Json fields, FileEntries files) {
-    const WriteOutcome outcome = co_await m_branchAdmins.add(std::move(fields), std::move(files));
-    // An answer without the record is not saved here, and is no failure of the call.
-    if (outcome.failure)
-        userLogLine(kBranchAdmins.add, outcome.description);
-    co_return outcome;
+    return m_branchAdmins.add(std::move(fields), std::move(files));
 }
 
 QCoro::Task<WriteOutcome> UserProvider::updateBranchAdmin(QString id, Json fields,
@@ -289,8 +256,6 @@ QCoro::Task<WriteOutcome> UserProvider::updateBranchAdmin(QString id, Json field
     QPointer<UserProvider> self(this);
     const WriteOutcome outcome =
         co_await m_branchAdmins.update(std::move(id), std::move(fields), std::move(files));
-    if (outcome.failure)
-        userLogLine(kBranchAdmins.update, outcome.description);
     if (outcome.ok && self)
         co_await fetchBranchAdmins();
     co_return outcome;

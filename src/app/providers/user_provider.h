@@ -23,18 +23,22 @@ public:
     ~UserProvider() override;
 
     const QList<CustomerModel> &customers() const { return m_customers.records(); }
-    // The held customer with this id, or null (valid until the list changes).
-    const CustomerModel *customerById(const QString &id) const { return m_customers.find(id); }
     const QList<EmployeeModel> &employees() const { return m_employees.records(); }
     const QList<StaffModel> &supportStaff() const { return m_supportStaff.records(); }
     const QList<AccountantModel> &accountants() const { return m_accountants.records(); }
     const QList<BranchAdminModel> &branchAdmins() const { return m_branchAdmins.records(); }
     const std::optional<UserMetadataModel> &metadata() const { return m_metadata; }
 
+    // The stores, for the list pages that follow them.
+    const RecordStore<CustomerModel> &customerStore() const { return m_customers; }
     RecordStore<CustomerModel> &customerStore() { return m_customers; }
+    const RecordStore<EmployeeModel> &employeeStore() const { return m_employees; }
     RecordStore<EmployeeModel> &employeeStore() { return m_employees; }
+    const RecordStore<StaffModel> &supportStaffStore() const { return m_supportStaff; }
     RecordStore<StaffModel> &supportStaffStore() { return m_supportStaff; }
+    const RecordStore<AccountantModel> &accountantStore() const { return m_accountants; }
     RecordStore<AccountantModel> &accountantStore() { return m_accountants; }
+    const RecordStore<BranchAdminModel> &branchAdminStore() const { return m_branchAdmins; }
     RecordStore<BranchAdminModel> &branchAdminStore() { return m_branchAdmins; }
 
     bool isLoadingCustomers() const { return m_customers.loading(); }
@@ -42,18 +46,6 @@ public:
     bool isLoadingSupportStaff() const { return m_supportStaff.loading(); }
     bool isLoadingAccountants() const { return m_accountants.loading(); }
     bool isLoadingBranchAdmins() const { return m_branchAdmins.loading(); }
-    // Each list's newest load failure (none once it loaded).
-    const std::optional<QString> &customersLoadFailure() const { return m_customers.loadFailure(); }
-    const std::optional<QString> &employeesLoadFailure() const { return m_employees.loadFailure(); }
-    const std::optional<QString> &supportStaffLoadFailure() const {
-        return m_supportStaff.loadFailure();
-    }
-    const std::optional<QString> &accountantsLoadFailure() const {
-        return m_accountants.loadFailure();
-    }
-    const std::optional<QString> &branchAdminsLoadFailure() const {
-        return m_branchAdmins.loadFailure();
-    }
 
     // Loads replace the list; failures are only logged. An answer that arrives after a newer load
     // of the same list started, or after a write changed that list, is dropped.

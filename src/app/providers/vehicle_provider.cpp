@@ -45,15 +45,6 @@ std::string vehicleUtf8(const QString &text) {
     return JsonReader::toUtf8(text);
 }
 
-// A delete counts only with the server's confirmation; an answer without it fails with a text of
-// its own.
-QCoro::Task<DeleteAnswer> removeConfirmed(const RestCollection *collection, QString id) {
-    DeleteAnswer answer = co_await collection->remove(std::move(id), VehicleService::deleteRule);
-    if (!answer.confirmed)
-        answer.message = QStringLiteral("The server did not confirm the delete.");
-    co_return answer;
-}
-
 } // namespace
 
 QList<FuelTypeModel> VehicleProvider::defaultFuelTypes() {
@@ -68,6 +59,13 @@ template <typename Record>
 typename RecordStore<Record>::Rules
 VehicleProvider::storeRules(const RestCollection &collection, const char *localPrefix,
                             QCoro::Task<QList<Record>> (VehicleService::*list)()) {
+    // A write not done keeps its failure's description as `error`.
+    WriteTexts writes;
+    writes.category = &lcVehicles;
+    writes.remove = "VehicleProvider delete error: ";
+    writes.removeFailed = QStringLiteral("Failed to delete");
+    writes.error = &m_error;
+    writes.errorIsDescription = true;
     typename RecordStore<Record>::Rules rules;
     rules.collection = &collection;
     if (list)
@@ -76,9 +74,8 @@ VehicleProvider::storeRules(const RestCollection &collection, const char *localP
         };
     rules.form = VehicleService::writeForm();
     rules.readAnswer = &VehicleService::writeAnswer<Record>;
-    rules.remove = [&collection](QString id) {
-        return removeConfirmed(&collection, std::move(id));
-    };
+    rules.deleteRule = VehicleService::deleteRule;
+    rules.writes = std::move(writes);
     rules.addMode = WriteMode::Confirmed;
     rules.updateMode = WriteMode::Confirmed;
     rules.removeMode = WriteMode::Optimistic;
@@ -95,6 +92,9 @@ RecordStore<VehicleModel>::Rules VehicleProvider::vehicleRules() {
     };
     // A vehicle not held is updated on the server all the same.
     rules.updateNeedsHeld = false;
+    rules.writes.add = "VehicleProvider.addVehicle error: ";
+    rules.writes.update = "VehicleProvider.updateVehicle error: ";
+    rules.writes.removeFailed = QStringLiteral("Failed to delete vehicle");
     rules.loadFailed = [this](const QString &failure, bool newest) {
         logLine("VehicleProvider.fetchVehicles error: ", failure);
         if (newest)
@@ -342,8 +342,7 @@ QCoro::Task<WriteOutcome> VehicleProvider::addVehicle(VehicleModel vehicle, File
     std::optional<Json> body = vehicleBody(vehicle, &refusal);
     if (!body)
         co_return fail(refusal, refusal);
-    co_return co_await added(m_vehicles, std::move(*body), std::move(files), std::move(vehicle),
-                             "VehicleProvider.addVehicle error: ");
+    co_return co_await m_vehicles.add(std::move(*body), std::move(files), std::move(vehicle));
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::updateVehicle(QString vehicleId, VehicleModel vehicle,
@@ -362,53 +361,12 @@ QCoro::Task<WriteOutcome> VehicleProvider::updateVehicle(QString vehicleId, Vehi
         co_return fail(refusal, refusal);
     // Without the server's record the given vehicle goes in under the id it was saved as.
     VehicleModel changed = vehicle.copyWith(vehicleId);
-    co_return co_await updated(m_vehicles, std::move(vehicleId), std::move(*body), std::move(files),
-                               std::move(changed), "VehicleProvider.updateVehicle error: ");
+    co_return co_await m_vehicles.update(std::move(vehicleId), std::move(*body), std::move(files),
+                                         std::move(changed));
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::deleteVehicle(QString vehicleId) {
-    return removed(m_vehicles, std::move(vehicleId));
-}
-
-// ---- Writes through the stores ------------------------------------------------------------------
-// The stores send and change the lists; the holder keeps the failure as `error`. An outcome
-// without a description sent nothing (an entry not held) and leaves `error` alone.
-
-WriteOutcome VehicleProvider::settled(const WriteOutcome &outcome, const char *label) {
-    if (outcome.ok || outcome.description.isEmpty())
-        return outcome;
-    if (label)
-        logLine(label, outcome.description);
-    return fail(outcome.description, outcome.message);
-}
-
-template <typename Record>
-QCoro::Task<WriteOutcome> VehicleProvider::added(RecordStore<Record> &store, Json body,
-                                                 FileEntries files, Record shown,
-                                                 const char *label) {
-    QPointer<VehicleProvider> self(this);
-    QCoro::Task<WriteOutcome> call = store.add(std::move(body), std::move(files), std::move(shown));
-    const WriteOutcome outcome = co_await std::move(call);
-    co_return self ? settled(outcome, label) : outcome;
-}
-
-template <typename Record>
-QCoro::Task<WriteOutcome> VehicleProvider::updated(RecordStore<Record> &store, QString id,
-                                                   Json body, FileEntries files, Record changed,
-                                                   const char *label) {
-    QPointer<VehicleProvider> self(this);
-    QCoro::Task<WriteOutcome> call =
-        store.update(std::move(id), std::move(body), std::move(files), std::move(changed));
-    const WriteOutcome outcome = co_await std::move(call);
-    co_return self ? settled(outcome, label) : outcome;
-}
-
-template <typename Record>
-QCoro::Task<WriteOutcome> VehicleProvider::removed(RecordStore<Record> &store, QString id) {
-    QPointer<VehicleProvider> self(this);
-    QCoro::Task<WriteOutcome> call = store.remove(std::move(id));
-    const WriteOutcome outcome = co_await std::move(call);
-    co_return self ? settled(outcome, "VehicleProvider delete error: ") : outcome;
+    return m_vehicles.remove(std::move(vehicleId));
 }
 
 // ---- Catalogue writes ---------------------------------------------------------------------------
@@ -416,68 +374,66 @@ QCoro::Task<WriteOutcome> VehicleProvider::removed(RecordStore<Record> &store, Q
 // id is made by the store).
 
 QCoro::Task<WriteOutcome> VehicleProvider::addType(QString name) {
-    return added(m_types, VehicleService::typeBody(name), {}, VehicleTypeModel{QString(), name},
-                 nullptr);
+    return m_types.add(VehicleService::typeBody(name), {}, VehicleTypeModel{QString(), name});
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::updateType(QString typeId, QString name) {
-    return updated(m_types, typeId, VehicleService::typeBody(name), {},
-                   VehicleTypeModel{typeId, name}, nullptr);
+    return m_types.update(typeId, VehicleService::typeBody(name), {},
+                          VehicleTypeModel{typeId, name});
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::deleteType(QString typeId) {
-    return removed(m_types, std::move(typeId));
+    return m_types.remove(std::move(typeId));
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::addBrand(QString typeId, QString name) {
-    return added(m_brands, VehicleService::brandBody(typeId, name), {},
-                 VehicleBrand{QString(), name, typeName(typeId), typeId}, nullptr);
+    return m_brands.add(VehicleService::brandBody(typeId, name), {},
+                        VehicleBrand{QString(), name, typeName(typeId), typeId});
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::updateBrand(QString brandId, QString typeId,
                                                        QString name) {
-    return updated(m_brands, brandId, VehicleService::brandBody(typeId, name), {},
-                   VehicleBrand{brandId, name, typeName(typeId), typeId}, nullptr);
+    return m_brands.update(brandId, VehicleService::brandBody(typeId, name), {},
+                           VehicleBrand{brandId, name, typeName(typeId), typeId});
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::deleteBrand(QString brandId) {
-    return removed(m_brands, std::move(brandId));
+    return m_brands.remove(std::move(brandId));
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::addModel(QString brandId, QString modelName) {
-    return added(m_models, VehicleService::modelBody(brandId, modelName), {},
-                 VehicleModelItem{QString(), brandId, brandName(brandId), modelName}, nullptr);
+    return m_models.add(VehicleService::modelBody(brandId, modelName), {},
+                        VehicleModelItem{QString(), brandId, brandName(brandId), modelName});
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::updateModel(QString modelId, QString brandId,
                                                        QString modelName) {
-    return updated(m_models, modelId, VehicleService::modelBody(brandId, modelName), {},
-                   VehicleModelItem{modelId, brandId, brandName(brandId), modelName}, nullptr);
+    return m_models.update(modelId, VehicleService::modelBody(brandId, modelName), {},
+                           VehicleModelItem{modelId, brandId, brandName(brandId), modelName});
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::deleteModel(QString modelId) {
-    return removed(m_models, std::move(modelId));
+    return m_models.remove(std::move(modelId));
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::addColor(QString name, QString colorCode) {
     // A colour kept without the server's record shows its code with a "#".
     const QString code =
         colorCode.startsWith(QLatin1Char('#')) ? colorCode : QLatin1Char('#') + colorCode;
-    return added(m_colors, VehicleService::colorBody(name, colorCode), {},
-                 VehicleColor{QString(), name, code}, nullptr);
+    return m_colors.add(VehicleService::colorBody(name, colorCode), {},
+                        VehicleColor{QString(), name, code});
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::updateColor(QString colorId, QString name,
                                                        QString colorCode) {
-    return updated(m_colors, colorId, VehicleService::colorBody(name, colorCode), {},
-                   VehicleColor{colorId, name, colorCode}, nullptr);
+    return m_colors.update(colorId, VehicleService::colorBody(name, colorCode), {},
+                           VehicleColor{colorId, name, colorCode});
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::deleteColor(QString colorId) {
-    return removed(m_colors, std::move(colorId));
+    return m_colors.remove(std::move(colorId));
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::addFuelType(QString name) {
-    return added(m_fuelTypes, VehicleService::fuelTypeBody(name), {},
-                 FuelTypeModel{QString(), name}, nullptr);
+    return m_fuelTypes.add(VehicleService::fuelTypeBody(name), {}, FuelTypeModel{QString(), name});
 }

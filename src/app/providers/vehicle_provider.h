@@ -41,9 +41,9 @@ public:
     const QList<FuelTypeModel> &fuelTypes() const { return m_fuelTypes.records(); }
     bool isLoading() const { return m_vehicles.loading(); }
     const std::optional<QString> &error() const { return m_error; }
-    // The newest load's failure of the vehicles (none once they loaded), and of the four
-    // catalogues, which load together.
-    const std::optional<QString> &vehiclesLoadFailure() const { return m_vehicles.loadFailure(); }
+    const RecordStore<VehicleModel> &vehicleStore() const { return m_vehicles; }
+    RecordStore<VehicleModel> &vehicleStore() { return m_vehicles; }
+    // The newest load's failure of the four catalogues, which load together.
     const std::optional<QString> &catalogueLoadFailure() const { return m_catalogueLoadFailure; }
 
     // Replaces the vehicles with the server's list (all pages; the first shown at once). A
@@ -85,28 +85,17 @@ public:
 
 private:
     // The rules every list of the area shares: confirmed adds and updates (an update of an entry
-    // not held sends nothing), optimistic deletes, local ids "<prefix>" and epoch milliseconds.
-    // `list`: the service's call for the whole list (none: loaded otherwise).
+    // not held sends nothing), optimistic deletes, local ids "<prefix>" and epoch milliseconds,
+    // a write not done kept as `error`. `list`: the service's call for the whole list (none:
+    // loaded otherwise).
     template <typename Record>
-    static typename RecordStore<Record>::Rules
+    typename RecordStore<Record>::Rules
     storeRules(const RestCollection &collection, const char *localPrefix,
                QCoro::Task<QList<Record>> (VehicleService::*list)());
     RecordStore<VehicleModel>::Rules vehicleRules();
     RecordStore<FuelTypeModel>::Rules fuelTypeRules();
 
-    // A write through a store: a failure is logged under `label` (when given), kept as `error`
-    // and told to the listeners.
-    template <typename Record>
-    QCoro::Task<WriteOutcome> added(RecordStore<Record> &store, Json body, FileEntries files,
-                                    Record shown, const char *label);
-    template <typename Record>
-    QCoro::Task<WriteOutcome> updated(RecordStore<Record> &store, QString id, Json body,
-                                      FileEntries files, Record changed, const char *label);
-    template <typename Record>
-    QCoro::Task<WriteOutcome> removed(RecordStore<Record> &store, QString id);
-
-    // A store's outcome as the holder answers it.
-    WriteOutcome settled(const WriteOutcome &outcome, const char *label);
+    // A write refused before anything is sent: `text` kept as `error`, `message` answered.
     WriteOutcome fail(const QString &text, const QString &message);
     void syncFuelTypes() { m_metadata.fuelTypes = m_fuelTypes.records(); }
     QString typeName(const QString &typeId) const;

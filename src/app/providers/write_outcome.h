@@ -18,6 +18,8 @@ struct WriteOutcome {
     // What a log line says of a write that was not done: the failure's text form or the server's
     // message.
     QString description;
+    // The request went out and the server answered (confirmed or refused).
+    bool sent = false;
     // What the call threw when it failed; none when the server answered (confirmed or refused)
     // or nothing was sent.
     std::exception_ptr failure;

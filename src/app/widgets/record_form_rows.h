@@ -11,13 +11,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The rows of a record form as a table: each input says how it looks and what it checks
 // (FormInputInfo), which member of `Record` it shows and writes back to (or the JSON key it is
 // sent under), and where it goes: a line of one or two inputs on the RecordFormFrame, a line of
 // its own, or a place the form's own layout chooses. RecordFormRows builds the inputs, fills them
 // from a record and reads them back into a record or a JSON body; the form keeps its own rules
-// (dropdown contents, linked inputs, pictures) around them.
+// (dropdown contents, linked inputs, pictures) around them. An input sent under several keys (a
+// server that reads either) names them once here: `sentAsText("product_no").alsoSentAs("p_no")`.
 //
 //     static const QList<FormRow<Sale>> rows{
 //         FormRow<Sale>::section("Customer", "user"),
@@ -36,6 +38,8 @@ template <class Record> struct FormInput : FormInputInfo {
     // The key the input's value is sent under, and that value; empty: not sent.
     std::string sentKey;
     std::function<Json(const QString &)> sent;
+    // Further keys the same value is sent under, each right after the one before.
+    std::vector<std::string> aliasKeys;
 
     static FormInput of(Kind kind, QString name, QString label) {
         FormInput input;
@@ -142,6 +146,16 @@ template <class Record> struct FormInput : FormInputInfo {
     FormInput sentAs(std::string key, std::function<Json(const QString &)> value) const {
         FormInput input = with(&FormInput::sentKey, std::move(key));
         input.sent = std::move(value);
+        return input;
+    }
+    // Sent as the text typed, trimmed.
+    FormInput sentAsText(std::string key) const {
+        return sentAs(std::move(key),
+                      [](const QString &text) { return Json(text.trimmed().toStdString()); });
+    }
+    FormInput alsoSentAs(std::string key) const {
+        FormInput input = *this;
+        input.aliasKeys.push_back(std::move(key));
         return input;
     }
     // Sent as the number typed (0.0 for none).
@@ -272,15 +286,29 @@ public:
                 input.stored(record, FormInputs::textOf(widget));
         });
     }
-    // Sets every sent key of a built input in `body`, in row order.
+    // Sets every sent key of a built input (and its aliases) in `body`, in row order.
     void writeInto(Json &body) const {
-        forEachInput([&](const FormInput<Record> &input) {
-            if (QWidget *widget = this->input(input.name); widget && input.sent)
-                body[input.sentKey] = input.sent(FormInputs::textOf(widget));
-        });
+        forEachInput([&](const FormInput<Record> &input) { writeOne(input, body); });
+    }
+    // The same for the named inputs only, in the order named: a form whose body mixes the
+    // table's inputs with its own.
+    void writeInto(Json &body, std::initializer_list<const char *> names) const {
+        for (const char *name : names)
+            if (const FormInput<Record> *input = find(QString::fromLatin1(name)))
+                writeOne(*input, body);
     }
 
 private:
+    void writeOne(const FormInput<Record> &input, Json &body) const {
+        QWidget *widget = this->input(input.name);
+        if (!widget || !input.sent)
+            return;
+        const Json value = input.sent(FormInputs::textOf(widget));
+        body[input.sentKey] = value;
+        for (const std::string &alias : input.aliasKeys)
+            body[alias] = value;
+    }
+
     QWidget *buildInput(const FormInput<Record> &input, QWidget *parent,
                         const CustomBuilder &custom) {
         if (QWidget *built = m_built.value(input.name))

@@ -10,6 +10,7 @@
 #include "ui/side_panel.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/data_table_card.h"
+#include "widgets/load_failure_bar.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 #include "widgets/thin_progress_bar.h"
@@ -46,30 +47,6 @@ QCoro::Task<std::any> pushRoute(QPointer<QWidget> page, QString route, std::any 
     if (Navigator *navigator = page ? Navigator::of(page) : nullptr)
         navigator->pushNamed(std::move(route), std::move(argument));
     co_return std::any();
-}
-
-// The bar of a failed load or refresh: its reason, in red, and a retry. Made only when a load
-// first fails, so that a page that loads pays nothing for it.
-QFrame *failureBar(QWidget *parent, QLabel *&text) {
-    auto *bar = new QFrame(parent);
-    bar->setObjectName(QStringLiteral("loadFailureBar"));
-    bar->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("QFrame#loadFailureBar { background: @errorTint;"
-                                       " border-radius: 8px; }")));
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(16, 6, 8, 6);
-    barRow->setSpacing(12);
-    text = new QLabel(bar);
-    text->setObjectName(QStringLiteral("loadFailureText"));
-    text->setWordWrap(true);
-    text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @error; font-weight: 600;")));
-    barRow->addWidget(text, 1);
-    auto *retry = new QPushButton(QStringLiteral("Retry"), bar);
-    retry->setObjectName(QStringLiteral("retryLoadButton"));
-    retry->setCursor(Qt::PointingHandCursor);
-    AppTheme::setButtonStyle(retry, AppTheme::ButtonStyle::DangerOutlined);
-    barRow->addWidget(retry, 0, Qt::AlignVCenter);
-    return bar;
 }
 
 } // namespace
@@ -458,20 +435,7 @@ void RecordListPage::updateStates() {
                                                ? m_kind.records.loadFailure(*held)
                                                : std::nullopt;
     const bool nothingLoaded = failure && count == 0;
-    if (failure && !m_failureBar) {
-        m_failureBar = failureBar(m_scroll->widget(), m_failureText);
-        connect(m_failureBar->findChild<QPushButton *>(QStringLiteral("retryLoadButton")),
-                &QPushButton::clicked, this, [this] { reload(); });
-        m_states->insertWidget(0, m_failureBar);
-    }
-    if (m_failureBar)
-        m_failureBar->setVisible(bool(failure));
-    if (failure)
-        m_failureText->setText(
-            (nothingLoaded ? QStringLiteral("The list could not be loaded: %1")
-                           : QStringLiteral("The list could not be refreshed: %1 It shows the "
-                                            "records loaded before."))
-                .arg(failure->endsWith(QLatin1Char('.')) ? *failure : *failure + QLatin1Char('.')));
+    LoadFailureBar::follow(m_failureBar, m_states, 0, failure, nothingLoaded, [this] { reload(); });
 
     if (m_above && m_kind.above->show)
         m_kind.above->show(m_above, nothingLoaded ? nullptr : held);

@@ -61,6 +61,7 @@
 
 class AppTextField;
 class DataTableCard;
+class LoadFailureBar;
 class QAbstractItemView;
 class QCheckBox;
 class QLabel;
@@ -87,8 +88,9 @@ template <class Holder, class Record> struct RecordListSource {
     std::function<std::optional<QString>(const Holder &)> loadFailure;
 
     // The four from one store the holder keeps (`store` a member, or a getter, giving the store
-    // with the holder's constness): its `records()`, `loading()`, `load()` and `remove(id)`, and
-    // its `loadFailure()` where it has one.
+    // with the holder's constness): its `records()`, `loading()`, a load that shows the loading
+    // state and tells the listeners when it starts and ends, and `remove(id)`, and its
+    // `loadFailure()` where it has one. A holder whose load or delete does more replaces that one.
     template <class Store> static RecordListSource ofStore(Store store) {
         RecordListSource source;
         source.records = [store](const Holder &holder) -> const QList<Record> & {
@@ -97,10 +99,12 @@ template <class Holder, class Record> struct RecordListSource {
         source.loading = [store](const Holder &holder) {
             return bool(std::invoke(store, holder).loading());
         };
-        source.load = [store](Holder &holder) { return std::invoke(store, holder).load(); };
-        source.remove = [store](Holder &holder, QString id) {
-            return std::invoke(store, holder).remove(std::move(id));
-        };
+        source.load = [store](Holder &holder) { return shownLoad(&std::invoke(store, holder)); };
+        // Records without an id (a stock row) offer no delete.
+        if constexpr (requires(const Record &record) { record.id; })
+            source.remove = [store](Holder &holder, QString id) {
+                return std::invoke(store, holder).remove(std::move(id));
+            };
         if constexpr (requires(Store kept, const Holder &holder) {
                           std::invoke(kept, holder).loadFailure();
                       })
@@ -108,6 +112,14 @@ template <class Holder, class Record> struct RecordListSource {
                 return std::invoke(store, holder).loadFailure();
             };
         return source;
+    }
+
+private:
+    template <class Store> static QCoro::Task<> shownLoad(Store *store) {
+        if constexpr (requires { typename Store::LoadOptions; })
+            co_await store->load({.showLoading = true, .notifyAtStart = true, .notifyAtEnd = true});
+        else
+            co_await store->load();
     }
 };
 
@@ -544,8 +556,7 @@ private:
     QWidget *m_trailingSlot = nullptr; // holds the card's spinner while it shows
     QLabel *m_emptyIcon = nullptr;
     QLabel *m_emptyText = nullptr;
-    QWidget *m_failureBar = nullptr;
-    QLabel *m_failureText = nullptr;
+    LoadFailureBar *m_failureBar = nullptr;
     RecordListView *m_view = nullptr;
     QAbstractItemView *m_table = nullptr;
     bool m_opened = false;

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "providers/general_setting_provider.h"
 #include "providers/setup_wizard_provider.h"
 #include "ui/app_dialog.h"
 #include "ui/app_form.h"
@@ -142,6 +143,37 @@ SetupWizardDialog::SetupWizardDialog(SetupWizardStep step, QWidget *parent)
     if (m_provider)
         connect(m_provider, &ChangeNotifier::changed, this, &SetupWizardDialog::updateBusy);
     updateBusy();
+
+    if (m_controllers.isEmpty())
+        return;
+    if (ProviderRoot *root = Providers::of(this);
+        root && root->isRegistered<GeneralSettingProvider>()) {
+        m_settings = &root->read<GeneralSettingProvider>();
+        connect(m_settings, &ChangeNotifier::changed, this, &SetupWizardDialog::fillFromSettings);
+        // A holder made just now is loading already; one whose load failed loads again.
+        if (m_settings->settings())
+            fillFromSettings();
+        else if (!m_settings->isLoading())
+            m_settings->fetchSettings();
+    }
+}
+
+// Once, into the fields still empty: what the user typed meanwhile stays.
+void SetupWizardDialog::fillFromSettings() {
+    if (m_filled || !m_settings || !m_settings->settings())
+        return;
+    m_filled = true;
+    const GeneralSettingModel &held = *m_settings->settings();
+    const QList<std::pair<QString, std::optional<QString>>> values{
+        {QStringLiteral("system_name"), held.systemName},
+        {QStringLiteral("phone_number"), held.phoneNumber},
+        {QStringLiteral("email"), held.email},
+        {QStringLiteral("address"), held.address},
+    };
+    for (const auto &[key, value] : values)
+        if (AppTextField *field = m_controllers.value(key);
+            field && field->text().isEmpty() && value && !value->isEmpty())
+            field->setText(*value);
 }
 
 SetupWizardDialog::~SetupWizardDialog() = default;

@@ -14,6 +14,7 @@
 
 class AppForm;
 class BusyButton;
+class GeneralSettingProvider;
 class QPushButton;
 class SetupWizardProvider;
 
@@ -21,6 +22,8 @@ class SetupWizardProvider;
 // garage's identity ("settings") or a step the set-up card does not know. It submits the typed
 // fields through SetupWizardProvider::submitStep, closes on acceptance with a green snack bar and
 // stays open with the values and a red snack bar on a refusal. It closes with no result.
+// The settings step opens with the garage's settings as the server holds them (loaded when not
+// yet held), so that saving it unchanged sends them back as they are.
 //
 // Object names for tests: "setupDialog", "setupDialogTitle", "setupDialogText", one field per
 // key named after the key sent ("system_name", ...), "unknownStepText", "setupDialogCancel",
@@ -64,9 +67,12 @@ public:
 private:
     void buildFormFields(QWidget *container);
     void updateBusy();
+    void fillFromSettings();
 
     SetupWizardStep m_step;
     QPointer<SetupWizardProvider> m_provider;
+    QPointer<GeneralSettingProvider> m_settings;
+    bool m_filled = false;
     AppForm *m_form;
     QMap<QString, AppTextField *> m_controllers;
     BusyButton *m_saveButton = nullptr;

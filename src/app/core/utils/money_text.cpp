@@ -34,4 +34,16 @@ QString plain(double amount) {
     return QString::number(amount, 'f', QLocale::FloatingPointShortest);
 }
 
+QString indian(double amount) {
+    const double value = rounded(amount, 2);
+    const QString digits = QString::number(std::fabs(value), 'f', 2);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const QString whole = digits.left(point);
+    QString grouped = whole.right(3);
+    for (qsizetype end = whole.size() - 3; end > 0; end -= 2)
+        grouped.prepend(whole.mid(qMax<qsizetype>(0, end - 2), end - qMax<qsizetype>(0, end - 2)) +
+                        QLatin1Char(','));
+    return (value < 0 ? QStringLiteral("-") : QString()) + grouped + digits.mid(point);
+}
+
 } // namespace MoneyText

@@ -16,4 +16,8 @@ QString figures(double amount, int decimals = 2);
 // zeros: 1500.75 gives "1500.75", 100000 gives "100000".
 QString plain(double amount);
 
+// Two decimals with Indian digit grouping (the last three digits, then pairs), "-" below zero and
+// no currency sign: 1234567.5 gives "12,34,567.50", -1500.25 gives "-1,500.25".
+QString indian(double amount);
+
 } // namespace MoneyText

@@ -10,6 +10,7 @@
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
+#include "widgets/place_choices.h"
 #include "widgets/place_items.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_list_parts.h"
@@ -117,6 +118,8 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
     m_frame->addInputs(m_country, m_state);
     m_frame->addInputs(m_city, m_address);
     m_frame->addButtons();
+    m_placeFailures = PlaceChoices::failureLines(
+        m_state, m_city, [this] { PlaceChoices::retry(holder(), m_countryId, m_stateId); });
 
     if (editing) {
         m_name->setText(m_branch->branchName);
@@ -126,9 +129,19 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
         m_countryId = m_branch->countryId;
         m_stateId = m_branch->stateId;
         m_cityId = m_branch->cityId;
+        const auto held = [](const std::optional<qint64> &id, const std::optional<QString> &name) {
+            HeldChoice choice;
+            choice.value = branchIdText(id);
+            choice.name = name.value_or(QString());
+            return choice;
+        };
+        m_heldCountry = held(m_countryId, m_branch->countryName);
+        m_heldState = held(m_stateId, m_branch->stateName);
+        m_heldCity = held(m_cityId, m_branch->cityName);
     }
 
     connect(m_country, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
+        m_heldCountry.touched = m_heldState.touched = m_heldCity.touched = true;
         m_countryId = value ? std::optional<qint64>(value->toLongLong()) : std::nullopt;
         m_stateId.reset();
         m_cityId.reset();
@@ -138,6 +151,7 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
             places->fetchStates(*m_countryId);
     });
     connect(m_state, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
+        m_heldState.touched = m_heldCity.touched = true;
         m_stateId = value ? std::optional<qint64>(value->toLongLong()) : std::nullopt;
         m_cityId.reset();
         m_city->setValue(std::nullopt);
@@ -145,6 +159,7 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
             places->fetchCities(*m_stateId);
     });
     connect(m_city, &AppDropdown::valueChanged, this, [this](std::optional<QString> value) {
+        m_heldCity.touched = true;
         m_cityId = value ? std::optional<qint64>(value->toLongLong()) : std::nullopt;
     });
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
@@ -190,10 +205,13 @@ void BranchFormScreen::refreshChoices() {
     const BranchProvider *places = m_holder;
     if (!places)
         return;
-    const QList<DropdownItem> countries =
-        placeItems(places->metadata ? places->metadata->countries : QList<Json>());
-    const QList<DropdownItem> states = placeItems(places->states);
-    const QList<DropdownItem> cities = placeItems(places->cities);
+    const QList<DropdownItem> countries = m_heldCountry.shownItems(
+        placeItems(places->metadata ? places->metadata->countries : QList<Json>()), false);
+    const QList<DropdownItem> states =
+        m_heldState.shownItems(placeItems(places->states), places->statesFailed);
+    const QList<DropdownItem> cities =
+        m_heldCity.shownItems(placeItems(places->cities), places->citiesFailed);
+    m_placeFailures.show(places);
     if (m_country->items() != countries)
         m_country->setItems(countries);
     if (m_state->items() != states)
@@ -245,7 +263,7 @@ QCoro::Task<> BranchFormScreen::save() {
     const QString email = m_email->text().trimmed();
     const QString address = m_address->text().trimmed();
 
-    bool saved = false;
+    WriteOutcome outcome;
     bool onServer = true;
     if (!m_branch) {
         const QString id =
@@ -256,7 +274,7 @@ QCoro::Task<> BranchFormScreen::save() {
         local.countryName = branchPlaceName(m_country);
         local.stateName = branchPlaceName(m_state);
         local.cityName = branchPlaceName(m_city);
-        saved = co_await branches->addBranch(std::move(local), std::move(sent));
+        outcome = co_await branches->addBranch(std::move(local), std::move(sent));
     } else {
         BranchModel edited = m_branch->copyWith(address, name, phone, email);
         edited.countryId = m_countryId;
@@ -265,20 +283,18 @@ QCoro::Task<> BranchFormScreen::save() {
         edited.countryName = branchPlaceName(m_country);
         edited.stateName = branchPlaceName(m_state);
         edited.cityName = branchPlaceName(m_city);
-        const BranchUpdate outcome =
-            co_await branches->updateBranch(m_branch->id, std::move(edited), std::move(sent));
-        saved = outcome != BranchUpdate::NotSaved;
-        onServer = outcome == BranchUpdate::Saved;
+        onServer = branches->branchStore().isServerId(m_branch->id);
+        outcome = co_await branches->updateBranch(m_branch->id, std::move(edited), std::move(sent));
         // The names of the places come from the server once it has them.
-        if (outcome == BranchUpdate::Saved && branches)
+        if (outcome.ok && onServer && branches)
             branches->fetchBranches();
     }
     if (!self)
         co_return;
     m_saving = false;
     m_frame->setBusy(false);
-    if (!saved) {
-        const QString reason = branches ? branches->saveFailure().value_or(QString()) : QString();
+    if (!outcome.ok) {
+        const QString &reason = outcome.message;
         RecordUi::showFailure(this, QStringLiteral("Error saving branch: ") +
                                         (reason.isEmpty() ? QStringLiteral("not saved") : reason));
         co_return;

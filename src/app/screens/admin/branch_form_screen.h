@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/branch_model.h"
+#include "widgets/held_choice.h"
+#include "widgets/place_choices.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -58,6 +60,11 @@ private:
     std::optional<qint64> m_countryId;
     std::optional<qint64> m_stateId;
     std::optional<qint64> m_cityId;
+    // The edited branch's place as it was, shown by name while its list is missing or failed.
+    HeldChoice m_heldCountry;
+    HeldChoice m_heldState;
+    HeldChoice m_heldCity;
+    PlaceChoices::FailureLines m_placeFailures;
     bool m_saving = false;
     bool m_started = false;
     QPointer<BranchProvider> m_holder;

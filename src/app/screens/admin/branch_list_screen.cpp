@@ -134,10 +134,10 @@ RecordListKind BranchListScreen::listKind() {
     k.delegate = [](QObject *view) -> RecordRowDelegate * {
         return new VehicleSaleCardDelegate(lineLabels(), view);
     };
-    RecordListSource<BranchProvider, BranchModel> source;
-    source.records = [](const BranchProvider &holder) -> const QList<BranchModel> & {
-        return holder.branches;
-    };
+    // No delete offered: the branches' store without its remove.
+    auto source = RecordListSource<BranchProvider, BranchModel>::ofStore(
+        [](auto &holder) -> auto & { return holder.branchStore(); });
+    source.remove = nullptr;
     source.load = [](BranchProvider &holder) { return holder.fetchBranches(); };
     k.bindRows(std::move(source), &branchRow, &searchBranch);
     // The holder loads its branches when it is made.

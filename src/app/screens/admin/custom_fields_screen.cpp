@@ -129,12 +129,8 @@ RecordListKind CustomFieldsScreen::listKind() {
     k.emptyIconName = QStringLiteral("list-checks");
     k.emptyIcon = true;
     k.bindTable<CustomFieldProvider, CustomFieldModel>(
-        {&CustomFieldProvider::customFields,
-         &CustomFieldProvider::isLoading,
-         &CustomFieldProvider::fetchCustomFields,
-         &CustomFieldProvider::deleteCustomField,
-         {},
-         &CustomFieldProvider::loadFailure},
+        RecordListSource<CustomFieldProvider, CustomFieldModel>::ofStore(
+            [](auto &holder) -> auto & { return holder.store(); }),
         [](QObject *parent, std::function<const CustomFieldProvider *()>) {
             return new RecordTableModel<CustomFieldModel>(customFieldColumns(), parent);
         },

@@ -173,13 +173,10 @@ RecordListKind EmailTemplatesScreen::listKind() {
     k.delegate = [](QObject *view) -> RecordRowDelegate * {
         return new VehicleCatalogueRowDelegate(view);
     };
-    k.bindRows<EmailTemplateProvider, EmailTemplateModel>({&EmailTemplateProvider::templates,
-                                                           &EmailTemplateProvider::isLoading,
-                                                           &EmailTemplateProvider::fetchTemplates,
-                                                           {},
-                                                           {},
-                                                           &EmailTemplateProvider::loadFailure},
-                                                          &templateRow);
+    auto source = RecordListSource<EmailTemplateProvider, EmailTemplateModel>::ofStore(
+        [](auto &holder) -> auto & { return holder.store(); });
+    source.remove = nullptr; // templates are edited, never deleted
+    k.bindRows(std::move(source), &templateRow);
     k.openDetail = openTemplatePanel;
     k.rowTapViews = true;
     return k;

@@ -194,13 +194,9 @@ RecordListKind NotesScreen::listKind() {
     k.emptyIcon = true;
     k.delegate = [](QObject *view) -> RecordRowDelegate * { return new NoteRowDelegate(view); };
     k.selectable = true;
-    k.bindRows<NoteProvider, NoteModel>({&NoteProvider::notes,
-                                         &NoteProvider::isLoading,
-                                         &NoteProvider::fetchNotes,
-                                         &NoteProvider::deleteNote,
-                                         {},
-                                         &NoteProvider::loadFailure},
-                                        &NoteRowView::of, &NoteRowView::search);
+    k.bindRows(RecordListSource<NoteProvider, NoteModel>::ofStore(
+                   [](auto &holder) -> auto & { return holder.store(); }),
+               &NoteRowView::of, &NoteRowView::search);
     k.openForm = addNote;
     k.editRows = false;
     k.reloadAfterSave = false;

@@ -6,6 +6,7 @@
 #include "core/app_theme.h"
 #include "providers/auth_provider.h"
 #include "screens/auth/login_background.h"
+#include "services/storage/storage_service.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
@@ -33,6 +34,9 @@
 const QString LoginScreen::emptyLoginMessage =
     QStringLiteral("Please enter your email or mobile number");
 const QString LoginScreen::emptyPasswordMessage = QStringLiteral("Please enter your password");
+const QString LoginScreen::tokenKeptMessage =
+    QStringLiteral("Signed out, but the keyring kept the session's key. It will not be used again "
+                   "and is removed at the next start.");
 
 namespace {
 
@@ -302,6 +306,8 @@ void LoginScreen::afterFirstFrame() {
         replaceWithDashboard();
         return;
     }
+    if (StorageService::instance().takeTokenKeptNotice())
+        showFailure(tokenKeptMessage);
     const std::optional<QString> &saved = auth->savedLogin();
     if (saved && !saved->isEmpty()) {
         m_loginField->setText(*saved);

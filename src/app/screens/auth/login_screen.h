@@ -26,6 +26,8 @@ class LoginScreen : public QWidget {
 public:
     static const QString emptyLoginMessage;
     static const QString emptyPasswordMessage;
+    // Shown after a sign-out whose token the keyring did not confirm removing.
+    static const QString tokenKeptMessage;
     // From this page width on, the panel covers the glass area of the background picture.
     static constexpr int wideBreakpoint = LoginBackground::wideBreakpoint;
 

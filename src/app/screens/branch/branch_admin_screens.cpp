@@ -54,8 +54,9 @@ PersonListKind BranchAdminListScreen::listKind() {
     k.loadingText = "Loading...";
     k.emptyText = "No branch admins registered";
     k.layout = PersonListKind::RowLayout::Columns;
-    k.bindList(&UserProvider::branchAdmins, &UserProvider::isLoadingBranchAdmins,
-               &UserProvider::fetchBranchAdmins, &UserProvider::branchAdminsLoadFailure, adminRow);
+    k.bindList<BranchAdminModel>(
+        [](auto &users) -> auto & { return users.branchAdminStore(); },
+        &UserProvider::fetchBranchAdmins, adminRow);
     // The branches load with the page (they are not shown here).
     k.alsoLoad = [](QWidget *page) {
         if (ProviderRoot *root = Providers::of(page))

@@ -157,17 +157,13 @@ RecordListKind ComplianceScreen::listKind() {
     k.emptyIcon = true;
     k.emptyMargins = QMargins(0, 8, 0, 24);
     k.bindTable<ComplianceProvider, ComplianceModel>(
-        {&ComplianceProvider::compliances,
-         &ComplianceProvider::isLoading,
-         &ComplianceProvider::loadCompliances,
-         &ComplianceProvider::deleteCompliance,
-         {},
-         &ComplianceProvider::loadFailure},
+        RecordListSource<ComplianceProvider, ComplianceModel>::ofStore(
+            [](auto &holder) -> auto & { return holder.complianceStore(); }),
         [](QObject *parent, std::function<const ComplianceProvider *()> holder) {
             return new ComplianceTableModel(
                 [holder](const QString &id) {
                     const ComplianceProvider *records = holder();
-                    return records && records->isProvisional(id);
+                    return records && records->complianceStore().isPending(id);
                 },
                 parent);
         },

@@ -87,8 +87,9 @@ DocumentPage::Fields pageFields(const MotDetailScreen::Values &values) {
     fields.subtitle = QStringLiteral("Vehicle roadworthiness inspection test report");
     fields.actions.document = MotDetailScreen::describe(values);
     fields.actions.printLabel = QStringLiteral("Print Certificate");
-    fields.actions.fileName = DocumentActions::safeFileName(
-        QStringLiteral("mot-certificate-") + values.number, QStringLiteral("mot-certificate.pdf"));
+    fields.actions.fileName =
+        DocumentActions::safeFileName(QStringLiteral("mot-certificate-") + values.number,
+                                      QStringLiteral(".pdf"), QStringLiteral("mot-certificate"));
     fields.actions.downloadedText = QStringLiteral("Downloading MOT Fitness Certificate PDF...");
     fields.actions.printedText = QStringLiteral("Certificate sent to printer");
     return fields;

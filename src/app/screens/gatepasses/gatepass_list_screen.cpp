@@ -31,15 +31,9 @@ RecordListKind GatePassListScreen::listKind() {
         return rows;
     };
     k.opening = RecordListKind::Opening::Load;
-    RecordListSource<JobCardProvider, GatePassModel> source;
-    source.records = [](const JobCardProvider &holder) -> const QList<GatePassModel> & {
-        return holder.gatePasses();
-    };
-    source.loading = [](const JobCardProvider &holder) { return holder.isLoadingGatePasses(); };
+    auto source = RecordListSource<JobCardProvider, GatePassModel>::ofStore(
+        [](auto &holder) -> auto & { return holder.gatePassStore(); });
     source.load = [](JobCardProvider &holder) { return holder.fetchGatePasses(false); };
-    source.remove = [](JobCardProvider &holder, QString id) {
-        return holder.deleteGatePass(std::move(id));
-    };
     k.bindRows<JobCardProvider, GatePassModel>(std::move(source), &GatePassRowView::of,
                                                &GatePassRowView::search);
     k.openDetail = [](QWidget *page, const std::any &record) {

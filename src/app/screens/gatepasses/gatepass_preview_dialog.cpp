@@ -5,11 +5,14 @@
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/overlay_host.h"
+#include "widgets/documents/document_actions.h"
+#include "widgets/documents/pdf_generator.h"
 #include "widgets/elided_label.h"
 #include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <functional>
@@ -88,8 +91,27 @@ GatePassPreviewDialog::GatePassPreviewDialog(const GatePassModel &pass, QWidget 
     close->setObjectName(QStringLiteral("closeButton"));
     AppTheme::setButtonStyle(close, AppTheme::ButtonStyle::Text);
     actions->addWidget(close);
+    auto *print = new QPushButton(AppIcon::icon(QStringLiteral("printer"), AppTheme::white, 16),
+                                  QStringLiteral("Print Slip"), this);
+    print->setObjectName(QStringLiteral("printSlipButton"));
+    print->setCursor(Qt::PointingHandCursor);
+    AppTheme::setButtonStyle(print, AppTheme::ButtonStyle::Primary);
+    actions->addWidget(print);
     column->addLayout(actions);
     connect(close, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
+    connect(print, &QPushButton::clicked, this, [this, pass] {
+        // The preview goes first; the window outlives it and carries any failure message. What
+        // the print needs is copied out before the preview (and this slot's capture) goes.
+        QPointer<QWidget> window(this->window());
+        const GatePassModel slip = pass;
+        OverlayHost::close(this);
+        DocumentActions::HandoutTexts texts{DocumentActions::printFailedText, QString(),
+                                            QStringLiteral("GatePassPreviewDialog.print error:")};
+        DocumentActions::handOut(
+            window, DocumentActions::Handout::Print,
+            [slip] { return PdfGenerator::generateGatePassPdf(slip); }, slip.gatePassNo,
+            std::move(texts));
+    });
 }
 
 void GatePassPreviewDialog::open(QWidget *context, const GatePassModel &pass) {

@@ -5,10 +5,11 @@
 class GatePassModel;
 
 // The slip of one gate pass on screen: "Gate Pass: " and its number, the job card, vehicle,
-// customer, issue date and out time, and the green "VEHICLE CLEARED FOR EXIT"; "Close".
+// customer, issue date and out time, and the green "VEHICLE CLEARED FOR EXIT"; "Close", and
+// "Print Slip", which closes it and prints the pass's one-page slip under its number.
 //
 // Object names: "gatePassPreview", "previewTitle", "previewValue" (each value, top to bottom),
-// "closeButton".
+// "closeButton", "printSlipButton".
 class GatePassPreviewDialog : public QWidget {
     Q_OBJECT
 public:

@@ -19,7 +19,7 @@ QList<DropdownItem> branches(const BranchProvider *holder) {
     QList<DropdownItem> items;
     if (!holder)
         return items;
-    for (const BranchModel &branch : holder->branches)
+    for (const BranchModel &branch : holder->branches())
         items.append({branch.id, branch.branchName.isEmpty()
                                      ? QStringLiteral("Branch #") + branch.id
                                      : branch.branchName});

@@ -210,21 +210,16 @@ QCoro::Task<> ProductBarcodeScreen::print() {
         co_return;
     QPointer<ProductBarcodeScreen> self(this);
     m_print->setEnabled(false);
-    const QByteArray pdf = stickerPdf();
-    const QString name = m_product.productNo;
-    bool printed = false;
-    std::optional<QString> failure;
-    try {
-        printed = co_await PluginRegistry::instance().printing().printPdf(pdf, name);
-    } catch (const std::exception &error) {
-        failure = QString::fromStdString(error.what());
-    }
-    if (!self)
-        co_return;
-    m_print->setEnabled(true);
-    if (failure)
-        RecordUi::showFailure(this, DocumentActions::failureText(printFailedText, *failure));
-    else if (printed)
-        RecordUi::showPlain(this, QStringLiteral("Sending barcode for ") + m_product.name +
-                                      QStringLiteral(" to label printer..."));
+    // The sticker is a widget: drawn here, on the UI thread.
+    const QByteArray sticker = stickerPdf();
+    DocumentActions::Build pdf = [sticker] { return sticker; };
+    DocumentActions::HandoutTexts texts{printFailedText,
+                                        QStringLiteral("Sending barcode for ") + m_product.name +
+                                            QStringLiteral(" to label printer..."),
+                                        QStringLiteral("ProductBarcodeScreen.print error:")};
+    QPointer<QWidget> context(this);
+    co_await DocumentActions::handOut(context, DocumentActions::Handout::Print, std::move(pdf),
+                                      m_product.productNo, std::move(texts));
+    if (self)
+        m_print->setEnabled(true);
 }

@@ -49,32 +49,43 @@ QList<FormRow<ProductModel>> productRows() {
     return {
         Row::placedByForm(text("field_product_no", "Product Number *")
                               .required(kProductRequired)
-                              .member(&P::productNo)),
+                              .member(&P::productNo)
+                              .sentAsText("product_no")
+                              .alsoSentAs("p_no")),
         Row::placedByForm(text("field_purchase_date", "Purchase Date *")
                               .required(kProductRequired)
-                              .withHint(QStringLiteral("yyyy-MM-dd"))),
+                              .withHint(QStringLiteral("yyyy-MM-dd"))
+                              .sentAsText("purchase_date")
+                              .alsoSentAs("p_date")),
         Row::placedByForm(text("field_name", "Name *")
                               .withHint(QStringLiteral("Enter Product Name"))
                               .required(kProductRequired)
-                              .member(&P::name)),
+                              .member(&P::name)
+                              .sentAsText("name")),
         Row::placedByForm(text("field_warranty", "Warranty")
                               .withHint(QStringLiteral("Enter Product Warranty"))
-                              .member(&P::warranty)),
-        Row::placedByForm(text("field_price", "Product Cost (₹) *")
-                              .withHint(QStringLiteral("Enter Product Cost"))
-                              .required(kProductRequired)
-                              .shownAs([](const P &p) {
-                                  return ProductFormScreen::decimalText(p.purchasePrice);
-                              })),
-        Row::placedByForm(text("field_discount", "Discount (%)").shownAs([](const P &p) {
-            return productPriceText(p.discount);
-        })),
+                              .member(&P::warranty)
+                              .sentAsText("warranty")),
+        Row::placedByForm(
+            text("field_price", "Product Cost (₹) *")
+                .withHint(QStringLiteral("Enter Product Cost"))
+                .required(kProductRequired)
+                .shownAs([](const P &p) { return ProductFormScreen::decimalText(p.purchasePrice); })
+                .sentAsText("price")),
+        Row::placedByForm(text("field_discount", "Discount (%)")
+                              .shownAs([](const P &p) { return productPriceText(p.discount); })
+                              .sentAsText("discount")
+                              .alsoSentAs("Discount")),
         Row::placedByForm(text("field_margin", "Markup Margin (%)")
                               .withHint(QStringLiteral("Enter Product Margin (ex: 10.5%)"))
-                              .shownAs([](const P &p) { return productPriceText(p.margin); })),
-        Row::placedByForm(text("field_selling_price", "Selling Price").shownAs([](const P &p) {
-            return ProductFormScreen::decimalText(p.salePrice);
-        })),
+                              .shownAs([](const P &p) { return productPriceText(p.margin); })
+                              .sentAsText("markup_margin")
+                              .alsoSentAs("margin")),
+        Row::placedByForm(
+            text("field_selling_price", "Selling Price")
+                .shownAs([](const P &p) { return ProductFormScreen::decimalText(p.salePrice); })
+                .sentAsText("selling_price")
+                .alsoSentAs("sellingprice")),
         Row::placedByForm(
             Input::multiLine(QStringLiteral("field_notes"), QStringLiteral("Notes"), 3)),
     };
@@ -374,17 +385,17 @@ void ProductFormScreen::matchCatalogues() {
 }
 
 void ProductFormScreen::applyBranchDefault() {
-    if (m_branchId || !m_branches || m_branches->branches.isEmpty())
+    if (m_branchId || !m_branches || m_branches->branches().isEmpty())
         return;
     bool ok = false;
-    const qint64 id = m_branches->branches.first().id.toLongLong(&ok);
+    const qint64 id = m_branches->branches().first().id.toLongLong(&ok);
     m_branchId = ok ? id : 0;
 }
 
 void ProductFormScreen::refreshChoices() {
     QList<DropdownItem> branches, types, units, suppliers, colors;
     if (m_branches)
-        for (const BranchModel &branch : m_branches->branches) {
+        for (const BranchModel &branch : m_branches->branches()) {
             bool ok = false;
             const qint64 id = branch.id.toLongLong(&ok);
             branches.append({QString::number(ok ? id : 0), branch.branchName});
@@ -487,36 +498,25 @@ void ProductFormScreen::recalculate() {
 }
 
 Json ProductFormScreen::fieldsMap() const {
-    const auto typed = [this](const char *name) {
-        return JsonReader::toUtf8(text(QString::fromLatin1(name)).trimmed());
-    };
     // A choice counts only while its dropdown shows it.
     const auto shown = [](const AppDropdown *dropdown) {
         return JsonReader::toUtf8(dropdown->value().value_or(QString()));
     };
+    // The typed texts (and their second keys) come from the rows, between the choices.
     Json fields = Json::object();
-    fields["product_no"] = typed("field_product_no");
-    fields["p_no"] = typed("field_product_no");
-    fields["purchase_date"] = typed("field_purchase_date");
-    fields["p_date"] = typed("field_purchase_date");
-    fields["name"] = typed("field_name");
+    m_rows.writeInto(fields, {"field_product_no", "field_purchase_date", "field_name"});
     fields["branch_id"] = shown(m_branch);
     fields["product_type_id"] = shown(m_type);
     fields["p_type"] = shown(m_type);
-    fields["warranty"] = typed("field_warranty");
+    m_rows.writeInto(fields, {"field_warranty"});
     fields["unit_id"] = shown(m_unit);
     fields["unit"] = shown(m_unit);
     fields["supplier_id"] = shown(m_supplier);
     fields["sup_id"] = shown(m_supplier);
     fields["color_id"] = shown(m_color);
     fields["color"] = shown(m_color);
-    fields["price"] = typed("field_price");
-    fields["discount"] = typed("field_discount");
-    fields["Discount"] = typed("field_discount");
-    fields["markup_margin"] = typed("field_margin");
-    fields["margin"] = typed("field_margin");
-    fields["selling_price"] = typed("field_selling_price");
-    fields["sellingprice"] = typed("field_selling_price");
+    m_rows.writeInto(fields,
+                     {"field_price", "field_discount", "field_margin", "field_selling_price"});
     for (int i = 0; i < m_taxIds.size(); ++i)
         fields["Tax[" + std::to_string(i) + "]"] = JsonReader::toUtf8(m_taxIds.at(i));
     const QString note = text(QStringLiteral("field_notes")).trimmed();

@@ -1,6 +1,7 @@
 #include "screens/inventory/product_list_screen.h"
 
 #include "providers/inventory_provider.h"
+#include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/product_detail_panel.h"
 #include "screens/inventory/product_form_screen.h"
 #include "screens/inventory/product_row_delegate.h"
@@ -15,10 +16,6 @@ namespace {
 InventoryProvider *productListInventory(QWidget *page) {
     ProviderRoot *root = Providers::of(page);
     return root ? &root->read<InventoryProvider>() : nullptr;
-}
-
-std::optional<QString> productLoadFailure(const InventoryProvider &inventory) {
-    return const_cast<InventoryProvider &>(inventory).productStore().loadFailure();
 }
 
 } // namespace
@@ -50,11 +47,14 @@ RecordListKind ProductListScreen::listKind() {
         if (InventoryProvider *inventory = productListInventory(page))
             co_await inventory->fetchMetadata(true);
     };
-    k.bindRows<InventoryProvider, ProductModel>(
-        {&InventoryProvider::products, &InventoryProvider::isLoadingProducts,
-         &InventoryProvider::fetchProducts, &InventoryProvider::deleteProduct,
-         &InventoryProvider::errorMessage, productLoadFailure},
-        &ProductRowView::of, &ProductRowView::search);
+    auto source = InventoryLists::source<ProductModel>(
+        [](auto &holder) -> auto & { return holder.productStore(); },
+        &InventoryProvider::fetchProducts);
+    // Its stock rows go with it.
+    source.remove = [](InventoryProvider &holder, QString id) {
+        return holder.deleteProduct(std::move(id));
+    };
+    k.bindRows(std::move(source), &ProductRowView::of, &ProductRowView::search);
     k.openForm = &ProductListScreen::openProductForm;
     k.openDetail = [](QWidget *page, const std::any &record) {
         if (const auto *product = std::any_cast<ProductModel>(&record))

@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "models/purchase_model.h"
 #include "providers/inventory_provider.h"
+#include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/purchase_detail_panel.h"
 #include "screens/inventory/purchase_form_screen.h"
 #include "screens/inventory/purchase_payment_form.h"
@@ -165,11 +166,10 @@ RecordListKind PurchaseListScreen::listKind() {
             root->read<InventoryProvider>().fetchProducts();
         }
     };
-    k.bindRows<InventoryProvider, PurchaseModel>(
-        {&InventoryProvider::purchases, &InventoryProvider::isLoadingPurchases,
-         &InventoryProvider::fetchPurchases, &InventoryProvider::deletePurchase,
-         &InventoryProvider::errorMessage, &InventoryProvider::purchasesLoadFailure},
-        &PurchaseRowView::of);
+    k.bindRows(InventoryLists::source<PurchaseModel>(
+                   [](auto &holder) -> auto & { return holder.purchaseStore(); },
+                   &InventoryProvider::fetchPurchases),
+               &PurchaseRowView::of);
     k.openForm = [](QWidget *page, std::optional<std::any> record) {
         std::optional<PurchaseModel> purchase;
         if (record)

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "providers/inventory_provider.h"
+#include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/purchase_list_screen.h"
 #include "screens/inventory/stock_table.h"
 #include "ui/app_dialog.h"
@@ -11,6 +12,8 @@
 #include "ui/providers.h"
 #include "ui/record_table_model.h"
 #include "ui/search_index.h"
+#include "widgets/documents/document_actions.h"
+#include "widgets/documents/pdf_generator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +50,14 @@ QCoro::Task<> loadStockAndProducts(InventoryProvider &holder) {
     QCoro::Task<> products = holder.fetchProducts();
     co_await holder.fetchStockList();
     co_await std::move(products);
+}
+
+RecordListSource<InventoryProvider, StockItemModel> stockSource() {
+    auto source = InventoryLists::source<StockItemModel>(
+        [](auto &holder) -> auto & { return holder.stockStore(); },
+        &InventoryProvider::fetchStockList);
+    source.load = &loadStockAndProducts;
+    return source;
 }
 
 QLabel *stockDialogLabel(const QString &text, const QString &name, QWidget *parent) {
@@ -138,6 +149,41 @@ StockItemDialog::StockItemDialog(const StockItemModel &row, QWidget *parent)
                                         QStringLiteral("stockDialogCurrent"), this));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    // The row's stock sheet, printed under its product number or saved as "<number>.pdf"; the
+    // dialog stays open meanwhile.
+    const auto sheetButton = [this, &buttons](const QString &icon, const QString &tip,
+                                              const QString &name) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setToolTip(tip);
+        button->setIcon(AppIcon::icon(icon, AppTheme::primary, 22));
+        button->setIconSize(QSize(22, 22));
+        button->setCursor(Qt::PointingHandCursor);
+        AppTheme::setButtonStyle(button, AppTheme::ButtonStyle::Icon);
+        buttons->addWidget(button);
+        return button;
+    };
+    QToolButton *print = sheetButton(QStringLiteral("printer"), QStringLiteral("Print"),
+                                     QStringLiteral("stockDialogPrint"));
+    QToolButton *share = sheetButton(QStringLiteral("file-text"), QStringLiteral("Save as PDF"),
+                                     QStringLiteral("stockDialogPdf"));
+    connect(print, &QToolButton::clicked, this, [this, row] {
+        DocumentActions::HandoutTexts texts{DocumentActions::printFailedText, QString(),
+                                            QStringLiteral("StockItemDialog.print error:")};
+        DocumentActions::handOut(
+            this, DocumentActions::Handout::Print,
+            [row] { return PdfGenerator::generateStockPdf(row); }, row.productNo, std::move(texts));
+    });
+    connect(share, &QToolButton::clicked, this, [this, row] {
+        DocumentActions::HandoutTexts texts{DocumentActions::downloadFailedText, QString(),
+                                            QStringLiteral("StockItemDialog.share error:")};
+        DocumentActions::handOut(
+            this, DocumentActions::Handout::Share,
+            [row] { return PdfGenerator::generateStockPdf(row); },
+            DocumentActions::safeFileName(row.productNo, QStringLiteral(".pdf"),
+                                          QStringLiteral("stock")),
+            std::move(texts));
+    });
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("stockDialogClose"));
     AppTheme::setButtonStyle(close, AppTheme::ButtonStyle::Text);
@@ -169,12 +215,7 @@ RecordListKind StockListScreen::listKind() {
     k.emptyText = QStringLiteral("No stock items recorded yet.");
     k.emptyIconName = QStringLiteral("package");
     k.bindTable<InventoryProvider, StockItemModel>(
-        {&InventoryProvider::stockList,
-         &InventoryProvider::isLoadingStock,
-         &loadStockAndProducts,
-         {},
-         &InventoryProvider::errorMessage,
-         &InventoryProvider::stockLoadFailure},
+        stockSource(),
         [](QObject *parent, std::function<const InventoryProvider *()>) {
             return new StockTableModel(stockColumns(), parent);
         },

@@ -22,10 +22,11 @@ public:
 };
 
 // One stock row in a centred dialog, 700 pixels wide: its product code, supplier and name, the
-// used quantity and the current stock, and "Close".
+// used quantity and the current stock, the print and PDF icons of its stock sheet, and "Close".
 //
 // Object names: "stockDialogCode", "stockDialogSupplier", "stockDialogName", "stockDialogUsed",
-// "stockDialogCurrent", "stockDialogClose", "stockDialogCloseIcon".
+// "stockDialogCurrent", "stockDialogPrint", "stockDialogPdf", "stockDialogClose",
+// "stockDialogCloseIcon".
 class StockItemDialog : public QWidget {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include "ui/providers.h"
 #include "ui/searchable_dropdown.h"
 #include "widgets/elided_label.h"
+#include "widgets/place_choices.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_ui.h"
 
@@ -59,30 +60,36 @@ QList<FormRow<SupplierModel>> supplierRows() {
     };
     return {
         Row::section(QStringLiteral("PERSONAL INFORMATION"), QStringLiteral("user")),
-        Row::pair(
-            text("field_firstname", "First Name *", "Enter First Name")
-                .required(QStringLiteral("Enter First Name"))
-                .shownAs([](const S &s) { return supplierNameParts(s.contactPerson).first; }),
-            text("field_lastname", "Last Name *", "Enter Last Name")
-                .required(QStringLiteral("Enter Last Name"))
-                .shownAs([](const S &s) { return supplierNameParts(s.contactPerson).second; })),
+        Row::pair(text("field_firstname", "First Name *", "Enter First Name")
+                      .required(QStringLiteral("Enter First Name"))
+                      .shownAs([](const S &s) { return supplierNameParts(s.contactPerson).first; })
+                      .sentAsText("firstname"),
+                  text("field_lastname", "Last Name *", "Enter Last Name")
+                      .required(QStringLiteral("Enter Last Name"))
+                      .shownAs([](const S &s) { return supplierNameParts(s.contactPerson).second; })
+                      .sentAsText("lastname")),
         Row::pair(text("field_company_name", "Company Name *", "Enter Company Name")
                       .required(QStringLiteral("Enter Company Name"))
-                      .member(&S::companyName),
+                      .member(&S::companyName)
+                      .sentAsText("company_name"),
                   text("field_email", "Email *", "Enter Email")
                       .withKeys(FormInputInfo::Keys::Email)
                       .required(QStringLiteral("Enter Email"))
                       .holding(QLatin1Char('@'), QStringLiteral("Enter valid email"))
-                      .member(&S::email)),
+                      .member(&S::email)
+                      .sentAsText("email")),
         Row::pair(text("field_mobile", "Mobile No *", "Enter Mobile No")
                       .withKeys(FormInputInfo::Keys::Digits)
                       .limitedTo(10)
                       .required(QStringLiteral("Enter Mobile No"))
                       .exactly(10, QStringLiteral("Must be exactly 10 digits"))
-                      .member(&S::mobile),
+                      .member(&S::mobile)
+                      .sentAsText("mobile")
+                      .alsoSentAs("mobile_no"),
                   text("field_landline_no", "Landline No", "Enter Landline No")
                       .withKeys(FormInputInfo::Keys::Phone)
-                      .member(&S::landline)),
+                      .member(&S::landline)
+                      .sentAsText("landline_no")),
         Row::pair(Input::custom(QStringLiteral("supplierImage"), QStringLiteral("Image")),
                   Input::custom(QStringLiteral("supplierGender"), QStringLiteral("Gender"))),
         Row::section(QStringLiteral("ADDRESS"), QStringLiteral("map-pin")),
@@ -91,7 +98,8 @@ QList<FormRow<SupplierModel>> supplierRows() {
         Row::pair(Input::custom(QStringLiteral("field_city_id"), QStringLiteral("Town/City")),
                   Input::multiLine(QStringLiteral("field_address"), QStringLiteral("Address *"), 2)
                       .required(QStringLiteral("Enter Address"))
-                      .member(&S::address)),
+                      .member(&S::address)
+                      .sentAsText("address")),
         Row::section(QStringLiteral("Add Notes"), QStringLiteral("file-text")),
         Row::wide(Input::multiLine(QStringLiteral("field_notes"), QStringLiteral("Notes"), 3)),
     };
@@ -118,6 +126,16 @@ SupplierFormScreen::SupplierFormScreen(std::optional<SupplierModel> supplier, QW
         else if (gender == QLatin1String("female"))
             m_gender = QStringLiteral("Female");
         m_storedImage = m_supplier->image.value_or(QString()).trimmed();
+        const auto held = [](const std::optional<QString> &id, const QString &name) {
+            HeldChoice choice;
+            if (const std::optional<qint64> whole = supplierIdOf(id))
+                choice.value = QString::number(*whole);
+            choice.name = name;
+            return choice;
+        };
+        m_heldCountry = held(m_supplier->countryId, m_supplier->country);
+        m_heldState = held(m_supplier->stateId, m_supplier->state);
+        m_heldCity = held(m_supplier->cityId, m_supplier->city);
     } else {
         m_gender = QStringLiteral("Male");
     }
@@ -142,6 +160,8 @@ void SupplierFormScreen::buildInputs() {
     m_rows.placeOn(m_frame, m_form,
                    [this](const FormInput<SupplierModel> &input, const QString &label,
                           QWidget *parent) { return ownInput(input, label, parent); });
+    m_placeFailures = PlaceChoices::failureLines(
+        m_state, m_city, [this] { PlaceChoices::retry(m_branches, m_countryId, m_stateId); });
 }
 
 QWidget *SupplierFormScreen::ownInput(const FormInput<SupplierModel> &input, const QString &label,
@@ -167,7 +187,10 @@ QWidget *SupplierFormScreen::ownInput(const FormInput<SupplierModel> &input, con
         return m_state;
     }
     if (input.name == QLatin1String("field_city_id")) {
-        m_city = dropdown([this](std::optional<QString> value) { m_cityId = supplierIdOf(value); });
+        m_city = dropdown([this](std::optional<QString> value) {
+            m_heldCity.touched = true;
+            m_cityId = supplierIdOf(value);
+        });
         return m_city;
     }
     auto *box = new QWidget(parent);
@@ -250,12 +273,13 @@ QCoro::Task<> SupplierFormScreen::loadAddress() {
     try {
         if (users)
             co_await users->fetchMetadata();
-        if (!self || !m_supplier || !users || !users->metadata() || !branches)
+        if (!self || !m_supplier || !branches)
             co_return;
-        // The edited supplier's place, step by step; a step that finds nothing ends it.
+        // The edited supplier's place, step by step; a step that finds nothing ends it. A held id
+        // goes on without its list, so that the states and towns still load.
         const SupplierModel supplier = *m_supplier;
         std::optional<qint64> country = supplierIdOf(supplier.countryId);
-        if (!country)
+        if (!country && users && users->metadata())
             for (const MetadataCountryItem &item : users->metadata()->countries)
                 if (supplierFolded(item.name) == supplierFolded(supplier.country)) {
                     country = item.id;
@@ -325,15 +349,19 @@ void SupplierFormScreen::refreshChoices() {
         if (field->value() != supplierIdText(chosen))
             field->setValue(supplierIdText(chosen));
     };
-    show(m_country, countries, m_countryId);
-    show(m_state, states, m_stateId);
-    show(m_city, cities, m_cityId);
+    const bool statesFailed = m_branches && m_branches->statesFailed;
+    const bool citiesFailed = m_branches && m_branches->citiesFailed;
+    show(m_country, m_heldCountry.shownItems(countries, false), m_countryId);
+    show(m_state, m_heldState.shownItems(states, statesFailed), m_stateId);
+    show(m_city, m_heldCity.shownItems(cities, citiesFailed), m_cityId);
+    m_placeFailures.show(m_branches);
 }
 
 void SupplierFormScreen::chooseCountry(std::optional<QString> value) {
     const std::optional<qint64> chosen = supplierIdOf(value);
     if (chosen == m_countryId)
         return;
+    m_heldCountry.touched = m_heldState.touched = m_heldCity.touched = true;
     m_countryId = chosen;
     m_stateId.reset();
     m_cityId.reset();
@@ -347,6 +375,7 @@ void SupplierFormScreen::chooseState(std::optional<QString> value) {
     const std::optional<qint64> chosen = supplierIdOf(value);
     if (chosen == m_stateId)
         return;
+    m_heldState.touched = m_heldCity.touched = true;
     m_stateId = chosen;
     m_cityId.reset();
     m_city->setValue(std::nullopt);
@@ -361,33 +390,26 @@ QString SupplierFormScreen::text(const char *name) const {
 }
 
 Json SupplierFormScreen::fieldsMap() const {
-    static const std::optional<qint64> kNoId;
-    const auto typed = [this](const char *name) { return JsonReader::toUtf8(text(name)); };
-    const auto id = [](const std::optional<qint64> &value) {
-        return value ? std::to_string(*value) : std::string();
-    };
     Json fields = Json::object();
-    fields["company_name"] = typed("field_company_name");
-    fields["firstname"] = typed("field_firstname");
-    fields["lastname"] = typed("field_lastname");
-    fields["email"] = typed("field_email");
-    fields["mobile"] = typed("field_mobile");
-    fields["mobile_no"] = typed("field_mobile");
-    fields["landline_no"] = typed("field_landline_no");
+    m_rows.writeInto(fields, {"field_company_name", "field_firstname", "field_lastname",
+                              "field_email", "field_mobile", "field_landline_no"});
     // An edited supplier the server sent no gender for keeps it until the user chooses one.
     if (m_gender)
         fields["gender"] = JsonReader::toUtf8(*m_gender);
-    fields["address"] = typed("field_address");
-    // The ids as the dropdowns show them (a held id no item carries is not sent).
-    // Members read in place: copies made by a conditional are taken by GCC 12's optimiser for
-    // reads of empty optionals (a false -Wmaybe-uninitialized in optimised builds).
-    const std::optional<qint64> &country = m_country->value() ? m_countryId : kNoId;
-    const std::optional<qint64> &state = m_state->value() ? m_stateId : kNoId;
-    const std::optional<qint64> &city = m_city->value() ? m_cityId : kNoId;
-    fields["country_id"] = id(country);
-    fields["state_id"] = id(state);
-    fields["city_id"] = id(city);
-    fields["city"] = id(city);
+    m_rows.writeInto(fields, {"field_address"});
+    // The ids as the dropdowns show them; an edited supplier's place the user never touched goes
+    // back as it was, and one it never had is not sent at all (an empty id would wipe it).
+    const auto place = [this, &fields](const HeldChoice &held, const SearchableDropdown *field,
+                                       std::initializer_list<const char *> keys) {
+        const std::optional<QString> sent = held.sent(field->value());
+        if (!sent && isEditing() && !held.touched)
+            return;
+        for (const char *key : keys)
+            fields[key] = JsonReader::toUtf8(sent.value_or(QString()));
+    };
+    place(m_heldCountry, m_country, {"country_id"});
+    place(m_heldState, m_state, {"state_id"});
+    place(m_heldCity, m_city, {"city_id", "city"});
     const QString note = text("field_notes");
     if (!note.isEmpty())
         fields["notes[0][note_text]"] = JsonReader::toUtf8(note);

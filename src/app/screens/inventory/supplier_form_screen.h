@@ -2,6 +2,8 @@
 
 #include "core/utils/json.h"
 #include "models/supplier_model.h"
+#include "widgets/held_choice.h"
+#include "widgets/place_choices.h"
 #include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
@@ -28,6 +30,8 @@ class UserProvider;
 // The contact person is split at its first blank into first and last name. The address is a
 // cascade: the countries of the people metadata, then the states and towns BranchProvider loads
 // for the chosen country and state; an edited supplier's place is matched by id, else by name.
+// While a list is missing or failed, the supplier's own place shows by its name and, untouched, is
+// sent back as it was; a failed list says so under its field with "Retry".
 // The gender is the supplier's own when the server sends one; editing a supplier without one sends
 // none until the user chooses. "Notes" starts empty, so a note is sent only when one is typed. The
 // stored picture is only named; only a file picked here is uploaded.
@@ -35,7 +39,8 @@ class UserProvider;
 // Object names for tests: "panelTitle", "panelClose", "field_firstname", "field_lastname",
 // "field_company_name", "field_email", "field_mobile", "field_landline_no", "field_address",
 // "field_notes", "field_country_id", "field_state_id", "field_city_id", "genderMale",
-// "genderFemale", "chooseFileButton", "fileStatus", "saveButton".
+// "genderFemale", "chooseFileButton", "fileStatus", "saveButton", "field_state_idLoadFailure",
+// "field_state_idRetry", "field_city_idLoadFailure", "field_city_idRetry".
 class SupplierFormScreen : public QWidget {
     Q_OBJECT
 public:
@@ -82,6 +87,11 @@ private:
     std::optional<qint64> m_countryId;
     std::optional<qint64> m_stateId;
     std::optional<qint64> m_cityId;
+    // The edited supplier's place as it was.
+    HeldChoice m_heldCountry;
+    HeldChoice m_heldState;
+    HeldChoice m_heldCity;
+    PlaceChoices::FailureLines m_placeFailures;
     QString m_storedImage; // shown by name, never uploaded
     std::optional<QString> m_pickedImage;
     bool m_loadsStarted = false;

@@ -1,19 +1,12 @@
 #include "screens/inventory/supplier_list_screen.h"
 
 #include "providers/inventory_provider.h"
+#include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/supplier_detail_screen.h"
 #include "screens/inventory/supplier_form_screen.h"
 #include "screens/inventory/supplier_row_delegate.h"
 #include "ui/side_panel.h"
 #include "widgets/record_ui.h"
-
-namespace {
-
-std::optional<QString> supplierLoadFailure(const InventoryProvider &inventory) {
-    return const_cast<InventoryProvider &>(inventory).supplierStore().loadFailure();
-}
-
-} // namespace
 
 RecordListKind SupplierListScreen::listKind() {
     RecordListKind k;
@@ -33,11 +26,10 @@ RecordListKind SupplierListScreen::listKind() {
     k.delegate = [](QObject *view) -> RecordRowDelegate * { return new SupplierRowDelegate(view); };
     k.rowTapViews = true;
     k.opening = RecordListKind::Opening::Load;
-    k.bindRows<InventoryProvider, SupplierModel>(
-        {&InventoryProvider::suppliers, &InventoryProvider::isLoadingSuppliers,
-         &InventoryProvider::fetchSuppliers, &InventoryProvider::deleteSupplier,
-         &InventoryProvider::errorMessage, supplierLoadFailure},
-        &SupplierRowView::of, &SupplierRowView::search);
+    k.bindRows(InventoryLists::source<SupplierModel>(
+                   [](auto &holder) -> auto & { return holder.supplierStore(); },
+                   &InventoryProvider::fetchSuppliers),
+               &SupplierRowView::of, &SupplierRowView::search);
     k.formInPanel<SupplierModel, SupplierFormScreen>();
     k.openDetail = [](QWidget *page, const std::any &record) {
         if (const auto *supplier = std::any_cast<SupplierModel>(&record))

@@ -166,12 +166,11 @@ RecordListKind JobCardListScreen::listKind() {
     k.emptyText = QStringLiteral("No job cards found");
     k.emptyIconName = QStringLiteral("clipboard-list");
     k.emptyIcon = true;
-    RecordListSource<JobCardProvider, JobCardModel> source;
-    source.records = [](const JobCardProvider &holder) -> const QList<JobCardModel> & {
-        return holder.jobCards();
-    };
-    source.loading = [](const JobCardProvider &holder) { return holder.isLoading(); };
+    auto source = RecordListSource<JobCardProvider, JobCardModel>::ofStore(
+        [](auto &holder) -> auto & { return holder.jobCardStore(); });
     source.load = [](JobCardProvider &holder) { return holder.fetchJobCards(false); };
+    // No delete here.
+    source.remove = nullptr;
     k.bindTable<JobCardProvider, JobCardModel>(
         std::move(source),
         [](QObject *parent, std::function<const JobCardProvider *()>) {

@@ -10,6 +10,7 @@
 #include "ui/popup_menu.h"
 #include "ui/refreshable_scroll_area.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/load_failure_bar.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
@@ -38,6 +39,7 @@ ObservationLibraryScreen::ObservationLibraryScreen(QWidget *parent)
         RecordListParts::scrollColumn(scaffold->body(), QStringLiteral("observationColumn"), 0,
                                       [self]() { return reloadLibrary(self); });
     m_scroll = parts.scroll;
+    m_column = parts.columnLayout;
     parts.columnLayout->setContentsMargins(0, 12, 0, 16);
 
     m_empty = new QWidget(parts.column);
@@ -100,19 +102,28 @@ void ObservationLibraryScreen::showEvent(QShowEvent *event) {
 
 void ObservationLibraryScreen::rebuild() {
     ObservationProvider *points = holder();
-    // A notification that changed neither the points nor the metadata draws nothing again.
+    // While a retry runs the rows held show; after it, the failure again or the new rows.
+    std::optional<QString> failure;
+    if (points && !points->points().loading)
+        failure = points->loadFailure();
+    // A notification that changed neither the points, the metadata nor the failure draws nothing
+    // again.
     if (points && m_built && m_shownPoints.isSharedWith(points->points().records) &&
-        m_shownMetadata == points->metadata())
+        m_shownMetadata == points->metadata() && m_shownFailure == failure)
         return;
     if (points) {
         m_shownPoints = points->points().records;
         m_shownMetadata = points->metadata();
+        m_shownFailure = failure;
         m_built = true;
     }
     QList<ObservationProvider::Group> groups;
     if (points)
         groups = points->groupedPoints();
-    m_empty->setVisible(groups.isEmpty());
+    QPointer<ObservationLibraryScreen> self(this);
+    LoadFailureBar::follow(m_failureBar, m_column, 0, failure, groups.isEmpty(),
+                           [self] { reloadLibrary(self); });
+    m_empty->setVisible(groups.isEmpty() && !failure);
     m_view->setVisible(!groups.isEmpty());
     m_model->setGroups(std::move(groups));
     m_view->fitHeight();

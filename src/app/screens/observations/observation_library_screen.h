@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <optional>
 
+class LoadFailureBar;
 class ObservationLibraryModel;
 class ObservationLibraryView;
 class ObservationProvider;
+class QVBoxLayout;
 class RefreshableScrollArea;
 
 // The observation library ("/observation-library"): every checkpoint grouped by vehicle model and
@@ -19,7 +21,11 @@ class RefreshableScrollArea;
 // the add-observation dialog. The points and the metadata load once the first frame is shown, and
 // again on a pull (the metadata after the points).
 //
-// Object names: "observationLibraryScreen", "observationLibraryView", "emptyLibrary".
+// A failed load of the points shows its reason and a retry over the checkpoints held (none: no
+// empty line) in a LoadFailureBar.
+//
+// Object names: "observationLibraryScreen", "observationLibraryView", "emptyLibrary",
+// "loadFailureBar".
 class ObservationLibraryScreen : public QWidget {
     Q_OBJECT
 public:
@@ -46,10 +52,13 @@ private:
     ObservationLibraryModel *m_model = nullptr;
     ObservationLibraryView *m_view = nullptr;
     QWidget *m_empty = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    LoadFailureBar *m_failureBar = nullptr;
     RefreshableScrollArea *m_scroll = nullptr;
     bool m_started = false;
     // What the rows were drawn from.
     QList<ObservationPointModel> m_shownPoints;
     std::optional<Json> m_shownMetadata;
+    std::optional<QString> m_shownFailure;
     bool m_built = false;
 };

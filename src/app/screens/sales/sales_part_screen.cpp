@@ -44,6 +44,13 @@ void showPartSaleSummary(QWidget *card, const ChangeNotifier *holder) {
                          : QStringLiteral("–"));
 }
 
+RecordListSource<SalesProvider, PartSaleModel> partSaleSource() {
+    auto source = RecordListSource<SalesProvider, PartSaleModel>::ofStore(
+        [](auto &holder) -> auto & { return holder.partSaleStore(); });
+    source.load = [](SalesProvider &holder) { return holder.fetchPartSales(); };
+    return source;
+}
+
 } // namespace
 
 void SalesPartScreen::search(const PartSaleModel &sale, SearchKey &key) {
@@ -77,17 +84,12 @@ RecordListKind SalesPartScreen::listKind() {
     k.emptyIconName = QStringLiteral("tag");
     k.emptyMargins = QMargins(0, 24, 0, 32);
     k.bindTable<SalesProvider, PartSaleModel>(
-        {&SalesProvider::partSales,
-         &SalesProvider::isLoadingPartSales,
-         &SalesProvider::fetchPartSales,
-         &SalesProvider::deletePartSale,
-         {},
-         &SalesProvider::partSalesLoadFailure},
+        partSaleSource(),
         [](QObject *parent, std::function<const SalesProvider *()> holder) {
             return new PartSaleTableModel(
                 [holder](const QString &id) {
                     const SalesProvider *sales = holder();
-                    return sales && sales->isProvisionalPartSale(id);
+                    return sales && sales->partSaleStore().isPending(id);
                 },
                 parent);
         },

@@ -27,8 +27,9 @@ DocumentPage::Fields pageFields(const VehicleSaleModel &sale) {
     fields.subtitle = QStringLiteral("Official Vehicle Delivery & Handover Document");
     fields.actions.document = VehicleSalesDetailScreen::describe(sale);
     fields.actions.printLabel = QStringLiteral("Print Receipt");
-    fields.actions.fileName = DocumentActions::safeFileName(
-        QStringLiteral("bill-of-sale-") + sale.billNumber, QStringLiteral("bill-of-sale.pdf"));
+    fields.actions.fileName =
+        DocumentActions::safeFileName(QStringLiteral("bill-of-sale-") + sale.billNumber,
+                                      QStringLiteral(".pdf"), QStringLiteral("bill-of-sale"));
     fields.actions.downloadedText = QStringLiteral("Downloading Bill of Sale PDF...");
     fields.actions.printedText = QStringLiteral("Sent Bill of Sale copy to printer");
     return fields;
@@ -65,7 +66,7 @@ DocumentDescription VehicleSalesDetailScreen::describe(const VehicleSaleModel &s
     document.blocks.push_back(Doc::rule());
     document.blocks.push_back(Doc::columns(
         {Doc::line(QStringLiteral("BUYER INFORMATION"), Doc::Style::Caption, Doc::Tone::Muted),
-         Doc::Line{{Doc::Span{sale.customerName, true}}, Doc::Style::Body, Doc::Tone::Ink},
+         Doc::styled(sale.customerName, 0, true),
          Doc::labelled(QStringLiteral("Mobile: "), sale.customerMobile),
          Doc::labelled(QStringLiteral("Customer ID: "), sale.customerId)},
         {Doc::line(QStringLiteral("DOCUMENT DETAILS"), Doc::Style::Caption, Doc::Tone::Muted),

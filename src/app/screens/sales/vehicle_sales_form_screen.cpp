@@ -272,7 +272,7 @@ void VehicleSalesFormScreen::buyerOf(const QString &id, VehicleSaleModel &sale) 
     sale.customerName = QStringLiteral("Customer");
     sale.customerMobile.clear();
     if (const UserProvider *people = m_users)
-        if (const CustomerModel *customer = people->customerById(id)) {
+        if (const CustomerModel *customer = people->customerStore().find(id)) {
             sale.customerName = customer->fullName();
             sale.customerMobile = customer->mobile;
             return;

@@ -67,14 +67,12 @@ RecordListKind VehicleSalesListScreen::listKind() {
         if (ProviderRoot *root = Providers::of(page))
             root->read<SalesProvider>().fetchVehicleSalesMetadata();
     };
-    k.bindRows<SalesProvider, VehicleSaleModel>({&SalesProvider::vehicleSales,
-                                                 {},
-                                                 &SalesProvider::fetchVehicleSales,
-                                                 &SalesProvider::deleteVehicleSale,
-                                                 {},
-                                                 &SalesProvider::vehicleSalesLoadFailure},
-                                                &VehicleSaleRowView::of,
-                                                &VehicleSalesListScreen::search);
+    auto source = RecordListSource<SalesProvider, VehicleSaleModel>::ofStore(
+        [](auto &holder) -> auto & { return holder.vehicleSaleStore(); });
+    // The page shows no loading state.
+    source.loading = nullptr;
+    source.load = [](SalesProvider &holder) { return holder.fetchVehicleSales(); };
+    k.bindRows(std::move(source), &VehicleSaleRowView::of, &VehicleSalesListScreen::search);
     // The pages' results are not used: the holder's list changes in place and the page follows.
     k.routes(QStringLiteral("/sales-add"), QStringLiteral("/sales-detail"));
     k.reloadAfterSave = false;

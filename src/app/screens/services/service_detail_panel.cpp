@@ -211,7 +211,13 @@ QWidget *serviceGeneralTab(const ServiceDetailDataModel &detail) {
     entries.append({QStringLiteral("Out Date"), moreText("out_date")});
     entries.append({QStringLiteral("Repair Category"), moreText("repair_category")});
     entries.append({QStringLiteral("Service Type"), moreText("service_type")});
-    entries.append({QStringLiteral("Details"), moreText("details")});
+    // Details the more-info block leaves out are the booking's own.
+    const QString moreDetails = moreText("details");
+    const bool detailsMissing = moreDetails.isEmpty() || moreDetails == QLatin1String("-");
+    entries.append({QStringLiteral("Details"),
+                    detailsMissing && service.details && !service.details->trimmed().isEmpty()
+                        ? *service.details
+                        : moreDetails});
     if (const Json *checklist = more.is_object() ? JsonReader::find(more, {"car_detail"}) : nullptr;
         checklist && !JsonReader::text(*checklist).isEmpty())
         entries.append({QStringLiteral("Pre-Inspection Checklist"), JsonReader::text(*checklist)});

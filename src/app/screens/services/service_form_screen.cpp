@@ -609,7 +609,7 @@ void ServiceFormScreen::refreshChoices() {
     m_category = ServiceFormChoices::upkeep(categories, m_category);
     m_categoryPicker->setItems(categories);
     m_categoryPicker->setValue(m_category);
-    const Choices branches = ServiceFormChoices::branches(m_branches->branches);
+    const Choices branches = ServiceFormChoices::branches(m_branches->branches());
     if (!m_branchId && !branches.isEmpty())
         m_branchId = branches.constFirst().value;
     m_branch->setItems(branches);

@@ -33,12 +33,11 @@ RecordListKind ServiceListScreen::listKind() {
     k.rowTapViews = true;
     // The holder loads when it is made; the page shows what it holds.
     k.opening = RecordListKind::Opening::Follow;
-    const auto reload = [](ServiceProvider &services) { return services.fetchServices(false); };
-    k.bindRows<ServiceProvider, ServiceModel>(
-        {&ServiceProvider::services, &ServiceProvider::isLoading, reload,
-         &ServiceProvider::deleteService, &ServiceProvider::errorMessage,
-         &ServiceProvider::servicesLoadFailure},
-        &ServiceRowView::of, &ServiceRowView::search);
+    auto source = RecordListSource<ServiceProvider, ServiceModel>::ofStore(
+        [](auto &holder) -> auto & { return holder.serviceStore(); });
+    source.load = [](ServiceProvider &services) { return services.fetchServices(false); };
+    source.error = [](const ServiceProvider &services) { return services.errorMessage(); };
+    k.bindRows(std::move(source), &ServiceRowView::of, &ServiceRowView::search);
     k.chipsOnRows<ServiceRowView>({QStringLiteral("All Services"), QStringLiteral("Paid Services"),
                                    QStringLiteral("Free Services")},
                                   QStringLiteral("serviceTypeChip"), &ServiceRowView::passesChip);

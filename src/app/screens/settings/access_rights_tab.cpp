@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "providers/general_setting_provider.h"
+#include "screens/settings/settings_rows.h"
 #include "ui/app_icon.h"
 #include "widgets/record_ui.h"
 
@@ -59,16 +60,19 @@ AccessRightsTab::AccessRightsTab(GeneralSettingProvider &store, QWidget *parent)
 void AccessRightsTab::refresh() {
     if (!m_store)
         return;
+    const std::optional<QString> failure =
+        SettingsRows::followSectionFailure(m_failureBar, this, *m_store, Section::AccessRights);
     const quint64 revision = m_store->sectionRevision(Section::AccessRights);
     if (m_ownEdit) {
         m_shownRevision = revision;
         return;
     }
     const bool loading = m_store->isLoading() && !m_store->section(Section::AccessRights);
-    if (revision == m_shownRevision && loading == m_shownLoading)
+    if (revision == m_shownRevision && loading == m_shownLoading && bool(failure) == m_shownFailure)
         return;
     m_shownRevision = revision;
     m_shownLoading = loading;
+    m_shownFailure = bool(failure);
     rebuild();
 }
 
@@ -82,6 +86,8 @@ void AccessRightsTab::rebuild() {
         m_column->addWidget(RecordUi::centredProgress(m_page), 1);
         return;
     }
+    if (!rights && m_shownFailure)
+        return; // the failure bar says why there is nothing
     if (!rights || !rights->is_array() || rights->empty()) {
         QLabel *empty =
             RecordUi::centredText(QStringLiteral("No access rights data found."), m_page);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class GeneralSettingProvider;
+class LoadFailureBar;
 class QVBoxLayout;
 
 // The ACCESS RIGHTS tab: the roles the server returns, each an expandable card of its permission
@@ -26,10 +27,12 @@ private:
     QCoro::Task<> save(qint64 roleId);
 
     QPointer<GeneralSettingProvider> m_store;
+    LoadFailureBar *m_failureBar = nullptr;
     QWidget *m_page = nullptr;
     QVBoxLayout *m_column = nullptr;
     QSet<int> m_open; // the cards the user opened
     quint64 m_shownRevision = ~quint64(0);
     bool m_shownLoading = false;
+    bool m_shownFailure = false;
     bool m_ownEdit = false;
 };

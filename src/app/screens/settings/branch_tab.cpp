@@ -55,7 +55,7 @@ void BranchTab::refresh() {
         }
     }
     QList<DropdownItem> items;
-    for (const BranchModel &branch : m_branches->branches)
+    for (const BranchModel &branch : m_branches->branches())
         items.append({branch.id, branch.branchName});
     if (m_branch->items() != items)
         m_branch->setItems(items);

@@ -161,6 +161,7 @@ BusinessHoursTab::~BusinessHoursTab() = default;
 void BusinessHoursTab::refresh() {
     if (!m_store)
         return;
+    SettingsRows::followSectionFailure(m_failureBar, this, *m_store, Section::Hours);
     const quint64 revision = m_store->sectionRevision(Section::Hours);
     if (revision == m_shownRevision)
         return;

@@ -12,6 +12,7 @@
 
 class AppTextField;
 class GeneralSettingProvider;
+class LoadFailureBar;
 class QModelIndex;
 class RecordTableView;
 template <class Record> class RecordTableModel;
@@ -48,6 +49,7 @@ private:
     void onClicked(bool holiday, const QModelIndex &index);
 
     QPointer<GeneralSettingProvider> m_store;
+    LoadFailureBar *m_failureBar = nullptr;
     QList<AppTextField *> m_hourFields;
     QList<AppTextField *> m_holidayFields;
     RecordTableModel<HoursEntry> *m_hours = nullptr;

@@ -1,13 +1,17 @@
 #include "screens/settings/settings_rows.h"
 
+#include "widgets/load_failure_bar.h"
+
 #include "core/app_theme.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_ui.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace SettingsRows {
@@ -100,6 +104,20 @@ QWidget *readOnlyRow(const QString &labelText, QWidget *field, const QString &no
         line->addLayout(right, 1);
     }
     return row;
+}
+
+std::optional<QString> followSectionFailure(LoadFailureBar *&bar, QWidget *tab,
+                                            GeneralSettingProvider &store,
+                                            GeneralSettingProvider::Section section) {
+    const std::optional<QString> failure =
+        store.sectionLoading(section) ? std::nullopt : store.sectionFailure(section);
+    QPointer<GeneralSettingProvider> held(&store);
+    LoadFailureBar::follow(bar, static_cast<QBoxLayout *>(tab->layout()), 0, failure,
+                           !store.section(section), [held, section] {
+                               if (held)
+                                   held->fetchSection(section);
+                           });
+    return failure;
 }
 
 } // namespace SettingsRows

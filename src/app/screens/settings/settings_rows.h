@@ -1,9 +1,13 @@
 #pragma once
 
+#include "providers/general_setting_provider.h"
+
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class AppTextField;
+class LoadFailureBar;
 class QLabel;
 class RecordFormFrame;
 
@@ -32,5 +36,12 @@ QString secretMask();
 // and the grey note (none when empty).
 QWidget *readOnlyRow(const QString &labelText, QWidget *field, const QString &note, int labelWidth,
                      QWidget *parent);
+
+// The failure bar at the top of `tab` (its own layout's first item) showing `section` of `store`:
+// the newest read's failure with a retry that reads the section again, hidden while a read runs.
+// A failed read keeps what the tab shows. Answers the failure shown.
+std::optional<QString> followSectionFailure(LoadFailureBar *&bar, QWidget *tab,
+                                            GeneralSettingProvider &store,
+                                            GeneralSettingProvider::Section section);
 
 } // namespace SettingsRows

@@ -72,7 +72,7 @@ PersonListKind AccountantListScreen::listKind() {
     k.loadingText = "Loading accountants...";
     k.emptyText = "No accountants found";
     k.layout = PersonListKind::RowLayout::Columns;
-    k.remove = {
+    k.removeTexts = {
         "Delete Accountant",
         [](const QString &name) { return "Are you sure you want to remove " + name + "?"; },
         "Delete",
@@ -80,9 +80,9 @@ PersonListKind AccountantListScreen::listKind() {
         true,
         "Failed to delete accountant",
     };
-    k.bindList(&UserProvider::accountants, &UserProvider::isLoadingAccountants,
-               &UserProvider::fetchAccountants, &UserProvider::accountantsLoadFailure,
-               accountantRow, accountantSearch);
+    k.bindList<AccountantModel>(
+        [](auto &users) -> auto & { return users.accountantStore(); },
+        &UserProvider::fetchAccountants, accountantRow, accountantSearch);
     k.bindDelete(&UserProvider::deleteAccountant);
     k.bindPanels<AccountantModel, AccountantFormScreen, AccountantDetailScreen>();
     return k;

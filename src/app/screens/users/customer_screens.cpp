@@ -295,7 +295,7 @@ PersonListKind CustomerListScreen::listKind() {
     k.route = "/customer-list";
     k.title = "Customers";
     k.searchHint = "Search customers by name, email, or phone...";
-    k.clearIcon = true;
+    k.clearIcon = RecordListKind::ClearIcon{QStringLiteral("clearSearch"), std::nullopt};
     k.addText = "Add Customer";
     k.cardTitle = "Customer Directory";
     k.cardSubtitle = [](int shown, int) {
@@ -308,7 +308,7 @@ PersonListKind CustomerListScreen::listKind() {
     k.addressLine = true;
     k.rowTapViews = false;
     k.selectable = true;
-    k.remove = {
+    k.removeTexts = {
         "Are You Sure?",
         [](const QString &name) { return "You want to delete customer \"" + name + "\"?"; },
         "Yes, Delete",
@@ -330,9 +330,9 @@ PersonListKind CustomerListScreen::listKind() {
                    " customer record(s)";
         },
     };
-    k.bindList(&UserProvider::customers, &UserProvider::isLoadingCustomers,
-               &UserProvider::fetchCustomers, &UserProvider::customersLoadFailure, customerRow,
-               customerSearch);
+    k.bindList<CustomerModel>(
+        [](auto &users) -> auto & { return users.customerStore(); }, &UserProvider::fetchCustomers,
+        customerRow, customerSearch);
     k.bindDelete(&UserProvider::deleteCustomer);
     k.bindPanels<CustomerModel, CustomerFormScreen, CustomerDetailScreen>();
     return k;
@@ -411,6 +411,10 @@ PersonFormValues CustomerFormScreen::valuesOf(const std::optional<CustomerModel>
     v.texts.insert(PersonField::TaxId, c.taxNo.value_or(QString()));
     if (c.branchId)
         v.branch = QString::number(*c.branchId);
+    // A customer may hold its place by name alone.
+    v.countryName = c.country;
+    v.stateName = c.state;
+    v.cityName = c.city;
     v.hasStoredImage = c.image && !c.image->isEmpty();
     v.customAnswers = c.customFields;
     return v;

@@ -57,7 +57,7 @@ PersonListKind EmployeeListScreen::listKind() {
     k.loadingText = "Loading employees...";
     k.emptyText = "No employees found";
     k.layout = PersonListKind::RowLayout::Tile;
-    k.remove = {
+    k.removeTexts = {
         "Delete Employee",
         [](const QString &name) { return "Are you sure you want to delete " + name + "?"; },
         "Delete",
@@ -65,9 +65,9 @@ PersonListKind EmployeeListScreen::listKind() {
         true,
         "Failed to delete employee",
     };
-    k.bindList(&UserProvider::employees, &UserProvider::isLoadingEmployees,
-               &UserProvider::fetchEmployees, &UserProvider::employeesLoadFailure, employeeRow,
-               employeeSearch);
+    k.bindList<EmployeeModel>(
+        [](auto &users) -> auto & { return users.employeeStore(); }, &UserProvider::fetchEmployees,
+        employeeRow, employeeSearch);
     k.bindDelete(&UserProvider::deleteEmployee);
     k.bindPanels<EmployeeModel, EmployeeFormScreen, EmployeeDetailScreen>();
     return k;

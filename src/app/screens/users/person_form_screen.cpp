@@ -18,6 +18,8 @@
 #include "ui/providers.h"
 #include "ui/searchable_dropdown.h"
 #include "widgets/custom_fields_form.h"
+#include "widgets/place_choices.h"
+#include "widgets/place_items.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_form_rows.h"
 
@@ -191,6 +193,15 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
     m_countryId = m_values.countryId;
     m_stateId = m_values.stateId;
     m_cityId = m_values.cityId;
+    const auto held = [](const std::optional<qint64> &id, const QString &name) {
+        HeldChoice choice;
+        choice.value = textOfId(id);
+        choice.name = name;
+        return choice;
+    };
+    m_heldCountry = held(m_countryId, m_values.countryName);
+    m_heldState = held(m_stateId, m_values.stateName);
+    m_heldCity = held(m_cityId, m_values.cityName);
     m_form = new AppForm(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -215,6 +226,8 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
         connect(m_state, &SearchableDropdown::valueChanged, this, &PersonFormScreen::chooseState);
     if (m_city)
         connect(m_city, &SearchableDropdown::valueChanged, this, &PersonFormScreen::chooseCity);
+    m_placeFailures = PlaceChoices::failureLines(
+        m_state, m_city, [this] { PlaceChoices::retry(branches(), m_countryId, m_stateId); });
     if (m_kind.customFields) {
         m_customSection = new QVBoxLayout;
         m_customSection->setSpacing(14);
@@ -382,6 +395,13 @@ void PersonFormScreen::refreshChoices() {
             cityItems.append({QString::number(item.id), item.name});
         }
     }
+    // While a list is missing or failed, the record's own place shows by its name.
+    const bool statesFailed = cascade && cascade->statesFailed;
+    const bool citiesFailed = cascade && cascade->citiesFailed;
+    countryItems = m_heldCountry.shownItems(countryItems, false);
+    stateItems = m_heldState.shownItems(stateItems, statesFailed);
+    cityItems = m_heldCity.shownItems(cityItems, citiesFailed);
+    m_placeFailures.show(cascade);
     // Lists are replaced only when they changed, so that an open menu is not disturbed.
     if (m_branch && m_branch->items() != branchItems)
         m_branch->setItems(branchItems);
@@ -437,6 +457,7 @@ void PersonFormScreen::refreshChoices() {
 }
 
 void PersonFormScreen::chooseCountry(std::optional<QString> value) {
+    m_heldCountry.touched = m_heldState.touched = m_heldCity.touched = true;
     m_countryId = personIdOf(value);
     m_stateId.reset();
     m_cityId.reset();
@@ -450,6 +471,7 @@ void PersonFormScreen::chooseCountry(std::optional<QString> value) {
 }
 
 void PersonFormScreen::chooseState(std::optional<QString> value) {
+    m_heldState.touched = m_heldCity.touched = true;
     m_stateId = personIdOf(value);
     m_cityId.reset();
     if (m_city)
@@ -460,6 +482,7 @@ void PersonFormScreen::chooseState(std::optional<QString> value) {
 }
 
 void PersonFormScreen::chooseCity(std::optional<QString> value) {
+    m_heldCity.touched = true;
     m_cityId = personIdOf(value);
 }
 
@@ -484,17 +507,45 @@ void PersonFormScreen::afterFirstFrame() {
 QCoro::Task<> PersonFormScreen::loadAddress() {
     try {
         QPointer<PersonFormScreen> self(this);
-        if (UserProvider *people = users())
+        QPointer<UserProvider> people = users();
+        // A record that holds its place by name alone waits for the countries to find its id.
+        const bool byName = !m_countryId && !m_values.countryName.trimmed().isEmpty();
+        if (people && byName)
+            co_await people->fetchMetadata();
+        else if (people)
             people->fetchMetadata();
+        if (!self)
+            co_return;
+        // Matches a place the record names but holds no id for, unless the user chose meanwhile.
+        const auto match = [](std::optional<qint64> &id, const HeldChoice &held,
+                              const QList<DropdownItem> &items, SearchableDropdown *field) {
+            if (id || held.touched)
+                return;
+            id = personIdOf(PlaceChoices::valueByName(items, held.name));
+            if (id && field)
+                field->setValue(textOfId(id));
+        };
+        if (people && people->metadata()) {
+            QList<DropdownItem> countries;
+            for (const MetadataCountryItem &country : people->metadata()->countries)
+                countries.append({QString::number(country.id), country.name});
+            match(m_countryId, m_heldCountry, countries, m_country);
+        }
         // An edited record's states, then (once they are in, since their arrival empties the
         // cities) its cities, so that its state and town/city can show.
         QPointer<BranchProvider> cascade = branches();
         if (!cascade || !m_countryId)
             co_return;
         co_await cascade->fetchStates(*m_countryId);
-        if (!self || !cascade || !m_stateId)
+        if (!self || !cascade)
+            co_return;
+        match(m_stateId, m_heldState, placeItems(cascade->states), m_state);
+        if (!m_stateId)
             co_return;
         co_await cascade->fetchCities(*m_stateId);
+        if (!self || !cascade)
+            co_return;
+        match(m_cityId, m_heldCity, placeItems(cascade->cities), m_city);
     } catch (const std::exception &) {
         // The holders log their own failures.
     }

@@ -2,6 +2,8 @@
 
 #include "core/utils/json.h"
 #include "providers/user_provider.h"
+#include "widgets/held_choice.h"
+#include "widgets/place_choices.h"
 #include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
@@ -85,6 +87,10 @@ struct PersonFormValues {
     std::optional<qint64> countryId;
     std::optional<qint64> stateId;
     std::optional<qint64> cityId;
+    // The place by name, matched against the lists when the record holds no id for it.
+    QString countryName;
+    QString stateName;
+    QString cityName;
     bool hasStoredImage = false;
     QString role; // the support-staff role sent back as `staff_type`
     std::optional<Json> customAnswers;
@@ -202,6 +208,11 @@ private:
     std::optional<qint64> m_countryId;
     std::optional<qint64> m_stateId;
     std::optional<qint64> m_cityId;
+    // The edited record's place as it was.
+    HeldChoice m_heldCountry;
+    HeldChoice m_heldState;
+    HeldChoice m_heldCity;
+    PlaceChoices::FailureLines m_placeFailures;
     std::optional<QString> m_pickedImage;
     Json m_customAnswers = Json::object();
     bool m_saving = false;

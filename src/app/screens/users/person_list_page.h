@@ -33,68 +33,43 @@ struct PersonRowView {
     QString displayText() const { return name; }
 };
 
-// Everything in which the five people lists differ; `page()` makes the list page's kind of it.
-struct PersonListKind {
+// A people list: a list page's kind with the people's own rules. Every people page has the same
+// frame names, opens by loading, views a record on a row tap unless told otherwise and shows a
+// spinner in its card while loading unless told otherwise; its rows are painted in one of two
+// layouts; its delete texts speak of the row's name. `page()` makes the list page's kind of it.
+struct PersonListKind : RecordListKind {
     enum class RowLayout {
         Tile,    // avatar, name line, subtitle lines (customers, employees)
         Columns, // avatar, name column (2 shares), contact column (3 shares)
     };
-    enum class AddPlacement { InToolbar, OwnRow, None };
-    enum class Loading {
-        SpinnerInCard,               // the card always; a spinner as its trailing element
-        CentredWhileEmpty,           // a centred indicator in place of the card
-        CentredWhileEmptyAndSpinner, // both of the above
-    };
 
-    QString route;
-    QString title;
-    std::optional<QString> subtitle;
+    PersonListKind();
 
-    // Search: none means the page has no search field.
-    std::optional<QString> searchHint;
-    bool clearIcon = false; // a clear icon while the field holds text
-    AddPlacement addPlacement = AddPlacement::InToolbar;
-    QString addText;
-
-    QString cardTitle;
-    std::function<QString(int shown, int held)> cardSubtitle;
-    Loading loading = Loading::SpinnerInCard;
-    std::optional<QString> loadingText; // the card's body while loading with nothing shown
-    QString emptyText;
-    bool emptyIcon = false; // a people icon over the empty text
     RowLayout layout = RowLayout::Tile;
     bool addressLine = false; // Tile rows: the address line under the subtitle
-    bool rowTapViews = true;  // a tap on the row does what View does
-
-    // Row selection for a bulk delete (customers).
-    bool selectable = false;
 
     // Deleting one record, its texts about the row's name; without bindDelete the rows offer no
     // Delete.
-    struct DeleteTexts {
+    struct NamedDeleteTexts {
         QString title;
         std::function<QString(const QString &name)> text;
         QString confirm;
         std::function<QString(const QString &name)> done;
         bool doneInGreen = true; // else the default snack-bar colour
         QString failed;
-    } remove;
-    // The bulk delete's confirmation and outcome (selectable lists).
-    RecordListKind::BulkTexts bulk;
+    } removeTexts;
 
-    // Also run (without waiting) after the first frame.
-    std::function<void(QWidget *page)> alsoLoad;
-
-    // The list of `Model` records the holder keeps, its loading flag, load and load failure, the
-    // row of one record and the texts the search looks in (none: the rows answer every search).
-    template <class Model>
-    void bindList(const QList<Model> &(UserProvider::*records)() const,
-                  bool (UserProvider::*loadingFlag)() const, QCoro::Task<> (UserProvider::*load)(),
-                  const std::optional<QString> &(UserProvider::*loadFailure)() const,
+    // The list of `Model` records in one of the holder's stores (`store`: a getter giving it in
+    // the holder's constness), loaded by the holder's `load`; the row of one record and the texts
+    // the search looks in (none: the rows answer every search).
+    template <class Model, class Store>
+    void bindList(Store store, QCoro::Task<> (UserProvider::*load)(),
                   PersonRowView (*row)(const Model &),
                   void (*search)(const Model &, SearchKey &key) = nullptr) {
-        m_list.bindRows<UserProvider, Model>({records, loadingFlag, load, {}, {}, loadFailure}, row,
-                                             search);
+        auto source = RecordListSource<UserProvider, Model>::ofStore(std::move(store));
+        source.load = [load](UserProvider &users) { return (users.*load)(); };
+        source.remove = nullptr; // see bindDelete
+        bindRows(std::move(source), row, search);
         m_nameOf = [row](const std::any &record) {
             const auto *model = std::any_cast<Model>(&record);
             return model ? row(*model).name : QString();
@@ -102,7 +77,7 @@ struct PersonListKind {
     }
 
     void bindDelete(QCoro::Task<WriteOutcome> (UserProvider::*removeRecord)(QString)) {
-        m_list.records.remove = [removeRecord](ChangeNotifier &users, QString id) {
+        records.remove = [removeRecord](ChangeNotifier &users, QString id) {
             return (static_cast<UserProvider &>(users).*removeRecord)(std::move(id));
         };
     }
@@ -110,14 +85,13 @@ struct PersonListKind {
     // The form (`Form(std::optional<Model>, QWidget *)`) and the detail
     // (`Detail(Model, QWidget *)`), each in the people lists' side panel.
     template <class Model, class Form, class Detail> void bindPanels() {
-        m_list.formInPanel<Model, Form>();
-        m_list.detailInPanel<Model, Detail>();
+        formInPanel<Model, Form>();
+        detailInPanel<Model, Detail>();
     }
 
     // The list page's kind.
     RecordListKind page() const;
 
 private:
-    RecordListKind m_list; // the records and the panels
     std::function<QString(const std::any &record)> m_nameOf;
 };

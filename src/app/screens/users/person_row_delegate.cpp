@@ -18,10 +18,11 @@ constexpr int personChipPaddingY = RecordListParts::rowChipPaddingY;
 
 } // namespace
 
-PersonRowDelegate::PersonRowDelegate(const PersonListKind &kind, QObject *parent)
+PersonRowDelegate::PersonRowDelegate(PersonListKind::RowLayout layout, bool addressLine,
+                                     QObject *parent)
     : RecordRowDelegate(parent)
-    , m_layout(kind.layout)
-    , m_addressLine(kind.addressLine)
+    , m_layout(layout)
+    , m_addressLine(addressLine)
     , m_fonts(RecordListParts::rowFont(AppTheme::listTextPx, false),
               RecordListParts::rowFont(AppTheme::listTextPx, true),
               RecordListParts::rowFont(AppTheme::chipTextPx, true)) {

@@ -16,7 +16,8 @@
 class PersonRowDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
-    PersonRowDelegate(const PersonListKind &kind, QObject *parent = nullptr);
+    PersonRowDelegate(PersonListKind::RowLayout layout, bool addressLine,
+                      QObject *parent = nullptr);
 
 protected:
     void paintContent(QPainter *painter, const QRect &rect, const QModelIndex &index,

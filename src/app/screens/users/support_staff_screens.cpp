@@ -44,7 +44,7 @@ PersonListKind StaffListScreen::listKind() {
     k.loadingText = "Loading staff directory...";
     k.emptyText = "No staff found for this category";
     k.layout = PersonListKind::RowLayout::Columns;
-    k.remove = {
+    k.removeTexts = {
         "Delete Staff Member",
         [](const QString &name) { return "Are you sure you want to delete " + name + "?"; },
         "Delete",
@@ -52,8 +52,9 @@ PersonListKind StaffListScreen::listKind() {
         true,
         "Failed to remove staff member",
     };
-    k.bindList(&UserProvider::supportStaff, &UserProvider::isLoadingSupportStaff,
-               &UserProvider::fetchSupportStaff, &UserProvider::supportStaffLoadFailure, staffRow);
+    k.bindList<StaffModel>(
+        [](auto &users) -> auto & { return users.supportStaffStore(); },
+        &UserProvider::fetchSupportStaff, staffRow);
     k.bindDelete(&UserProvider::deleteSupportStaff);
     k.bindPanels<StaffModel, SupportStaffFormScreen, SupportStaffDetailScreen>();
     return k;

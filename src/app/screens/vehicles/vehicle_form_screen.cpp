@@ -471,7 +471,7 @@ void VehicleFormScreen::refreshChoices() {
         }
     }
     if (const BranchProvider *holder = branches()) {
-        for (const BranchModel &branch : holder->branches) {
+        for (const BranchModel &branch : holder->branches()) {
             bool ok = false;
             const qint64 id = branch.id.trimmed().toLongLong(&ok);
             branchItems.append({QString::number(ok ? id : 0), branch.branchName});
@@ -638,7 +638,7 @@ VehicleModel VehicleFormScreen::builtVehicle() const {
     v.id = m_vehicle ? m_vehicle->id : QString();
     v.customerId = m_customerId.value_or(QString());
     if (const UserProvider *holder = users())
-        if (const CustomerModel *customer = holder->customerById(v.customerId))
+        if (const CustomerModel *customer = holder->customerStore().find(v.customerId))
             v.customerName = customer->fullName();
     v.vehicleType = m_type.value_or(QString());
     v.brand = m_brand.value_or(QString());

@@ -43,12 +43,11 @@ RecordListKind VehicleListScreen::listKind() {
     k.rowTapViews = true;
     // Opening requests nothing: the rows are what the holder holds.
     k.opening = RecordListKind::Opening::Follow;
-    const auto reload = [](VehicleProvider &vehicles) { return vehicles.fetchVehicles(false); };
-    k.bindRows<VehicleProvider, VehicleModel>(
-        {&VehicleProvider::vehicles, &VehicleProvider::isLoading, reload,
-         &VehicleProvider::deleteVehicle, &VehicleProvider::error,
-         &VehicleProvider::vehiclesLoadFailure},
-        &VehicleRowView::of, &VehicleRowView::search);
+    auto source = RecordListSource<VehicleProvider, VehicleModel>::ofStore(
+        [](auto &holder) -> auto & { return holder.vehicleStore(); });
+    source.load = [](VehicleProvider &vehicles) { return vehicles.fetchVehicles(false); };
+    source.error = [](const VehicleProvider &vehicles) { return vehicles.error(); };
+    k.bindRows(std::move(source), &VehicleRowView::of, &VehicleRowView::search);
     k.openForm = &VehicleListScreen::openVehicleForm;
     k.detailInPanel<VehicleModel, VehicleDetailScreen>();
     k.remove.title = QStringLiteral("Delete Vehicle");

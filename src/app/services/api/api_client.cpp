@@ -3,6 +3,7 @@
 #include "core/api_base.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "services/api/off_thread.h"
 #include "services/storage/storage_service.h"
 #include "ui/http_transport.h"
 
@@ -393,8 +394,13 @@ QCoro::Task<Json> ApiClient::send(QByteArray verb, QString path, Json queryParam
 }
 
 QCoro::Task<Json> ApiClient::exchange(HttpCall call) {
-    const AnswerBody body = co_await exchangeBody(std::move(call));
-    co_return decodeAnswer(body);
+    AnswerBody body = co_await exchangeBody(std::move(call));
+    co_return co_await decodedOffThread(std::move(body));
+}
+
+QCoro::Task<Json> ApiClient::decodedOffThread(AnswerBody body) {
+    std::function<Json()> decode = [body = std::move(body)] { return decodeAnswer(body); };
+    return OffThread::run(std::move(decode));
 }
 
 QCoro::Task<AnswerBody> ApiClient::exchangeBody(HttpCall call) {

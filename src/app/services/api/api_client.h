@@ -85,6 +85,10 @@ public:
     // messages): the answer `get` gives, or the ApiException it throws. Touches nothing else, so
     // any thread may call it.
     static Json decodeAnswer(const AnswerBody &answer);
+    // decodeAnswer on a worker of the global pool, as every answer of `get`, `post`, `put`,
+    // `deleteRequest` and `multipartRequest` is decoded: a large answer would otherwise hold the
+    // UI thread for frames.
+    static QCoro::Task<Json> decodedOffThread(AnswerBody body);
 
     // The API base, shared with the services that hand the client whole addresses.
     QString apiBase() const { return m_apiBase; }

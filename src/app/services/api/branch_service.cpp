@@ -3,9 +3,12 @@
 
 #include "core/utils/json_reader.h"
 #include "services/api/api_client.h"
+#include "services/api/off_thread.h"
+#include "services/api/rest_collection.h"
 
 #include <QDebug>
 #include <QUrl>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -37,6 +40,11 @@ BranchService &BranchService::instance() {
     return service;
 }
 
+const RestCollection &BranchService::branches() {
+    static const RestCollection collection(QStringLiteral("/branch"));
+    return collection;
+}
+
 BranchService::BranchService()
     : m_api(ApiClient::instance()) {}
 
@@ -44,26 +52,38 @@ QString BranchService::address(const QString &path) const {
     return m_api.apiBase() + path;
 }
 
-QCoro::Task<std::optional<QList<BranchModel>>> BranchService::getBranches() {
-    try {
-        const Json reply = co_await m_api.get(address(QStringLiteral("/branch/list")));
+QCoro::Task<QList<BranchModel>> BranchService::loadBranches() {
+    AnswerBody body = co_await m_api.getBody(address(QStringLiteral("/branch/list")));
+    std::function<QList<BranchModel>()> read = [body = std::move(body)] {
+        const Json reply = ApiClient::decodeAnswer(body);
         const Json *data = dataOf(reply);
         if (!branchStatusIsTrue(reply) || !data || !data->is_array())
             throw std::runtime_error("the answer holds no list of branches");
         QList<BranchModel> branches;
+        branches.reserve(qsizetype(data->size()));
         for (const Json &item : *data) {
             if (!item.is_object())
                 throw std::runtime_error("a branch that is not an object");
             branches.append(BranchModel::fromJson(item));
         }
-        co_return branches;
+        return branches;
+    };
+    QCoro::Task<QList<BranchModel>> call = OffThread::run(std::move(read));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<std::optional<QList<BranchModel>>> BranchService::getBranches() {
+    try {
+        QCoro::Task<QList<BranchModel>> call = loadBranches();
+        co_return co_await std::move(call);
     } catch (const std::exception &error) {
         logFailure(QStringLiteral("BranchService.getBranches"), error);
     }
     co_return std::nullopt;
 }
 
-QCoro::Task<QList<Json>> BranchService::getObjectList(QString operation, QString path) {
+QCoro::Task<std::optional<QList<Json>>> BranchService::getObjectList(QString operation,
+                                                                     QString path) {
     QList<Json> items;
     try {
         const Json reply = co_await m_api.get(address(path));
@@ -77,17 +97,17 @@ QCoro::Task<QList<Json>> BranchService::getObjectList(QString operation, QString
         }
     } catch (const std::exception &error) {
         logFailure(operation, error);
-        items.clear();
+        co_return std::nullopt;
     }
     co_return items;
 }
 
-QCoro::Task<QList<Json>> BranchService::getStates(qint64 countryId) {
+QCoro::Task<std::optional<QList<Json>>> BranchService::getStates(qint64 countryId) {
     return getObjectList(QStringLiteral("BranchService.getStates"),
                          QStringLiteral("/branch/states/") + segment(countryId));
 }
 
-QCoro::Task<QList<Json>> BranchService::getCities(qint64 stateId) {
+QCoro::Task<std::optional<QList<Json>>> BranchService::getCities(qint64 stateId) {
     return getObjectList(QStringLiteral("BranchService.getCities"),
                          QStringLiteral("/branch/cities/") + segment(stateId));
 }
@@ -106,37 +126,4 @@ QCoro::Task<std::optional<BranchMetadataModel>> BranchService::getMetadata() {
         logFailure(QStringLiteral("BranchService.getMetadata"), error);
     }
     co_return std::nullopt;
-}
-
-QCoro::Task<BranchSaveResult> BranchService::save(QString operation, QByteArray verb, QString path,
-                                                  Json body) {
-    BranchSaveResult result;
-    try {
-        Json reply;
-        if (verb == "PUT")
-            reply = co_await m_api.put(address(path), std::move(body));
-        else
-            reply = co_await m_api.post(address(path), std::move(body));
-        result.accepted = branchStatusIsTrue(reply);
-        result.message = JsonReader::readText(reply, {"message"});
-        const Json *data = dataOf(reply);
-        if (result.accepted && data && data->is_object())
-            result.branch = BranchModel::fromJson(*data);
-    } catch (const std::exception &error) {
-        logFailure(operation, error);
-        result = BranchSaveResult();
-        const auto *api = dynamic_cast<const ApiException *>(&error);
-        result.message = api ? api->message : QString::fromUtf8(error.what());
-    }
-    co_return result;
-}
-
-QCoro::Task<BranchSaveResult> BranchService::createBranch(Json body) {
-    return save(QStringLiteral("BranchService.createBranch"), "POST", QStringLiteral("/branch"),
-                std::move(body));
-}
-
-QCoro::Task<BranchSaveResult> BranchService::updateBranch(qint64 id, Json body) {
-    return save(QStringLiteral("BranchService.updateBranch"), "PUT",
-                QStringLiteral("/branch/") + segment(id), std::move(body));
 }

@@ -9,36 +9,31 @@
 #include <optional>
 
 class ApiClient;
+class RestCollection;
 
-// What the server made of a branch write: whether it accepted it (`status` true) and the record
-// it sent back, when it sent one.
-struct BranchSaveResult {
-    bool accepted = false;
-    std::optional<BranchModel> branch;
-    QString message; // the server's `message`, or the failure's text
-};
-
-// The server's branch endpoints. No operation fails towards its caller: a failure is logged and
-// gives the empty result.
+// The server's branch endpoints. The reads fail towards no caller: a failure is logged and gives
+// the empty result. Writes go through the collection (POST /branch, PUT /branch/<id>).
 class BranchService {
 public:
     static BranchService &instance();
+    static const RestCollection &branches();
 
     // The server's list, possibly empty; none when it could not be loaded.
     QCoro::Task<std::optional<QList<BranchModel>>> getBranches();
-    QCoro::Task<QList<Json>> getStates(qint64 countryId);
-    QCoro::Task<QList<Json>> getCities(qint64 stateId);
+    // The same list for a store, decoded and read off the UI thread: throws what the request
+    // threw, or std::runtime_error for an answer without a list of branch objects.
+    QCoro::Task<QList<BranchModel>> loadBranches();
+    // A place list, possibly empty; none when it could not be loaded.
+    QCoro::Task<std::optional<QList<Json>>> getStates(qint64 countryId);
+    QCoro::Task<std::optional<QList<Json>>> getCities(qint64 stateId);
     QCoro::Task<std::optional<BranchMetadataModel>> getMetadata();
-    QCoro::Task<BranchSaveResult> createBranch(Json body);
-    QCoro::Task<BranchSaveResult> updateBranch(qint64 id, Json body);
 
 private:
     BranchService();
 
     // A whole address: the API base followed by the path.
     QString address(const QString &path) const;
-    QCoro::Task<QList<Json>> getObjectList(QString operation, QString path);
-    QCoro::Task<BranchSaveResult> save(QString operation, QByteArray verb, QString path, Json body);
+    QCoro::Task<std::optional<QList<Json>>> getObjectList(QString operation, QString path);
 
     ApiClient &m_api;
 };

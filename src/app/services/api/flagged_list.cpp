@@ -24,19 +24,3 @@ QList<Json> FlaggedList::objects(const Json &answer, const char *flag, qsizetype
     }
     return items;
 }
-
-QCoro::Task<Json> FlaggedList::decodedOffThread(AnswerBody body) {
-    auto promise = std::make_shared<QPromise<Json>>();
-    QFuture<Json> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, body = std::move(body)]() mutable {
-        const AnswerBody answer = std::move(body);
-        try {
-            promise->addResult(ApiClient::decodeAnswer(answer));
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
-    co_return co_await future;
-}

@@ -21,10 +21,6 @@ namespace FlaggedList {
 // list nor null, so that a holder keeps what it has.
 QList<Json> objects(const Json &answer, const char *flag, qsizetype *skipped = nullptr);
 
-// `body` decoded as ApiClient::get decodes an answer, on a worker of the global pool: a large
-// answer would otherwise hold the UI thread. Throws what the decoding throws.
-QCoro::Task<Json> decodedOffThread(AnswerBody body);
-
 template <class Record> struct Read {
     QList<Record> records;
     qsizetype skipped = 0;

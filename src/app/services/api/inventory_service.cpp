@@ -3,6 +3,7 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "services/api/api_client.h"
+#include "services/api/off_thread.h"
 
 #include <QDebug>
 #include <memory>
@@ -23,16 +24,6 @@ QCoro::Task<QList<Record>> listOf(const RestCollection *collection, const char *
                    .arg(QLatin1String(what))
                    .arg(*skipped);
     co_return read;
-}
-
-// The record rule: any 2xx reply confirms; the record is the one in `data`, when there is one.
-template <typename Record> WriteAnswer<Record> recordAnswer(const Json &answer) {
-    WriteAnswer<Record> result;
-    result.confirmed = true;
-    result.message = JsonReader::readText(answer, {"message"});
-    if (const std::optional<Json> data = RestCollection::recordOf(answer, true))
-        result.record = Record::fromJson(*data);
-    return result;
 }
 
 template <typename Record> WriteAnswer<Record> flagAnswer(const Json &answer) {
@@ -59,7 +50,7 @@ QCoro::Task<WriteAnswer<Record>> addFields(const RestCollection *collection, Jso
                                            FileEntries files) {
     const Json answer = co_await collection->add(std::move(fields), std::move(files),
                                                  InventoryService::fieldForm());
-    co_return recordAnswer<Record>(answer);
+    co_return acceptedWriteAnswer<Record>(answer);
 }
 
 template <typename Record>
@@ -218,8 +209,10 @@ QCoro::Task<WriteAnswer<SupplierModel>> InventoryService::addSupplier(Json field
 }
 
 QCoro::Task<WriteAnswer<PurchaseModel>> InventoryService::addPurchase(Json body) {
-    const Json answer = co_await ApiClient::instance().post(purchases().path(), std::move(body));
-    co_return recordAnswer<PurchaseModel>(answer);
+    FileEntries files;
+    const WriteForm form;
+    const Json answer = co_await purchases().add(std::move(body), std::move(files), form);
+    co_return acceptedWriteAnswer<PurchaseModel>(answer);
 }
 
 QCoro::Task<WriteAnswer<PurchaseModel>> InventoryService::updatePurchase(QString id, Json body) {
@@ -227,7 +220,7 @@ QCoro::Task<WriteAnswer<PurchaseModel>> InventoryService::updatePurchase(QString
         throw std::invalid_argument("Not a server record");
     const Json answer =
         co_await ApiClient::instance().post(purchases().recordPath(id), std::move(body));
-    co_return recordAnswer<PurchaseModel>(answer);
+    co_return acceptedWriteAnswer<PurchaseModel>(answer);
 }
 
 QCoro::Task<WriteAnswer<ProductModel>> InventoryService::updateProduct(QString id, Json fields,
@@ -257,8 +250,11 @@ QCoro::Task<DeleteAnswer> InventoryService::deletePurchase(QString id) {
 // ---- Metadata, stock and payments ---------------------------------------------------------------
 
 QCoro::Task<ProductMetadataModel> InventoryService::getProductMetadata() {
-    const Json answer = co_await products().getAt(QStringLiteral("/metadata"));
-    co_return ProductMetadataModel::fromJson(answer);
+    // Read off the UI thread: the metadata holds every catalogue a product form offers.
+    AnswerBody body = co_await products().getBodyAt(QStringLiteral("/metadata"));
+    QCoro::Task<ProductMetadataModel> read =
+        OffThread::readAnswer(std::move(body), &ProductMetadataModel::fromJson);
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<InventoryService::Flag> InventoryService::manageStock(qint64 productId,

@@ -2,6 +2,7 @@
 
 #include "core/utils/log_categories.h"
 #include "services/api/api_client.h"
+#include "services/api/off_thread.h"
 
 #include <QDebug>
 #include <stdexcept>
@@ -44,11 +45,11 @@ JobCardService::getJobCards(std::function<void(const QList<JobCardModel> &, bool
 }
 
 QCoro::Task<std::optional<JobCardMetadataModel>> JobCardService::getMetadata() {
-    const Json answer = co_await jobCards().getAt(QStringLiteral("/metadata"));
-    const std::optional<Json> data = RestCollection::recordOf(answer, true);
-    if (!data)
-        co_return std::nullopt;
-    co_return JobCardMetadataModel::fromJson(*data);
+    // Read off the UI thread: the metadata may list many customers and vehicles.
+    AnswerBody body = co_await jobCards().getBodyAt(QStringLiteral("/metadata"));
+    QCoro::Task<std::optional<JobCardMetadataModel>> read =
+        OffThread::readAnswer(std::move(body), &RestCollection::dataRecord<JobCardMetadataModel>);
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<std::optional<JobCardModel>> JobCardService::getJobCardDetail(QString id) {

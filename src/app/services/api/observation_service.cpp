@@ -43,9 +43,13 @@ const RestCollection &ObservationService::pointList() {
     return collection;
 }
 
+QCoro::Task<QList<ObservationPointModel>> ObservationService::loadPoints() {
+    return pointList().records<ObservationPointModel>();
+}
+
 QCoro::Task<std::optional<QList<ObservationPointModel>>> ObservationService::getPoints() {
     try {
-        QList<ObservationPointModel> points = co_await pointList().records<ObservationPointModel>();
+        QList<ObservationPointModel> points = co_await loadPoints();
         co_return points;
     } catch (const std::exception &error) {
         observationServiceLog("ObservationService.getPoints error: ", error);

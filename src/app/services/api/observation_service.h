@@ -24,6 +24,8 @@ public:
     // GET "/observation/list": the checkpoints of a confirmed answer (`data`.`observation_library`
     // or `data` itself); none when the request failed or the answer holds no list.
     QCoro::Task<std::optional<QList<ObservationPointModel>>> getPoints();
+    // The same, throwing what the load threw, for a caller that shows why it failed.
+    QCoro::Task<QList<ObservationPointModel>> loadPoints();
     // POST "/observation"; true when `status` is the JSON value true.
     QCoro::Task<bool> createPoint(Json body);
     // PUT "/observation/<id>"; true when `status` is the JSON value true.

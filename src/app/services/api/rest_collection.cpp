@@ -377,6 +377,10 @@ QCoro::Task<Json> RestCollection::getAt(QString subPath, Json query) const {
     co_return co_await ApiClient::instance().get(m_path + subPath, std::move(query));
 }
 
+QCoro::Task<AnswerBody> RestCollection::getBodyAt(QString subPath, Json query) const {
+    co_return co_await ApiClient::instance().getBody(m_path + subPath, std::move(query));
+}
+
 std::optional<Json> RestCollection::recordOf(const Json &answer, bool strict) {
     const Json *data = JsonReader::find(answer, {"data"});
     if (!data)

@@ -94,6 +94,8 @@ struct ListNotConfirmed : std::runtime_error {
         : std::runtime_error("The list answer is not confirmed") {}
 };
 
+struct AnswerBody;
+
 class RestCollection {
 public:
     // `localIdPattern`: the whole-id pattern of ids this client makes for the collection's records
@@ -172,6 +174,17 @@ public:
     QCoro::Task<std::optional<Json>> detail(QString id) const;
     // GET of a path under the collection (e.g. "/metadata"), the whole answer.
     QCoro::Task<Json> getAt(QString subPath, Json query = Json()) const;
+    // The same GET with the body not yet decoded, for a caller that decodes and reads it off the
+    // UI thread (OffThread::readAnswer).
+    QCoro::Task<AnswerBody> getBodyAt(QString subPath, Json query = Json()) const;
+    // The record of an answer's `data`, read by Record::fromJson; none when `data` is absent or
+    // null. A `data` that is not an object fails. For a metadata answer read off the UI thread.
+    template <typename Record> static std::optional<Record> dataRecord(const Json &answer) {
+        const std::optional<Json> data = recordOf(answer, true);
+        if (!data)
+            return std::nullopt;
+        return Record::fromJson(*data);
+    }
 
     // POST to the collection; the whole answer.
     QCoro::Task<Json> add(Json fields, FileEntries files, WriteForm form) const;

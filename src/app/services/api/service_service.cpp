@@ -3,6 +3,7 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "services/api/api_client.h"
+#include "services/api/off_thread.h"
 
 #include <QDebug>
 
@@ -59,11 +60,11 @@ ServiceService::getServices(std::function<void(const QList<ServiceModel> &, bool
 }
 
 QCoro::Task<std::optional<ServiceMetadataModel>> ServiceService::getMetadata() {
-    const Json answer = co_await services().getAt(QStringLiteral("/metadata"));
-    const std::optional<Json> data = RestCollection::recordOf(answer, true);
-    if (!data)
-        co_return std::nullopt;
-    co_return ServiceMetadataModel::fromJson(*data);
+    // Read off the UI thread: the metadata holds every customer, vehicle and employee.
+    AnswerBody body = co_await services().getBodyAt(QStringLiteral("/metadata"));
+    QCoro::Task<std::optional<ServiceMetadataModel>> read =
+        OffThread::readAnswer(std::move(body), &RestCollection::dataRecord<ServiceMetadataModel>);
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<std::optional<ServiceDetailDataModel>> ServiceService::getServiceDetail(QString id) {

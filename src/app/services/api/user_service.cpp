@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "services/api/api_client.h"
+#include "services/api/off_thread.h"
 
 #include <QStringList>
 
@@ -88,9 +89,19 @@ QString UserService::plainTextForm(const Json &value) {
     return value.is_null() ? QString() : JsonReader::text(value);
 }
 
+namespace {
+
+UserMetadataModel usersMetadataOf(const Json &answer) {
+    return answer.is_object() ? UserMetadataModel::fromJson(answer) : UserMetadataModel();
+}
+
+} // namespace
+
 QCoro::Task<UserMetadataModel> UserService::getUsersMetadata() {
-    const Json answer = co_await ApiClient::instance().get(QStringLiteral("/users/metadata"));
-    co_return answer.is_object() ? UserMetadataModel::fromJson(answer) : UserMetadataModel();
+    // Read off the UI thread: the metadata holds every branch, country and role.
+    AnswerBody body = co_await ApiClient::instance().getBody(QStringLiteral("/users/metadata"));
+    QCoro::Task<UserMetadataModel> read = OffThread::readAnswer(std::move(body), &usersMetadataOf);
+    co_return co_await std::move(read);
 }
 
 // ---- Answers to writes --------------------------------------------------------------------------

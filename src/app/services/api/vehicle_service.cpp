@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "services/api/off_thread.h"
 
 #include <QDebug>
 #include <memory>
@@ -106,11 +107,11 @@ QCoro::Task<std::optional<VehicleDetailDataModel>> VehicleService::getVehicleDet
 }
 
 QCoro::Task<std::optional<VehicleMetadataModel>> VehicleService::getMetadata() {
-    const Json answer = co_await vehicles().getAt(QStringLiteral("/metadata"));
-    const std::optional<Json> data = RestCollection::recordOf(answer, true);
-    if (!data)
-        co_return std::nullopt;
-    co_return VehicleMetadataModel::fromJson(*data);
+    // Read off the UI thread: the metadata holds every customer and catalogue.
+    AnswerBody body = co_await vehicles().getBodyAt(QStringLiteral("/metadata"));
+    QCoro::Task<std::optional<VehicleMetadataModel>> read =
+        OffThread::readAnswer(std::move(body), &RestCollection::dataRecord<VehicleMetadataModel>);
+    co_return co_await std::move(read);
 }
 
 // ---- Catalogues ---------------------------------------------------------------------------------

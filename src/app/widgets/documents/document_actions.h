@@ -2,9 +2,12 @@
 
 #include "widgets/documents/document_description.h"
 
+#include <QByteArray>
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QPushButton;
 
@@ -32,8 +35,28 @@ public:
     explicit DocumentActions(Fields fields, QWidget *parent = nullptr);
 
     // `stem` with every character but letters, digits, '.', '_' and '-' turned into '-', runs of
-    // '-' joined and at most 80 characters, followed by ".pdf"; `fallback` when nothing is left.
-    static QString safeFileName(const QString &stem, const QString &fallback);
+    // '-' joined and at most 80 characters, followed by `extension` (".pdf", ".csv");
+    // `fallbackStem` and the extension when nothing is left.
+    static QString safeFileName(const QString &stem, const QString &extension,
+                                const QString &fallbackStem);
+    // A print job's name: the text without control characters (line breaks become blanks).
+    static QString safeDocumentName(const QString &name);
+
+    // The one way a document leaves the program: `build` makes its bytes on a worker thread (so it
+    // must touch no widget and no shared state), then they go to the print dialog under a
+    // document name or to the user as a file. A failure of either step shows
+    // `failed` and the reason in red on `context` while it is still shown, a cancel shows nothing,
+    // and `done` (when given) shows only once the plug-in reports that it went through. True when
+    // it went through; never throws.
+    enum class Handout { Print, Share };
+    struct HandoutTexts {
+        QString failed;
+        QString done;
+        QString logLabel; // opens the debug line of a failure ("Export PDF Error:")
+    };
+    using Build = std::function<QByteArray()>;
+    static QCoro::Task<bool> handOut(QPointer<QWidget> context, Handout way, Build build,
+                                     QString name, HandoutTexts texts);
 
     QString fileName() const { return m_fileName; }
     // The next save or print renders this document.

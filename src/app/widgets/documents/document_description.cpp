@@ -18,8 +18,16 @@ void collect(const DocumentDescription::Block &block, QStringList &out) {
     case Kind::Check:
     case Kind::Note:
     case Kind::Signatures:
+    case Kind::Field:
         out.append(block.label);
         out.append(block.value);
+        break;
+    case Kind::Table:
+        if (block.table) {
+            out.append(block.table->headers);
+            for (const QStringList &row : block.table->rows)
+                out.append(row);
+        }
         break;
     default:
         break;
@@ -38,12 +46,18 @@ QString DocumentDescription::Line::text() const {
 }
 
 DocumentDescription::Line DocumentDescription::line(const QString &text, Style style, Tone tone) {
-    return Line{{Span{text, style == Style::Heading}}, style, tone};
+    Line made;
+    made.spans = {Span{text, style == Style::Heading}};
+    made.style = style;
+    made.tone = tone;
+    return made;
 }
 
 DocumentDescription::Line DocumentDescription::labelled(const QString &label, const QString &value,
                                                         bool boldValue) {
-    return Line{{Span{label, false}, Span{value, boldValue}}, Style::Body, Tone::Ink};
+    Line made;
+    made.spans = {Span{label, false}, Span{value, boldValue}};
+    return made;
 }
 
 DocumentDescription::Block DocumentDescription::top(QList<Line> left, std::optional<Badge> badge) {
@@ -124,6 +138,54 @@ DocumentDescription::Block DocumentDescription::gapOf(int pixels) {
     block.kind = Kind::Gap;
     block.gap = pixels;
     return block;
+}
+
+DocumentDescription::Block DocumentDescription::text(QList<Line> lines, Qt::Alignment align) {
+    Block block;
+    block.kind = Kind::Text;
+    block.left = std::move(lines);
+    block.align = align;
+    return block;
+}
+
+DocumentDescription::Block DocumentDescription::pair(Line label, Line value) {
+    Block block;
+    block.kind = Kind::Pair;
+    block.left = {std::move(label)};
+    block.right = {std::move(value)};
+    return block;
+}
+
+DocumentDescription::Block DocumentDescription::field(const QString &label, const QString &value,
+                                                      qreal labelWidth) {
+    Block block;
+    block.kind = Kind::Field;
+    block.label = label;
+    block.value = value;
+    block.labelWidth = labelWidth;
+    return block;
+}
+
+DocumentDescription::Block DocumentDescription::custom(BoxLook look, std::vector<Block> children) {
+    Block block = box(BoxStyle::Custom, std::move(children));
+    block.look = look;
+    return block;
+}
+
+DocumentDescription::Block DocumentDescription::tableOf(Table table) {
+    Block block;
+    block.kind = Kind::Table;
+    block.table = std::make_shared<const Table>(std::move(table));
+    return block;
+}
+
+DocumentDescription::Line DocumentDescription::styled(const QString &text, qreal size, bool bold,
+                                                      const QColor &colour) {
+    Line line;
+    line.spans = {Span{text, bold}};
+    line.size = size;
+    line.colour = colour;
+    return line;
 }
 
 QStringList DocumentDescription::texts() const {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +33,10 @@ public:
         QList<Span> spans;
         Style style = Style::Body;
         Tone tone = Tone::Ink;
+        // A document with a look of its own sets these (sizes in the document's units).
+        qreal size = 0;        // 0: the style's size
+        QColor colour;         // invalid: the tone's colour
+        qreal spaceAbove = -1; // room above it in a column of lines; below 0: the usual room
         QString text() const;
     };
     struct Badge {
@@ -50,13 +57,51 @@ public:
         Note,       // `label` in bold over the wrapped `value`
         Signatures, // a short line over `label` at the left, over `value` at the right
         Gap,        // `gap` pixels of room
+        Text,       // `left` lines, each aligned by `align`
+        Pair,       // the first `left` line at the left, the first `right` line at the right
+        Field,      // `label` in a column `labelWidth` wide, `value` wrapping in the rest
+        Table,      // `table`: a header row and rows, broken between rows across pages
     };
     enum class Weight {
         Plain,     // the value a little heavier than the label
         BoldValue, // the value bold
         Bold,      // both bold
     };
-    enum class BoxStyle { Tinted, Bordered };
+    enum class BoxStyle { Tinted, Bordered, Custom };
+    // A box of `BoxStyle::Custom`: its fill (none when invalid), border, corners and room.
+    struct BoxLook {
+        QColor fill;
+        QColor border;
+        qreal borderWidth = 0;
+        qreal radius = 0;
+        qreal padding = 0;
+        qreal spacing = 0; // between the rows it holds
+    };
+
+    // A table: header texts over rows of texts, one per column.
+    struct TableLook {
+        enum class Lines { None, UnderRows, Grid };
+        QColor headerFill;
+        QColor headerText;
+        QColor text;
+        qreal textSize = 12;
+        QMarginsF insets{4, 8, 4, 8}; // inside each cell
+        Lines lines = Lines::None;
+        QColor lineColour;
+        qreal lineWidth = 0.5;
+        qreal minRowHeight = 0;
+        // Per column; a column without one is aligned left. Cells are centred vertically.
+        QList<Qt::Alignment> headerAlign;
+        QList<Qt::Alignment> cellAlign;
+        // Shares of the width per column; empty: in proportion to each column's widest cell. The
+        // columns always fill the width.
+        QList<qreal> weights;
+    };
+    struct Table {
+        QStringList headers;
+        QList<QStringList> rows;
+        TableLook look;
+    };
 
     struct Block {
         Kind kind = Kind::Gap;
@@ -69,11 +114,35 @@ public:
         BoxStyle boxStyle = BoxStyle::Tinted;
         std::vector<Block> children;
         int gap = 0;
+        Qt::Alignment align = Qt::AlignLeft; // Text: the lines; a narrower Box: where it sits
+        bool centreVertically = false;       // Columns: the shorter side centred
+        qreal width = 0;                     // Box: its width (0: the whole width)
+        std::optional<BoxLook> look;         // Box of BoxStyle::Custom
+        QColor colour;                       // Rule: its colour (invalid: the divider's)
+        qreal thickness = 1;                 // Rule
+        qreal labelWidth = 0;                // Field
+        QFont::Weight labelWeight = QFont::Bold;
+        std::shared_ptr<const Table> table; // Table (shared: blocks are copied freely)
+    };
+
+    // Where and how the document goes onto paper.
+    struct PageSetup {
+        // Margins on all four sides, in points; none: 15 millimetres.
+        std::optional<qreal> marginPoints;
+        // One page only: what does not fit is left off instead of running on.
+        bool singlePage = false;
+        // Units per inch of the document's sizes: 96 (pixels, as on screen) or 72 (points).
+        int resolution = 96;
+        // Room between blocks; documents that set every gap themselves use 0.
+        qreal blockSpacing = 14;
+        // The size of fields' and tables' texts (0: the theme's body size).
+        qreal textSize = 0;
     };
 
     // The document's name (the PDF's title).
     QString title;
     std::vector<Block> blocks;
+    PageSetup page;
 
     static Line line(const QString &text, Style style = Style::Body, Tone tone = Tone::Ink);
     // A plain label run followed by a bold value run.
@@ -88,6 +157,14 @@ public:
     static Block note(const QString &title, const QString &text);
     static Block signatures(const QString &left, const QString &right);
     static Block gapOf(int pixels);
+    static Block text(QList<Line> lines, Qt::Alignment align = Qt::AlignLeft);
+    static Block pair(Line label, Line value);
+    static Block field(const QString &label, const QString &value, qreal labelWidth);
+    static Block custom(BoxLook look, std::vector<Block> children);
+    static Block tableOf(Table table);
+    // A line of one run with its own size, weight and colour.
+    static Line styled(const QString &text, qreal size, bool bold = false,
+                       const QColor &colour = QColor());
 
     // Every text of the document in reading order, one entry per line or cell ("Date: Today").
     QStringList texts() const;

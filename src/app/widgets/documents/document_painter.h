@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <unordered_map>
 
 class QPainter;
 class QPaintDevice;
@@ -34,25 +35,46 @@ public:
     qreal height(qreal width) const;
     qreal blockHeight(int index, qreal width) const;
 
-    // The blocks split into pages of at most `pageHeight` (a block taller than a page gets one of
-    // its own); each page lists its block indices.
-    QList<QList<int>> pages(qreal width, qreal pageHeight) const;
+    // A block on a page: a whole block, or rows [from, to) of a table under its header row.
+    struct Piece {
+        int block = 0;
+        int from = 0;
+        int to = -1; // -1: every row
+    };
 
-    // Paints the given blocks (all when empty) from the painter's origin down, recording every
-    // text drawn when `record` is given.
-    void paint(QPainter *painter, qreal width, const QList<int> &blocks = {},
+    // The blocks split into pages of at most `pageHeight`: a table breaks between its rows and
+    // repeats its header row; any other block that does not fit goes whole onto the next page (one
+    // taller than a page gets a page of its own).
+    QList<QList<Piece>> pages(qreal width, qreal pageHeight) const;
+
+    // Paints the given pieces (every block when empty) from the painter's origin down, recording
+    // every text drawn when `record` is given.
+    void paint(QPainter *painter, qreal width, const QList<Piece> &pieces = {},
                QList<Painted> *record = nullptr) const;
     // Every text as it would be drawn at `width`, without drawing.
     QList<Painted> painted(qreal width) const;
 
 private:
     struct Sink;
+    // A table's column widths and row heights at one width, measured once.
+    struct TableMetrics {
+        qreal width = -1;
+        QList<qreal> columns;
+        qreal header = 0;
+        QList<qreal> rows;
+    };
     qreal layoutBlock(const DocumentDescription::Block &block, qreal x, qreal y, qreal width,
-                      Sink *sink) const;
+                      Sink *sink, int from = 0, int to = -1) const;
     qreal layoutLines(const QList<DocumentDescription::Line> &lines, qreal x, qreal y, qreal width,
-                      bool alignRight, Sink *sink) const;
+                      Qt::Alignment align, Sink *sink) const;
     qreal layoutLine(const DocumentDescription::Line &line, qreal x, qreal y, qreal width,
-                     bool alignRight, Sink *sink) const;
+                     Qt::Alignment align, Sink *sink) const;
+    qreal layoutBox(const DocumentDescription::Block &block, qreal x, qreal y, qreal width,
+                    Sink *sink) const;
+    qreal layoutTable(const DocumentDescription::Table &table, qreal x, qreal y, qreal width,
+                      int from, int to, Sink *sink) const;
+    const TableMetrics &tableMetrics(const DocumentDescription::Table &table, qreal width) const;
+    qreal textSize() const;
     qreal layoutText(const QString &text, const QFont &font, const QColor &colour,
                      const QRectF &area, Qt::Alignment align, Sink *sink) const;
     qreal layoutPair(const QString &label, const QFont &labelFont, const QColor &labelColour,
@@ -64,4 +86,5 @@ private:
     const DocumentDescription &m_document;
     QFont m_base;
     QPaintDevice *m_device;
+    mutable std::unordered_map<const DocumentDescription::Table *, TableMetrics> m_tables;
 };

@@ -1,0 +1,219 @@
+#include "models/invoice_model.h"
+
+#include "core/utils/json_reader.h"
+#include "models/billing_json.h"
+
+using FieldTable::Write;
+
+// ---- InvoiceModel -------------------------------------------------------------------------------
+// Rows in the order the record is written; the lines go after `date` and the payment history
+// last. The grand total, status, customer, vehicle, tax and nested values are read by hand.
+
+const FieldTable::Table<InvoiceModel> &InvoiceModel::fields() {
+    using M = InvoiceModel;
+    static const FieldTable::Table<M> table{
+        {&M::id, {"id"}, "id", Write::Always},
+        {.member = &M::invoiceNumber,
+         .readKeys = {"invoice_number", "invoiceNo"},
+         .writeKey = "invoice_number",
+         .write = Write::Always,
+         .textOnly = true},
+        {.member = &M::jobNumber,
+         .readKeys = {"invoice_for", "job_card", "jobNo"},
+         .writeKey = "invoice_for",
+         .write = Write::Always,
+         .textOnly = true},
+        {&M::customerId, {"customer_id"}, "customer_id", Write::Always},
+        {.member = &M::customerName,
+         .readKeys = {"customer_name"},
+         .writeKey = "customer_name",
+         .write = Write::Always,
+         .textOnly = true},
+        {.member = &M::customerMobile,
+         .readKeys = {"customer_mobile"},
+         .writeKey = "customer_mobile",
+         .write = Write::Always,
+         .textOnly = true},
+        {.member = &M::vehicleName,
+         .readKeys = {"vehicle_name"},
+         .writeKey = "vehicle_name",
+         .write = Write::Always,
+         .textOnly = true},
+        {.member = &M::date,
+         .readKeys = {"date"},
+         .writeKey = "date",
+         .write = Write::Always,
+         .textOnly = true},
+        {&M::totalAmount, {"total_amount", "subTotal"}, "total_amount", Write::Always},
+        {&M::taxAmount, {}, "tax_amount", Write::Always},
+        {&M::grandTotal, {}, "grand_total", Write::Always},
+        {&M::paidAmount, {"paid_amount", "paidamount"}, "paid_amount", Write::Always},
+        {&M::paymentStatus, {}, "payment_status", Write::Always},
+        {.member = &M::paymentMethod,
+         .readKeys = {"payment_type", "paymentMethod"},
+         .writeKey = "payment_type",
+         .write = Write::Always,
+         .textOnly = true},
+        {&M::paymentNumber, {"payment_number", "paymentno"}, "payment_number"},
+        {.member = &M::paymentStatusCode,
+         .readKeys = {"payment_status_code"},
+         .writeKey = "payment_status_code",
+         .zeroFraction = true},
+        {&M::branchId, {"branch_id"}, "branch_id"},
+        {&M::branchName, {"branch_name"}, "branch_name"},
+        {.member = &M::typeCode,
+         .readKeys = {"type_code"},
+         .writeKey = "type_code",
+         .zeroFraction = true},
+        {&M::type, {"type"}, "type"},
+        {&M::discount, {"discount"}, "discount", Write::Always},
+        {&M::pdfUrl, {"pdf_url"}, "pdf_url"},
+        {&M::details, {"details", "Details"}, "details"},
+        {.member = &M::jobCardId, .readKeys = {"jobcard_no"}, .zeroFraction = true},
+    };
+    return table;
+}
+
+double InvoiceModel::taxOf(double totalAmount, double grandTotal, double discountPercent) {
+    const double discounted = totalAmount - totalAmount * discountPercent / 100.0;
+    const double tax = grandTotal - discounted;
+    return tax > 0 ? tax : 0.0;
+}
+
+QString InvoiceModel::derivedStatus(std::optional<qint64> code, double paid, double grand) {
+    if (code == 2)
+        return QStringLiteral("Paid");
+    if (code == 1)
+        return QStringLiteral("Partially Paid");
+    if (code == 3)
+        return QStringLiteral("Canceled");
+    if (paid >= grand && grand > 0)
+        return QStringLiteral("Paid");
+    if (paid > 0)
+        return QStringLiteral("Partially Paid");
+    return QStringLiteral("Unpaid");
+}
+
+QString InvoiceModel::normalisedStatus(const QString &status) {
+    const QString lower = status.toLower();
+    if (lower == QLatin1String("full paid"))
+        return QStringLiteral("Paid");
+    if (lower == QLatin1String("partially paid"))
+        return QStringLiteral("Partially Paid");
+    return status;
+}
+
+InvoiceModel InvoiceModel::fromJson(const Json &json) {
+    InvoiceModel r;
+    const QString sentId = JsonReader::readText(json, {"id"});
+    r.invoiceNumber = QStringLiteral("INV-") + sentId;
+    r.paymentMethod = QStringLiteral("Cash");
+    FieldTable::read(r, fields(), json);
+
+    r.items = InvoiceItem::linesAt(json, {"items", "service_pros"});
+    r.grandTotal =
+        BillingJson::amountAt(json, {"grand_total", "grandtotal"}).value_or(r.totalAmount);
+    if (r.items.isEmpty() && r.totalAmount > 0) {
+        InvoiceItem line;
+        line.description = BillingJson::stringAt(json, {"details"})
+                               .value_or(QStringLiteral("Automotive Repair & Services"));
+        line.rate = r.totalAmount;
+        line.amount = r.totalAmount;
+        r.items.append(line);
+    }
+
+    const QString sentStatus =
+        BillingJson::stringAt(json, {"payment_status", "status"}).value_or(QString());
+    r.paymentStatus = sentStatus.isEmpty()
+                          ? derivedStatus(r.paymentStatusCode, r.paidAmount, r.grandTotal)
+                          : normalisedStatus(sentStatus);
+
+    // A nested customer fills only what the flat keys left empty.
+    r.customer = BillingJson::objectAt(json, "customer");
+    if (r.customer) {
+        if (r.customerName.isEmpty())
+            r.customerName = BillingJson::stringAt(*r.customer, {"name"}).value_or(QString());
+        if (r.customerMobile.isEmpty())
+            r.customerMobile =
+                BillingJson::stringAt(*r.customer, {"mobile_no"}).value_or(QString());
+        if (r.customerId.isEmpty())
+            r.customerId = JsonReader::readText(*r.customer, {"id"});
+        r.customerEmail = BillingJson::stringAt(*r.customer, {"email"});
+        r.customerAddress = BillingJson::stringAt(*r.customer, {"address"});
+    }
+    if (r.customerName.isEmpty())
+        r.customerName = QStringLiteral("Valued Customer");
+
+    r.vehicle = BillingJson::objectAt(json, "vehicle");
+    if (r.vehicleName.isEmpty() && r.vehicle) {
+        r.vehicleName = (JsonReader::readText(*r.vehicle, {"model_name"}) + QStringLiteral(" (") +
+                         JsonReader::readText(*r.vehicle, {"number_plate"}) + QLatin1Char(')'))
+                            .trimmed();
+    }
+    if (r.vehicleName.isEmpty())
+        r.vehicleName = QStringLiteral("Customer Vehicle");
+
+    r.paymentHistory = BillingJson::objectListAt(json, "payment_history");
+    if (!r.paymentHistory)
+        r.paymentHistory = BillingJson::objectListAt(json, "payment_records");
+
+    r.taxAmount = taxOf(r.totalAmount, r.grandTotal, r.discount);
+
+    // Tax ids come as texts or numbers; anything else in the list is left out.
+    if (const Json *tax = JsonReader::find(json, {"Tax"}); tax && tax->is_array()) {
+        QStringList ids;
+        for (const Json &id : *tax) {
+            if (id.is_string() || id.is_number())
+                ids.append(JsonReader::text(id));
+        }
+        r.taxIds = ids;
+    }
+
+    r.garageDetails = BillingJson::objectAt(json, "garage_details");
+    r.taxes = BillingJson::objectListAt(json, "taxes");
+    r.serviceDetails = BillingJson::objectAt(json, "service_details");
+    if (!r.serviceDetails)
+        r.serviceDetails = BillingJson::objectAt(json, "service");
+    if (!r.serviceDetails)
+        r.serviceDetails = BillingJson::objectAt(json, "jobcard_details");
+    r.notes = BillingJson::objectListAt(json, "notes");
+    return r;
+}
+
+Json InvoiceModel::toJson() const {
+    const Json plain = FieldTable::writeRecord(*this);
+    Json out = Json::object();
+    for (const auto &[key, value] : plain.items()) {
+        out[key] = value;
+        if (key == "date")
+            out["items"] = InvoiceItem::linesJson(items);
+    }
+    if (paymentHistory)
+        out["payment_history"] = BillingJson::arrayOf(*paymentHistory);
+    return out;
+}
+
+InvoiceModel InvoiceModel::copyWith(const Changes &changes) const {
+    InvoiceModel copy = *this;
+    BillingJson::takeIfSet(copy.id, changes.id);
+    BillingJson::takeIfSet(copy.paidAmount, changes.paidAmount);
+    BillingJson::takeIfSet(copy.paymentHistory, changes.paymentHistory);
+    BillingJson::takeIfSet(copy.paymentMethod, changes.paymentMethod);
+    BillingJson::takeIfSet(copy.paymentStatus, changes.paymentStatus);
+    BillingJson::takeIfSet(copy.paymentStatusCode, changes.paymentStatusCode);
+    return copy;
+}
+
+// ---- InvoiceMetadataModel -----------------------------------------------------------------------
+
+InvoiceMetadataModel InvoiceMetadataModel::fromJson(const Json &json) {
+    InvoiceMetadataModel m;
+    m.nextInvoiceNo = JsonReader::readText(json, {"next_invoice_no"});
+    m.customers = BillingJson::objectsAt(json, {"customers"}, "invoice metadata");
+    m.completedServices = BillingJson::objectsAt(json, {"completed_services"}, "invoice metadata");
+    m.metadataTaxes = BillingJson::objectsAt(json, {"taxes"}, "invoice metadata");
+    m.branches = BillingJson::objectsAt(json, {"branches"}, "invoice metadata");
+    m.paymentStatuses = BillingJson::objectsAt(json, {"payment_statuses"}, "invoice metadata");
+    m.invoiceTypes = BillingJson::objectsAt(json, {"invoice_types", "type"}, "invoice metadata");
+    return m;
+}

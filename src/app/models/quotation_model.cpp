@@ -1,0 +1,182 @@
+#include "models/quotation_model.h"
+
+#include "core/utils/json_reader.h"
+#include "models/billing_json.h"
+
+using FieldTable::Write;
+
+namespace {
+
+// A text field of the table that takes JSON strings alone.
+template <typename Member>
+FieldTable::Field<QuotationModel> quotationText(Member member, FieldTable::KeyList keys,
+                                                const char *writeKey, Write write) {
+    return {.member = member,
+            .readKeys = std::move(keys),
+            .writeKey = writeKey,
+            .write = write,
+            .textOnly = true};
+}
+
+} // namespace
+
+// ---- QuotationModel -----------------------------------------------------------------------------
+// Rows in the order the record is written; the lines go after `date`, the taxes after
+// `washbay_charge`. Names, vehicle, status and the nested values are read by hand.
+
+const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
+    using Q = QuotationModel;
+    static const FieldTable::Table<Q> table{
+        {&Q::id, {"id"}, "id", Write::Always},
+        quotationText(&Q::quotationNo, {"quotation_no", "quotationNo"}, "quotation_no",
+                      Write::Always),
+        {&Q::customerId, {"customer_id"}, "customer_id", Write::Always},
+        quotationText(&Q::customerName, {"customer_name"}, "customer_name", Write::Always),
+        quotationText(&Q::vehicleName, {"vehicle_name"}, "vehicle_name", Write::Always),
+        quotationText(&Q::date, {"date", "service_date"}, "date", Write::Always),
+        {&Q::grandTotal, {"grand_total", "price", "grandTotal"}, "grand_total", Write::Always},
+        {&Q::status, {}, "status", Write::Always},
+        quotationText(&Q::jobNo, {"job_no", "jobNo"}, "job_no", Write::WhenPresent),
+        {&Q::vehicleId, {}, "vehicle_id"},
+        {&Q::numberPlate, {}, "number_plate"},
+        {&Q::branchId, {"branch_id"}, "branch_id"},
+        {&Q::branchName, {"branch_name"}, "branch_name"},
+        quotationText(&Q::serviceCategory, {"service_category", "repair_cat"}, "service_category",
+                      Write::WhenPresent),
+        quotationText(&Q::serviceType, {"service_type"}, "service_type", Write::WhenPresent),
+        {&Q::charge, {"charge"}, "charge", Write::Always},
+        {.member = &Q::statusCode,
+         .readKeys = {"status_code"},
+         .writeKey = "status_code",
+         .zeroFraction = true},
+        {&Q::pdfUrl, {"pdf_url"}, "pdf_url"},
+        quotationText(&Q::detail, {"detail", "details", "title"}, "detail", Write::WhenPresent),
+        {&Q::washbayCharge, {"washbay_charge"}, nullptr},
+        quotationText(&Q::internalNote, {"internal_note"}, "internal_note", Write::WhenPresent),
+        quotationText(&Q::messageToCustomer, {"message_to_customer"}, "message_to_customer",
+                      Write::WhenPresent),
+        {&Q::subtotal, {"subtotal"}, nullptr},
+        {&Q::totalTaxAmount, {"total_tax_amount"}, nullptr},
+    };
+    return table;
+}
+
+std::optional<qint64> QuotationModel::codeOfStatus(const QString &status) {
+    if (status == QLatin1String("Pending"))
+        return 0;
+    if (status == QLatin1String("Approved"))
+        return 1;
+    if (status == QLatin1String("Rejected"))
+        return 2;
+    return std::nullopt;
+}
+
+QString QuotationModel::statusOfCode(std::optional<qint64> code) {
+    if (code == 1)
+        return QStringLiteral("Approved");
+    if (code == 2)
+        return QStringLiteral("Rejected");
+    return QStringLiteral("Pending");
+}
+
+QuotationModel QuotationModel::fromJson(const Json &json) {
+    QuotationModel q;
+    const QString sentId = JsonReader::readText(json, {"id"});
+    q.quotationNo = QStringLiteral("Q-") + sentId;
+    FieldTable::read(q, fields(), json);
+
+    q.items = InvoiceItem::linesAt(json, {"service_pros", "items"});
+    if (q.items.isEmpty() && q.grandTotal > 0) {
+        InvoiceItem line;
+        line.description =
+            BillingJson::stringAt(json, {"title"})
+                .value_or(QStringLiteral("Quotation Estimate & Workshop Inspection"));
+        line.rate = q.grandTotal;
+        line.amount = q.grandTotal;
+        q.items.append(line);
+    }
+
+    // The text and the code each fill in for the other when it is missing; both sent stay as sent.
+    q.status = BillingJson::stringAt(json, {"status"}).value_or(QString());
+    if (q.status.isEmpty())
+        q.status = statusOfCode(q.statusCode);
+    else if (!q.statusCode)
+        q.statusCode = codeOfStatus(q.status);
+
+    q.customer = BillingJson::objectAt(json, "customer");
+    q.vehicle = BillingJson::objectAt(json, "vehicle");
+    if (q.customer) {
+        if (q.customerName.isEmpty())
+            q.customerName = BillingJson::stringAt(*q.customer, {"name"}).value_or(QString());
+        if (q.customerId.isEmpty())
+            q.customerId = JsonReader::readText(*q.customer, {"id"});
+    }
+    if (q.customerName.isEmpty())
+        q.customerName = QStringLiteral("Customer");
+
+    q.numberPlate = BillingJson::stringAt(json, {"number_plate"});
+    QString vehicleId = JsonReader::readText(json, {"vehicle_id"});
+    if (q.vehicle) {
+        if (q.vehicleName.isEmpty())
+            q.vehicleName = BillingJson::stringAt(*q.vehicle, {"model_name"}).value_or(QString());
+        if (!q.numberPlate)
+            q.numberPlate = JsonReader::readOptionalText(*q.vehicle, {"number_plate"});
+        if (vehicleId.isEmpty())
+            vehicleId = JsonReader::readText(*q.vehicle, {"id"});
+    }
+    if (q.vehicleName.isEmpty()) {
+        q.vehicleName = q.numberPlate
+                            ? QStringLiteral("Vehicle (") + *q.numberPlate + QLatin1Char(')')
+                            : QStringLiteral("Customer Vehicle");
+    }
+    if (!vehicleId.isEmpty())
+        q.vehicleId = vehicleId;
+
+    q.taxes = BillingJson::objectListAt(json, "taxes");
+    q.garageDetails = BillingJson::objectAt(json, "garage_details");
+    return q;
+}
+
+Json QuotationModel::toJson() const {
+    const Json plain = FieldTable::writeRecord(*this);
+    Json out = Json::object();
+    bool extrasWritten = false;
+    // The wash-bay charge and the taxes stand between the detail and the notes.
+    const auto writeExtras = [&] {
+        if (washbayCharge > 0)
+            out["washbay_charge"] = washbayCharge;
+        if (taxes)
+            out["taxes"] = BillingJson::arrayOf(*taxes);
+        extrasWritten = true;
+    };
+    for (const auto &[key, value] : plain.items()) {
+        if (!extrasWritten && (key == "internal_note" || key == "message_to_customer"))
+            writeExtras();
+        out[key] = value;
+        if (key == "date")
+            out["items"] = InvoiceItem::linesJson(items);
+    }
+    if (!extrasWritten)
+        writeExtras();
+    return out;
+}
+
+QuotationModel QuotationModel::copyWith(const Changes &changes) const {
+    QuotationModel copy = *this;
+    BillingJson::takeIfSet(copy.id, changes.id);
+    BillingJson::takeIfSet(copy.status, changes.status);
+    BillingJson::takeIfSet(copy.statusCode, changes.statusCode);
+    return copy;
+}
+
+// ---- QuotationMetadataModel ---------------------------------------------------------------------
+
+QuotationMetadataModel QuotationMetadataModel::fromJson(const Json &json) {
+    QuotationMetadataModel m;
+    m.nextQuotationNo = JsonReader::readText(json, {"next_quotation_no"});
+    m.customers = BillingJson::objectsAt(json, {"customers"}, "customers");
+    m.vehicles = BillingJson::objectsAt(json, {"vehicles"}, "vehicles");
+    m.repairCategories = BillingJson::objectsAt(json, {"repair_categories"}, "repair_categories");
+    m.taxes = BillingJson::objectsAt(json, {"taxes"}, "taxes");
+    return m;
+}

@@ -1,0 +1,75 @@
+#include "providers/write_texts.h"
+
+#include "ui/change_notifier.h"
+
+#include <QDebug>
+#include <QLatin1String>
+#include <QLoggingCategory>
+
+namespace {
+
+bool writeIsLogged(WriteTexts::Logged logged, RecordWrite write, const WriteOutcome &outcome) {
+    switch (logged) {
+    case WriteTexts::Logged::Always:
+        return true;
+    case WriteTexts::Logged::Sent:
+        return outcome.sent || outcome.failure;
+    case WriteTexts::Logged::Described:
+        return !outcome.description.isEmpty();
+    case WriteTexts::Logged::AddsAndDescribed:
+        return write == RecordWrite::Add || !outcome.description.isEmpty();
+    case WriteTexts::Logged::Thrown:
+        return bool(outcome.failure);
+    }
+    return false;
+}
+
+} // namespace
+
+WriteTexts WriteTexts::logging(const QLoggingCategory &(*category)(), const char *add,
+                               const char *update, const char *remove, Logged logged) {
+    WriteTexts texts;
+    texts.category = category;
+    texts.add = add;
+    texts.update = update;
+    texts.remove = remove;
+    texts.logged = logged;
+    return texts;
+}
+
+bool WriteTexts::settle(RecordWrite write, WriteOutcome &outcome) const {
+    if (outcome.ok)
+        return false;
+    const bool adding = write == RecordWrite::Add;
+    const bool updating = write == RecordWrite::Update;
+    const char *label = adding ? add : updating ? update : remove;
+    if (label && category && writeIsLogged(logged, write, outcome))
+        qCDebug(category).noquote().nospace() << QLatin1String(label) + outcome.description;
+    if (outcome.message.isEmpty())
+        outcome.message = adding ? addFailed : updating ? updateFailed : removeFailed;
+    if (!error)
+        return false;
+    // A refusal without a word keeps the text shown; a write that sent nothing and has no
+    // fallback leaves the error alone.
+    const QString &kept = errorIsDescription && !outcome.description.isEmpty() ? outcome.description
+                                                                               : outcome.message;
+    if (errorIsDescription && kept.isEmpty())
+        return false;
+    *error = kept;
+    return true;
+}
+
+WriteOutcome settleWrite(ChangeNotifier &holder, RecordWrite write, WriteOutcome outcome,
+                         const WriteTexts &texts) {
+    if (texts.settle(write, outcome))
+        holder.notifyListeners();
+    return outcome;
+}
+
+QCoro::Task<WriteOutcome> settleWrite(QPointer<ChangeNotifier> holder, RecordWrite kind,
+                                      QCoro::Task<WriteOutcome> write, WriteTexts texts) {
+    WriteOutcome outcome = co_await std::move(write);
+    if (!holder)
+        co_return outcome;
+    co_return settleWrite(*holder, kind, std::move(outcome), texts);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "providers/write_outcome.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class ChangeNotifier;
+class QLoggingCategory;
+
+// What a holder's store does with a write that was not done, before its caller has the outcome:
+// writes its debug line, gives it the text to show and keeps that text as the holder's error.
+// The text shown is the server's message when it sent one, the client's own text for a failure
+// of the call (no connection, a time-out, an unreadable answer), and else the write's fallback
+// here (the page's own "Failed to ..."), so that a refusal without a word never shows an empty
+// or borrowed text.
+struct WriteTexts {
+    // The holder's log category and each write's label; a write without a label logs nothing.
+    const QLoggingCategory &(*category)() = nullptr;
+    const char *add = nullptr;
+    const char *update = nullptr;
+    const char *remove = nullptr;
+    // Which writes not done write their line: every one, those that went to the server (or
+    // failed on the way), those with a description (a failure's text or the server's message),
+    // every add and the other writes with a description, or only those whose call failed.
+    enum class Logged { Always, Sent, Described, AddsAndDescribed, Thrown };
+    Logged logged = Logged::Described;
+    // The text shown where the server said nothing (none: the caller's own).
+    QString addFailed;
+    QString updateFailed;
+    QString removeFailed;
+    // Where the holder keeps the text of its last write not done (none: it keeps none), and
+    // whether that is the failure's description (else the text shown; a write with neither
+    // leaves it alone) rather than the text shown.
+    std::optional<QString> *error = nullptr;
+    bool errorIsDescription = false;
+
+    // The log lines alone: the category, each write's label and which writes log.
+    static WriteTexts logging(const QLoggingCategory &(*category)(), const char *add,
+                              const char *update, const char *remove,
+                              Logged logged = Logged::Described);
+
+    // Settles a write not done as described above; true when the holder's error was set.
+    bool settle(RecordWrite write, WriteOutcome &outcome) const;
+};
+
+// A write a holder sends itself (one no store keeps), settled as a store settles its own: at
+// once, or when `write` ends while the holder lives. Listeners hear of a changed error.
+WriteOutcome settleWrite(ChangeNotifier &holder, RecordWrite write, WriteOutcome outcome,
+                         const WriteTexts &texts);
+QCoro::Task<WriteOutcome> settleWrite(QPointer<ChangeNotifier> holder, RecordWrite kind,
+                                      QCoro::Task<WriteOutcome> write, WriteTexts texts);

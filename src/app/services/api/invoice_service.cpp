@@ -1,0 +1,106 @@
+#include "services/api/invoice_service.h"
+
+#include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
+#include "services/api/api_client.h"
+
+#include <QDebug>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// A path under a server record ("/invoices/7/pay"); a non-server id throws before anything is
+// sent.
+QString recordSubPath(const QString &id, const char *sub) {
+    if (!InvoiceService::invoices().isServerId(id))
+        throw std::invalid_argument("Not a server record");
+    return InvoiceService::invoices().recordPath(id) + QLatin1String(sub);
+}
+
+} // namespace
+
+InvoiceService &InvoiceService::instance() {
+    static InvoiceService service;
+    return service;
+}
+
+const RestCollection &InvoiceService::invoices() {
+    static const RestCollection collection(
+        QStringLiteral("/invoices"), QStringLiteral("INV-[0-9]*"), 50,
+        RestCollection::defaultMaxPages, FirstPage::PerPage, ListItems::SkipStrays);
+    return collection;
+}
+
+QCoro::Task<QList<InvoiceModel>>
+InvoiceService::getInvoices(RestCollection::RecordSink<InvoiceModel> onPage) {
+    auto skipped = std::make_shared<qsizetype>(0);
+    QList<InvoiceModel> read =
+        co_await invoices().records<InvoiceModel>(Json::object(), std::move(onPage), skipped);
+    qCDebug(lcBilling).noquote() << QStringLiteral("InvoiceService.getInvoices: %1 invoices%2")
+                                        .arg(read.size())
+                                        .arg(*skipped > 0 ? QStringLiteral(", left out %1 entries "
+                                                                           "that are not objects")
+                                                                .arg(*skipped)
+                                                          : QString());
+    co_return read;
+}
+
+QCoro::Task<std::optional<InvoiceModel>> InvoiceService::getInvoiceDetail(QString id) {
+    // The id only: a detail carries the customer's contact details.
+    qCDebug(lcBilling).noquote() << QStringLiteral("InvoiceService.getInvoiceDetail: ") + id;
+    const std::optional<Json> data = co_await invoices().detail(std::move(id));
+    if (!data)
+        co_return std::nullopt;
+    co_return InvoiceModel::fromJson(*data);
+}
+
+QCoro::Task<WriteAnswer<InvoiceModel>> InvoiceService::createInvoice(Json body) {
+    QCoro::Task<Json> call = invoices().add(std::move(body), FileEntries(), WriteForm());
+    const Json answer = co_await std::move(call);
+    co_return acceptedWriteAnswer<InvoiceModel>(answer);
+}
+
+QCoro::Task<WriteAnswer<InvoiceModel>> InvoiceService::updateInvoice(QString id, Json body) {
+    QCoro::Task<Json> call =
+        invoices().update(std::move(id), std::move(body), FileEntries(), WriteForm());
+    const Json answer = co_await std::move(call);
+    co_return acceptedWriteAnswer<InvoiceModel>(answer);
+}
+
+QCoro::Task<DeleteAnswer> InvoiceService::deleteInvoice(QString id) {
+    return invoices().remove(std::move(id), &DeleteRules::successOrStatusTrue);
+}
+
+QCoro::Task<std::optional<InvoiceMetadataModel>> InvoiceService::getMetadata() {
+    const Json answer = co_await invoices().getAt(QStringLiteral("/metadata"));
+    const std::optional<Json> data = RestCollection::recordOf(answer, true);
+    if (!data)
+        co_return std::nullopt;
+    co_return InvoiceMetadataModel::fromJson(*data);
+}
+
+QCoro::Task<std::optional<Json>> InvoiceService::getTemplates() {
+    const Json answer = co_await invoices().getAt(QStringLiteral("/templates"));
+    co_return RestCollection::recordOf(answer, true);
+}
+
+QCoro::Task<Json> InvoiceService::updateSelectedTemplate(QString templateId) {
+    Json body = Json::object();
+    body["invoice_template"] = JsonReader::toUtf8(templateId);
+    const QString path = invoices().path() + QStringLiteral("/templates/update");
+    std::optional<Json> sent(std::move(body));
+    co_return co_await ApiClient::instance().post(path, std::move(sent));
+}
+
+QCoro::Task<std::optional<Json>> InvoiceService::recordPayment(QString id, Json body) {
+    const QString path = recordSubPath(id, "/pay");
+    std::optional<Json> sent(std::move(body));
+    const Json answer = co_await ApiClient::instance().post(path, std::move(sent));
+    co_return RestCollection::recordOf(answer, false);
+}
+
+QCoro::Task<Json> InvoiceService::getPaymentHistory(QString id) {
+    const QString path = recordSubPath(id, "/payment-history");
+    co_return co_await ApiClient::instance().get(path);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "widgets/documents/document_description.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class GatePassModel;
+class InvoiceModel;
+class QuotationModel;
+class StockItemModel;
+
+// The generated documents: each is described on the shared document layer and written as A4 PDF
+// bytes on `AppPdfPageTheme`. Nothing is kept between calls, no file is touched and no server is
+// called; the caller prints or shares the bytes (`DocumentActions::handOut`).
+class PdfGenerator {
+public:
+    // Money as the documents print it: "Rs. " and two decimals, no grouping ("Rs. -5.00").
+    static QString money(double amount);
+
+    // What the invoice and the quotation print, in the same five blocks: the header, the party,
+    // the item table, the totals and the footer.
+    struct BillLine {
+        QString description;
+        qint64 quantity = 0;
+        double rate = 0;
+        double amount = 0;
+    };
+    struct Bill {
+        QString title; // "INVOICE", "QUOTATION"
+        QString number;
+        QString date;
+        QString jobLine; // "Job No: …"; none printed when empty
+        QString phone;   // none printed when empty or "N/A"
+        QString customerName;
+        QString vehicleName;
+        QList<BillLine> items;
+        double subTotal = 0;
+        double tax = 0;
+        double discount = 0; // as money
+        double grandTotal = 0;
+        double paid = 0;
+        bool isQuotation = false; // the grand total alone
+    };
+    static DocumentDescription billDocument(const Bill &bill);
+
+    // The invoice: its lines, sub total, tax and discount as money (the record keeps the discount
+    // as a percentage of the total), grand total, paid amount and the due box.
+    static Bill invoiceBill(const InvoiceModel &invoice);
+    static QByteArray generateInvoicePdf(const InvoiceModel &invoice);
+    // The quotation: no phone, its job line only when it has a job number, the grand total alone.
+    static Bill quotationBill(const QuotationModel &quotation);
+    static QByteArray generateQuotationPdf(const QuotationModel &quotation);
+
+    // The one-page stock sheet of a stock row: its product, supplier and type, then its used and
+    // current stock and unit price in a grey box.
+    static DocumentDescription stockSheet(const StockItemModel &row);
+    static QByteArray generateStockPdf(const StockItemModel &row);
+
+    // The one-page slip of a gate pass: the garage header with "GATE PASS", the pass's job,
+    // customer, vehicle and times, and the two signature captions.
+    static DocumentDescription gatePassSheet(const GatePassModel &pass);
+    static QByteArray generateGatePassPdf(const GatePassModel &pass);
+
+    // The garage's name and tag line at the left, the title, number and date at the right.
+    static DocumentDescription::Block header(const QString &date, const QString &number,
+                                             const QString &title);
+    // One labelled line of a sheet: the label in its 120-point column, the value wrapping beside.
+    static DocumentDescription::Block textRow(const QString &label, const QString &value);
+};

@@ -1,0 +1,56 @@
+#include "widgets/place_choices.h"
+
+#include "providers/branch_provider.h"
+#include "widgets/choice_load_failure.h"
+
+#include <exception>
+
+PlaceChoices::FailureLines PlaceChoices::failureLines(QWidget *stateField, QWidget *cityField,
+                                                      std::function<void()> retry) {
+    FailureLines lines;
+    if (stateField)
+        lines.states = ChoiceLoadFailure::attach(stateField,
+                                                 QStringLiteral("The states could not be loaded."));
+    if (cityField)
+        lines.cities =
+            ChoiceLoadFailure::attach(cityField, QStringLiteral("The cities could not be loaded."));
+    for (ChoiceLoadFailure *line : {lines.states, lines.cities})
+        if (line)
+            QObject::connect(line, &ChoiceLoadFailure::retryClicked, line, retry);
+    return lines;
+}
+
+void PlaceChoices::FailureLines::show(const BranchProvider *places) const {
+    if (states)
+        states->setFailed(places && places->statesFailed);
+    if (cities)
+        cities->setFailed(places && places->citiesFailed);
+}
+
+QCoro::Task<> PlaceChoices::retry(QPointer<BranchProvider> places, std::optional<qint64> country,
+                                  std::optional<qint64> state) {
+    try {
+        if (!places || !country)
+            co_return;
+        if (places->statesFailed) {
+            co_await places->fetchStates(*country);
+            if (!places || places->statesFailed)
+                co_return;
+        }
+        if (state && (places->citiesFailed || places->cities.isEmpty()))
+            co_await places->fetchCities(*state);
+    } catch (const std::exception &) {
+        // The holder logs its own failures.
+    }
+}
+
+std::optional<QString> PlaceChoices::valueByName(const QList<DropdownItem> &items,
+                                                 const QString &name) {
+    const QString wanted = name.trimmed().toLower();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (const DropdownItem &item : items)
+        if (item.text.trimmed().toLower() == wanted)
+            return item.value;
+    return std::nullopt;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/dropdown_item.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class BranchProvider;
+class ChoiceLoadFailure;
+class QWidget;
+
+// What the address cascades of the forms share beyond their items (place_items.h): the line a
+// failed state or town list shows, and a record's place matched by its name.
+namespace PlaceChoices {
+
+// The failure lines under a form's state and town fields (ChoiceLoadFailure::attach), their
+// "Retry" calling `retry`; `show` follows the holder's lists.
+struct FailureLines {
+    ChoiceLoadFailure *states = nullptr;
+    ChoiceLoadFailure *cities = nullptr;
+
+    void show(const BranchProvider *places) const;
+};
+FailureLines failureLines(QWidget *stateField, QWidget *cityField, std::function<void()> retry);
+// Asks `places` again for the lists that failed: the states of `country`, then the cities of
+// `state` (also when the states' arrival emptied them).
+QCoro::Task<> retry(QPointer<BranchProvider> places, std::optional<qint64> country,
+                    std::optional<qint64> state);
+// The value of the item named `name`, ignoring case and blanks around it; none for no such item
+// or an empty name.
+std::optional<QString> valueByName(const QList<DropdownItem> &items, const QString &name);
+
+} // namespace PlaceChoices

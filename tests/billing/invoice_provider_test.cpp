@@ -1,0 +1,506 @@
+// The invoice holder: its first loads, the create, update and delete outcomes on success,
+// refusal and failure (list, error text, roll-back at the old place, what went over the wire),
+// the create body's status and tax tables, ids that are never sent, payments sent before they
+// are applied, the payment history, the detail and the templates.
+
+#include "billing/billing_test_support.h"
+#include "providers/invoice_provider.h"
+#include "support/log_capture.h"
+#include "support/test_app.h"
+#include "support/test_json.h"
+#include "support/test_registry.h"
+
+#include <QDate>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const Json kInvoices = json(R"j({"status": true, "data": {"data": [
+    {"id": 7, "invoice_number": "INV-7", "customer_name": "Asha", "total_amount": 1000,
+     "grand_total": 1000, "paid_amount": 500, "payment_status_code": 1, "date": "2026-12-01",
+     "payment_history": [{"id": 1, "amount": 500}]},
+    {"id": 8, "invoice_number": "INV-8", "total_amount": 400, "grand_total": 400},
+    {"id": 9, "invoice_number": "INV-9", "total_amount": 0, "grand_total": 0}],
+    "current_page": 1, "last_page": 1}})j");
+
+// A holder made with the list above; its first loads have ended and the script and requests are
+// empty again.
+std::unique_ptr<InvoiceProvider> loadedInvoices(TestApp &app) {
+    app.signIn();
+    app.server().onJson("GET", "/invoices", kInvoices);
+    app.server().onJson("GET", "/invoices/metadata",
+                        json(R"j({"data": {"next_invoice_no": "INV-0100"}})j"));
+    auto holder = std::make_unique<InvoiceProvider>();
+    QSignalSpy ended(holder.get(), &ChangeNotifier::changed);
+    [&] { QTRY_COMPARE(ended.size(), 2); }();
+    app.server().clearScript();
+    app.server().clearRequests();
+    return holder;
+}
+
+QStringList invoiceIds(const InvoiceProvider &holder) {
+    QStringList ids;
+    for (const InvoiceModel &invoice : holder.invoices())
+        ids.append(invoice.id);
+    return ids;
+}
+
+// An invoice as the form makes it.
+InvoiceModel formInvoice() {
+    InvoiceModel invoice;
+    invoice.invoiceNumber = QStringLiteral("INV-0100");
+    invoice.customerId = QStringLiteral("12");
+    invoice.customerName = QStringLiteral("Ravi");
+    invoice.branchId = QStringLiteral("2");
+    invoice.jobNumber = QStringLiteral("JOB-5");
+    invoice.date = QStringLiteral("2026-12-10");
+    invoice.totalAmount = 1000;
+    invoice.discount = 10;
+    invoice.grandTotal = 1062;
+    invoice.paidAmount = 100;
+    invoice.paymentStatus = QStringLiteral("Unpaid");
+    invoice.paymentMethod = QStringLiteral("UPI");
+    invoice.paymentNumber = QStringLiteral("P123");
+    return invoice;
+}
+
+using InvoiceWrite = std::function<QCoro::Task<WriteOutcome>(InvoiceProvider &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(InvoiceWrite)
+
+class InvoiceProviderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstLoadsListThenMetadata() {
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/invoices", kInvoices);
+        app.server().on("GET", "/invoices/metadata", failingAnswer(500, "Down"));
+        InvoiceProvider holder;
+        const QString builtIn = QStringLiteral("INV-%1-0001").arg(QDate::currentDate().year());
+        QCOMPARE(holder.metadata().nextInvoiceNo, builtIn);
+        QVERIFY(!holder.isLoading()); // the first load is silent
+        QSignalSpy ended(&holder, &ChangeNotifier::changed);
+        QTRY_COMPARE(ended.size(), 2);
+        const QList<RecordedRequest> requests = app.server().requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).path, QStringLiteral("/invoices"));
+        QCOMPARE(requests.at(0).query.queryItemValue("per_page"), QStringLiteral("50"));
+        QCOMPARE(requests.at(1).path, QStringLiteral("/invoices/metadata"));
+        QCOMPARE(invoiceIds(holder), QStringList({"7", "8", "9"}));
+        // A failed metadata load keeps the built-in one.
+        QCOMPARE(holder.metadata().nextInvoiceNo, builtIn);
+        QVERIFY(holder.metadata().customers.isEmpty());
+    }
+
+    void aFailedLoadKeepsTheListAndSaysWhy() {
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().on("GET", "/invoices", failingAnswer(500, "Server down"));
+        QList<bool> loadingSeen;
+        connect(holder.get(), &ChangeNotifier::changed, holder.get(),
+                [&] { loadingSeen.append(holder->isLoading()); });
+        LogCapture log;
+        runTask(holder->fetchInvoices(false));
+        QCOMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
+        QCOMPARE(holder->error(), std::optional<QString>("ApiException: [500] Server down"));
+        QVERIFY(log.has("InvoiceProvider.fetchInvoices error: ApiException: [500] Server down"));
+        QCOMPARE(loadingSeen.constFirst(), true);
+        QCOMPARE(loadingSeen.constLast(), false);
+        // A visible reload clears the error; a silent one neither clears it nor shows loading.
+        app.server().replaceJson("GET", "/invoices", json(R"j({"data": []})j"));
+        loadingSeen.clear();
+        runTask(holder->fetchInvoices(true));
+        QVERIFY(holder->error());
+        QVERIFY(!loadingSeen.contains(true));
+        QVERIFY(holder->invoices().isEmpty());
+        runTask(holder->fetchInvoices(false));
+        QVERIFY(!holder->error());
+    }
+
+    void writes_data() {
+        QTest::addColumn<InvoiceWrite>("write");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("message");
+        const InvoiceWrite add = [](InvoiceProvider &h) { return h.addInvoice(formInvoice()); };
+        const InvoiceWrite update = [](InvoiceProvider &h) {
+            InvoiceModel changed = formInvoice();
+            changed.paymentStatus = QStringLiteral("Full Paid");
+            return h.updateInvoice(QStringLiteral("8"), changed);
+        };
+        const InvoiceWrite remove = [](InvoiceProvider &h) { return h.deleteInvoice("8"); };
+        QTest::newRow("add, the server's record")
+            << add << QByteArray("POST") << "/invoices"
+            << ScriptedResponse::json(json(R"j({"status": true, "data": {"id": 20}})j")) << true
+            << QStringList{"20", "7", "8", "9"} << "";
+        QTest::newRow("add refused")
+            << add << QByteArray("POST") << "/invoices"
+            << ScriptedResponse::json(json(R"j({"status": false, "message": "Duplicate number"})j"))
+            << false << QStringList{"7", "8", "9"} << "Duplicate number";
+        QTest::newRow("add failed")
+            << add << QByteArray("POST") << "/invoices" << failingAnswer(500, "Server down")
+            << false << QStringList{"7", "8", "9"} << "Server down";
+        QTest::newRow("update, the server's record")
+            << update << QByteArray("PUT") << "/invoices/8"
+            << ScriptedResponse::json(json(R"j({"data": {"id": 8, "invoice_number": "B-8"}})j"))
+            << true << QStringList{"7", "8", "9"} << "";
+        QTest::newRow("update refused")
+            << update << QByteArray("PUT") << "/invoices/8" << failingAnswer(422, "Locked") << false
+            << QStringList{"7", "8", "9"} << "Locked";
+        QTest::newRow("delete done") << remove << QByteArray("DELETE") << "/invoices/8"
+                                     << ScriptedResponse::json(json(R"j({"success": true})j"))
+                                     << true << QStringList{"7", "9"} << "";
+        QTest::newRow("delete refused: back at its place")
+            << remove << QByteArray("DELETE") << "/invoices/8"
+            << ScriptedResponse::json(json(R"j({"message": "Has payments"})j")) << false
+            << QStringList{"7", "8", "9"} << "Has payments";
+        QTest::newRow("delete failed: back at its place")
+            << remove << QByteArray("DELETE") << "/invoices/8" << failingAnswer(503, "Later")
+            << false << QStringList{"7", "8", "9"} << "Later";
+    }
+    void writes() {
+        QFETCH(InvoiceWrite, write);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(bool, done);
+        QFETCH(QStringList, ids);
+        QFETCH(QString, message);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().on(method, path, answer);
+        QSignalSpy changed(holder.get(), &ChangeNotifier::changed);
+        const WriteOutcome outcome = runTask(write(*holder));
+        QCOMPARE(outcome.ok, done);
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(invoiceIds(*holder), ids);
+        QCOMPARE(app.server().requestsTo(method, path).size(), 1);
+        QVERIFY(changed.size() >= (method == "DELETE" ? 1 : 2));
+        QCOMPARE(bool(holder->error()), !done);
+        if (!done)
+            QVERIFY(holder->error()->contains(message));
+    }
+
+    void aConfirmedCreateWithoutItsRecordReloads() {
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().onJson("POST", "/invoices", json(R"j({"status": true})j"));
+        app.server().onJson("GET", "/invoices", kInvoices);
+        const WriteOutcome outcome = runTask(holder->addInvoice(formInvoice()));
+        QVERIFY(outcome.ok);
+        // The invoice stays under its local id until the list says more.
+        QVERIFY(holder->invoices().at(0).id.startsWith(QLatin1String("INV-")));
+        QCOMPARE(holder->invoices().at(0).invoiceNumber, QStringLiteral("INV-0100"));
+        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices").size(), 1);
+        QTRY_COMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
+    }
+
+    void anUpdateShowsTheFieldsItSent() {
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().onJson("PUT", "/invoices/7", json(R"j({"status": true})j"));
+        InvoiceModel changed = formInvoice();
+        changed.paymentStatus = QStringLiteral("Canceled");
+        changed.details = QStringLiteral("Customer left");
+        QVERIFY(runTask(holder->updateInvoice(QStringLiteral("7"), changed)).ok);
+        COMPARE_JSON(app.server().lastRequest().json(),
+                     json(R"j({"Date": "2026-12-10", "Payment_type": "UPI", "Status": 3,
+                              "paidamount": 100.0, "Details": "Customer left"})j"));
+        const InvoiceModel &shown = holder->invoices().at(0);
+        QCOMPARE(shown.paymentStatus, QStringLiteral("Canceled"));
+        QCOMPARE(shown.paymentStatusCode, std::optional<qint64>(3));
+        QCOMPARE(shown.paidAmount, 100.0);
+        // What the server was not sent stays as it was.
+        QCOMPARE(shown.customerName, QStringLiteral("Asha"));
+        QCOMPARE(shown.invoiceNumber, QStringLiteral("INV-7"));
+    }
+
+    void theCreateBody() {
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().onJson("POST", "/invoices", json(R"j({"data": {"id": 21}})j"));
+        InvoiceModel invoice = formInvoice();
+        invoice.jobCardId = 15;
+        invoice.typeCode = 1;
+        invoice.taxIds = QStringList{"3", "x", "0"};
+        QVERIFY(runTask(holder->addInvoice(invoice)).ok);
+        COMPARE_JSON(app.server().lastRequest().json(),
+                     json(R"j({"Invoice_Number": "INV-0100", "paymentno": "P123", "Customer": 12,
+                              "Job_card": "JOB-5", "jobcard_no": 15, "Date": "2026-12-10",
+                              "branch": 2, "Total_Amount": 1000.0, "Discount": 10.0,
+                              "grandtotal": 1062.0, "paidamount": 0.0, "Status": 0,
+                              "Payment_type": "UPI", "Invoice_type": 1,
+                              "Details": "Invoice generated from app", "Tax": [3]})j"));
+
+        // Defaults: today's date, a generated payment number, no tax key.
+        InvoiceModel plain = formInvoice();
+        plain.date.clear();
+        plain.paymentNumber.reset();
+        plain.paymentMethod.clear();
+        const InvoiceProvider::Body body = InvoiceProvider::createBody(plain);
+        QVERIFY(body.body);
+        QCOMPARE((*body.body)["Date"].get<std::string>(),
+                 QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+        QVERIFY(QString::fromStdString((*body.body)["paymentno"].get<std::string>())
+                    .contains(QRegularExpression("^P[0-9]{1,6}$")));
+        QCOMPARE((*body.body)["Payment_type"].get<std::string>(), std::string("Cash"));
+        QVERIFY(!body.body->contains("Tax"));
+        QVERIFY((*body.body)["jobcard_no"].is_null());
+    }
+
+    void theStatusSent_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<double>("paid");
+        QTest::newRow("full paid") << "Full Paid" << qint64(2) << 1062.0;
+        QTest::newRow("paid") << "Paid" << qint64(2) << 1062.0;
+        QTest::newRow("partially") << "Partially paid" << qint64(1) << 100.0;
+        QTest::newRow("canceled keeps what was paid") << "Canceled" << qint64(3) << 100.0;
+        QTest::newRow("unpaid") << "Unpaid" << qint64(0) << 0.0;
+        QTest::newRow("anything else") << "Sent" << qint64(0) << 0.0;
+    }
+    void theStatusSent() {
+        QFETCH(QString, status);
+        QFETCH(qint64, code);
+        QFETCH(double, paid);
+        InvoiceModel invoice = formInvoice();
+        invoice.paymentStatus = status;
+        const Json body = *InvoiceProvider::createBody(invoice).body;
+        QCOMPARE(body["Status"].get<qint64>(), code);
+        QCOMPARE(body["paidamount"].get<double>(), paid);
+        QCOMPARE(InvoiceProvider::updateBody(invoice)["Status"].get<qint64>(), code);
+    }
+
+    void aMissingChoiceSendsNothing_data() {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("customer not a number") << "abc"
+                                               << "2"
+                                               << "Please select a customer";
+        QTest::newRow("no customer") << ""
+                                     << "2"
+                                     << "Please select a customer";
+        QTest::newRow("no branch") << "12"
+                                   << ""
+                                   << "Please select a branch";
+        QTest::newRow("branch 0") << "12"
+                                  << "0"
+                                  << "Please select a branch";
+    }
+    void aMissingChoiceSendsNothing() {
+        QFETCH(QString, customer);
+        QFETCH(QString, branch);
+        QFETCH(QString, message);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        InvoiceModel invoice = formInvoice();
+        invoice.customerId = customer;
+        if (branch.isEmpty())
+            invoice.branchId.reset();
+        else
+            invoice.branchId = branch;
+        const WriteOutcome outcome = runTask(holder->addInvoice(invoice));
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(app.server().requests().size(), 0);
+        QCOMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
+    }
+
+    void localIdsAreNeverSent() {
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().on("POST", "/invoices", failingAnswer(500, "Down"));
+        QVERIFY(!runTask(holder->getInvoiceDetail(QStringLiteral("INV-1765843200123"))));
+        QVERIFY(!runTask(holder->getInvoiceDetail(QString())));
+        QVERIFY(!runTask(holder->recordPayment("INV-17", "2026-12-10", "", "P1", "Cash", 10)).ok);
+        QVERIFY(!runTask(holder->getPaymentHistory("INV-17")));
+        QCOMPARE(app.server().requests().size(), 0);
+    }
+
+    void paymentsAreSentBeforeTheyShow() {
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().onJson("POST", "/invoices/7/pay", json(R"j({"status": true, "data": {}})j"));
+        const WriteOutcome first =
+            runTask(holder->recordPayment("7", "2026-12-12", "Cash at desk", "P001", "Cash", 300));
+        QVERIFY(first.ok);
+        const RecordedRequest sent = app.server().lastRequest();
+        QCOMPARE(keysOf(sent.json()),
+                 QStringList({"amount", "Payment_type", "Date", "note", "paymentno"}));
+        COMPARE_JSON(sent.json(), json(R"j({"amount": "300.0", "Payment_type": "Cash",
+            "Date": "2026-12-12", "note": "Cash at desk", "paymentno": "P001"})j"));
+        const InvoiceModel &partly = holder->invoices().at(0);
+        QCOMPARE(partly.paidAmount, 800.0);
+        QCOMPARE(partly.paymentStatus, QStringLiteral("Partially Paid"));
+        QCOMPARE(partly.paymentStatusCode, std::optional<qint64>(1));
+        QCOMPARE(partly.paymentHistory->size(), 2);
+        COMPARE_SOME_JSON(partly.paymentHistory->last(),
+                          json(R"j({"payment_number": "P001", "amount": 300.0,
+                                   "payment_type": "Cash", "payment_date": "2026-12-12",
+                                   "note": "Cash at desk"})j"));
+        QVERIFY(runTask(holder->recordPayment("7", "2026-12-13", "", "P002", "UPI", 200)).ok);
+        QCOMPARE(holder->invoices().at(0).paymentStatus, QStringLiteral("Paid"));
+        QCOMPARE(holder->invoices().at(0).paymentStatusCode, std::optional<qint64>(2));
+        QCOMPARE(holder->invoices().at(0).paymentMethod, QStringLiteral("UPI"));
+
+        // Nothing to pay: any payment makes it paid.
+        app.server().onJson("POST", "/invoices/9/pay", json(R"j({"status": true})j"));
+        QVERIFY(runTask(holder->recordPayment("9", "2026-12-13", "", "P3", "Cash", 1)).ok);
+        QCOMPARE(holder->invoices().at(2).paymentStatus, QStringLiteral("Paid"));
+        // An invoice that is not listed: still sent, nothing changes.
+        app.server().onJson("POST", "/invoices/55/pay", json(R"j({"status": true})j"));
+        QVERIFY(runTask(holder->recordPayment("55", "2026-12-13", "", "P4", "Cash", 12.5)).ok);
+        QCOMPARE(app.server().lastRequest().json()["amount"].get<std::string>(),
+                 std::string("12.5"));
+        QCOMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
+    }
+
+    void aPaymentTheServerDidNotTakeChangesNothing_data() {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << ScriptedResponse::json(json(
+                                        R"j({"status": false, "message": "Amount exceeds due"})j"))
+                                 << "Amount exceeds due";
+        QTest::newRow("failed") << failingAnswer(500, "Server down") << "Server down";
+    }
+    void aPaymentTheServerDidNotTakeChangesNothing() {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, message);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().on("POST", "/invoices/8/pay", answer);
+        const InvoiceModel before = holder->invoices().at(1);
+        const WriteOutcome outcome =
+            runTask(holder->recordPayment("8", "2026-12-12", "", "P1", "Cash", 400));
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.message, message);
+        QVERIFY(holder->invoices().at(1) == before);
+        QVERIFY(holder->error()->contains(message));
+        // A bad amount sends nothing.
+        app.server().clearRequests();
+        QVERIFY(!runTask(holder->recordPayment("8", "2026-12-12", "", "P1", "Cash", 0)).ok);
+        QCOMPARE(app.server().requests().size(), 0);
+    }
+
+    void theDetailReplacesTheListedInvoice() {
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().onJson("GET", "/invoices/8",
+                            json(R"j({"data": {"id": 8, "invoice_number": "INV-8",
+                                     "customer": {"name": "Meera", "mobile_no": "98470"}}})j"));
+        LogCapture log;
+        QSignalSpy changed(holder.get(), &ChangeNotifier::changed);
+        const std::optional<InvoiceModel> detail = runTask(holder->getInvoiceDetail("8"));
+        QCOMPARE(detail->customerName, QStringLiteral("Meera"));
+        QCOMPARE(holder->invoices().at(1).customerName, QStringLiteral("Meera"));
+        QCOMPARE(changed.size(), 1);
+        // The id is logged, never the answer.
+        QVERIFY(log.mentions("8"));
+        QVERIFY(!log.mentions("98470"));
+
+        // A failed detail gives the listed copy, without a notification.
+        app.server().on("GET", "/invoices/9", failingAnswer(500, "Down"));
+        QCOMPARE(runTask(holder->getInvoiceDetail("9"))->invoiceNumber, QStringLiteral("INV-9"));
+        QCOMPARE(changed.size(), 1);
+        // An id goes as one encoded path segment.
+        QVERIFY(!runTask(holder->getInvoiceDetail("a/../b")));
+        QCOMPARE(app.server().lastRequest().path, QStringLiteral("/invoices/a/../b"));
+    }
+
+    void thePaymentHistory() {
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().onJson("GET", "/invoices/7/payment-history",
+                            json(R"j({"status": true, "grand_total": 1000, "paid_amount": 500,
+                                     "payment_records": [{"amount": 500}]})j"));
+        const std::optional<Json> history = runTask(holder->getPaymentHistory("7"));
+        COMPARE_JSON((*history)["paid_amount"], Json(500));
+        app.server().on("GET", "/invoices/8/payment-history", failingAnswer(500, "Down"));
+        QVERIFY(!runTask(holder->getPaymentHistory("8")));
+    }
+
+    void builtInTemplatesWhenTheServerHasNone() {
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().onJson("GET", "/invoices/templates", json(R"j({"data": {"templates": []}})j"));
+        runTask(holder->fetchTemplates());
+        QCOMPARE(holder->templates().size(), 21);
+        QCOMPARE(holder->templates().at(0).name, QStringLiteral("Default Template"));
+        QCOMPARE(holder->templates().at(0).imageUrl,
+                 GarageInvoiceTemplateModel::previewHost +
+                     QStringLiteral("/assets/images/invoices/invoice_1.png"));
+        QCOMPARE(holder->templates().at(20).id, QStringLiteral("invoice_20"));
+        QCOMPARE(holder->templates().at(20).name, QStringLiteral("Invoice Format 20"));
+        QCOMPARE(holder->templates().at(20).imageUrl,
+                 app.server().baseUrl().toString() +
+                     QStringLiteral("/public/assets/images/invoices/invoice_20.png"));
+        QCOMPARE(holder->selectedTemplateId(), std::optional<QString>("serviceinvoicemodel"));
+        QCOMPARE(holder->selectedTemplate()->name, QStringLiteral("Default Template"));
+        QVERIFY(!holder->isLoadingTemplates());
+
+        // A failed load also falls back, keeping the choice the server named before.
+        TestApp second;
+        auto named = loadedInvoices(second);
+        second.server().onJson("GET", "/invoices/templates",
+                               json(R"j({"data": {"selected_template": "invoice_4",
+                                        "templates": [{"id": "invoice_4", "name": "Four"}]}})j"));
+        runTask(named->fetchTemplates());
+        QCOMPARE(named->templates().size(), 1);
+        QCOMPARE(named->selectedTemplate()->name, QStringLiteral("Four"));
+        second.server().replace("GET", "/invoices/templates", failingAnswer(500, "Down"));
+        runTask(named->fetchTemplates());
+        QCOMPARE(named->templateError(), std::optional<QString>("ApiException: [500] Down"));
+        QCOMPARE(named->selectedTemplateId(), std::optional<QString>("invoice_4"));
+    }
+
+    void choosingATemplate_data() {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("code 200 without status")
+            << ScriptedResponse::json(json(R"j({"code": 200})j")) << true << "";
+        QTest::newRow("status true")
+            << ScriptedResponse::json(json(R"j({"status": true})j")) << true << "";
+        QTest::newRow("neither, no message") << ScriptedResponse::json(json(R"j({"code": 400})j"))
+                                             << false << "Failed to update template";
+        QTest::newRow("neither, with a message")
+            << ScriptedResponse::json(json(R"j({"code": 400, "message": "Not allowed"})j")) << false
+            << "Not allowed";
+        QTest::newRow("refused") << ScriptedResponse::json(json(R"j({"status": false})j")) << false
+                                 << "ApiException: [200] Something went wrong. Please try again.";
+    }
+    void choosingATemplate() {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(bool, done);
+        QFETCH(QString, error);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().on("POST", "/invoices/templates/update", answer);
+        QList<std::optional<QString>> updatingSeen;
+        connect(holder.get(), &ChangeNotifier::changed, holder.get(),
+                [&] { updatingSeen.append(holder->updatingTemplateId()); });
+        const WriteOutcome outcome = runTask(holder->updateSelectedTemplate("invoice_3"));
+        QCOMPARE(outcome.ok, done);
+        COMPARE_JSON(app.server().lastRequest().json(),
+                     json(R"j({"invoice_template": "invoice_3"})j"));
+        QCOMPARE(holder->selectedTemplateId(),
+                 done ? std::optional<QString>("invoice_3") : std::nullopt);
+        QCOMPARE(holder->templateError(), error.isEmpty() ? std::nullopt : std::optional(error));
+        QCOMPARE(updatingSeen.constFirst(), std::optional<QString>("invoice_3"));
+        QVERIFY(!updatingSeen.constLast());
+        QVERIFY(!holder->isUpdatingTemplate());
+    }
+};
+
+KESTROVE_TEST(InvoiceProviderTest)
+#include "invoice_provider_test.moc"

@@ -1,0 +1,93 @@
+// The text a delete that was not done shows, over three record types: the server's message when
+// it sent one, the page's own "Failed to ..." when it said nothing (an answer without the
+// confirmation), and the client's own text when the server could not be reached.
+
+#include "providers/jobcard_provider.h"
+#include "providers/service_provider.h"
+#include "providers/vehicle_provider.h"
+#include "support/started_holder.h"
+#include "support/test_json.h"
+#include "support/test_registry.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(ScriptedResponse)
+
+namespace {
+
+// Deletes the record "2" through a fresh holder, the server answering `answer` at `path`, and
+// answers the text the outcome shows ("done" for a delete done).
+template <class Holder, class Delete>
+QString deleteText(TestApp &app, int startChanges, Delete remove, const QString &path,
+                   const ScriptedResponse &answer) {
+    // The start-up loads find nothing scripted.
+    std::unique_ptr<Holder> holder = startedHolder<Holder>(app, startChanges);
+    app.server().on("DELETE", path, answer);
+    const WriteOutcome outcome = runTask(remove(*holder, QStringLiteral("2")));
+    return outcome.ok ? QStringLiteral("done") : outcome.message;
+}
+
+} // namespace
+
+class WriteFallbackTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aDeleteNotDoneTellsWhy_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<QString>("shown");
+        struct Kind {
+            const char *name;
+            const char *path;
+            const char *failed;
+        };
+        const Kind kinds[] = {{"service", "/services/2", "Failed to delete service booking"},
+                              {"vehicle", "/vehicles/2", "Failed to delete vehicle"},
+                              {"gate pass", "/gatepass/delete/2", "Failed to delete gate pass."}};
+        ScriptedResponse unreachable;
+        unreachable.dropConnection = true;
+        for (const Kind &kind : kinds) {
+            QTest::addRow("%s: the server's message", kind.name)
+                << kind.name << kind.path
+                << ScriptedResponse::json(Json{{"message", "Still in use"}}, 422) << "Still in use";
+            QTest::addRow("%s: the server said nothing", kind.name)
+                << kind.name << kind.path << ScriptedResponse::json(Json{{"data", nullptr}})
+                << kind.failed;
+            QTest::addRow("%s: no connection", kind.name)
+                << kind.name << kind.path << unreachable
+                << "No internet connection. Please check your network.";
+            QTest::addRow("%s: done", kind.name)
+                << kind.name << kind.path
+                << ScriptedResponse::json(Json{{"success", true}, {"status", true}}) << "done";
+        }
+    }
+    void aDeleteNotDoneTellsWhy() {
+        QFETCH(QString, kind);
+        QFETCH(QString, path);
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, shown);
+        TestApp app;
+        app.signIn();
+        QString text;
+        if (kind == QLatin1String("service"))
+            text = deleteText<ServiceProvider>(
+                app, 2,
+                [](ServiceProvider &holder, QString id) { return holder.deleteService(id); }, path,
+                answer);
+        else if (kind == QLatin1String("vehicle"))
+            text = deleteText<VehicleProvider>(
+                app, 3,
+                [](VehicleProvider &holder, QString id) { return holder.deleteVehicle(id); }, path,
+                answer);
+        else
+            text = deleteText<JobCardProvider>(
+                app, 3,
+                [](JobCardProvider &holder, QString id) { return holder.deleteGatePass(id); }, path,
+                answer);
+        QCOMPARE(text, shown);
+    }
+};
+
+KESTROVE_TEST(WriteFallbackTextTest)
+#include "write_fallback_text_test.moc"

@@ -1,0 +1,765 @@
+#include "billing_routes.h"
+
+#include "documents.h"
+#include "list_paging.h"
+#include "record_store.h"
+#include "route_answers.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kBillingInvoices = QStringLiteral("/invoices");
+const QString kBillingQuotations = QStringLiteral("/quotations");
+const QString kInvoiceTemplates = QStringLiteral("/invoice-templates");
+const QString kBillingCustomers = QStringLiteral("/users/customers");
+const QString kBillingVehicles = QStringLiteral("/vehicles");
+const QString kBillingBranches = QStringLiteral("/branch");
+const QString kBillingTaxes = QStringLiteral("/tax-rates");
+const QString kBillingJobCards = QStringLiteral("/jobcards");
+
+// A field's text; numbers in decimal, null and absent as empty.
+QString billingText(const Json &object, const char *key) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return {};
+    if (it->is_number_float()) {
+        const double number = it->get<double>();
+        if (number == std::trunc(number) && std::fabs(number) < 1e15)
+            return QString::number(qint64(number));
+    }
+    return textOf(*it);
+}
+
+double billingNumber(const Json &object, const char *key) {
+    const auto it = object.find(key);
+    if (it == object.end())
+        return 0.0;
+    if (it->is_number())
+        return it->get<double>();
+    bool ok = false;
+    const double number = billingText(object, key).trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? number : 0.0;
+}
+
+// Amounts to the paisa, as a server keeps them.
+double billingPaise(double amount) {
+    return std::round(amount * 100.0) / 100.0;
+}
+
+QString billingDay(int offset) {
+    return QDate::currentDate().addDays(offset).toString(Qt::ISODate);
+}
+
+const char *const kInvoiceStatuses[] = {"Unpaid", "Partially Paid", "Paid", "Canceled"};
+const char *const kInvoiceTypes[] = {"Service", "Sales", "Part Sale"};
+
+// The status code of a paid amount: 0 unpaid, 1 partially paid, 2 paid.
+int billingPaidState(double grand, double paid) {
+    if (paid <= 0.0)
+        return 0;
+    return paid + 0.005 >= grand ? 2 : 1;
+}
+
+Json billingArray(const QList<Json> &records) {
+    Json out = Json::array();
+    for (const Json &record : records)
+        out.push_back(record);
+    return out;
+}
+
+// The list newest first, paged when the request names `per_page` or `page`.
+Json listAnswerData(const QList<Json> &oldestFirst, const QUrlQuery &query) {
+    const QList<Json> newestFirst(oldestFirst.crbegin(), oldestFirst.crend());
+    if (std::optional<Json> page = pageOfList(newestFirst, query))
+        return *page;
+    return billingArray(newestFirst);
+}
+
+QString billingPersonName(const Json &person) {
+    const QString full =
+        (billingText(person, "firstname") + QLatin1Char(' ') + billingText(person, "lastname"))
+            .trimmed();
+    return full.isEmpty() ? billingText(person, "name") : full;
+}
+
+QString billingVehicleModel(const Json &vehicle) {
+    QString brand = billingText(vehicle, "vehicle_brand");
+    if (brand.isEmpty())
+        brand = billingText(vehicle, "brand_name");
+    QString model = billingText(vehicle, "modelname");
+    if (model.isEmpty())
+        model = billingText(vehicle, "model_name");
+    return (brand + QLatin1Char(' ') + model).trimmed();
+}
+
+// The next number of a series ("QUO-2026-0011"): one past the highest held under `key`.
+QString billingNextNumber(const QList<Json> &records, const char *key, const QString &prefix) {
+    qint64 highest = 0;
+    for (const Json &record : records) {
+        const QString number = billingText(record, key);
+        if (number.startsWith(prefix))
+            highest = std::max(highest, number.mid(prefix.size()).toLongLong());
+    }
+    return prefix + QStringLiteral("%1").arg(highest + 1, 4, 10, QLatin1Char('0'));
+}
+
+// The invoice's amounts from its lines, discount (a percentage) and tax rates.
+void priceInvoice(Json &invoice, double taxRate) {
+    double total = 0;
+    for (const Json &line : invoice.value("items", Json::array()))
+        total += billingNumber(line, "amount");
+    const double discounted = total - total * billingNumber(invoice, "discount") / 100.0;
+    invoice["total_amount"] = billingPaise(total);
+    invoice["grand_total"] = billingPaise(discounted + discounted * taxRate / 100.0);
+}
+
+} // namespace
+
+BillingRoutes::BillingRoutes(RecordStore &store, const DocumentStore &documents)
+    : m_store(store)
+    , m_documents(documents) {
+    for (const QString &collection : {kBillingInvoices, kBillingQuotations, kInvoiceTemplates})
+        m_store.ensureCollection(collection);
+}
+
+bool BillingRoutes::owns(const QStringList &segments) {
+    return !segments.isEmpty() && (segments.constFirst() == QLatin1String("invoices") ||
+                                   segments.constFirst() == QLatin1String("quotations"));
+}
+
+BillingRoutes::Answer BillingRoutes::handle(const QByteArray &verb, const QStringList &segments,
+                                            const QUrlQuery &query, const Json &fields) {
+    const QStringList rest = segments.mid(1);
+    return segments.constFirst() == QLatin1String("invoices")
+               ? invoices(verb, rest, query, fields)
+               : quotations(verb, rest, query, fields);
+}
+
+// ---- Related records ----------------------------------------------------------------------------
+
+Json BillingRoutes::customerObject(const QString &id) const {
+    const std::optional<Json> person = m_store.find(kBillingCustomers, id);
+    if (!person)
+        return Json();
+    return Json{{"id", utf8(id)},
+                {"name", utf8(billingPersonName(*person))},
+                {"lastname", person->value("lastname", Json())},
+                {"mobile_no", person->value("mobile_no", Json())},
+                {"email", person->value("email", Json())},
+                {"address", person->value("address", Json())}};
+}
+
+Json BillingRoutes::vehicleObject(const QString &id) const {
+    const std::optional<Json> vehicle = m_store.find(kBillingVehicles, id);
+    if (!vehicle)
+        return Json();
+    return Json{{"id", utf8(id)},
+                {"model_name", utf8(billingVehicleModel(*vehicle))},
+                {"modelname", utf8(billingVehicleModel(*vehicle))},
+                {"number_plate", vehicle->value("number_plate", Json())}};
+}
+
+// ---- Invoices -----------------------------------------------------------------------------------
+
+Json BillingRoutes::invoiceView(Json invoice, bool detail) const {
+    const Json customer = customerObject(billingText(invoice, "customer_id"));
+    if (customer.is_object()) {
+        invoice["customer"] = customer;
+        if (billingText(invoice, "customer_name").isEmpty())
+            invoice["customer_name"] = customer["name"];
+        if (billingText(invoice, "customer_mobile").isEmpty())
+            invoice["customer_mobile"] = customer["mobile_no"];
+    }
+    const Json vehicle = vehicleObject(billingText(invoice, "vehicle_id"));
+    if (vehicle.is_object())
+        invoice["vehicle"] = vehicle;
+    if (billingText(invoice, "invoice_for").isEmpty() && invoice.contains("job_no"))
+        invoice["invoice_for"] = invoice["job_no"];
+    // Invoices made elsewhere carry their grand total alone.
+    if (!invoice.contains("total_amount"))
+        invoice["total_amount"] = billingNumber(invoice, "grand_total");
+    const double grand = billingNumber(invoice, "grand_total");
+    const double paid = billingNumber(invoice, "paid_amount");
+    if (!invoice.contains("payment_status_code"))
+        invoice["payment_status_code"] = billingPaidState(grand, paid);
+    if (billingText(invoice, "payment_status").isEmpty())
+        invoice["payment_status"] = kInvoiceStatuses[std::clamp<qint64>(
+            billingText(invoice, "payment_status_code").toLongLong(), 0, 3)];
+    if (const std::optional<Json> branch =
+            m_store.find(kBillingBranches, billingText(invoice, "branch_id")))
+        invoice["branch_name"] = branch->value("branch_name", Json());
+    Json taxes = Json::array();
+    for (const Json &id : invoice.value("Tax", Json::array())) {
+        if (const std::optional<Json> tax = m_store.find(kBillingTaxes, textOf(id)))
+            taxes.push_back(*tax);
+    }
+    invoice["taxes"] = taxes;
+    if (!detail)
+        return invoice;
+    if (const std::optional<Json> profile = m_documents.get(kProfileDocument))
+        invoice["garage_details"] = *profile;
+    const QString jobNo = billingText(invoice, "invoice_for");
+    for (const Json &jobCard : m_store.list(kBillingJobCards)) {
+        if (!jobNo.isEmpty() && billingText(jobCard, "job_no") == jobNo)
+            invoice["service_details"] = jobCard;
+    }
+    if (!invoice.contains("notes"))
+        invoice["notes"] = Json::array();
+    return invoice;
+}
+
+BillingRoutes::Answer BillingRoutes::invoices(const QByteArray &verb, const QStringList &rest,
+                                              const QUrlQuery &query, const Json &fields) {
+    if (rest.isEmpty()) {
+        if (verb == "GET") {
+            QList<Json> shown;
+            for (const Json &invoice : m_store.list(kBillingInvoices))
+                shown.append(invoiceView(invoice, false));
+            const Json data = listAnswerData(shown, query);
+            return ok("Success", &data);
+        }
+        if (verb != "POST")
+            return notAllowed();
+        const QString customer = billingText(fields, "Customer");
+        if (!m_store.find(kBillingCustomers, customer))
+            return refused(422, "The selected customer is invalid.");
+        const QString branch = billingText(fields, "branch");
+        if (!m_store.find(kBillingBranches, branch))
+            return refused(422, "The selected branch is invalid.");
+        Json invoice = Json::object();
+        QString number = billingText(fields, "Invoice_Number").trimmed();
+        if (number.isEmpty())
+            number = billingNextNumber(m_store.list(kBillingInvoices), "invoice_number",
+                                       QStringLiteral("INV-%1-").arg(QDate::currentDate().year()));
+        invoice["invoice_number"] = utf8(number);
+        invoice["invoice_for"] = fields.value("Job_card", Json(""));
+        invoice["jobcard_no"] = fields.value("jobcard_no", Json());
+        invoice["customer_id"] = utf8(customer);
+        invoice["date"] = fields.value("Date", Json(utf8(billingDay(0))));
+        invoice["branch_id"] = utf8(branch);
+        invoice["total_amount"] = billingNumber(fields, "Total_Amount");
+        invoice["discount"] = billingNumber(fields, "Discount");
+        invoice["grand_total"] = billingNumber(fields, "grandtotal");
+        invoice["paid_amount"] = billingNumber(fields, "paidamount");
+        const qint64 status = std::clamp<qint64>(billingText(fields, "Status").toLongLong(), 0, 3);
+        invoice["payment_status_code"] = status;
+        invoice["payment_status"] = kInvoiceStatuses[status];
+        invoice["payment_type"] = fields.value("Payment_type", Json("Cash"));
+        invoice["payment_number"] = fields.value("paymentno", Json());
+        const qint64 type =
+            std::clamp<qint64>(billingText(fields, "Invoice_type").toLongLong(), 0, 2);
+        invoice["type_code"] = type;
+        invoice["type"] = kInvoiceTypes[type];
+        invoice["details"] = fields.value("Details", Json());
+        invoice["Tax"] = fields.value("Tax", Json::array());
+        invoice["payment_records"] = Json::array();
+        const Json created = invoiceView(m_store.create(kBillingInvoices, invoice), true);
+        return ok("Invoice created successfully", &created, 201);
+    }
+    const QString first = rest.at(0);
+    if (first == QLatin1String("metadata") && rest.size() == 1) {
+        if (verb != "GET")
+            return notAllowed();
+        const Json data = invoiceMetadata();
+        return ok("Success", &data);
+    }
+    if (first == QLatin1String("templates"))
+        return templates(verb, rest.mid(1), fields);
+    const std::optional<Json> held = m_store.find(kBillingInvoices, first);
+    if (!held)
+        return refused(404, "Invoice not found");
+    if (rest.size() == 2 && rest.at(1) == QLatin1String("pay"))
+        return verb == "POST" ? pay(first, fields) : notAllowed();
+    if (rest.size() == 2 && rest.at(1) == QLatin1String("payment-history")) {
+        if (verb != "GET")
+            return notAllowed();
+        Json body = Json::object();
+        body["status"] = true;
+        body["message"] = "Success";
+        body["invoice_number"] = held->value("invoice_number", Json());
+        body["grand_total"] = billingNumber(*held, "grand_total");
+        body["paid_amount"] = billingNumber(*held, "paid_amount");
+        body["payment_records"] = held->value("payment_records", Json::array());
+        return {200, body};
+    }
+    if (rest.size() != 1)
+        return notFound();
+    if (verb == "GET") {
+        const Json shown = invoiceView(*held, true);
+        return ok("Success", &shown);
+    }
+    if (verb == "DELETE") {
+        m_store.remove(kBillingInvoices, first);
+        return ok("Invoice deleted successfully");
+    }
+    if (verb != "PUT" && verb != "PATCH")
+        return notAllowed();
+    Json changes = Json::object();
+    if (fields.contains("Date"))
+        changes["date"] = fields.at("Date");
+    if (fields.contains("Payment_type"))
+        changes["payment_type"] = fields.at("Payment_type");
+    if (fields.contains("Status")) {
+        const qint64 status = std::clamp<qint64>(billingText(fields, "Status").toLongLong(), 0, 3);
+        changes["payment_status_code"] = status;
+        changes["payment_status"] = kInvoiceStatuses[status];
+    }
+    if (fields.contains("paidamount"))
+        changes["paid_amount"] = billingNumber(fields, "paidamount");
+    if (fields.contains("Details"))
+        changes["details"] = fields.at("Details");
+    const Json updated = invoiceView(*m_store.update(kBillingInvoices, first, changes), true);
+    return ok("Invoice updated successfully", &updated);
+}
+
+BillingRoutes::Answer BillingRoutes::pay(const QString &id, const Json &fields) {
+    const Json invoice = *m_store.find(kBillingInvoices, id);
+    const double amount = billingPaise(billingNumber(fields, "amount"));
+    const double grand = billingNumber(invoice, "grand_total");
+    const double paid = billingNumber(invoice, "paid_amount");
+    if (!(amount > 0.0))
+        return refused(422, "The amount must be greater than 0.");
+    if (billingText(invoice, "payment_status_code") == QLatin1String("3"))
+        return refused(422, "A canceled invoice takes no payment.");
+    if (paid + amount > grand + 0.005 && grand > 0)
+        return refused(422, "The amount is more than the due amount.");
+    Json records = invoice.value("payment_records", Json::array());
+    if (!records.is_array())
+        records = Json::array();
+    Json payment = Json::object();
+    payment["id"] = qint64(records.size()) + 1;
+    QString number = billingText(fields, "paymentno");
+    if (number.isEmpty())
+        number = QStringLiteral("PAY-%1-%2").arg(id).arg(records.size() + 1);
+    payment["payment_number"] = utf8(number);
+    payment["amount"] = amount;
+    payment["payment_type"] = fields.value("Payment_type", Json("Cash"));
+    payment["payment_date"] = fields.value("Date", Json(utf8(billingDay(0))));
+    payment["note"] = fields.value("note", Json(""));
+    records.push_back(payment);
+    const int state = billingPaidState(grand, paid + amount);
+    m_store.update(kBillingInvoices, id,
+                   Json{{"paid_amount", billingPaise(paid + amount)},
+                        {"payment_status_code", state},
+                        {"payment_status", kInvoiceStatuses[state]},
+                        {"payment_records", records}});
+    return ok("Payment recorded successfully", &payment);
+}
+
+Json BillingRoutes::invoiceMetadata() const {
+    Json customers = Json::array();
+    for (const Json &person : m_store.list(kBillingCustomers))
+        customers.push_back(Json{{"id", utf8(RecordStore::idText(person))},
+                                 {"name", utf8(billingPersonName(person))},
+                                 {"mobile_no", person.value("mobile_no", Json())}});
+    // Job cards whose work is done and that have no invoice yet.
+    Json completed = Json::array();
+    for (const Json &jobCard : m_store.list(kBillingJobCards)) {
+        if (billingText(jobCard, "done_status_code") != QLatin1String("1") ||
+            jobCard.value("has_invoice", false) == true)
+            continue;
+        completed.push_back(Json{{"id", utf8(RecordStore::idText(jobCard))},
+                                 {"job_no", jobCard.value("job_no", Json())},
+                                 {"customer_id", jobCard.value("customer_id", Json())},
+                                 {"customer_name", jobCard.value("customer_name", Json())},
+                                 {"vehicle_id", jobCard.value("vehicle_id", Json())},
+                                 {"charge", jobCard.value("charge", Json(0))}});
+    }
+    Json branches = Json::array();
+    for (const Json &branch : m_store.list(kBillingBranches))
+        branches.push_back(Json{{"id", utf8(RecordStore::idText(branch))},
+                                {"branch_name", branch.value("branch_name", Json(""))}});
+    Json statuses = Json::array();
+    for (int code = 0; code < 4; ++code)
+        statuses.push_back(Json{{"id", code}, {"name", kInvoiceStatuses[code]}});
+    Json types = Json::array();
+    for (int code = 0; code < 3; ++code)
+        types.push_back(Json{{"id", code}, {"name", kInvoiceTypes[code]}});
+    Json data = Json::object();
+    data["next_invoice_no"] =
+        utf8(billingNextNumber(m_store.list(kBillingInvoices), "invoice_number",
+                               QStringLiteral("INV-%1-").arg(QDate::currentDate().year())));
+    data["customers"] = customers;
+    data["completed_services"] = completed;
+    data["taxes"] = billingArray(m_store.list(kBillingTaxes));
+    data["branches"] = branches;
+    data["payment_statuses"] = statuses;
+    data["invoice_types"] = types;
+    return data;
+}
+
+BillingRoutes::Answer BillingRoutes::templates(const QByteArray &verb, const QStringList &rest,
+                                               const Json &fields) {
+    if (rest.isEmpty()) {
+        if (verb != "GET")
+            return notAllowed();
+        Json list = Json::array();
+        for (const Json &layout : m_store.list(kInvoiceTemplates))
+            list.push_back(Json{{"id", utf8(RecordStore::idText(layout))},
+                                {"name", layout.value("name", Json(""))},
+                                {"image_url", layout.value("image", Json())}});
+        const Json data =
+            Json{{"selected_template", utf8(m_selectedTemplate)}, {"templates", list}};
+        return ok("Success", &data);
+    }
+    if (rest.size() != 1 || rest.at(0) != QLatin1String("update"))
+        return notFound();
+    if (verb != "POST")
+        return notAllowed();
+    const QString chosen = billingText(fields, "invoice_template");
+    if (!m_store.find(kInvoiceTemplates, chosen))
+        return refused(422, "The selected template is invalid.");
+    m_selectedTemplate = chosen;
+    Answer answer = ok("Invoice template updated successfully");
+    answer.body["code"] = 200;
+    return answer;
+}
+
+// ---- Quotations ---------------------------------------------------------------------------------
+
+Json BillingRoutes::quotationView(Json quotation) const {
+    const Json customer = customerObject(billingText(quotation, "customer_id"));
+    if (customer.is_object()) {
+        quotation["customer"] = customer;
+        quotation["customer_name"] = customer["name"];
+    }
+    const Json vehicle = vehicleObject(billingText(quotation, "vehicle_id"));
+    if (vehicle.is_object()) {
+        quotation["vehicle"] = vehicle;
+        quotation["vehicle_name"] = vehicle["model_name"];
+        quotation["number_plate"] = vehicle["number_plate"];
+    }
+    if (const std::optional<Json> branch =
+            m_store.find(kBillingBranches, billingText(quotation, "branch_id")))
+        quotation["branch_name"] = branch->value("branch_name", Json());
+    if (const std::optional<Json> profile = m_documents.get(kProfileDocument))
+        quotation["garage_details"] = *profile;
+    return quotation;
+}
+
+Json BillingRoutes::statusDetails(const Json &quotation) const {
+    const Json vehicle = vehicleObject(billingText(quotation, "vehicle_id"));
+    const Json customer = customerObject(billingText(quotation, "customer_id"));
+    Json data = Json::object();
+    data["vehical"] = vehicle.is_object() ? Json{{"modelname", vehicle["modelname"]},
+                                                 {"number_plate", vehicle["number_plate"]}}
+                                          : Json();
+    Json service = Json::object();
+    for (const char *key : {"service_category", "service_type", "detail", "charge", "job_no"})
+        service[key] = quotation.value(key, Json());
+    data["tbl_services"] = service;
+    data["customer"] = customer;
+    data["status"] = quotation.value("status", Json("Pending"));
+    return data;
+}
+
+BillingRoutes::Answer BillingRoutes::quotations(const QByteArray &verb, const QStringList &rest,
+                                                const QUrlQuery &query, const Json &fields) {
+    const auto write = [this, &fields](Json quotation) {
+        const QString title = billingText(fields, "title");
+        const double charge = billingNumber(fields, "charge");
+        quotation["detail"] = fields.value("details", Json(utf8(title)));
+        quotation["service_type"] = fields.value("service_type", Json("paid"));
+        quotation["service_category"] = fields.value("repair_cat", Json("General Repair"));
+        quotation["charge"] = charge;
+        quotation["grand_total"] = charge;
+        quotation["items"] = Json::array(
+            {Json{{"description", utf8(title)}, {"qty", 1}, {"rate", charge}, {"amount", charge}}});
+        return quotation;
+    };
+    if (rest.isEmpty()) {
+        if (verb == "GET") {
+            QList<Json> shown;
+            for (const Json &quotation : m_store.list(kBillingQuotations))
+                shown.append(quotationView(quotation));
+            const Json data = listAnswerData(shown, query);
+            return ok("Success", &data);
+        }
+        if (verb != "POST")
+            return notAllowed();
+        const QString customer = billingText(fields, "Customername");
+        const QString vehicle = billingText(fields, "vehicalname");
+        if (!m_store.find(kBillingCustomers, customer))
+            return refused(422, "The selected customer is invalid.");
+        if (!m_store.find(kBillingVehicles, vehicle))
+            return refused(422, "The selected vehicle is invalid.");
+        const int year = QDate::currentDate().year();
+        const QList<Json> held = m_store.list(kBillingQuotations);
+        Json quotation = Json::object();
+        quotation["quotation_no"] =
+            utf8(billingNextNumber(held, "quotation_no", QStringLiteral("QUO-%1-").arg(year)));
+        quotation["job_no"] =
+            utf8(billingNextNumber(held, "job_no", QStringLiteral("QJOB-%1-").arg(year)));
+        quotation["customer_id"] = utf8(customer);
+        quotation["vehicle_id"] = utf8(vehicle);
+        quotation["branch_id"] = utf8(billingText(fields, "branch"));
+        quotation["date"] = fields.value("date", Json(utf8(billingDay(0))));
+        quotation["status"] = "Pending";
+        quotation["status_code"] = 0;
+        const Json created = quotationView(m_store.create(kBillingQuotations, write(quotation)));
+        return ok("Quotation created successfully", &created, 201);
+    }
+    const QString first = rest.at(0);
+    if (first == QLatin1String("metadata") && rest.size() == 1) {
+        if (verb != "GET")
+            return notAllowed();
+        const Json data = quotationMetadata();
+        return ok("Success", &data);
+    }
+    const std::optional<Json> held = m_store.find(kBillingQuotations, first);
+    if (!held)
+        return refused(404, "Quotation not found");
+    if (rest.size() == 2 && rest.at(1) == QLatin1String("status-details")) {
+        if (verb != "GET")
+            return notAllowed();
+        const Json data = statusDetails(*held);
+        return ok("Success", &data);
+    }
+    if (rest.size() == 2 && rest.at(1) == QLatin1String("status-save")) {
+        if (verb != "POST")
+            return notAllowed();
+        const QString code = billingText(fields, "status");
+        if (code != QLatin1String("0") && code != QLatin1String("1") && code != QLatin1String("2"))
+            return refused(422, "The status must be 0, 1 or 2.");
+        const char *const words[] = {"Pending", "Approved", "Rejected"};
+        m_store.update(kBillingQuotations, first,
+                       Json{{"status_code", code.toInt()}, {"status", words[code.toInt()]}});
+        return ok("Quotation status updated successfully");
+    }
+    if (rest.size() != 1)
+        return notFound();
+    if (verb == "GET") {
+        const Json shown = quotationView(*held);
+        return ok("Success", &shown);
+    }
+    if (verb == "DELETE") {
+        m_store.remove(kBillingQuotations, first);
+        return ok("Quotation deleted successfully");
+    }
+    if (verb != "PUT" && verb != "PATCH")
+        return notAllowed();
+    const Json updated =
+        quotationView(*m_store.update(kBillingQuotations, first, write(Json::object())));
+    return ok("Quotation updated successfully", &updated);
+}
+
+Json BillingRoutes::quotationMetadata() const {
+    Json customers = Json::array();
+    for (const Json &person : m_store.list(kBillingCustomers))
+        customers.push_back(Json{{"id", utf8(RecordStore::idText(person))},
+                                 {"name", utf8(billingPersonName(person))}});
+    Json vehicles = Json::array();
+    for (const Json &vehicle : m_store.list(kBillingVehicles))
+        vehicles.push_back(Json{{"id", utf8(RecordStore::idText(vehicle))},
+                                {"customer_id", vehicle.value("customer_id", Json())},
+                                {"name", utf8(billingVehicleModel(vehicle))},
+                                {"model_name", utf8(billingVehicleModel(vehicle))},
+                                {"number_plate", vehicle.value("number_plate", Json())}});
+    Json categories = Json::array();
+    int id = 0;
+    for (const char *name : {"General Repair", "Periodic Maintenance", "Brake Overhaul",
+                             "Engine Diagnostics", "Electrical & AC Repair", "Denting & Painting"})
+        categories.push_back(Json{{"id", ++id}, {"repair_category_name", name}});
+    Json data = Json::object();
+    data["next_quotation_no"] =
+        utf8(billingNextNumber(m_store.list(kBillingQuotations), "quotation_no",
+                               QStringLiteral("QUO-%1-").arg(QDate::currentDate().year())));
+    data["customers"] = customers;
+    data["vehicles"] = vehicles;
+    data["repair_categories"] = categories;
+    data["taxes"] = billingArray(m_store.list(kBillingTaxes));
+    return data;
+}
+
+// ---- Seeds --------------------------------------------------------------------------------------
+
+namespace {
+
+// One seeded invoice: who, what, when and how far it is paid.
+struct SeedInvoice {
+    const char *customer;
+    const char *vehicle;
+    const char *branch;
+    const char *jobNo;
+    int type;
+    int status;
+    int daysAgo;
+    double discount;
+    const char *taxId; // one of the seeded tax rates, or empty
+    double taxRate;
+    const char *lines; // JSON list of {description, qty, rate}
+    const char *method;
+};
+
+const SeedInvoice kSeedInvoices[] = {
+    {"1", "1", "1", "JC-1001", 0, 2, 40, 0, "1", 18,
+     R"j([{"description": "Periodic service", "qty": 1, "rate": 2500},
+         {"description": "Engine oil 5W-30", "qty": 4, "rate": 450}])j",
+     "UPI"},
+    {"3", "2", "2", "JC-1002", 0, 1, 35, 5, "1", 18,
+     R"j([{"description": "Brake pads (front)", "qty": 1, "rate": 3200},
+         {"description": "Labour", "qty": 2, "rate": 600}])j",
+     "Cash"},
+    {"2", "5", "1", "JC-1003", 0, 0, 30, 0, "3", 5,
+     R"j([{"description": "AC gas refill", "qty": 1, "rate": 1800}])j", "Card"},
+    {"1", "4", "1", "", 1, 2, 28, 0, "2", 28,
+     R"j([{"description": "Helmet (ISI)", "qty": 1, "rate": 2200},
+         {"description": "Riding gloves", "qty": 1, "rate": 900}])j",
+     "Cash"},
+    {"3", "3", "2", "JC-1004", 0, 3, 25, 0, "", 0,
+     R"j([{"description": "Chain sprocket kit", "qty": 1, "rate": 2600}])j", "Cash"},
+    {"2", "6", "1", "", 2, 2, 21, 0, "3", 5,
+     R"j([{"description": "Spark plug", "qty": 2, "rate": 250},
+         {"description": "Air filter", "qty": 1, "rate": 390}])j",
+     "UPI"},
+    {"3", "7", "2", "JC-1005", 0, 1, 18, 10, "1", 18,
+     R"j([{"description": "Suspension overhaul", "qty": 1, "rate": 7800},
+         {"description": "Wheel alignment", "qty": 1, "rate": 900}])j",
+     "Bank Transfer"},
+    {"1", "9", "1", "", 1, 0, 14, 0, "2", 28,
+     R"j([{"description": "Alloy wheel set", "qty": 1, "rate": 24000}])j", "Card"},
+    {"2", "10", "1", "JC-1006", 0, 2, 10, 0, "1", 18,
+     R"j([{"description": "Clutch plate", "qty": 1, "rate": 5400},
+         {"description": "Labour", "qty": 3, "rate": 600}])j",
+     "UPI"},
+    {"3", "8", "2", "", 2, 1, 7, 0, "3", 5,
+     R"j([{"description": "Battery 65Ah", "qty": 1, "rate": 6800}])j", "Cash"},
+    {"1", "1", "1", "JC-1007", 0, 0, 3, 0, "1", 18,
+     R"j([{"description": "Denting and painting (door)", "qty": 1, "rate": 6500}])j", "Cash"},
+    {"2", "5", "1", "", 1, 3, 1, 0, "", 0,
+     R"j([{"description": "Seat covers", "qty": 1, "rate": 3500}])j", "Card"},
+};
+
+// One seeded quotation.
+struct SeedQuotation {
+    const char *customer;
+    const char *vehicle;
+    const char *branch;
+    int status;
+    int dayOffset;
+    const char *category;
+    const char *serviceType;
+    const char *title;
+    double charge;
+};
+
+const SeedQuotation kSeedQuotations[] = {
+    {"1", "1", "1", 0, -12, "Periodic Maintenance", "paid", "40,000 km service", 6200},
+    {"3", "2", "2", 1, -10, "Brake Overhaul", "paid", "Brake discs and pads", 9800},
+    {"2", "5", "1", 2, -9, "Engine Diagnostics", "paid", "Engine misfire check", 1500},
+    {"3", "3", "2", 0, -7, "General Repair", "free", "Free service (warranty)", 0},
+    {"1", "4", "1", 1, -5, "General Repair", "paid", "Clutch cable and levers", 1350},
+    {"2", "6", "1", 0, -3, "Periodic Maintenance", "paid", "Scooter service", 1100},
+    {"3", "7", "2", 2, -2, "Denting & Painting", "paid", "Bumper repaint", 7400},
+    {"3", "8", "2", 1, -1, "Electrical & AC Repair", "paid", "AC compressor", 18500},
+    {"1", "9", "1", 0, 0, "Brake Overhaul", "paid", "Rear drum service", 2300},
+    {"2", "10", "1", 0, 2, "Engine Diagnostics", "paid", "Turbo whistle check", 2800},
+};
+
+} // namespace
+
+void BillingRoutes::seed(RecordStore &store) {
+    store.ensureCollection(kInvoiceTemplates);
+    if (store.list(kInvoiceTemplates).isEmpty()) {
+        store.create(kInvoiceTemplates,
+                     Json{{"id", "serviceinvoicemodel"}, {"name", "Default Template"}}, true);
+        for (int n = 1; n <= 20; ++n)
+            store.create(kInvoiceTemplates,
+                         Json{{"id", utf8(QStringLiteral("invoice_%1").arg(n))},
+                              {"name", utf8(QStringLiteral("Invoice Format %1").arg(n))}},
+                         true);
+    }
+
+    const QList<Json> held = store.list(kBillingInvoices);
+    // Invoices seeded elsewhere carry no lines; these do.
+    const bool invoicesSeeded = std::any_of(held.cbegin(), held.cend(), [](const Json &invoice) {
+        return invoice.contains("items") && invoice.contains("type_code");
+    });
+    if (!invoicesSeeded) {
+        store.ensureCollection(kBillingInvoices);
+        int number = 1;
+        for (const SeedInvoice &spec : kSeedInvoices) {
+            Json invoice = Json::object();
+            invoice["invoice_number"] = utf8(QStringLiteral("INV-%1-%2")
+                                                 .arg(QDate::currentDate().year())
+                                                 .arg(number++, 4, 10, QLatin1Char('0')));
+            invoice["invoice_for"] = spec.jobNo;
+            invoice["customer_id"] = spec.customer;
+            invoice["vehicle_id"] = spec.vehicle;
+            invoice["branch_id"] = spec.branch;
+            invoice["date"] = utf8(billingDay(-spec.daysAgo));
+            Json items = Json::array();
+            for (Json line : Json::parse(spec.lines)) {
+                line["amount"] = billingNumber(line, "qty") * billingNumber(line, "rate");
+                items.push_back(line);
+            }
+            invoice["items"] = items;
+            invoice["discount"] = spec.discount;
+            priceInvoice(invoice, spec.taxRate);
+            invoice["Tax"] = *spec.taxId ? Json::array({spec.taxId}) : Json::array();
+            const double grand = billingNumber(invoice, "grand_total");
+            const double paid = spec.status == 2   ? grand
+                                : spec.status == 1 ? billingPaise(std::round(grand * 0.4))
+                                                   : 0.0;
+            invoice["paid_amount"] = paid;
+            invoice["payment_status_code"] = spec.status;
+            invoice["payment_status"] = kInvoiceStatuses[spec.status];
+            invoice["payment_type"] = spec.method;
+            invoice["type_code"] = spec.type;
+            invoice["type"] = kInvoiceTypes[spec.type];
+            invoice["details"] = spec.type == 0 ? "Workshop service" : "Counter sale";
+            Json records = Json::array();
+            if (paid > 0)
+                records.push_back(
+                    Json{{"id", 1},
+                         {"payment_number", utf8(QStringLiteral("PAY-%1").arg(number))},
+                         {"amount", paid},
+                         {"payment_type", spec.method},
+                         {"payment_date", utf8(billingDay(-spec.daysAgo))},
+                         {"note", spec.status == 2 ? "Paid in full" : "Advance"}});
+            invoice["payment_records"] = records;
+            invoice["notes"] = Json::array();
+            store.create(kBillingInvoices, invoice);
+        }
+    }
+
+    const QList<Json> quotations = store.list(kBillingQuotations);
+    const bool quotationsSeeded =
+        std::any_of(quotations.cbegin(), quotations.cend(),
+                    [](const Json &quotation) { return quotation.contains("status_code"); });
+    if (quotationsSeeded)
+        return;
+    store.ensureCollection(kBillingQuotations);
+    const char *const words[] = {"Pending", "Approved", "Rejected"};
+    const int year = QDate::currentDate().year();
+    int number = 1;
+    for (const SeedQuotation &spec : kSeedQuotations) {
+        Json quotation = Json::object();
+        quotation["quotation_no"] =
+            utf8(QStringLiteral("QUO-%1-%2").arg(year).arg(number, 4, 10, QLatin1Char('0')));
+        quotation["job_no"] =
+            utf8(QStringLiteral("QJOB-%1-%2").arg(year).arg(number, 4, 10, QLatin1Char('0')));
+        ++number;
+        quotation["customer_id"] = spec.customer;
+        quotation["vehicle_id"] = spec.vehicle;
+        quotation["branch_id"] = spec.branch;
+        quotation["date"] = utf8(billingDay(spec.dayOffset));
+        quotation["status"] = words[spec.status];
+        quotation["status_code"] = spec.status;
+        quotation["service_category"] = spec.category;
+        quotation["service_type"] = spec.serviceType;
+        quotation["detail"] = spec.title;
+        quotation["charge"] = spec.charge;
+        quotation["grand_total"] = spec.charge;
+        quotation["items"] = Json::array({Json{{"description", spec.title},
+                                               {"qty", 1},
+                                               {"rate", spec.charge},
+                                               {"amount", spec.charge}}});
+        store.create(kBillingQuotations, quotation);
+    }
+}
