@@ -28,6 +28,16 @@ struct OpenPanel {
     std::shared_ptr<bool> closed = std::make_shared<bool>(false);
 };
 
+// Opens the panel and marks `closed` once it is gone (a function, not a coroutine lambda: the
+// lambda is gone before the panel closes).
+QCoro::Task<> openAndMarkClosed(QWidget *page, std::function<QWidget *(QWidget *)> builder,
+                                std::shared_ptr<bool> closed) {
+    // Held in a variable: GCC 12 mishandles temporaries inside a co_await expression.
+    auto shown = showSidePanel(page, std::move(builder));
+    co_await std::move(shown);
+    *closed = true;
+}
+
 // An "Add Vehicle"-like form on the frame, opened in a side panel from the window's page.
 OpenPanel openForm(TestWindow &window) {
     OpenPanel open;
@@ -41,12 +51,7 @@ OpenPanel openForm(TestWindow &window) {
         frame->addButtons();
         return form;
     };
-    const auto run = [](QWidget *page, std::function<QWidget *(QWidget *)> builder,
-                        std::shared_ptr<bool> closed) -> QCoro::Task<> {
-        co_await showSidePanel(page, std::move(builder));
-        *closed = true;
-    };
-    run(window.page(), build, open.closed);
+    openAndMarkClosed(window.page(), build, open.closed);
     return open;
 }
 

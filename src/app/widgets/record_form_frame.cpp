@@ -20,9 +20,12 @@ namespace {
 constexpr int kFrameColumnGap = 20; // between the two halves of a row
 constexpr int kFrameRowGap = 14;    // between rows, and between stacked halves
 
-// True when the panel may close: nothing was changed, or the user chose to discard it.
-QCoro::Task<bool> mayDiscard(QPointer<InputChanges> changes, QPointer<QWidget> form) {
+// True when the panel may close: nothing was changed, what was changed is being saved, or the
+// user chose to discard it.
+QCoro::Task<bool> mayDiscard(QPointer<InputChanges> changes, QPointer<RecordFormFrame> form) {
     if (!changes || !form || !changes->changed())
+        co_return true;
+    if (form->submitButton() && form->submitButton()->isBusy())
         co_return true;
     RecordUi::ConfirmTexts question{
         QStringLiteral("Discard changes?"),
@@ -106,7 +109,7 @@ void RecordFormFrame::askBeforeDiscarding() {
     if (!route || route->kind() != OverlayKind::SidePanel || route->hasDismissGuard())
         return;
     QPointer<InputChanges> changes = new InputChanges(this);
-    QPointer<QWidget> form(this);
+    QPointer<RecordFormFrame> form(this);
     route->setDismissGuard([changes, form] { return mayDiscard(changes, form); });
 }
 
