@@ -6,12 +6,14 @@
 #include "models/user_model.h"
 #include "providers/inventory_provider.h"
 #include "providers/jobcard_provider.h"
+#include "providers/quotation_provider.h"
 #include "providers/sales_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "screens/auth/login_screen.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/compliance_table_model.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
@@ -20,7 +22,10 @@
 #include "ui/providers.h"
 #include "ui/record_list_view.h"
 #include "ui/record_table_view.h"
+#include "ui/refreshable_scroll_area.h"
 #include "ui/snack_bar_host.h"
+#include "widgets/calendar_body_view.h"
+#include "widgets/dashboard_calendar_widget.h"
 #include "widgets/record_list_page.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_widget.h"
@@ -299,6 +304,8 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(root->read<InventoryProvider>().suppliers());
     if (type == QLatin1String("JobCardModel"))
         return firstOf(root->read<JobCardProvider>().jobCards());
+    if (type == QLatin1String("QuotationModel"))
+        return firstOf(root->read<QuotationProvider>().quotations());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();
@@ -376,6 +383,9 @@ QCoro::Task<> ScreenTour::innerRoutes() {
             }
             if (route.name == AppRoutes::dashboardRoute) {
                 capture(route.name);
+                co_await dashboardStates();
+                if (!window)
+                    co_return;
                 if (m_options.states) {
                     co_await hoverStates();
                     if (!window)
@@ -584,6 +594,28 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         if (!window)
             co_return;
     }
+    // The kind's own icon buttons on the first row (a status page); a button with a text
+    // (a conversion) would change the backend's records and is left alone.
+    RecordListView *view = page ? visibleChildren<RecordListView>(page).value(0) : nullptr;
+    auto *delegate = view ? qobject_cast<RecordRowDelegate *>(view->itemDelegate()) : nullptr;
+    const QList<RecordRowDelegate::RowButton> own =
+        delegate ? delegate->rowButtons() : QList<RecordRowDelegate::RowButton>();
+    for (int i = 0; i < own.size(); ++i) {
+        if (!own.at(i).text.isEmpty() || !page)
+            continue;
+        if (!co_await clickRowPart(page, RecordRowDelegate::ownPart(i)))
+            continue;
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(base + QLatin1Char('-') +
+                own.at(i).tooltip.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        closeOverlays();
+        backTo(page);
+        co_await settle(200);
+        if (!window)
+            co_return;
+    }
 }
 
 void ScreenTour::backTo(QWidget *page) {
@@ -664,6 +696,64 @@ QCoro::Task<bool> ScreenTour::clickRowPart(QWidget *page, RecordRowDelegate::Par
         co_return false;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     co_return true;
+}
+
+QCoro::Task<> ScreenTour::dashboardStates() {
+    QPointer<QWidget> window = m_window;
+    QPointer<DashboardScreen> dashboard = qobject_cast<DashboardScreen *>(currentPage());
+    if (!dashboard)
+        co_return;
+    QPointer<DashboardCalendarWidget> calendar = dashboard->calendar();
+    const auto shown = [&](QString name) -> QCoro::Task<bool> {
+        co_await settle(200);
+        if (!window || !calendar || !dashboard)
+            co_return false;
+        dashboard->scrollArea()->ensureWidgetVisible(calendar->body(), 0, 40);
+        co_await settle(100);
+        if (!window || !calendar || !dashboard)
+            co_return false;
+        capture(name);
+        co_return true;
+    };
+    const QString month = QStringLiteral("dashboard-calendar-month");
+    if (!co_await shown(month))
+        co_return;
+    // The day of the first entry held, else today.
+    const QList<CalendarAppointment> &entries = calendar->index().entries();
+    const QDate day = entries.isEmpty() ? QDate::currentDate() : entries.constFirst().day;
+    const int hour =
+        entries.isEmpty() ? CalendarRules::serviceHour : entries.constFirst().startHour;
+    calendar->selectDay(day);
+    calendar->setViewType(CalendarViewType::Week);
+    const QString week = QStringLiteral("dashboard-calendar-week");
+    if (!co_await shown(week))
+        co_return;
+    calendar->setViewType(CalendarViewType::Day);
+    const QString dayView = QStringLiteral("dashboard-calendar-day");
+    if (!co_await shown(dayView))
+        co_return;
+    if (!entries.isEmpty()) {
+        calendar->openDetails(0);
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(QStringLiteral("dashboard-calendar-detail"));
+        closeOverlays();
+        co_await settle(200);
+        if (!window || !calendar)
+            co_return;
+    }
+    calendar->openQuickBook(day, hour == 8 ? 9 : 8);
+    co_await settle();
+    if (!window)
+        co_return;
+    capture(QStringLiteral("dashboard-calendar-quick-book"));
+    closeOverlays();
+    co_await settle(200);
+    if (calendar)
+        calendar->setViewType(CalendarViewType::Month);
+    if (window && dashboard)
+        dashboard->scrollArea()->verticalScrollBar()->setValue(0);
 }
 
 QCoro::Task<> ScreenTour::shellStates() {
