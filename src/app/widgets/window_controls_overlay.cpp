@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDebug>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
@@ -212,11 +213,12 @@ void WindowControlsOverlay::customEvent(QEvent *event) {
     }
     m_firstFrameDrawn = true;
     ensureBar();
-    if (m_pointerBeforeFirstFrame) {
-        const QPoint position = *m_pointerBeforeFirstFrame;
-        m_pointerBeforeFirstFrame.reset();
+    // A window mapped under a pointer that never moves may get no Enter at all from the platform:
+    // where the pointer rests is then asked for once.
+    const QPoint position = m_pointerBeforeFirstFrame ? *m_pointerBeforeFirstFrame : QCursor::pos();
+    m_pointerBeforeFirstFrame.reset();
+    if (rect().contains(mapFromGlobal(position)))
         pointerAt(position);
-    }
 }
 
 void WindowControlsOverlay::pointerAt(const QPoint &globalPosition) {
