@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDialog>
@@ -33,6 +34,21 @@ public:
 
     template <typename T> T *get() const { return static_cast<T *>(m_dialog.data()); }
     bool alive() const { return !m_dialog.isNull(); }
+
+    // Qt's own dialogs are made without a parent, in the platform's look: the application's
+    // window carries the theme's style sheet, which would cascade into a dialog parented to it and
+    // cut its texts. The dialog is then made modal to the whole application and placed over the
+    // window that was active.
+    template <typename D> static D *ownLook(D *dialog) {
+        QWidget *over = QApplication::activeWindow();
+        dialog->setWindowModality(Qt::ApplicationModal);
+        if (over) {
+            dialog->adjustSize();
+            const QRect frame = over->frameGeometry();
+            dialog->move(frame.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+        }
+        return dialog;
+    }
 
 private:
     // Resumes the waiter from the event loop (never inside the dialog's own signal), through the

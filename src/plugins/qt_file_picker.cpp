@@ -10,7 +10,7 @@
 
 QCoro::Task<QStringList> QtFilePicker::pickFiles(Options options) {
     // Opened without a nested event loop; the caller waits for the dialog's answer.
-    AwaitedDialog dialog(new QFileDialog(QApplication::activeWindow(), options.dialogTitle));
+    AwaitedDialog dialog(AwaitedDialog::ownLook(new QFileDialog(nullptr, options.dialogTitle)));
     auto *files = dialog.get<QFileDialog>();
     files->setFileMode(options.allowMultiple ? QFileDialog::ExistingFiles
                                              : QFileDialog::ExistingFile);

@@ -31,7 +31,7 @@ void writeAll(const QString &path, const QByteArray &bytes) {
 QCoro::Task<bool> QtPrinting::printPdf(QByteArray pdf, QString documentName) {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(documentName);
-    AwaitedDialog dialog(new QPrintDialog(printer.get(), QApplication::activeWindow()));
+    AwaitedDialog dialog(AwaitedDialog::ownLook(new QPrintDialog(printer.get(), nullptr)));
     const int result = co_await dialog.answer();
     if (result != QDialog::Accepted)
         co_return false;
@@ -65,9 +65,8 @@ QCoro::Task<bool> QtPrinting::printPdf(QByteArray pdf, QString documentName) {
 
 QCoro::Task<bool> QtPrinting::shareFile(QByteArray bytes, QString fileName) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    AwaitedDialog dialog(new QFileDialog(QApplication::activeWindow(),
-                                         QStringLiteral("Save %1").arg(fileName),
-                                         QDir(folder).filePath(fileName)));
+    AwaitedDialog dialog(AwaitedDialog::ownLook(new QFileDialog(
+        nullptr, QStringLiteral("Save %1").arg(fileName), QDir(folder).filePath(fileName))));
     dialog.get<QFileDialog>()->setAcceptMode(QFileDialog::AcceptSave);
     const int result = co_await dialog.answer();
     if (!dialog.alive() || result != QDialog::Accepted)

@@ -30,6 +30,9 @@ public:
     // Shows an error that did not come from the validator (for example one the server sent).
     void setErrorText(const QString &text);
 
+    // The field's value as the validator reads it.
+    QString valueText() const { return validationText(); }
+
     bool validate() override;
     void clearError() override;
     QWidget *validatableWidget() override { return this; }

@@ -3,6 +3,7 @@
 #include "ui/app_icon.h"
 #include "ui/network_image_loader.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -231,8 +232,9 @@ void NetworkImageView::paintEvent(QPaintEvent *) {
         return;
     }
     const int iconSide = qMax(8, qRound(qMin(area.width(), area.height()) * 0.4));
-    const QPixmap icon =
-        AppIcon::pixmap(m_placeholderIcon, m_placeholderForeground, iconSide, devicePixelRatioF());
+    // At the ratio of what is painted on: a capture at three times the screen's is sharp too.
+    const QPixmap icon = AppIcon::pixmap(m_placeholderIcon, m_placeholderForeground, iconSide,
+                                         painter.paintEngine()->paintDevice()->devicePixelRatioF());
     if (!icon.isNull()) {
         const QPointF topLeft(area.center().x() - iconSide / 2.0,
                               area.center().y() - iconSide / 2.0);

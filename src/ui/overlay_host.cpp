@@ -137,8 +137,7 @@ bool OverlayHost::dismissTop() {
     OverlayRoute *top = topRoute();
     if (!top)
         return false;
-    if (top->options().barrierDismissible)
-        top->close();
+    top->dismiss();
     return true;
 }
 

@@ -38,10 +38,7 @@ OverlayRoute::OverlayRoute(OverlayHost *host, QWidget *context, QWidget *content
         m_anchorRect = QRect(mapFromGlobal(m_anchor->mapToGlobal(QPoint(0, 0))), m_anchor->size());
 
     m_barrier->setAccessibleName(m_options.barrierLabel);
-    connect(m_barrier, &OverlayBarrier::tapped, this, [this] {
-        if (m_options.barrierDismissible)
-            close();
-    });
+    connect(m_barrier, &OverlayBarrier::tapped, this, &OverlayRoute::dismiss);
 
     m_frame->setObjectName(m_options.frameName);
     auto *layout = new QVBoxLayout(m_frame);
@@ -62,6 +59,35 @@ void OverlayRoute::setContent(QWidget *content) {
 OverlayRoute::~OverlayRoute() {
     // Gone without being closed (the window went): whoever waits gets no result.
     m_result.complete(std::any());
+}
+
+void OverlayRoute::dismiss() {
+    if (!m_options.barrierDismissible || m_closing || m_asking)
+        return;
+    if (!m_dismissGuard) {
+        close();
+        return;
+    }
+    // Runs without waiting; it catches everything itself.
+    askThenClose();
+}
+
+QCoro::Task<> OverlayRoute::askThenClose() {
+    QPointer<OverlayRoute> self(this);
+    m_asking = true;
+    const DismissGuard guard = m_dismissGuard;
+    bool allowed = false;
+    try {
+        QCoro::Task<bool> asking = guard();
+        allowed = co_await std::move(asking);
+    } catch (...) {
+        allowed = false; // kept: nothing is lost by asking again
+    }
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (allowed)
+        close();
 }
 
 void OverlayRoute::close(std::any result) {

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 #include <any>
+#include <functional>
 
 class OverlayBarrier;
 class OverlayHost;
@@ -31,6 +32,15 @@ public:
     OverlayBarrier *barrier() const { return m_barrier; }
     // The widget the overlay was opened from (null once that widget is gone).
     QWidget *context() const { return m_context; }
+
+    // Asked before a dismissal (Escape, a tap on the barrier) closes the overlay; it closes only
+    // when the answer is true (a form asking before its changes are lost).
+    using DismissGuard = std::function<QCoro::Task<bool>()>;
+    void setDismissGuard(DismissGuard guard) { m_dismissGuard = std::move(guard); }
+    bool hasDismissGuard() const { return bool(m_dismissGuard); }
+    // Closes with no result as Escape and the barrier do: only when the overlay may be dismissed,
+    // and once its guard allows.
+    void dismiss();
 
     // True until close() is called.
     bool isOpen() const { return !m_closing; }
@@ -66,6 +76,7 @@ private:
     void layoutFrame();
     QRect anchoredGeometry(const QSize &size) const;
     void finish();
+    QCoro::Task<> askThenClose();
 
     OverlayHost *m_host;
     QPointer<QWidget> m_context;
@@ -81,4 +92,6 @@ private:
     qreal m_progress = 0;
     bool m_closing = false;
     bool m_finished = false;
+    DismissGuard m_dismissGuard;
+    bool m_asking = false;
 };

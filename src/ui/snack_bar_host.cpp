@@ -1,5 +1,6 @@
 #include "ui/snack_bar_host.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -7,10 +8,13 @@
 SnackBarHost::SnackBarHost(QWidget *window)
     : QObject(window)
     , m_window(window)
-    , m_timer(new QTimer(this)) {
+    , m_timer(new QTimer(this))
+    , m_follow(new QTimer(this)) {
     setObjectName(QStringLiteral("snackBarHost"));
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &SnackBarHost::hideCurrent);
+    m_follow->setInterval(followMs);
+    connect(m_follow, &QTimer::timeout, this, &SnackBarHost::place);
     window->installEventFilter(this);
 }
 
@@ -34,11 +38,14 @@ SnackBar *SnackBarHost::show(SnackBarOptions options) {
     bar->raise();
     if (duration > 0)
         m_timer->start(duration);
+    else
+        m_follow->start();
     return bar;
 }
 
 void SnackBarHost::hideCurrent() {
     m_timer->stop();
+    m_follow->stop();
     if (SnackBar *bar = m_current) {
         m_current = nullptr;
         bar->hide();
@@ -56,9 +63,39 @@ void SnackBarHost::place() {
     if (!bar)
         return;
     const QSize size = bar->sizeForMaxWidth(qMax(0, m_window->width() - 2 * sideMargin));
-    bar->setGeometry((m_window->width() - size.width()) / 2,
-                     m_window->height() - bottomMargin - size.height(), size.width(),
-                     size.height());
+    QRect area((m_window->width() - size.width()) / 2,
+               m_window->height() - bottomMargin - size.height(), size.width(), size.height());
+    // A bar on a timer is gone soon; one that stays would hide what is under it for good.
+    if (bar->options().durationMs <= 0)
+        area = clearOfButtons(area);
+    if (bar->geometry() != area)
+        bar->setGeometry(area);
+}
+
+// `area` moved up until no button that shows lies under it; where no such place is left in the
+// window, `area` as given.
+QRect SnackBarHost::clearOfButtons(QRect area) const {
+    constexpr int gap = 8;
+    const QList<QAbstractButton *> buttons = m_window->findChildren<QAbstractButton *>();
+    QRect placed = area;
+    while (placed.top() >= 0) {
+        int highest = placed.bottom() + 1;
+        for (QAbstractButton *button : buttons) {
+            if (!button->isVisible() || (m_current && m_current->isAncestorOf(button)))
+                continue;
+            // Only the part that shows: a button scrolled out of its page covers nothing.
+            const QRect shown = button->visibleRegion().boundingRect();
+            if (shown.isEmpty())
+                continue;
+            const QRect inWindow(button->mapTo(m_window, shown.topLeft()), shown.size());
+            if (inWindow.intersects(placed))
+                highest = qMin(highest, inWindow.top());
+        }
+        if (highest > placed.bottom())
+            return placed;
+        placed.moveBottom(highest - gap - 1);
+    }
+    return area;
 }
 
 bool SnackBarHost::eventFilter(QObject *watched, QEvent *event) {

@@ -7,6 +7,7 @@
 #include "support/dialog_input.h"
 #include "support/test_registry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -143,6 +144,46 @@ private slots:
             QVERIFY(outcome->failure.size() > failure.arg(m_home.path()).size());
         }
         QCOMPARE(readFile(target), result ? QByteArray("%PDF-1.4 bill") : QByteArray());
+        QTRY_VERIFY(!DialogInput::shown<QFileDialog>());
+    }
+
+    // The application's window carries the theme's style sheet; Qt's dialogs keep their own look
+    // (a dialog under the sheet cut its own texts), and still come up over that window.
+    void theFileDialogsKeepQtsOwnLookOverAStyledWindow_data() {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("choosing a picture") << false;
+        QTest::newRow("saving a document") << true;
+    }
+    void theFileDialogsKeepQtsOwnLookOverAStyledWindow() {
+        QFETCH(bool, saving);
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("QPushButton, QLabel { padding: 40px; }"));
+        window.resize(800, 600);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto unstyled = std::make_shared<std::optional<bool>>();
+        auto modal = std::make_shared<bool>(false);
+        DialogInput::answerWhenShown<QFileDialog>([unstyled, modal](QFileDialog *dialog) {
+            bool plain = dialog->style() == QApplication::style();
+            for (QWidget *child : dialog->findChildren<QWidget *>())
+                plain = plain && child->style() == QApplication::style();
+            *unstyled = plain;
+            *modal = dialog->isModal();
+            dialog->reject();
+        });
+        LazyPrinting printing;
+        QtFilePicker picker;
+        if (saving) {
+            const auto outcome = start(printing.shareFile("%PDF", QStringLiteral("bill.pdf")));
+            QTRY_VERIFY(outcome->done);
+        } else {
+            const auto outcome = start(picker.pickFiles({}));
+            QTRY_VERIFY(outcome->done);
+        }
+        QVERIFY(unstyled->has_value());
+        QVERIFY(**unstyled);
+        QVERIFY(*modal);
         QTRY_VERIFY(!DialogInput::shown<QFileDialog>());
     }
 

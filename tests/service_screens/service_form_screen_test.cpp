@@ -325,6 +325,57 @@ private slots:
         QVERIFY(std::any_cast<bool>(&result) && std::any_cast<bool>(result));
     }
 
+    // The saved picture's "Open": shown by the desktop, or said in red when it will not.
+    void openingTheSavedPicturesFolder_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown") << true;
+        QTest::newRow("refused") << false;
+    }
+    void openingTheSavedPicturesFolder() {
+        QFETCH(bool, shown);
+        TestApp app;
+        OpenForm open = openForm(app);
+        QVERIFY(open.form);
+        app.plugins().filePicker->revealAnswer = shown;
+        QVERIFY(TestInput::click(open.screen->window(), "downloadDiagramButton"));
+        QTRY_VERIFY(open.screen->snackText().startsWith("Vehicle diagram with 0 marker(s)"));
+        const QString folder = QFileInfo(open.screen->snackText().section('\n', 1)).absolutePath();
+        QVERIFY(TestInput::click(open.screen->window(), "snackBarAction"));
+        QTRY_COMPARE(app.plugins().filePicker->revealed, QStringList{folder});
+        if (shown) {
+            QTest::qWait(50);
+            QCOMPARE(open.screen->snackText(), QString());
+            return;
+        }
+        QTRY_COMPARE(open.screen->snackText(), "Could not open the folder " + folder);
+        QCOMPARE(open.screen->snackColour(), AppTheme::error);
+    }
+
+    void aBlankNoteIsNotSent_data() {
+        QTest::addColumn<QString>("note");
+        QTest::newRow("left empty") << QString();
+        QTest::newRow("only blanks") << QStringLiteral("   ");
+    }
+    void aBlankNoteIsNotSent() {
+        QFETCH(QString, note);
+        TestApp app;
+        OpenForm open = openForm(app);
+        QVERIFY(open.form);
+        app.server().onJson("POST", "/services", Json::parse(R"({"status": true, "data": {"id": 70,
+                                        "job_no": "JOB-2026-0042"}})"));
+        app.server().onJson("POST", "/services/add-jobcard", Json{{"success", true}});
+        fillStepOne(open);
+        if (!note.isEmpty())
+            TestInput::type(in<AppTextField>(open, "serviceNote"), note);
+        QVERIFY(TestInput::click(open.screen->window(), "serviceContinue"));
+        in<AppDatePicker>(open, "serviceOutDate")->setDate(QDate(2026, 3, 5));
+        in<AppTimePicker>(open, "serviceOutTime")->setTime(QTime(14, 30));
+        QVERIFY(TestInput::click(open.screen->window(), "serviceSubmit"));
+        QTRY_COMPARE(app.server().requestsTo("POST", "/services/add-jobcard").size(), 1);
+        const Json body = app.server().requestsTo("POST", "/services").constFirst().json();
+        QVERIFY2(!body.contains("notes") || body["notes"].empty(), body.dump().c_str());
+    }
+
     void picturesGoAsMultipart() {
         TestApp app;
         QTemporaryDir dir;

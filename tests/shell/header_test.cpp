@@ -227,7 +227,7 @@ private slots:
     void init() { OverlayHost::setAnimationsEnabled(false); }
     void cleanup() { OverlayHost::setAnimationsEnabled(true); }
 
-    void theMenuOffersProfileLogoutAndExitOnly() {
+    void theMenuOffersProfileSettingsLogoutAndExit() {
         TestApp app;
         storeSignedInSession(app, false);
         Tree tree;
@@ -249,9 +249,12 @@ private slots:
             if (entry.enabled)
                 selectable << entry.value;
         }
-        QCOMPARE(values, (QStringList{"info", "profile", "logout", "exit"}));
-        QCOMPARE(texts, (QStringList{"Asha Rao", "My Profile", "Logout", "Exit Application"}));
-        QCOMPARE(selectable, (QStringList{"profile", "logout", "exit"}));
+        QCOMPARE(values, (QStringList{"info", "profile", "settings", "logout", "exit"}));
+        QCOMPARE(texts,
+                 (QStringList{"Asha Rao", "My Profile", "Settings", "Logout", "Exit Application"}));
+        QCOMPARE(selectable, (QStringList{"profile", "settings", "logout", "exit"}));
+        QVERIFY(menuEntry(tree, QStringLiteral("settings"))
+                    ->findChild<QLabel *>(QStringLiteral("popupMenuItemIcon")));
         auto *email = tree.visible<QLabel>(QStringLiteral("popupMenuItemSubtitle"));
         QVERIFY(email);
         QCOMPARE(email->text(), QStringLiteral("asha@garage.in"));
@@ -347,6 +350,21 @@ private slots:
         QVERIFY(waitFor([&] { return inner->depth() == 3; }));
         QCOMPARE(inner->currentRoute()->name(), QStringLiteral("/profile"));
         // Its back button returns to the page below.
+        click(tree.visible(QStringLiteral("headerBack")));
+        QCOMPARE(inner->currentRoute()->name(), QStringLiteral("/customer-list"));
+    }
+
+    // The garage's settings have no drawer entry: the user menu is their way in.
+    void settingsOpensTheGeneralSettingsAboveTheCurrentPage() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree;
+        Navigator *inner = shellOf(tree)->navigator();
+        inner->pushNamed(QStringLiteral("/customer-list"));
+        QCoreApplication::processEvents();
+        choose(tree, QStringLiteral("settings"));
+        QVERIFY(waitFor([&] { return inner->depth() == 3; }));
+        QCOMPARE(inner->currentRoute()->name(), QStringLiteral("/settings"));
         click(tree.visible(QStringLiteral("headerBack")));
         QCOMPARE(inner->currentRoute()->name(), QStringLiteral("/customer-list"));
     }

@@ -1,16 +1,15 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "widgets/app_header.h"
 #include "widgets/window_controls_overlay.h"
 
 #include <QCursor>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 #include <optional>
@@ -87,7 +86,7 @@ private slots:
         QVERIFY(!w.overlay->isBarVisible());
         QVERIFY(w.overlay->bar()->isHidden());
         QCOMPARE(w.overlay->barTop(), -40);
-        QCOMPARE(w.overlay->hoverStrip()->geometry(), QRect(0, 0, 1280, 30));
+        QCOMPARE(w.overlay->hoverStrip()->geometry(), QRect(0, 0, 1280, 3));
         QCOMPARE(w.page->geometry(), QRect(0, 0, 1280, 800));
 
         QCOMPARE(w.hitAt(QPoint(60, 10)), w.topButton);
@@ -109,10 +108,12 @@ private slots:
         w.pointTo(QPoint(400, 300));
         QVERIFY(!w.overlay->isBarVisible());
 
-        w.pointTo(QPoint(400, 12));
+        w.pointTo(QPoint(400, 1));
         QTRY_VERIFY(w.overlay->isBarVisible());
         QTRY_COMPARE(w.overlay->barTop(), 0);
         QCOMPARE(w.overlay->bar()->geometry(), QRect(0, 0, 1280, 40));
+        // It lies over the page, which stays where it was.
+        QCOMPARE(w.page->geometry(), QRect(0, 0, 1280, 800));
         QCOMPARE(w.overlay->findChild<QLabel *>(QStringLiteral("windowControlsTitle"))->text(),
                  QStringLiteral("Kestrove"));
 
@@ -141,7 +142,7 @@ private slots:
                 return QObject::eventFilter(watched, event);
             }
         } watcher;
-        OverlayWindow w(PageBuilt::Inside, QPoint(400, 12), &watcher);
+        OverlayWindow w(PageBuilt::Inside, QPoint(400, 1), &watcher);
         watcher.overlay = w.overlay;
         QTRY_VERIFY(watcher.barHiddenAfterFirstFrame.has_value());
         QVERIFY(*watcher.barHiddenAfterFirstFrame);
@@ -153,75 +154,74 @@ private slots:
     void fromTheStripIntoTheBarKeepsItAndOffTheBarHidesIt() {
         TestApp app;
         OverlayWindow w;
-        w.pointTo(QPoint(400, 12));
+        w.pointTo(QPoint(400, 1));
         QTRY_COMPARE(w.overlay->barTop(), 0);
 
-        w.pointTo(QPoint(420, 36)); // below the strip, on the bar
+        w.pointTo(QPoint(420, 36)); // below the edge, on the bar
         QTest::qWait(50);
         QVERIFY(w.overlay->isBarVisible());
         QCOMPARE(w.overlay->barTop(), 0);
 
-        w.pointTo(QPoint(420, 90)); // off the bar, below the strip
+        w.pointTo(QPoint(420, 90)); // off the bar
         QTRY_VERIFY(!w.overlay->isBarVisible());
         QTRY_COMPARE(w.overlay->barTop(), -40);
         QTRY_VERIFY(w.overlay->bar()->isHidden());
         QCOMPARE(w.hitAt(QPoint(60, 10)), w.topButton);
     }
 
-    // A header's controls sit in the same top pixels as the strip: resting on each and clicking
-    // reaches the control, never the bar; the bar, brought by an empty spot of the strip, pushes
-    // the page down rather than covering it.
-    void headerControlsStayReachableUnderTheStrip() {
+    // The page's header has its controls just under the window's top edge: resting on each (or
+    // on the title beside them) never brings the bar, and the control is hit where it stands;
+    // the bar, brought by the edge, lies over the page and never moves it.
+    void theBarAnswersTheTopEdgeOnlyAndNeverMovesTheHeader() {
         TestApp app;
         OverlayWindow w;
-        // Like the header's user menu: a tool button at the right end, under the bar's buttons.
-        auto *menu = new QToolButton(w.page);
-        menu->setObjectName(QStringLiteral("pageUserMenu"));
-        menu->setCursor(Qt::PointingHandCursor);
-        menu->setGeometry(1280 - 76, 0, 60, 40);
-        auto *search = new QLineEdit(w.page);
-        search->setGeometry(600, 6, 200, 22);
-        // A title-like plain label: the strip still counts over it.
-        auto *title = new QLabel(QStringLiteral("Title"), w.page);
-        title->setGeometry(200, 4, 200, 24);
-        menu->show();
-        search->show();
-        title->show();
-        const QList<QWidget *> controls{w.topButton, menu, search};
-        int clicks = 0;
-        connect(w.topButton, &QPushButton::clicked, menu, [&clicks] { ++clicks; });
-        connect(menu, &QToolButton::clicked, menu, [&clicks] { ++clicks; });
-        for (QWidget *control : controls) {
-            const QPoint centre = control->geometry().center();
-            w.pointTo(QPoint(400, 300));
-            w.pointTo(centre);
+        AppHeader::Fields fields;
+        fields.title = QStringLiteral("Customers");
+        fields.currentRoute = QStringLiteral("/customer-list");
+        fields.onAdd = [] {};
+        auto *header = new AppHeader(fields, w.page);
+        header->setGeometry(0, 0, 1280, AppHeader::preferredHeight);
+        header->show();
+        QCoreApplication::processEvents();
+        const QStringList names{"headerMenu", "headerTitle", "headerRefresh", "headerAdd",
+                                "userMenu"};
+        for (const QString &name : names) {
+            auto *control = header->findChild<QWidget *>(name);
+            QVERIFY2(control && control->isVisible(), qPrintable(name));
+            const QRect before(control->mapTo(w.window.get(), QPoint(0, 0)), control->size());
+            w.pointTo(QPoint(640, 400));
+            w.pointTo(before.center());
             // Resting there as a user does before clicking.
-            QTest::qWait(WindowControlsOverlay::slideDurationMs + 400);
-            QVERIFY2(!w.overlay->isBarVisible(), qPrintable(control->objectName()));
-            QCOMPARE(w.hitAt(centre), control);
-            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+            QTest::qWait(WindowControlsOverlay::slideDurationMs + 200);
+            QVERIFY2(!w.overlay->isBarVisible(), qPrintable(name));
+            QCOMPARE(w.overlay->barTop(), -WindowControlsOverlay::barHeight);
+            QCOMPARE(QRect(control->mapTo(w.window.get(), QPoint(0, 0)), control->size()), before);
+            QWidget *hit = w.hitAt(before.center());
+            QVERIFY2(hit == control || control->isAncestorOf(hit), qPrintable(name));
         }
-        QCOMPARE(clicks, 2);
-        QTRY_COMPARE(search->hasFocus(), true);
 
-        // The bar from an empty spot of the strip: the page slides down under it, so every
-        // control is still visible and hit where it now is.
-        w.pointTo(QPoint(300, 12));
+        // The top edge brings the bar over the header; the header stays put under it.
+        const QRect userMenu(header->findChild<QWidget *>(QStringLiteral("userMenu"))
+                                 ->mapTo(w.window.get(), QPoint(0, 0)),
+                             QSize(1, 1));
+        w.pointTo(QPoint(300, 1));
         QTRY_COMPARE(w.overlay->barTop(), 0);
-        QCOMPARE(w.page->geometry().top(), WindowControlsOverlay::barHeight);
-        for (QWidget *control : controls) {
-            const QRect shown(control->mapTo(w.window.get(), QPoint(0, 0)), control->size());
-            QVERIFY(!shown.intersects(w.overlay->bar()->geometry()));
-        }
-        // Off the bar, the page goes back up.
-        w.pointTo(QPoint(300, 300));
-        QTRY_COMPARE(w.page->geometry().top(), 0);
+        QCOMPARE(w.overlay->bar()->geometry(), QRect(0, 0, 1280, WindowControlsOverlay::barHeight));
+        QCOMPARE(w.page->geometry(), QRect(0, 0, 1280, 800));
+        QCOMPARE(header->mapTo(w.window.get(), QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(header->findChild<QWidget *>(QStringLiteral("userMenu"))
+                     ->mapTo(w.window.get(), QPoint(0, 0)),
+                 userMenu.topLeft());
+        // Below the bar the header's controls answer at once: leaving the bar hides it.
+        w.pointTo(QPoint(300, WindowControlsOverlay::barHeight + 5));
+        QTRY_VERIFY(!w.overlay->isBarVisible());
+        QTRY_VERIFY(w.overlay->bar()->isHidden());
     }
 
     void leavingTheWindowHidesTheBar() {
         TestApp app;
         OverlayWindow w;
-        w.pointTo(QPoint(400, 12));
+        w.pointTo(QPoint(400, 1));
         QTRY_VERIFY(w.overlay->isBarVisible());
 
         QTest::mouseMove(w.window.get(), QPoint(400, -300));
@@ -231,7 +231,7 @@ private slots:
     void minimiseAndCloseAskTheWindowManager() {
         TestApp app;
         OverlayWindow w;
-        w.pointTo(QPoint(600, 10));
+        w.pointTo(QPoint(600, 1));
         QTRY_COMPARE(w.overlay->barTop(), 0);
         QPushButton *minimize = w.overlay->minimizeButton();
         QPushButton *close = w.overlay->closeButton();

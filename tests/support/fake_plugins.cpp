@@ -11,7 +11,7 @@ QCoro::Task<QStringList> FakeFilePicker::pickFiles(Options options) {
 
 QCoro::Task<bool> FakeFilePicker::revealFolder(QString folder) {
     revealed.append(folder);
-    co_return true;
+    co_return revealAnswer;
 }
 
 QCoro::Task<bool> FakePrinting::printPdf(QByteArray pdf, QString documentName) {

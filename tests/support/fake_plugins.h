@@ -20,6 +20,7 @@ public:
     QCoro::Task<bool> revealFolder(QString folder) override;
     QList<Options> calls;
     QStringList revealed;
+    bool revealAnswer = true;   // false: the desktop would not show the folder
     QList<QStringList> answers; // given out in order; an empty list once they run out
 };
 

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace UiNavFixtures;
@@ -93,6 +94,57 @@ private slots:
         showSnackBar(w.page, QStringLiteral("Brief"), Qt::black, 50);
         QCOMPARE(visibleTexts(w.window.get()), QStringList{"Brief"});
         QTRY_VERIFY(visibleTexts(w.window.get()).isEmpty());
+    }
+
+    // A message that stays until closed never sits on a form's buttons at the bottom of the page
+    // (a booking's Step-1 and Submit): it rises above them, follows them when the page moves
+    // them, and the buttons take their clicks. A message on a timer keeps its place.
+    void aMessageThatStaysKeepsClearOfTheButtons_data() {
+        QTest::addColumn<int>("durationMs");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("stays until closed") << 0 << true;
+        QTest::newRow("four seconds") << 4000 << false;
+    }
+    void aMessageThatStaysKeepsClearOfTheButtons() {
+        QFETCH(int, durationMs);
+        QFETCH(bool, clear);
+        Window w;
+        auto *back = new QPushButton(QStringLiteral("Step-1"), w.page);
+        auto *submit = new QPushButton(QStringLiteral("Submit"), w.page);
+        back->setGeometry(560, 800 - 56, 80, 40);
+        submit->setGeometry(650, 800 - 56, 80, 40);
+        back->show();
+        submit->show();
+        int clicks = 0;
+        connect(submit, &QPushButton::clicked, submit, [&clicks] { ++clicks; });
+        SnackBarOptions options;
+        options.text = QStringLiteral("Vehicle diagram with 2 marker(s) saved to:\n/home/me/x.png");
+        options.durationMs = durationMs;
+        options.actionLabel = QStringLiteral("Open");
+        options.onAction = [] {};
+        SnackBarHost::of(w.page)->show(options);
+        SnackBar *bar = SnackBarHost::of(w.page)->current();
+        QVERIFY(bar);
+        const QRect buttons = back->geometry().united(submit->geometry());
+        QCOMPARE(!bar->geometry().intersects(buttons), clear);
+        if (!clear) {
+            QCOMPARE(bar->geometry().bottom(), 800 - SnackBarHost::bottomMargin - 1);
+            return;
+        }
+        QVERIFY(bar->geometry().bottom() < buttons.top());
+        QCOMPARE(w.window->childAt(submit->geometry().center()), submit);
+        clickAt(w.window.get(), submit->geometry().center());
+        QCOMPARE(clicks, 1);
+        QVERIFY(bar->isVisible());
+        // The page moves its buttons up (a scroll, a new layout): the message follows.
+        const QRect placed = bar->geometry();
+        submit->move(650, placed.top() + 4);
+        QTRY_VERIFY(!bar->geometry().intersects(submit->geometry()));
+        QVERIFY(bar->geometry().bottom() < submit->geometry().top());
+        // And once they are gone it settles at the bottom again.
+        back->hide();
+        submit->hide();
+        QTRY_COMPARE(bar->geometry().bottom(), 800 - SnackBarHost::bottomMargin - 1);
     }
 
     void itsActionRunsAndHidesIt() {

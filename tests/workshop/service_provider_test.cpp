@@ -171,7 +171,8 @@ private slots:
             "out_date": "2026-03-02 18:00", "kms_run": "12000"})"));
         QCOMPARE(idsOf(holder->services()), (QStringList{"57", "1", "2", "3"}));
         QVERIFY(!holder->isSaving());
-        QVERIFY(changed.size() >= 2);
+        // Exactly at the start and at the end, the new service already held at the end.
+        QCOMPARE(changed.size(), 2);
     }
 
     void aRecordWithoutItsDateIsBookedOnTheRequestsDate() {

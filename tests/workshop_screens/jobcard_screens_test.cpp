@@ -392,6 +392,29 @@ private slots:
                  QStringLiteral("Brake job"));
     }
 
+    // The card's title counts the passes the search lets through; its subtitle stays; a load
+    // shows the thin bar across the page, not a spinner.
+    void gatePassCardCountsInItsTitleAndLoadsUnderAThinBar() {
+        TestApp app;
+        serveQueue(app);
+        ScriptedResponse slow = ScriptedResponse::json(json(R"({"data": [
+            {"id": 1, "gatepass_no": "GP-1", "job_no": "JOB-1", "vehicle_name": "Swift"},
+            {"id": 2, "gatepass_no": "GP-2", "job_no": "JOB-2", "vehicle_name": "City"}]})"));
+        slow.delayMs = 300;
+        app.server().replace("GET", "/gatepass/list", slow);
+        TestWindow &window =
+            app.show([](QWidget *parent) { return new GatePassListScreen(parent); });
+        QTRY_VERIFY(window.find<QWidget>(QStringLiteral("loadingBar")));
+        QCOMPARE(window.find<QWidget>(QStringLiteral("loadingBar"))->height(), 3);
+        QVERIFY(!window.find<QWidget>(QStringLiteral("progressSpinner")));
+        QTRY_COMPARE(window.cardTitle(), QStringLiteral("Issued Vehicle Exit Passes (2)"));
+        QCOMPARE(window.cardSubtitle(), QStringLiteral("Outbound security clearance slips"));
+        QTRY_VERIFY(!window.find<QWidget>(QStringLiteral("loadingBar")));
+        type(window.find<AppTextField>(QStringLiteral("searchField")), QStringLiteral("city"));
+        QTRY_COMPARE(window.cardTitle(), QStringLiteral("Issued Vehicle Exit Passes (1)"));
+        QCOMPARE(window.cardSubtitle(), QStringLiteral("Outbound security clearance slips"));
+    }
+
     void gatePassListSearchesPreviewsAndDeletes_data() {
         QTest::addColumn<Json>("answer");
         QTest::addColumn<QString>("message");

@@ -277,9 +277,16 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
         if (!products.is_array() || products.empty())
             return {422, partSaleReply(false, "Add at least one product")};
         m_store.ensureCollection(kPartSales);
-        const Json record = m_store.create(kPartSales, stored(fields, Json()));
-        storePartSaleInvoice(m_store, record);
-        return {201, partSaleReply(true, "Part sale created successfully", &record)};
+        const Json record = stored(fields, Json());
+        // A sale takes its parts out of stock, as the real server does; it cannot sell more
+        // than is held.
+        const Quantities sold = quantitiesOf(record.value("items", Json::array()));
+        if (const std::optional<QString> refused = shortage(sold))
+            return {422, partSaleReply(false, partSaleUtf8(*refused).c_str())};
+        moveStock(sold, 1);
+        const Json created = m_store.create(kPartSales, record);
+        storePartSaleInvoice(m_store, created);
+        return {201, partSaleReply(true, "Part sale created successfully", &created)};
     }
     if (verb == "GET" && rest.size() == 1 && rest.at(0) == QLatin1String("metadata")) {
         const Json data = metadata();
@@ -304,6 +311,7 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
         return {200, partSaleReply(true, "Success", &*held)};
     if (verb == "DELETE") {
         m_store.remove(kPartSales, rest.at(0));
+        moveStock(quantitiesOf(held->value("items", Json::array())), -1);
         return {200, partSaleReply(true, "Part sale deleted successfully")};
     }
     if (verb != "PUT" && verb != "PATCH" && verb != "POST")
@@ -311,9 +319,56 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
     const Json products = fields.value("products", Json::array());
     if (!products.is_array() || products.empty())
         return {422, partSaleReply(false, "Add at least one product")};
-    const Json record = *m_store.update(kPartSales, rest.at(0), stored(fields, *held));
+    // The sale's old lines go back to stock before its new ones are taken.
+    const Json changed = stored(fields, *held);
+    const Quantities before = quantitiesOf(held->value("items", Json::array()));
+    const Quantities after = quantitiesOf(changed.value("items", Json::array()));
+    moveStock(before, -1);
+    if (const std::optional<QString> refused = shortage(after)) {
+        moveStock(before, 1);
+        return {422, partSaleReply(false, partSaleUtf8(*refused).c_str())};
+    }
+    moveStock(after, 1);
+    const Json record = *m_store.update(kPartSales, rest.at(0), changed);
     storePartSaleInvoice(m_store, record);
     return {200, partSaleReply(true, "Part sale updated successfully", &record)};
+}
+
+PartSaleRoutes::Quantities PartSaleRoutes::quantitiesOf(const Json &lines) {
+    Quantities units;
+    if (!lines.is_array())
+        return units;
+    for (const Json &line : lines)
+        if (line.is_object())
+            units[partSaleText(line, "product_id")] += qint64(partSaleNumber(line, "qty"));
+    return units;
+}
+
+std::optional<QString> PartSaleRoutes::shortage(const Quantities &wanted) const {
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const std::optional<Json> product = m_store.find(kPartSaleProducts, it.key());
+        if (!product)
+            continue; // a product the store does not know is not counted
+        const qint64 held = qint64(partSaleNumber(*product, "stock_quantity"));
+        if (it.value() > held)
+            return QStringLiteral("Only %1 of %2 in stock.")
+                .arg(held)
+                .arg(partSaleText(*product, "name"));
+    }
+    return std::nullopt;
+}
+
+void PartSaleRoutes::moveStock(const Quantities &units, int sign) {
+    for (auto it = units.cbegin(); it != units.cend(); ++it) {
+        const std::optional<Json> product = m_store.find(kPartSaleProducts, it.key());
+        if (!product)
+            continue;
+        const qint64 held = qint64(partSaleNumber(*product, "stock_quantity"));
+        const qint64 used = qint64(partSaleNumber(*product, "used_quantity"));
+        m_store.update(kPartSaleProducts, it.key(),
+                       Json{{"stock_quantity", held - sign * it.value()},
+                            {"used_quantity", std::max<qint64>(0, used + sign * it.value())}});
+    }
 }
 
 void PartSaleRoutes::seed(RecordStore &store) {

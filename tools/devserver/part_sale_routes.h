@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMap>
+#include <optional>
+
 #include <QByteArray>
 #include <QStringList>
 #include <QUrlQuery>
@@ -39,8 +42,16 @@ public:
     static void seed(RecordStore &store);
 
 private:
+    // Units per product id.
+    using Quantities = QMap<QString, qint64>;
+
     Json metadata() const;
     Json stored(const Json &fields, const Json &current) const;
+    // What a sale takes from the stock, and the refusal when a product has fewer units in stock.
+    static Quantities quantitiesOf(const Json &lines);
+    std::optional<QString> shortage(const Quantities &wanted) const;
+    // Takes the units out of stock (`sign` 1), or puts them back (-1).
+    void moveStock(const Quantities &units, int sign);
 
     RecordStore &m_store;
 };

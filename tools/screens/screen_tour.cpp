@@ -339,6 +339,8 @@ QCoro::Task<> ScreenTour::innerRoutes() {
         m_size = m_options.sizes.at(sizeIndex);
         m_placeholderTaken = false;
         m_hoveredTaken.clear();
+        m_edgeTaken = false;
+        m_discardTaken = false;
         window->resize(m_size);
         co_await settle();
         if (!window)
@@ -506,6 +508,21 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
             form = currentPage();
         if (form)
             co_await formValidation(base + QStringLiteral("-add"), form);
+        if (!window)
+            co_return;
+        // Once per size: a panel's form with something typed, and Escape pressed.
+        if (!m_discardTaken && form && topOverlayContent() == form) {
+            if (QLineEdit *line = visibleChildren<QLineEdit>(form).value(0)) {
+                m_discardTaken = true;
+                line->setFocus();
+                QTest::keyClicks(line, QStringLiteral("Swift"));
+                QTest::keyClick(line, Qt::Key_Escape);
+                co_await settle(300);
+                if (!window)
+                    co_return;
+                capture(base + QStringLiteral("-add-discard-question"));
+            }
+        }
         closeOverlays();
         backTo(page);
         co_await settle(200);
@@ -818,6 +835,19 @@ QCoro::Task<> ScreenTour::hoverStates() {
         capture(QStringLiteral("hover-") + fileStem(control));
     }
     if (moved) {
+        movePointer(nullptr);
+        co_await settle(400);
+        if (!window)
+            co_return;
+    }
+    // The pointer on the window's top edge brings the window controls' bar over the header.
+    if (moved && !m_edgeTaken) {
+        m_edgeTaken = true;
+        QTest::mouseMove(window, QPoint(window->width() / 2, 1));
+        co_await settle(600);
+        if (!window)
+            co_return;
+        capture(QStringLiteral("hover-top-edge"));
         movePointer(nullptr);
         co_await settle(400);
     }

@@ -89,7 +89,9 @@ private:
     QSize m_size;
     QMap<QString, int> m_counters; // the next picture's number in each folder
     bool m_placeholderTaken = false;
-    QStringList m_hoveredTaken; // header controls pictured hovered at this size
+    QStringList m_hoveredTaken;  // header controls pictured hovered at this size
+    bool m_edgeTaken = false;    // the window controls' bar, brought by the top edge, at this size
+    bool m_discardTaken = false; // a panel's form asking before its changes are lost, this size
     QStringList m_written;
     QStringList m_problems;
     QStringList m_skipped;

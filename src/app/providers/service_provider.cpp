@@ -92,8 +92,9 @@ RecordStore<ServiceModel>::Rules ServiceProvider::serviceRules() {
 
 ServiceProvider::ServiceProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_services(this, serviceRules())
+    , m_services(&m_storeNotices, serviceRules())
     , m_metadata(ServiceMetadataModel::defaults()) {
+    connect(&m_storeNotices, &ChangeNotifier::changed, this, &ServiceProvider::storeChanged);
     // The service screens find the list and the metadata loading already.
     fetchServices(true);
     fetchMetadata();
@@ -110,6 +111,12 @@ void ServiceProvider::beginSaving() {
 void ServiceProvider::endSaving() {
     m_saving = std::max(0, m_saving - 1);
     notifyListeners();
+}
+
+void ServiceProvider::storeChanged() {
+    // During a save the change is told with the save's end.
+    if (m_saving == 0)
+        notifyListeners();
 }
 
 // ---- Loads --------------------------------------------------------------------------------------

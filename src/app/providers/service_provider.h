@@ -61,7 +61,11 @@ private:
     QCoro::Task<WriteOutcome> saved(QCoro::Task<WriteOutcome> call);
     void beginSaving();
     void endSaving();
+    void storeChanged();
 
+    // The store's changes reach listeners through here: while a booking or an edit is saved they
+    // are told once, with its end, so that a save notifies exactly at its start and its end.
+    ChangeNotifier m_storeNotices;
     RecordStore<ServiceModel> m_services;
     ServiceMetadataModel m_metadata;
     std::optional<QString> m_error;

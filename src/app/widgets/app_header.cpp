@@ -298,6 +298,14 @@ QCoro::Task<> AppHeader::openUserMenu() {
         profile.icon = AppIcon::icon(QStringLiteral("user"), AppTheme::label, 20);
         items << profile;
 
+        // The garage's own settings (name, address and logo on its documents, hours, rights)
+        // have no drawer entry: this is their way in.
+        PopupMenuItem settings;
+        settings.value = QStringLiteral("settings");
+        settings.text = QStringLiteral("Settings");
+        settings.icon = AppIcon::icon(QStringLiteral("settings"), AppTheme::label, 20);
+        items << settings;
+
         PopupMenuItem logoutItem;
         logoutItem.value = QStringLiteral("logout");
         logoutItem.text = QStringLiteral("Logout");
@@ -320,6 +328,9 @@ QCoro::Task<> AppHeader::openUserMenu() {
         if (*choice == QLatin1String("profile")) {
             if (Navigator *navigator = Navigator::of(this))
                 navigator->pushNamed(QStringLiteral("/profile"));
+        } else if (*choice == QLatin1String("settings")) {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->pushNamed(QStringLiteral("/settings"));
         } else if (*choice == QLatin1String("logout")) {
             co_await logout();
         } else if (*choice == QLatin1String("exit")) {

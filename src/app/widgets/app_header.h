@@ -18,8 +18,9 @@ class QHBoxLayout;
 class QVBoxLayout;
 
 // The top bar of the shell's pages: a menu or back button, the title and subtitle, the page's
-// extra actions, a refresh button, an add button and the signed-in user's menu. It follows the
-// authentication holder, so the avatar letter, subtitle and menu follow a login or logout.
+// extra actions, a refresh button, an add button and the signed-in user's menu (profile,
+// settings, logout, exit). It follows the authentication holder, so the avatar letter, subtitle
+// and menu follow a login or logout.
 //
 // Object names for tests: "headerMenu", "headerBack", "headerTitle", "headerSubtitle",
 // "headerRefresh", "headerAdd", "userMenu" (its letter: "userAvatar"); in the exit dialog

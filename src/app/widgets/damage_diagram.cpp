@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QToolTip>
 #include <QUrl>
@@ -16,15 +17,34 @@
 
 namespace {
 
+// The car of the fallback outline, drawn from its outline at the ratio of what it is painted on:
+// the diagram's picture is captured at three times the screen's ratio, and a label's screen-sized
+// pixmap would come out blurred there.
+class OutlineCar : public QWidget {
+public:
+    OutlineCar(int side, QWidget *parent)
+        : QWidget(parent)
+        , m_side(side) {
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
+        painter.drawPixmap(QPoint(0, 0), AppIcon::pixmap(QStringLiteral("car"), AppTheme::mutedIcon,
+                                                         m_side, ratio));
+    }
+
+private:
+    int m_side;
+};
+
 QWidget *damageOutlineFallback(bool editable) {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setAlignment(Qt::AlignCenter);
-    auto *car = new QLabel(box);
-    car->setPixmap(
-        AppIcon::pixmap(QStringLiteral("car"), AppTheme::mutedIcon, editable ? 150 : 96));
-    car->setAlignment(Qt::AlignCenter);
-    column->addWidget(car);
+    column->addWidget(new OutlineCar(editable ? 150 : 96, box), 0, Qt::AlignHCenter);
     if (editable) {
         auto *text = new QLabel(QStringLiteral("Vehicle Outline Image\n(Tap to add marker)"), box);
         text->setObjectName(QStringLiteral("damageOutlineText"));

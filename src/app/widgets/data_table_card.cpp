@@ -176,6 +176,17 @@ QList<std::pair<QString, QString>> DataTableCard::shownRows() const {
     return rows;
 }
 
+void DataTableCard::setTitle(const QString &title) {
+    if (!m_titleItem || title == m_title)
+        return;
+    m_title = title;
+    m_titleItem->setText(title);
+    setAccessibleName(title);
+    if (QLayout *outer = layout())
+        outer->invalidate();
+    update(m_titleItem->geometry());
+}
+
 void DataTableCard::setSubtitle(const QString &subtitle) {
     if (!m_subtitleItem || subtitle == m_subtitle)
         return;

@@ -46,6 +46,8 @@ public:
     explicit DataTableCard(Fields fields, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
+    // Changes the title shown.
+    void setTitle(const QString &title);
     // The subtitle shown; empty for a card made without one.
     QString subtitle() const { return m_subtitle.value_or(QString()); }
     // Changes the subtitle shown (a card made with one).

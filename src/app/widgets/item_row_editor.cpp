@@ -174,6 +174,7 @@ ItemRowEditor::ItemRowEditor(Options options, QWidget *parent)
     : QWidget(parent)
     , m_options(std::move(options)) {
     setObjectName(QStringLiteral("itemRowEditor"));
+    m_tableWanted = m_options.asTable;
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(10);
@@ -184,6 +185,18 @@ ItemRowEditor::ItemRowEditor(Options options, QWidget *parent)
 }
 
 ItemRowEditor::~ItemRowEditor() = default;
+
+void ItemRowEditor::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    const bool table = m_tableWanted && width() >= tableMinWidth;
+    if (table == m_options.asTable)
+        return;
+    m_options.asTable = table;
+    if (table && !m_elider)
+        m_elider = new ItemComboElider(this);
+    // Laid out anew from the held lines, after this resize has finished.
+    QMetaObject::invokeMethod(this, &ItemRowEditor::rebuild, Qt::QueuedConnection);
+}
 
 void ItemRowEditor::setChoices(Choices choices) {
     m_choices = std::move(choices);

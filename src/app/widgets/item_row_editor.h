@@ -84,7 +84,8 @@ public:
         std::optional<QString> emptyText;
         QString priceErrorText = QStringLiteral("Enter a price of at least 0");
         // The lines as rows of a table under one header line: manufacturer and product twice
-        // as wide as each figure, a fixed column for the bin.
+        // as wide as each figure, a fixed column for the bin. Narrower than tableMinWidth the
+        // lines are labelled cards instead, so that no choice or figure is cut to a few letters.
         bool asTable = false;
         QString quantityLabel = QStringLiteral("Quantity");
         QString manufacturerHint = QStringLiteral("Select Manufacturer");
@@ -95,6 +96,8 @@ public:
         Line blank;                                        // a new line
         QString clearedPriceText = QStringLiteral("0.00"); // the price after another manufacturer
     };
+
+    static constexpr int tableMinWidth = 860;
 
     explicit ItemRowEditor(Options options, QWidget *parent = nullptr);
     ~ItemRowEditor() override;
@@ -121,6 +124,9 @@ public:
 signals:
     void linesChanged();
     void productsWanted(int index, const QString &manufacturerId);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct LineWidgets {
@@ -152,4 +158,5 @@ private:
     QList<LineWidgets> m_widgets;
     QVBoxLayout *m_column = nullptr;
     QObject *m_elider = nullptr; // the table's dropdowns end a long text in an ellipsis
+    bool m_tableWanted = false;  // the form asked for a table, shown while wide enough
 };

@@ -7,12 +7,15 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
 constexpr int kMenuButtonSize = 28;
+constexpr int kBarRoom = 24; // kept under a table whose sideways bar must show
 
 } // namespace
 
@@ -63,8 +66,28 @@ void MenuTableView::fitHeight() {
     executeDelayedItemsLayout();
     QScrollBar *sideways = horizontalScrollBar();
     const int bar = sideways->maximum() > 0 ? sideways->sizeHint().height() : 0;
-    setFixedHeightNow(this, horizontalHeader()->sizeHint().height() +
-                                m_rowHeight * model()->rowCount() + 2 * frameWidth() + bar);
+    const int header = horizontalHeader()->sizeHint().height() + 2 * frameWidth();
+    int height = header + m_rowHeight * model()->rowCount() + bar;
+    // Wider than its card, the table keeps its sideways bar on the page's first screen: a bar
+    // under a long list's last row would be out of sight, and the last columns with it. The rows
+    // then scroll inside the table (the wheel goes on to the page at their end).
+    if (bar > 0) {
+        if (const QScrollArea *page = enclosingPage(); page && page->widget()) {
+            const int top = mapTo(page->widget(), QPoint(0, 0)).y();
+            const int room = page->viewport()->height() - top - kBarRoom;
+            const int least = header + 3 * m_rowHeight + bar;
+            height = std::min(height,
+                              std::max(room >= least ? room : page->viewport()->height(), least));
+        }
+    }
+    setFixedHeightNow(this, height);
+}
+
+const QScrollArea *MenuTableView::enclosingPage() const {
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget())
+        if (auto *area = qobject_cast<const QScrollArea *>(up))
+            return area;
+    return nullptr;
 }
 
 void MenuTableView::resizeEvent(QResizeEvent *event) {

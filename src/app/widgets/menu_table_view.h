@@ -7,6 +7,7 @@
 #include <QRect>
 
 class QAbstractItemModel;
+class QScrollArea;
 
 // A record table with a menu button in each row (the table lists with a row menu): rows of one
 // height, as tall as its rows (the page scrolls down, the table sideways), the columns' starting
@@ -18,7 +19,8 @@ public:
     MenuTableView(QAbstractItemModel *rows, int rowHeight, int actionColumn,
                   const QList<int> &columnWidths, QWidget *parent = nullptr);
 
-    // As tall as the header and the rows, with the sideways scroll bar when it shows.
+    // As tall as the header and the rows, with the sideways scroll bar when it shows; with that
+    // bar, no taller than keeps the bar on the page's first screen.
     void fitHeight();
     // Where the row's menu button stands in the viewport (empty when it shows none).
     QRect menuButtonRect(int row) const;
@@ -37,6 +39,7 @@ protected:
 
 private:
     void onMenuButton(const QModelIndex &index);
+    const QScrollArea *enclosingPage() const;
 
     int m_rowHeight;
     int m_actionColumn;

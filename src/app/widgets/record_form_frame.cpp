@@ -3,7 +3,9 @@
 #include "core/app_theme.h"
 #include "ui/busy_button.h"
 #include "ui/change_notifier.h"
+#include "ui/input_changes.h"
 #include "ui/navigator.h"
+#include "ui/overlay_route.h"
 #include "ui/providers.h"
 #include "widgets/record_ui.h"
 
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -19,6 +22,21 @@
 namespace {
 constexpr int kFrameColumnGap = 20; // between the two halves of a row
 constexpr int kFrameRowGap = 14;    // between rows, and between stacked halves
+
+// True when the panel may close: nothing was changed, what was changed is being saved, or the
+// user chose to discard it.
+QCoro::Task<bool> mayDiscard(QPointer<InputChanges> changes, QPointer<RecordFormFrame> form) {
+    if (!changes || !form || !changes->changed())
+        co_return true;
+    if (form->submitButton() && form->submitButton()->isBusy())
+        co_return true;
+    RecordUi::ConfirmTexts question{
+        QStringLiteral("Discard changes?"),
+        QStringLiteral("What you changed in this form has not been saved."),
+        QStringLiteral("Keep editing"), QStringLiteral("Discard")};
+    const bool discard = co_await RecordUi::confirmDialog(form, std::move(question));
+    co_return discard;
+}
 } // namespace
 
 RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText, bool withCancel,
@@ -80,6 +98,22 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
         m_cancel->hide();
         connect(m_cancel, &QPushButton::clicked, this, &RecordFormFrame::closeRequested);
     }
+}
+
+void RecordFormFrame::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    askBeforeDiscarding();
+}
+
+// A dismissal is easily made by mistake (Escape, a click beside the panel); the close icon and
+// "Cancel" are meant and close at once.
+void RecordFormFrame::askBeforeDiscarding() {
+    OverlayRoute *route = OverlayRoute::of(this);
+    if (!route || route->kind() != OverlayKind::SidePanel || route->hasDismissGuard())
+        return;
+    QPointer<InputChanges> changes = new InputChanges(this);
+    QPointer<RecordFormFrame> form(this);
+    route->setDismissGuard([changes, form] { return mayDiscard(changes, form); });
 }
 
 RecordFormFrame *RecordFormFrame::fill(QWidget *form, const QString &title) {

@@ -16,7 +16,9 @@ class QVBoxLayout;
 // The frame of a record form: the top bar with its close icon and title, a scrolling page with a
 // white card holding the form's sections (headings and rows of one or two inputs, in the order
 // the form adds them) and the submit button, busy while a save runs, with an optional "Cancel".
-// The form owns its inputs and their values; a failed save leaves them as they are.
+// The form owns its inputs and their values; a failed save leaves them as they are. In a side
+// panel, Escape or a tap beside the panel closes it at once while nothing was changed, and asks
+// "Discard changes?" first once something was.
 //
 // Object names: "panelTitle", "panelClose", "recordFormScroll", "recordFormCard", "sectionHeader",
 // "saveButton", "cancelButton".
@@ -84,6 +86,7 @@ protected:
 
 private:
     void applyStacking();
+    void askBeforeDiscarding();
     bool findHolders();
     void followTurn();
 

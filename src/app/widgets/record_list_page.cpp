@@ -15,6 +15,7 @@
 #include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
+#include "widgets/thin_progress_bar.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -224,6 +225,12 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
             chipRow->addWidget(m_spinnerRow);
         else
             dynamic->addWidget(m_spinnerRow);
+    }
+
+    if (m_kind.loading == Loading::ThinBar) {
+        m_loadingBar = new ThinProgressBar(column);
+        m_loadingBar->hide();
+        dynamic->addWidget(m_loadingBar);
     }
 
     const std::function<RecordRowDelegate *(QObject *)> makeDelegate = [this](QObject *view) {
@@ -502,8 +509,13 @@ void RecordListPage::updateStates() {
         m_spinnerRow->setVisible(loading);
     }
 
+    if (m_loadingBar)
+        m_loadingBar->setVisible(loading);
+
     if (m_card && m_kind.cardSubtitle)
         m_card->setSubtitle(nothingLoaded ? QString() : m_kind.cardSubtitle(shown, count));
+    if (m_card && m_kind.cardTitleOf)
+        m_card->setTitle(m_kind.cardTitleOf(shown, count));
     if (m_selectAll)
         m_selectAll->setChecked(shown > 0 && selected.size() == shown);
     else if (m_trailingSlot)

@@ -188,6 +188,8 @@ struct RecordListKind {
     std::optional<QString> cardTitle;
     QString cardName;
     std::function<QString(int shown, int held)> cardSubtitle;
+    // The title once the list shows, from its counts (cardTitle stands until then).
+    std::function<QString(int shown, int held)> cardTitleOf;
 
     // ---- Loading and empty states.
     enum class Loading {
@@ -196,6 +198,7 @@ struct RecordListKind {
         CentredWhileEmpty,           // a centred indicator in place of the card
         CentredWhileEmptyAndSpinner, // both of the above
         SpinnerRow,                  // a spinner on a row of its own, right, over the card
+        ThinBar,                     // a 3-pixel bar across the page, over the card
     };
     Loading loading = Loading::None;
     std::optional<QString> loadingText; // the empty line while loading with nothing shown
@@ -581,6 +584,7 @@ private:
     QLabel *m_selectionCount = nullptr;
     QWidget *m_centredSlot = nullptr; // holds the centred indicator while it shows
     QWidget *m_spinnerRow = nullptr;
+    QWidget *m_loadingBar = nullptr;
     QList<QList<QPushButton *>> m_chips; // per chip row
     QList<int> m_chip;                   // the selected chip of each chip row
     DataTableCard *m_card = nullptr;

@@ -6,17 +6,14 @@
 #include "platform/plugin_registry.h"
 #include "ui/app_icon.h"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDebug>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QVariantAnimation>
@@ -216,33 +213,20 @@ void WindowControlsOverlay::customEvent(QEvent *event) {
     }
     m_firstFrameDrawn = true;
     ensureBar();
-    if (m_pointerBeforeFirstFrame) {
-        const QPoint position = *m_pointerBeforeFirstFrame;
-        m_pointerBeforeFirstFrame.reset();
+    // A window mapped under a pointer that never moves may get no Enter at all from the platform:
+    // where the pointer rests is then asked for once.
+    const QPoint position = m_pointerBeforeFirstFrame ? *m_pointerBeforeFirstFrame : QCursor::pos();
+    m_pointerBeforeFirstFrame.reset();
+    if (rect().contains(mapFromGlobal(position)))
         pointerAt(position);
-    }
-}
-
-// Whether a control of the page (a button, a field, anything with the pointing hand) lies under
-// this point of the overlay.
-bool WindowControlsOverlay::controlAt(const QPoint &position) const {
-    if (!m_child)
-        return false;
-    for (QWidget *widget = m_child->childAt(m_child->mapFrom(this, position));
-         widget && widget != m_child; widget = widget->parentWidget()) {
-        if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget) ||
-            qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) ||
-            (widget->testAttribute(Qt::WA_SetCursor) &&
-             widget->cursor().shape() == Qt::PointingHandCursor))
-            return true;
-    }
-    return false;
 }
 
 void WindowControlsOverlay::pointerAt(const QPoint &globalPosition) {
     const QPoint position = mapFromGlobal(globalPosition);
-    const bool onStrip = m_strip->geometry().contains(position) && !controlAt(position);
-    const bool onBar = m_bar && m_bar->isVisible() && m_bar->geometry().contains(position);
+    const bool onStrip = m_strip->geometry().contains(position);
+    // Where the bar stands once shown: a pointer that moves down from the edge while the bar
+    // still slides in keeps it.
+    const bool onBar = m_barVisible && QRect(0, 0, width(), barHeight).contains(position);
     setBarVisible(onStrip || onBar);
 }
 
@@ -265,9 +249,6 @@ void WindowControlsOverlay::setBarTop(int top) {
     m_barTop = top;
     if (m_bar)
         m_bar->setGeometry(0, m_barTop, width(), barHeight);
-    // The page moves with the bar (its size stays: nothing is laid out again).
-    if (m_child)
-        m_child->move(0, m_barTop + barHeight);
 }
 
 void WindowControlsOverlay::setChild(QWidget *child) {
@@ -279,7 +260,7 @@ void WindowControlsOverlay::setChild(QWidget *child) {
 
 void WindowControlsOverlay::layOut() {
     if (m_child)
-        m_child->setGeometry(QRect(QPoint(0, m_barTop + barHeight), size()));
+        m_child->setGeometry(rect());
     m_strip->setGeometry(0, 0, width(), stripHeight);
     m_strip->raise();
     if (m_bar) {

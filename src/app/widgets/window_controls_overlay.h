@@ -9,13 +9,13 @@
 class QPushButton;
 class QVariantAnimation;
 
-// The application's own window controls, laid over the whole application: an invisible strip along
-// the top edge (clicks go through it to the page below) and, while the pointer is on the strip or
-// on the bar itself, a bar that slides down with the application's name and buttons to minimise
-// and close the window through the window-manager plug-in. The page's header has its controls in
-// the same top pixels, so no header control is ever covered: the strip counts only where no
-// control of the page lies under the pointer, and the bar pushes the page down as it slides in
-// rather than covering it.
+// The application's own window controls, laid over the whole application: an invisible strip
+// along the window's top edge (clicks go through it to the page below) and, while the pointer
+// touches that edge or rests on the bar itself, a bar that slides down over the page with the
+// application's name and buttons to minimise and close the window through the window-manager
+// plug-in. The strip is only the top few pixels: the page's header has its controls just below,
+// and a pointer resting on them never brings the bar. The bar lies over the page and never moves
+// it, so nothing shifts under the pointer.
 //
 // Object names for tests: "hoverStrip", "windowControlsBar", "windowControlsTitle",
 // "minimizeButton", "closeButton".
@@ -24,7 +24,8 @@ class WindowControlsOverlay : public QWidget {
     Q_PROPERTY(bool barVisible READ isBarVisible NOTIFY barVisibleChanged)
 
 public:
-    static constexpr int stripHeight = 30;
+    // The window's top edge: the pointer there brings the bar.
+    static constexpr int stripHeight = 3;
     static constexpr int barHeight = 40;
     static constexpr int slideDurationMs = 200;
     static constexpr int buttonWidth = 46;
@@ -65,7 +66,6 @@ protected:
 private:
     QWidget *ensureBar();
     void pointerAt(const QPoint &globalPosition);
-    bool controlAt(const QPoint &position) const;
     void setBarVisible(bool visible);
     void setBarTop(int top);
     void layOut();

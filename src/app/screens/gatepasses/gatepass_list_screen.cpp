@@ -17,10 +17,11 @@ RecordListKind GatePassListScreen::listKind() {
     k.clearIcon = RecordListKind::ClearIcon{QStringLiteral("searchClear"), QStringLiteral("Clear")};
     k.cardTitle = QStringLiteral("Issued Vehicle Exit Passes");
     k.cardName = QStringLiteral("gatePassCard");
-    k.cardSubtitle = [](int shown, int) {
-        return QStringLiteral("Outbound security clearance slips (%1)").arg(shown);
+    k.cardTitleOf = [](int shown, int) {
+        return QStringLiteral("Issued Vehicle Exit Passes (%1)").arg(shown);
     };
-    k.loading = RecordListKind::Loading::SpinnerInCard;
+    k.cardSubtitle = [](int, int) { return QStringLiteral("Outbound security clearance slips"); };
+    k.loading = RecordListKind::Loading::ThinBar;
     k.emptyText = QStringLiteral("No gate passes issued yet");
     k.emptySearchText = QStringLiteral("No gate passes match your search");
     k.emptyIconName = QStringLiteral("log-out");

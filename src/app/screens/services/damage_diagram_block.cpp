@@ -20,8 +20,29 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+// The message's "Open": a folder the desktop will not show is said in red, not left to nothing.
+QCoro::Task<> revealOrSay(QPointer<QWidget> window, QString folder) {
+    bool shown = false;
+    try {
+        shown = co_await PluginRegistry::instance().filePicker().revealFolder(folder);
+    } catch (const std::exception &error) {
+        qCDebug(lcWorkshop).noquote()
+            << QStringLiteral("Folder not shown: ") + QString::fromUtf8(error.what());
+    }
+    // After the message whose action this is has gone (it goes once its action has run).
+    if (!shown && window)
+        QTimer::singleShot(0, window, [window, folder] {
+            RecordUi::showFailure(window, QStringLiteral("Could not open the folder ") + folder);
+        });
+}
+
+} // namespace
 
 DamageDiagramBlock::DamageDiagramBlock(QWidget *parent)
     : QWidget(parent) {
@@ -134,7 +155,10 @@ QCoro::Task<> DamageDiagramBlock::download() {
     options.durationMs = 0;
     options.actionLabel = QStringLiteral("Open");
     const QString folder = QFileInfo(saved.path).absolutePath();
-    options.onAction = [folder] { PluginRegistry::instance().filePicker().revealFolder(folder); };
+    // Run without waiting; it reports a refusal itself.
+    options.onAction = [window = QPointer<QWidget>(window()), folder] {
+        revealOrSay(window, folder);
+    };
     if (SnackBarHost *host = SnackBarHost::of(this))
         host->show(std::move(options));
     co_return;

@@ -724,9 +724,11 @@ void ServiceFormScreen::refreshImages() {
         chip->setObjectName(QStringLiteral("serviceImageChip"));
         chip->setToolTip(QStringLiteral("Remove"));
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(AppTheme::sheet(QStringLiteral(
-            "QPushButton { background: @neutralTint; border: none; border-radius: 10px;"
-            " padding: 2px 10px; font-size: 12px; }")));
+        // The navy text of the theme's tags on their light tint (a button's own text is white).
+        chip->setStyleSheet(AppTheme::sheet(
+            QStringLiteral("QPushButton { background: @primaryTint; color: @primary; border: none;"
+                           " border-radius: 10px; padding: 2px 10px; font-size: 12px; }"
+                           " QPushButton:hover { background: @avatarTint; }")));
         connect(chip, &QPushButton::clicked, this, [this, path] {
             m_images.removeOne(path);
             refreshImages();
@@ -815,11 +817,14 @@ ServiceModel ServiceFormScreen::bookedService() const {
     for (const DamageMarker &marker : service.markers)
         markers.push_back(marker.toJson());
     extra["markers"] = markers;
+    // A note left blank is no note: the server would keep an empty one on the booking.
     Json notes = Json::array();
     for (const NoteRow &note : m_notes)
-        notes.push_back(
-            Json{{"note_text", note.text->text().toStdString()}, {"internal", 0}, {"shared", 0}});
-    extra["notes"] = notes;
+        if (!note.text->text().trimmed().isEmpty())
+            notes.push_back(Json{
+                {"note_text", note.text->text().toStdString()}, {"internal", 0}, {"shared", 0}});
+    if (!notes.empty())
+        extra["notes"] = notes;
     extra["out_date"] = m_outDate.toStdString();
     service.customFields = extra;
     return service;
