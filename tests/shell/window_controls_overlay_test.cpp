@@ -32,6 +32,9 @@ struct OverlayWindow {
                            std::optional<QPoint> pointerAtStart = std::nullopt,
                            QObject *pageWatcher = nullptr) {
         window->setObjectName(QStringLiteral("testWindow"));
+        // Frameless, as the program's window is (the bar stands in for the system's title bar):
+        // the window's contents then start where the window does.
+        window->setWindowFlag(Qt::FramelessWindowHint);
         if (built == PageBuilt::Inside)
             overlay = new WindowControlsOverlay(nullptr, window.get());
         page = new QWidget(overlay);

@@ -100,11 +100,6 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
     }
 }
 
-void RecordFormFrame::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    askBeforeDiscarding();
-}
-
 // A dismissal is easily made by mistake (Escape, a click beside the panel); the close icon and
 // "Cancel" are meant and close at once.
 void RecordFormFrame::askBeforeDiscarding() {
@@ -250,6 +245,7 @@ void RecordFormFrame::follow(Following following) {
 
 void RecordFormFrame::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    askBeforeDiscarding();
     if (!m_following.find)
         return;
     // A form made before it joined the window finds its holders now and shows what they already
