@@ -129,7 +129,8 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_inventory(store, documents)
     , m_partSales(store)
     , m_billing(store, documents)
-    , m_settings(documents) {}
+    , m_settings(documents)
+    , m_accounts(store) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
     const QByteArray method = methodName(request.method());
@@ -222,6 +223,8 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         return routed(m_billing);
     if (SettingsRoutes::owns(segments))
         return routed(m_settings);
+    if (AccountsRoutes::owns(segments))
+        return routed(m_accounts);
     const QString documentPath = m_documents.pathOf(segments);
     if (!documentPath.isEmpty())
         return document(request, method, documentPath);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts_routes.h"
 #include "billing_routes.h"
 #include "dev_account.h"
 #include "inventory_routes.h"
@@ -78,6 +79,7 @@ private:
     PartSaleRoutes m_partSales;
     BillingRoutes m_billing;
     SettingsRoutes m_settings;
+    AccountsRoutes m_accounts;
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;

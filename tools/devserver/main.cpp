@@ -1,6 +1,7 @@
 // kestrove-devserver: a local REST backend for trying the program and for end-to-end runs.
 // Usage and the seed file format are described in README.md next to this file.
 
+#include "accounts_routes.h"
 #include "billing_routes.h"
 #include "body_limit_server.h"
 #include "compliance_routes.h"
@@ -76,6 +77,7 @@ int main(int argc, char *argv[]) {
     ObservationRoutes::seed(store);
     BillingRoutes::seed(store);
     PartSaleRoutes::seed(store);
+    AccountsRoutes::seed(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))

@@ -5,6 +5,9 @@
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
+#include "screens/accounts/accounts_screen.h"
+#include "screens/accounts/finance_form_screen.h"
+#include "screens/accounts/finance_register_screens.h"
 #include "screens/admin/addons_screen.h"
 #include "screens/admin/branch_form_screen.h"
 #include "screens/admin/branch_list_screen.h"
@@ -235,11 +238,15 @@ const QList<Entry> &table() {
         page("/quotation-list", "QuotationListScreen"),
         page("/invoice-list", "InvoiceListScreen"),
         page("/invoice-detail", "InvoiceDetailScreen", Kind::Required, "InvoiceModel"),
-        page("/accounts", "AccountsScreen"),
-        page("/income-list", "IncomeListScreen"),
-        page("/income-add", "IncomeFormScreen", Kind::Lenient, "IncomeModel"),
-        page("/expense-list", "ExpenseListScreen"),
-        page("/expense-add", "ExpenseFormScreen", Kind::Lenient, "ExpenseModel"),
+        built(page("/accounts", "AccountsScreen"), plain<AccountsScreen>()),
+        built(page("/income-list", "IncomeListScreen"), plain<IncomeListScreen>()),
+        built(page("/income-add", "IncomeFormScreen", Kind::Lenient, "IncomeModel",
+                   isA<IncomeModel>()),
+              withOptional<IncomeFormScreen, IncomeModel>()),
+        built(page("/expense-list", "ExpenseListScreen"), plain<ExpenseListScreen>()),
+        built(page("/expense-add", "ExpenseFormScreen", Kind::Lenient, "ExpenseModel",
+                   isA<ExpenseModel>()),
+              withOptional<ExpenseFormScreen, ExpenseModel>()),
         page("/tax-list", "TaxListScreen"),
         page("/tax-add", "TaxFormScreen", Kind::Optional, "TaxRateModel"),
         page("/payment-method-list", "PaymentMethodListScreen"),

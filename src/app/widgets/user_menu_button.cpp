@@ -3,6 +3,7 @@
 #include "ui/app_icon.h"
 
 #include <QPainter>
+#include <QStyle>
 
 UserMenuButton::UserMenuButton(const QColor &chevronColour, QWidget *parent)
     : QToolButton(parent)

@@ -1,6 +1,10 @@
 #include "services/api/account_service.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
+
+#include <QDebug>
+#include <memory>
 
 #include <stdexcept>
 
@@ -27,4 +31,127 @@ QCoro::Task<QList<TaxRateModel>> AccountService::getTaxRates() {
     for (const Json &entry : *data)
         rates.append(TaxRateModel::fromJson(entry));
     co_return rates;
+}
+
+// ---- Income, expenses and the overview's totals -------------------------------------------------
+
+namespace {
+
+const RestCollection &accountsRoot() {
+    static const RestCollection collection(QStringLiteral("/accounts"));
+    return collection;
+}
+
+template <typename Record>
+QCoro::Task<QList<Record>> financeList(const RestCollection *collection, const char *what) {
+    auto skipped = std::make_shared<qsizetype>(0);
+    const Json noQuery = Json::object();
+    const RestCollection::RecordSink<Record> noSink;
+    QList<Record> read = co_await collection->records<Record>(noQuery, noSink, skipped);
+    if (*skipped > 0)
+        qCDebug(lcAccounts).noquote()
+            << QStringLiteral("%1: left out %2 entries that are not objects")
+                   .arg(QLatin1String(what))
+                   .arg(*skipped);
+    co_return read;
+}
+
+// Any answer the client accepted saves; `data` is the record only when it is an object.
+template <typename Record> WriteAnswer<Record> savedAnswer(const Json &answer) {
+    WriteAnswer<Record> result;
+    result.confirmed = true;
+    result.message = JsonReader::readText(answer, {"message"});
+    if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
+        result.record = Record::fromJson(*data);
+    return result;
+}
+
+template <typename Record> WriteAnswer<Record> flaggedAnswer(const Json &answer) {
+    WriteAnswer<Record> result;
+    result.confirmed = DeleteRules::successOrStatusTrue(answer);
+    result.message = JsonReader::readText(answer, {"message"});
+    return result;
+}
+
+template <typename Record> QCoro::Task<std::optional<Record>> accountsRecord(QString subPath) {
+    try {
+        const Json answer = co_await accountsRoot().getAt(std::move(subPath));
+        const Json *data = JsonReader::find(answer, {"data"});
+        co_return Record::fromJson(data && data->is_object() ? *data : answer);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
+} // namespace
+
+const RestCollection &AccountService::incomes() {
+    static const RestCollection collection(QStringLiteral("/income"), QStringLiteral("INC-[0-9]+"),
+                                           50, RestCollection::defaultMaxPages, FirstPage::AsIs,
+                                           ListItems::SkipStrays, "incomes");
+    return collection;
+}
+
+const RestCollection &AccountService::expenses() {
+    static const RestCollection collection(QStringLiteral("/expense"), QStringLiteral("EXP-[0-9]+"),
+                                           50, RestCollection::defaultMaxPages, FirstPage::AsIs,
+                                           ListItems::SkipStrays, "expenses");
+    return collection;
+}
+
+QCoro::Task<QList<IncomeModel>> AccountService::getIncomes() {
+    return financeList<IncomeModel>(&incomes(), "incomes");
+}
+
+QCoro::Task<QList<ExpenseModel>> AccountService::getExpenses() {
+    return financeList<ExpenseModel>(&expenses(), "expenses");
+}
+
+QCoro::Task<WriteAnswer<IncomeModel>> AccountService::createIncome(Json body) {
+    const FileEntries noFiles;
+    const WriteForm jsonForm;
+    const Json answer = co_await incomes().add(std::move(body), noFiles, jsonForm);
+    co_return savedAnswer<IncomeModel>(answer);
+}
+
+QCoro::Task<WriteAnswer<ExpenseModel>> AccountService::createExpense(Json body) {
+    const FileEntries noFiles;
+    const WriteForm jsonForm;
+    const Json answer = co_await expenses().add(std::move(body), noFiles, jsonForm);
+    co_return savedAnswer<ExpenseModel>(answer);
+}
+
+QCoro::Task<WriteAnswer<IncomeModel>> AccountService::updateIncome(QString id, Json body) {
+    const FileEntries noFiles;
+    const WriteForm jsonForm;
+    const Json answer =
+        co_await incomes().update(std::move(id), std::move(body), noFiles, jsonForm);
+    co_return flaggedAnswer<IncomeModel>(answer);
+}
+
+QCoro::Task<WriteAnswer<ExpenseModel>> AccountService::updateExpense(QString id, Json body) {
+    const FileEntries noFiles;
+    const WriteForm jsonForm;
+    const Json answer =
+        co_await expenses().update(std::move(id), std::move(body), noFiles, jsonForm);
+    WriteAnswer<ExpenseModel> result;
+    result.confirmed = true;
+    result.message = JsonReader::readText(answer, {"message"});
+    co_return result;
+}
+
+QCoro::Task<DeleteAnswer> AccountService::deleteIncome(QString id) {
+    return incomes().remove(std::move(id), &DeleteRules::successOrStatusTrue);
+}
+
+QCoro::Task<DeleteAnswer> AccountService::deleteExpense(QString id) {
+    return expenses().remove(std::move(id), &DeleteRules::successOrStatusTrue);
+}
+
+QCoro::Task<std::optional<AccountsSummaryModel>> AccountService::getAccountsSummary() {
+    return accountsRecord<AccountsSummaryModel>(QStringLiteral("/summary"));
+}
+
+QCoro::Task<std::optional<AccountsMetadataModel>> AccountService::getAccountsMetadata() {
+    return accountsRecord<AccountsMetadataModel>(QStringLiteral("/metadata"));
 }
