@@ -258,13 +258,20 @@ void FinanceFormScreen::refreshChoices() {
         if (!loaded)
             payments = {{QStringLiteral("Cash"), QStringLiteral("Cash")},
                         {QStringLiteral("UPI"), QStringLiteral("UPI")}};
+        // The choice stays while listed; else the entry's type by id or name, else the first of
+        // the loaded types.
         std::optional<QString> chosen = m_payment->value();
-        if (!chosen) {
-            // The entry's type by id or by name; else the first of the loaded types.
+        const auto listed = [&payments](const QString &value) {
+            return std::any_of(payments.cbegin(), payments.cend(),
+                               [&value](const DropdownItem &item) { return item.value == value; });
+        };
+        if (!chosen || !listed(*chosen)) {
+            // A fixed item's value is its name.
+            const QString held = chosen.value_or(m_heldPayment);
+            chosen.reset();
             const auto found =
-                std::find_if(payments.cbegin(), payments.cend(), [this](const DropdownItem &item) {
-                    return item.value == m_heldPayment ||
-                           item.text.compare(m_heldPayment, Qt::CaseInsensitive) == 0;
+                std::find_if(payments.cbegin(), payments.cend(), [&held](const DropdownItem &item) {
+                    return item.value == held || item.text.compare(held, Qt::CaseInsensitive) == 0;
                 });
             if (found != payments.cend())
                 chosen = found->value;
