@@ -189,6 +189,10 @@ void ListServer::serve(QTcpSocket *socket) {
             body = QByteArrayLiteral(R"({"status":true,"success":true,"message":"Deleted"})");
         else if (list && first)
             body = m_firstPage;
+        for (auto other = m_others.cbegin(); other != m_others.cend(); ++other) {
+            if (request.value(0) == "GET" && target.path().endsWith(other.key()))
+                body = other.value();
+        }
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                       QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
@@ -389,12 +393,18 @@ void Bench::serve(const QString &listPath, const Json &records, const Json &extr
     m_serverThread = std::make_unique<QThread>();
     m_serverThread->start();
     m_server = new ListServer(listPath, m_answer);
+    for (auto other = m_otherAnswers.cbegin(); other != m_otherAnswers.cend(); ++other)
+        m_server->alsoServe(other.key(), other.value());
     m_server->moveToThread(m_serverThread.get());
     ListServer *server = m_server;
     QMetaObject::invokeMethod(
         server, [server] { server->listenOnLoopback(); }, Qt::BlockingQueuedConnection);
     ApiClient::instance().setApiBase(
         QStringLiteral("http://127.0.0.1:%1/api/v1").arg(m_server->serverPort()));
+}
+
+void Bench::serveAlso(const QString &path, const Json &answer) {
+    m_otherAnswers.insert(path, QByteArray::fromStdString(answer.dump()));
 }
 
 QStringList Bench::readAnswerBare(Steps &steps,

@@ -43,12 +43,16 @@ class ListServer : public QTcpServer {
 public:
     ListServer(QString listPath, QByteArray firstPage);
     void listenOnLoopback();
+    // Answers a GET of a path ending in `path` with `answer` too (every page); call before
+    // listening.
+    void alsoServe(const QString &path, QByteArray answer) { m_others.insert(path, answer); }
 
 private:
     void serve(QTcpSocket *socket);
 
     QString m_listPath;
     QByteArray m_firstPage;
+    QHash<QString, QByteArray> m_others;
 };
 
 // The names of the steps most benchmarks time, as printed.
@@ -223,6 +227,8 @@ public:
     // Serves `records` as the list at `listPath` and points the client at the server.
     // `extra` keys go into the answer beside `status` and `data` (a list confirmed otherwise).
     void serve(const QString &listPath, const Json &records, const Json &extra = Json::object());
+    // Also answers `path` with `answer` (an answer of its own, not a list): call before `serve`.
+    void serveAlso(const QString &path, const Json &answer);
     // Records kAnswerReadStep for the bare side: the served answer read with Qt's own JSON on the
     // UI thread into the rows `rowOf` makes of each record.
     QStringList readAnswerBare(Steps &steps,
@@ -252,6 +258,7 @@ private:
     int m_count = 0;
     int m_runs = 0;
     QByteArray m_answer;
+    QHash<QString, QByteArray> m_otherAnswers;
     std::unique_ptr<QThread> m_serverThread;
     ListServer *m_server = nullptr; // lives in m_serverThread
     ProviderRoot m_root;

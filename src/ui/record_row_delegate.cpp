@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
@@ -26,6 +27,12 @@ int RecordRowDelegate::rowHeight() const {
 }
 
 bool RecordRowDelegate::offers(Part part, const QModelIndex &index) const {
+    if (const int own = ownIndex(part); own >= 0) {
+        if (own >= m_rowButtons.size())
+            return false;
+        const RowButton &button = m_rowButtons.at(own);
+        return !button.shown || button.shown(index);
+    }
     switch (part) {
     case Part::Row:
         return index.isValid();
@@ -42,6 +49,7 @@ bool RecordRowDelegate::offers(Part part, const QModelIndex &index) const {
     case Part::Menu:
         return m_menu;
     case Part::None:
+    case Part::Own:
         break;
     }
     return false;
@@ -49,10 +57,30 @@ bool RecordRowDelegate::offers(Part part, const QModelIndex &index) const {
 
 QList<RecordRowDelegate::Part> RecordRowDelegate::buttonsOf(const QModelIndex &index) const {
     QList<Part> buttons;
+    for (int own = 0; own < m_rowButtons.size(); ++own)
+        if (offers(ownPart(own), index))
+            buttons.append(ownPart(own));
     for (Part part : {Part::View, Part::Edit, Part::Delete, Part::Menu})
         if (offers(part, index))
             buttons.append(part);
     return buttons;
+}
+
+int RecordRowDelegate::buttonWidth(Part part) const {
+    const int side = m_look.iconSize + 2 * m_look.buttonPadding;
+    const int own = ownIndex(part);
+    if (own < 0 || own >= m_rowButtons.size() || m_rowButtons.at(own).text.isEmpty())
+        return side;
+    // A pill: its text with room on both sides, and a small gap to the next button.
+    return QFontMetrics(m_look.buttonFont).horizontalAdvance(m_rowButtons.at(own).text) + 2 * 14 +
+           m_look.buttonPadding;
+}
+
+int RecordRowDelegate::buttonsWidth(const QModelIndex &index) const {
+    int width = 0;
+    for (Part part : buttonsOf(index))
+        width += buttonWidth(part);
+    return width;
 }
 
 QRect RecordRowDelegate::innerRect(const QRect &rowRect) const {
@@ -70,31 +98,34 @@ QRect RecordRowDelegate::partRect(const QRect &rowRect, const QModelIndex &index
         const int size = m_look.checkBoxSize;
         return QRect(inner.left(), inner.center().y() - size / 2 + 1, size, size);
     }
-    case Part::View:
-    case Part::Edit:
-    case Part::Delete:
-    case Part::Menu: {
+    case Part::None:
+        return {};
+    default: {
+        // The buttons stand right-aligned in their order, each as wide as buttonWidth.
         const QList<Part> buttons = buttonsOf(index);
         const int at = int(buttons.indexOf(part));
         if (at < 0)
             return {};
         const int side = m_look.iconSize + 2 * m_look.buttonPadding;
-        const int left = inner.right() + 1 - side * int(buttons.size() - at);
-        if (m_look.actionsBelow)
-            return QRect(left, inner.bottom() + 1 - side, side, side);
-        return QRect(left, inner.center().y() - side / 2 + 1, side, side);
+        int right = inner.right() + 1;
+        for (int after = int(buttons.size()) - 1; after > at; --after)
+            right -= buttonWidth(buttons.at(after));
+        const int width = buttonWidth(part);
+        const int top =
+            m_look.actionsBelow ? inner.bottom() + 1 - side : inner.center().y() - side / 2 + 1;
+        return QRect(right - width, top, width, side);
     }
-    case Part::None:
-        break;
     }
-    return {};
 }
 
 RecordRowDelegate::Part RecordRowDelegate::partAt(const QRect &rowRect, const QModelIndex &index,
                                                   const QPoint &pos) const {
     if (!rowRect.contains(pos))
         return Part::None;
-    for (Part part : {Part::CheckBox, Part::View, Part::Edit, Part::Delete, Part::Menu}) {
+    const QRect box = partRect(rowRect, index, Part::CheckBox);
+    if (!box.isEmpty() && box.contains(pos))
+        return Part::CheckBox;
+    for (Part part : buttonsOf(index)) {
         const QRect rect = partRect(rowRect, index, part);
         if (!rect.isEmpty() && rect.contains(pos))
             return part;
@@ -106,13 +137,12 @@ QRect RecordRowDelegate::contentRect(const QRect &rowRect, const QModelIndex &in
     QRect content = innerRect(rowRect);
     if (m_checkable)
         content.setLeft(content.left() + m_look.checkBoxSize + m_look.spacing);
-    const int buttons = int(buttonsOf(index).size());
+    const int buttons = buttonsWidth(index);
     if (buttons > 0 && m_look.actionsBelow)
         content.setBottom(content.bottom() - (m_look.iconSize + 2 * m_look.buttonPadding) -
                           m_look.spacing);
     else if (buttons > 0)
-        content.setRight(content.right() - buttons * (m_look.iconSize + 2 * m_look.buttonPadding) -
-                         m_look.spacing);
+        content.setRight(content.right() - buttons - m_look.spacing);
     return content;
 }
 
@@ -129,6 +159,13 @@ QString RecordRowDelegate::tooltip(Part part) {
     default:
         return {};
     }
+}
+
+QString RecordRowDelegate::tooltipOf(Part part) const {
+    const int own = ownIndex(part);
+    if (own < 0)
+        return tooltip(part);
+    return own < m_rowButtons.size() ? m_rowButtons.at(own).tooltip : QString();
 }
 
 void RecordRowDelegate::setHovered(const QPersistentModelIndex &index, Part part) {
@@ -171,27 +208,50 @@ void RecordRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     for (Part part : buttonsOf(index)) {
         const QRect button = partRect(row, index, part);
+        const int own = ownIndex(part);
+        const RowButton *ownButton = own >= 0 ? &m_rowButtons.at(own) : nullptr;
+        if (ownButton && !ownButton->text.isEmpty()) {
+            paintPill(painter, button, *ownButton,
+                      m_hoveredPart == part && m_hoveredIndex == index);
+            continue;
+        }
         if (m_hoveredPart == part && m_hoveredIndex == index) {
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(Qt::NoPen);
             painter->setBrush(m_look.hoverBackground);
             painter->drawEllipse(button);
         }
-        const char *icon = part == Part::View   ? "eye"
-                           : part == Part::Edit ? "pencil"
-                           : part == Part::Menu ? "more-vertical"
-                                                : "trash-2";
-        const QColor colour = part == Part::View   ? m_look.viewColour
+        const QString icon = ownButton            ? ownButton->icon
+                             : part == Part::View ? QStringLiteral("eye")
+                             : part == Part::Edit ? QStringLiteral("pencil")
+                             : part == Part::Menu ? QStringLiteral("more-vertical")
+                                                  : QStringLiteral("trash-2");
+        const QColor colour = ownButton            ? ownButton->colour
+                              : part == Part::View ? m_look.viewColour
                               : part == Part::Edit ? m_look.editColour
                               : part == Part::Menu ? m_look.editColour
                                                    : m_look.deleteColour;
         const QRect iconRect =
             button.marginsRemoved(QMargins(m_look.buttonPadding, m_look.buttonPadding,
                                            m_look.buttonPadding, m_look.buttonPadding));
-        painter->drawPixmap(iconRect,
-                            AppIcon::pixmap(QString::fromLatin1(icon), colour, m_look.iconSize,
-                                            painter->device()->devicePixelRatioF()));
+        painter->drawPixmap(iconRect, AppIcon::pixmap(icon, colour, m_look.iconSize,
+                                                      painter->device()->devicePixelRatioF()));
     }
+    painter->restore();
+}
+
+void RecordRowDelegate::paintPill(QPainter *painter, const QRect &button, const RowButton &pill,
+                                  bool hovered) const {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    // The gap to the next button is on the pill's right.
+    const QRectF body = QRectF(button).adjusted(0, 1, -m_look.buttonPadding, -1);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(hovered ? pill.colour.darker(110) : pill.colour);
+    painter->drawRoundedRect(body, 6, 6);
+    painter->setPen(pill.textColour);
+    painter->setFont(m_look.buttonFont);
+    painter->drawText(body, Qt::AlignCenter, pill.text);
     painter->restore();
 }
 
@@ -204,7 +264,7 @@ bool RecordRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const Part part = partAt(option.rect, index, event->pos());
-    const QString text = tooltip(part);
+    const QString text = tooltipOf(part);
     if (text.isEmpty()) {
         QToolTip::hideText();
         return true;

@@ -1,19 +1,40 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QModelIndex>
 #include <QStyledItemDelegate>
+#include <functional>
 
 // The frame every painted list row shares, left to right: a check box (selectable lists), the
-// kind's content, and the View, Edit and Delete icon buttons; rows after the first are separated
-// by a 1-pixel divider. Card-shaped rows put the buttons under the content instead. It hit-tests
-// those parts, shows their tooltips ("View", "Edit", "Delete") and marks the hovered button. A kind
-// paints its content in `paintContent`.
+// kind's content, the kind's own buttons (`setRowButtons`) and the View, Edit and Delete icon
+// buttons; rows after the first are separated by a 1-pixel divider. Card-shaped rows put the
+// buttons under the content instead. It hit-tests those parts, shows their tooltips ("View",
+// "Edit", "Delete", the own buttons' texts) and marks the hovered button. A kind paints its
+// content in `paintContent`.
 class RecordRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    enum class Part { None, Row, CheckBox, View, Edit, Delete, Menu };
+    enum class Part { None, Row, CheckBox, View, Edit, Delete, Menu, Own };
+    // The kind's own button `at` (in the order given to setRowButtons) is Part(Own + at).
+    static Part ownPart(int at) { return Part(int(Part::Own) + at); }
+    // Which own button a part is; -1 for the frame's parts.
+    static int ownIndex(Part part) {
+        return int(part) >= int(Part::Own) ? int(part) - int(Part::Own) : -1;
+    }
+
+    // A button of the kind's own on every row that `shown` accepts (none: every row): an icon
+    // button like View, or, with a text, a filled pill of `colour` with the text in `textColour`.
+    struct RowButton {
+        QString icon;
+        QString text;
+        QString tooltip;
+        QColor colour; // the icon's, or the pill's fill
+        QColor textColour;
+        std::function<bool(const QModelIndex &index)> shown;
+    };
 
     struct Look {
         QMargins padding{12, 10, 12, 10};
@@ -32,6 +53,7 @@ public:
         // The buttons stand in a row at the bottom right, under the content (card-shaped rows),
         // instead of in a column at the right end.
         bool actionsBelow = false;
+        QFont buttonFont; // the text of a pill button
     };
 
     explicit RecordRowDelegate(QObject *parent = nullptr);
@@ -45,6 +67,9 @@ public:
     // One menu button (three dots, "More actions") in place of View, Edit and Delete.
     bool hasMenu() const { return m_menu; }
     void setMenu(bool menu) { m_menu = menu; }
+    // The kind's own buttons, before View, Edit and Delete.
+    void setRowButtons(QList<RowButton> buttons) { m_rowButtons = std::move(buttons); }
+    const QList<RowButton> &rowButtons() const { return m_rowButtons; }
 
     // Every row has the same height (the view lays rows out without asking each one).
     int rowHeight() const;
@@ -55,6 +80,8 @@ public:
     // The kind's content: between the check box and the buttons, inside the paddings.
     QRect contentRect(const QRect &rowRect, const QModelIndex &index) const;
     static QString tooltip(Part part);
+    // The tooltip of a part, own buttons included.
+    QString tooltipOf(Part part) const;
 
     void setHovered(const QPersistentModelIndex &index, Part part);
 
@@ -71,6 +98,10 @@ protected:
 private:
     QRect innerRect(const QRect &rowRect) const;
     QList<Part> buttonsOf(const QModelIndex &index) const;
+    int buttonWidth(Part part) const;
+    int buttonsWidth(const QModelIndex &index) const;
+    void paintPill(QPainter *painter, const QRect &button, const RowButton &pill,
+                   bool hovered) const;
 
     Look m_look;
     bool m_checkable = false;
@@ -78,6 +109,7 @@ private:
     bool m_edit = true;
     bool m_delete = true;
     bool m_menu = false;
+    QList<RowButton> m_rowButtons;
     QPersistentModelIndex m_hoveredIndex;
     Part m_hoveredPart = Part::None;
 };

@@ -54,6 +54,9 @@ void scriptAccounts(TestApp &app) {
     app.server().onJson("GET", "/accounts/summary", json(R"j({"status": true})j"));
     app.server().onJson("GET", "/tax-rates", json(R"j({"data": [{"id": 1, "taxname": "GST",
                                                    "tax": 18}]})j"));
+    // The methods tab lists these, not the metadata's payment types.
+    app.server().onJson("GET", "/payment-methods", json(R"j({"data": [{"id": 1, "payment": "Cash"},
+        {"id": 2, "payment": "UPI"}, {"id": 3, "payment": "Cheque"}]})j"));
 }
 
 std::unique_ptr<TestWindow> openRoute(TestApp &app, const QString &route) {
@@ -307,7 +310,7 @@ private slots:
         auto screen = openRoute(app, QStringLiteral("/accounts"));
         auto *tabs = screen->find<QTabBar>(QStringLiteral("accountsTabs"));
         QTRY_COMPARE(tabs->tabText(0), QStringLiteral("Incomes (2)"));
-        QTRY_COMPARE(tabs->tabText(3), QStringLiteral("Payment Methods (2)"));
+        QTRY_COMPARE(tabs->tabText(3), QStringLiteral("Payment Methods (3)"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Expenses (1)"));
         QTRY_COMPARE(tabs->tabText(2), QStringLiteral("Tax Rates (1)"));
         QCOMPARE(screen->bandFigure("accountsTotalIncome"), QStringLiteral("₹324"));

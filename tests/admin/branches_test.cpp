@@ -8,9 +8,9 @@
 #include "providers/branch_provider.h"
 #include "screens/admin/branch_form_screen.h"
 #include "screens/admin/branch_list_screen.h"
-#include "screens/sales/vehicle_sale_card_delegate.h"
 #include "support/list_rows.h"
 #include "support/test_registry.h"
+#include "widgets/vehicle_sale_card_delegate.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,9 +8,9 @@
 #include "models/email_template_model.h"
 #include "providers/email_template_provider.h"
 #include "screens/admin/email_templates_screen.h"
-#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
 #include "support/list_rows.h"
 #include "support/test_registry.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 
 #include <QLabel>
 #include <QRadioButton>

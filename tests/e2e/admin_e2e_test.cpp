@@ -6,7 +6,6 @@
 #include "screens/admin/branch_form_screen.h"
 #include "screens/admin/custom_fields_screen.h"
 #include "screens/admin/notes_screen.h"
-#include "screens/sales/vehicle_sale_card_delegate.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
@@ -14,6 +13,7 @@
 #include "ui/app_text_field.h"
 #include "ui/record_table_view.h"
 #include "widgets/root_layout.h"
+#include "widgets/vehicle_sale_card_delegate.h"
 
 #include <QTest>
 

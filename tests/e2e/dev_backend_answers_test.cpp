@@ -135,9 +135,10 @@ private slots:
         vikram.id = QStringLiteral("1");
         QTest::newRow("employee with a paid service")
             << PanelFactory([vikram](const QString &) { return new EmployeeDetailScreen(vikram); })
-            << QStringList{"Vikram Patil",         "vikram.patil@example.com",
-                           "3 Karve Road",         "Town/City: Pune",
-                           "JC-0001 | 2024-05-10", "Aarav Sharma || Maruti Suzuki Swift"};
+            << QStringList{"Vikram Patil", "vikram.patil@example.com", "3 Karve Road",
+                           "Town/City: Pune",
+                           // %1: the day the backend moved its first service to.
+                           "JC-0001 | %1", "Aarav Sharma || Maruti Suzuki Swift"};
         StaffModel ramesh;
         ramesh.id = QStringLiteral("1");
         QTest::newRow("support staff") << PanelFactory([ramesh](const QString &) {
@@ -168,6 +169,13 @@ private slots:
             {{"firstname", "Kavya"}, {"lastname", "Rao"}, {"email", "kavya.rao@example.com"}});
         QCOMPARE(added.status, 201);
         const QString addedId = QString::fromStdString(added.body["data"]["id"].get<std::string>());
+
+        const Answer firstService =
+            getJson(backend.apiBase(), QStringLiteral("/services/1"), token);
+        const QString firstDay = QString::fromStdString(
+            firstService.body["data"]["service"].value("service_date", std::string()));
+        for (QString &text : shown)
+            text.replace(QStringLiteral("%1"), firstDay);
 
         std::unique_ptr<QWidget> screen(panel(addedId));
         screen->resize(700, 760);

@@ -106,4 +106,24 @@ QString setupStepOpens(const AppWindow &window, const QString &step, const QStri
     return QString();
 }
 
+// The one row the search finds for `text`; empty when it finds none or several.
+inline QString foundRow(AppWindow &window, const QString &text, int timeout = 5000) {
+    auto *search = window.visible<AppTextField>(QStringLiteral("searchField"));
+    if (!search || !TestInput::retype(search, text) ||
+        !QTest::qWaitFor([&] { return ListRows::count(rows(window)) == 1; }, timeout))
+        return QString();
+    return ListRows::texts(rows(window), RecordListModelBase::IdRole).value(0);
+}
+
+// The item whose text starts with `prefix` (a customer's name before the mobile number).
+inline bool chooseStarting(AppDropdown *input, const QString &prefix) {
+    if (!input)
+        return false;
+    for (const DropdownItem &item : input->items())
+        if (item.text.startsWith(prefix))
+            return TestInput::choose(input, item.text);
+    qWarning() << "no item starting" << prefix;
+    return false;
+}
+
 } // namespace E2eForms

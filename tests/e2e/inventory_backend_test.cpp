@@ -69,7 +69,7 @@ private slots:
 
         AccountProvider accounts;
         runTask(accounts.fetchTaxRates());
-        QCOMPARE(accounts.taxRates().size(), 3);
+        QCOMPARE(accounts.taxRates().size(), 5);
         QCOMPARE(accounts.taxRates().constFirst().rate, 18.0);
     }
 

@@ -16,6 +16,8 @@
 
 #include <QTest>
 
+using ShellRootFixtures::AppWindow;
+
 namespace {
 
 QStringList partSaleE2eRow(RecordTableView *view, int row) {

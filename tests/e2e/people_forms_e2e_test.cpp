@@ -52,15 +52,6 @@ bool openForEdit(AppWindow &window, const QString &id, const QString &town) {
     });
 }
 
-// The one row the search finds for `text`.
-QString foundRow(AppWindow &window, const QString &text) {
-    auto *search = window.visible<AppTextField>(QStringLiteral("searchField"));
-    if (!search || !TestInput::retype(search, text) ||
-        !QTest::qWaitFor([&] { return ListRows::count(rows(window)) == 1; }))
-        return QString();
-    return ListRows::texts(rows(window), RecordListModelBase::IdRole).value(0);
-}
-
 } // namespace
 
 class PeopleFormsE2eTest : public QObject {

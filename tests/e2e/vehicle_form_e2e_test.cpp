@@ -6,7 +6,6 @@
 
 #include "e2e_form_input.h"
 #include "screens/vehicles/vehicle_brand_form_screen.h"
-#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
 #include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_row_delegate.h"
 #include "services/api/api_client.h"
@@ -23,6 +22,7 @@
 #include "widgets/app_drawer.h"
 #include "widgets/data_table_card.h"
 #include "widgets/setup_wizard_widget.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -34,17 +34,6 @@ using Part = RecordRowDelegate::Part;
 namespace {
 
 using TestInput::click;
-
-// The item whose text starts with `prefix` (a customer's name before the mobile number).
-bool chooseStarting(AppDropdown *input, const QString &prefix) {
-    if (!input)
-        return false;
-    for (const DropdownItem &item : input->items())
-        if (item.text.startsWith(prefix))
-            return TestInput::choose(input, item.text);
-    qWarning() << "no item starting" << prefix;
-    return false;
-}
 
 bool listsArrived(const AppWindow &window) {
     for (const char *name : {"field_vehicle_type", "field_brand", "field_model", "field_customer",

@@ -4,7 +4,6 @@
 
 #include "document_screens/document_fixtures.h"
 #include "e2e_session.h"
-#include "screens/sales/vehicle_sale_card_delegate.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
@@ -15,6 +14,7 @@
 #include "ui/app_text_field.h"
 #include "widgets/elided_label.h"
 #include "widgets/root_layout.h"
+#include "widgets/vehicle_sale_card_delegate.h"
 
 #include <QTest>
 

@@ -412,6 +412,27 @@ private slots:
         QCOMPARE(holder->suppliers().at(0).city, QStringLiteral("Kochi"));
     }
 
+    // The product form's whole update: the held product opens again as saved (its taxes, date
+    // and choices) before the list is read again.
+    void aFormUpdateKeepsWhatItSent() {
+        TestApp app;
+        auto holder = loadedHolder(app);
+        app.server().onJson("POST", "/inventory/products/4", json(R"({"status": true})"));
+        QVERIFY(runTask(holder->updateProduct("4", json(R"({"product_no": "PR4",
+            "purchase_date": "2026-11-02", "name": "Oil Filter", "branch_id": "5",
+            "product_type_id": "3", "unit_id": "6", "supplier_id": "", "color_id": "8",
+            "price": "280", "Tax[0]": "t2", "Tax[1]": "t1"})")))
+                    .ok);
+        const ProductModel &product = holder->products().at(0);
+        QCOMPARE(product.taxIds, QStringList({"t2", "t1"}));
+        QCOMPARE(product.productDate, QStringLiteral("2026-11-02"));
+        QCOMPARE(product.branchId, 5);
+        QCOMPARE(product.productTypeId, 3);
+        QCOMPARE(product.unitId, 6);
+        QVERIFY(!product.supplierId);
+        QCOMPARE(product.colorId, 8);
+    }
+
     void stockChangesNeedAServerProduct() {
         TestApp app;
         auto holder = loadedHolder(app);

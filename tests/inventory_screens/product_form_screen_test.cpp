@@ -277,6 +277,87 @@ private slots:
         }
     }
 
+    // An edited product's branch and catalogue choices, whatever their lists do: shown by the
+    // names the product holds while a list failed (with its failure line), and sent unchanged.
+    void anEditedProductKeepsItsChoices_data() {
+        QTest::addColumn<bool>("cataloguesFail");
+        QTest::addColumn<bool>("branchesFail");
+        QTest::newRow("lists loaded") << false << false;
+        QTest::newRow("catalogues fail") << true << false;
+        QTest::newRow("catalogues and branches fail") << true << true;
+    }
+    void anEditedProductKeepsItsChoices() {
+        QFETCH(bool, cataloguesFail);
+        QFETCH(bool, branchesFail);
+        TestApp app;
+        scriptInventory(app);
+        const Json failed = json(R"({"message": "Bad gateway"})");
+        if (cataloguesFail)
+            app.server().replaceJson("GET", "/inventory/products/metadata", failed, 502);
+        if (branchesFail)
+            app.server().replaceJson("GET", "/branch/list", failed, 502);
+        app.server().onJson("POST", "/inventory/products/1", json(R"({"status": true})"));
+        const ProductModel product = ProductModel::fromJson(json(R"({"id": 1,
+            "product_no": "PR9", "name": "Part", "price": 10, "branch_id": "5",
+            "branch_name": "City Branch", "product_type_id": 5, "product_type": "Bosch",
+            "unit_id": 6, "unit_name": "Pcs", "supplier_id": 12, "supplier_name": "Bosch",
+            "manufacturer_name": "Bosch", "color_id": 8, "color_name": "Black"})"));
+        TestWindow &screen = app.show([product](QWidget *parent) -> QWidget * {
+            return new ProductFormScreen(product, parent);
+        });
+        const auto line = [&screen](const char *field) {
+            return screen.window()->findChild<QWidget *>(QString::fromLatin1(field) +
+                                                         "LoadFailure");
+        };
+        QVERIFY(line("field_branch") && line("field_product_type") && line("field_color"));
+        QTRY_VERIFY(screen.find("taxBox_t1"));
+        if (cataloguesFail)
+            QTRY_VERIFY(line("field_unit")->isVisible());
+        if (branchesFail)
+            QTRY_VERIFY(line("field_branch")->isVisible());
+        else
+            QTRY_COMPARE(screen.find<AppDropdown>("field_branch")->items().size(), 2);
+        for (const char *field :
+             {"field_product_type", "field_unit", "field_supplier", "field_color"})
+            QCOMPARE(line(field)->isVisible(), cataloguesFail);
+        QCOMPARE(line("field_branch")->isVisible(), branchesFail);
+        const std::pair<const char *, const char *> shown[] = {
+            {"field_branch", "City Branch"}, {"field_product_type", "Bosch"}, {"field_unit", "Pcs"},
+            {"field_supplier", "Bosch"},     {"field_color", "Black"},
+        };
+        for (const auto &[field, text] : shown)
+            QCOMPARE(
+                screen.find<AppDropdown>(QString::fromLatin1(field))->comboBox()->currentText(),
+                QString::fromUtf8(text));
+        const std::optional<RecordedRequest> request = submit(app, screen, "/inventory/products/1");
+        QVERIFY(request);
+        for (const QString field :
+             {"branch_id=5", "product_type_id=5", "p_type=5", "unit_id=6", "unit=6",
+              "supplier_id=12", "sup_id=12", "color_id=8", "color=8"}) {
+            const QString key = field.section(QLatin1Char('='), 0, 0);
+            QCOMPARE(key + QLatin1Char('=') + partValue(*request, key), field);
+        }
+        QTRY_COMPARE(screen.snackText(), "Product updated successfully");
+    }
+
+    void retryLoadsFailedCataloguesAgain() {
+        TestApp app;
+        scriptInventory(app);
+        app.server().replaceJson("GET", "/inventory/products/metadata",
+                                 json(R"({"message": "Down"})"), 502);
+        TestWindow &screen = app.show([](QWidget *parent) -> QWidget * {
+            return new ProductFormScreen(std::nullopt, parent);
+        });
+        QWidget *line = screen.window()->findChild<QWidget *>("field_unitLoadFailure");
+        QVERIFY(line);
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(screen.find<AppDropdown>("field_unit")->items().size(), 0);
+        app.server().replaceJson("GET", "/inventory/products/metadata", metadata());
+        QVERIFY(TestInput::click(screen.window(), "field_unitRetry"));
+        QTRY_COMPARE(screen.find<AppDropdown>("field_unit")->items().size(), 2);
+        QVERIFY(!line->isVisible());
+    }
+
     void requiredFieldsStopTheSave() {
         TestApp app;
         TestWindow *screen = openProductForm(app);

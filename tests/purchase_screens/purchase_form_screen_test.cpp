@@ -257,6 +257,34 @@ private slots:
         QTRY_VERIFY(!formIn(*window));
         QTRY_COMPARE(window->snackText(), "Purchase updated successfully");
     }
+
+    // The branches fail to load (502): the edited purchase keeps its branch, shown by its id,
+    // the branch field says so with "Retry", and an unchanged save sends the branch it held.
+    void anEditedPurchaseKeepsItsBranchWhenTheBranchesFail() {
+        TestApp app;
+        scriptOpening(app);
+        app.server().replaceJson("GET", "/branch/list", json(R"({"message": "Bad gateway"})"), 502);
+        app.server().onJson("POST", "/inventory/purchases/9",
+                            json(R"({"status": true, "data": {"id": 9, "purchase_no": "P100"}})"));
+        const PurchaseModel purchase = PurchaseModel::fromJson(json(R"({"id": 9,
+            "purchase_no": "P100", "supplier_id": 2, "supplier_name": "Malabar Spares",
+            "date": "2026-11-12", "mobile": "9847011111", "email": "sales@malabar.test",
+            "address": "MG Road", "branch_id": 5, "total_amount": 1120,
+            "items": [{"product_id": 4, "product_type_id": 1, "qty": 4, "price": 280}]})"));
+        TestWindow &window = app.show([purchase](QWidget *parent) -> QWidget * {
+            return new PurchaseFormScreen(purchase, parent);
+        });
+        QWidget *line = window.window()->findChild<QWidget *>("purchaseBranchLoadFailure");
+        QVERIFY(line);
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(shown(window.find<AppDropdown>("purchaseBranch")), "Branch #5");
+        QTRY_COMPARE(shown(window.find<AppDropdown>("itemProduct0")), "Brake Pad (PR4)");
+        QVERIFY(submit(window));
+        QTRY_COMPARE(app.server().requestsTo("POST", "/inventory/purchases/9").size(), 1);
+        const Json sent = app.server().requestsTo("POST", "/inventory/purchases/9").last().json();
+        QCOMPARE(dumped(sent["branch_id"]), dumped(Json(5)));
+        QTRY_COMPARE(window.snackText(), "Purchase updated successfully");
+    }
 };
 
 KESTROVE_TEST(PurchaseFormScreenTest)

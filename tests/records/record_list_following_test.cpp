@@ -8,7 +8,6 @@
 #include "models/vehicle_model.h"
 #include "models/vehicle_sale_model.h"
 #include "providers/list_state.h"
-#include "screens/sales/vehicle_sale_card_delegate.h"
 #include "screens/vehicles/vehicle_row_delegate.h"
 #include "support/list_rows.h"
 #include "support/test_registry.h"
@@ -16,6 +15,7 @@
 #include "ui/record_list_model.h"
 #include "ui/record_list_view.h"
 #include "ui/record_table_model.h"
+#include "widgets/vehicle_sale_card_delegate.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

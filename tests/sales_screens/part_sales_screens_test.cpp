@@ -686,6 +686,35 @@ private slots:
         QTRY_COMPARE(screen->snackBarText(), QStringLiteral("Part Sale saved successfully"));
     }
 
+    // The metadata fails (502): an edited sale's choices show by the sale's own names and the
+    // save sends them as the sale held them.
+    void anEditKeepsItsNamedChoicesWhenTheMetadataFails() {
+        TestApp app;
+        scriptPartSales(app);
+        app.server().replaceJson("GET", kPartSalePath + QStringLiteral("/metadata"),
+                                 json(R"({"message": "Bad gateway"})"), 502);
+        app.server().onJson("PUT", kPartSalePath + "/32", Json{{"status", true}});
+        const PartSaleModel sale = PartSaleModel::fromJson(partSalesAnswer()["data"][1]);
+        auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute,
+                                                   QStringLiteral("/dashboard"), QSize(1280, 800));
+        screen->navigator()->pushNamed(QStringLiteral("/sales-part-add"), std::any(sale));
+        QTRY_COMPARE(app.server().requestsTo("GET", kPartSalePath + "/metadata").size(), 1);
+        QTest::qWait(50);
+        auto *customer = screen->find<AppDropdown>(QStringLiteral("partSaleCustomer"));
+        QVERIFY(customer);
+        QCOMPARE(customer->comboBox()->currentText(), QStringLiteral("Kabir Shah"));
+        QCOMPARE(screen->find<AppDropdown>(QStringLiteral("partSaleSalesman"))
+                     ->comboBox()
+                     ->currentText(),
+                 QStringLiteral("Anil"));
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTRY_COMPARE(app.server().requestsTo("PUT", kPartSalePath + "/32").size(), 1);
+        const Json body = app.server().requestsTo("PUT", kPartSalePath + "/32").first().json();
+        COMPARE_JSON(body.at("cus_name"), Json(9));
+        COMPARE_JSON(body.at("salesmanname"), Json(3));
+        COMPARE_JSON(body.at("branch"), Json(1));
+    }
+
     void anEditWithoutCustomerWaitsForOne() {
         TestApp app;
         Json withoutCustomer = partSalesAnswer()["data"][2];

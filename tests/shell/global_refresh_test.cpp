@@ -136,20 +136,20 @@ private slots:
                                   << "/invoices"
                                   << "";
         QTest::newRow("income") << "/income-list"
-                                << ""
-                                << "AccountProvider.fetchIncomes()";
+                                << "/income"
+                                << "";
         QTest::newRow("expenses") << "/expense-list"
-                                  << ""
-                                  << "AccountProvider.fetchExpenses()";
+                                  << "/expense"
+                                  << "";
         QTest::newRow("tax rates") << "/tax-list"
                                    << "/tax-rates"
                                    << "";
         QTest::newRow("payment methods") << "/payment-method-list"
-                                         << ""
-                                         << "AccountProvider.fetchPaymentMethods()";
+                                         << "/payment-methods"
+                                         << "";
         QTest::newRow("payments") << "/payment-list"
-                                  << ""
-                                  << "AccountProvider.fetchPayments()";
+                                  << "/invoices/payment"
+                                  << "";
         QTest::newRow("compliance") << "/compliance"
                                     << "/rto"
                                     << "";
@@ -274,8 +274,8 @@ private slots:
         runTask(GlobalRefreshHelper::refreshData(holders.page, QStringLiteral("/dashboard")));
 
         QCOMPARE(app.server().requestsTo("GET", QStringLiteral("/setup-wizard")).size(), 2);
-        QVERIFY(log.has(
-            QStringLiteral("DashboardProvider.fetchDashboard(forceRefresh: true): not built yet")));
+        QVERIFY(log.has(QStringLiteral("*** FETCHING DASHBOARD API (forceRefresh: true) ***")));
+        QCOMPARE(app.server().requestsTo("GET", QStringLiteral("/dashboard/admin")).size(), 1);
         QCOMPARE(LogCapture::lines().last(), completed.arg(QStringLiteral("/dashboard")));
     }
 

@@ -3,6 +3,9 @@
 
 #include "support/test_registry.h"
 #include "ui/busy_button.h"
+#include "ui/change_notifier.h"
+#include "ui/provider_root.h"
+#include "ui/provider_scope.h"
 #include "widgets/record_form_frame.h"
 
 #include <QLabel>
@@ -10,6 +13,23 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+namespace {
+
+class FollowedHolder : public ChangeNotifier {
+    Q_OBJECT
+public:
+    using ChangeNotifier::ChangeNotifier;
+};
+
+// What a form following one holder saw.
+struct Seen {
+    int found = 0;
+    int refreshed = 0;
+    int started = 0;
+};
+
+} // namespace
 
 class RecordFormFrameTest : public QObject {
     Q_OBJECT
@@ -66,6 +86,61 @@ private slots:
         QTest::mouseClick(frame.findChild<QToolButton *>(QStringLiteral("panelClose")),
                           Qt::LeftButton);
         QCOMPARE(closing.size(), 2);
+    }
+
+    // A form made apart from the window finds its holder once it sits under the scope (made
+    // inside it, or moved there later), shows what it holds, follows its notifications and starts
+    // its loads once.
+    void followsItsHoldersOnceUnderTheScope_data() {
+        QTest::addColumn<bool>("madeInScope");
+        QTest::newRow("made inside the scope") << true;
+        QTest::newRow("joins the scope when shown") << false;
+    }
+    void followsItsHoldersOnceUnderTheScope() {
+        QFETCH(bool, madeInScope);
+        ProviderRoot root;
+        root.registerHolder<FollowedHolder>();
+        ProviderScope scope(&root);
+        auto *form = new QWidget;
+        if (madeInScope)
+            scope.setChild(form);
+        auto *frame =
+            new RecordFormFrame(QStringLiteral("Add"), QStringLiteral("SUBMIT"), false, form);
+        Seen seen;
+        FollowedHolder *followed = nullptr;
+        frame->follow({[&](ProviderRoot &at) {
+                           ++seen.found;
+                           followed = &at.read<FollowedHolder>();
+                           return QList<ChangeNotifier *>{followed};
+                       },
+                       [&] { ++seen.refreshed; }, [&] { ++seen.started; }});
+        QTest::qWait(20);
+        if (madeInScope) {
+            QCOMPARE(seen.found, 1); // looked up on the first turn, before any showing
+            QCOMPARE(seen.started, 1);
+        } else {
+            QCOMPARE(seen.found, 0);
+            QCOMPARE(seen.started, 0);
+            QVERIFY(!frame->holdersFound());
+        }
+        if (!madeInScope)
+            scope.setChild(form);
+        scope.resize(400, 300);
+        scope.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scope));
+        QTRY_COMPARE(seen.started, 1);
+        QCOMPARE(seen.found, 1);
+        QVERIFY(frame->holdersFound());
+        const int before = seen.refreshed;
+        QVERIFY(before >= 1);
+        followed->notifyListeners();
+        QCOMPARE(seen.refreshed, before + 1);
+        form->hide();
+        form->show();
+        QTest::qWait(20);
+        QCOMPARE(seen.refreshed, before + 2); // shown again: what the holder holds shows again
+        QCOMPARE(seen.started, 1);
+        QCOMPARE(seen.found, 1);
     }
 };
 

@@ -2,12 +2,15 @@
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
+#include "screens/accounts/finance_form_screen.h"
+#include "screens/accounts/tax_rate_screens.h"
 #include "screens/admin/branch_form_screen.h"
 #include "screens/admin/custom_field_form.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/compliance/mot_detail_screen.h"
 #include "screens/compliance/rto_form_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/services/service_form_screen.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/person_form_screen.h"
@@ -84,10 +87,17 @@ std::optional<bool> opensWithRecord(QWidget *page, const QString &route) {
         return form->isEditing();
     if (auto *form = qobject_cast<ServiceFormScreen *>(page))
         return form->isEditing();
+    if (auto *form = qobject_cast<MasterRecordForm *>(page))
+        return form->isEditing();
+    if (auto *form = qobject_cast<FinanceFormScreen *>(page))
+        return form->isEditing();
     if (qobject_cast<CustomerDetailScreen *>(page) || qobject_cast<UserDetailScreen *>(page))
         return true;
     if (auto *certificate = qobject_cast<MotDetailScreen *>(page))
         return certificate->hasArgument();
+    // The dashboard takes no argument: it never opens with one.
+    if (qobject_cast<DashboardScreen *>(page))
+        return false;
     QWidget *placeholder = placeholderIn(page);
     if (placeholder && placeholder->property("routeName").toString() == route)
         return placeholder->property("hasArgument").toBool();
@@ -290,9 +300,9 @@ private slots:
         window.start();
         Navigator *inner = window.shell()->innerNavigator();
         inner->pushNamed(AppRoutes::taxAddRoute);
-        QWidget *placeholder = placeholderIn(inner->currentPage());
-        QVERIFY(placeholder);
-        QCOMPARE(placeholder->property("routeName").toString(), QStringLiteral("/tax-add"));
+        auto *form = qobject_cast<TaxFormScreen *>(inner->currentPage());
+        QVERIFY(form);
+        QVERIFY(!form->isEditing());
         QVERIFY(!inner->currentRoute()->hasSettings());
     }
 
@@ -360,8 +370,7 @@ private slots:
         }
     }
 
-    // Until the dashboard's own figures exist, its page is the set-up card over the usual
-    // "not available yet" text.
+    // The dashboard shows the set-up card between its banner and its figures.
     void dashboardShowsTheSetupCard() {
         TestApp app;
         storeSession(app, QStringLiteral("tok-asha"));
@@ -380,9 +389,13 @@ private slots:
         QVERIFY(card->isVisible());
         QCOMPARE(card->stepNode("customer")->property("stepState").toString(),
                  QStringLiteral("current"));
-        auto *text = page->findChild<QLabel *>("placeholderText");
-        QVERIFY(text && text->isVisible());
-        QCOMPARE(text->text(), QStringLiteral("Not available yet"));
+        // Under the banner, above the dashboard's own sections.
+        auto *banner = page->findChild<QWidget *>("dashboardBanner");
+        auto *tiles = page->findChild<QWidget *>("dashboardTiles");
+        auto *calendar = page->findChild<QWidget *>("dashboardCalendar");
+        QVERIFY(banner && tiles && calendar && page->findChild<QWidget *>("dashboardCards"));
+        QVERIFY(banner->y() < card->y() && card->y() < tiles->y() && tiles->y() < calendar->y());
+        QVERIFY(!page->findChild<QLabel *>("placeholderText"));
         QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
     }
 };

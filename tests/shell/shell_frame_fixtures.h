@@ -2,6 +2,8 @@
 
 #include "core/utils/json.h"
 #include "providers/auth_provider.h"
+#include "providers/general_setting_provider.h"
+#include "providers/invoice_provider.h"
 #include "providers/user_provider.h"
 #include "services/storage/storage_service.h"
 #include "support/main_loop.h"
@@ -159,6 +161,9 @@ private:
             return auth;
         });
         root->registerHolder<UserProvider>();
+        // The drawer tests open the invoice list.
+        root->registerHolder<InvoiceProvider>();
+        root->registerHolder<GeneralSettingProvider>();
         m_root = root;
         const QString initial =
             hasToken() ? QStringLiteral("/dashboard") : QStringLiteral("/login");

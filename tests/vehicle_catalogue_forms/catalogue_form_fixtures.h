@@ -19,6 +19,7 @@
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/side_panel.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QComboBox>
@@ -113,10 +114,7 @@ inline Builder builderOf(Kind kind, bool editing) {
 struct PanelOutcome {
     bool closed = false;
     std::any result;
-    bool closedWithTrue() const {
-        const bool *value = std::any_cast<bool>(&result);
-        return closed && value && *value;
-    }
+    bool closedWithTrue() const { return closed && RecordFormSave::wasSaved(result); }
 };
 
 inline QCoro::Task<> watchPanel(QCoro::Task<std::any> panel, std::shared_ptr<PanelOutcome> out) {

@@ -5,12 +5,13 @@
 
 #include "catalogue_list_fixtures.h"
 #include "core/app_theme.h"
-#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
 #include "support/test_registry.h"
+#include "ui/app_text_field.h"
 #include "ui/navigator.h"
 #include "ui/record_list_view.h"
 #include "ui/refreshable_scroll_area.h"
 #include "widgets/elided_label.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 
 #include <QImage>
 #include <QLabel>
@@ -294,6 +295,43 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(catalogueLoads(app), (QList<int>{loads, loads, loads, loads}));
         QCOMPARE(app.server().requests().size(), 4 * loads);
+    }
+
+    // A save whose answer brought the server's record into the holder's list loads nothing
+    // again; one the server only confirmed reloads the catalogues to learn what it stored.
+    void aSaveReloadsOnlyWithoutTheServersRecord_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("loads");
+        QTest::addColumn<QString>("title"); // the reload shows the server's list as scripted
+        QTest::newRow("the record") << R"({"status": true, "data": {"id": 11,
+                                         "vehicle_brand": "Honda Motors", "vehicle_type": "Bike",
+                                         "vehicle_type_id": 2}})"
+                                    << 0 << "Honda Motors";
+        QTest::newRow("status only") << R"({"status": true})" << 1 << "Honda";
+    }
+    void aSaveReloadsOnlyWithoutTheServersRecord() {
+        QFETCH(QString, answer);
+        QFETCH(int, loads);
+        QFETCH(QString, title);
+        TestApp app;
+        TestWindow *screen = openList(app, "brands", 2);
+        QVERIFY(screen);
+        app.server().onJson("PUT", "/vehicles/brands/11", Json::parse(answer.toStdString()));
+        app.server().clearRequests();
+        QVERIFY(ListRows::click(screen->listView(), "11", Part::Edit));
+        QTRY_VERIFY(panelForm(*screen));
+        auto *name = panelForm(*screen)->findChild<AppTextField *>(QStringLiteral("catalogueName"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("Honda Motors"));
+        QVERIFY(TestInput::click(screen->window(), "saveButton"));
+        QTRY_COMPARE(screen->openOverlays(), 0);
+        QTRY_COMPARE(catalogueLoads(app), (QList<int>{loads, loads, loads, loads}));
+        QTest::qWait(100);
+        QCOMPARE(catalogueLoads(app), (QList<int>{loads, loads, loads, loads}));
+        QCOMPARE(app.server().requests().size(), 1 + 4 * loads);
+        const auto row = ListRows::row<VehicleCatalogueRowView>(screen->listView(), "11");
+        QVERIFY(row);
+        QCOMPARE(row->title, title);
     }
 
     void openingAnyListReloadsAllFourCatalogues_data() {

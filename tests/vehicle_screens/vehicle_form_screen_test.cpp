@@ -21,6 +21,7 @@
 #include "ui/overlay_host.h"
 #include "ui/side_panel.h"
 #include "vehicle_screen_fixtures.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 #include "widgets/setup_wizard_widget.h"
 
@@ -82,8 +83,7 @@ QCoro::Task<> openPanel(QWidget *host, std::optional<VehicleModel> vehicle,
 }
 
 bool closedWithTrue(const PanelResult &result) {
-    const bool *saved = std::any_cast<bool>(&result.value);
-    return result.closed && saved && *saved;
+    return result.closed && RecordFormSave::wasSaved(result.value);
 }
 
 AppDropdown *dropdown(TestWindow &screen, const char *name) {
@@ -150,6 +150,47 @@ bool fillRequired(TestWindow &screen, const QString &fuel = QStringLiteral("Dies
 Json created() {
     return Json::parse(R"({"status": true, "data": {"id": 41, "vehicle_brand": "Bajaj",
         "modelname": "Pulsar", "number_plate": "KA01 AB 1234"}})");
+}
+
+// A vehicle as the server holds it, every field set, and the body that saves it unchanged.
+VehicleModel heldVehicle() {
+    VehicleModel vehicle;
+    vehicle.id = QStringLiteral("9");
+    vehicle.customerId = QStringLiteral("7");
+    vehicle.customerName = QStringLiteral("Asha Rao");
+    vehicle.vehicleType = QStringLiteral("Bike");
+    vehicle.brand = QStringLiteral("Bajaj");
+    vehicle.model = QStringLiteral("Pulsar");
+    vehicle.fuelType = QStringLiteral("Diesel");
+    vehicle.color = QStringLiteral("5");
+    vehicle.numberPlate = QStringLiteral("MH12XY9");
+    vehicle.chassisNo = QStringLiteral("CH-123");
+    vehicle.engineNo = QStringLiteral("EN-456");
+    vehicle.modelYear = QStringLiteral("2019");
+    vehicle.branchId = QStringLiteral("4");
+    vehicle.branchName = QStringLiteral("Nashik");
+    vehicle.odometerReading = 45000;
+    vehicle.dom = QStringLiteral("2020-05-01");
+    vehicle.price = QStringLiteral("150000.5");
+    vehicle.descriptions = QStringList{"Dent", "Scratch"};
+    vehicle.notes = QStringLiteral("Keep the left mirror");
+    vehicle.gearbox = QStringLiteral("Manual");
+    vehicle.gearboxNo = QStringLiteral("GB-1");
+    vehicle.engineSize = QStringLiteral("150");
+    vehicle.keyNo = QStringLiteral("K-9");
+    vehicle.numberOfGears = QStringLiteral("5");
+    vehicle.engine = QStringLiteral("Single cylinder");
+    return vehicle;
+}
+
+Json heldVehicleBody() {
+    return Json::parse(R"({"vehical_id": 2, "vehicabrand": 2, "modelname": "Pulsar",
+            "number_plate": "MH12XY9", "customer": 7, "branch": 4, "chasicno": "CH-123",
+            "engineno": "EN-456", "fueltype": 2, "modelyear": "2019", "odometerreading": 45000,
+            "color": ["5"], "price": 150000.5, "dom": "2020-05-01",
+            "description": ["Dent", "Scratch"], "notes": ["Keep the left mirror"],
+            "gearbox": "Manual", "gearboxno": "GB-1", "enginesize": "150", "keyno": "K-9",
+            "gearno": "5", "engine": "Single cylinder"})");
 }
 
 const QString kOdometerMessage = QStringLiteral("Enter whole kilometres, e.g. 45000 or 45,000");
@@ -422,43 +463,54 @@ private slots:
         TestApp app;
         scriptForm(app);
         app.server().onJson("PUT", "/vehicles/9", created());
-        VehicleModel vehicle;
-        vehicle.id = QStringLiteral("9");
-        vehicle.customerId = QStringLiteral("7");
-        vehicle.customerName = QStringLiteral("Asha Rao");
-        vehicle.vehicleType = QStringLiteral("Bike");
-        vehicle.brand = QStringLiteral("Bajaj");
-        vehicle.model = QStringLiteral("Pulsar");
-        vehicle.fuelType = QStringLiteral("Diesel");
-        vehicle.color = QStringLiteral("5");
-        vehicle.numberPlate = QStringLiteral("MH12XY9");
-        vehicle.chassisNo = QStringLiteral("CH-123");
-        vehicle.engineNo = QStringLiteral("EN-456");
-        vehicle.modelYear = QStringLiteral("2019");
-        vehicle.branchId = QStringLiteral("4");
-        vehicle.odometerReading = 45000;
-        vehicle.dom = QStringLiteral("2020-05-01");
-        vehicle.price = QStringLiteral("150000.5");
-        vehicle.descriptions = QStringList{"Dent", "Scratch"};
-        vehicle.notes = QStringLiteral("Keep the left mirror");
-        vehicle.gearbox = QStringLiteral("Manual");
-        vehicle.gearboxNo = QStringLiteral("GB-1");
-        vehicle.engineSize = QStringLiteral("150");
-        vehicle.keyNo = QStringLiteral("K-9");
-        vehicle.numberOfGears = QStringLiteral("5");
-        vehicle.engine = QStringLiteral("Single cylinder");
-        FormWindow window(app, vehicle);
+        FormWindow window(app, heldVehicle());
         QVERIFY(window.ready);
         QVERIFY(TestInput::click(window.screen.window(), "saveButton"));
         QTRY_COMPARE(app.server().requestsTo("PUT", "/vehicles/9").size(), 1);
         COMPARE_JSON(app.server().requestsTo("PUT", "/vehicles/9").first().json(),
-                     Json::parse(R"({"vehical_id": 2, "vehicabrand": 2, "modelname": "Pulsar",
-            "number_plate": "MH12XY9", "customer": 7, "branch": 4, "chasicno": "CH-123",
-            "engineno": "EN-456", "fueltype": 2, "modelyear": "2019", "odometerreading": 45000,
-            "color": ["5"], "price": 150000.5, "dom": "2020-05-01",
-            "description": ["Dent", "Scratch"], "notes": ["Keep the left mirror"],
-            "gearbox": "Manual", "gearboxno": "GB-1", "enginesize": "150", "keyno": "K-9",
-            "gearno": "5", "engine": "Single cylinder"})"));
+                     heldVehicleBody());
+    }
+
+    // An edited vehicle whose customer or branch list fails keeps its owner and branch: each
+    // shows by the name the vehicle gives it, the failed list says so under its field with a
+    // retry, and a save sends the vehicle's own values.
+    void aFailedListKeepsTheVehiclesChoice_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("customers") << "/users/customers"
+                                   << "field_customer"
+                                   << "Asha Rao";
+        QTest::newRow("branches") << "/branch/list"
+                                  << "field_branch"
+                                  << "Nashik";
+    }
+    void aFailedListKeepsTheVehiclesChoice() {
+        QFETCH(QString, failing);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        TestApp app;
+        scriptForm(app);
+        app.server().replaceJson("GET", failing, Json{{"message", "Bad gateway"}}, 502);
+        app.server().onJson("PUT", "/vehicles/9", created());
+        FormWindow window(app, heldVehicle(), false);
+        QVERIFY(window.ready);
+        QWidget *line = nullptr;
+        QTRY_VERIFY((line = window.screen.find(field + QStringLiteral("LoadFailure"))) &&
+                    line->isVisible());
+        QTRY_VERIFY(!dropdown(window.screen, "field_model")->items().isEmpty());
+        auto *choice = dropdown(window.screen, field.toLatin1().constData());
+        QCOMPARE(choice->selectedItem() ? choice->selectedItem()->text : QString(), shown);
+
+        // Retry asks for the list again.
+        const qsizetype asked = app.server().requestsTo("GET", failing).size();
+        QVERIFY(TestInput::click(window.screen.window(), field + QStringLiteral("Retry")));
+        QTRY_COMPARE(app.server().requestsTo("GET", failing).size(), asked + 1);
+
+        QVERIFY(TestInput::click(window.screen.window(), "saveButton"));
+        QTRY_COMPARE(app.server().requestsTo("PUT", "/vehicles/9").size(), 1);
+        COMPARE_JSON(app.server().requestsTo("PUT", "/vehicles/9").first().json(),
+                     heldVehicleBody());
     }
 
     void editingPrefillsAndDropsWhatTheListsLack() {
@@ -661,7 +713,7 @@ private slots:
         QVERIFY(!window.result->closed);
     }
 
-    void theListAddsThroughTheFormAndReloads() {
+    void theListAddsThroughTheFormAndHoldsTheServersRecord() {
         TestApp app;
         TestWindow *list = openList(app, fleet(), 4);
         QVERIFY(list);
@@ -678,7 +730,10 @@ private slots:
         QVERIFY(fillRequired(*list, QStringLiteral("Petrol")));
         QVERIFY(TestInput::click(list->window(), "saveButton"));
         QTRY_COMPARE(list->openOverlays(), 0);
-        QTRY_COMPARE(app.server().requestsTo("GET", "/vehicles").size(), 1);
+        // The server's record is in the list: nothing is loaded again.
+        QTRY_VERIFY(shownIds(*list).contains(QStringLiteral("41")));
+        QTest::qWait(100);
+        QCOMPARE(app.server().requestsTo("GET", "/vehicles").size(), 0);
         QCOMPARE(app.server().requestsTo("POST", "/vehicles").size(), 1);
         QCOMPARE(list->snackText(), "Vehicle added successfully");
     }

@@ -17,10 +17,6 @@ const QString kAccountsBranches = QStringLiteral("/branch");
 const QString kAccountsMethods = QStringLiteral("/payment-methods");
 const QString kAccountsInvoices = QStringLiteral("/invoices");
 
-std::string accountsUtf8(const QString &text) {
-    return text.toStdString();
-}
-
 // A value's text: strings as they are, numbers in decimal, anything else empty.
 QString accountsText(const Json &value) {
     if (value.is_string())
@@ -55,15 +51,6 @@ std::optional<double> accountsAmount(const Json *value) {
     bool ok = false;
     const double number = accountsText(*value).trimmed().toDouble(&ok);
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
-}
-
-Json accountsReply(bool ok, const char *message, const Json *data = nullptr) {
-    Json body = Json::object();
-    body["status"] = ok;
-    body["message"] = message;
-    if (data)
-        body["data"] = *data;
-    return body;
 }
 
 QString statusName(const Json &value) {
@@ -137,16 +124,16 @@ AccountsRoutes::Answer AccountsRoutes::handle(const QByteArray &verb, const QStr
     if (first == QLatin1String("expense"))
         return entries(verb, kExpense, segments, fields);
     if (verb != "GET")
-        return {405, accountsReply(false, "Method not allowed")};
+        return notAllowed();
     if (segments.at(1) == QLatin1String("summary")) {
         const Json data = summary();
-        return {200, accountsReply(true, "Success", &data)};
+        return ok("Success", &data);
     }
     if (segments.at(1) == QLatin1String("metadata")) {
         const Json data = metadata();
-        return {200, accountsReply(true, "Success", &data)};
+        return ok("Success", &data);
     }
-    return {404, accountsReply(false, "Not found")};
+    return refused(404, "Not found");
 }
 
 AccountsRoutes::Answer AccountsRoutes::entries(const QByteArray &verb, const QString &collection,
@@ -157,32 +144,32 @@ AccountsRoutes::Answer AccountsRoutes::entries(const QByteArray &verb, const QSt
             Json list = Json::array();
             for (const Json &entry : m_store.list(collection))
                 list.push_back(entry);
-            return {200, accountsReply(true, "Success", &list)};
+            return ok("Success", &list);
         }
         if (verb != "POST")
-            return {405, accountsReply(false, "Method not allowed")};
+            return notAllowed();
         const Json entry = stored(collection, fields, Json());
         if (!entry.is_object())
-            return {422, accountsReply(false, entry.get<std::string>().c_str())};
+            return refused(422, entry.get<std::string>().c_str());
         const Json created = m_store.create(collection, entry);
-        return {200, accountsReply(true, "Saved successfully", &created)};
+        return ok("Saved successfully", &created);
     }
     if (segments.size() != 2)
-        return {404, accountsReply(false, "Not found")};
+        return refused(404, "Not found");
     const std::optional<Json> current = m_store.find(collection, segments.at(1));
     if (!current)
-        return {404, accountsReply(false, "Record not found")};
+        return notFound();
     if (verb == "DELETE") {
         m_store.remove(collection, segments.at(1));
-        return {200, accountsReply(true, "Deleted successfully")};
+        return ok("Deleted successfully");
     }
     if (verb != "PUT" && verb != "POST")
-        return {405, accountsReply(false, "Method not allowed")};
+        return notAllowed();
     const Json entry = stored(collection, fields, *current);
     if (!entry.is_object())
-        return {422, accountsReply(false, entry.get<std::string>().c_str())};
+        return refused(422, entry.get<std::string>().c_str());
     const std::optional<Json> updated = m_store.update(collection, segments.at(1), entry);
-    return {200, accountsReply(true, "Updated successfully", &*updated)};
+    return ok("Updated successfully", &*updated);
 }
 
 // The entry as the readers read it; a text (the refusal's message) when the body cannot be
@@ -193,7 +180,7 @@ Json AccountsRoutes::stored(const QString &collection, const Json &fields,
     Json entry = current.is_object() ? current : Json::object();
     const QString label = accountsField(fields, "main_label").trimmed();
     if (!label.isEmpty())
-        entry["main_label"] = accountsUtf8(label);
+        entry["main_label"] = utf8(label);
     else if (!entry.contains("main_label"))
         return Json("The main label is required");
 
@@ -215,12 +202,12 @@ Json AccountsRoutes::stored(const QString &collection, const Json &fields,
         for (const char *key : {"invoice_no", "invoice"}) {
             const QString invoice = accountsField(fields, key).trimmed();
             if (fields.contains(key)) {
-                entry["invoice_no"] = accountsUtf8(invoice);
+                entry["invoice_no"] = utf8(invoice);
                 break;
             }
         }
         if (const Json *label = accountsValue(fields, "income_label"))
-            entry["income_label"] = accountsUtf8(accountsText(*label));
+            entry["income_label"] = utf8(accountsText(*label));
         for (const char *key : {"customer_name", "customer_id"})
             if (fields.contains(key))
                 entry[key] = fields.at(key);
@@ -229,7 +216,7 @@ Json AccountsRoutes::stored(const QString &collection, const Json &fields,
         if (it != fields.end() && it->is_string())
             entry["expense_entry"] = *it;
         else if (const Json *label = accountsValue(fields, "expense_label"))
-            entry["expense_entry"] = accountsUtf8(accountsText(*label));
+            entry["expense_entry"] = utf8(accountsText(*label));
     }
 
     // A payment type's id (the forms) is stored as its name.
@@ -238,23 +225,23 @@ Json AccountsRoutes::stored(const QString &collection, const Json &fields,
         for (const Json &method : paymentMethods())
             if (accountsField(method, "id") == name)
                 name = accountsField(method, "payment");
-        entry["payment_type"] = accountsUtf8(name);
+        entry["payment_type"] = utf8(name);
     } else if (!entry.contains("payment_type")) {
         entry["payment_type"] = "Cash";
     }
     if (const Json *status = accountsValue(fields, "status"))
-        entry["status"] = accountsUtf8(statusName(*status));
+        entry["status"] = utf8(statusName(*status));
     const QString date = accountsField(fields, "date").trimmed();
     if (!date.isEmpty())
-        entry["date"] = accountsUtf8(date);
+        entry["date"] = utf8(date);
     else if (!entry.contains("date"))
-        entry["date"] = accountsUtf8(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        entry["date"] = utf8(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 
     QString branch = accountsField(fields, "branch").trimmed();
     if (branch.isEmpty())
         branch = accountsField(fields, "branch_id").trimmed();
     if (!branch.isEmpty()) {
-        entry["branch_id"] = accountsUtf8(branch);
+        entry["branch_id"] = utf8(branch);
         const std::optional<Json> held = m_store.find(kAccountsBranches, branch);
         entry["branch_name"] = held ? held->value("branch_name", Json()) : Json();
     }
@@ -265,13 +252,8 @@ Json AccountsRoutes::paymentMethods() const {
     Json methods = Json::array();
     for (const Json &method : m_store.list(kAccountsMethods))
         methods.push_back(
-            Json{{"id", accountsUtf8(RecordStore::idText(method))},
+            Json{{"id", utf8(RecordStore::idText(method))},
                  {"payment", method.value("payment", method.value("name", Json("")))}});
-    if (!methods.empty())
-        return methods;
-    int id = 1;
-    for (const char *name : {"Cash", "UPI", "Card", "Net Banking"})
-        methods.push_back(Json{{"id", accountsUtf8(QString::number(id++))}, {"payment", name}});
     return methods;
 }
 
@@ -291,7 +273,7 @@ Json AccountsRoutes::summary() const {
     }
     Json breakdown = Json::array();
     for (auto it = months.cbegin(); it != months.cend(); ++it)
-        breakdown.push_back(Json{{"month", accountsUtf8(it.key())},
+        breakdown.push_back(Json{{"month", utf8(it.key())},
                                  {"income", it.value().first},
                                  {"expense", it.value().second}});
     Json data = Json::object();
@@ -307,13 +289,13 @@ Json AccountsRoutes::summary() const {
 Json AccountsRoutes::metadata() const {
     Json branches = Json::array();
     for (const Json &branch : m_store.list(kAccountsBranches))
-        branches.push_back(Json{{"id", accountsUtf8(RecordStore::idText(branch))},
+        branches.push_back(Json{{"id", utf8(RecordStore::idText(branch))},
                                 {"branch_name", branch.value("branch_name", Json(""))}});
     Json invoices = Json::array();
     for (const Json &invoice : m_store.list(kAccountsInvoices))
         if (const QString number = accountsField(invoice, "invoice_number"); !number.isEmpty())
-            invoices.push_back(Json{{"id", accountsUtf8(RecordStore::idText(invoice))},
-                                    {"invoice_number", accountsUtf8(number)}});
+            invoices.push_back(
+                Json{{"id", utf8(RecordStore::idText(invoice))}, {"invoice_number", utf8(number)}});
     Json data = Json::object();
     data["branches"] = branches;
     data["payment_types"] = paymentMethods();
@@ -332,13 +314,12 @@ void AccountsRoutes::seed(RecordStore &store) {
         int daysAgo = int(list.size()) * everyDays;
         int number = 1;
         for (Json entry : list) {
-            entry["date"] =
-                accountsUtf8(today.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")));
+            entry["date"] = utf8(today.addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")));
             entry["branch_id"] = number % 3 == 0 ? "2" : "1";
             entry["branch_name"] = number % 3 == 0 ? "Bengaluru East" : "Pune Main";
             if (collection == kIncome)
                 entry["invoice_no"] =
-                    accountsUtf8(QStringLiteral("RCPT-%1").arg(number, 4, 10, QLatin1Char('0')));
+                    utf8(QStringLiteral("RCPT-%1").arg(number, 4, 10, QLatin1Char('0')));
             store.create(collection, entry);
             daysAgo -= everyDays;
             ++number;

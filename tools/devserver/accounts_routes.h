@@ -1,12 +1,10 @@
 #pragma once
 
+#include "route_answers.h"
+
 #include <QByteArray>
 #include <QStringList>
 #include <QUrlQuery>
-
-#include <nlohmann/json.hpp>
-
-using Json = nlohmann::ordered_json;
 
 class RecordStore;
 
@@ -20,16 +18,13 @@ class RecordStore;
 //   is refused (422);
 // - "/income/{id}", "/expense/{id}": PUT merges the body the same way, DELETE removes the entry;
 // - "/accounts/summary": the totals and counts of the stored entries, with a monthly breakdown;
-// - "/accounts/metadata": the branches, the payment methods (the stored "/payment-methods", else
-//   the four usual ones) and the invoice numbers of "/invoices".
+// - "/accounts/metadata": the branches, the stored payment methods ("/payment-methods") and the
+//   invoice numbers of "/invoices".
 class AccountsRoutes {
 public:
     explicit AccountsRoutes(RecordStore &store);
 
-    struct Answer {
-        int status = 200;
-        Json body;
-    };
+    using Answer = RouteAnswer;
 
     static bool owns(const QStringList &segments);
     Answer handle(const QByteArray &verb, const QStringList &segments, const QUrlQuery &query,

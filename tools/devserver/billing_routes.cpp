@@ -376,7 +376,8 @@ Json BillingRoutes::invoiceMetadata() const {
                                 {"branch_name", branch.value("branch_name", Json(""))}});
     Json statuses = Json::array();
     for (int code = 0; code < 4; ++code)
-        statuses.push_back(Json{{"id", code}, {"name", kInvoiceStatuses[code]}});
+        statuses.push_back(Json{
+            {"id", code}, {"name", kInvoiceStatuses[code]}, {"label", kInvoiceStatuses[code]}});
     Json types = Json::array();
     for (int code = 0; code < 3; ++code)
         types.push_back(Json{{"id", code}, {"name", kInvoiceTypes[code]}});
@@ -437,9 +438,20 @@ Json BillingRoutes::quotationView(Json quotation) const {
     if (const std::optional<Json> branch =
             m_store.find(kBillingBranches, billingText(quotation, "branch_id")))
         quotation["branch_name"] = branch->value("branch_name", Json());
-    if (const std::optional<Json> profile = m_documents.get(kProfileDocument))
+    if (const std::optional<Json> profile = m_documents.get(kGeneralSettingsDocument))
         quotation["garage_details"] = *profile;
     return quotation;
+}
+
+// The status page joins "name" and "lastname": the customer's first name goes under "name".
+Json quotationCustomer(Json customer) {
+    if (customer.is_object() && customer["lastname"].is_string()) {
+        const QString full = billingText(customer, "name");
+        const QString last = billingText(customer, "lastname");
+        if (full.endsWith(QLatin1Char(' ') + last))
+            customer["name"] = utf8(full.left(full.size() - last.size() - 1));
+    }
+    return customer;
 }
 
 Json BillingRoutes::statusDetails(const Json &quotation) const {
@@ -453,8 +465,13 @@ Json BillingRoutes::statusDetails(const Json &quotation) const {
     for (const char *key : {"service_category", "service_type", "detail", "charge", "job_no"})
         service[key] = quotation.value(key, Json());
     data["tbl_services"] = service;
-    data["customer"] = customer;
+    data["customer"] = quotationCustomer(customer);
     data["status"] = quotation.value("status", Json("Pending"));
+    if (const std::optional<Json> profile = m_documents.get(kGeneralSettingsDocument))
+        data["logo"] = Json{{"system_name", profile->value("system_name", Json())},
+                            {"email", profile->value("email", Json())},
+                            {"phone_number", profile->value("phone_number", Json())},
+                            {"address", profile->value("address", Json())}};
     return data;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "account_lists_routes.h"
 #include "accounts_routes.h"
 #include "billing_routes.h"
+#include "dashboard_routes.h"
 #include "dev_account.h"
 #include "inventory_routes.h"
 #include "part_sale_routes.h"
 #include "record_store.h"
+#include "report_routes.h"
 #include "settings_routes.h"
 #include "setup_checklist.h"
 #include "vehicle_routes.h"
@@ -77,9 +80,12 @@ private:
     WorkshopRoutes m_workshop;
     InventoryRoutes m_inventory;
     PartSaleRoutes m_partSales;
+    AccountListRoutes m_accountLists;
+    ReportRoutes m_reports;
     BillingRoutes m_billing;
     SettingsRoutes m_settings;
     AccountsRoutes m_accounts;
+    DashboardRoutes m_dashboard{m_store, m_settings};
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;

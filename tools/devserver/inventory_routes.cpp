@@ -18,7 +18,6 @@ const QString kInventoryPayments = QStringLiteral("/purchases/payments");
 const QString kManufacturers = QStringLiteral("/manufacturers");
 const QString kUnits = QStringLiteral("/units");
 const QString kColors = QStringLiteral("/vehicles/colors");
-const QString kTaxRates = QStringLiteral("/tax-rates");
 
 QString textAt(const Json &record, const char *key) {
     return record.is_object() && record.contains(key) ? textOf(record.at(key)) : QString();
@@ -114,7 +113,7 @@ InventoryRoutes::InventoryRoutes(RecordStore &store, const DocumentStore &docume
     : m_store(store)
     , m_documents(documents) {
     for (const QString &collection :
-         {kProducts, kSuppliers, kPurchases, kInventoryPayments, kManufacturers, kUnits, kTaxRates})
+         {kProducts, kSuppliers, kPurchases, kInventoryPayments, kManufacturers, kUnits})
         m_store.ensureCollection(collection);
 }
 
@@ -478,11 +477,6 @@ const char *const kSeeds = R"json(
   "/units": [
     {"id": "1", "unit_measurement": "Pcs"}, {"id": "2", "unit_measurement": "Litre"},
     {"id": "3", "unit_measurement": "Set"}, {"id": "4", "unit_measurement": "Kg"}
-  ],
-  "/tax-rates": [
-    {"id": "1", "taxname": "GST 18%", "tax": "18", "tax_number": "27AAPFU0939F1ZV"},
-    {"id": "2", "taxname": "GST 28%", "tax": "28", "tax_number": "27AAPFU0939F1ZV"},
-    {"id": "3", "taxname": "GST 5%", "tax": "5"}
   ],
   "/inventory/suppliers": [
     {"id": "1", "company_name": "Malabar Auto Spares", "firstname": "Manoj", "lastname": "Pillai",

@@ -27,7 +27,7 @@ class RecordStore;
 //   product's stock;
 // - "/purchases/{id}/pay" records a payment (paid amount and payment status follow) and
 //   "/purchases/{id}/payments" answers {purchase, payments}.
-// "/units", "/manufacturers" and "/tax-rates" are ordinary collections; this only seeds them.
+// "/units" and "/manufacturers" are ordinary collections; this only seeds them.
 class InventoryRoutes {
 public:
     InventoryRoutes(RecordStore &store, const DocumentStore &documents);

@@ -1,10 +1,12 @@
 // kestrove-devserver: a local REST backend for trying the program and for end-to-end runs.
 // Usage and the seed file format are described in README.md next to this file.
 
+#include "account_lists_routes.h"
 #include "accounts_routes.h"
 #include "billing_routes.h"
 #include "body_limit_server.h"
 #include "compliance_routes.h"
+#include "dashboard_routes.h"
 #include "dev_account.h"
 #include "dev_server.h"
 #include "documents.h"
@@ -13,6 +15,7 @@
 #include "part_sale_routes.h"
 #include "people_details.h"
 #include "record_store.h"
+#include "report_routes.h"
 #include "seed_data.h"
 #include "seed_pictures.h"
 #include "vehicle_sales_routes.h"
@@ -77,7 +80,10 @@ int main(int argc, char *argv[]) {
     ObservationRoutes::seed(store);
     BillingRoutes::seed(store);
     PartSaleRoutes::seed(store);
+    AccountListRoutes::seed(store);
     AccountsRoutes::seed(store);
+    ReportRoutes::seed(store);
+    DashboardRoutes::spreadSeedDates(store);
     if (parser.isSet(seedOption)) {
         const std::optional<Json> extra = readSeedFile(parser.value(seedOption), &error);
         if (!extra || !applySeeds(store, documents, *extra, &error))

@@ -32,6 +32,8 @@ public:
     // The query is not read: every settings answer is whole.
     Answer handle(const QByteArray &verb, const QStringList &segments, const QUrlQuery &query,
                   const Json &fields);
+    // `business_hours` and `holidays` as held.
+    const Json &hoursAndHolidays() const { return m_hours; }
 
 private:
     Answer generalList() const;

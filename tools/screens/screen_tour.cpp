@@ -4,14 +4,18 @@
 #include "models/branch_model.h"
 #include "models/jobcard_model.h"
 #include "models/user_model.h"
+#include "providers/account_provider.h"
 #include "providers/inventory_provider.h"
 #include "providers/jobcard_provider.h"
+#include "providers/quotation_provider.h"
 #include "providers/sales_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
+#include "screens/accounts/accounts_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/compliance_table_model.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
@@ -20,7 +24,10 @@
 #include "ui/providers.h"
 #include "ui/record_list_view.h"
 #include "ui/record_table_view.h"
+#include "ui/refreshable_scroll_area.h"
 #include "ui/snack_bar_host.h"
+#include "widgets/calendar_body_view.h"
+#include "widgets/dashboard_calendar_widget.h"
 #include "widgets/record_list_page.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_widget.h"
@@ -35,6 +42,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -299,6 +307,14 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(root->read<InventoryProvider>().suppliers());
     if (type == QLatin1String("JobCardModel"))
         return firstOf(root->read<JobCardProvider>().jobCards());
+    if (type == QLatin1String("QuotationModel"))
+        return firstOf(root->read<QuotationProvider>().quotations());
+    if (type == QLatin1String("IncomeModel"))
+        return firstOf(root->read<AccountProvider>().incomes());
+    if (type == QLatin1String("ExpenseModel"))
+        return firstOf(root->read<AccountProvider>().expenses());
+    if (type == QLatin1String("TaxRateModel"))
+        return firstOf(root->read<AccountProvider>().taxRates());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();
@@ -374,6 +390,9 @@ QCoro::Task<> ScreenTour::innerRoutes() {
             }
             if (route.name == AppRoutes::dashboardRoute) {
                 capture(route.name);
+                co_await dashboardStates();
+                if (!window)
+                    co_return;
                 if (m_options.states) {
                     co_await hoverStates();
                     if (!window)
@@ -412,9 +431,25 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                         capture(route.name + QLatin1Char('-') + tabs->tabText(i));
                 }
             }
+            // A page of tabs drawn by a bare tab bar: each further tab once.
+            if (QPointer<QTabBar> bar = visibleChildren<QTabBar>(currentPage()).value(0);
+                bar && !qobject_cast<QTabWidget *>(bar->parentWidget())) {
+                for (int i = 1; bar && i < bar->count(); ++i) {
+                    bar->setCurrentIndex(i);
+                    co_await settle(300);
+                    if (!window)
+                        co_return;
+                    if (bar)
+                        capture(route.name + QLatin1Char('-') + bar->tabText(i));
+                }
+                if (bar)
+                    bar->setCurrentIndex(0);
+            }
             if (!m_options.states)
                 continue;
-            if (qobject_cast<ComplianceScreen *>(currentPage()))
+            if (qobject_cast<AccountsScreen *>(currentPage()))
+                co_await accountsStates(route.name);
+            else if (qobject_cast<ComplianceScreen *>(currentPage()))
                 co_await tableMenuStates(route.name);
             else if (route.name.endsWith(QLatin1String("-list")) ||
                      qobject_cast<RecordListPage *>(currentPage()))
@@ -567,6 +602,28 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         if (!window)
             co_return;
     }
+    // The kind's own icon buttons on the first row (a status page); a button with a text
+    // (a conversion) would change the backend's records and is left alone.
+    RecordListView *view = page ? visibleChildren<RecordListView>(page).value(0) : nullptr;
+    auto *delegate = view ? qobject_cast<RecordRowDelegate *>(view->itemDelegate()) : nullptr;
+    const QList<RecordRowDelegate::RowButton> own =
+        delegate ? delegate->rowButtons() : QList<RecordRowDelegate::RowButton>();
+    for (int i = 0; i < own.size(); ++i) {
+        if (!own.at(i).text.isEmpty() || !page)
+            continue;
+        if (!co_await clickRowPart(page, RecordRowDelegate::ownPart(i)))
+            continue;
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(base + QLatin1Char('-') +
+                own.at(i).tooltip.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        closeOverlays();
+        backTo(page);
+        co_await settle(200);
+        if (!window)
+            co_return;
+    }
 }
 
 void ScreenTour::backTo(QWidget *page) {
@@ -647,6 +704,105 @@ QCoro::Task<bool> ScreenTour::clickRowPart(QWidget *page, RecordRowDelegate::Par
         co_return false;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     co_return true;
+}
+
+QCoro::Task<> ScreenTour::accountsStates(const QString &base) {
+    QPointer<QWidget> window = m_window;
+    QPointer<AccountsScreen> accounts = qobject_cast<AccountsScreen *>(currentPage());
+    // Each quick entry on its own tab: open, then sent empty.
+    const std::pair<int, const char *> quick[] = {{0, "-quick-income"}, {1, "-quick-expense"}};
+    for (const auto &[tab, suffix] : quick) {
+        if (!accounts)
+            co_return;
+        accounts->tabs()->setCurrentIndex(tab);
+        co_await settle(200);
+        if (!window || !accounts)
+            co_return;
+        if (tab == 0)
+            accounts->openQuickIncome();
+        else
+            accounts->openQuickExpense();
+        co_await settle();
+        if (!window)
+            co_return;
+        const QString name = base + QString::fromLatin1(suffix);
+        capture(name);
+        if (QWidget *dialog = topOverlayContent())
+            co_await formValidation(name, dialog);
+        closeOverlays();
+        co_await settle(200);
+        if (!window)
+            co_return;
+    }
+    // A held income's delete question.
+    if (accounts && accounts->rows(0) && accounts->rows(0)->model()->rowCount() > 0) {
+        accounts->tabs()->setCurrentIndex(0);
+        accounts->deleteRow(0, 0);
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(base + QStringLiteral("-delete-confirm"));
+        closeOverlays();
+        co_await settle(200);
+    }
+}
+
+QCoro::Task<> ScreenTour::dashboardStates() {
+    QPointer<QWidget> window = m_window;
+    QPointer<DashboardScreen> dashboard = qobject_cast<DashboardScreen *>(currentPage());
+    if (!dashboard)
+        co_return;
+    QPointer<DashboardCalendarWidget> calendar = dashboard->calendar();
+    const auto shown = [&](QString name) -> QCoro::Task<bool> {
+        co_await settle(200);
+        if (!window || !calendar || !dashboard)
+            co_return false;
+        dashboard->scrollArea()->ensureWidgetVisible(calendar->body(), 0, 40);
+        co_await settle(100);
+        if (!window || !calendar || !dashboard)
+            co_return false;
+        capture(name);
+        co_return true;
+    };
+    const QString month = QStringLiteral("dashboard-calendar-month");
+    if (!co_await shown(month))
+        co_return;
+    // The day of the first entry held, else today.
+    const QList<CalendarAppointment> &entries = calendar->index().entries();
+    const QDate day = entries.isEmpty() ? QDate::currentDate() : entries.constFirst().day;
+    const int hour =
+        entries.isEmpty() ? CalendarRules::serviceHour : entries.constFirst().startHour;
+    calendar->selectDay(day);
+    calendar->setViewType(CalendarViewType::Week);
+    const QString week = QStringLiteral("dashboard-calendar-week");
+    if (!co_await shown(week))
+        co_return;
+    calendar->setViewType(CalendarViewType::Day);
+    const QString dayView = QStringLiteral("dashboard-calendar-day");
+    if (!co_await shown(dayView))
+        co_return;
+    if (!entries.isEmpty()) {
+        calendar->openDetails(0);
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(QStringLiteral("dashboard-calendar-detail"));
+        closeOverlays();
+        co_await settle(200);
+        if (!window || !calendar)
+            co_return;
+    }
+    calendar->openQuickBook(day, hour == 8 ? 9 : 8);
+    co_await settle();
+    if (!window)
+        co_return;
+    capture(QStringLiteral("dashboard-calendar-quick-book"));
+    closeOverlays();
+    co_await settle(200);
+    if (calendar)
+        calendar->setViewType(CalendarViewType::Month);
+    if (window && dashboard)
+        dashboard->scrollArea()->verticalScrollBar()->setValue(0);
 }
 
 QCoro::Task<> ScreenTour::shellStates() {

@@ -438,8 +438,11 @@ const QHash<QString, QColor> &styleColours() {
         {QStringLiteral("neutralTint"), AppTheme::neutralTint},
         {QStringLiteral("testMailButton"), AppTheme::testMailButton},
         {QStringLiteral("settingsNote"), AppTheme::settingsNote},
+        {QStringLiteral("reportSearchFill"), AppTheme::reportSearchFill},
         {QStringLiteral("jobBadge"), AppTheme::jobBadge},
         {QStringLiteral("chartPaid"), AppTheme::chartPaid},
+        {QStringLiteral("dateBlock"), AppTheme::dateBlock},
+        {QStringLiteral("calendarHeader"), AppTheme::calendarHeader},
         {QStringLiteral("chartEmpty"), AppTheme::chartEmpty},
         {QStringLiteral("headerBand"), AppTheme::headerBand},
         {QStringLiteral("drawerTop"), AppTheme::drawerTop},
@@ -467,7 +470,9 @@ const QHash<QString, QColor> &styleColours() {
         {QStringLiteral("brokenImage"), AppTheme::brokenImage},
         {QStringLiteral("brokenImageIcon"), AppTheme::brokenImageIcon},
         {QStringLiteral("closeHover"), AppTheme::closeHover},
+        {QStringLiteral("quotationOrange"), AppTheme::quotationOrange},
         {QStringLiteral("iconHover"), AppTheme::withAlpha(AppTheme::appBarForeground, 18 / 255.0)},
+        {QStringLiteral("billingOrange"), AppTheme::billingOrange},
     };
     return colours;
 }

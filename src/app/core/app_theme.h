@@ -158,6 +158,10 @@ public:
     static constexpr int settingsLabelWidth = 250;            // the label column of a settings row
     static constexpr int settingsCardWidth = 900;             // a settings tab's card, at most
 
+    // ---- reports ----
+    static constexpr QColor reportSearchFill{0xF5, 0xF6, 0xF8}; // the action row's search box
+    static constexpr int reportLabelWidth = 100;                // a filter's label
+
     // ---- vehicles ----
     static constexpr QColor vehicleCarTint{0xEB, 0xF3, 0xFF};  // a car row's tile
     static constexpr QColor vehicleBikeTint{0xFF, 0xF4, 0xEC}; // a two-wheeler row's tile
@@ -170,6 +174,39 @@ public:
     static constexpr int swatchSize = 32;                    // a paint swatch's diameter
     // ---- vehicle catalogue forms ----
     static constexpr QColor colorPreviewBorder = swatchBorder; // the paint colour's sample
+
+    // ---- dashboard ----
+    // The count tiles' accents, in tile order.
+    static constexpr QColor tileEmployees{0x3B, 0x82, 0xF6};
+    static constexpr QColor tileCustomers{0x10, 0xB9, 0x81};
+    static constexpr QColor tileSuppliers{0xF5, 0x9E, 0x0B};
+    static constexpr QColor tileProducts{0x8B, 0x5C, 0xF6};
+    static constexpr QColor tileVehicles{0xEF, 0x44, 0x44};
+    static constexpr QColor tileServices{0x06, 0xB6, 0xD4};
+    static constexpr QColor tileVehicleSell{0xEC, 0x48, 0x99};
+    // The paid services' date block: its green border, band and figures.
+    static constexpr QColor dateBlock{0x10, 0xB9, 0x81};
+    // The calendar: open entries amber, completed ones green, notes never saved grey.
+    static constexpr QColor calendarOpen{0xF5, 0x9E, 0x0B};
+    static constexpr QColor calendarDone{0x10, 0xB9, 0x81};
+    static constexpr QColor calendarDoneChip{0x34, 0xD3, 0x99};
+    static constexpr QColor calendarOpenFill{0xFE, 0xF3, 0xC7};
+    static constexpr QColor calendarDoneFill{0xEC, 0xFD, 0xF5};
+    static constexpr QColor calendarOpenBorder{0xFD, 0xE6, 0x8A};
+    static constexpr QColor calendarDoneBorder{0xA7, 0xF3, 0xD0};
+    static constexpr QColor calendarOpenText{0x92, 0x40, 0x0E};
+    static constexpr QColor calendarDoneText{0x06, 0x5F, 0x46};
+    static constexpr QColor calendarDraft{0x9C, 0xA3, 0xAF};
+    static constexpr QColor calendarDraftFill{0xF3, 0xF4, 0xF6};
+    static constexpr QColor calendarDraftBorder{0xD1, 0xD5, 0xDB};
+    static constexpr QColor calendarDraftText{0x4B, 0x55, 0x63};
+    static constexpr QColor calendarFiller{0xF9, 0xFA, 0xFB};      // a month grid's blank cell
+    static constexpr QColor calendarToday{0xF9, 0xD0, 0xA8};       // today's month cell
+    static constexpr QColor calendarTodayHeader{0xFC, 0xD8, 0xB8}; // today's week column head
+    static constexpr QColor calendarHeader{0xFF, 0xF7, 0xED};      // the other column heads
+    static constexpr QColor calendarTodaySlot{0xFF, 0xFB, 0xEB};   // today's hour cells
+    // ---- invoice pages ----
+    static constexpr QColor billingOrange{0xEA, 0x70, 0x03}; // history and detail buttons
 
     // ---- printed documents (invoice, quotation, stock sheet, gate pass, report tables) ----
     static constexpr QColor docBlue{0x0D, 0x47, 0xA1};      // the garage name, table header
@@ -184,4 +221,7 @@ public:
     static constexpr QColor docGreenTint{0xE8, 0xF5, 0xE9}; // behind it
     static constexpr QColor docFill{0xF5, 0xF5, 0xF5};      // the stock sheet's figures box
     static constexpr QColor reportHeader{0x37, 0x47, 0x4F}; // a report table's header row
+    // ---- quotations ----
+    static constexpr QColor quotationOrange{0xEA, 0x70, 0x03}; // the grand total band, PDF buttons
+    static constexpr QColor quotationTint{0xFF, 0xF1, 0xE6};   // behind a row's quotation icon
 };

@@ -111,8 +111,9 @@ QString BranchModel::defaultBranchCode(const QString &id) {
 BranchModel BranchModel::fromJson(const Json &json) {
     BranchModel branch;
     branch.id = JsonReader::readText(json, {"id"}, QStringLiteral("1"));
-    branch.branchName =
-        JsonReader::readText(json, {"branch_name"}, QStringLiteral("Branch #") + branch.id);
+    // A branch stored as the form sends it holds its name under "branchname".
+    branch.branchName = JsonReader::readText(json, {"branch_name", "branchname"},
+                                             QStringLiteral("Branch #") + branch.id);
     branch.branchCode = JsonReader::readText(json, {"branch_code"}, defaultBranchCode(branch.id));
     branch.contactNumber = JsonReader::readText(json, {"contact_number", "contact_phone"});
     branch.email = JsonReader::readText(json, {"branch_email", "email"});

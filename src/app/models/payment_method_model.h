@@ -5,7 +5,7 @@
 
 #include <QString>
 
-// One payment method the garage accepts.
+// One accepted payment method (cash, UPI, card and the like). It has no status of its own.
 class PaymentMethodModel {
 public:
     QString id;
@@ -13,7 +13,8 @@ public:
 
     static const FieldTable::Table<PaymentMethodModel> &fields();
     static PaymentMethodModel fromJson(const Json &json);
-    Json toJson() const; // id, name
+    // id, then name.
+    Json toJson() const;
 
     bool operator==(const PaymentMethodModel &other) const = default;
 };

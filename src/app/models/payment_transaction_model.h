@@ -5,12 +5,13 @@
 
 #include <QString>
 
-// One payment receipt recorded against an invoice.
+// One customer payment recorded against an invoice, as the payments list reports it. Amounts sent
+// as numeric text read as their number; an unreadable amount reads as 0.
 class PaymentTransactionModel {
 public:
     QString id;
     QString invoiceNumber;
-    QString customerName = QStringLiteral("Customer"); // else the `customer` object's name
+    QString customerName = QStringLiteral("Customer");
     QString paymentDate;
     double paidAmount = 0.0;
     QString paymentMethod = QStringLiteral("Cash");
@@ -19,8 +20,11 @@ public:
     QString status = QStringLiteral("Success");
 
     static const FieldTable::Table<PaymentTransactionModel> &fields();
+    // The table, then the customer's name from the `customer` object when `customer_name` is
+    // absent (its `name`, else its `first_name`).
     static PaymentTransactionModel fromJson(const Json &json);
-    Json toJson() const; // all nine keys, in table order
+    // All nine keys, in table order.
+    Json toJson() const;
 
     bool operator==(const PaymentTransactionModel &other) const = default;
 };

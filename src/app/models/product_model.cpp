@@ -42,7 +42,11 @@ const FieldTable::Table<ProductModel> &ProductModel::fields() {
          .zeroFraction = true},
         {&P::warranty, {"warranty"}, nullptr},
         {&P::image, {"image"}, "image"},
+        // Read so that an edited product keeps its branch and unit while their lists are away.
+        {.member = &P::branchId, .readKeys = {"branch_id"}, .zeroFraction = true},
+        {&P::branchName, {"branch_name"}, nullptr},
         {.member = &P::productTypeId, .readKeys = {"product_type_id"}, .zeroFraction = true},
+        {.member = &P::unitId, .readKeys = {"unit_id"}, .zeroFraction = true},
         {.member = &P::supplierId, .readKeys = {"supplier_id"}, .zeroFraction = true},
         {&P::supplierName, {"supplier_name"}, nullptr},
         {.member = &P::colorId,

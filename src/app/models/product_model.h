@@ -26,7 +26,10 @@ public:
     qint64 stockQuantity = 0;
     std::optional<QString> warranty;
     std::optional<QString> image;
+    std::optional<qint64> branchId;
+    std::optional<QString> branchName;
     std::optional<qint64> productTypeId;
+    std::optional<qint64> unitId;
     std::optional<qint64> supplierId;
     std::optional<QString> supplierName;
     std::optional<qint64> colorId;

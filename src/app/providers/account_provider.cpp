@@ -8,8 +8,60 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QPointer>
+#include <cmath>
 
 namespace {
+
+// The text under a key, none when absent or null.
+std::optional<QString> bodyText(const Json &body, std::string_view key) {
+    return JsonReader::readOptionalText(body, {key});
+}
+
+// A failed load keeps the list; it is only logged, after `what`.
+std::function<void(const QString &, bool)> loggedFailure(const char *what) {
+    return [what](const QString &failure, bool) {
+        qCDebug(lcAccounts).noquote() << QLatin1String(what) + failure;
+    };
+}
+
+// The server-first rules the tax rates and payment methods share.
+template <typename Record>
+void confirmedWrites(typename RecordStore<Record>::Rules &rules, const char *add,
+                     const char *update, const char *remove, const QString &saveFailed,
+                     const QString &deleteFailed) {
+    rules.addMode = WriteMode::Confirmed;
+    rules.updateMode = WriteMode::Confirmed;
+    rules.removeMode = WriteMode::Confirmed;
+    rules.readAnswer = &savedWriteAnswer<Record>;
+    rules.deleteRule = &DeleteRules::successOrStatusTrue;
+    // The table shows what was sent until the next load.
+    rules.showUpdateReply = false;
+    // A stand-in waiting for its reload has no server id to change or delete.
+    rules.refuseLocal = true;
+    rules.writes =
+        WriteTexts::logging(&lcAccounts, add, update, remove, WriteTexts::Logged::Described);
+    rules.writes.addFailed = saveFailed;
+    rules.writes.updateFailed = saveFailed;
+    rules.writes.removeFailed = deleteFailed;
+}
+
+TaxRateModel taxRateOf(TaxRateModel rate, const Json &body) {
+    if (JsonReader::find(body, {"taxrate"}))
+        rate.name = bodyText(body, "taxrate").value_or(QString());
+    bool ok = false;
+    const double typed = bodyText(body, "tax").value_or(QString()).trimmed().toDouble(&ok);
+    if (ok && std::isfinite(typed))
+        rate.rate = typed;
+    if (JsonReader::find(body, {"tax_number"}))
+        rate.taxNumber = bodyText(body, "tax_number").value_or(QString());
+    return rate;
+}
+
+PaymentMethodModel paymentMethodOf(PaymentMethodModel method, const Json &body) {
+    if (JsonReader::find(body, {"payment"}))
+        method.name = bodyText(body, "payment").value_or(QString());
+    return method;
+}
 
 RecordStore<TaxRateModel>::Rules taxRateRules() {
     RecordStore<TaxRateModel>::Rules rules;
@@ -17,10 +69,49 @@ RecordStore<TaxRateModel>::Rules taxRateRules() {
     rules.list = [](RecordStore<TaxRateModel>::PageSink) {
         return AccountService::instance().getTaxRates();
     };
-    rules.loadFailed = [](const QString &failure, bool) {
-        qCDebug(lcAccounts).noquote()
-            << QStringLiteral("AccountProvider.fetchTaxRates error: ") + failure;
+    rules.loadFailed = loggedFailure("AccountProvider.fetchTaxRates error: ");
+    confirmedWrites<TaxRateModel>(
+        rules, "AccountProvider.addTaxRate error: ", "AccountProvider.updateTaxRate error: ",
+        "AccountProvider.deleteTaxRate error: ", QStringLiteral("Failed to save tax rate"),
+        QStringLiteral("Failed to delete tax rate"));
+    rules.localRecord = [](const Json &body) -> std::optional<TaxRateModel> {
+        return taxRateOf(TaxRateModel{}, body);
     };
+    rules.merged = [](const TaxRateModel &held, const Json &body) -> std::optional<TaxRateModel> {
+        return taxRateOf(held, body);
+    };
+    return rules;
+}
+
+RecordStore<PaymentMethodModel>::Rules paymentMethodRules() {
+    RecordStore<PaymentMethodModel>::Rules rules;
+    rules.collection = &AccountService::paymentMethods();
+    rules.list = [](RecordStore<PaymentMethodModel>::PageSink) {
+        return AccountService::instance().getPaymentMethods();
+    };
+    rules.loadFailed = loggedFailure("AccountProvider.fetchPaymentMethods error: ");
+    confirmedWrites<PaymentMethodModel>(rules, "AccountProvider.addPaymentMethod error: ",
+                                        "AccountProvider.updatePaymentMethod error: ",
+                                        "AccountProvider.deletePaymentMethod error: ",
+                                        QStringLiteral("Failed to save payment method"),
+                                        QStringLiteral("Failed to delete payment method"));
+    rules.localRecord = [](const Json &body) -> std::optional<PaymentMethodModel> {
+        return paymentMethodOf(PaymentMethodModel{}, body);
+    };
+    rules.merged = [](const PaymentMethodModel &held,
+                      const Json &body) -> std::optional<PaymentMethodModel> {
+        return paymentMethodOf(held, body);
+    };
+    return rules;
+}
+
+RecordStore<PaymentTransactionModel>::Rules paymentRules() {
+    RecordStore<PaymentTransactionModel>::Rules rules;
+    rules.collection = &AccountService::payments();
+    rules.list = [](RecordStore<PaymentTransactionModel>::PageSink) {
+        return AccountService::instance().getPaymentTransactions();
+    };
+    rules.loadFailed = loggedFailure("AccountProvider.fetchPayments error: ");
     return rules;
 }
 
@@ -72,10 +163,7 @@ RecordStore<IncomeModel>::Rules incomeRules(std::function<void()> changed) {
     rules.newLocalId = [](const RecordStore<IncomeModel> &store) {
         return clockId(store, QStringLiteral("INC-"));
     };
-    rules.loadFailed = [](const QString &failure, bool) {
-        qCDebug(lcAccounts).noquote()
-            << QStringLiteral("AccountProvider.fetchIncomes error: ") + failure;
-    };
+    rules.loadFailed = loggedFailure("AccountProvider.fetchIncomes error: ");
     return rules;
 }
 
@@ -101,16 +189,8 @@ RecordStore<ExpenseModel>::Rules expenseRules(std::function<void()> changed) {
     rules.newLocalId = [](const RecordStore<ExpenseModel> &store) {
         return clockId(store, QStringLiteral("EXP-"));
     };
-    rules.loadFailed = [](const QString &failure, bool) {
-        qCDebug(lcAccounts).noquote()
-            << QStringLiteral("AccountProvider.fetchExpenses error: ") + failure;
-    };
+    rules.loadFailed = loggedFailure("AccountProvider.fetchExpenses error: ");
     return rules;
-}
-
-// The text under a key, none when absent or null.
-std::optional<QString> bodyText(const Json &body, std::string_view key) {
-    return JsonReader::readOptionalText(body, {key});
 }
 
 // The first element of a one-item list the forms send (`income_entry`, `expense_label`).
@@ -159,6 +239,8 @@ QString madeUpNumber(const QString &prefix) {
 AccountProvider::AccountProvider(QObject *parent)
     : ChangeNotifier(parent)
     , m_taxRates(this, taxRateRules())
+    , m_paymentMethods(this, paymentMethodRules())
+    , m_payments(this, paymentRules())
     // Either list's change sums both (the stores call it only once both exist).
     , m_incomes(this, incomeRules([this] { sumLocally(); }))
     , m_expenses(this, expenseRules([this] { sumLocally(); })) {}
@@ -183,17 +265,63 @@ QCoro::Task<> AccountProvider::fetchTaxRates() {
 }
 
 QCoro::Task<> AccountProvider::fetchPaymentMethods() {
-    qCDebug(lcAccounts).noquote() << QStringLiteral(
-        "AccountProvider.fetchPaymentMethods(): not built yet");
-    notifyListeners();
-    co_return;
+    const RecordStore<PaymentMethodModel>::LoadOptions options{.showLoading = false};
+    co_await m_paymentMethods.load(options);
 }
 
 QCoro::Task<> AccountProvider::fetchPayments() {
-    qCDebug(lcAccounts).noquote() << QStringLiteral(
-        "AccountProvider.fetchPayments(): not built yet");
+    const RecordStore<PaymentTransactionModel>::LoadOptions options{.showLoading = false};
+    co_await m_payments.load(options);
+}
+
+// ---- Tax-rate writes and payment methods
+
+template <typename Record>
+void AccountProvider::settleAdded(RecordStore<Record> &store, bool added) {
+    // A confirmed add puts its record first: it belongs at the end, after the server's order.
+    if (!added || store.records().isEmpty())
+        return;
+    const QString id = store.records().constFirst().id;
+    ListState<Record> &list = store.state();
+    typename ListState<Record>::Removed moved = list.take(id);
+    for (auto &entry : moved.entries)
+        entry.first = list.records.size() + 1;
+    list.restore(moved);
     notifyListeners();
-    co_return;
+    if (!store.isServerId(id))
+        store.load(typename RecordStore<Record>::LoadOptions{.showLoading = false});
+}
+
+QCoro::Task<WriteOutcome> AccountProvider::addTaxRate(Json body) {
+    QPointer<AccountProvider> self(this);
+    WriteOutcome outcome = co_await m_taxRates.add(std::move(body));
+    if (self)
+        settleAdded(m_taxRates, outcome.ok);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> AccountProvider::updateTaxRate(QString id, Json body) {
+    return m_taxRates.update(std::move(id), std::move(body));
+}
+
+QCoro::Task<WriteOutcome> AccountProvider::deleteTaxRate(QString id) {
+    return m_taxRates.remove(std::move(id));
+}
+
+QCoro::Task<WriteOutcome> AccountProvider::addPaymentMethod(Json body) {
+    QPointer<AccountProvider> self(this);
+    WriteOutcome outcome = co_await m_paymentMethods.add(std::move(body));
+    if (self)
+        settleAdded(m_paymentMethods, outcome.ok);
+    co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> AccountProvider::updatePaymentMethod(QString id, Json body) {
+    return m_paymentMethods.update(std::move(id), std::move(body));
+}
+
+QCoro::Task<WriteOutcome> AccountProvider::deletePaymentMethod(QString id) {
+    return m_paymentMethods.remove(std::move(id));
 }
 
 // ---- Income, expenses and the overview's totals ------------------------------------------------

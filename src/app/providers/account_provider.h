@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/utils/json.h"
 #include "models/accounts_metadata_model.h"
 #include "models/accounts_summary_model.h"
 #include "models/expense_model.h"
 #include "models/income_model.h"
+#include "models/payment_method_model.h"
+#include "models/payment_transaction_model.h"
 #include "models/tax_rate_model.h"
 #include "providers/record_store.h"
 #include "ui/change_notifier.h"
@@ -26,10 +29,13 @@
 // Totals: `summary` is the server's when `fetchAccountsData` brought one, else the sums of the held
 // lists; a later load of either list or a local change sums the lists again.
 //
-// The tax rates are built: `fetchTaxRates` replaces them with the server's list (the newest load
-// wins); a failed load keeps them and is only logged.
-// PAYMENT METHODS AND PAYMENTS NOT BUILT YET: their fetch operations (called by
-// the global refresh) only tell the listeners that the (empty) load has ended, and never fail.
+// `fetchTaxRates`, `fetchPaymentMethods` and `fetchPayments` replace their list with the server's
+// (the newest load wins); a failed load keeps it and is only logged.
+// Tax rates and payment methods are written server first: a write changes the list only once the
+// server confirmed it, and answers the server's message (or the write's "Failed to ..." text)
+// when it did not. A create answered without the new record counts as saved: a stand-in made from
+// the sent body shows (its "local-" id is never sent) and the list reloads. Added records go to
+// the end of the list. The invoice payments are read only: the server offers no delete.
 class AccountProvider : public ChangeNotifier {
     Q_OBJECT
 public:
@@ -86,10 +92,33 @@ public:
     QCoro::Task<> fetchPaymentMethods();
     QCoro::Task<> fetchPayments();
 
+    // ---- Tax-rate writes, payment methods and invoice payments
+    // Bodies: tax rates {`taxrate`, `tax`, `tax_number`}, payment methods {`payment`}.
+    QCoro::Task<WriteOutcome> addTaxRate(Json body);
+    QCoro::Task<WriteOutcome> updateTaxRate(QString id, Json body);
+    QCoro::Task<WriteOutcome> deleteTaxRate(QString id);
+    const QList<PaymentMethodModel> &paymentMethods() const { return m_paymentMethods.records(); }
+    QCoro::Task<WriteOutcome> addPaymentMethod(Json body);
+    QCoro::Task<WriteOutcome> updatePaymentMethod(QString id, Json body);
+    QCoro::Task<WriteOutcome> deletePaymentMethod(QString id);
+    const QList<PaymentTransactionModel> &payments() const { return m_payments.records(); }
+    // The stores, for the list pages.
+    const RecordStore<TaxRateModel> &taxRateStore() const { return m_taxRates; }
+    RecordStore<TaxRateModel> &taxRateStore() { return m_taxRates; }
+    const RecordStore<PaymentMethodModel> &paymentMethodStore() const { return m_paymentMethods; }
+    RecordStore<PaymentMethodModel> &paymentMethodStore() { return m_paymentMethods; }
+    const RecordStore<PaymentTransactionModel> &paymentStore() const { return m_payments; }
+    RecordStore<PaymentTransactionModel> &paymentStore() { return m_payments; }
+
 private:
     void sumLocally();
+    // An added record goes to the end; one the server did not send back brings a reload.
+    template <typename Record> void settleAdded(RecordStore<Record> &store, bool added);
 
     RecordStore<TaxRateModel> m_taxRates;
+    // ---- Payment methods and invoice payments
+    RecordStore<PaymentMethodModel> m_paymentMethods;
+    RecordStore<PaymentTransactionModel> m_payments;
     RecordStore<IncomeModel> m_incomes;
     RecordStore<ExpenseModel> m_expenses;
     AccountsSummaryModel m_summary;

@@ -199,9 +199,41 @@ ProductModel InventoryProvider::mergedProduct(const ProductModel &held, const Js
     std::optional<qint64> stock;
     if (const Json *value = JsonReader::find(fields, {"stock_quantity"}))
         stock = JsonReader::tryParseWhole(*value);
-    return held.copyWith(stock.value_or(held.stockQuantity), sentText(fields, "name"),
-                         sentText(fields, "category"), sentText(fields, "unit"),
-                         sentReal(fields, "price"), sentReal(fields, "selling_price"));
+    ProductModel merged = held.copyWith(
+        stock.value_or(held.stockQuantity), sentText(fields, "name"), sentText(fields, "category"),
+        sentText(fields, "unit"), sentReal(fields, "price"), sentReal(fields, "selling_price"));
+    // The product form sends the whole product: what the copy leaves out is then taken from what
+    // it sent (its taxes, date and choices), so that the product opens again as saved before the
+    // list is read again. A partial map leaves them out until then.
+    if (!fields.contains("product_no"))
+        return merged;
+    merged.productDate = held.productDate;
+    if (const std::optional<QString> date = sentText(fields, "purchase_date"))
+        merged.productDate = date->trimmed();
+    const auto sentId = [&fields](const char *key, std::optional<qint64> &id) {
+        if (const std::optional<QString> text = sentText(fields, key)) {
+            bool whole = false;
+            const qint64 value = text->trimmed().toLongLong(&whole);
+            id = whole ? std::optional<qint64>(value) : std::nullopt;
+        }
+    };
+    sentId("branch_id", merged.branchId);
+    sentId("product_type_id", merged.productTypeId);
+    sentId("unit_id", merged.unitId);
+    sentId("supplier_id", merged.supplierId);
+    sentId("color_id", merged.colorId);
+    if (merged.colorId == held.colorId)
+        merged.colorName = held.colorName;
+    QStringList taxes;
+    for (int index = 0;; ++index) {
+        const std::optional<QString> tax =
+            sentText(fields, ("Tax[" + std::to_string(index) + "]").c_str());
+        if (!tax)
+            break;
+        taxes.append(*tax);
+    }
+    merged.taxIds = taxes;
+    return merged;
 }
 
 SupplierModel InventoryProvider::mergedSupplier(const SupplierModel &held, const QString &id,
@@ -263,9 +295,11 @@ QCoro::Task<> InventoryProvider::fetchMetadata(bool forceRefresh) {
             inventoryLogLine("Fetch Metadata Error: ", failureDescription(error));
     }
     // An older load's answer never replaces a newer one's.
-    if (!self || !read || load != m_metadataLoads)
+    if (!self || load != m_metadataLoads)
         co_return;
-    m_metadata = std::move(read);
+    m_metadataFailed = !read;
+    if (read)
+        m_metadata = std::move(read);
     notifyListeners();
 }
 

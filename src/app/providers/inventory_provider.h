@@ -42,6 +42,8 @@ public:
     const QList<StockItemModel> &stockList() const { return m_stock.records(); }
     const QList<StockAdjustmentModel> &stockAdjustments() const { return m_adjustments; }
     const std::optional<ProductMetadataModel> &metadata() const { return m_metadata; }
+    // Whether the newest metadata load failed (what was held stays).
+    bool metadataFailed() const { return m_metadataFailed; }
     bool isLoadingSuppliers() const { return m_suppliers.loading(); }
     bool isLoadingProducts() const { return m_products.loading(); }
     bool isLoadingPurchases() const { return m_purchases.loading(); }
@@ -109,7 +111,8 @@ public:
     QCoro::Task<WriteOutcome> deleteManufacturer(QString manufacturerId);
 
     // The held product merged with a sent field map (`name`, `category`, `unit`, `price`,
-    // `selling_price`, `stock_quantity`), and the held supplier with one (`company_name`,
+    // `selling_price`, `stock_quantity`, the product form's `purchase_date`, choice ids and
+    // `Tax[n]`), and the held supplier with one (`company_name`,
     // `firstname` / `lastname`, `email`, `mobile`, `landline_no`, `address`).
     static ProductModel mergedProduct(const ProductModel &held, const Json &fields);
     static SupplierModel mergedSupplier(const SupplierModel &held, const QString &id,
@@ -149,5 +152,6 @@ private:
     quint64 m_adjustmentIds = 0; // the last id given to an adjustment
     std::optional<ProductMetadataModel> m_metadata;
     quint64 m_metadataLoads = 0; // the newest metadata load's number
+    bool m_metadataFailed = false;
     std::optional<QString> m_error;
 };

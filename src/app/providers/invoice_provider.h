@@ -31,6 +31,7 @@ public:
 
     const QList<InvoiceModel> &invoices() const { return m_invoices.records(); }
     RecordStore<InvoiceModel> &invoiceStore() { return m_invoices; }
+    const RecordStore<InvoiceModel> &invoiceStore() const { return m_invoices; }
     const InvoiceMetadataModel &metadata() const { return m_metadata; }
     bool isLoading() const { return m_invoices.loading(); }
     // The last failure of a list load, create, update, delete or payment (the failure's text form,

@@ -38,6 +38,7 @@ public:
 
     const QList<QuotationModel> &quotations() const { return m_quotations.records(); }
     RecordStore<QuotationModel> &quotationStore() { return m_quotations; }
+    const RecordStore<QuotationModel> &quotationStore() const { return m_quotations; }
     const QuotationMetadataModel &metadata() const { return m_metadata; }
     // A visible list load or a job-card creation runs.
     bool isLoading() const { return m_quotations.loading() || !m_converting.isEmpty(); }
@@ -46,6 +47,8 @@ public:
     // The quotation was turned into a job card (in this run or an earlier one).
     bool isConverted(const QString &id) const { return m_converted.contains(id); }
     bool isConverting(const QString &id) const { return m_converting.contains(id); }
+    // Some quotation is being turned into a job card.
+    bool isConvertingAny() const { return !m_converting.isEmpty(); }
     const QStringList &convertedIds() const { return m_converted; }
 
     // Replaces the list with the server's; a failure keeps it (logged). Unless `silent`, shows the

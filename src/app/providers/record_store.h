@@ -324,7 +324,8 @@ private:
                 if (!m_list.take(localId).isEmpty())
                     notify();
             } else if (answer.record) {
-                if (m_list.replace(localId, std::move(*answer.record)))
+                outcome.stored = m_list.replace(localId, std::move(*answer.record));
+                if (outcome.stored)
                     notify();
             } else if (std::optional<Record> local = localRecordOf(sentBody, localId)) {
                 if (m_list.replace(localId, std::move(*local)))
@@ -343,6 +344,7 @@ private:
         if (!outcome.ok)
             co_return outcome;
         std::optional<Record> created = answer.record;
+        outcome.stored = created.has_value();
         if (!created && shown) {
             created = std::move(shown);
             if (created->id.isEmpty())
@@ -401,7 +403,8 @@ private:
                 Record kept = m_rules.mergeReply && next
                                   ? m_rules.mergeReply(*next, std::move(*answer.record))
                                   : std::move(*answer.record);
-                if (m_list.replace(id, std::move(kept)))
+                outcome.stored = m_list.replace(id, std::move(kept));
+                if (outcome.stored)
                     notify();
             }
             co_return outcome;
@@ -412,7 +415,8 @@ private:
         // The held record as it is now: a load may have replaced it meanwhile.
         const Record *now = m_list.find(id);
         std::optional<Record> kept;
-        if (answer.record && m_rules.showUpdateReply)
+        const bool fromServer = answer.record && m_rules.showUpdateReply;
+        if (fromServer)
             kept = m_rules.mergeReply && next ? m_rules.mergeReply(*next, std::move(*answer.record))
                                               : std::move(*answer.record);
         else if (changed)
@@ -422,9 +426,11 @@ private:
         if (kept && now) {
             m_list.replace(id, std::move(*kept));
             notify();
+            outcome.stored = fromServer;
         } else if (kept && m_rules.updateShowsUnheld) {
             m_list.prepend(std::move(*kept));
             notify();
+            outcome.stored = fromServer;
         }
         co_return outcome;
     }

@@ -43,6 +43,15 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     const RecordStore<VehicleModel> &vehicleStore() const { return m_vehicles; }
     RecordStore<VehicleModel> &vehicleStore() { return m_vehicles; }
+    // The four catalogues' stores, for the list pages bound to them.
+    const RecordStore<VehicleTypeModel> &typeStore() const { return m_types; }
+    RecordStore<VehicleTypeModel> &typeStore() { return m_types; }
+    const RecordStore<VehicleBrand> &brandStore() const { return m_brands; }
+    RecordStore<VehicleBrand> &brandStore() { return m_brands; }
+    const RecordStore<VehicleModelItem> &modelStore() const { return m_models; }
+    RecordStore<VehicleModelItem> &modelStore() { return m_models; }
+    const RecordStore<VehicleColor> &colorStore() const { return m_colors; }
+    RecordStore<VehicleColor> &colorStore() { return m_colors; }
     // The newest load's failure of the four catalogues, which load together.
     const std::optional<QString> &catalogueLoadFailure() const { return m_catalogueLoadFailure; }
 

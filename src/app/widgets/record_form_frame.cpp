@@ -2,7 +2,9 @@
 
 #include "core/app_theme.h"
 #include "ui/busy_button.h"
+#include "ui/change_notifier.h"
 #include "ui/navigator.h"
+#include "ui/providers.h"
 #include "widgets/record_ui.h"
 
 #include <QFrame>
@@ -11,6 +13,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -198,6 +201,52 @@ void RecordFormFrame::setBusy(bool busy) {
         m_cancel->setEnabled(!busy);
 }
 
+bool RecordFormFrame::isBusy() const {
+    return m_submit->isBusy();
+}
+
 void RecordFormFrame::setTopBarVisible(bool visible) {
     m_topBar->setVisible(visible);
+}
+
+void RecordFormFrame::follow(Following following) {
+    m_following = std::move(following);
+    QTimer::singleShot(0, this, &RecordFormFrame::followTurn);
+}
+
+void RecordFormFrame::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_following.find)
+        return;
+    // A form made before it joined the window finds its holders now and shows what they already
+    // hold (a holder that already has its lists does not notify again).
+    if (findHolders() && m_following.refresh)
+        m_following.refresh();
+    if (!m_started)
+        QTimer::singleShot(0, this, &RecordFormFrame::followTurn);
+}
+
+bool RecordFormFrame::findHolders() {
+    if (m_holdersFound)
+        return true;
+    ProviderRoot *root = Providers::of(this);
+    if (!root || !m_following.find)
+        return false;
+    m_holdersFound = true;
+    for (ChangeNotifier *holder : m_following.find(*root))
+        connect(holder, &ChangeNotifier::changed, this, [this] {
+            if (m_following.refresh)
+                m_following.refresh();
+        });
+    return true;
+}
+
+void RecordFormFrame::followTurn() {
+    if (m_started || !findHolders())
+        return;
+    m_started = true;
+    if (m_following.refresh)
+        m_following.refresh();
+    if (m_following.start)
+        m_following.start();
 }

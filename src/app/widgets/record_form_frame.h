@@ -3,8 +3,11 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class BusyButton;
+class ChangeNotifier;
+class ProviderRoot;
 class QBoxLayout;
 class QLayout;
 class QPushButton;
@@ -52,8 +55,22 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     // While busy the submit button shows its ring and neither button can be pressed.
     void setBusy(bool busy);
+    bool isBusy() const;
     // A page with a header of its own leaves the top bar out.
     void setTopBarVisible(bool visible);
+
+    // The holders a form reads, followed for it. Once the frame sits under the provider scope
+    // (looked for at each showing and on the event loop's turn after it), `find` answers them;
+    // from then on `refresh` runs at each showing and at each of their notifications (what they
+    // hold shows), and `start` runs once, on the turn after they were found (the form's loads).
+    struct Following {
+        std::function<QList<ChangeNotifier *>(ProviderRoot &root)> find;
+        std::function<void()> refresh;
+        std::function<void()> start;
+    };
+    void follow(Following following);
+    // The holders were found.
+    bool holdersFound() const { return m_holdersFound; }
 
 signals:
     void submitClicked();
@@ -63,9 +80,12 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyStacking();
+    bool findHolders();
+    void followTurn();
 
     QWidget *m_topBar = nullptr;
     QList<QBoxLayout *> m_lines; // the rows of addInputs
@@ -76,4 +96,7 @@ private:
     QPushButton *m_cancel = nullptr;
     bool m_withCancel = false;
     bool m_cardShadow = false;
+    Following m_following;
+    bool m_holdersFound = false;
+    bool m_started = false;
 };

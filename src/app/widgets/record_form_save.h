@@ -7,25 +7,50 @@
 #include <QString>
 #include <any>
 #include <functional>
+#include <utility>
 
 class BusyButton;
 class QWidget;
+class RecordFormFrame;
 
 // The end of every form's save, whatever holder it writes through.
 namespace RecordFormSave {
 
 struct Texts {
+    Texts() = default;
+    Texts(QString doneText, QString failedText, bool failedTextAlways = false)
+        : done(std::move(doneText))
+        , failed(std::move(failedText))
+        , failedAlways(failedTextAlways) {}
+
     QString done;   // green, once the form closed
     QString failed; // red, when nothing said why
+    // `failed` whatever the server or the holder said: a page whose failure line is its own.
+    bool failedAlways = false;
+    // Put before every failure text ("Error saving branch: ").
+    QString failedPrefix;
+    // Tells of the save in the window in place of `done` in green (a text or colour of its own).
+    std::function<void(QWidget *window)> announce;
 };
 
-// Waits for the holder's `write` with `setBusy(true)`. Done: the form closes with `result` and
-// `done` shows. Not done (or thrown): the server's message, else `fallback`'s (where given and
-// not empty), else `failed`, in red, and the form stays with everything typed. A form closed
-// meanwhile is left alone.
+// What a form closes with once saved, given as `run`'s result: whether the holder's list now
+// holds the record the server sent back, so that a list page over it loads nothing again (`true`
+// asks it to load again).
+struct Saved {
+    bool stored = false;
+};
+// Whether a form's close result says it saved: `true` or a Saved.
+bool wasSaved(const std::any &result);
+
 // Turns `button`'s ring on and off while it lives.
 std::function<void(bool)> busyOf(BusyButton *button);
+// Turns the frame busy (its submit button's ring on, "Cancel" off) and idle while it lives.
+std::function<void(bool)> busyOf(RecordFormFrame *frame);
 
+// Waits for the holder's `write` with `setBusy(true)`. Done: the form closes with `result` (a
+// Saved filled in from the write) and `done` shows. Not done (or thrown): the server's message,
+// else `fallback`'s (where given and not empty), else `failed`, in red, and the form stays with
+// everything typed. A form closed meanwhile (gone, or its side panel closing) is left alone.
 QCoro::Task<> run(QPointer<QWidget> form, std::function<void(bool)> setBusy,
                   QCoro::Task<WriteOutcome> write, Texts texts, std::any result = {},
                   std::function<QString()> fallback = {});

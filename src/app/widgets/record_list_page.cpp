@@ -1,6 +1,7 @@
 #include "widgets/record_list_page.h"
 
 #include "core/app_theme.h"
+#include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
@@ -11,6 +12,7 @@
 #include "widgets/app_scaffold.h"
 #include "widgets/data_table_card.h"
 #include "widgets/load_failure_bar.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
@@ -70,6 +72,27 @@ QCoro::Task<std::any> RecordListKind::showFormPanel(QWidget *page,
 void RecordListKind::showDetailPanel(QWidget *page, std::function<QWidget *(QWidget *)> build) {
     // Nothing follows the detail panel's closing.
     showSidePanel(page, std::move(build), RecordUi::panelOptions());
+}
+
+QCoro::Task<std::any> RecordListKind::showDetailDialog(QWidget *page,
+                                                       std::function<QWidget *(QWidget *)> build) {
+    DialogOptions options;
+    options.barrierOpacity = 0.54;
+    options.insetPadding = QMargins(24, 24, 24, 24);
+    options.transparentBackground = true;
+    // The box draws the card; the content fills it and is cut to its corners' inside.
+    std::function<QWidget *(QWidget *)> boxed = [build](QWidget *parent) -> QWidget * {
+        auto *box = new QFrame(parent);
+        box->setObjectName(QStringLiteral("detailDialogBox"));
+        box->setMaximumWidth(800);
+        box->setStyleSheet(
+            AppTheme::sheet("QFrame#detailDialogBox { background: @white; border-radius: 16px; }"));
+        auto *layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 8, 0, 8);
+        layout->addWidget(build(box));
+        return box;
+    };
+    return showAppDialog(page, std::move(boxed), options);
 }
 
 // ---- RecordListPage -----------------------------------------------------------------------------
@@ -158,28 +181,37 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
     // indicator of a first load stand above the chips; both are made when first shown.
     m_states = dynamic;
 
-    // The choice chips; the rows they refuse are hidden whatever the search.
+    // The chip rows; the rows they refuse are hidden whatever the search.
     QHBoxLayout *chipRow = nullptr;
-    if (m_kind.chips) {
+    for (int r = 0; r < m_kind.chips.size(); ++r) {
+        const RecordListKind::Chips &chips = m_kind.chips.at(r);
         chipRow = new QHBoxLayout;
         chipRow->setSpacing(8);
-        for (int i = 0; i < m_kind.chips->labels.size(); ++i) {
-            auto *chip = new QPushButton(m_kind.chips->labels.at(i), column);
-            chip->setObjectName(m_kind.chips->name + QString::number(i));
+        QList<QPushButton *> buttons;
+        for (int i = 0; i < chips.labels.size(); ++i) {
+            auto *chip = new QPushButton(chips.labels.at(i), column);
+            chip->setObjectName(chips.name + QString::number(i));
             chip->setCheckable(true);
+            chip->setChecked(i == 0);
             chip->setCursor(Qt::PointingHandCursor);
             // Styled by the theme's sheet: a sheet of its own would be read for every chip.
             chip->setProperty("choiceChip", true);
-            connect(chip, &QPushButton::clicked, this, [this, i] { setChip(i); });
+            connect(chip, &QPushButton::clicked, this, [this, i, r] { setChip(i, r); });
             chipRow->addWidget(chip);
-            m_chips.append(chip);
+            buttons.append(chip);
         }
         chipRow->addStretch(1);
-        m_proxy->setRowFilter(
-            [this](int row) { return m_chip == 0 || m_kind.chips->passes(*m_model, row, m_chip); });
-        setChip(0);
+        m_chips.append(buttons);
+        m_chip.append(0);
         dynamic->addLayout(chipRow);
     }
+    if (!m_kind.chips.isEmpty())
+        m_proxy->setRowFilter([this](int row) {
+            for (int r = 0; r < m_chip.size(); ++r)
+                if (m_chip.at(r) != 0 && !m_kind.chips.at(r).passes(*m_model, row, m_chip.at(r)))
+                    return false;
+            return true;
+        });
 
     // The small spinner of a reload, right-aligned over the card (at the chips' end).
     if (m_kind.loading == Loading::SpinnerRow) {
@@ -201,6 +233,10 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
         delegate->setActions(bool(m_kind.openDetail), m_kind.editRows && bool(m_kind.openForm),
                              bool(m_kind.records.remove));
         delegate->setMenu(bool(m_kind.rowMenu));
+        QList<RecordRowDelegate::RowButton> own;
+        for (const RecordListKind::RowAction &action : m_kind.rowActions)
+            own.append(action.button);
+        delegate->setRowButtons(std::move(own));
         return delegate;
     };
     const bool rowTap = m_kind.rowTapViews && m_kind.openDetail;
@@ -263,14 +299,17 @@ RecordListModelBase *RecordListPage::rows() const {
     return qobject_cast<RecordListModelBase *>(m_model);
 }
 
-void RecordListPage::setChip(int chip) {
-    if (chip < 0 || chip >= m_chips.size())
+void RecordListPage::setChip(int chip, int chipRow) {
+    if (chipRow < 0 || chipRow >= m_chips.size())
         return;
-    for (int i = 0; i < m_chips.size(); ++i)
-        m_chips.at(i)->setChecked(i == chip);
-    if (chip == m_chip)
+    const QList<QPushButton *> &buttons = m_chips.at(chipRow);
+    if (chip < 0 || chip >= buttons.size())
         return;
-    m_chip = chip;
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons.at(i)->setChecked(i == chip);
+    if (chip == m_chip.at(chipRow))
+        return;
+    m_chip[chipRow] = chip;
     m_proxy->refilter();
     updateStates();
 }
@@ -543,6 +582,11 @@ void RecordListPage::activate(RecordRowDelegate::Part part, const QModelIndex &i
         break;
     case Part::None:
         break;
+    default:
+        if (const int own = RecordRowDelegate::ownIndex(part);
+            own >= 0 && own < m_kind.rowActions.size() && m_kind.rowActions.at(own).run)
+            m_kind.rowActions.at(own).run(this, record);
+        break;
     }
 }
 
@@ -667,9 +711,11 @@ QCoro::Task<> RecordListPage::openForm(std::optional<std::any> record) {
         const std::any result = co_await m_kind.openForm(this, std::move(record));
         if (!self)
             co_return;
-        const bool *saved = std::any_cast<bool>(&result);
-        // Without waiting: the form has put its record into the holder already.
-        if (saved && *saved && m_kind.reloadAfterSave)
+        // Without waiting: the form has put its record into the holder already; a save whose
+        // record came back from the server into the holder's list leaves nothing to load.
+        const auto *stored = std::any_cast<RecordFormSave::Saved>(&result);
+        if (RecordFormSave::wasSaved(result) && m_kind.reloadAfterSave &&
+            !(stored && stored->stored))
             reload();
     } catch (const std::exception &) {
     }

@@ -164,22 +164,24 @@ struct RecordListKind {
     };
     std::optional<Part> above;
 
-    // ---- Choice chips under the toolbar, one selected at a time, narrowing the rows (chip 0
-    // lets every row through). A SpinnerRow loading indicator stands at the row's right end.
+    // ---- Rows of choice chips under the toolbar, one chip selected in each row, narrowing the
+    // rows: a row of the list shows when it passes every chip row (chip 0 of a chip row lets
+    // every row through). A SpinnerRow loading indicator stands at the last chip row's right end.
     struct Chips {
         QStringList labels;
         QString name; // the chips' object names: `name` followed by the chip's index
         std::function<bool(const QAbstractItemModel &rows, int row, int chip)> passes;
     };
-    std::optional<Chips> chips;
-    // Chips that judge a row by the kind's `Row` (the one its delegate paints).
+    QList<Chips> chips;
+    // A chip row that judges a row by the kind's `Row` (the one its delegate paints); each call
+    // adds a chip row under the previous ones.
     template <class Row>
     void chipsOnRows(QStringList labels, QString name, bool (*passes)(const Row &, int chip)) {
-        chips =
-            Chips{std::move(labels), std::move(name),
-                  [passes](const QAbstractItemModel &rows, int row, int chip) {
-                      return passes(static_cast<const RowListModel<Row> &>(rows).rowAt(row), chip);
-                  }};
+        chips.append(Chips{std::move(labels), std::move(name),
+                           [passes](const QAbstractItemModel &rows, int row, int chip) {
+                               return passes(
+                                   static_cast<const RowListModel<Row> &>(rows).rowAt(row), chip);
+                           }});
     }
 
     // ---- The card around the rows; none: the rows stand on the page (painted cards).
@@ -208,6 +210,24 @@ struct RecordListKind {
     bool rowTapViews = false; // a tap on the row does what View does
     bool selectable = false;  // check boxes, "Select All" and a bulk delete
     bool editRows = true;     // the rows offer Edit when there is a form (else it only adds)
+    // Buttons of the kind's own on each row, before View, Edit and Delete (a pay or print button):
+    // each run with the row's record.
+    struct RowAction {
+        RecordRowDelegate::RowButton button;
+        std::function<void(RecordListPage *page, const std::any &record)> run;
+    };
+    QList<RowAction> rowActions;
+    // A row button shown on the rows whose `Row` `shown` accepts (none: every row).
+    template <class Row>
+    void rowActionOnRows(RecordRowDelegate::RowButton button, bool (*shown)(const Row &),
+                         std::function<void(RecordListPage *page, const std::any &record)> run) {
+        if (shown)
+            button.shown = [shown](const QModelIndex &index) {
+                const std::optional<Row> row = RowListModel<Row>::rowOf(index);
+                return row && shown(*row);
+            };
+        rowActions.append({std::move(button), std::move(run)});
+    }
     // A menu button on each row in place of View, Edit and Delete: run with the row's record and
     // where the button stands in the rows' viewport.
     std::function<void(RecordListPage *page, const std::any &record, QRect button)> rowMenu;
@@ -229,7 +249,9 @@ struct RecordListKind {
     // Pull-to-refresh also runs this, waited for with the list's own load: e.g. a forced reload of
     // what the opening asks for only when nothing holds it.
     std::function<QCoro::Task<>(QWidget *page)> alsoOnPull;
-    bool reloadAfterSave = true; // a form that closes with true reloads the list
+    // A form that closes with true reloads the list; one that closes with a RecordFormSave::Saved
+    // only when the holder's list does not hold the record the server sent back.
+    bool reloadAfterSave = true;
 
     // ---- The form (no record: adding) resolves to its close result; the detail's is ignored.
     std::function<QCoro::Task<std::any>(QWidget *page, std::optional<std::any> record)> openForm;
@@ -418,6 +440,16 @@ struct RecordListKind {
         };
     }
 
+    // The detail `Detail(Record, QWidget *)` in the record lists' detail dialog (showDetailDialog).
+    template <class Record, class Detail> void detailInDialog() {
+        openDetail = [](QWidget *page, const std::any &record) {
+            if (const auto *shown = std::any_cast<Record>(&record))
+                showDetailDialog(page, [shown = *shown](QWidget *parent) -> QWidget * {
+                    return new Detail(shown, parent);
+                });
+        };
+    }
+
     // The form and the detail as pages of their own, pushed with the record as argument (none
     // when adding); their results are not used.
     void routes(const QString &formRoute, const QString &detailRoute);
@@ -435,6 +467,11 @@ struct RecordListKind {
     static QCoro::Task<std::any> showFormPanel(QWidget *page,
                                                std::function<QWidget *(QWidget *)> build);
     static void showDetailPanel(QWidget *page, std::function<QWidget *(QWidget *)> build);
+    // The record lists' detail dialog: over a black barrier at 54 per cent, 24 pixels from the
+    // window's edges, the content in a white box ("detailDialogBox") at most 800 pixels wide with
+    // 16-pixel corners. Completes when it closes.
+    static QCoro::Task<std::any> showDetailDialog(QWidget *page,
+                                                  std::function<QWidget *(QWidget *)> build);
 
 private:
     template <class Holder, class Record>
@@ -491,9 +528,9 @@ public:
     static QString normalisedQuery(const QString &text);
 
     const RecordListKind &kind() const { return m_kind; }
-    // The selected chip (0 without chips).
-    int chip() const { return m_chip; }
-    void setChip(int chip);
+    // The selected chip of a chip row (0 without chips).
+    int chip(int chipRow = 0) const { return m_chip.value(chipRow, 0); }
+    void setChip(int chip, int chipRow = 0);
     // The selected ids in the order they were added (selectable lists).
     QStringList selection() const;
     // Empties the selection (a filter of the page's own changed what is shown).
@@ -544,8 +581,8 @@ private:
     QLabel *m_selectionCount = nullptr;
     QWidget *m_centredSlot = nullptr; // holds the centred indicator while it shows
     QWidget *m_spinnerRow = nullptr;
-    QList<QPushButton *> m_chips;
-    int m_chip = 0;
+    QList<QList<QPushButton *>> m_chips; // per chip row
+    QList<int> m_chip;                   // the selected chip of each chip row
     DataTableCard *m_card = nullptr;
     QWidget *m_cardBody = nullptr;
     QCheckBox *m_selectAll = nullptr;

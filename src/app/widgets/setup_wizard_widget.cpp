@@ -18,6 +18,7 @@
 #include "ui/providers.h"
 #include "ui/side_panel.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/record_form_save.h"
 #include "widgets/setup_wizard_dialog.h"
 
 #include <QFrame>
@@ -86,9 +87,9 @@ QString twoLines(const QString &text, const QFont &font, int width) {
            metrics.elidedText(text.mid(firstEnd).trimmed(), Qt::ElideRight, width);
 }
 
+// A step's form closed saved.
 bool isTrue(const std::any &result) {
-    const bool *flag = std::any_cast<bool>(&result);
-    return flag && *flag;
+    return RecordFormSave::wasSaved(result);
 }
 
 // A white fade over one end of the step row while steps lie beyond that end: the row drags

@@ -136,3 +136,10 @@ void StatCard::mouseReleaseEvent(QMouseEvent *event) {
     if (tapped && m_onTap)
         m_onTap();
 }
+
+void StatCard::setValue(const QString &value) {
+    if (value == m_value)
+        return;
+    m_value = value;
+    m_valueLabel->setText(value);
+}

@@ -33,6 +33,7 @@ public:
 
     QString title() const { return m_title; }
     QString value() const { return m_value; }
+    void setValue(const QString &value);
     QColor color() const { return m_color; }
     ElidedLabel *titleLabel() const { return m_titleLabel; }
     ElidedLabel *valueLabel() const { return m_valueLabel; }

@@ -118,19 +118,8 @@ AccountsScreen::AccountsScreen(QWidget *parent)
                                 QStringLiteral("Tax Rate Master"), nullptr, QString()));
     m_tabsShown[MethodTab].label = QStringLiteral("Payment Methods");
     m_tabsShown[MethodTab].subtitle = QStringLiteral("Cash, UPI, Credit Card, Net Banking");
-    // The accepted methods as the accounts metadata names them.
-    bindTab<PaymentMethodModel>(
-        m_tabsShown[MethodTab],
-        [this](const AccountProvider &accounts) -> const QList<PaymentMethodModel> & {
-            QList<PaymentMethodModel> methods;
-            if (accounts.metadata())
-                for (const Json &type : accounts.metadata()->paymentTypes)
-                    methods.append(PaymentMethodModel::fromJson(type));
-            if (methods != m_methods)
-                m_methods = std::move(methods);
-            return m_methods;
-        },
-        &FinanceOverviewRow::ofMethod);
+    bindTab<PaymentMethodModel>(m_tabsShown[MethodTab], &AccountProvider::paymentMethods,
+                                &FinanceOverviewRow::ofMethod);
     m_pages->addWidget(buildTab(m_tabsShown[MethodTab], QStringLiteral("accountsMethod"),
                                 QStringLiteral("Accepted Payment Methods"), nullptr, QString()));
     for (const Tab &tab : std::as_const(m_tabsShown))

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "models/payment_method_model.h"
-
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -10,7 +8,6 @@
 #include <functional>
 
 class AccountProvider;
-class PaymentMethodModel;
 struct FinanceOverviewRow;
 class DataTableCard;
 class QAbstractItemModel;
@@ -74,6 +71,4 @@ private:
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
     QList<Tab> m_tabsShown;
-    // The payment types of the accounts metadata, as the methods tab lists them.
-    QList<PaymentMethodModel> m_methods;
 };

@@ -6,7 +6,6 @@
 #include "models/income_model.h"
 #include "providers/account_provider.h"
 #include "screens/accounts/finance_table.h"
-#include "ui/popup_menu.h"
 #include "ui/search_index.h"
 #include "widgets/record_row_menu.h"
 #include "widgets/summary_band.h"
@@ -128,17 +127,7 @@ registerKind(const RegisterLook &look, StoreOf storeOf, double (AccountProvider:
         [tableColumns](RecordListPage *page, QWidget *parent,
                        QAbstractItemModel *rows) -> QAbstractItemView * {
             auto *table = new FinanceTable(rows, tableColumns, parent);
-            QPointer<RecordListPage> owner(page);
-            QObject::connect(
-                table, &FinanceTable::menuRequested, page,
-                [owner, table](const QModelIndex &index, const QRect &cell) {
-                    if (!owner)
-                        return;
-                    const QRect button = MenuTableView::menuRect(cell);
-                    RecordRowMenu::open(
-                        owner, table->viewport(), owner->recordAt(index),
-                        QPoint(button.right() - PopupMenuOptions().minWidth, button.bottom()));
-                });
+            RecordRowMenu::follow(page, table);
             return table;
         },
         [](QAbstractItemView *table) { static_cast<FinanceTable *>(table)->fitHeight(); },

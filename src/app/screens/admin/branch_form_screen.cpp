@@ -6,19 +6,18 @@
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
-#include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
 #include "widgets/place_choices.h"
 #include "widgets/place_items.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
 #include <QDateTime>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -163,6 +162,16 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
         m_cityId = value ? std::optional<qint64>(value->toLongLong()) : std::nullopt;
     });
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
+    // An edit shows the states of its country and the cities of its state.
+    m_frame->follow({[this](ProviderRoot &root) {
+                         m_holder = &root.read<BranchProvider>();
+                         return QList<ChangeNotifier *>{m_holder};
+                     },
+                     [this] { refreshChoices(); },
+                     [this] {
+                         if (m_branch)
+                             loadCascade();
+                     }});
 
     AppScaffold::Fields frame;
     frame.currentRoute = QStringLiteral("/branch");
@@ -174,18 +183,7 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
 BranchFormScreen::~BranchFormScreen() = default;
 
 BranchProvider *BranchFormScreen::holder() {
-    return RecordListParts::followHolder(this, m_holder, &BranchFormScreen::refreshChoices);
-}
-
-void BranchFormScreen::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (m_started || !holder())
-        return;
-    m_started = true;
-    refreshChoices();
-    // An edit shows the states of its country and the cities of its state.
-    if (m_branch)
-        loadCascade();
+    return m_holder;
 }
 
 QCoro::Task<> BranchFormScreen::loadCascade() {
@@ -248,24 +246,33 @@ Json BranchFormScreen::body() const {
     return body;
 }
 
+namespace {
+
+// An edit, then (once the server has it) the list again: the names of the places come from the
+// server.
+QCoro::Task<WriteOutcome> updateAndReload(QPointer<BranchProvider> branches, QString id,
+                                          BranchModel edited, Json sent, bool onServer) {
+    const WriteOutcome outcome =
+        co_await branches->updateBranch(std::move(id), std::move(edited), std::move(sent));
+    if (outcome.ok && onServer && branches)
+        branches->fetchBranches();
+    co_return outcome;
+}
+
+} // namespace
+
 QCoro::Task<> BranchFormScreen::save() {
-    if (m_saving || !m_form->validate())
-        co_return;
-    QPointer<BranchFormScreen> self(this);
     QPointer<BranchProvider> branches = holder();
-    if (!branches)
+    if (m_frame->isBusy() || !m_form->validate() || !branches)
         co_return;
-    m_saving = true;
-    m_frame->setBusy(true);
-    Json sent = body();
     const QString name = m_name->text().trimmed();
     const QString phone = m_phone->text().trimmed();
     const QString email = m_email->text().trimmed();
     const QString address = m_address->text().trimmed();
-
-    WriteOutcome outcome;
-    bool onServer = true;
-    if (!m_branch) {
+    const bool adding = !m_branch;
+    const bool onServer = adding || branches->branchStore().isServerId(m_branch->id);
+    QCoro::Task<WriteOutcome> write;
+    if (adding) {
         const QString id =
             QStringLiteral("BR-") + QString::number(QDateTime::currentMSecsSinceEpoch());
         BranchModel local(id, name, phone, email, address, m_countryId, m_stateId, m_cityId);
@@ -274,7 +281,7 @@ QCoro::Task<> BranchFormScreen::save() {
         local.countryName = branchPlaceName(m_country);
         local.stateName = branchPlaceName(m_state);
         local.cityName = branchPlaceName(m_city);
-        outcome = co_await branches->addBranch(std::move(local), std::move(sent));
+        write = branches->addBranch(std::move(local), body());
     } else {
         BranchModel edited = m_branch->copyWith(address, name, phone, email);
         edited.countryId = m_countryId;
@@ -283,33 +290,21 @@ QCoro::Task<> BranchFormScreen::save() {
         edited.countryName = branchPlaceName(m_country);
         edited.stateName = branchPlaceName(m_state);
         edited.cityName = branchPlaceName(m_city);
-        onServer = branches->branchStore().isServerId(m_branch->id);
-        outcome = co_await branches->updateBranch(m_branch->id, std::move(edited), std::move(sent));
-        // The names of the places come from the server once it has them.
-        if (outcome.ok && onServer && branches)
-            branches->fetchBranches();
+        write = updateAndReload(branches, m_branch->id, std::move(edited), body(), onServer);
     }
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_frame->setBusy(false);
-    if (!outcome.ok) {
-        const QString &reason = outcome.message;
-        RecordUi::showFailure(this, QStringLiteral("Error saving branch: ") +
-                                        (reason.isEmpty() ? QStringLiteral("not saved") : reason));
-        co_return;
-    }
-    QPointer<QWidget> window = this->window();
-    const bool adding = !m_branch;
-    Navigator::popFrom(this);
-    if (!window)
-        co_return;
-    if (!onServer)
-        RecordUi::showPlain(window, QStringLiteral("Branch updated on this computer only: it is "
-                                                   "not on the server yet"));
-    else
-        showSnackBar(window,
-                     adding ? QStringLiteral("Branch created successfully")
-                            : QStringLiteral("Branch updated successfully"),
-                     AppTheme::accent);
+    RecordFormSave::Texts texts;
+    texts.failed = QStringLiteral("not saved");
+    texts.failedPrefix = QStringLiteral("Error saving branch: ");
+    texts.announce = [adding, onServer](QWidget *window) {
+        if (!onServer)
+            RecordUi::showPlain(window, QStringLiteral("Branch updated on this computer only: it "
+                                                       "is not on the server yet"));
+        else
+            showSnackBar(window,
+                         adding ? QStringLiteral("Branch created successfully")
+                                : QStringLiteral("Branch updated successfully"),
+                         AppTheme::accent);
+    };
+    co_await RecordFormSave::run(this, RecordFormSave::busyOf(m_frame), std::move(write),
+                                 std::move(texts));
 }

@@ -38,9 +38,6 @@ public:
     Json body() const;
     QCoro::Task<> save();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     BranchProvider *holder();
     void refreshChoices();
@@ -65,7 +62,5 @@ private:
     HeldChoice m_heldState;
     HeldChoice m_heldCity;
     PlaceChoices::FailureLines m_placeFailures;
-    bool m_saving = false;
-    bool m_started = false;
     QPointer<BranchProvider> m_holder;
 };

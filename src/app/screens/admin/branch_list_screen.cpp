@@ -3,13 +3,13 @@
 #include "core/app_theme.h"
 #include "providers/branch_provider.h"
 #include "screens/admin/admin_texts.h"
-#include "screens/sales/vehicle_sale_card_delegate.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/side_panel.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
+#include "widgets/vehicle_sale_card_delegate.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

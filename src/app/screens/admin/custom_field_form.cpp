@@ -6,11 +6,10 @@
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
-#include "ui/overlay_route.h"
 #include "ui/providers.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -150,7 +149,7 @@ CustomFieldForm::CustomFieldForm(Frame frame, std::optional<CustomFieldModel> fi
     }
     m_card->addButtons();
     connect(m_card, &RecordFormFrame::submitClicked, this, [this] { save(); });
-    connect(m_card, &RecordFormFrame::closeRequested, this, [this] { close(false); });
+    connect(m_card, &RecordFormFrame::closeRequested, this, [this] { close(); });
 }
 
 CustomFieldForm::~CustomFieldForm() = default;
@@ -169,49 +168,28 @@ CustomFieldModel CustomFieldForm::definition() const {
                             m_field ? m_field->options : QStringList());
 }
 
-void CustomFieldForm::close(bool saved) {
-    m_closed = true;
-    if (saved)
-        Navigator::popFrom(this, true);
-    else
-        Navigator::popFrom(this);
+void CustomFieldForm::close() {
+    Navigator::popFrom(this);
 }
 
 QCoro::Task<> CustomFieldForm::save() {
-    if (m_saving || !m_form->validate())
+    if (m_card->isBusy() || !m_form->validate())
         co_return;
-    QPointer<CustomFieldForm> self(this);
     QPointer<CustomFieldProvider> fields = holder();
     if (!fields)
         co_return;
     const bool adding = !m_field;
-    CustomFieldModel sent = definition();
-    m_saving = true;
-    m_card->setBusy(true);
-    WriteOutcome outcome;
-    if (adding)
-        outcome = co_await fields->addCustomField(std::move(sent));
-    else
-        outcome = co_await fields->updateCustomField(std::move(sent));
-    if (!self || m_closed)
-        co_return;
-    m_saving = false;
-    m_card->setBusy(false);
-    if (!outcome.ok) {
-        // Everything entered stays for another try.
-        RecordUi::showFailure(this, QStringLiteral("Failed to save field"));
-        co_return;
-    }
-    QString text;
+    QCoro::Task<WriteOutcome> write =
+        adding ? fields->addCustomField(definition()) : fields->updateCustomField(definition());
+    QString done;
     if (m_frame == Frame::Panel)
-        text = adding ? QStringLiteral("Field added successfully")
+        done = adding ? QStringLiteral("Field added successfully")
                       : QStringLiteral("Field updated successfully");
     else
-        text = adding ? QStringLiteral("Field added") : QStringLiteral("Field updated");
-    QPointer<QWidget> window = this->window();
-    close(true);
-    if (window)
-        RecordUi::showSuccess(window, text);
+        done = adding ? QStringLiteral("Field added") : QStringLiteral("Field updated");
+    // Everything entered stays for another try.
+    co_await RecordFormSave::run(this, RecordFormSave::busyOf(m_card), std::move(write),
+                                 {done, QStringLiteral("Failed to save field"), true}, true);
 }
 
 CustomFieldFormScreen::CustomFieldFormScreen(std::optional<CustomFieldModel> field, QWidget *parent)

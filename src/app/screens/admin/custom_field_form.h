@@ -45,7 +45,7 @@ public:
     QCoro::Task<> save();
 
 private:
-    void close(bool saved);
+    void close();
     CustomFieldProvider *holder();
 
     Frame m_frame;
@@ -59,8 +59,6 @@ private:
     AppDropdown *m_typeField = nullptr;
     QRadioButton *m_yes = nullptr;
     QRadioButton *m_no = nullptr;
-    bool m_saving = false;
-    bool m_closed = false;
     QPointer<CustomFieldProvider> m_holder;
 };
 

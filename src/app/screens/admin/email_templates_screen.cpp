@@ -2,16 +2,14 @@
 
 #include "core/app_theme.h"
 #include "providers/email_template_provider.h"
-#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
 #include "ui/app_text_field.h"
-#include "ui/busy_button.h"
 #include "ui/navigator.h"
-#include "ui/overlay_route.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -130,31 +128,16 @@ EmailTemplatePanel::EmailTemplatePanel(EmailTemplateModel model,
 }
 
 QCoro::Task<> EmailTemplatePanel::save() {
-    if (m_saving)
-        co_return;
     ProviderRoot *root = Providers::of(this);
-    if (!root)
+    if (m_frame->isBusy() || !root)
         co_return;
-    QPointer<EmailTemplatePanel> self(this);
-    QPointer<EmailTemplateProvider> templates = &root->read<EmailTemplateProvider>();
     const TemplateDraft sent = *m_draft;
-    m_saving = true;
-    m_frame->setBusy(true);
-    const WriteOutcome outcome =
-        co_await templates->updateTemplate(m_model.id, sent.subject.trimmed(),
-                                           sent.sender.trimmed(), sent.body.trimmed(), sent.isSend);
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_frame->setBusy(false);
-    if (!outcome.ok) {
-        RecordUi::showFailure(this, QStringLiteral("Failed to save template"));
-        co_return;
-    }
-    QPointer<QWidget> window = this->window();
-    Navigator::popFrom(this);
-    if (window)
-        RecordUi::showSuccess(window, QStringLiteral("Template saved successfully"));
+    QCoro::Task<WriteOutcome> write = root->read<EmailTemplateProvider>().updateTemplate(
+        m_model.id, sent.subject.trimmed(), sent.sender.trimmed(), sent.body.trimmed(),
+        sent.isSend);
+    co_await RecordFormSave::run(this, RecordFormSave::busyOf(m_frame), std::move(write),
+                                 {QStringLiteral("Template saved successfully"),
+                                  QStringLiteral("Failed to save template"), true});
 }
 
 RecordListKind EmailTemplatesScreen::listKind() {

@@ -41,7 +41,6 @@ private:
     EmailTemplateModel m_model;
     std::shared_ptr<TemplateDraft> m_draft;
     RecordFormFrame *m_frame = nullptr;
-    bool m_saving = false;
 };
 
 // The page of "/email-templates": the templates in rows (title, subject and whether the mail is

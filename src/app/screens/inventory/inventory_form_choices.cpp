@@ -3,8 +3,10 @@
 #include "core/app_theme.h"
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
+#include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "widgets/choice_load_failure.h"
 #include "widgets/dropdown_choices.h"
 #include "widgets/record_form_frame.h"
 
@@ -48,10 +50,34 @@ ItemRowEditor::Choices items(const InventoryProvider *holder) {
 
 void showBranchesAndItems(AppDropdown *branch, const QString &branchId,
                           const BranchProvider *branches, ItemRowEditor *lines,
-                          const InventoryProvider *inventory) {
-    DropdownChoices::show(branch, InventoryFormChoices::branches(branches),
+                          const InventoryProvider *inventory, const HeldChoice &held,
+                          ChoiceLoadFailure *failure) {
+    DropdownChoices::show(branch, held.shownItems(InventoryFormChoices::branches(branches), false),
                           branchId.isEmpty() ? std::nullopt : std::optional<QString>(branchId));
     lines->setChoices(items(inventory));
+    if (failure)
+        failure->setFailed(branches && branches->branchStore().loadFailure() &&
+                           branches->branches().isEmpty());
+}
+
+HeldChoice heldBranch(const std::optional<qint64> &id) {
+    HeldChoice held;
+    if (id) {
+        held.value = QString::number(*id);
+        held.name = QStringLiteral("Branch #") + *held.value;
+    }
+    return held;
+}
+
+ChoiceLoadFailure *branchFailureLine(AppDropdown *branch, QPointer<BranchProvider> *holder) {
+    ChoiceLoadFailure *line =
+        ChoiceLoadFailure::attach(branch, QStringLiteral("The branches could not be loaded."));
+    if (line)
+        QObject::connect(line, &ChoiceLoadFailure::retryClicked, line, [holder] {
+            if (*holder)
+                (*holder)->fetchBranches();
+        });
+    return line;
 }
 
 QString clockNumber(const QString &prefix, qint64 epochMilliseconds) {

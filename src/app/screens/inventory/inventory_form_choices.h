@@ -1,14 +1,18 @@
 #pragma once
 
 #include "ui/dropdown_item.h"
+#include "widgets/held_choice.h"
 #include "widgets/item_row_editor.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <optional>
 
 class AppDropdown;
 class AppTextField;
 class BranchProvider;
+class ChoiceLoadFailure;
 class InventoryProvider;
 class RecordFormFrame;
 
@@ -25,10 +29,19 @@ QList<DropdownItem> branches(const BranchProvider *holder);
 ItemRowEditor::Choices items(const InventoryProvider *holder);
 
 // The branches in `branch` with `branchId` chosen (none while empty), and the products in
-// `lines`.
+// `lines`. While no branch is held, an edited record's own branch (`held`) stands in; `failure`
+// (where given) shows while the branches could not be loaded.
 void showBranchesAndItems(AppDropdown *branch, const QString &branchId,
                           const BranchProvider *branches, ItemRowEditor *lines,
-                          const InventoryProvider *inventory);
+                          const InventoryProvider *inventory, const HeldChoice &held = {},
+                          ChoiceLoadFailure *failure = nullptr);
+
+// A record's branch as it holds it: its id, shown as "Branch #" and the id.
+HeldChoice heldBranch(const std::optional<qint64> &id);
+
+// The line under `branch` that says the branches could not be loaded; "Retry" loads them again
+// from `holder`.
+ChoiceLoadFailure *branchFailureLine(AppDropdown *branch, QPointer<BranchProvider> *holder);
 
 // A clock-based number: `prefix` and the epoch milliseconds in decimal less their first five
 // characters (the last eight digits while the count has thirteen).

@@ -15,7 +15,6 @@
 #include "widgets/item_row_editor.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,7 +24,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace {
 
@@ -141,104 +139,97 @@ void ManageStockFormScreen::afterFirstFrame() {
 }
 
 QCoro::Task<> ManageStockFormScreen::save() {
-    try {
-        // Every line is checked before anything is sent.
-        if (!InventoryFormSave::ready(m_frame, m_form, m_items))
-            co_return;
-        QPointer<ManageStockFormScreen> self(this);
-        QPointer<InventoryProvider> holder = inventory();
-        if (!holder)
-            co_return;
-        m_frame->setBusy(true);
+    // Every line is checked before anything is sent.
+    return InventoryFormSave::save(
+        this, m_frame, m_form, m_items, inventory(),
+        [this](InventoryProvider &holder) {
+            const QString notes = m_notes->text().trimmed();
+            StockAdjustmentModel entry;
+            entry.reference = m_reference->text();
+            entry.date = m_date->text();
+            entry.reason = notes.isEmpty() ? QStringLiteral("Bulk inventory update") : notes;
+            return applyLines(this, &holder, std::move(entry), m_items->lines(), m_adjustment);
+        },
+        {QStringLiteral("Stock adjustments applied successfully"), QString()}, false);
+}
 
-        const QString reference = m_reference->text();
-        const QString date = m_date->text();
-        const QString notes = m_notes->text().trimmed();
-        const QString reason = notes.isEmpty() ? QStringLiteral("Bulk inventory update") : notes;
-        const QList<ItemRowEditor::Line> lines = m_items->lines();
-        QList<ItemRowEditor::Line> failedLines;
-        QStringList failedNames;
-
-        for (const ItemRowEditor::Line &line : lines) {
-            // What this line changes: the whole quantity for a new entry; for an edited one the
-            // difference, or the recorded quantity back from a product no longer chosen.
-            QList<AdjustmentChange> changes;
-            if (m_adjustment && m_adjustment->productId == line.productId) {
-                changes.append({line.productId, line.quantity() - m_adjustment->quantity});
-            } else {
-                changes.append({line.productId, line.quantity()});
-                if (m_adjustment && !m_adjustment->productId.isEmpty())
-                    changes.append({m_adjustment->productId, -m_adjustment->quantity});
-            }
-            bool applied = true;
-            bool firstApplied = false;
-            for (int index = 0; index < changes.size(); ++index) {
-                const AdjustmentChange change = changes.at(index);
-                if (change.delta == 0) {
-                    firstApplied = firstApplied || index == 0;
-                    continue;
-                }
-                // The level as the server has it now, so that no other change is lost.
-                const std::optional<ProductModel> fresh =
-                    co_await holder->fetchProductDetail(change.productId);
-                bool done = false;
-                if (fresh && holder) {
-                    const WriteOutcome outcome = co_await holder->updateStock(
-                        fresh->stockQuantity + change.delta, change.productId);
-                    done = outcome.ok;
-                }
-                if (!holder)
-                    co_return;
-                if (!done) {
-                    applied = false;
-                    failedNames << (fresh ? fresh->name
-                                          : adjustmentProductName(holder, change.productId));
-                    if (index == 0)
-                        break;
-                    continue;
-                }
-                if (index == 0)
-                    firstApplied = true;
-            }
-            if (!applied && !firstApplied) {
-                failedLines.append(line);
+// Takes every value it needs before its first wait: the form may close while the lines are sent,
+// and what was applied is still recorded then.
+QCoro::Task<WriteOutcome>
+ManageStockFormScreen::applyLines(QPointer<ManageStockFormScreen> self,
+                                  QPointer<InventoryProvider> holder, StockAdjustmentModel entry,
+                                  QList<ItemRowEditor::Line> lines,
+                                  std::optional<StockAdjustmentModel> recorded) {
+    QList<ItemRowEditor::Line> failedLines;
+    QStringList failedNames;
+    for (const ItemRowEditor::Line &line : lines) {
+        // What this line changes: the whole quantity for a new entry; for an edited one the
+        // difference, or the recorded quantity back from a product no longer chosen.
+        QList<AdjustmentChange> changes;
+        if (recorded && recorded->productId == line.productId) {
+            changes.append({line.productId, line.quantity() - recorded->quantity});
+        } else {
+            changes.append({line.productId, line.quantity()});
+            if (recorded && !recorded->productId.isEmpty())
+                changes.append({recorded->productId, -recorded->quantity});
+        }
+        bool applied = true;
+        bool firstApplied = false;
+        for (int index = 0; index < changes.size(); ++index) {
+            const AdjustmentChange change = changes.at(index);
+            if (change.delta == 0) {
+                firstApplied = firstApplied || index == 0;
                 continue;
             }
-            StockAdjustmentModel record;
-            record.reference = reference;
-            record.productId = line.productId;
-            record.productName = adjustmentProductName(holder, line.productId);
-            record.quantity = line.quantity();
-            record.reason = reason;
-            record.date = date;
-            if (m_adjustment) {
-                // A second SUBMIT builds on what is now recorded.
-                m_adjustment->productId = record.productId;
-                m_adjustment->quantity = record.quantity;
-                holder->replaceStockAdjustment(m_adjustment->id, std::move(record));
-            } else
-                holder->addStockAdjustment(std::move(record));
+            if (!holder)
+                co_return WriteOutcome{};
+            // The level as the server has it now, so that no other change is lost.
+            const std::optional<ProductModel> fresh =
+                co_await holder->fetchProductDetail(change.productId);
+            bool done = false;
+            if (fresh && holder) {
+                const WriteOutcome outcome = co_await holder->updateStock(
+                    fresh->stockQuantity + change.delta, change.productId);
+                done = outcome.ok;
+            }
+            if (!holder)
+                co_return WriteOutcome{};
+            if (!done) {
+                applied = false;
+                failedNames << (fresh ? fresh->name
+                                      : adjustmentProductName(holder, change.productId));
+                if (index == 0)
+                    break;
+                continue;
+            }
+            if (index == 0)
+                firstApplied = true;
         }
-
-        // Closed meanwhile: what was applied is recorded; nothing to show.
-        if (!self)
-            co_return;
-        m_frame->setBusy(false);
-        if (failedNames.isEmpty()) {
-            QPointer<QWidget> window = this->window();
-            Navigator::popFrom(this, std::any(true));
-            if (window)
-                RecordUi::showSuccess(window,
-                                      QStringLiteral("Stock adjustments applied successfully"));
-            co_return;
+        if (!applied && !firstApplied) {
+            failedLines.append(line);
+            continue;
         }
-        // Only the lines that did not go through stay, to be sent again.
-        if (!m_adjustment)
-            m_items->setLines(failedLines);
-        failedNames.removeDuplicates();
-        RecordUi::showFailure(this, QStringLiteral("Stock was not updated for: ") +
-                                        failedNames.join(QStringLiteral(", ")));
-    } catch (const std::exception &) {
-        // The holder answers every failure with an outcome or none.
+        StockAdjustmentModel record = entry;
+        record.productId = line.productId;
+        record.productName = adjustmentProductName(holder, line.productId);
+        record.quantity = line.quantity();
+        if (recorded) {
+            // A second SUBMIT builds on what is now recorded.
+            recorded->productId = record.productId;
+            recorded->quantity = record.quantity;
+            if (self)
+                self->m_adjustment = recorded;
+            holder->replaceStockAdjustment(recorded->id, std::move(record));
+        } else {
+            holder->addStockAdjustment(std::move(record));
+        }
     }
+    if (failedNames.isEmpty())
+        co_return WriteOutcome{true};
+    // Only the lines that did not go through stay, to be sent again.
+    if (self && !recorded)
+        self->m_items->setLines(failedLines);
+    failedNames.removeDuplicates();
+    co_return WriteOutcome(false, QStringLiteral("Stock was not updated for: ") +
+                                      failedNames.join(QStringLiteral(", ")));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/stock_adjustment_model.h"
+#include "providers/write_outcome.h"
+#include "widgets/item_row_editor.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -12,7 +14,6 @@ class AppForm;
 class AppTextField;
 class BranchProvider;
 class InventoryProvider;
-class ItemRowEditor;
 class QPushButton;
 class RecordFormFrame;
 
@@ -42,6 +43,11 @@ private:
     BranchProvider *branchHolder();
     void refreshChoices();
     void afterFirstFrame();
+    static QCoro::Task<WriteOutcome> applyLines(QPointer<ManageStockFormScreen> self,
+                                                QPointer<InventoryProvider> holder,
+                                                StockAdjustmentModel entry,
+                                                QList<ItemRowEditor::Line> lines,
+                                                std::optional<StockAdjustmentModel> recorded);
 
     std::optional<StockAdjustmentModel> m_adjustment;
     AppForm *m_form = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/network_image_loader.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
+#include "widgets/choice_load_failure.h"
 #include "widgets/elided_label.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_ui.h"
@@ -101,6 +102,15 @@ QString folded(const QString &text) {
     return text.trimmed().toLower();
 }
 
+// A choice as the edited product holds it: its id and the name it gives it.
+HeldChoice productHeld(const std::optional<qint64> &id, const QString &name) {
+    HeldChoice held;
+    if (id)
+        held.value = QString::number(*id);
+    held.name = name;
+    return held;
+}
+
 QLabel *productCaption(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("fieldLabel"));
@@ -116,9 +126,20 @@ ProductFormScreen::ProductFormScreen(std::optional<ProductModel> product, QWidge
     , m_rows(productRows(), m_product.has_value()) {
     setObjectName(QStringLiteral("productFormScreen"));
     if (m_product) {
-        m_typeId = m_product->productTypeId;
-        m_supplierId = m_product->supplierId;
-        m_colorId = m_product->colorId;
+        const ProductModel &p = *m_product;
+        m_branchId = p.branchId;
+        m_typeId = p.productTypeId;
+        m_unitId = p.unitId;
+        m_supplierId = p.supplierId;
+        m_colorId = p.colorId;
+        m_heldBranch = productHeld(
+            p.branchId, p.branchName.value_or(p.branchId ? QStringLiteral("Branch #") +
+                                                               QString::number(*p.branchId)
+                                                         : QString()));
+        m_heldType = productHeld(p.productTypeId, p.category);
+        m_heldUnit = productHeld(p.unitId, p.unit);
+        m_heldSupplier = productHeld(p.supplierId, p.supplierName.value_or(p.manufacturer));
+        m_heldColor = productHeld(p.colorId, p.colorName.value_or(QString()));
         m_taxIds = m_product->taxIds.value_or(QStringList());
         m_storedImage = m_product->image.value_or(QString()).trimmed();
     }
@@ -129,6 +150,7 @@ ProductFormScreen::ProductFormScreen(std::optional<ProductModel> product, QWidge
     m_frame->setCardMaximumWidth(1200);
     buildInputs();
     m_frame->addButtons();
+    attachFailureLines();
     connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
 
     // The starting values: the edited product's, or a number from the clock and today's date.
@@ -160,15 +182,17 @@ ProductFormScreen::~ProductFormScreen() = default;
 
 AppDropdown *ProductFormScreen::choiceDropdown(const QString &label, const QString &name,
                                                bool required, std::optional<qint64> *state,
-                                               QWidget *parent) {
+                                               HeldChoice *held, QWidget *parent) {
     auto *dropdown = new AppDropdown(label, parent);
     dropdown->setObjectName(name);
     dropdown->setHint(QStringLiteral("-- Select --"));
-    connect(dropdown, &AppDropdown::valueChanged, this, [state](std::optional<QString> value) {
-        bool ok = false;
-        const qint64 id = value ? value->toLongLong(&ok) : 0;
-        *state = ok ? std::optional<qint64>(id) : std::nullopt;
-    });
+    connect(dropdown, &AppDropdown::valueChanged, this,
+            [state, held](std::optional<QString> value) {
+                held->touched = true;
+                bool ok = false;
+                const qint64 id = value ? value->toLongLong(&ok) : 0;
+                *state = ok ? std::optional<qint64>(id) : std::nullopt;
+            });
     if (required)
         // A choice counts only while an option shows it.
         dropdown->setValidator([dropdown](const QString &) -> std::optional<QString> {
@@ -218,26 +242,27 @@ void ProductFormScreen::buildInputs() {
 
     QWidget *name = plain("field_name");
     m_branch = choiceDropdown(QStringLiteral("Branch *"), QStringLiteral("field_branch"), true,
-                              &m_branchId, card);
+                              &m_branchId, &m_heldBranch, card);
     m_frame->addInputs(name, m_branch);
 
-    m_type = choiceDropdown(QStringLiteral("Manufacturer Name *"),
-                            QStringLiteral("field_product_type"), true, &m_typeId, card);
+    m_type =
+        choiceDropdown(QStringLiteral("Manufacturer Name *"), QStringLiteral("field_product_type"),
+                       true, &m_typeId, &m_heldType, card);
     QWidget *warranty = plain("field_warranty");
     m_frame->addInputs(catalogueRow(m_type, QStringLiteral("addManufacturerButton"),
                                     &ProductCatalogue::manufacturers, card),
                        warranty);
 
     m_unit = choiceDropdown(QStringLiteral("Unit Of Measurement *"), QStringLiteral("field_unit"),
-                            true, &m_unitId, card);
+                            true, &m_unitId, &m_heldUnit, card);
     m_supplier = choiceDropdown(QStringLiteral("Suppliers *"), QStringLiteral("field_supplier"),
-                                true, &m_supplierId, card);
+                                true, &m_supplierId, &m_heldSupplier, card);
     m_frame->addInputs(
         catalogueRow(m_unit, QStringLiteral("addUnitButton"), &ProductCatalogue::units, card),
         m_supplier);
 
     m_color = choiceDropdown(QStringLiteral("Color Name"), QStringLiteral("field_color"), false,
-                             &m_colorId, card);
+                             &m_colorId, &m_heldColor, card);
     QWidget *cost = plain("field_price");
     m_frame->addInputs(
         catalogueRow(m_color, QStringLiteral("addColorButton"), &ProductCatalogue::colors, card),
@@ -290,6 +315,32 @@ void ProductFormScreen::buildInputs() {
 
     m_frame->addSection(QStringLiteral("Add Notes"), QStringLiteral("file-text"));
     m_frame->addInputs(plain("field_notes"));
+}
+
+void ProductFormScreen::attachFailureLines() {
+    m_branchFailure =
+        ChoiceLoadFailure::attach(m_branch, QStringLiteral("The branches could not be loaded."));
+    if (m_branchFailure)
+        connect(m_branchFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+            if (m_branches)
+                m_branches->fetchBranches();
+        });
+    const std::pair<AppDropdown *, const char *> catalogues[] = {
+        {m_type, "The manufacturers could not be loaded."},
+        {m_unit, "The units could not be loaded."},
+        {m_supplier, "The suppliers could not be loaded."},
+        {m_color, "The colors could not be loaded."},
+    };
+    for (const auto &[dropdown, text] : catalogues) {
+        ChoiceLoadFailure *line = ChoiceLoadFailure::attach(dropdown, QString::fromUtf8(text));
+        if (!line)
+            continue;
+        m_catalogueFailures.append(line);
+        connect(line, &ChoiceLoadFailure::retryClicked, this, [this] {
+            if (m_inventory)
+                m_inventory->fetchMetadata(true);
+        });
+    }
 }
 
 // ---- Holders and choices ------------------------------------------------------------------------
@@ -414,17 +465,25 @@ void ProductFormScreen::refreshChoices() {
     // An edited product's missing choices are matched as soon as the catalogues are held.
     matchCatalogues();
     applyBranchDefault();
-    const auto show = [](AppDropdown *dropdown, QList<DropdownItem> items,
-                         const std::optional<qint64> &chosen) {
-        dropdown->setItems(std::move(items));
+    // While a list is missing, an edited product's own choice shows by the name it holds.
+    const auto show = [](AppDropdown *dropdown, const HeldChoice &held,
+                         const QList<DropdownItem> &items, const std::optional<qint64> &chosen) {
+        dropdown->setItems(held.shownItems(items, false));
         dropdown->setValue(chosen ? std::optional<QString>(QString::number(*chosen))
                                   : std::nullopt);
     };
-    show(m_branch, std::move(branches), m_branchId);
-    show(m_type, std::move(types), m_typeId);
-    show(m_unit, std::move(units), m_unitId);
-    show(m_supplier, std::move(suppliers), m_supplierId);
-    show(m_color, std::move(colors), m_colorId);
+    show(m_branch, m_heldBranch, branches, m_branchId);
+    show(m_type, m_heldType, types, m_typeId);
+    show(m_unit, m_heldUnit, units, m_unitId);
+    show(m_supplier, m_heldSupplier, suppliers, m_supplierId);
+    show(m_color, m_heldColor, colors, m_colorId);
+    if (m_branchFailure)
+        m_branchFailure->setFailed(m_branches && m_branches->branchStore().loadFailure() &&
+                                   m_branches->branches().isEmpty());
+    const bool catalogueFailed =
+        m_inventory && m_inventory->metadataFailed() && !m_inventory->metadata();
+    for (ChoiceLoadFailure *line : std::as_const(m_catalogueFailures))
+        line->setFailed(catalogueFailed);
     refreshTaxes();
 }
 
@@ -498,23 +557,24 @@ void ProductFormScreen::recalculate() {
 }
 
 Json ProductFormScreen::fieldsMap() const {
-    // A choice counts only while its dropdown shows it.
-    const auto shown = [](const AppDropdown *dropdown) {
-        return JsonReader::toUtf8(dropdown->value().value_or(QString()));
+    // A choice counts while its dropdown shows it; one the user never touched goes back as the
+    // product held it, so a list that is missing never wipes it.
+    const auto shown = [](const AppDropdown *dropdown, const HeldChoice &held) {
+        return JsonReader::toUtf8(held.sent(dropdown->value()).value_or(QString()));
     };
     // The typed texts (and their second keys) come from the rows, between the choices.
     Json fields = Json::object();
     m_rows.writeInto(fields, {"field_product_no", "field_purchase_date", "field_name"});
-    fields["branch_id"] = shown(m_branch);
-    fields["product_type_id"] = shown(m_type);
-    fields["p_type"] = shown(m_type);
+    fields["branch_id"] = shown(m_branch, m_heldBranch);
+    fields["product_type_id"] = shown(m_type, m_heldType);
+    fields["p_type"] = shown(m_type, m_heldType);
     m_rows.writeInto(fields, {"field_warranty"});
-    fields["unit_id"] = shown(m_unit);
-    fields["unit"] = shown(m_unit);
-    fields["supplier_id"] = shown(m_supplier);
-    fields["sup_id"] = shown(m_supplier);
-    fields["color_id"] = shown(m_color);
-    fields["color"] = shown(m_color);
+    fields["unit_id"] = shown(m_unit, m_heldUnit);
+    fields["unit"] = shown(m_unit, m_heldUnit);
+    fields["supplier_id"] = shown(m_supplier, m_heldSupplier);
+    fields["sup_id"] = shown(m_supplier, m_heldSupplier);
+    fields["color_id"] = shown(m_color, m_heldColor);
+    fields["color"] = shown(m_color, m_heldColor);
     m_rows.writeInto(fields,
                      {"field_price", "field_discount", "field_margin", "field_selling_price"});
     for (int i = 0; i < m_taxIds.size(); ++i)

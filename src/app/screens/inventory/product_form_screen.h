@@ -2,6 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/product_model.h"
+#include "widgets/held_choice.h"
 #include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
@@ -17,6 +18,7 @@ class AppDropdown;
 class AppForm;
 class AppTextField;
 class BranchProvider;
+class ChoiceLoadFailure;
 class ElidedLabel;
 class InventoryProvider;
 class QLabel;
@@ -34,13 +36,16 @@ struct ProductCatalogue;
 // dialog. An edited product's choices are matched by name against the catalogues when its ids are
 // missing. The purchase date starts with the product's own date (today when it has none); "Notes"
 // starts empty, so a note is sent only when one is typed, and the stored notes stay on the server.
-// The stored picture is only shown; only a file picked here is uploaded.
+// The stored picture is only shown; only a file picked here is uploaded. While a choice's list is
+// missing or failed, an edited product's choice shows by the name it holds and is sent unchanged
+// until the user picks another; a failed list says so under its field with "Retry".
 //
 // Object names for tests: "panelTitle", "panelClose", "field_product_no", "field_purchase_date",
 // "field_name", "field_warranty", "field_price", "field_discount", "field_margin",
 // "field_selling_price", "field_notes", "field_branch", "field_product_type", "field_unit",
 // "field_supplier", "field_color", "addManufacturerButton", "addUnitButton", "addColorButton",
-// "taxBox_<id>", "taxEmpty", "chooseFileButton", "fileStatus", "imagePreview", "saveButton".
+// "taxBox_<id>", "taxEmpty", "chooseFileButton", "fileStatus", "imagePreview", "saveButton";
+// "<field>LoadFailure" and "<field>Retry" for the branch and catalogue dropdowns.
 class ProductFormScreen : public QWidget {
     Q_OBJECT
 public:
@@ -72,7 +77,8 @@ private:
     QWidget *catalogueRow(AppDropdown *dropdown, const QString &buttonName,
                           ProductCatalogue (*catalogue)(), QWidget *parent);
     AppDropdown *choiceDropdown(const QString &label, const QString &name, bool required,
-                                std::optional<qint64> *state, QWidget *parent);
+                                std::optional<qint64> *state, HeldChoice *held, QWidget *parent);
+    void attachFailureLines();
     void findHolders();
     void afterFirstFrame();
     QCoro::Task<> loadChoices();
@@ -94,6 +100,12 @@ private:
     std::optional<qint64> m_unitId;
     std::optional<qint64> m_supplierId;
     std::optional<qint64> m_colorId;
+    // An edited product's choices as it holds them (see HeldChoice).
+    HeldChoice m_heldBranch;
+    HeldChoice m_heldType;
+    HeldChoice m_heldUnit;
+    HeldChoice m_heldSupplier;
+    HeldChoice m_heldColor;
     QStringList m_taxIds;  // in the order they were ticked
     QString m_storedImage; // the record's picture address: shown, never uploaded
     std::optional<QString> m_pickedImage;
@@ -104,6 +116,8 @@ private:
     AppDropdown *m_unit = nullptr;
     AppDropdown *m_supplier = nullptr;
     AppDropdown *m_color = nullptr;
+    ChoiceLoadFailure *m_branchFailure = nullptr;
+    QList<ChoiceLoadFailure *> m_catalogueFailures;
     QWidget *m_taxBox = nullptr;
     QVBoxLayout *m_taxList = nullptr;
     ElidedLabel *m_fileStatus = nullptr;

@@ -148,6 +148,7 @@ PurchaseFormScreen::PurchaseFormScreen(std::optional<PurchaseModel> purchase, QW
     m_frame->addInputs(m_supplier, m_mobile);
     m_frame->addInputs(m_email, m_address);
     m_frame->addInputs(m_branch);
+    m_branchFailure = InventoryFormChoices::branchFailureLine(m_branch, &m_branches);
 
     m_items = InventoryFormChoices::placeItemLines(m_frame, QStringLiteral("PURCHASE DETAILS"),
                                                    ItemRowEditor::Options(), true);
@@ -172,8 +173,10 @@ PurchaseFormScreen::PurchaseFormScreen(std::optional<PurchaseModel> purchase, QW
                 options.append({supplier.id, supplier.companyName});
         return options;
     });
-    connect(m_branch, &AppDropdown::valueChanged, this,
-            [this](std::optional<QString> id) { m_branchId = id.value_or(QString()); });
+    connect(m_branch, &AppDropdown::valueChanged, this, [this](std::optional<QString> id) {
+        m_heldBranch.touched = true;
+        m_branchId = id.value_or(QString());
+    });
 
     if (m_purchase) {
         m_number->setText(m_purchase->purchaseNo);
@@ -185,6 +188,7 @@ PurchaseFormScreen::PurchaseFormScreen(std::optional<PurchaseModel> purchase, QW
         m_supplier->setText(m_purchase->supplierName);
         if (m_purchase->branchId)
             m_branchId = QString::number(*m_purchase->branchId);
+        m_heldBranch = InventoryFormChoices::heldBranch(m_purchase->branchId);
         m_items->setLines(purchaseLines(*m_purchase));
     } else {
         m_number->setText(InventoryFormChoices::clockNumber(QStringLiteral("P"),
@@ -207,7 +211,7 @@ BranchProvider *PurchaseFormScreen::branchHolder() {
 
 void PurchaseFormScreen::refreshChoices() {
     InventoryFormChoices::showBranchesAndItems(m_branch, m_branchId, m_branches, m_items,
-                                               m_inventory);
+                                               m_inventory, m_heldBranch, m_branchFailure);
     // A chosen supplier shows its name once the suppliers are there.
     if (m_inventory && !m_supplierId.isEmpty() && m_supplier->text().isEmpty())
         for (const SupplierModel &supplier : m_inventory->suppliers())

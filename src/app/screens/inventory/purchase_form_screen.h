@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/purchase_model.h"
+#include "widgets/held_choice.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -12,6 +13,7 @@ class AppDropdown;
 class AppForm;
 class AppTextField;
 class BranchProvider;
+class ChoiceLoadFailure;
 class InventoryProvider;
 class ItemRowEditor;
 class RecordFormFrame;
@@ -22,11 +24,14 @@ class TypeAheadField;
 // which fills the contact fields; typing afterwards forgets the choice. The item lines are an
 // ItemRowEditor (a manufacturer's products only). Notes start empty: a typed note is sent, the
 // purchase's earlier notes stay on the server and show in its detail panel. A save closes the
-// form with true; a failed save keeps every entry and says why in red.
+// form with true; a failed save keeps every entry and says why in red. While the branches are
+// missing, an edited purchase's branch stays chosen (as "Branch #<id>"); a failed branch list
+// says so under its field with "Retry".
 //
 // Object names for tests: "purchaseNo", "purchaseDate", "purchaseSupplier", "purchaseMobile",
-// "purchaseEmail", "purchaseAddress", "purchaseBranch", "purchaseNotes", "addItemButton", the
-// editor's item fields, "saveButton", "panelClose", "panelTitle".
+// "purchaseEmail", "purchaseAddress", "purchaseBranch", "purchaseBranchLoadFailure",
+// "purchaseBranchRetry", "purchaseNotes", "addItemButton", the editor's item fields, "saveButton",
+// "panelClose", "panelTitle".
 class PurchaseFormScreen : public QWidget {
     Q_OBJECT
 public:
@@ -58,8 +63,10 @@ private:
     AppDropdown *m_branch = nullptr;
     ItemRowEditor *m_items = nullptr;
     AppTextField *m_notes = nullptr;
-    QString m_supplierId; // empty: none chosen
-    QString m_branchId;   // empty: none chosen
+    QString m_supplierId;    // empty: none chosen
+    QString m_branchId;      // empty: none chosen
+    HeldChoice m_heldBranch; // the edited purchase's, while no branch list is held
+    ChoiceLoadFailure *m_branchFailure = nullptr;
     QPointer<InventoryProvider> m_inventory;
     QPointer<BranchProvider> m_branches;
 };

@@ -2,22 +2,19 @@
 
 #include "core/utils/json.h"
 #include "providers/inventory_provider.h"
+#include "screens/inventory/inventory_form_save.h"
 #include "ui/app_date_picker.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
-#include "ui/busy_button.h"
 #include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/record_form_frame.h"
-#include "widgets/record_ui.h"
 
 #include <QDate>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <cmath>
-#include <exception>
 
 namespace {
 
@@ -86,42 +83,21 @@ PurchasePaymentForm::PurchasePaymentForm(PurchaseModel purchase, QWidget *parent
 }
 
 QCoro::Task<> PurchasePaymentForm::submit() {
-    try {
-        if (m_submitting || !m_form->validate())
-            co_return;
-        QPointer<PurchasePaymentForm> self(this);
-        ProviderRoot *root = Providers::of(this);
-        if (!root)
-            co_return;
-        QPointer<InventoryProvider> holder = &root->read<InventoryProvider>();
-        Json body{
-            {"amount", m_amount->text().trimmed().toDouble()},
-            {"payment_date", m_date->date()
-                                 .value_or(QDate::currentDate())
-                                 .toString(QStringLiteral("yyyy-MM-dd"))
-                                 .toStdString()},
-            {"payment_mode", m_type->value().value_or(QString()).toStdString()},
-            {"notes", m_notes->text().toStdString()},
-        };
-        m_submitting = true;
-        m_frame->setBusy(true);
-        const QString id = m_purchase.id;
-        const WriteOutcome result = co_await holder->payForPurchase(id, std::move(body));
-        if (!self)
-            co_return;
-        m_submitting = false;
-        m_frame->setBusy(false);
-        if (result.ok) {
-            QPointer<QWidget> window = this->window();
-            Navigator::popFrom(this, std::any(true));
-            if (window)
-                RecordUi::showSuccess(window, QStringLiteral("Payment added successfully"));
-            co_return;
-        }
-        RecordUi::showFailure(this, result.message.isEmpty()
-                                        ? QStringLiteral("Failed to add payment")
-                                        : result.message);
-    } catch (const std::exception &) {
-        // The holder answers every failure with an outcome.
-    }
+    ProviderRoot *root = Providers::of(this);
+    return InventoryFormSave::save(
+        this, m_frame, m_form, nullptr, root ? &root->read<InventoryProvider>() : nullptr,
+        [this](InventoryProvider &inventory) {
+            Json body{
+                {"amount", m_amount->text().trimmed().toDouble()},
+                {"payment_date", m_date->date()
+                                     .value_or(QDate::currentDate())
+                                     .toString(QStringLiteral("yyyy-MM-dd"))
+                                     .toStdString()},
+                {"payment_mode", m_type->value().value_or(QString()).toStdString()},
+                {"notes", m_notes->text().toStdString()},
+            };
+            return inventory.payForPurchase(m_purchase.id, std::move(body));
+        },
+        {QStringLiteral("Payment added successfully"), QStringLiteral("Failed to add payment")},
+        false);
 }

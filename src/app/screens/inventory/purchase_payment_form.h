@@ -34,5 +34,4 @@ private:
     AppTextField *m_notes = nullptr;
     AppDatePicker *m_date = nullptr;
     AppDropdown *m_type = nullptr;
-    bool m_submitting = false;
 };

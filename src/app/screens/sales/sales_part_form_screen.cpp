@@ -305,12 +305,21 @@ void SalesPartFormScreen::rebuildChoices() {
     static const PartSaleMetadataModel noChoices;
     const bool held = sales && sales->partSaleMetadata();
     const PartSaleMetadataModel &metadata = held ? *sales->partSaleMetadata() : noChoices;
+    // While no metadata is held (not loaded yet, or its load failed), an edited sale's choices
+    // show by the names the sale holds; a choice the metadata lacks shows as "Selected ...".
+    const auto label = [this, held](const std::optional<QString> &name, const char *selected) {
+        const QString own = name.value_or(QString()).trimmed();
+        return !held && m_sale && !own.isEmpty() ? own : QString::fromLatin1(selected);
+    };
     showChoices(m_branch, DropdownChoices::fromJson(metadata.branches, {"branch_name", "name"}),
-                m_branchId, QStringLiteral("Selected Branch"), true);
+                m_branchId, label(m_sale ? m_sale->branchName : std::nullopt, "Selected Branch"),
+                true);
     showChoices(m_salesman, DropdownChoices::fromJson(metadata.employees, {"name"}), m_salesmanId,
-                QStringLiteral("Selected Salesman"), false);
+                label(m_sale ? m_sale->salesmanName : std::nullopt, "Selected Salesman"), false);
     showChoices(m_customer, DropdownChoices::fromJson(metadata.customers, {"name"}), m_customerId,
-                QStringLiteral("Selected Customer"), !isEditing());
+                label(m_sale ? std::optional<QString>(m_sale->customerName) : std::nullopt,
+                      "Selected Customer"),
+                !isEditing());
     m_rowsEditor->setChoices(
         {DropdownChoices::fromJson(metadata.manufacturers, {"manufacturer_name", "name", "type"}),
          partFormProducts(metadata.products)});

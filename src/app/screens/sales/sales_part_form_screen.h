@@ -22,8 +22,9 @@ struct DropdownItem;
 // choices (bill number, customers, salesmen, branches, manufacturers, products) come from the
 // sales holder's part-sale metadata, asked for again after the first frame of every opening; a
 // chosen value the metadata lacks stays as "Selected Customer", "Selected Salesman" or "Selected
-// Branch". A new sale proposes the metadata's next bill number while the field is empty, the
-// first branch and the first customer. Every header field is required (texts checked trimmed);
+// Branch"; while no metadata is held, an edited sale's choices show by the sale's own names and
+// are sent unchanged. A new sale proposes the metadata's next bill number while the field is empty,
+// the first branch and the first customer. Every header field is required (texts checked trimmed);
 // the rows check their own numbers; a row without a product stops the save with a message. A
 // saved sale closes the page with a green message; a failed save shows the server's message
 // (else "Failed to save part sale") in red and keeps every entry.

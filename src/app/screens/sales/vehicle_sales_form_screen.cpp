@@ -13,13 +13,13 @@
 #include "widgets/app_header.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_form_rows.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -180,34 +180,27 @@ VehicleSalesFormScreen::VehicleSalesFormScreen(std::optional<VehicleSaleModel> s
     m_coupons->setValue(QString::number(m_couponCount));
     refreshCustomers();
 
-    QTimer::singleShot(0, this, &VehicleSalesFormScreen::afterFirstFrame);
+    // The customers load after the first frame, once the page sits under the provider scope.
+    m_frame->follow({[this](ProviderRoot &root) {
+                         m_users = &root.read<UserProvider>();
+                         m_sales = &root.read<SalesProvider>();
+                         return QList<ChangeNotifier *>{m_users, m_sales};
+                     },
+                     [this] {
+                         refreshCustomers();
+                         refreshBillNumber();
+                     },
+                     [this] { m_users->fetchCustomers(); }});
 }
 
 VehicleSalesFormScreen::~VehicleSalesFormScreen() = default;
 
+// The holders, once the frame found them.
 UserProvider *VehicleSalesFormScreen::users() const {
-    auto *self = const_cast<VehicleSalesFormScreen *>(this);
-    if (m_users)
-        return m_users;
-    ProviderRoot *root = Providers::of(self);
-    if (!root)
-        return nullptr;
-    self->m_users = &root->read<UserProvider>();
-    connect(m_users, &ChangeNotifier::changed, self, &VehicleSalesFormScreen::refreshCustomers,
-            Qt::UniqueConnection);
     return m_users;
 }
 
 SalesProvider *VehicleSalesFormScreen::sales() const {
-    auto *self = const_cast<VehicleSalesFormScreen *>(this);
-    if (m_sales)
-        return m_sales;
-    ProviderRoot *root = Providers::of(self);
-    if (!root)
-        return nullptr;
-    self->m_sales = &root->read<SalesProvider>();
-    connect(m_sales, &ChangeNotifier::changed, self, &VehicleSalesFormScreen::refreshBillNumber,
-            Qt::UniqueConnection);
     return m_sales;
 }
 
@@ -251,22 +244,6 @@ void VehicleSalesFormScreen::refreshCustomers() {
     m_customer->setValue(items.isEmpty() ? std::nullopt : std::optional<QString>(m_customerId));
 }
 
-void VehicleSalesFormScreen::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    refreshCustomers();
-}
-
-// The customers load after the first frame, once the page sits under the provider scope.
-void VehicleSalesFormScreen::afterFirstFrame() {
-    refreshCustomers();
-    refreshBillNumber();
-    UserProvider *people = users();
-    if (m_loadStarted || !people)
-        return;
-    m_loadStarted = true;
-    people->fetchCustomers();
-}
-
 void VehicleSalesFormScreen::buyerOf(const QString &id, VehicleSaleModel &sale) const {
     sale.customerId = id;
     sale.customerName = QStringLiteral("Customer");
@@ -284,58 +261,32 @@ void VehicleSalesFormScreen::buyerOf(const QString &id, VehicleSaleModel &sale) 
 }
 
 QCoro::Task<> VehicleSalesFormScreen::save() {
-    try {
-        if (m_saving)
-            co_return;
-        // Every message shows under its field; nothing is sent while one fails.
-        if (!m_form->validate())
-            co_return;
-
-        // The edited sale (or a new one) with what the form edits; everything else is kept.
-        VehicleSaleModel sale = m_sale.value_or(VehicleSaleModel());
-        buyerOf(m_customerId, sale);
-        m_rows.readInto(sale);
-        sale.vehicleType = m_vehicleTypeValue;
-        sale.paymentType = m_paymentValue;
-        sale.freeCoupons = m_couponCount;
-        sale.remainingAmount =
-            VehicleSaleModel::balanceOf(sale.price, sale.discount, sale.downPayment);
-
-        QPointer<VehicleSalesFormScreen> self(this);
-        QPointer<SalesProvider> holder = sales();
-        if (!holder)
-            co_return;
-        m_saving = true;
-        m_frame->setBusy(true);
-        const bool editing = isEditing();
-        WriteOutcome result;
-        if (editing) {
-            result = co_await holder->updateVehicleSale(m_sale->id, std::move(sale));
-        } else {
-            sale.id = holder->newVehicleSaleId();
-            sale.saleDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-            sale.status = QStringLiteral("Completed");
-            result = co_await holder->addVehicleSale(std::move(sale));
-        }
-        // Closed meanwhile: nothing to show.
-        if (!self)
-            co_return;
-        m_saving = false;
-        m_frame->setBusy(false);
-        if (result.ok) {
-            QPointer<QWidget> window = this->window();
-            Navigator::popFrom(this);
-            if (window)
-                RecordUi::showSuccess(
-                    window, editing ? QStringLiteral("Vehicle sale updated successfully")
-                                    : QStringLiteral("Vehicle sale recorded successfully"));
-            co_return;
-        }
-        // Everything typed stays; the user can correct it and save again.
-        RecordUi::showFailure(this, result.message.isEmpty()
-                                        ? QStringLiteral("Failed to save vehicle sale")
-                                        : result.message);
-    } catch (const std::exception &) {
-        // The holder answers every failure with an outcome; nothing else throws here.
+    // Every message shows under its field; nothing is sent while one fails.
+    if (m_frame->isBusy() || !m_form->validate())
+        co_return;
+    QPointer<SalesProvider> holder = sales();
+    if (!holder)
+        co_return;
+    // The edited sale (or a new one) with what the form edits; everything else is kept.
+    VehicleSaleModel sale = m_sale.value_or(VehicleSaleModel());
+    buyerOf(m_customerId, sale);
+    m_rows.readInto(sale);
+    sale.vehicleType = m_vehicleTypeValue;
+    sale.paymentType = m_paymentValue;
+    sale.freeCoupons = m_couponCount;
+    sale.remainingAmount = VehicleSaleModel::balanceOf(sale.price, sale.discount, sale.downPayment);
+    const bool editing = isEditing();
+    if (!editing) {
+        sale.id = holder->newVehicleSaleId();
+        sale.saleDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        sale.status = QStringLiteral("Completed");
     }
+    QCoro::Task<WriteOutcome> write = editing
+                                          ? holder->updateVehicleSale(m_sale->id, std::move(sale))
+                                          : holder->addVehicleSale(std::move(sale));
+    // Everything typed stays on failure; the user can correct it and save again.
+    co_await RecordFormSave::run(this, RecordFormSave::busyOf(m_frame), std::move(write),
+                                 {editing ? QStringLiteral("Vehicle sale updated successfully")
+                                          : QStringLiteral("Vehicle sale recorded successfully"),
+                                  QStringLiteral("Failed to save vehicle sale")});
 }

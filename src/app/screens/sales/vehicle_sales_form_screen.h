@@ -41,15 +41,11 @@ public:
     // Validates, then adds or updates through the sales holder.
     QCoro::Task<> save();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     UserProvider *users() const;
     SalesProvider *sales() const;
     void refreshCustomers();
     void refreshBillNumber();
-    void afterFirstFrame();
     // The buyer saved with the sale: the chosen customer, the edited sale's own buyer, or the
     // chosen id alone.
     void buyerOf(const QString &id, VehicleSaleModel &sale) const;
@@ -68,8 +64,6 @@ private:
     QString m_vehicleTypeValue;
     QString m_paymentValue;
     qint64 m_couponCount = 3;
-    bool m_saving = false;
-    bool m_loadStarted = false;
     QString m_shownBillNumber; // the number this form made, while the user has not changed it
 
     QPointer<UserProvider> m_users;

@@ -29,6 +29,7 @@
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QBoxLayout>
@@ -960,6 +961,19 @@ void ServiceFormScreen::setBusy(bool busy) {
     m_step2->setBusy(busy);
 }
 
+namespace {
+
+// The write, keeping the message a done write brought (a booking whose job card was not opened).
+QCoro::Task<WriteOutcome> keepingMessage(QCoro::Task<WriteOutcome> write,
+                                         std::shared_ptr<QString> message) {
+    WriteOutcome outcome = co_await std::move(write);
+    if (outcome.ok)
+        *message = outcome.message;
+    co_return outcome;
+}
+
+} // namespace
+
 QCoro::Task<> ServiceFormScreen::submit() {
     if (!m_placed || !m_services || m_services->isSaving() || (isEditing() && !m_detail))
         co_return;
@@ -969,33 +983,28 @@ QCoro::Task<> ServiceFormScreen::submit() {
         co_return;
     }
     refreshOutDate();
-    QPointer<ServiceFormScreen> self(this);
     QPointer<ServiceProvider> services = m_services;
-    WriteOutcome outcome;
-    if (isEditing()) {
-        const Json body = updateBody();
-        outcome = co_await services->updateService(m_editing->id, body, m_images);
-    } else {
-        ServiceModel service = bookedService();
-        outcome = co_await services->addService(std::move(service), m_images);
-    }
-    if (!self)
-        co_return;
-    if (!outcome.ok) {
-        QString text = outcome.message;
-        if (text.isEmpty() && services && services->errorMessage())
-            text = *services->errorMessage();
-        if (text.isEmpty())
-            text = isEditing() ? QStringLiteral("Failed to update service.")
-                               : QStringLiteral("Failed to book service.");
-        RecordUi::showFailure(this, text);
-        co_return;
-    }
-    if (!isEditing() && !outcome.message.isEmpty())
-        // Booked, but its job card was not opened: the reason, in red.
-        RecordUi::showFailure(this, outcome.message);
-    else
-        RecordUi::showSuccess(this, isEditing() ? QStringLiteral("Service updated successfully!")
-                                                : QStringLiteral("Service booked successfully!"));
-    Navigator::popFrom(this, std::any(true));
+    const bool editing = isEditing();
+    auto said = std::make_shared<QString>();
+    QCoro::Task<WriteOutcome> write =
+        editing ? services->updateService(m_editing->id, updateBody(), m_images)
+                : keepingMessage(services->addService(bookedService(), m_images), said);
+    RecordFormSave::Texts texts;
+    texts.done = editing ? QStringLiteral("Service updated successfully!")
+                         : QStringLiteral("Service booked successfully!");
+    texts.failed = editing ? QStringLiteral("Failed to update service.")
+                           : QStringLiteral("Failed to book service.");
+    texts.announce = [said, done = texts.done](QWidget *window) {
+        if (!said->isEmpty())
+            // Booked, but its job card was not opened: the reason, in red.
+            RecordUi::showFailure(window, *said);
+        else
+            RecordUi::showSuccess(window, done);
+    };
+    const auto holderError = [services] {
+        return services && services->errorMessage() ? *services->errorMessage() : QString();
+    };
+    co_await RecordFormSave::run(
+        this, [this](bool busy) { setBusy(busy); }, std::move(write), std::move(texts), true,
+        holderError);
 }

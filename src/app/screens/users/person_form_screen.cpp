@@ -22,6 +22,7 @@
 #include "widgets/place_items.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_form_rows.h"
+#include "widgets/record_form_save.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -256,35 +256,33 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
 
     refreshChoices();
 
-    QTimer::singleShot(0, this, &PersonFormScreen::afterFirstFrame);
+    // The loads start after the first frame, once the form sits under the provider scope.
+    m_frame->follow({[this](ProviderRoot &root) {
+                         m_users = &root.read<UserProvider>();
+                         m_branches = &root.read<BranchProvider>();
+                         QList<ChangeNotifier *> holders{m_users, m_branches};
+                         if (m_customSection) {
+                             m_settings = &root.read<SettingsProvider>();
+                             holders.append(m_settings);
+                         }
+                         return holders;
+                     },
+                     [this] { refreshChoices(); }, [this] { loadAddress(); }});
 }
 
 PersonFormScreen::~PersonFormScreen() = default;
 
-// The holders are found once the form sits under the provider scope; from then on the form
-// follows them.
-template <class Holder> Holder *PersonFormScreen::lookUp(QPointer<Holder> &cache) const {
-    if (cache)
-        return cache;
-    ProviderRoot *root = Providers::of(const_cast<PersonFormScreen *>(this));
-    if (!root)
-        return nullptr;
-    cache = &root->read<Holder>();
-    connect(cache, &ChangeNotifier::changed, this, &PersonFormScreen::refreshChoices,
-            Qt::UniqueConnection);
-    return cache;
-}
-
+// The holders, once the frame found them.
 UserProvider *PersonFormScreen::users() const {
-    return lookUp(const_cast<PersonFormScreen *>(this)->m_users);
+    return m_users;
 }
 
 BranchProvider *PersonFormScreen::branches() const {
-    return lookUp(const_cast<PersonFormScreen *>(this)->m_branches);
+    return m_branches;
 }
 
 SettingsProvider *PersonFormScreen::settings() const {
-    return lookUp(const_cast<PersonFormScreen *>(this)->m_settings);
+    return m_settings;
 }
 
 // The mobile number and the date of birth as this form takes them.
@@ -486,24 +484,6 @@ void PersonFormScreen::chooseCity(std::optional<QString> value) {
     m_cityId = personIdOf(value);
 }
 
-// A form made before it joined the window finds its holders now and shows what they already
-// hold (a holder that already has its metadata does not notify again).
-void PersonFormScreen::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    refreshChoices();
-    if (!m_loadStarted)
-        QTimer::singleShot(0, this, &PersonFormScreen::afterFirstFrame);
-}
-
-// The loads start after the first frame, once the form sits under the provider scope.
-void PersonFormScreen::afterFirstFrame() {
-    refreshChoices();
-    if (m_loadStarted || !users())
-        return;
-    m_loadStarted = true;
-    loadAddress();
-}
-
 QCoro::Task<> PersonFormScreen::loadAddress() {
     try {
         QPointer<PersonFormScreen> self(this);
@@ -582,10 +562,6 @@ QCoro::Task<> PersonFormScreen::pickImage() {
     }
 }
 
-void PersonFormScreen::updateSaving() {
-    m_frame->setBusy(m_saving);
-}
-
 Json PersonFormScreen::fieldsMap() const {
     Json fields = Json::object();
     const bool withPassword = !textOf(PersonField::Password).trimmed().isEmpty();
@@ -642,54 +618,27 @@ Json PersonFormScreen::fieldsMap() const {
 }
 
 QCoro::Task<> PersonFormScreen::save() {
-    try {
-        if (m_saving)
-            co_return;
-        if (!m_form->validate())
-            co_return;
-        // Compared as typed, blanks included.
-        if (textOf(PersonField::Password) != textOf(PersonField::ConfirmPassword)) {
-            RecordUi::showFailure(this, QStringLiteral("Passwords do not match"));
-            co_return;
-        }
-        m_saving = true;
-        updateSaving();
-
-        Json fields = fieldsMap();
-        FileEntries files;
-        if (m_pickedImage && !m_pickedImage->startsWith(QLatin1String("http")))
-            files.append({QStringLiteral("image"), *m_pickedImage});
-
-        QPointer<PersonFormScreen> self(this);
-        QPointer<UserProvider> people = users();
-        const bool editing = isEditing();
-        WriteOutcome result;
-        if (people) {
-            if (editing)
-                result = co_await m_kind.update(*people, *m_values.id, std::move(fields),
-                                                std::move(files));
-            else
-                result = co_await m_kind.add(*people, std::move(fields), std::move(files));
-        }
-        // Closed meanwhile: nothing to show.
-        if (!self)
-            co_return;
-        m_saving = false;
-        updateSaving();
-
-        if (result.ok) {
-            QPointer<QWidget> window = this->window();
-            const QString text = editing ? m_kind.updatedText : m_kind.addedText;
-            Navigator::popFrom(this, true);
-            if (window)
-                RecordUi::showSuccess(window, text);
-            co_return;
-        }
-        // Everything typed stays; the user can correct it and submit again.
-        RecordUi::showFailure(this, m_kind.serverMessageOnFailure && !result.message.isEmpty()
-                                        ? result.message
-                                        : m_kind.failedText);
-    } catch (const std::exception &) {
-        // The holder answers every failure with a result; nothing else throws here.
+    if (m_frame->isBusy() || !m_form->validate())
+        co_return;
+    // Compared as typed, blanks included.
+    if (textOf(PersonField::Password) != textOf(PersonField::ConfirmPassword)) {
+        RecordUi::showFailure(this, QStringLiteral("Passwords do not match"));
+        co_return;
     }
+    QPointer<UserProvider> people = users();
+    if (!people)
+        co_return;
+    Json fields = fieldsMap();
+    FileEntries files;
+    if (m_pickedImage && !m_pickedImage->startsWith(QLatin1String("http")))
+        files.append({QStringLiteral("image"), *m_pickedImage});
+    const bool editing = isEditing();
+    QCoro::Task<WriteOutcome> write =
+        editing ? m_kind.update(*people, *m_values.id, std::move(fields), std::move(files))
+                : m_kind.add(*people, std::move(fields), std::move(files));
+    // Everything typed stays on failure; the user can correct it and submit again.
+    co_await RecordFormSave::run(this, RecordFormSave::busyOf(m_frame), std::move(write),
+                                 {editing ? m_kind.updatedText : m_kind.addedText,
+                                  m_kind.failedText, !m_kind.serverMessageOnFailure},
+                                 true);
 }

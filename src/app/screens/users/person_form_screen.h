@@ -166,22 +166,16 @@ public:
     QCoro::Task<> save();
     QCoro::Task<> pickImage();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QList<PersonFormRow> rowsForKind() const;
     QWidget *buildOwnInput(const PersonInput &input, const QString &label, QWidget *parent);
     QString textOf(PersonField field) const;
     void refreshChoices();
     void updateFileStatus();
-    void updateSaving();
     void chooseCountry(std::optional<QString> value);
     void chooseState(std::optional<QString> value);
     void chooseCity(std::optional<QString> value);
     QCoro::Task<> loadAddress();
-    void afterFirstFrame();
-    template <class Holder> Holder *lookUp(QPointer<Holder> &cache) const;
     UserProvider *users() const;
     BranchProvider *branches() const;
     SettingsProvider *settings() const;
@@ -215,8 +209,6 @@ private:
     PlaceChoices::FailureLines m_placeFailures;
     std::optional<QString> m_pickedImage;
     Json m_customAnswers = Json::object();
-    bool m_saving = false;
-    bool m_loadStarted = false; // the metadata and address loads (once the holders are found)
 
     QPointer<UserProvider> m_users;
     QPointer<BranchProvider> m_branches;

@@ -6,10 +6,9 @@
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
-#include "ui/overlay_route.h"
 #include "ui/providers.h"
 #include "widgets/record_form_frame.h"
-#include "widgets/record_ui.h"
+#include "widgets/record_form_save.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -144,56 +143,24 @@ void VehicleCatalogueForm::refreshChoices() {
 }
 
 void VehicleCatalogueForm::requestClose() {
-    m_closeRequested = true;
     Navigator::popFrom(this);
 }
 
-bool VehicleCatalogueForm::stillOpen() const {
-    if (m_closeRequested)
-        return false;
-    for (const QWidget *up = this; up; up = up->parentWidget())
-        if (const auto *overlay = qobject_cast<const OverlayRoute *>(up))
-            return overlay->isOpen();
-    return true;
+bool VehicleCatalogueForm::isSaving() const {
+    return m_frame->isBusy();
 }
 
 QCoro::Task<> VehicleCatalogueForm::save() {
-    if (m_saving)
+    if (isSaving() || !m_form->validate())
         co_return;
-    if (!m_form->validate())
-        co_return;
-    QPointer<VehicleCatalogueForm> self(this);
     QPointer<VehicleProvider> vehicles = holder();
-    m_saving = true;
-    m_frame->setBusy(true);
-
-    WriteOutcome outcome;
-    try {
-        if (vehicles)
-            outcome = co_await write(*vehicles, m_name->text().trimmed());
-    } catch (const std::exception &error) {
-        // The holder answers its failures; anything else is told like them.
-        outcome = WriteOutcome{false, failureText(error)};
-    }
-    // Closed meanwhile: the holder has done its part, nothing is shown.
-    if (!self || !stillOpen())
+    if (!vehicles)
         co_return;
-    m_saving = false;
-    m_frame->setBusy(false);
-
-    if (outcome.ok) {
-        QPointer<QWidget> window = this->window();
-        const QString text = m_kind.successText;
-        Navigator::popFrom(this, true);
-        if (window)
-            RecordUi::showSuccess(window, text);
-        co_return;
-    }
-    QString text = outcome.message;
-    if (text.isEmpty() && vehicles && vehicles->error())
-        text = *vehicles->error();
-    if (text.isEmpty())
-        text = QStringLiteral("Failed to save");
-    // Everything entered stays for another try.
-    RecordUi::showFailure(this, text);
+    QCoro::Task<WriteOutcome> write = this->write(*vehicles, m_name->text().trimmed());
+    const auto holderError = [vehicles] {
+        return vehicles && vehicles->error() ? *vehicles->error() : QString();
+    };
+    co_await RecordFormSave::run(this, RecordFormSave::busyOf(m_frame), std::move(write),
+                                 {m_kind.successText, QStringLiteral("Failed to save")},
+                                 RecordFormSave::Saved{}, holderError);
 }

@@ -34,10 +34,10 @@ struct VehicleCatalogueFormKind {
 // full-width "SUBMIT" that turns into a spinner while a save runs.
 //
 // A save trims the name, asks the vehicle holder through the kind's `write` and, while the form is
-// still open, shows the success text in green and closes the panel or page with true; a failure
-// shows the server's message (else the holder's `error`, else "Failed to save") in red and keeps
-// every value. The close cross closes with no result, also while a save runs; an answer that
-// arrives after the form was closed shows nothing.
+// still open, shows the success text in green and closes the panel or page saved (a
+// RecordFormSave::Saved); a failure shows the server's message (else the holder's `error`, else
+// "Failed to save") in red and keeps every value. The close cross closes with no result, also while
+// a save runs; an answer that arrives after the form was closed shows nothing.
 //
 // The dropdown follows the holder: its items are rebuilt whenever the holder changes, and when
 // nothing is selected the first item is (again, when the items change under a first item the form
@@ -52,7 +52,7 @@ public:
     ~VehicleCatalogueForm() override;
 
     bool isEditing() const { return m_editing; }
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const;
     AppTextField *nameField() const { return m_name; }
     AppDropdown *choiceField() const { return m_choiceField; }
     BusyButton *saveButton() const;
@@ -83,13 +83,9 @@ protected:
 private:
     void refreshChoices();
     void requestClose();
-    // Not closed by its cross, nor its panel closing.
-    bool stillOpen() const;
 
     VehicleCatalogueFormKind m_kind;
     bool m_editing = false;
-    bool m_saving = false;
-    bool m_closeRequested = false;
     std::optional<QString> m_choice;
     bool m_choiceIsOwn = false; // the first item, taken by the form itself
     AppForm *m_form = nullptr;

@@ -10,12 +10,10 @@
 namespace {
 
 // What every catalogue shares: the texts, the header's add button, no search, the holder's
-// catalogue with its delete, and its form in a side panel.
-template <class Model>
+// catalogue store with its delete, and its form in a side panel.
+template <class Model, class Store>
 RecordListKind catalogue(const char *route, const char *title, const char *addTooltip,
-                         const char *subtitleText, const char *emptyText,
-                         const QList<Model> &(VehicleProvider::*records)() const,
-                         QCoro::Task<WriteOutcome> (VehicleProvider::*remove)(QString),
+                         const char *subtitleText, const char *emptyText, Store store,
                          VehicleCatalogueRowView (*row)(const Model &)) {
     RecordListKind kind;
     kind.route = QString::fromLatin1(route);
@@ -36,16 +34,15 @@ RecordListKind catalogue(const char *route, const char *title, const char *addTo
     kind.delegate = [](QObject *view) -> RecordRowDelegate * {
         return new VehicleCatalogueRowDelegate(view);
     };
-    // Opening, pulling and a save reload all four catalogues.
-    const auto reloadAll = [](VehicleProvider &vehicles) {
-        return vehicles.fetchMasterData(false);
+    auto source = RecordListSource<VehicleProvider, Model>::ofStore(store);
+    // The four catalogues load together: opening, pulling and a save reload all four, and a
+    // failed load is theirs. Nothing shows a loading state.
+    source.loading = {};
+    source.load = [](VehicleProvider &vehicles) { return vehicles.fetchMasterData(false); };
+    source.error = [](const VehicleProvider &vehicles) { return vehicles.error(); };
+    source.loadFailure = [](const VehicleProvider &vehicles) {
+        return vehicles.catalogueLoadFailure();
     };
-    RecordListSource<VehicleProvider, Model> source{records,
-                                                    {},
-                                                    reloadAll,
-                                                    remove,
-                                                    &VehicleProvider::error,
-                                                    &VehicleProvider::catalogueLoadFailure};
     kind.bindRows(std::move(source), row);
     // At once, without a question: the holder takes the row out before the server answers.
     kind.remove.failed = QStringLiteral("Failed to delete");
@@ -61,10 +58,10 @@ VehicleTypeListScreen::VehicleTypeListScreen(QWidget *parent)
     : RecordListPage(listKind(), parent) {}
 
 RecordListKind VehicleTypeListScreen::listKind() {
-    RecordListKind kind =
-        catalogue<VehicleTypeModel>("/vehicle-type-list", "Vehicle Types", "Add Vehicle Type",
-                                    "Manage vehicle categories (", "No vehicle types configured",
-                                    &VehicleProvider::types, &VehicleProvider::deleteType, &rowOf);
+    RecordListKind kind = catalogue<VehicleTypeModel>(
+        "/vehicle-type-list", "Vehicle Types", "Add Vehicle Type", "Manage vehicle categories (",
+        "No vehicle types configured", [](auto &holder) -> auto & { return holder.typeStore(); },
+        &rowOf);
     kind.formInPanel<VehicleTypeModel, VehicleTypeFormScreen>();
     return kind;
 }
@@ -85,7 +82,7 @@ RecordListKind VehicleBrandListScreen::listKind() {
     RecordListKind kind = catalogue<VehicleBrand>(
         "/vehicle-brand-list", "Vehicle Brands", "Add Vehicle Brand",
         "Manage supported car and bike manufacturing brands (", "No vehicle brands configured",
-        &VehicleProvider::brands, &VehicleProvider::deleteBrand, &rowOf);
+        [](auto &holder) -> auto & { return holder.brandStore(); }, &rowOf);
     kind.formInPanel<VehicleBrand, VehicleBrandFormScreen>();
     return kind;
 }
@@ -107,7 +104,7 @@ RecordListKind VehicleModelListScreen::listKind() {
     RecordListKind kind = catalogue<VehicleModelItem>(
         "/vehicle-model-list", "Vehicle Models", "Add Vehicle Model",
         "Manage model names linked to respective brands (", "No vehicle models configured",
-        &VehicleProvider::models, &VehicleProvider::deleteModel, &rowOf);
+        [](auto &holder) -> auto & { return holder.modelStore(); }, &rowOf);
     kind.formInPanel<VehicleModelItem, VehicleModelFormScreen>();
     return kind;
 }
@@ -126,10 +123,10 @@ VehicleColorListScreen::VehicleColorListScreen(QWidget *parent)
     : RecordListPage(listKind(), parent) {}
 
 RecordListKind VehicleColorListScreen::listKind() {
-    RecordListKind kind =
-        catalogue<VehicleColor>("/vehicle-color-list", "Vehicle Paint Colors", "Add Paint Color",
-                                "Manage body paint color tags (", "No paint colors configured",
-                                &VehicleProvider::colors, &VehicleProvider::deleteColor, &rowOf);
+    RecordListKind kind = catalogue<VehicleColor>(
+        "/vehicle-color-list", "Vehicle Paint Colors", "Add Paint Color",
+        "Manage body paint color tags (", "No paint colors configured",
+        [](auto &holder) -> auto & { return holder.colorStore(); }, &rowOf);
     kind.formInPanel<VehicleColor, VehicleColorFormScreen>();
     return kind;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/vehicle_model.h"
-#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
 #include "widgets/record_list_page.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 
 // The four vehicle catalogues the vehicle form offers, each a kind of the list page: types
 // ("/vehicle-type-list"), brands ("/vehicle-brand-list"), models ("/vehicle-model-list", reached

@@ -17,8 +17,10 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
+#include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_form_rows.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QBoxLayout>
@@ -30,7 +32,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -163,6 +164,8 @@ VehicleFormScreen::VehicleFormScreen(std::optional<VehicleModel> vehicle, QWidge
     if (m_vehicle) {
         const VehicleModel &v = *m_vehicle;
         m_customerId = nonEmpty(v.customerId);
+        m_heldCustomer.value = m_customerId;
+        m_heldCustomer.name = v.customerName;
         m_type = nonEmpty(v.vehicleType);
         m_brand = nonEmpty(v.brand);
         m_fuel = nonEmpty(v.fuelType);
@@ -173,6 +176,9 @@ VehicleFormScreen::VehicleFormScreen(std::optional<VehicleModel> vehicle, QWidge
             if (ok)
                 m_branchId = id;
         }
+        if (m_branchId)
+            m_heldBranch.value = QString::number(*m_branchId);
+        m_heldBranch.name = v.branchName.value_or(QString());
         if (!v.color.isEmpty() && v.color != QLatin1String("0"))
             m_color = v.color;
         if (v.descriptions && !v.descriptions->isEmpty())
@@ -195,7 +201,13 @@ VehicleFormScreen::VehicleFormScreen(std::optional<VehicleModel> vehicle, QWidge
         m_rows.fill(*m_vehicle);
     updateFileStatus();
     refreshChoices();
-    QTimer::singleShot(0, this, &VehicleFormScreen::afterFirstFrame);
+    m_frame->follow({[this](ProviderRoot &root) {
+                         m_vehicles = &root.read<VehicleProvider>();
+                         m_users = &root.read<UserProvider>();
+                         m_branches = &root.read<BranchProvider>();
+                         return QList<ChangeNotifier *>{m_vehicles, m_users, m_branches};
+                     },
+                     [this] { refreshChoices(); }, [this] { startLoads(); }});
 }
 
 VehicleFormScreen::~VehicleFormScreen() = default;
@@ -335,6 +347,7 @@ void VehicleFormScreen::buildInputs() {
         bool ok = false;
         const qint64 id = value ? value->toLongLong(&ok) : 0;
         m_branchId = ok ? std::optional<qint64>(id) : std::nullopt;
+        m_heldBranch.touched = true;
     });
     left.append(m_branchInput);
 
@@ -382,7 +395,10 @@ void VehicleFormScreen::buildInputs() {
         shownDropdown(QStringLiteral("Select Customer *"), QStringLiteral("field_customer"),
                       QStringLiteral("Select Customer"));
     connect(m_customerInput, &AppDropdown::valueChanged, this,
-            [this](std::optional<QString> value) { m_customerId = std::move(value); });
+            [this](std::optional<QString> value) {
+                m_customerId = std::move(value);
+                m_heldCustomer.touched = true;
+            });
     right.append(m_customerInput);
 
     for (const char *name : {"field_gearno", "field_modelyear", "field_dom", "field_gearboxno",
@@ -421,6 +437,27 @@ void VehicleFormScreen::buildInputs() {
     auto *notesRow = new QVBoxLayout;
     notesRow->addWidget(plain("field_notes"));
     m_frame->addLayout(notesRow);
+
+    // A list that could not be loaded says so under its field, with a retry; the field keeps
+    // what it holds meanwhile.
+    m_customerFailure = ChoiceLoadFailure::attach(
+        m_customerInput, QStringLiteral("The customers could not be loaded."));
+    m_branchFailure = ChoiceLoadFailure::attach(
+        m_branchInput, QStringLiteral("The branches could not be loaded."));
+    m_catalogueFailure = ChoiceLoadFailure::attach(
+        m_typeInput, QStringLiteral("The vehicle catalogues could not be loaded."));
+    connect(m_customerFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+        if (m_users)
+            m_users->fetchCustomers();
+    });
+    connect(m_branchFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+        if (m_branches)
+            m_branches->fetchBranches();
+    });
+    connect(m_catalogueFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+        if (m_vehicles)
+            m_vehicles->fetchMasterData(false);
+    });
 }
 
 void VehicleFormScreen::resizeEvent(QResizeEvent *event) {
@@ -433,28 +470,17 @@ void VehicleFormScreen::resizeEvent(QResizeEvent *event) {
 
 // ---- Holders and the choices they offer ---------------------------------------------------------
 
-template <class Holder> Holder *VehicleFormScreen::lookUp(QPointer<Holder> &cache) const {
-    if (cache)
-        return cache;
-    ProviderRoot *root = Providers::of(const_cast<VehicleFormScreen *>(this));
-    if (!root)
-        return nullptr;
-    cache = &root->read<Holder>();
-    connect(cache, &ChangeNotifier::changed, this, &VehicleFormScreen::refreshChoices,
-            Qt::UniqueConnection);
-    return cache;
-}
-
+// The holders, once the frame found them.
 VehicleProvider *VehicleFormScreen::vehicles() const {
-    return lookUp(const_cast<VehicleFormScreen *>(this)->m_vehicles);
+    return m_vehicles;
 }
 
 UserProvider *VehicleFormScreen::users() const {
-    return lookUp(const_cast<VehicleFormScreen *>(this)->m_users);
+    return m_users;
 }
 
 BranchProvider *VehicleFormScreen::branches() const {
-    return lookUp(const_cast<VehicleFormScreen *>(this)->m_branches);
+    return m_branches;
 }
 
 void VehicleFormScreen::refreshChoices() {
@@ -470,18 +496,31 @@ void VehicleFormScreen::refreshChoices() {
             colors.append({color.id, color.name});
         }
     }
+    bool branchesFailed = false;
+    bool customersFailed = false;
+    bool cataloguesFailed = false;
+    if (const VehicleProvider *holder = vehicles())
+        cataloguesFailed = holder->catalogueLoadFailure().has_value();
     if (const BranchProvider *holder = branches()) {
         for (const BranchModel &branch : holder->branches()) {
             bool ok = false;
             const qint64 id = branch.id.trimmed().toLongLong(&ok);
             branchItems.append({QString::number(ok ? id : 0), branch.branchName});
         }
+        branchesFailed = holder->branchStore().loadFailure().has_value();
     }
     if (const UserProvider *holder = users()) {
         for (const CustomerModel &customer : holder->customers())
             customers.append({customer.id, customer.fullName() + QStringLiteral(" (") +
                                                customer.mobile + QLatin1Char(')')});
+        customersFailed = holder->customerStore().loadFailure().has_value();
     }
+    // While a list is missing or failed, the edited vehicle's own choice shows by its name.
+    branchItems = m_heldBranch.shownItems(branchItems, branchesFailed);
+    customers = m_heldCustomer.shownItems(customers, customersFailed);
+    m_branchFailure->setFailed(branchesFailed);
+    m_customerFailure->setFailed(customersFailed);
+    m_catalogueFailure->setFailed(cataloguesFailed);
 
     dropUnoffered(m_type, types);
     dropUnoffered(m_brand, brands);
@@ -519,35 +558,18 @@ void VehicleFormScreen::levelCatalogueButtons() {
     }
 }
 
-// A form made before it joined the window finds its holders now.
 void VehicleFormScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     levelCatalogueButtons();
-    refreshChoices();
-    if (!m_loadsStarted)
-        QTimer::singleShot(0, this, &VehicleFormScreen::afterFirstFrame);
-}
-
-void VehicleFormScreen::afterFirstFrame() {
-    refreshChoices();
-    startLoads();
 }
 
 // After the first frame, without waiting: the catalogues, the people metadata, the customers and
 // the branches. Each answer redraws the dropdowns through its holder.
 void VehicleFormScreen::startLoads() {
-    if (m_loadsStarted)
-        return;
-    VehicleProvider *catalogues = vehicles();
-    UserProvider *people = users();
-    BranchProvider *offices = branches();
-    if (!catalogues || !people || !offices)
-        return;
-    m_loadsStarted = true;
-    catalogues->fetchMasterData(false);
-    people->fetchMetadata();
-    people->fetchCustomers();
-    offices->fetchBranches();
+    m_vehicles->fetchMasterData(false);
+    m_users->fetchMetadata();
+    m_users->fetchCustomers();
+    m_branches->fetchBranches();
 }
 
 // ---- Picture ------------------------------------------------------------------------------------
@@ -658,52 +680,26 @@ VehicleModel VehicleFormScreen::builtVehicle() const {
 }
 
 QCoro::Task<> VehicleFormScreen::save() {
-    try {
-        if (m_saving)
-            co_return;
-        // The messages show under the fields; nothing is sent.
-        if (!m_form->validate())
-            co_return;
-        QPointer<VehicleFormScreen> self(this);
-        QPointer<VehicleProvider> holder = vehicles();
-        if (!holder)
-            co_return;
-        m_saving = true;
-        m_frame->setBusy(true);
-
-        const VehicleModel vehicle = builtVehicle();
-        FileEntries files;
-        if (!m_pickedImages.isEmpty())
-            files.append({QStringLiteral("image[]"), m_pickedImages.first()});
-        const bool editing = isEditing();
-        WriteOutcome outcome;
-        if (editing)
-            outcome = co_await holder->updateVehicle(m_vehicle->id, vehicle, files);
-        else
-            outcome = co_await holder->addVehicle(vehicle, files);
-        // Closed meanwhile: nothing to show, nothing to hand back.
-        if (!self)
-            co_return;
-        m_saving = false;
-        m_frame->setBusy(false);
-
-        if (outcome.ok) {
-            QPointer<QWidget> window = this->window();
-            Navigator::popFrom(this, true);
-            if (window)
-                RecordUi::showSuccess(window, editing
-                                                  ? QStringLiteral("Vehicle updated successfully")
-                                                  : QStringLiteral("Vehicle added successfully"));
-            co_return;
-        }
-        // Everything entered stays; the user can correct it and submit again.
-        QString text = outcome.message;
-        if (text.isEmpty() && holder && holder->error())
-            text = *holder->error();
-        if (text.isEmpty())
-            text = QStringLiteral("Failed to save vehicle");
-        RecordUi::showFailure(this, text);
-    } catch (const std::exception &) {
-        // The holder answers every failure with an outcome; nothing else throws here.
-    }
+    // The messages show under the fields; nothing is sent.
+    if (m_frame->isBusy() || !m_form->validate())
+        co_return;
+    QPointer<VehicleProvider> holder = vehicles();
+    if (!holder)
+        co_return;
+    const VehicleModel vehicle = builtVehicle();
+    FileEntries files;
+    if (!m_pickedImages.isEmpty())
+        files.append({QStringLiteral("image[]"), m_pickedImages.first()});
+    const bool editing = isEditing();
+    QCoro::Task<WriteOutcome> write = editing ? holder->updateVehicle(m_vehicle->id, vehicle, files)
+                                              : holder->addVehicle(vehicle, files);
+    const auto holderError = [holder] {
+        return holder && holder->error() ? *holder->error() : QString();
+    };
+    // Everything entered stays on failure; the user can correct it and submit again.
+    co_await RecordFormSave::run(this, RecordFormSave::busyOf(m_frame), std::move(write),
+                                 {editing ? QStringLiteral("Vehicle updated successfully")
+                                          : QStringLiteral("Vehicle added successfully"),
+                                  QStringLiteral("Failed to save vehicle")},
+                                 RecordFormSave::Saved{}, holderError);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/vehicle_model.h"
+#include "widgets/held_choice.h"
 #include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
@@ -17,14 +18,16 @@ class BranchProvider;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class ChoiceLoadFailure;
 class RecordFormFrame;
 class UserProvider;
 class VehicleProvider;
 
 // Adds a customer's vehicle, or edits the one it is given: the list's add and edit panel, the
 // page of "/vehicle-add" and the set-up wizard's vehicle step. It works with catalogue names (the
-// holder turns them into ids), the colour by its id, and closes with true after a save the server
-// took (Navigator::popFrom: the panel or the page); its close icon closes it with no result.
+// holder turns them into ids), the colour by its id, and closes saved (a RecordFormSave::Saved)
+// after a save the server took (Navigator::popFrom: the panel or the page); its close icon closes
+// it with no result.
 //
 // The dropdowns are drawn from the holders each time one of them notifies: type, brand, fuel and
 // model offer distinct names, and a choice no item of a non-empty list carries is dropped (kept
@@ -75,9 +78,7 @@ private:
     void levelCatalogueButtons();
     void refreshChoices();
     void updateFileStatus();
-    void afterFirstFrame();
     void startLoads();
-    template <class Holder> Holder *lookUp(QPointer<Holder> &cache) const;
     VehicleProvider *vehicles() const;
     UserProvider *users() const;
     BranchProvider *branches() const;
@@ -95,8 +96,6 @@ private:
     QString m_color;
     QStringList m_descriptions;
     QStringList m_pickedImages;
-    bool m_saving = false;
-    bool m_loadsStarted = false;
 
     AppForm *m_form = nullptr;
     RecordFormFrame *m_frame = nullptr;
@@ -107,6 +106,12 @@ private:
     AppDropdown *m_branchInput = nullptr;
     AppDropdown *m_customerInput = nullptr;
     AppDropdown *m_colorInput = nullptr;
+    // The edited vehicle's owner and branch, kept while their lists are missing or failed.
+    HeldChoice m_heldCustomer;
+    HeldChoice m_heldBranch;
+    ChoiceLoadFailure *m_customerFailure = nullptr;
+    ChoiceLoadFailure *m_branchFailure = nullptr;
+    ChoiceLoadFailure *m_catalogueFailure = nullptr;
     QLabel *m_fileStatus = nullptr;
 
     QPointer<VehicleProvider> m_vehicles;

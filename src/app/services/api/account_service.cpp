@@ -13,8 +13,31 @@ AccountService &AccountService::instance() {
     return service;
 }
 
+namespace {
+
+// The ids this client gives a record the server saved without sending it back.
+const QString localIds = QStringLiteral("local-[0-9]+");
+
+// Reads a whole list answer (no query) off the UI thread; strays are logged, not fatal.
+template <typename Record>
+QCoro::Task<QList<Record>> listOf(const RestCollection *collection, const char *what) {
+    auto skipped = std::make_shared<qsizetype>(0);
+    // Named, not temporaries inside the co_await (GCC 12 destroys those twice).
+    const Json noQuery = Json::object();
+    const RestCollection::RecordSink<Record> noSink;
+    QList<Record> read = co_await collection->records<Record>(noQuery, noSink, skipped);
+    if (*skipped > 0)
+        qCDebug(lcAccounts).noquote()
+            << QStringLiteral("%1: skipped %2 entries that are not objects")
+                   .arg(QLatin1String(what))
+                   .arg(*skipped);
+    co_return read;
+}
+
+} // namespace
+
 const RestCollection &AccountService::taxRates() {
-    static const RestCollection collection(QStringLiteral("/tax-rates"));
+    static const RestCollection collection(QStringLiteral("/tax-rates"), localIds);
     return collection;
 }
 
@@ -33,6 +56,27 @@ QCoro::Task<QList<TaxRateModel>> AccountService::getTaxRates() {
     co_return rates;
 }
 
+const RestCollection &AccountService::paymentMethods() {
+    static const RestCollection collection(QStringLiteral("/payment-methods"), localIds, 50, 1,
+                                           FirstPage::AsIs, ListItems::SkipStrays,
+                                           "payment_methods");
+    return collection;
+}
+
+const RestCollection &AccountService::payments() {
+    static const RestCollection collection(QStringLiteral("/invoices/payment"), QString(), 50, 1,
+                                           FirstPage::AsIs, ListItems::SkipStrays, "payments");
+    return collection;
+}
+
+QCoro::Task<QList<PaymentMethodModel>> AccountService::getPaymentMethods() {
+    return listOf<PaymentMethodModel>(&paymentMethods(), "AccountService.getPaymentMethods");
+}
+
+QCoro::Task<QList<PaymentTransactionModel>> AccountService::getPaymentTransactions() {
+    return listOf<PaymentTransactionModel>(&payments(), "AccountService.getPaymentTransactions");
+}
+
 // ---- Income, expenses and the overview's totals -------------------------------------------------
 
 namespace {
@@ -40,30 +84,6 @@ namespace {
 const RestCollection &accountsRoot() {
     static const RestCollection collection(QStringLiteral("/accounts"));
     return collection;
-}
-
-template <typename Record>
-QCoro::Task<QList<Record>> financeList(const RestCollection *collection, const char *what) {
-    auto skipped = std::make_shared<qsizetype>(0);
-    const Json noQuery = Json::object();
-    const RestCollection::RecordSink<Record> noSink;
-    QList<Record> read = co_await collection->records<Record>(noQuery, noSink, skipped);
-    if (*skipped > 0)
-        qCDebug(lcAccounts).noquote()
-            << QStringLiteral("%1: left out %2 entries that are not objects")
-                   .arg(QLatin1String(what))
-                   .arg(*skipped);
-    co_return read;
-}
-
-// Any answer the client accepted saves; `data` is the record only when it is an object.
-template <typename Record> WriteAnswer<Record> savedAnswer(const Json &answer) {
-    WriteAnswer<Record> result;
-    result.confirmed = true;
-    result.message = JsonReader::readText(answer, {"message"});
-    if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
-        result.record = Record::fromJson(*data);
-    return result;
 }
 
 template <typename Record> WriteAnswer<Record> flaggedAnswer(const Json &answer) {
@@ -100,25 +120,25 @@ const RestCollection &AccountService::expenses() {
 }
 
 QCoro::Task<QList<IncomeModel>> AccountService::getIncomes() {
-    return financeList<IncomeModel>(&incomes(), "incomes");
+    return listOf<IncomeModel>(&incomes(), "AccountService.getIncomes");
 }
 
 QCoro::Task<QList<ExpenseModel>> AccountService::getExpenses() {
-    return financeList<ExpenseModel>(&expenses(), "expenses");
+    return listOf<ExpenseModel>(&expenses(), "AccountService.getExpenses");
 }
 
 QCoro::Task<WriteAnswer<IncomeModel>> AccountService::createIncome(Json body) {
     const FileEntries noFiles;
     const WriteForm jsonForm;
     const Json answer = co_await incomes().add(std::move(body), noFiles, jsonForm);
-    co_return savedAnswer<IncomeModel>(answer);
+    co_return savedWriteAnswer<IncomeModel>(answer);
 }
 
 QCoro::Task<WriteAnswer<ExpenseModel>> AccountService::createExpense(Json body) {
     const FileEntries noFiles;
     const WriteForm jsonForm;
     const Json answer = co_await expenses().add(std::move(body), noFiles, jsonForm);
-    co_return savedAnswer<ExpenseModel>(answer);
+    co_return savedWriteAnswer<ExpenseModel>(answer);
 }
 
 QCoro::Task<WriteAnswer<IncomeModel>> AccountService::updateIncome(QString id, Json body) {

@@ -4,6 +4,8 @@
 #include "models/accounts_summary_model.h"
 #include "models/expense_model.h"
 #include "models/income_model.h"
+#include "models/payment_method_model.h"
+#include "models/payment_transaction_model.h"
 #include "models/tax_rate_model.h"
 #include "services/api/rest_collection.h"
 #include "services/api/write_answer.h"
@@ -12,7 +14,8 @@
 #include <QList>
 #include <optional>
 
-// The accounts area's REST calls. So far the tax rates, which products and job cards offer.
+// The accounts area's REST calls: tax rates, payment methods, invoice payments, incomes,
+// expenses and the overview's totals and choices.
 // It catches nothing: an ApiException or an unreadable reply reaches the caller.
 class AccountService {
 public:
@@ -23,6 +26,21 @@ public:
     // GET "/tax-rates" (no query, one page): the rates when `data` is a list, each entry an
     // object (else std::runtime_error); any other `data`, or none, gives no rates.
     QCoro::Task<QList<TaxRateModel>> getTaxRates();
+
+    // ---- Tax-rate writes, payment methods and invoice payments
+    // Tax rates and payment methods are written through their collections (the holder's stores):
+    // POST to the collection, PUT and DELETE of "/<collection>/<id>", the id one encoded segment;
+    // ids this client made ("local-" and a number) are never sent. A delete is confirmed by
+    // `status` or `success` true (a reply that is no object counts as confirmed).
+    static const RestCollection &paymentMethods();
+    static const RestCollection &payments();
+
+    // GET "/payment-methods" (no query, one page): the list under `data`, `data.payment_methods`
+    // or `data.data`; elements that are not objects are skipped. Other `data` fails the load.
+    QCoro::Task<QList<PaymentMethodModel>> getPaymentMethods();
+    // GET "/invoices/payment" (no query, one page): the list under `data`, `data.payments` or
+    // `data.data`; elements that are not objects are skipped.
+    QCoro::Task<QList<PaymentTransactionModel>> getPaymentTransactions();
 
     // ---- Income, expenses and the overview's totals.
     // Ids travel as one encoded segment; local ids ("INC-", "EXP-" and digits) are never sent.

@@ -8,6 +8,9 @@
 #include "screens/accounts/accounts_screen.h"
 #include "screens/accounts/finance_form_screen.h"
 #include "screens/accounts/finance_register_screens.h"
+#include "screens/accounts/invoice_payment_list_screen.h"
+#include "screens/accounts/payment_method_screens.h"
+#include "screens/accounts/tax_rate_screens.h"
 #include "screens/admin/addons_screen.h"
 #include "screens/admin/branch_form_screen.h"
 #include "screens/admin/branch_list_screen.h"
@@ -18,11 +21,14 @@
 #include "screens/admin/notes_screen.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
-#include "screens/branch/branch_admin_screens.h"
+#include "screens/billing/invoice_detail_screen.h"
+#include "screens/billing/invoice_form_screen.h"
+#include "screens/billing/invoice_list_screen.h"
+#include "screens/billing/invoice_templates_screen.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/mot_detail_screen.h"
 #include "screens/compliance/rto_form_screen.h"
-#include "screens/dashboard/dashboard_placeholder.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/gatepasses/gatepass_list_screen.h"
 #include "screens/help/how_to_videos_screen.h"
 #include "screens/inventory/manage_stock_form_screen.h"
@@ -41,6 +47,10 @@
 #include "screens/observations/observation_form_screen.h"
 #include "screens/observations/observation_library_screen.h"
 #include "screens/profile/profile_screen.h"
+#include "screens/quotation/quotation_detail_screen.h"
+#include "screens/quotation/quotation_form_screen.h"
+#include "screens/quotation/quotation_list_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "screens/sales/sales_part_form_screen.h"
 #include "screens/sales/sales_part_screen.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
@@ -53,6 +63,7 @@
 #include "screens/settings/general_setting_screen.h"
 #include "screens/users/accountant_screens.h"
 #include "screens/users/branch_admin_form_screen.h"
+#include "screens/users/branch_admin_screens.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
 #include "screens/users/support_staff_screens.h"
@@ -154,8 +165,7 @@ Entry page(const char *name, const char *screen, Kind kind, const char *type,
 
 const QList<Entry> &table() {
     static const QList<Entry> entries{
-        built(page("/dashboard", "DashboardScreen"),
-              [](QWidget *parent, const std::any &) { return dashboardPlaceholder(parent); }),
+        built(page("/dashboard", "DashboardScreen"), plain<DashboardScreen>()),
         built(page("/customer-list", "CustomerListScreen"), plain<CustomerListScreen>()),
         built(page("/customer-add", "CustomerFormScreen", Kind::Optional, "CustomerModel",
                    isA<CustomerModel>()),
@@ -235,9 +245,11 @@ const QList<Entry> &table() {
                    isA<JobCardModel>()),
               withRequired<JobCardProcessScreen, JobCardModel>()),
         built(page("/gatepass-list", "GatePassListScreen"), plain<GatePassListScreen>()),
-        page("/quotation-list", "QuotationListScreen"),
-        page("/invoice-list", "InvoiceListScreen"),
-        page("/invoice-detail", "InvoiceDetailScreen", Kind::Required, "InvoiceModel"),
+        built(page("/quotation-list", "QuotationListScreen"), plain<QuotationListScreen>()),
+        built(page("/invoice-list", "InvoiceListScreen"), plain<InvoiceListScreen>()),
+        built(page("/invoice-detail", "InvoiceDetailScreen", Kind::Required, "InvoiceModel",
+                   isA<InvoiceModel>()),
+              withRequired<InvoiceDetailScreen, InvoiceModel>()),
         built(page("/accounts", "AccountsScreen"), plain<AccountsScreen>()),
         built(page("/income-list", "IncomeListScreen"), plain<IncomeListScreen>()),
         built(page("/income-add", "IncomeFormScreen", Kind::Lenient, "IncomeModel",
@@ -247,11 +259,15 @@ const QList<Entry> &table() {
         built(page("/expense-add", "ExpenseFormScreen", Kind::Lenient, "ExpenseModel",
                    isA<ExpenseModel>()),
               withOptional<ExpenseFormScreen, ExpenseModel>()),
-        page("/tax-list", "TaxListScreen"),
-        page("/tax-add", "TaxFormScreen", Kind::Optional, "TaxRateModel"),
-        page("/payment-method-list", "PaymentMethodListScreen"),
-        page("/payment-method-add", "PaymentMethodFormScreen"),
-        page("/payment-list", "PaymentListScreen"),
+        built(page("/tax-list", "TaxListScreen"), plain<TaxListScreen>()),
+        built(
+            page("/tax-add", "TaxFormScreen", Kind::Optional, "TaxRateModel", isA<TaxRateModel>()),
+            withOptional<TaxFormScreen, TaxRateModel>()),
+        built(page("/payment-method-list", "PaymentMethodListScreen"),
+              plain<PaymentMethodListScreen>()),
+        built(page("/payment-method-add", "PaymentMethodFormScreen"),
+              plain<PaymentMethodFormScreen>()),
+        built(page("/payment-list", "PaymentListScreen"), plain<PaymentListScreen>()),
         built(page("/sales-list", "VehicleSalesListScreen"), plain<VehicleSalesListScreen>()),
         built(page("/sales-add", "VehicleSalesFormScreen", Kind::Optional, "VehicleSaleModel",
                    isA<VehicleSaleModel>()),
@@ -271,7 +287,7 @@ const QList<Entry> &table() {
               }),
         built(page("/mot-detail", "MotDetailScreen", Kind::Optional, "map", isMap()),
               withOptional<MotDetailScreen, Json>()),
-        page("/reports", "ReportsScreen"),
+        built(page("/reports", "ReportsScreen"), plain<ReportsScreen>()),
         built(page("/branch-list", "BranchListScreen"), plain<BranchListScreen>()),
         built(page("/branch-add", "BranchFormScreen", Kind::Optional, "BranchModel",
                    isA<BranchModel>()),
@@ -301,12 +317,19 @@ const QList<Entry> &table() {
         built(page("/addons", "AddonsScreen"), plain<AddonsScreen>()),
         built(page("/data-import-export", "DataImportExportScreen"),
               plain<DataImportExportScreen>()),
-        page("/quotation-form", "QuotationFormScreen", Kind::Optional, "QuotationModel"),
-        page("/quotation-detail", "QuotationDetailScreen", Kind::Required, "QuotationModel"),
-        page("/invoice-form", "InvoiceFormScreen", Kind::Optional, "InvoiceModel"),
+        built(page("/quotation-form", "QuotationFormScreen", Kind::Optional, "QuotationModel",
+                   isA<QuotationModel>()),
+              withOptional<QuotationFormScreen, QuotationModel>()),
+        built(page("/quotation-detail", "QuotationDetailScreen", Kind::Required, "QuotationModel",
+                   isA<QuotationModel>()),
+              withRequired<QuotationDetailScreen, QuotationModel>()),
+        built(page("/invoice-form", "InvoiceFormScreen", Kind::Optional, "InvoiceModel",
+                   isA<InvoiceModel>()),
+              withOptional<InvoiceFormScreen, InvoiceModel>()),
         built(page("/user-detail", "UserDetailScreen", Kind::Required, "map", isMap()),
               withRequired<UserDetailScreen, Json>()),
-        page("/invoice-templates", "InvoiceTemplatesScreen"),
+        built(page("/invoice-templates", "InvoiceTemplatesScreen"),
+              plain<InvoiceTemplatesScreen>()),
         built(page("/supplier-detail", "SupplierDetailScreen", Kind::Required, "SupplierModel",
                    isA<SupplierModel>()),
               withRequired<SupplierDetailScreen, SupplierModel>()),

@@ -1,4 +1,4 @@
-#include "screens/vehicles/vehicle_catalogue_row_delegate.h"
+#include "widgets/vehicle_catalogue_row_delegate.h"
 
 #include "core/app_theme.h"
 #include "widgets/record_list_parts.h"

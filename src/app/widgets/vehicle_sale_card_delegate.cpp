@@ -1,4 +1,4 @@
-#include "screens/sales/vehicle_sale_card_delegate.h"
+#include "widgets/vehicle_sale_card_delegate.h"
 
 #include "core/app_theme.h"
 #include "core/utils/money_text.h"

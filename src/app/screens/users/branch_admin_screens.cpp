@@ -1,4 +1,4 @@
-#include "screens/branch/branch_admin_screens.h"
+#include "screens/users/branch_admin_screens.h"
 
 #include "core/app_theme.h"
 #include "providers/branch_provider.h"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "models/tax_rate_model.h"
+#include "ui/record_table_model.h"
+#include "widgets/menu_table_view.h"
+
+#include <QString>
+
+// The tax rates' table: name, the rate in its shortest decimal form with at least one decimal
+// ("18.0", "7.5"), the tax number ("-" for none) and the row's menu (Edit, Delete).
+class TaxRateTableModel : public RecordTableModel<TaxRateModel> {
+public:
+    enum Column { NameColumn, RateColumn, NumberColumn, ActionColumn };
+    explicit TaxRateTableModel(QObject *parent = nullptr);
+
+    // 18 gives "18.0", 7.5 gives "7.5", 0.1 gives "0.1".
+    static QString rateText(double rate);
+};
+
+// Rows 52 pixels tall, each with its menu button; a row still waiting for its reload (saved
+// without the server's record) offers none.
+class TaxRateTable : public MenuTableView {
+    Q_OBJECT
+public:
+    TaxRateTable(QAbstractItemModel *rows, QWidget *parent = nullptr);
+
+protected:
+    bool offersMenu(const QModelIndex &index) const override;
+};

@@ -1,0 +1,448 @@
+#include "screens/billing/invoice_form_screen.h"
+
+#include "core/app_theme.h"
+#include "core/utils/json_reader.h"
+#include "core/utils/money_text.h"
+#include "providers/invoice_provider.h"
+#include "providers/user_provider.h"
+#include "ui/app_date_picker.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_form.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/navigator.h"
+#include "ui/providers.h"
+#include "widgets/app_header.h"
+#include "widgets/record_form_frame.h"
+#include "widgets/record_form_save.h"
+#include "widgets/record_ui.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDateTime>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+constexpr int invoiceCardWidth = 960;
+const QString serviceInvoice = QStringLiteral("Service Invoice");
+const QString invalidNumberText = QStringLiteral("Invalid number");
+const QString requiredText = QStringLiteral("Required");
+
+double numberIn(const QString &text) {
+    return FormInputs::numberOf(text).value_or(0.0);
+}
+
+QString wholeRupees(double amount) {
+    return MoneyText::figures(amount, 0);
+}
+
+std::optional<QString> discountRange(const QString &text) {
+    const std::optional<double> value = FormInputs::numberOf(text);
+    if (value && (*value < 0 || *value > 100))
+        return QStringLiteral("Enter a discount from 0 to 100");
+    return std::nullopt;
+}
+
+QList<FormRow<InvoiceModel>> invoiceRows() {
+    using Row = FormRow<InvoiceModel>;
+    using Input = FormInput<InvoiceModel>;
+    using M = InvoiceModel;
+    const auto amount = [](const char *name, const char *label, double M::*member) {
+        return Input::text(QString::fromLatin1(name), QString::fromUtf8(label))
+            .required(requiredText)
+            .number(invalidNumberText)
+            .amount(member, &wholeRupees);
+    };
+    return {
+        Row::section("INVOICE DETAILS", "receipt"),
+        Row::pair(Input::dropdown("invoiceFor", "Invoice For*"),
+                  Input::dropdown("invoiceCustomer", "Customer Name*").withHint("Select Customer")),
+        Row::pair(Input::text("invoiceNumber", "Invoice Number*")
+                      .required(requiredText)
+                      .member(&M::invoiceNumber),
+                  amount("invoiceTotal", "Total Amount (₹)*", &M::totalAmount)),
+        Row::pair(Input::dropdown("invoiceJobCard", "Jobcard Number*").withHint("Select Jobcard"),
+                  Input::dropdown("invoiceBranch", "Branch*").withHint("Main Branch")),
+        Row::pair(Input::datePicker("invoiceDate", "Invoice Date*")
+                      .withDateFormat("yyyy-MM-dd")
+                      .member(&M::date),
+                  amount("invoiceGrandTotal", "Grand Total (₹)*", &M::grandTotal)),
+        Row::pair(
+            Input::dropdown("invoiceStatus", "Status*").withHint("Select Payment Status"),
+            amount("invoiceDiscount", "Discount (%)", &M::discount).checkedBy(&discountRange)),
+        Row::wide(Input::multiLine("invoiceDetails", "Details", 3).member(&M::details)),
+    };
+}
+
+QString textAt(const Json &entry, std::initializer_list<const char *> keys) {
+    for (const char *key : keys)
+        if (const Json *value = JsonReader::find(entry, {key}); value && value->is_string())
+            return JsonReader::text(*value);
+    return {};
+}
+
+QString anyTextAt(const Json &entry, const char *key) {
+    const Json *value = JsonReader::find(entry, {key});
+    return value ? JsonReader::text(*value) : QString();
+}
+
+// The entries of a metadata list with a whole-number id (text or number) and a text.
+QList<DropdownItem> choicesOf(const QList<Json> &entries, const char *textKey) {
+    QList<DropdownItem> items;
+    for (const Json &entry : entries) {
+        const Json *id = JsonReader::find(entry, {"id"});
+        const std::optional<qint64> whole = id ? JsonReader::tryParseWhole(*id) : std::nullopt;
+        const QString text = textAt(entry, {textKey});
+        if (!whole || text.isEmpty())
+            continue;
+        items.append({QString::number(*whole), text});
+    }
+    return items;
+}
+
+const Json *entryWithId(const QList<Json> &entries, const QString &id) {
+    for (const Json &entry : entries) {
+        const Json *sent = JsonReader::find(entry, {"id"});
+        const std::optional<qint64> whole = sent ? JsonReader::tryParseWhole(*sent) : std::nullopt;
+        if (whole && QString::number(*whole) == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+InvoiceFormScreen::InvoiceFormScreen(std::optional<InvoiceModel> invoice, QWidget *parent)
+    : QWidget(parent)
+    , m_invoice(std::move(invoice))
+    , m_rows(invoiceRows(), m_invoice.has_value()) {
+    setObjectName(QStringLiteral("invoiceFormScreen"));
+    setProperty("routeName", QStringLiteral("/invoice-add"));
+    m_form = new AppForm(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    AppHeader::Fields header;
+    header.title = isEditing() ? QStringLiteral("Edit Invoice") : QStringLiteral("Add Invoice");
+    header.showBackButton = true;
+    layout->addWidget(new AppHeader(std::move(header), this));
+    m_frame = new RecordFormFrame(QString(), QStringLiteral("Save Invoice"), false, this);
+    m_frame->setTopBarVisible(false);
+    m_frame->setCardMaximumWidth(invoiceCardWidth);
+    layout->addWidget(m_frame, 1);
+    m_rows.placeOn(m_frame, m_form);
+    m_rows.inputAs<AppDatePicker>(QStringLiteral("invoiceDate"))
+        ->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
+
+    // The taxes: one box each, under the rows.
+    auto *taxes = new QWidget(m_frame->card());
+    taxes->setObjectName(QStringLiteral("invoiceTaxes"));
+    m_taxes = new QVBoxLayout(taxes);
+    m_taxes->setContentsMargins(0, 0, 0, 0);
+    m_taxes->addWidget(new QLabel(QStringLiteral("Tax"), taxes));
+    m_frame->addWide(taxes);
+    m_frame->addButtons();
+    AppTheme::setButtonStyle(m_frame->submitButton(), AppTheme::ButtonStyle::Primary);
+    connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { save(); });
+
+    // Starting values: the edited invoice's, else today and an empty form.
+    if (m_invoice) {
+        m_rows.fill(*m_invoice);
+        m_kind = m_invoice->typeCode == 1   ? QStringLiteral("Sales Invoice")
+                 : m_invoice->typeCode == 2 ? QStringLiteral("Sale Part Invoice")
+                                            : serviceInvoice;
+        m_taxIds = m_invoice->taxIds.value_or(QStringList());
+    } else {
+        FormInputs::setText(m_rows.input(QStringLiteral("invoiceDate")),
+                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    refreshChoices();
+    if (m_invoice) {
+        FormInputs::setText(m_rows.input(QStringLiteral("invoiceCustomer")), m_invoice->customerId);
+        FormInputs::setText(m_rows.input(QStringLiteral("invoiceBranch")),
+                            m_invoice->branchId.value_or(QString()));
+        FormInputs::setText(m_rows.input(QStringLiteral("invoiceStatus")),
+                            m_invoice->paymentStatus);
+        if (m_invoice->jobCardId)
+            FormInputs::setText(m_rows.input(QStringLiteral("invoiceJobCard")),
+                                QString::number(*m_invoice->jobCardId));
+        // What the update does not send is shown, not edited.
+        for (const char *name :
+             {"invoiceFor", "invoiceNumber", "invoiceCustomer", "invoiceJobCard", "invoiceBranch",
+              "invoiceTotal", "invoiceGrandTotal", "invoiceDiscount"})
+            if (QWidget *input = m_rows.input(QString::fromLatin1(name)))
+                input->setEnabled(false);
+        taxes->setEnabled(false);
+    }
+    showJobCardRow();
+
+    // From here on, the grand total follows the total, the discount and the taxes.
+    for (const char *name : {"invoiceTotal", "invoiceDiscount"})
+        connect(m_rows.inputAs<AppTextField>(QString::fromLatin1(name)), &AppTextField::textChanged,
+                this, &InvoiceFormScreen::recalculate);
+    connect(m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceFor")), &AppDropdown::valueChanged,
+            this, [this](std::optional<QString> kind) { kindChosen(kind.value_or(QString())); });
+    connect(m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard")),
+            &AppDropdown::valueChanged, this,
+            [this](std::optional<QString> id) { chooseJobCard(id); });
+
+    // After the first frame: the customers, then the metadata.
+    QTimer::singleShot(0, this, [this] {
+        InvoiceProvider *invoices = holder();
+        if (!invoices)
+            return;
+        refreshChoices();
+        QPointer<InvoiceFormScreen> self(this);
+        [](QPointer<InvoiceFormScreen> form) -> QCoro::Task<> {
+            try {
+                ProviderRoot *root = form ? Providers::of(form) : nullptr;
+                if (!root)
+                    co_return;
+                QPointer<InvoiceProvider> invoices = &root->read<InvoiceProvider>();
+                co_await root->read<UserProvider>().fetchCustomers();
+                if (form && invoices)
+                    co_await invoices->fetchMetadata();
+            } catch (const std::exception &) {
+                // The holders keep what they had.
+            }
+        }(self);
+    });
+}
+
+InvoiceFormScreen::~InvoiceFormScreen() = default;
+
+InvoiceProvider *InvoiceFormScreen::holder() const {
+    if (m_holder)
+        return m_holder;
+    auto *self = const_cast<InvoiceFormScreen *>(this);
+    ProviderRoot *root = Providers::of(self);
+    if (!root)
+        return nullptr;
+    m_holder = &root->read<InvoiceProvider>();
+    connect(m_holder.data(), &ChangeNotifier::changed, self, &InvoiceFormScreen::refreshChoices,
+            Qt::UniqueConnection);
+    return m_holder;
+}
+
+QString InvoiceFormScreen::grandTotalOf(double total, double discountPercent, double taxPercent) {
+    const double net = total - discountPercent / 100.0 * total;
+    return wholeRupees(net + taxPercent / 100.0 * net);
+}
+
+void InvoiceFormScreen::refreshChoices() {
+    const InvoiceProvider *invoices = holder();
+    if (!invoices)
+        return;
+    const InvoiceMetadataModel &meta = invoices->metadata();
+    const auto keep = [this](const char *name, QList<DropdownItem> items) {
+        auto *dropdown = m_rows.inputAs<AppDropdown>(QString::fromLatin1(name));
+        const std::optional<QString> chosen = dropdown->value();
+        dropdown->setItems(std::move(items));
+        dropdown->setValue(chosen);
+    };
+    // The kinds: the metadata's labels, names or types, else the three built-in ones.
+    QList<DropdownItem> kinds;
+    for (const Json &entry : meta.invoiceTypes) {
+        const QString text = textAt(entry, {"label", "name", "type"});
+        if (!text.isEmpty())
+            kinds.append({text, text});
+    }
+    if (kinds.isEmpty())
+        for (const char *kind : {"Service Invoice", "Sales Invoice", "Sale Part Invoice"})
+            kinds.append({QString::fromLatin1(kind), QString::fromLatin1(kind)});
+    auto *kindBox = m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceFor"));
+    kindBox->setItems(kinds);
+    bool known = false;
+    for (const DropdownItem &item : kinds)
+        known = known || item.value == m_kind;
+    kindBox->setValue(known ? std::optional<QString>(m_kind) : std::nullopt);
+
+    keep("invoiceCustomer", choicesOf(meta.customers, "name"));
+    keep("invoiceBranch", choicesOf(meta.branches, "branch_name"));
+    QList<DropdownItem> statuses;
+    for (const Json &entry : meta.paymentStatuses) {
+        const QString label = textAt(entry, {"label"});
+        if (!label.isEmpty())
+            statuses.append({label, label});
+    }
+    keep("invoiceStatus", statuses);
+    QList<DropdownItem> jobs;
+    for (const Json &entry : meta.completedServices) {
+        const Json *id = JsonReader::find(entry, {"id"});
+        const std::optional<qint64> whole = id ? JsonReader::tryParseWhole(*id) : std::nullopt;
+        if (!whole)
+            continue;
+        jobs.append({QString::number(*whole), anyTextAt(entry, "job_no") + QStringLiteral(" - ₹") +
+                                                  anyTextAt(entry, "charge")});
+    }
+    keep("invoiceJobCard", jobs);
+
+    // The taxes, ticked as chosen.
+    while (m_taxes->count() > 1) {
+        QLayoutItem *item = m_taxes->takeAt(1);
+        delete item->widget();
+        delete item;
+    }
+    m_taxBoxes.clear();
+    for (const Json &entry : meta.metadataTaxes) {
+        const QString id = anyTextAt(entry, "id");
+        if (id.isEmpty())
+            continue;
+        auto *box = new QCheckBox(anyTextAt(entry, "taxname") + QLatin1Char(' ') +
+                                      anyTextAt(entry, "tax") + QLatin1Char('%'),
+                                  m_taxes->parentWidget());
+        box->setObjectName(QStringLiteral("invoiceTax"));
+        box->setProperty("taxId", id);
+        box->setChecked(m_taxIds.contains(id));
+        connect(box, &QCheckBox::toggled, this, [this, id](bool on) {
+            m_taxIds.removeAll(id);
+            if (on)
+                m_taxIds.append(id);
+            recalculate();
+        });
+        m_taxes->addWidget(box);
+        m_taxBoxes.append(box);
+    }
+
+    // The suggested number, while adding and the field is empty.
+    if (!isEditing() && m_rows.text(QStringLiteral("invoiceNumber")).isEmpty() &&
+        !meta.nextInvoiceNo.isEmpty())
+        FormInputs::setText(m_rows.input(QStringLiteral("invoiceNumber")), meta.nextInvoiceNo);
+}
+
+void InvoiceFormScreen::recalculate() {
+    const InvoiceProvider *invoices = holder();
+    double taxes = 0;
+    if (invoices)
+        for (const QString &id : m_taxIds)
+            for (const Json &entry : invoices->metadata().metadataTaxes)
+                if (anyTextAt(entry, "id") == id) {
+                    taxes += numberIn(anyTextAt(entry, "tax"));
+                    break;
+                }
+    FormInputs::setText(m_rows.input(QStringLiteral("invoiceGrandTotal")),
+                        grandTotalOf(numberIn(m_rows.text(QStringLiteral("invoiceTotal"))),
+                                     numberIn(m_rows.text(QStringLiteral("invoiceDiscount"))),
+                                     taxes));
+}
+
+void InvoiceFormScreen::kindChosen(const QString &kind) {
+    m_kind = kind;
+    if (!kind.toLower().contains(QLatin1String("service")))
+        FormInputs::setText(m_rows.input(QStringLiteral("invoiceJobCard")), QString());
+    showJobCardRow();
+}
+
+void InvoiceFormScreen::showJobCardRow() {
+    m_rows.input(QStringLiteral("invoiceJobCard"))->setVisible(m_kind == serviceInvoice);
+}
+
+void InvoiceFormScreen::chooseJobCard(const std::optional<QString> &id) {
+    const InvoiceProvider *invoices = holder();
+    if (!id || !invoices)
+        return;
+    const Json *job = entryWithId(invoices->metadata().completedServices, *id);
+    if (!job)
+        return;
+    const QString total = m_rows.text(QStringLiteral("invoiceTotal")).trimmed();
+    if (total.isEmpty() || total == QLatin1String("0")) {
+        const QString charge = anyTextAt(*job, "charge");
+        FormInputs::setText(m_rows.input(QStringLiteral("invoiceTotal")),
+                            charge.isEmpty() ? QStringLiteral("0") : charge);
+    }
+    if (m_rows.text(QStringLiteral("invoiceCustomer")).isEmpty())
+        FormInputs::setText(m_rows.input(QStringLiteral("invoiceCustomer")),
+                            anyTextAt(*job, "customer_id"));
+}
+
+InvoiceModel InvoiceFormScreen::invoiceNow() const {
+    InvoiceModel invoice;
+    if (m_invoice) {
+        // The update sends the paid amount and method: the recorded ones, not a reset.
+        invoice.paidAmount = m_invoice->paidAmount;
+        invoice.paymentMethod = m_invoice->paymentMethod;
+        invoice.id = m_invoice->id;
+    } else {
+        invoice.paymentMethod = QStringLiteral("Cash");
+        invoice.id = QStringLiteral("INV-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    }
+    m_rows.readInto(invoice);
+    const InvoiceProvider *invoices = holder();
+    const InvoiceMetadataModel empty;
+    const InvoiceMetadataModel &meta = invoices ? invoices->metadata() : empty;
+    invoice.customerId = m_rows.text(QStringLiteral("invoiceCustomer"));
+    invoice.customerName = QStringLiteral("Customer");
+    if (const Json *customer = entryWithId(meta.customers, invoice.customerId)) {
+        if (const QString name = textAt(*customer, {"name"}); !name.isEmpty())
+            invoice.customerName = name;
+        invoice.customerMobile = anyTextAt(*customer, "mobile_no");
+    }
+    const QString job = m_rows.text(QStringLiteral("invoiceJobCard"));
+    if (!job.isEmpty()) {
+        invoice.jobCardId = job.toLongLong();
+        if (const Json *entry = entryWithId(meta.completedServices, job))
+            invoice.jobNumber = anyTextAt(*entry, "job_no");
+    }
+    invoice.branchId = m_rows.text(QStringLiteral("invoiceBranch"));
+    invoice.paymentStatus = m_rows.text(QStringLiteral("invoiceStatus"));
+    invoice.taxIds = m_taxIds;
+    invoice.taxAmount = 0;
+    // The kind's code: the metadata's entry of that name, else the built-in ones.
+    std::optional<qint64> code;
+    for (const Json &entry : meta.invoiceTypes) {
+        if (textAt(entry, {"label"}) != m_kind && textAt(entry, {"name"}) != m_kind &&
+            textAt(entry, {"type"}) != m_kind)
+            continue;
+        QString sent = anyTextAt(entry, "code");
+        if (sent.isEmpty())
+            sent = anyTextAt(entry, "id");
+        code = sent.toLongLong();
+        break;
+    }
+    if (!code)
+        code = m_kind == QLatin1String("Sales Invoice")       ? 1
+               : m_kind == QLatin1String("Sale Part Invoice") ? 2
+                                                              : 0;
+    invoice.typeCode = code;
+    return invoice;
+}
+
+QCoro::Task<> InvoiceFormScreen::save() {
+    try {
+        if (!m_form->validate())
+            co_return;
+        const QString status = m_rows.text(QStringLiteral("invoiceStatus"));
+        const char *missing = nullptr;
+        if (m_rows.text(QStringLiteral("invoiceCustomer")).isEmpty())
+            missing = "Please select Customer Name";
+        else if (status.isEmpty() || status == QLatin1String("Select Payment Status"))
+            missing = "Please select Payment Status";
+        else if (m_rows.text(QStringLiteral("invoiceBranch")).isEmpty())
+            missing = "Please select Branch";
+        else if (m_kind == serviceInvoice &&
+                 m_rows.text(QStringLiteral("invoiceJobCard")).isEmpty())
+            missing = "Please select Jobcard Number";
+        if (missing) {
+            RecordUi::showFailure(this, QString::fromLatin1(missing));
+            co_return;
+        }
+        InvoiceProvider *invoices = holder();
+        if (!invoices)
+            co_return;
+        const InvoiceModel invoice = invoiceNow();
+        QCoro::Task<WriteOutcome> write = isEditing() ? invoices->updateInvoice(invoice.id, invoice)
+                                                      : invoices->addInvoice(invoice);
+        RecordFormSave::Texts texts{QStringLiteral("Invoice saved successfully!"),
+                                    QStringLiteral("Failed to save invoice")};
+        co_await RecordFormSave::run(this, RecordFormSave::busyOf(m_frame->submitButton()),
+                                     std::move(write), std::move(texts), std::any(true));
+    } catch (const std::exception &) {
+        // The save reports every failure itself.
+    }
+}

@@ -1,0 +1,188 @@
+#include "screens/billing/invoice_row_delegate.h"
+
+#include "core/app_theme.h"
+#include "core/utils/money_text.h"
+#include "models/invoice_model.h"
+#include "ui/app_icon.h"
+#include "ui/search_index.h"
+#include "widgets/record_list_parts.h"
+#include "widgets/status_badge.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+constexpr int invoiceTile = 40;
+constexpr int invoiceAmountWidth = 120;
+constexpr int invoiceLineGap = 4;
+constexpr int invoicePillPadX = 8;
+constexpr int invoicePillPadY = 2;
+constexpr qreal invoiceBadgePx = 11;
+
+bool statusIs(const InvoiceRowView &row, const char *text, qint64 code) {
+    return row.status.toLower() == QLatin1String(text) || row.statusCode == code;
+}
+
+} // namespace
+
+InvoiceRowView InvoiceRowView::of(const InvoiceModel &invoice) {
+    InvoiceRowView row;
+    row.id = invoice.id;
+    row.number = invoice.invoiceNumber;
+    row.status = invoice.paymentStatus;
+    row.jobNumber = invoice.jobNumber;
+    row.party = invoice.customerName + QStringLiteral(" • ") + invoice.vehicleName;
+    row.facts = QStringLiteral("Date: ") + invoice.date + QStringLiteral(" • Method: ") +
+                invoice.paymentMethod + QStringLiteral(" • Paid: ") +
+                MoneyText::rupees(invoice.paidAmount);
+    row.total = MoneyText::rupees(invoice.grandTotal);
+    const double due = invoice.dueAmount();
+    row.payable = due > 0;
+    if (row.payable)
+        row.due = QStringLiteral("Due: ") + MoneyText::rupees(due);
+    row.statusCode = invoice.paymentStatusCode;
+    row.typeCode = invoice.typeCode;
+    row.type = invoice.type.value_or(QString());
+    return row;
+}
+
+void InvoiceRowView::search(const InvoiceModel &invoice, SearchKey &key) {
+    key.addAnyCase(invoice.invoiceNumber);
+    key.addAnyCase(invoice.customerName);
+    key.addAnyCase(invoice.jobNumber);
+    key.addAnyCase(invoice.vehicleName);
+}
+
+bool InvoiceRowView::typePasses(const InvoiceRowView &row, int chip) {
+    const QString type = row.type.toLower();
+    switch (chip) {
+    case 1:
+        return row.typeCode == 0 || type == QLatin1String("service");
+    case 2:
+        return row.typeCode == 1 || type == QLatin1String("sales");
+    case 3:
+        return row.typeCode == 2 || type == QLatin1String("part sale") ||
+               type == QLatin1String("sale part");
+    default:
+        return true;
+    }
+}
+
+bool InvoiceRowView::statusPasses(const InvoiceRowView &row, int chip) {
+    switch (chip) {
+    case 1:
+        return statusIs(row, "paid", 2);
+    case 2:
+        return statusIs(row, "partially paid", 1);
+    case 3:
+        return statusIs(row, "unpaid", 0);
+    case 4:
+        return statusIs(row, "canceled", 3);
+    default:
+        return true;
+    }
+}
+
+InvoiceRowDelegate::InvoiceRowDelegate(QObject *parent)
+    : RecordRowDelegate(parent)
+    , m_fonts(RecordListParts::rowFont(AppTheme::fontSmall, false),
+              RecordListParts::rowFont(AppTheme::listTextPx, true),
+              AppTheme::pixelFont(RecordListParts::rowFont(AppTheme::fontSmall, false),
+                                  invoiceBadgePx, QFont::Bold)) {
+    RecordRowDelegate::Look look = RecordListParts::rowLook(0);
+    const int line = QFontMetrics(m_fonts.text.font()).height() + invoiceLineGap;
+    look.contentHeight = qMax(invoiceTile, 3 * line + 2);
+    look.padding = QMargins(16, 12, 8, 12);
+    look.iconSize = 18;
+    look.buttonPadding = 5;
+    look.buttonFont = RecordListParts::rowFont(AppTheme::fontSmall, true);
+    setLook(look);
+}
+
+void InvoiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
+                                      const QModelIndex &index,
+                                      const QStyleOptionViewItem &) const {
+    const std::optional<InvoiceRowView> row = RowListModel<InvoiceRowView>::rowOf(index);
+    if (!row)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QFontMetrics bold(m_fonts.bold.font());
+    const QFontMetrics text(m_fonts.text.font());
+    const QFontMetrics small(m_fonts.accent.font());
+    const QPaintDevice *device = painter->device();
+    const auto write = [painter, device](RowTextCache &cache, const QRect &box, int flags,
+                                         const QString &shown) {
+        cache.draw(painter, box, flags, cache.line(shown, box.width(), device));
+    };
+    // A rounded pill with its text, from `left`; answers its right end.
+    const auto pill = [&](int left, int top, int maxRight, const QString &shown, const QColor &fill,
+                          const QColor &ink) {
+        const int height = small.height() + 2 * invoicePillPadY;
+        const int width = qMin(maxRight - left, m_fonts.accent.line(shown, INT_MAX, device).width +
+                                                    2 * invoicePillPadX + 1);
+        if (width <= 2 * invoicePillPadX)
+            return left;
+        const QRect box(left, top, width, height);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(box, height / 2.0, height / 2.0);
+        painter->setPen(ink);
+        m_fonts.accent.draw(painter, box, Qt::AlignCenter,
+                            m_fonts.accent.line(shown, width - 2 * invoicePillPadX + 2, device));
+        return box.right();
+    };
+
+    // The tile.
+    const QRect tile(rect.left(), rect.top() + (rect.height() - invoiceTile) / 2, invoiceTile,
+                     invoiceTile);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AppTheme::successTint);
+    painter->drawRoundedRect(tile, AppTheme::radius, AppTheme::radius);
+    painter->drawPixmap(tile.adjusted(10, 10, -10, -10),
+                        AppIcon::pixmap(QStringLiteral("receipt"), AppTheme::successText, 20,
+                                        painter->device()->devicePixelRatioF()));
+
+    // The amounts at the right.
+    const int amountWidth = qMin(invoiceAmountWidth, rect.width() / 4);
+    const QRect amount(rect.right() + 1 - amountWidth, rect.top(), amountWidth, rect.height());
+    const int amountLines = row->due.isEmpty() ? 1 : 2;
+    int amountTop = rect.top() + (rect.height() - amountLines * (bold.height() + 2)) / 2;
+    painter->setPen(AppTheme::appBarForeground);
+    write(m_fonts.bold, QRect(amount.left(), amountTop, amount.width(), bold.height()),
+          Qt::AlignRight | Qt::AlignVCenter, row->total);
+    if (!row->due.isEmpty()) {
+        amountTop += bold.height() + 2;
+        painter->setPen(AppTheme::error);
+        write(m_fonts.text, QRect(amount.left(), amountTop, amount.width(), bold.height()),
+              Qt::AlignRight | Qt::AlignVCenter, row->due);
+    }
+
+    // Three lines between.
+    const int left = tile.right() + 13;
+    const int right = amount.left() - 12;
+    const int width = qMax(0, right - left);
+    const int line = text.height() + invoiceLineGap;
+    int top = rect.top() + (rect.height() - (bold.height() + 2 * line)) / 2;
+    painter->setPen(AppTheme::appBarForeground);
+    const int numberWidth = qMin(width, m_fonts.bold.line(row->number, INT_MAX, device).width + 1);
+    write(m_fonts.bold, QRect(left, top, numberWidth, bold.height()),
+          Qt::AlignLeft | Qt::AlignVCenter, row->number);
+    const int pillTop = top + (bold.height() - small.height() - 2 * invoicePillPadY) / 2;
+    const StatusBadge::Colors colours = StatusBadge::colorsFor(row->status);
+    int after = left + numberWidth + 8;
+    if (!row->status.isEmpty())
+        after = pill(after, pillTop, right, row->status, colours.background, colours.text) + 6;
+    if (!row->jobNumber.isEmpty())
+        pill(after, pillTop, right, row->jobNumber, AppTheme::neutralTint, AppTheme::mutedText);
+    top += bold.height() + invoiceLineGap;
+    painter->setPen(AppTheme::appBarForeground);
+    write(m_fonts.text, QRect(left, top, width, text.height()), Qt::AlignLeft | Qt::AlignVCenter,
+          row->party);
+    top += line;
+    painter->setPen(AppTheme::mutedText);
+    write(m_fonts.text, QRect(left, top, width, text.height()), Qt::AlignLeft | Qt::AlignVCenter,
+          row->facts);
+    painter->restore();
+}

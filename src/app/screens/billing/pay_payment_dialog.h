@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/invoice_model.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+class AppDatePicker;
+class AppDropdown;
+class AppForm;
+class AppTextField;
+class RecordFormFrame;
+
+// Records one customer payment against one invoice: the invoice number, a payment number made
+// when the dialog opens ("P" and the last six digits of the clock's milliseconds), the date
+// (today unless picked), the payment type, the amount and a note. "Submit" checks the fields and
+// hands the payment to InvoiceProvider::recordPayment; only once the server took it does it say
+// "Payment processed successfully" and close with true. A payment the server did not take says
+// so in red (the server's message when it sent one) and the dialog stays open with its fields.
+//
+// Object names for tests: "payInvoiceNumber", "payPaymentNumber", "payDate", "payType",
+// "payAmount", "payDue", "payNote", the frame's "saveButton".
+class PayPaymentDialog : public QWidget {
+    Q_OBJECT
+public:
+    explicit PayPaymentDialog(InvoiceModel invoice, QWidget *parent = nullptr);
+
+    // Opens the dialog over `context`; completes with its result (true after a payment).
+    static QCoro::Task<std::any> show(QWidget *context, InvoiceModel invoice);
+
+    static const QStringList &paymentTypes();
+    // "P" and the decimal digits of `epochMs` from the eighth on.
+    static QString paymentNumberOf(qint64 epochMs);
+    QString paymentNumber() const { return m_paymentNumber; }
+
+private:
+    QCoro::Task<> submit();
+
+    InvoiceModel m_invoice;
+    QString m_paymentNumber;
+    AppForm *m_form = nullptr;
+    RecordFormFrame *m_frame = nullptr;
+    AppDatePicker *m_date = nullptr;
+    AppDropdown *m_type = nullptr;
+    AppTextField *m_amount = nullptr;
+    AppTextField *m_note = nullptr;
+    bool m_submitting = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "models/dashboard_model.h"
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// The five cards of the dashboard, each built from what the holder holds (`hasData` false: the
+// empty states); taps push list and form pages on the page's navigator. Rows are few (at most
+// five per card), so each is a small widget.
+//
+// Object names: the cards "servicesOverviewCard", "recentCustomersCard", "hoursHolidaysCard",
+// "upcomingServicesCard", "paidServicesCard"; their header buttons "<card>Open"; rows
+// "customerRow", "upcomingRow", "paidRow", "hourRow", "holidayRow"; texts "rowTitle",
+// "rowSubtitle", "rowTrailing", "dateMonth", "dateDay"; empty states "emptyText" with their
+// button "emptyAction"; the lines "noHours" and "noHolidays".
+namespace DashboardCards {
+
+constexpr int customerLimit = 4;
+constexpr int serviceLimit = 5;
+constexpr int hourLimit = 4;
+constexpr int holidayLimit = 3;
+
+// The date block's month ("SEP") and two-digit day ("05") of a service date; "—" for both when the
+// text is empty or does not read as a date.
+QString monthText(const QString &serviceDate);
+QString dayText(const QString &serviceDate);
+
+QWidget *servicesOverview(const DashboardServicesChart &chart, bool hasData, QWidget *parent);
+QWidget *recentCustomers(const QList<DashboardCustomerItem> &customers, QWidget *parent);
+QWidget *hoursAndHolidays(const QList<DashboardBusinessHour> &hours,
+                          const QList<DashboardHoliday> &holidays, QWidget *parent);
+QWidget *upcomingServices(const QList<DashboardServiceItem> &services, QWidget *parent);
+QWidget *paidServices(const QList<DashboardServiceItem> &services, QWidget *parent);
+
+} // namespace DashboardCards

@@ -1,0 +1,169 @@
+#include "screens/dashboard/dashboard_screen.h"
+
+#include "core/app_routes.h"
+#include "core/app_theme.h"
+#include "providers/dashboard_provider.h"
+#include "providers/setup_wizard_provider.h"
+#include "screens/dashboard/dashboard_banner.h"
+#include "screens/dashboard/dashboard_cards.h"
+#include "screens/dashboard/dashboard_tile_grid.h"
+#include "ui/refreshable_scroll_area.h"
+#include "widgets/dashboard_calendar_widget.h"
+#include "widgets/load_after_first_frame.h"
+#include "widgets/record_list_parts.h"
+#include "widgets/setup_wizard_widget.h"
+
+#include <QGridLayout>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+DashboardScreen::DashboardScreen(QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("dashboardScreen"));
+    QPointer<DashboardScreen> self(this);
+    AppScaffold::Fields fields;
+    fields.currentRoute = AppRoutes::dashboardRoute;
+    fields.title = QStringLiteral("Dashboard : Admin");
+    AppScaffold *scaffold = RecordListParts::frame(this, std::move(fields));
+    RecordListParts::ScrollColumn parts =
+        RecordListParts::scrollColumn(scaffold->body(), QStringLiteral("dashboardColumn"), cardGap,
+                                      [self]() { return reload(self); });
+    m_scroll = parts.scroll;
+    parts.columnLayout->setContentsMargins(18, 20, 18, 20);
+
+    m_progress = new QProgressBar(parts.column);
+    m_progress->setObjectName(QStringLiteral("dashboardProgress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    m_progress->hide();
+    parts.columnLayout->addWidget(m_progress);
+    parts.columnLayout->addWidget(new DashboardBanner(parts.column));
+    m_setup = new SetupWizardWidget(parts.column);
+    parts.columnLayout->addWidget(m_setup);
+    m_tiles = new DashboardTileGrid(parts.column);
+    parts.columnLayout->addWidget(m_tiles);
+
+    m_cardsArea = new QWidget(parts.column);
+    m_cardsArea->setObjectName(QStringLiteral("dashboardCards"));
+    m_cards = new QGridLayout(m_cardsArea);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(cardGap);
+    parts.columnLayout->addWidget(m_cardsArea);
+
+    m_calendar = new DashboardCalendarWidget(parts.column);
+    parts.columnLayout->addWidget(m_calendar);
+    parts.columnLayout->addSpacing(30);
+    parts.columnLayout->addStretch(1);
+
+    rebuild();
+    loadAfterFirstFrame(this, [self] {
+        DashboardProvider *figures = self ? self->holder() : nullptr;
+        if (!figures)
+            return false;
+        // What is held shows at once; a load is asked for only when nothing is held.
+        self->rebuild();
+        figures->fetchDashboard(false);
+        return true;
+    });
+}
+
+DashboardScreen::~DashboardScreen() = default;
+
+DashboardProvider *DashboardScreen::holder() {
+    ProviderRoot *root = m_holder ? nullptr : Providers::of(this);
+    if (!m_holder && (!root || !root->isRegistered<DashboardProvider>()))
+        return nullptr;
+    return RecordListParts::followHolder(this, m_holder, &DashboardScreen::rebuild);
+}
+
+QCoro::Task<> DashboardScreen::reload(QPointer<DashboardScreen> screen) {
+    DashboardProvider *figures = screen ? screen->holder() : nullptr;
+    ProviderRoot *root = screen ? Providers::of(screen) : nullptr;
+    if (!figures || !root || !root->isRegistered<SetupWizardProvider>())
+        co_return;
+    // Both start before either is awaited; each keeps its own failures.
+    QCoro::Task<> dashboard = figures->fetchDashboard(true);
+    QCoro::Task<> setup = root->read<SetupWizardProvider>().fetchStatus(true);
+    co_await std::move(dashboard);
+    co_await std::move(setup);
+}
+
+void DashboardScreen::rebuild() {
+    DashboardProvider *figures = holder();
+    const bool hasData = figures && figures->hasData();
+    m_progress->setVisible(figures && figures->isLoading() && !hasData);
+    const DashboardSummaryCards counts =
+        figures ? figures->summaryCards() : DashboardSummaryCards{};
+    m_tiles->setTiles({
+        {QStringLiteral("Employees"), counts.employees, QStringLiteral("/employee-list")},
+        {QStringLiteral("Customers"), counts.customers, QStringLiteral("/customer-list")},
+        {QStringLiteral("Suppliers"), counts.suppliers, QStringLiteral("/supplier-list")},
+        {QStringLiteral("Products"), counts.products, QStringLiteral("/product-list")},
+        {QStringLiteral("Vehicles"), counts.totalVehicles, QStringLiteral("/vehicle-list")},
+        {QStringLiteral("Services"), counts.services, QStringLiteral("/service-list")},
+        // The vehicle list: vehicle sales have no list of their own here.
+        {QStringLiteral("Vehicle Sell"), counts.vehicleSell, QStringLiteral("/vehicle-list")},
+    });
+    std::optional<DashboardData> data = figures ? figures->dashboardData() : std::nullopt;
+    if (m_shown && *m_shown == data)
+        return;
+    m_shown = std::move(data);
+    rebuildCards();
+}
+
+void DashboardScreen::rebuildCards() {
+    for (QWidget *card : std::as_const(m_cardWidgets)) {
+        m_cards->removeWidget(card);
+        card->deleteLater();
+        card->hide();
+    }
+    m_cardWidgets.clear();
+    const std::optional<DashboardData> &data = *m_shown;
+    const DashboardData empty;
+    const DashboardData &shown = data ? *data : empty;
+    m_cardWidgets << DashboardCards::servicesOverview(shown.servicesChart, data.has_value(),
+                                                      m_cardsArea)
+                  << DashboardCards::recentCustomers(shown.recentCustomers, m_cardsArea)
+                  << DashboardCards::hoursAndHolidays(shown.businessHours, shown.holidays,
+                                                      m_cardsArea)
+                  << DashboardCards::upcomingServices(shown.upcomingServices, m_cardsArea)
+                  << DashboardCards::paidServices(shown.paidServices, m_cardsArea);
+    arrange();
+}
+
+void DashboardScreen::arrange() {
+    const bool wide = !window() || window()->width() >= wideWindow;
+    if (wide == m_wide && m_cards->count() == m_cardWidgets.size())
+        return;
+    m_wide = wide;
+    for (QWidget *card : std::as_const(m_cardWidgets))
+        m_cards->removeWidget(card);
+    if (m_cardWidgets.size() < 5)
+        return;
+    QWidget *overview = m_cardWidgets.at(0);
+    QWidget *customers = m_cardWidgets.at(1);
+    QWidget *hours = m_cardWidgets.at(2);
+    QWidget *upcoming = m_cardWidgets.at(3);
+    QWidget *paid = m_cardWidgets.at(4);
+    if (wide) {
+        m_cards->addWidget(overview, 0, 0);
+        m_cards->addWidget(customers, 0, 1);
+        m_cards->addWidget(hours, 1, 0, Qt::AlignTop);
+        m_cards->addWidget(upcoming, 2, 0, Qt::AlignTop);
+        m_cards->addWidget(paid, 1, 1, 2, 1, Qt::AlignTop);
+        m_cards->setColumnStretch(0, 1);
+        m_cards->setColumnStretch(1, 1);
+    } else {
+        int row = 0;
+        for (QWidget *card : {overview, customers, hours, upcoming, paid})
+            m_cards->addWidget(card, row++, 0, 1, 2);
+        m_cards->setColumnStretch(0, 1);
+        m_cards->setColumnStretch(1, 0);
+    }
+}
+
+void DashboardScreen::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}

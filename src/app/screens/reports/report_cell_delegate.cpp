@@ -1,0 +1,68 @@
+#include "screens/reports/report_cell_delegate.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+QStringList ReportCellDelegate::lines(const QString &text, const QFont &font, int width) {
+    const QFontMetrics metrics(font);
+    const QStringList given = text.split(QLatin1Char('\n'));
+    // Most cells fit on their line: no layout is made for them.
+    if (given.size() == 1 && metrics.horizontalAdvance(text) <= width)
+        return given;
+    QStringList shown;
+    if (given.size() > 1) {
+        for (int line = 0; line < given.size() && line < maxLines; ++line) {
+            const QString rest =
+                line == maxLines - 1 ? given.mid(line).join(QLatin1Char(' ')) : given.at(line);
+            shown << metrics.elidedText(rest, Qt::ElideRight, width);
+        }
+        return shown;
+    }
+    QTextLayout layout(text, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    const int cut = first.textLength();
+    layout.endLayout();
+    shown << text.left(cut).trimmed()
+          << metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, width);
+    return shown;
+}
+
+void ReportCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const {
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    const QString text = cell.text;
+    cell.text.clear();
+    const QWidget *view = option.widget;
+    QStyle *style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+
+    const QRect area = option.rect.adjusted(padding, 0, -padding, 0);
+    if (text.isEmpty() || area.width() <= 0)
+        return;
+    const QStringList shown = lines(text, cell.font, area.width());
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    const QColor colour =
+        foreground.canConvert<QColor>() && foreground.value<QColor>().isValid()
+            ? foreground.value<QColor>()
+            : cell.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                       : QPalette::Text);
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(colour);
+    const int lineHeight = QFontMetrics(cell.font).height();
+    int top = area.top() + (area.height() - lineHeight * int(shown.size())) / 2;
+    for (const QString &line : shown) {
+        painter->drawText(QRect(area.left(), top, area.width(), lineHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter, line);
+        top += lineHeight;
+    }
+    painter->restore();
+}

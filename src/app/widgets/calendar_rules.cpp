@@ -1,0 +1,215 @@
+#include "widgets/calendar_rules.h"
+
+#include "models/jobcard_model.h"
+#include "models/service_model.h"
+
+#include <QSet>
+
+namespace CalendarRules {
+
+std::optional<QDate> isoDate(const QString &text, bool cutAtBlank) {
+    QStringView shown = QStringView(text).trimmed();
+    if (cutAtBlank)
+        shown = shown.left(shown.indexOf(QLatin1Char(' ')));
+    // "yyyy-MM-dd", optionally a time after "T" or a blank (with fractions and a zone); read by
+    // hand: thousands of records are read on every change of a list.
+    const auto digit = [&](qsizetype at) { return shown.at(at).isDigit(); };
+    if (shown.size() < 10 || shown.at(4) != QLatin1Char('-') || shown.at(7) != QLatin1Char('-'))
+        return std::nullopt;
+    for (qsizetype at : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (!digit(at))
+            return std::nullopt;
+    }
+    if (shown.size() > 10) {
+        const QChar separator = shown.at(10);
+        if ((separator != QLatin1Char('T') && separator != QLatin1Char(' ')) || shown.size() < 13 ||
+            !digit(11) || !digit(12))
+            return std::nullopt;
+        for (qsizetype at = 13; at < shown.size(); ++at) {
+            const QChar c = shown.at(at);
+            if (!c.isDigit() && !QStringView(u":.,+-Z").contains(c))
+                return std::nullopt;
+        }
+    }
+    const QDate date(shown.left(4).toInt(), shown.mid(5, 2).toInt(), shown.mid(8, 2).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+int weekdayIndex(QDate date) {
+    return date.dayOfWeek() % 7;
+}
+
+QDate weekStart(QDate date) {
+    return date.addDays(-weekdayIndex(date));
+}
+
+QList<QDate> weekDays(QDate date) {
+    const QDate first = weekStart(date);
+    QList<QDate> days;
+    for (int i = 0; i < 7; ++i)
+        days.append(first.addDays(i));
+    return days;
+}
+
+QString monthShort(int month) {
+    static const char *const names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString();
+}
+
+QString dayShort(QDate date) {
+    static const char *const names[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+    return QString::fromLatin1(names[weekdayIndex(date)]);
+}
+
+QString hourLabel(int hour) {
+    const int shown = hour % 12 == 0 ? 12 : hour % 12;
+    return QString::number(shown) + (hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+int monthOffset(QDate date) {
+    return weekdayIndex(QDate(date.year(), date.month(), 1));
+}
+
+int monthCellCount(QDate date) {
+    return (monthOffset(date) + date.daysInMonth() + 6) / 7 * 7;
+}
+
+std::optional<QDate> monthCellDate(QDate date, int cell) {
+    const int day = cell + 1 - monthOffset(date);
+    if (cell < 0 || day < 1 || day > date.daysInMonth())
+        return std::nullopt;
+    return QDate(date.year(), date.month(), day);
+}
+
+QString rangeTitle(CalendarViewType view, QDate date) {
+    const QString dash = QStringLiteral(" \u2013 ");
+    switch (view) {
+    case CalendarViewType::Month:
+        return monthShort(date.month()) + QLatin1Char(' ') + QString::number(date.year());
+    case CalendarViewType::Week: {
+        const QDate first = weekStart(date);
+        const QDate last = first.addDays(6);
+        if (first.month() == last.month())
+            return monthShort(first.month()) + QLatin1Char(' ') + QString::number(first.day()) +
+                   dash + QString::number(last.day()) + QStringLiteral(", ") +
+                   QString::number(first.year());
+        return monthShort(first.month()) + QLatin1Char(' ') + QString::number(first.day()) + dash +
+               monthShort(last.month()) + QLatin1Char(' ') + QString::number(last.day()) +
+               QStringLiteral(", ") + QString::number(last.year());
+    }
+    case CalendarViewType::Day:
+        return dayShort(date) + QStringLiteral(", ") + monthShort(date.month()) + QLatin1Char(' ') +
+               QString::number(date.day()) + QStringLiteral(", ") + QString::number(date.year());
+    }
+    return QString();
+}
+
+QDate previous(CalendarViewType view, QDate date) {
+    switch (view) {
+    case CalendarViewType::Month:
+        return date.addMonths(-1); // clamps to the month's last day
+    case CalendarViewType::Week:
+        return date.addDays(-7);
+    case CalendarViewType::Day:
+        return date.addDays(-1);
+    }
+    return date;
+}
+
+QDate next(CalendarViewType view, QDate date) {
+    switch (view) {
+    case CalendarViewType::Month:
+        return date.addMonths(1);
+    case CalendarViewType::Week:
+        return date.addDays(7);
+    case CalendarViewType::Day:
+        return date.addDays(1);
+    }
+    return date;
+}
+
+QString vehicleWithPlate(const CalendarAppointment &entry) {
+    const QString plate = QStringLiteral(" (") + entry.numberPlate + QLatin1Char(')');
+    if (!entry.numberPlate.isEmpty() && entry.vehicleName.endsWith(plate))
+        return entry.vehicleName;
+    return entry.vehicleName + plate;
+}
+
+QString statusText(const CalendarAppointment &entry) {
+    if (entry.isLocal)
+        return QStringLiteral("Not saved");
+    return entry.isCompleted ? QStringLiteral("Completed") : QStringLiteral("Open");
+}
+
+QList<CalendarAppointment> gather(const QList<CalendarAppointment> &local,
+                                  const QList<ServiceModel> &services,
+                                  const QList<JobCardModel> &jobCards) {
+    QList<CalendarAppointment> entries;
+    entries.reserve(local.size() + services.size() + jobCards.size());
+    entries.append(local);
+    // Only the server's records hide a job card: a note on the calendar never does.
+    QSet<QString> serverNumbers;
+    serverNumbers.reserve(services.size() + jobCards.size());
+    for (const ServiceModel &service : services) {
+        const std::optional<QDate> day = isoDate(service.serviceDate);
+        if (!day)
+            continue;
+        CalendarAppointment entry;
+        if (!service.repairCategory.isEmpty())
+            entry.title = service.repairCategory;
+        else if (service.title)
+            entry.title = *service.title;
+        else
+            entry.title = QStringLiteral("Vehicle Service");
+        entry.customerName = service.customerName;
+        entry.vehicleName = service.vehicleName;
+        entry.numberPlate = service.numberPlate.value_or(QString());
+        entry.day = *day;
+        entry.startHour = serviceHour;
+        entry.endHour = serviceHour + 2;
+        entry.isCompleted = service.status.toLower() == QLatin1String("completed");
+        entry.jobNumber = service.jobNo;
+        serverNumbers.insert(entry.jobNumber);
+        entries.append(std::move(entry));
+    }
+    for (const JobCardModel &card : jobCards) {
+        const std::optional<QDate> day = isoDate(card.inDate);
+        if (!day || serverNumbers.contains(card.jobNo))
+            continue;
+        CalendarAppointment entry;
+        entry.title = card.observationNotes.isEmpty() ? QStringLiteral("Job Card Service")
+                                                      : card.observationNotes;
+        entry.customerName = card.customerName;
+        entry.vehicleName = card.vehicleName;
+        entry.numberPlate = card.numberPlate;
+        entry.day = *day;
+        entry.startHour = jobCardHour;
+        entry.endHour = jobCardHour + 2;
+        entry.isCompleted = card.status.toLower() == QLatin1String("completed");
+        entry.jobNumber = card.jobNo;
+        serverNumbers.insert(entry.jobNumber);
+        entries.append(std::move(entry));
+    }
+    return entries;
+}
+
+} // namespace CalendarRules
+
+void CalendarIndex::reset(QList<CalendarAppointment> entries) {
+    m_entries = std::move(entries);
+    m_byDay.clear();
+    for (int i = 0; i < m_entries.size(); ++i)
+        m_byDay[m_entries.at(i).day].append(i);
+}
+
+QList<int> CalendarIndex::inSlot(QDate day, int hour) const {
+    QList<int> found;
+    for (int index : m_byDay.value(day)) {
+        if (m_entries.at(index).startHour == hour)
+            found.append(index);
+    }
+    return found;
+}

@@ -1,0 +1,321 @@
+#include "widgets/dashboard_calendar_widget.h"
+
+#include "core/app_theme.h"
+#include "providers/jobcard_provider.h"
+#include "providers/service_provider.h"
+#include "providers/user_provider.h"
+#include "providers/vehicle_provider.h"
+#include "ui/app_icon.h"
+#include "ui/navigator.h"
+#include "ui/provider_root.h"
+#include "ui/providers.h"
+#include "widgets/calendar_body_view.h"
+#include "widgets/calendar_dialogs.h"
+#include "widgets/record_ui.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *legendDot(const QColor &colour, const QString &label, QWidget *parent) {
+    auto *item = new QWidget(parent);
+    auto *row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *dot = new QLabel(item);
+    dot->setFixedSize(10, 10);
+    dot->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 5px;").arg(AppTheme::css(colour)));
+    row->addWidget(dot);
+    auto *text = new QLabel(label, item);
+    text->setFont(AppTheme::pixelFont(text->font(), AppTheme::fontCaption, QFont::DemiBold));
+    text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+    row->addWidget(text);
+    return item;
+}
+
+QPushButton *barButton(const QString &text, const QString &name, QWidget *parent) {
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedHeight(34);
+    return button;
+}
+
+} // namespace
+
+DashboardCalendarWidget::DashboardCalendarWidget(QWidget *parent)
+    : QFrame(parent)
+    , m_selected(QDate::currentDate()) {
+    setObjectName(QStringLiteral("dashboardCalendar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(AppTheme::sheet(QStringLiteral(
+        "QFrame#dashboardCalendar { background: @white; border: 1px solid @cardBorder;"
+        " border-radius: 12px; }"
+        "QPushButton#calendarPrevious, QPushButton#calendarNext, QPushButton#calendarToday,"
+        " QPushButton[viewToggle=\"true\"] { background: @white; border: 1px solid @cardBorder;"
+        " color: @appBarForeground; padding: 0 12px; border-radius: 6px; }"
+        "QPushButton[viewToggle=\"true\"] { border-radius: 0; }"
+        "QPushButton[first=\"true\"] { border-top-left-radius: 6px;"
+        " border-bottom-left-radius: 6px; }"
+        "QPushButton[last=\"true\"] { border-top-right-radius: 6px;"
+        " border-bottom-right-radius: 6px; }"
+        "QPushButton[current=\"true\"] { background: @neutralTint; border: 1px solid @border;"
+        " font-weight: bold; color: @ink; }")));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 16, 18, 18);
+    column->setSpacing(14);
+
+    auto *header = new QHBoxLayout;
+    auto *title = new QLabel(QStringLiteral("Calendar"), this);
+    title->setObjectName(QStringLiteral("calendarTitle"));
+    title->setFont(AppTheme::pixelFont(title->font(), AppTheme::fontTitle, QFont::Bold));
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(legendDot(AppTheme::calendarOpen, QStringLiteral("Open"), this));
+    header->addSpacing(12);
+    header->addWidget(legendDot(AppTheme::calendarDone, QStringLiteral("Completed"), this));
+    header->addSpacing(12);
+    header->addWidget(legendDot(AppTheme::calendarDraft, QStringLiteral("Not saved"), this));
+    column->addLayout(header);
+
+    m_navigation = new QWidget(this);
+    auto *navigation = new QHBoxLayout(m_navigation);
+    navigation->setContentsMargins(0, 0, 0, 0);
+    navigation->setSpacing(6);
+    QPushButton *previous = barButton(QString(), QStringLiteral("calendarPrevious"), m_navigation);
+    previous->setIcon(
+        AppIcon::icon(QStringLiteral("chevron-left"), AppTheme::appBarForeground, 18));
+    previous->setToolTip(QStringLiteral("Previous"));
+    QPushButton *today =
+        barButton(QStringLiteral("Today"), QStringLiteral("calendarToday"), m_navigation);
+    QPushButton *next = barButton(QString(), QStringLiteral("calendarNext"), m_navigation);
+    next->setIcon(AppIcon::icon(QStringLiteral("chevron-right"), AppTheme::appBarForeground, 18));
+    next->setToolTip(QStringLiteral("Next"));
+    navigation->addWidget(previous);
+    navigation->addWidget(today);
+    navigation->addWidget(next);
+    connect(previous, &QPushButton::clicked, this, &DashboardCalendarWidget::navigatePrevious);
+    connect(today, &QPushButton::clicked, this, &DashboardCalendarWidget::navigateToday);
+    connect(next, &QPushButton::clicked, this, &DashboardCalendarWidget::navigateNext);
+
+    m_range = new QLabel(this);
+    m_range->setObjectName(QStringLiteral("calendarRange"));
+    m_range->setAlignment(Qt::AlignCenter);
+    m_range->setMinimumWidth(0);
+    m_range->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    m_toggle = new QWidget(this);
+    auto *toggle = new QHBoxLayout(m_toggle);
+    toggle->setContentsMargins(0, 0, 0, 0);
+    toggle->setSpacing(0);
+    const std::pair<const char *, CalendarViewType> views[] = {{"Month", CalendarViewType::Month},
+                                                               {"Week", CalendarViewType::Week},
+                                                               {"Day", CalendarViewType::Day}};
+    for (const auto &[label, view] : views) {
+        QPushButton *button =
+            barButton(QString::fromLatin1(label),
+                      QStringLiteral("calendar") + QString::fromLatin1(label), m_toggle);
+        button->setProperty("viewToggle", true);
+        button->setProperty("first", view == CalendarViewType::Month);
+        button->setProperty("last", view == CalendarViewType::Day);
+        toggle->addWidget(button);
+        m_viewButtons << button;
+        connect(button, &QPushButton::clicked, this, [this, view] { setViewType(view); });
+    }
+
+    m_controls = new QGridLayout;
+    m_controls->setContentsMargins(0, 0, 0, 0);
+    m_controls->setHorizontalSpacing(12);
+    m_controls->setVerticalSpacing(10);
+    column->addLayout(m_controls);
+    placeControls(true);
+
+    m_body = new CalendarBodyView(this);
+    column->addWidget(m_body);
+    m_scroll = new QScrollBar(Qt::Horizontal, this);
+    m_scroll->setObjectName(QStringLiteral("calendarScroll"));
+    m_scroll->hide();
+    column->addWidget(m_scroll);
+    connect(m_scroll, &QScrollBar::valueChanged, m_body, &CalendarBodyView::setScrollX);
+
+    connect(m_body, &CalendarBodyView::dayTapped, this, &DashboardCalendarWidget::selectDay);
+    connect(m_body, &CalendarBodyView::slotTapped, this,
+            [this](QDate day, int hour) { openQuickBook(day, hour); });
+    connect(m_body, &CalendarBodyView::entryTapped, this,
+            [this](int entry) { openDetails(entry); });
+    rebuild();
+}
+
+DashboardCalendarWidget::~DashboardCalendarWidget() = default;
+
+void DashboardCalendarWidget::followHolders() {
+    if (m_services && m_jobCards)
+        return;
+    ProviderRoot *root = Providers::of(this);
+    // A root of a few holders (a test's) may lack them: the calendar then shows its notes only.
+    if (!root || !root->isRegistered<ServiceProvider>() || !root->isRegistered<JobCardProvider>())
+        return;
+    m_services = &root->read<ServiceProvider>();
+    m_jobCards = &root->read<JobCardProvider>();
+    connect(m_services.data(), &ChangeNotifier::changed, this,
+            &DashboardCalendarWidget::sourcesChanged, Qt::UniqueConnection);
+    connect(m_jobCards.data(), &ChangeNotifier::changed, this,
+            &DashboardCalendarWidget::sourcesChanged, Qt::UniqueConnection);
+    m_indexStale = true;
+}
+
+void DashboardCalendarWidget::sourcesChanged() {
+    m_indexStale = true;
+    // A hidden calendar (a page pushed over the dashboard) gathers when it shows again.
+    if (isVisible())
+        rebuild();
+}
+
+const CalendarIndex &DashboardCalendarWidget::index() {
+    refreshIndex();
+    return m_index;
+}
+
+void DashboardCalendarWidget::refreshIndex() {
+    followHolders();
+    if (!m_indexStale)
+        return;
+    m_indexStale = false;
+    static const QList<ServiceModel> noServices;
+    static const QList<JobCardModel> noJobCards;
+    m_index.reset(CalendarRules::gather(m_local, m_services ? m_services->services() : noServices,
+                                        m_jobCards ? m_jobCards->jobCards() : noJobCards));
+}
+
+void DashboardCalendarWidget::rebuild() {
+    refreshIndex();
+    m_range->setText(CalendarRules::rangeTitle(m_view, m_selected));
+    for (QPushButton *button : std::as_const(m_viewButtons)) {
+        const bool current = button == m_viewButtons.at(int(m_view));
+        if (button->property("current").toBool() != current) {
+            button->setProperty("current", current);
+            button->style()->unpolish(button);
+            button->style()->polish(button);
+        }
+    }
+    m_body->show(&m_index, m_view, m_selected, QDate::currentDate());
+    fitBody();
+}
+
+void DashboardCalendarWidget::fitBody() {
+    const QMargins margins = layout()->contentsMargins();
+    const int width = qMax(1, contentsRect().width() - margins.left() - margins.right());
+    const int height = m_body->heightFor(width);
+    if (m_body->minimumHeight() != height || m_body->maximumHeight() != height)
+        m_body->setFixedHeight(height);
+    const int overflow = CalendarBodyView::weekMinWidth - width;
+    const bool scrolls = m_view == CalendarViewType::Week && overflow > 0;
+    m_scroll->setVisible(scrolls);
+    if (scrolls) {
+        m_scroll->setRange(0, overflow);
+        m_scroll->setPageStep(width);
+    } else {
+        m_scroll->setValue(0);
+    }
+}
+
+void DashboardCalendarWidget::placeControls(bool wide) {
+    m_wide = wide;
+    m_controls->removeWidget(m_navigation);
+    m_controls->removeWidget(m_range);
+    m_controls->removeWidget(m_toggle);
+    m_range->setFont(AppTheme::pixelFont(m_range->font(), wide ? 19 : 17, QFont::Bold));
+    if (wide) {
+        m_controls->addWidget(m_navigation, 0, 0, Qt::AlignLeft);
+        m_controls->addWidget(m_range, 0, 1);
+        m_controls->addWidget(m_toggle, 0, 2, Qt::AlignRight);
+        m_controls->setColumnStretch(1, 1);
+    } else {
+        m_controls->addWidget(m_range, 0, 0, 1, 3);
+        m_controls->addWidget(m_navigation, 1, 0, Qt::AlignLeft);
+        m_controls->addWidget(m_toggle, 1, 2, Qt::AlignRight);
+        m_controls->setColumnStretch(1, 1);
+    }
+}
+
+void DashboardCalendarWidget::resizeEvent(QResizeEvent *event) {
+    QFrame::resizeEvent(event);
+    const bool wide = width() >= wideControlBar;
+    if (wide != m_wide)
+        placeControls(wide);
+    fitBody();
+}
+
+void DashboardCalendarWidget::showEvent(QShowEvent *event) {
+    QFrame::showEvent(event);
+    rebuild();
+}
+
+void DashboardCalendarWidget::setViewType(CalendarViewType view) {
+    m_view = view;
+    rebuild();
+}
+
+void DashboardCalendarWidget::navigatePrevious() {
+    m_selected = CalendarRules::previous(m_view, m_selected);
+    rebuild();
+}
+
+void DashboardCalendarWidget::navigateToday() {
+    m_selected = QDate::currentDate();
+    rebuild();
+}
+
+void DashboardCalendarWidget::navigateNext() {
+    m_selected = CalendarRules::next(m_view, m_selected);
+    rebuild();
+}
+
+void DashboardCalendarWidget::selectDay(QDate day) {
+    m_selected = day;
+    m_view = CalendarViewType::Day;
+    rebuild();
+}
+
+QCoro::Task<> DashboardCalendarWidget::openQuickBook(QDate day, int hour) {
+    QPointer<DashboardCalendarWidget> self(this);
+    QList<CustomerModel> customers;
+    QList<VehicleModel> vehicles;
+    // Only the first ten are offered; the rest stay with their holders.
+    ProviderRoot *root = Providers::of(this);
+    if (root && root->isRegistered<UserProvider>())
+        customers =
+            root->read<UserProvider>().customers().mid(0, CalendarQuickBookDialog::menuLimit);
+    if (root && root->isRegistered<VehicleProvider>())
+        vehicles =
+            root->read<VehicleProvider>().vehicles().mid(0, CalendarQuickBookDialog::menuLimit);
+    const int number = int(m_local.size()) + 1;
+    std::optional<CalendarAppointment> noted = co_await CalendarDialogs::quickBook(
+        this, day, hour, std::move(customers), std::move(vehicles), number);
+    if (!self || !noted)
+        co_return;
+    m_local.append(*noted);
+    m_indexStale = true;
+    rebuild();
+    RecordUi::showPlain(this,
+                        QStringLiteral("Appointment noted on this calendar only (not saved)"));
+}
+
+QCoro::Task<> DashboardCalendarWidget::openDetails(int entryIndex) {
+    if (entryIndex < 0 || entryIndex >= m_index.entries().size())
+        co_return;
+    QPointer<DashboardCalendarWidget> self(this);
+    const bool viewJobCards =
+        co_await CalendarDialogs::showDetails(this, m_index.entries().at(entryIndex));
+    if (!self || !viewJobCards)
+        co_return;
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pushNamed(QStringLiteral("/jobcard-list"));
+}

@@ -1,0 +1,343 @@
+// The tax rates through the holder and the real widgets against the fake server: the writes on
+// the wire and their outcomes (server first, additions at the end, a create answered without its
+// record counted as saved and reloaded, refusals and failures told), the table and its search,
+// the dialog (checks, a failed save kept open, a save closing it), the delete question and its
+// outcome, and the "/tax-add" page.
+
+#include "account_lists_fixtures.h"
+#include "core/app_theme.h"
+#include "screens/accounts/tax_rate_screens.h"
+#include "screens/accounts/tax_rate_table.h"
+#include "support/popup_menu_input.h"
+#include "support/test_registry.h"
+#include "ui/record_table_view.h"
+
+using namespace AccountListFixtures;
+
+namespace {
+
+QStringList ratesOf(const AccountProvider &holder) {
+    QStringList shown;
+    for (const TaxRateModel &rate : holder.taxRates())
+        shown << rate.id + QLatin1Char('=') + rate.name + QLatin1Char('/') +
+                     TaxRateTableModel::rateText(rate.rate) + QLatin1Char('/') +
+                     rate.taxNumber.value_or(QStringLiteral("none"));
+    return shown;
+}
+
+RecordTableView *taxTable(TestWindow &screen) {
+    auto *page = qobject_cast<RecordListPage *>(screen.page());
+    auto *view = page ? qobject_cast<RecordTableView *>(page->table()) : nullptr;
+    return view && view->isVisible() ? view : nullptr;
+}
+
+int tableRows(TestWindow &screen) {
+    RecordTableView *view = taxTable(screen);
+    return view ? view->model()->rowCount() : 0;
+}
+
+// Each shown row's cells: name, rate, number.
+QStringList tableCells(TestWindow &screen) {
+    QStringList cells;
+    if (RecordTableView *view = taxTable(screen))
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            cells << QStringList{view->model()->index(row, 0).data().toString(),
+                                 view->model()->index(row, 1).data().toString(),
+                                 view->model()->index(row, 2).data().toString()}
+                         .join(QLatin1Char('|'));
+    return cells;
+}
+
+std::unique_ptr<TestWindow> openTaxList(TestApp &app, const Json &rates = taxRates(),
+                                        int rows = 4) {
+    scriptLists(app, rates);
+    return openPage(QStringLiteral("/tax-list"), tableRows, rows);
+}
+
+bool chooseFromMenu(TestWindow &screen, int row, const QString &entry) {
+    RecordTableView *view = taxTable(screen);
+    auto *table = qobject_cast<TaxRateTable *>(view);
+    if (!table)
+        return false;
+    const QRect button = table->menuButtonRect(row);
+    if (button.isEmpty())
+        return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    if (!QTest::qWaitFor([&] { return popupMenuEntry(screen.window(), entry) != nullptr; }))
+        return false;
+    QTest::mouseClick(popupMenuEntry(screen.window(), entry), Qt::LeftButton);
+    return true;
+}
+
+const Json kBody = Json::parse(R"({"taxrate": "GST 12%", "tax": "12", "tax_number": "27AB"})");
+
+} // namespace
+
+class TaxRateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aCreateJoinsTheEndOnlyOnceConfirmed_data() {
+        QTest::addColumn<Json>("reply");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("record sent back")
+            << json(R"({"status": true, "data": {"id": 9, "taxname": "GST 12%", "tax": "12"}})")
+            << 201 << true << ""
+            << "9=GST 12%/12.0/none" << 0;
+        QTest::newRow("saved without the record: shown from the body, then reloaded")
+            << json(R"({"status": true, "message": "Created"})") << 200 << true << "Created"
+            << "local-5=GST 12%/12.0/27AB" << 1;
+        QTest::newRow("refused with a reason")
+            << json(R"({"status": false, "message": "Name taken"})") << 422 << false << "Name taken"
+            << "4=VAT/0.5/778" << 0;
+        QTest::newRow("refused without a word: the client's own text")
+            << json(R"({"status": false})") << 422 << false
+            << "Something went wrong. Please try again."
+            << "4=VAT/0.5/778" << 0;
+    }
+    void aCreateJoinsTheEndOnlyOnceConfirmed() {
+        QFETCH(Json, reply);
+        QFETCH(int, status);
+        QFETCH(bool, done);
+        QFETCH(QString, message);
+        QFETCH(QString, last);
+        QFETCH(int, reloads);
+        TestApp app;
+        scriptLists(app);
+        AccountProvider holder;
+        runTask(holder.fetchTaxRates());
+        app.server().clearRequests();
+        app.server().onJson("POST", "/tax-rates", reply, status);
+        const WriteOutcome outcome = runTask(holder.addTaxRate(kBody));
+        QCOMPARE(outcome.ok, done);
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(ratesOf(holder).size(), done ? 5 : 4);
+        QCOMPARE(ratesOf(holder).constLast(), last);
+        const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/tax-rates");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(dumped(sent.first().json()), dumped(kBody));
+        QTRY_COMPARE(int(app.server().requestsTo("GET", "/tax-rates").size()), reloads);
+    }
+
+    void anUpdateShowsWhatWasSentOnceAccepted_data() {
+        QTest::addColumn<Json>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("accepted") << kBody << 200 << "1=GST 12%/12.0/27AB";
+        QTest::newRow("a rate that is no number keeps the old one")
+            << json(R"({"taxrate": "GST", "tax": "abc", "tax_number": "X"})") << 200
+            << "1=GST/18.0/X";
+        QTest::newRow("refused") << kBody << 422 << "1=GST 18%/18.0/27AAPFU0939F1ZV";
+    }
+    void anUpdateShowsWhatWasSentOnceAccepted() {
+        QFETCH(Json, body);
+        QFETCH(int, status);
+        QFETCH(QString, first);
+        TestApp app;
+        scriptLists(app);
+        AccountProvider holder;
+        runTask(holder.fetchTaxRates());
+        app.server().onJson("PUT", "/tax-rates/1",
+                            json(R"({"status": true, "data": {"taxname": "From the server"}})"),
+                            status);
+        const WriteOutcome outcome = runTask(holder.updateTaxRate(QStringLiteral("1"), body));
+        QCOMPARE(outcome.ok, status == 200);
+        QCOMPARE(ratesOf(holder).constFirst(), first);
+        QCOMPARE(dumped(app.server().requestsTo("PUT", "/tax-rates/1").first().json()),
+                 dumped(body));
+    }
+
+    void aDeleteCountsOnlyAConfirmation_data() {
+        QTest::addColumn<Json>("reply");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("status true") << json(R"({"status": true})") << true;
+        QTest::newRow("success true") << json(R"({"success": true})") << true;
+        QTest::newRow("only a message") << json(R"({"message": "ok"})") << false;
+        QTest::newRow("no object") << json(R"([])") << true;
+    }
+    void aDeleteCountsOnlyAConfirmation() {
+        QFETCH(Json, reply);
+        QFETCH(bool, done);
+        TestApp app;
+        scriptLists(app);
+        AccountProvider holder;
+        runTask(holder.fetchTaxRates());
+        app.server().onJson("DELETE", "/tax-rates/2", reply);
+        QCOMPARE(runTask(holder.deleteTaxRate(QStringLiteral("2"))).ok, done);
+        QCOMPARE(holder.taxRates().size(), done ? 3 : 4);
+        QCOMPARE(app.server().requestsTo("DELETE", "/tax-rates/2").size(), 1);
+    }
+
+    void theTableShowsEveryRateWithItsTexts() {
+        TestApp app;
+        auto screen = openTaxList(app);
+        QVERIFY(screen);
+        QCOMPARE(tableCells(*screen),
+                 (QStringList{"GST 18%|18.0|27AAPFU0939F1ZV", "IGST 5%|5.0|27AAPFU0939F1ZV",
+                              "Cess|12.5|-", "VAT|0.5|778"}));
+        QCOMPARE(headerTitle(*screen), "Tax Rate Master");
+    }
+
+    void searchLooksInTheNameAndTheRate_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("the digit 5 in rates and names") << "5" << 3;
+        QTest::newRow("gst in any case") << "gst" << 2;
+        QTest::newRow("nothing") << "zzz" << 0;
+    }
+    void searchLooksInTheNameAndTheRate() {
+        QFETCH(QString, query);
+        QFETCH(int, rows);
+        TestApp app;
+        auto screen = openTaxList(app);
+        QVERIFY(screen);
+        QVERIFY(TestInput::type(screen->find<AppTextField>("searchField"), query));
+        QTRY_COMPARE(tableRows(*screen), rows);
+        if (rows == 0)
+            QCOMPARE(screen->textOf("centredText"), "No tax rates found");
+    }
+
+    void anEmptyListSaysSo() {
+        TestApp app;
+        scriptLists(app, json(R"({"data": []})"));
+        TestWindow screen(&AppRoutes::onGenerateInnerRoute, QStringLiteral("/tax-list"),
+                          QSize(1280, 800));
+        QTRY_COMPARE(screen.textOf("centredText"), "No tax rates found");
+    }
+
+    void theDialogChecksItsFields_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("blanks only") << "   "
+                                     << "27AB"
+                                     << "12"
+                                     << "Required";
+        QTest::newRow("no tax number") << "GST"
+                                       << ""
+                                       << "12"
+                                       << "Required";
+        QTest::newRow("rate above 100") << "GST"
+                                        << "27AB"
+                                        << "150"
+                                        << "Enter a rate from 0 to 100";
+    }
+    void theDialogChecksItsFields() {
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        QFETCH(QString, rate);
+        QFETCH(QString, error);
+        TestApp app;
+        auto screen = openTaxList(app);
+        QVERIFY(screen);
+        QVERIFY(TestInput::click(screen->window(), "headerAdd"));
+        QTRY_VERIFY(screen->find("masterDialog"));
+        QCOMPARE(screen->textOf("masterDialogTitle"), "Add Tax Rate");
+        QVERIFY(fillAndPress(
+            *screen, {{"taxNameField", name}, {"taxNumberField", number}, {"taxRateField", rate}},
+            "masterDialogSubmit"));
+        QTRY_VERIFY(screen->window()->findChildren<QLabel *>().size() > 0);
+        bool shown = false;
+        for (QLabel *label : screen->window()->findChildren<QLabel *>())
+            shown = shown || (label->isVisible() && label->text() == error);
+        QVERIFY(shown);
+        QTest::qWait(30);
+        QCOMPARE(app.server().requestsTo("POST", "/tax-rates").size(), 0);
+    }
+
+    void aFailedSaveKeepsTheDialogThenASaveClosesIt() {
+        TestApp app;
+        auto screen = openTaxList(app);
+        QVERIFY(screen);
+        app.server().onJson("POST", "/tax-rates", json(R"({"message": "Name taken"})"), 422);
+        QVERIFY(TestInput::click(screen->window(), "headerAdd"));
+        QTRY_VERIFY(screen->find("masterDialog"));
+        QVERIFY(fillAndPress(
+            *screen,
+            {{"taxNameField", " GST 12% "}, {"taxNumberField", "27AB"}, {"taxRateField", "12"}},
+            "masterDialogSubmit"));
+        QTRY_COMPARE(screen->snackBarText(), "Name taken");
+        QCOMPARE(screen->snackBarColour(), AppTheme::error);
+        QVERIFY(screen->find("masterDialog"));
+        QCOMPARE(field(*screen, "taxNameField")->text(), " GST 12% ");
+
+        app.server().replaceJson(
+            "POST", "/tax-rates",
+            json(R"({"status": true, "data": {"id": 9, "taxname": "GST 12%", "tax": "12"}})"));
+        QVERIFY(TestInput::click(screen->window(), "masterDialogSubmit"));
+        QTRY_VERIFY(!screen->find("masterDialog"));
+        QTRY_COMPARE(screen->snackBarText(), "Tax rate saved successfully");
+        QCOMPARE(screen->snackBarColour(), AppTheme::success);
+        QTRY_COMPARE(tableCells(*screen).constLast(), "GST 12%|12.0|-");
+        QCOMPARE(dumped(app.server().requestsTo("POST", "/tax-rates").constLast().json()),
+                 dumped(kBody));
+    }
+
+    void editingPrefillsTheRateAndSendsItAsShown() {
+        TestApp app;
+        auto screen = openTaxList(app);
+        QVERIFY(screen);
+        app.server().onJson("PUT", "/tax-rates/1", json(R"({"status": true})"));
+        QVERIFY(chooseFromMenu(*screen, 0, "edit"));
+        QTRY_VERIFY(screen->find("masterDialog"));
+        QCOMPARE(screen->textOf("masterDialogTitle"), "Edit Tax Rate");
+        QCOMPARE(field(*screen, "taxRateField")->text(), "18.0");
+        QVERIFY(TestInput::click(screen->window(), "masterDialogSubmit"));
+        QTRY_VERIFY(!screen->find("masterDialog"));
+        QCOMPARE(dumped(app.server().requestsTo("PUT", "/tax-rates/1").first().json()),
+                 dumped(json(R"({"taxrate": "GST 18%", "tax": "18.0",
+                                 "tax_number": "27AAPFU0939F1ZV"})")));
+    }
+
+    void deleteAsksThenTellsTheOutcome_data() {
+        QTest::addColumn<Json>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("confirmed") << json(R"({"status": true})") << "Tax rate deleted" << 3;
+        QTest::newRow("not confirmed") << json(R"({"message": "kept"})") << "kept" << 4;
+    }
+    void deleteAsksThenTellsTheOutcome() {
+        QFETCH(Json, reply);
+        QFETCH(QString, message);
+        QFETCH(int, rowsAfter);
+        TestApp app;
+        auto screen = openTaxList(app);
+        QVERIFY(screen);
+        app.server().onJson("DELETE", "/tax-rates/3", reply);
+        QVERIFY(chooseFromMenu(*screen, 2, "delete"));
+        QTRY_VERIFY(screen->find("confirmDialog"));
+        QCOMPARE(screen->textOf("dialogTitle"), "Delete Tax Rate");
+        QCOMPARE(screen->textOf("dialogText"), "Are you sure you want to delete Cess?");
+        QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
+        QTRY_COMPARE(screen->snackBarText(), message);
+        QCOMPARE(tableRows(*screen), rowsAfter);
+    }
+
+    void theFormPageAddsAndEdits() {
+        TestApp app;
+        scriptLists(app);
+        app.server().onJson("PUT", "/tax-rates/1", json(R"({"status": true})"));
+        TaxRateModel rate;
+        rate.id = QStringLiteral("1");
+        rate.name = QStringLiteral("GST 18%");
+        rate.rate = 18;
+        TestWindow screen([rate](QWidget *parent) { return new TaxFormScreen(rate, parent); });
+        QCOMPARE(headerTitle(screen), "Edit Account Tax");
+        QCOMPARE(field(screen, "taxRateField")->text(), "18.0");
+        // No tax number yet: the page asks for one.
+        QVERIFY(TestInput::click(screen.window(), "saveButton"));
+        QTest::qWait(30);
+        QCOMPARE(app.server().requestsTo("PUT", "/tax-rates/1").size(), 0);
+        QVERIFY(fillAndPress(screen, {{"taxNumberField", "27AB"}}, "saveButton"));
+        QTRY_COMPARE(screen.snackBarText(), "Tax rate saved successfully");
+        QCOMPARE(dumped(app.server().requestsTo("PUT", "/tax-rates/1").first().json()),
+                 dumped(json(R"({"taxrate": "GST 18%", "tax": "18.0", "tax_number": "27AB"})")));
+    }
+};
+
+KESTROVE_TEST(TaxRateTest)
+#include "tax_rate_test.moc"

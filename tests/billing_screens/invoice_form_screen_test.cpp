@@ -1,0 +1,246 @@
+// The invoice form through the real widgets against the fake server: the grand total, the job
+// card's fill, the number checks and the choices' snack bars, the create body, a failed save
+// that keeps the form, and editing that keeps the recorded payment.
+
+#include "invoice_screen_fixtures.h"
+#include "screens/billing/invoice_form_screen.h"
+#include "support/test_registry.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_text_field.h"
+#include "ui/form_field.h"
+
+#include <QCheckBox>
+
+using namespace InvoiceFixtures;
+
+namespace {
+
+Json formMetadata() {
+    return json(R"j({"data": {"next_invoice_no": "INV-2026-011",
+        "customers": [{"id": 12, "name": "Asha Kulkarni", "mobile_no": "9822012345"},
+                      {"id": 14, "name": "Ravi Deshpande", "mobile_no": "9845054321"}],
+        "completed_services": [{"id": 31, "job_no": "JOB-311", "charge": 2400, "customer_id": 14},
+                               {"id": "x", "job_no": "JOB-BAD", "charge": 1}],
+        "taxes": [{"id": 1, "taxname": "CGST", "tax": 9}, {"id": 2, "taxname": "SGST", "tax": "9"}],
+        "branches": [{"id": 2, "branch_name": "Kothrud"}],
+        "payment_statuses": [{"label": "Unpaid"}, {"label": 5}, {"label": "Paid"}]}})j");
+}
+
+// The form (adding, or editing `invoice`), once the metadata's choices are in.
+std::unique_ptr<TestWindow> openInvoiceForm(TestApp &app,
+                                            std::optional<InvoiceModel> invoice = {}) {
+    scriptInvoiceOpening(app);
+    app.server().replaceJson("GET", "/invoices/metadata", formMetadata());
+    app.server().onJson("GET", "/users/customers", json(R"({"status": true, "data": []})"));
+    auto window = std::make_unique<TestWindow>(
+        [invoice](QWidget *parent) -> QWidget * { return new InvoiceFormScreen(invoice, parent); });
+    const bool ready = QTest::qWaitFor(
+        [&] { return window->findAll<QCheckBox>(QStringLiteral("invoiceTax")).size() == 2; });
+    return ready ? std::move(window) : nullptr;
+}
+
+void type(TestWindow &window, const char *name, const QString &text) {
+    window.find<AppTextField>(QString::fromLatin1(name))->setText(text);
+}
+QString text(TestWindow &window, const char *name) {
+    auto *field = window.find<AppTextField>(QString::fromLatin1(name));
+    return field ? field->text() : QStringLiteral("<none>");
+}
+void choose(TestWindow &window, const char *name, const QString &shown) {
+    QVERIFY(TestInput::choose(window.find<AppDropdown>(QString::fromLatin1(name)), shown));
+}
+void tick(TestWindow &window, int tax) {
+    window.findAll<QCheckBox>(QStringLiteral("invoiceTax")).at(tax)->click();
+}
+void saveForm(TestWindow &window) {
+    TestInput::click(window.find(QStringLiteral("invoiceFormScreen")),
+                     QStringLiteral("saveButton"));
+}
+
+} // namespace
+
+class InvoiceFormScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void grandTotalFollowsTotalDiscountAndTaxes_data() {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<int>("taxes");
+        QTest::addColumn<QString>("grand");
+        QTest::newRow("10 % off and two taxes of 9") << "1000"
+                                                     << "10" << 2 << "1062";
+        QTest::newRow("a half rounds up") << "999.5"
+                                          << "" << 0 << "1000";
+        QTest::newRow("one tax") << "1000"
+                                 << "0" << 1 << "1090";
+        QTest::newRow("letters count as 0") << "abc"
+                                            << "10" << 0 << "0";
+    }
+    void grandTotalFollowsTotalDiscountAndTaxes() {
+        QFETCH(QString, total);
+        QFETCH(QString, discount);
+        QFETCH(int, taxes);
+        QFETCH(QString, grand);
+        TestApp app;
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        type(*window, "invoiceTotal", total);
+        type(*window, "invoiceDiscount", discount);
+        for (int tax = 0; tax < taxes; ++tax)
+            tick(*window, tax);
+        QCOMPARE(text(*window, "invoiceGrandTotal"), grand);
+    }
+
+    void aJobCardFillsAnEmptyTotalAndAnUnchosenCustomer() {
+        TestApp app;
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        // The number the holder knew when the form opened (its built-in one), kept afterwards.
+        QVERIFY(text(*window, "invoiceNumber").startsWith("INV-"));
+        auto *jobs = window->find<AppDropdown>(QStringLiteral("invoiceJobCard"));
+        // The entry without a whole-number id is left out.
+        QCOMPARE(jobs->comboBox()->count() - (jobs->comboBox()->findText("Select Jobcard") >= 0),
+                 1);
+        choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
+        QCOMPARE(text(*window, "invoiceTotal"), "2400");
+        QCOMPARE(text(*window, "invoiceGrandTotal"), "2400");
+        QCOMPARE(window->find<AppDropdown>("invoiceCustomer")->value(),
+                 std::optional<QString>("14"));
+        // A kind without "service" hides the row and clears the job card.
+        choose(*window, "invoiceFor", "Sales Invoice");
+        QVERIFY(!window->find<AppDropdown>(QStringLiteral("invoiceJobCard")));
+        choose(*window, "invoiceFor", "Service Invoice");
+        QCOMPARE(window->find<AppDropdown>("invoiceJobCard")->value(), std::nullopt);
+    }
+
+    void checksStopTheSave_data() {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<QString>("totalError");
+        QTest::addColumn<QString>("discountError");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("letters") << "12a"
+                                 << "0" << true << "Invalid number"
+                                 << ""
+                                 << "";
+        QTest::newRow("empty discount") << "100"
+                                        << "" << true << ""
+                                        << "Required"
+                                        << "";
+        QTest::newRow("discount above 100") << "100"
+                                            << "150" << true << ""
+                                            << "Enter a discount from 0 to 100"
+                                            << "";
+        QTest::newRow("no customer") << "100"
+                                     << "0" << false << ""
+                                     << ""
+                                     << "Please select Customer Name";
+    }
+    void checksStopTheSave() {
+        QFETCH(QString, total);
+        QFETCH(QString, discount);
+        QFETCH(bool, choose);
+        QFETCH(QString, totalError);
+        QFETCH(QString, discountError);
+        QFETCH(QString, said);
+        TestApp app;
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        if (choose) {
+            ::choose(*window, "invoiceCustomer", "Asha Kulkarni");
+            ::choose(*window, "invoiceStatus", "Unpaid");
+            ::choose(*window, "invoiceBranch", "Kothrud");
+            ::choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
+        }
+        type(*window, "invoiceTotal", total);
+        type(*window, "invoiceDiscount", discount);
+        saveForm(*window);
+        QTRY_COMPARE(errorOf(*window, "invoiceTotal"), totalError);
+        QCOMPARE(errorOf(*window, "invoiceDiscount"), discountError);
+        QTRY_COMPARE(window->snackText(), said);
+        QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
+    }
+
+    void theCreateBodyAndBothOutcomes_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("saved") << 200 << "Invoice saved successfully!";
+        QTest::newRow("refused") << 422 << "Invoice number taken";
+    }
+    void theCreateBodyAndBothOutcomes() {
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        TestApp app;
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        app.server().onJson("POST", "/invoices",
+                            status == 200 ? json(R"({"status": true, "data": {"id": 40,
+                                    "invoice_number": "INV-2026-011"}})")
+                                          : json(R"({"message": "Invoice number taken"})"),
+                            status);
+        choose(*window, "invoiceCustomer", "Asha Kulkarni");
+        choose(*window, "invoiceStatus", "Unpaid");
+        choose(*window, "invoiceBranch", "Kothrud");
+        choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
+        type(*window, "invoiceDiscount", "10");
+        tick(*window, 1);
+        tick(*window, 0);
+        QCOMPARE(text(*window, "invoiceGrandTotal"), "2549");
+        saveForm(*window);
+        QTRY_COMPARE(window->snackText(), said);
+        const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/invoices");
+        QCOMPARE(sent.size(), 1);
+        const Json body = sent.first().json();
+        QVERIFY(sentText(body, "Invoice_Number").startsWith("INV-"));
+        QCOMPARE(body.value("Customer", 0), 12);
+        QCOMPARE(body.value("branch", 0), 2);
+        QCOMPARE(sentText(body, "Job_card"), "JOB-311");
+        QCOMPARE(body.value("jobcard_no", 0), 31);
+        QCOMPARE(body.value("Total_Amount", 0.0), 2400.0);
+        QCOMPARE(body.value("Discount", 0.0), 10.0);
+        QCOMPARE(body.value("grandtotal", 0.0), 2549.0);
+        QCOMPARE(body.value("Invoice_type", -1), 0);
+        QVERIFY(body.at("Tax") == Json::parse("[2, 1]"));
+        if (status != 200) {
+            QCOMPARE(window->snackColour(), QColor(AppTheme::error));
+            QVERIFY(window->find(QStringLiteral("invoiceFormScreen")));
+            QCOMPARE(text(*window, "invoiceTotal"), "2400");
+            QCOMPARE(window->find<AppDropdown>("invoiceCustomer")->value(),
+                     std::optional<QString>("12"));
+        }
+    }
+
+    void editingKeepsTheRecordedPayment() {
+        TestApp app;
+        InvoiceModel invoice;
+        invoice.id = QStringLiteral("7");
+        invoice.invoiceNumber = QStringLiteral("INV-2026-007");
+        invoice.customerId = QStringLiteral("12");
+        invoice.branchId = QStringLiteral("2");
+        invoice.date = QStringLiteral("2026-12-01");
+        invoice.totalAmount = 1000;
+        invoice.grandTotal = 1180;
+        invoice.paidAmount = 500;
+        invoice.paymentMethod = QStringLiteral("UPI");
+        invoice.paymentStatus = QStringLiteral("Paid");
+        invoice.typeCode = 1;
+        auto window = openInvoiceForm(app, invoice);
+        QVERIFY(window);
+        QCOMPARE(text(*window, "invoiceGrandTotal"), "1180");
+        QVERIFY(!window->find(QStringLiteral("invoiceTotal"))->isEnabled());
+        QVERIFY(!window->find(QStringLiteral("invoiceCustomer"))->isEnabled());
+        QVERIFY(window->find(QStringLiteral("invoiceDetails"))->isEnabled());
+        type(*window, "invoiceDetails", "Brake pads replaced");
+        // The update carries the recorded payment, not a reset to 0 and "Cash".
+        const InvoiceModel sent = window->find<InvoiceFormScreen>(QString())->invoiceNow();
+        QCOMPARE(sent.paidAmount, 500.0);
+        QCOMPARE(sent.paymentMethod, "UPI");
+        QCOMPARE(sent.details.value_or(QString()), "Brake pads replaced");
+        QCOMPARE(sent.id, "7");
+    }
+};
+
+KESTROVE_TEST(InvoiceFormScreenTest)
+
+#include "invoice_form_screen_test.moc"

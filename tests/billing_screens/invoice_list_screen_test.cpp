@@ -1,0 +1,480 @@
+// The invoice list, its payment and history dialogs and the invoice detail through the real
+// widgets against the fake server: the chip rows and search, the rows' texts and Pay Now, the
+// delete outcomes, the payment's checks, request and truthful outcome, the history's table,
+// totals and one request, and the detail's charges, fallbacks, status colours, Print and PDF.
+
+#include "invoice_screen_fixtures.h"
+#include "screens/billing/invoice_detail_screen.h"
+#include "screens/billing/invoice_list_screen.h"
+#include "screens/billing/invoice_row_delegate.h"
+#include "screens/billing/pay_payment_dialog.h"
+#include "screens/billing/payment_history_dialog.h"
+#include "support/fake_plugins.h"
+#include "support/test_registry.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_text_field.h"
+#include "ui/form_field.h"
+#include "widgets/status_badge.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace InvoiceFixtures;
+using Part = RecordRowDelegate::Part;
+
+namespace {
+
+ScriptedResponse dropped() {
+    ScriptedResponse gone;
+    gone.dropConnection = true;
+    return gone;
+}
+
+QStringList shownIds(TestWindow &window) {
+    return ListRows::texts(window.listView(), RecordListModelBase::IdRole);
+}
+
+template <class Field> QString rowText(TestWindow &window, const char *id, Field field) {
+    return ListRows::text<InvoiceRowView>(window.listView(), QString::fromLatin1(id), field);
+}
+
+Part own(InvoiceListScreen::RowButton button) {
+    return RecordRowDelegate::ownPart(int(button));
+}
+
+// The payment dialog of invoice 7 (grand 1180.5, paid 500), opened from its row.
+bool openPayment(TestWindow &window) {
+    return ListRows::click(window.listView(), "7", own(InvoiceListScreen::PayNow)) &&
+           QTest::qWaitFor([&] { return window.find(QStringLiteral("payPaymentDialog")); });
+}
+
+// Fills the dialog: a payment type (none: left unchosen) and the amount.
+void fillPayment(TestWindow &window, const QString &type, const QString &amount) {
+    if (!type.isEmpty())
+        TestInput::choose(window.find<AppDropdown>(QStringLiteral("payType")), type);
+    window.find<AppTextField>(QStringLiteral("payAmount"))->setText(amount);
+}
+
+void submitPayment(TestWindow &window) {
+    TestInput::click(window.find(QStringLiteral("payPaymentDialog")), QStringLiteral("saveButton"));
+}
+
+} // namespace
+
+class InvoiceListScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void chipRowsNarrowTheRows_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("all") << 0 << 0 << QStringList{"7", "8", "9", "10"};
+        QTest::newRow("service by code") << 1 << 0 << QStringList{"7"};
+        QTest::newRow("sales by code") << 2 << 0 << QStringList{"8"};
+        QTest::newRow("part sale by the text Sale Part") << 3 << 0 << QStringList{"9"};
+        QTest::newRow("paid by code") << 0 << 1 << QStringList{"8"};
+        QTest::newRow("partially paid") << 0 << 2 << QStringList{"7"};
+        QTest::newRow("unpaid by text, no code") << 0 << 3 << QStringList{"9"};
+        QTest::newRow("canceled: none") << 0 << 4 << QStringList{};
+        QTest::newRow("service and paid: none") << 1 << 1 << QStringList{};
+    }
+    void chipRowsNarrowTheRows() {
+        QFETCH(int, type);
+        QFETCH(int, status);
+        QFETCH(QStringList, shown);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = openInvoices();
+        QVERIFY(window);
+        TestInput::click(window->find(QStringLiteral("invoiceTypeChip%1").arg(type)));
+        TestInput::click(window->find(QStringLiteral("invoiceStatusChip%1").arg(status)));
+        QTRY_COMPARE(shownIds(*window), shown);
+        QCOMPARE(window->cardSubtitle(),
+                 QStringLiteral("Showing %1 billing records").arg(shown.size()));
+        if (shown.isEmpty())
+            QCOMPARE(window->textOf(QStringLiteral("centredText")),
+                     "No invoices found\nCreate an invoice to get started");
+    }
+
+    // The search looks in the number, customer, job number and vehicle, whatever the case and
+    // the blanks around.
+    void searchFindsByEveryText_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("number") << "inv-2026-008" << QStringList{"8"};
+        QTest::newRow("customer") << "  MEERA " << QStringList{"9"};
+        QTest::newRow("job number part") << "job-31" << QStringList{"7"};
+        QTest::newRow("vehicle part") << "enfield" << QStringList{"8"};
+        QTest::newRow("nothing") << "zzz" << QStringList{};
+    }
+    void searchFindsByEveryText() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, shown);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = openInvoices();
+        QVERIFY(window);
+        window->find<AppTextField>(QStringLiteral("searchField"))->setText(query);
+        QTRY_COMPARE(shownIds(*window), shown);
+        if (shown.isEmpty())
+            QCOMPARE(window->textOf(QStringLiteral("centredText")),
+                     "No invoices found\nTry changing your search query");
+    }
+
+    void rowsShowTheirInvoiceAndPayNowWhileDue() {
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = openInvoices();
+        QVERIFY(window);
+        QCOMPARE(window->cardTitle(), "Garage Invoices & Receipts");
+        QCOMPARE(rowText(*window, "7", &InvoiceRowView::party),
+                 "Asha Kulkarni • Maruti Swift MH12AB1234");
+        QCOMPARE(rowText(*window, "7", &InvoiceRowView::facts),
+                 "Date: 2026-12-01 • Method: UPI • Paid: ₹500");
+        QCOMPARE(rowText(*window, "7", &InvoiceRowView::total), "₹1181");
+        QCOMPARE(rowText(*window, "7", &InvoiceRowView::due), "Due: ₹681");
+        QCOMPARE(rowText(*window, "7", &InvoiceRowView::jobNumber), "JOB-311");
+        QCOMPARE(rowText(*window, "8", &InvoiceRowView::due), "");
+        RecordListView *rows = window->listView();
+        QVERIFY(ListRows::offers(rows, "7", own(InvoiceListScreen::PayNow)));
+        QVERIFY(!ListRows::offers(rows, "8", own(InvoiceListScreen::PayNow)));
+        for (const char *id : {"7", "8"}) {
+            QVERIFY(ListRows::offers(rows, id, own(InvoiceListScreen::Share)));
+            QVERIFY(ListRows::offers(rows, id, own(InvoiceListScreen::Print)));
+            QVERIFY(ListRows::offers(rows, id, own(InvoiceListScreen::History)));
+            QVERIFY(ListRows::offers(rows, id, Part::View));
+            QVERIFY(ListRows::offers(rows, id, Part::Delete));
+            QVERIFY(!ListRows::offers(rows, id, Part::Edit));
+        }
+        QCOMPARE(rows->rowDelegate()->tooltipOf(own(InvoiceListScreen::History)),
+                 "Payment History");
+    }
+
+    void deleteTellsTheServersOutcome_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("deleted") << 200 << "Invoice deleted successfully"
+                                 << QStringList{"7", "9", "10"};
+        QTest::newRow("server error: the row comes back")
+            << 500 << "Failed to delete invoice" << QStringList{"7", "8", "9", "10"};
+        QTest::newRow("no server: the row comes back")
+            << 0 << "Failed to delete invoice" << QStringList{"7", "8", "9", "10"};
+    }
+    void deleteTellsTheServersOutcome() {
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QFETCH(QStringList, after);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        if (status == 0)
+            app.server().on("DELETE", "/invoices/8", dropped());
+        else
+            app.server().onJson("DELETE", "/invoices/8",
+                                status == 200 ? json(R"({"status": true})")
+                                              : json(R"({"message": "Server Error"})"),
+                                status);
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(ListRows::click(window->listView(), "8", Part::Delete));
+        QTRY_COMPARE(labelText(*window, "dialogText"),
+                     "Are you sure you want to delete invoice \"INV-2026-008\"? This action "
+                     "cannot be undone.");
+        TestInput::click(window->find(QStringLiteral("dialogConfirm")));
+        QTRY_COMPARE(window->snackText(), said);
+        QTRY_COMPARE(shownIds(*window), after);
+        QCOMPARE(app.server().requestsTo("DELETE", "/invoices/8").size(), 1);
+    }
+
+    void printAndShareHandOutTheInvoiceDocument() {
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(ListRows::click(window->listView(), "7", own(InvoiceListScreen::Print)));
+        QTRY_COMPARE(app.plugins().printing->printed.size(), 1);
+        QCOMPARE(app.plugins().printing->printed.first().name, "INV-2026-007");
+        QVERIFY(app.plugins().printing->printed.first().bytes.startsWith("%PDF"));
+        QVERIFY(ListRows::click(window->listView(), "7", own(InvoiceListScreen::Share)));
+        QTRY_COMPARE(app.plugins().printing->shared.size(), 1);
+        QCOMPARE(app.plugins().printing->shared.first().name, "INV-2026-007.pdf");
+        // A failure says so in red.
+        app.plugins().printing->failure = QStringLiteral("printer offline");
+        QVERIFY(ListRows::click(window->listView(), "8", own(InvoiceListScreen::Print)));
+        QTRY_VERIFY(window->snackText().contains("printer offline"));
+        QCOMPARE(window->snackColour(), QColor(AppTheme::error));
+    }
+
+    // ---- The payment dialog.
+
+    void paymentChecksBeforeSending_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("fieldError");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no amount") << "Cash"
+                                   << ""
+                                   << "Required"
+                                   << "";
+        QTest::newRow("not a number") << "Cash"
+                                      << "."
+                                      << "Invalid number"
+                                      << "";
+        QTest::newRow("no type") << ""
+                                 << "100"
+                                 << ""
+                                 << "Please select a payment type";
+        QTest::newRow("zero") << "UPI"
+                              << "0"
+                              << ""
+                              << "Please enter a valid amount";
+    }
+    void paymentChecksBeforeSending() {
+        QFETCH(QString, type);
+        QFETCH(QString, amount);
+        QFETCH(QString, fieldError);
+        QFETCH(QString, said);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(openPayment(*window));
+        fillPayment(*window, type, amount);
+        submitPayment(*window);
+        QTRY_COMPARE(errorOf(*window, "payAmount"), fieldError);
+        QTRY_COMPARE(window->snackText(), said);
+        QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
+    }
+
+    void paymentShowsItsInvoiceAndSendsThePayment() {
+        TestApp app;
+        scriptInvoiceOpening(app);
+        app.server().onJson("POST", "/invoices/7/pay", json(R"({"status": true})"));
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(openPayment(*window));
+        QCOMPARE(window->find<AppTextField>("payInvoiceNumber")->text(), "INV-2026-007");
+        QCOMPARE(window->find<AppTextField>("payDue")->text(), "680.50");
+        const QString number = window->find<AppTextField>("payPaymentNumber")->text();
+        QVERIFY(QRegularExpression("^P[0-9]{6}$").match(number).hasMatch());
+        fillPayment(*window, "UPI", "680.5");
+        window->find<AppTextField>("payNote")->setText("Paid at counter");
+        submitPayment(*window);
+        QTRY_COMPARE(window->snackText(), "Payment processed successfully");
+        QTRY_VERIFY(!window->find(QStringLiteral("payPaymentDialog")));
+        const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/invoices/7/pay");
+        QCOMPARE(sent.size(), 1);
+        const Json body = sent.first().json();
+        QCOMPARE(sentText(body, "amount"), "680.5");
+        QCOMPARE(sentText(body, "Payment_type"), "UPI");
+        QCOMPARE(sentText(body, "Date"), QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(sentText(body, "note"), "Paid at counter");
+        QCOMPARE(sentText(body, "paymentno"), number);
+        QTRY_COMPARE(rowText(*window, "7", &InvoiceRowView::status), "Paid");
+        QVERIFY(!ListRows::offers(window->listView(), "7", own(InvoiceListScreen::PayNow)));
+    }
+
+    void aPaymentTheServerDidNotTakeKeepsTheDialog_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("server's message") << 422 << "Invoice already settled";
+        QTest::newRow("no server") << 0 << "";
+    }
+    void aPaymentTheServerDidNotTakeKeepsTheDialog() {
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        if (status == 0)
+            app.server().on("POST", "/invoices/7/pay", dropped());
+        else
+            app.server().onJson("POST", "/invoices/7/pay",
+                                json(R"({"message": "Invoice already settled"})"), status);
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(openPayment(*window));
+        fillPayment(*window, "Cash", "100");
+        submitPayment(*window);
+        QTRY_VERIFY(!window->snackText().isEmpty());
+        if (!said.isEmpty())
+            QCOMPARE(window->snackText(), said);
+        QVERIFY(window->snackText() != "Payment processed successfully");
+        QCOMPARE(window->snackColour(), QColor(AppTheme::error));
+        QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
+        QCOMPARE(window->find<AppTextField>("payAmount")->text(), "100");
+        QCOMPARE(rowText(*window, "7", &InvoiceRowView::status), "Partially Paid");
+    }
+
+    // ---- The payment history.
+
+    void historyDrawsWhatItCan_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("cells"); // the table's cells row by row; none: no table
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("two payments")
+            << QByteArray(R"({"status": true, "grand_total": 11800, "paid_amount": 5000,
+                "payment_records": [
+                  {"payment_number": "P123456", "payment_type": "UPI",
+                   "payment_date": "2026-12-01", "amount": 999.999},
+                  {"payment_type": "Cash", "payment_date": "2026-12-02", "amount": "4000"}]})")
+            << QStringList{"1", "P123456", "UPI",  "2026-12-01", "1,000.00",
+                           "2", "",        "Cash", "2026-12-02", "4,000.00"}
+            << "5,000.00"
+            << "6,800.00";
+        QTest::newRow("overpaid, a record that is not an object, no amount")
+            << QByteArray(R"({"status": true, "grand_total": "1000", "paid_amount": 1200,
+                "payment_records": ["odd", {"payment_number": "P1"}]})")
+            << QStringList{"1", "P1", "", "", "0.00"} << "1,200.00"
+            << "-200.00";
+        QTest::newRow("status false") << QByteArray(R"({"status": false, "payment_records":
+                [{"amount": 1}]})") << QStringList{}
+                                      << ""
+                                      << "";
+        QTest::newRow("empty list")
+            << QByteArray(R"({"status": true, "payment_records": []})") << QStringList{} << ""
+            << "";
+        QTest::newRow("not a list")
+            << QByteArray(R"({"status": true, "payment_records": 4})") << QStringList{} << ""
+            << "";
+        QTest::newRow("nothing usable")
+            << QByteArray(R"({"status": true, "payment_records": [1, "x"]})") << QStringList{} << ""
+            << "";
+        QTest::newRow("failure") << QByteArray() << QStringList{} << ""
+                                 << "";
+    }
+    void historyDrawsWhatItCan() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, paid);
+        QFETCH(QString, due);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        if (reply.isEmpty())
+            app.server().onJson("GET", "/invoices/7/payment-history",
+                                json(R"({"message": "Server Error"})"), 500);
+        else
+            app.server().onJson("GET", "/invoices/7/payment-history", Json::parse(reply.data()));
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(ListRows::click(window->listView(), "7", own(InvoiceListScreen::History)));
+        QTRY_VERIFY(window->find(QStringLiteral("historyTable")) ||
+                    window->find(QStringLiteral("historyEmpty")));
+        QTRY_COMPARE(labelText(*window, "historyTitle"), "Sahyadri Auto Works");
+        QCOMPARE(labelText(*window, "historyHeading"),
+                 "Payment History for Invoice Number - INV-2026-007");
+        auto *table = window->find<QTableWidget>(QStringLiteral("historyTable"));
+        if (cells.isEmpty()) {
+            QVERIFY(!table);
+            QCOMPARE(labelText(*window, "historyEmpty"), "No payment history found.");
+        } else {
+            QVERIFY(table);
+            QStringList shown;
+            for (int row = 0; row < table->rowCount(); ++row)
+                for (int column = 0; column < table->columnCount(); ++column)
+                    shown << table->item(row, column)->text();
+            QCOMPARE(shown, cells);
+            QCOMPARE(labelText(*window, "historyPaid"), paid);
+            QCOMPARE(labelText(*window, "historyDue"), due);
+        }
+        // One request, however often the dialog is drawn.
+        window->window()->resize(1000, 700);
+        QTest::qWait(100);
+        QCOMPARE(app.server().requestsTo("GET", "/invoices/7/payment-history").size(), 1);
+    }
+
+    // ---- The detail.
+
+    void detailShowsTheInvoiceAsABill() {
+        TestApp app;
+        scriptInvoiceOpening(app);
+        Json answer = json(R"({"status": true, "data": {
+            "id": 7, "invoice_number": "INV-2026-007", "date": "2026-12-01",
+            "total_amount": 100000, "grand_total": 106200, "paid_amount": 120000,
+            "discount": 10, "payment_status": "Unpaid",
+            "customer": {"name": "Asha Kulkarni", "custom_fields": {"BT Customer": "Yes"}},
+            "vehicle": {"vehicle_type": "Car"},
+            "taxes": [{"tax_name": "CGST", "tax_percent": 9, "tax_amount": 8100}]}})");
+        answer["data"]["pdf_url"] = "https://files.example.in/inv7.pdf";
+        app.server().onJson("GET", "/invoices/7", answer);
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(ListRows::click(window->listView(), "7", Part::View));
+        QTRY_VERIFY(window->find(QStringLiteral("detailGrandTotal")));
+        auto *detail = window->find<InvoiceDetailScreen>(QString());
+        QVERIFY(detail);
+        QCOMPARE(window->find(QStringLiteral("detailDialogBox"))->maximumWidth(), 800);
+        QTRY_COMPARE(labelText(*window, "invoiceDetailTitle"), "Sahyadri Auto Works");
+        QCOMPARE(labelText(*window, "detailBillNumber"), "N/A");
+        QCOMPARE(labelText(*window, "detailSaleAmount"), "1,00,000.00");
+        const QList<QPair<QString, QString>> expected{
+            {"Fixed Service Charge (₹):", "1,00,000.00"},
+            {"Total Service Amount (₹) :", "1,00,000.00"},
+            {"Discount (10.0%) :", "10,000.00"},
+            {"Total (₹) :", "90,000.00"},
+            {"CGST 9 (%) :", "8,100.00"},
+            {"Adjustment Amount(Paid Amount) (₹) :", "1,20,000.00"},
+            {"Due Amount (₹) :", "-13,800.00"}};
+        QCOMPARE(detail->charges(), expected);
+        QCOMPARE(labelText(*window, "detailGrandTotal"), "1,06,200.00");
+        // "Unpaid" takes the badge's colours, not the paid green.
+        QVERIFY(window->find<QLabel>("detailStatus")
+                    ->styleSheet()
+                    .contains(StatusBadge::colorsFor("Unpaid").text.name()));
+        QVERIFY(StatusBadge::colorsFor("Unpaid").text != StatusBadge::colorsFor("Paid").text);
+        const QList<QLabel *> custom = window->findAll<QLabel>("detailCustomField");
+        QCOMPARE(custom.size(), 2);
+        QCOMPARE(custom.at(0)->text(), "Yes");
+        QCOMPARE(custom.at(1)->text(), "Data not available");
+        // Model falls back to the vehicle name; the rest to N/A.
+        QVERIFY(window->find(QStringLiteral("detailVehicle")));
+
+        TestInput::click(window->find(QStringLiteral("invoiceDetailPdf")));
+        QTRY_COMPARE(app.plugins().urlLauncher->launched.size(), 1);
+        QCOMPARE(app.plugins().urlLauncher->launched.first().toString(),
+                 "https://files.example.in/inv7.pdf");
+        TestInput::click(window->find(QStringLiteral("invoiceDetailPrint")));
+        QTRY_COMPARE(app.plugins().printing->printed.size(), 1);
+        QCOMPARE(app.plugins().printing->printed.first().name, "INV-2026-007");
+        TestInput::click(window->find(QStringLiteral("invoiceDetailCloseButton")));
+        QTRY_VERIFY(!window->find(QStringLiteral("detailDialogBox")));
+    }
+
+    void detailFallsBackToTheGivenRecord_data() {
+        QTest::addColumn<QString>("pdf");
+        QTest::addColumn<bool>("pdfShown");
+        QTest::newRow("no address") << QString() << false;
+        QTest::newRow("a file address") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("http") << "http://files.example.in/a.pdf" << true;
+    }
+    void detailFallsBackToTheGivenRecord() {
+        QFETCH(QString, pdf);
+        QFETCH(bool, pdfShown);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        app.server().onJson("GET", "/invoices/77", json(R"({"message": "Server Error"})"), 500);
+        InvoiceModel invoice;
+        invoice.id = QStringLiteral("77");
+        invoice.invoiceNumber = QStringLiteral("INV-2026-007");
+        invoice.grandTotal = 999;
+        invoice.paymentStatus = QStringLiteral("Canceled");
+        if (!pdf.isEmpty())
+            invoice.pdfUrl = pdf;
+        TestWindow window([invoice](QWidget *parent) -> QWidget * {
+            return new InvoiceDetailScreen(invoice, parent);
+        });
+        QTRY_VERIFY(window.find(QStringLiteral("detailGrandTotal")));
+        QCOMPARE(labelText(window, "detailInvoiceNumber"), "INV-2026-007");
+        QCOMPARE(labelText(window, "detailSaleAmount"), "999.00");
+        QCOMPARE(labelText(window, "detailGrandTotal"), "999.00");
+        QCOMPARE(bool(window.find(QStringLiteral("invoiceDetailPdf"))), pdfShown);
+    }
+};
+
+KESTROVE_TEST(InvoiceListScreenTest)
+
+#include "invoice_list_screen_test.moc"

@@ -1,0 +1,332 @@
+#include "dashboard_fixtures.h"
+
+#include "models/jobcard_model.h"
+#include "models/service_model.h"
+#include "support/test_input.h"
+#include "support/test_registry.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_text_field.h"
+#include "widgets/calendar_body_view.h"
+#include "widgets/calendar_dialogs.h"
+#include "widgets/dashboard_calendar_widget.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+ServiceModel service(const QString &job, const QString &date, const QString &status = "Open") {
+    return ServiceModel::fromJson(Json{{"job_no", job.toStdString()},
+                                       {"service_date", date.toStdString()},
+                                       {"service_category", "General Servicing"},
+                                       {"status", status.toStdString()}});
+}
+
+JobCardModel jobCard(const QString &job, const QString &date) {
+    return JobCardModel::fromJson(
+        Json{{"id", 1}, {"job_no", job.toStdString()}, {"service_date", date.toStdString()}});
+}
+
+QStringList numbers(const QList<CalendarAppointment> &entries) {
+    QStringList shown;
+    for (const CalendarAppointment &entry : entries)
+        shown << entry.jobNumber + QLatin1Char('@') + entry.day.toString(Qt::ISODate) +
+                     QLatin1Char('/') + QString::number(entry.startHour);
+    return shown;
+}
+
+void tapAt(QWidget *widget, const QRect &area) {
+    QVERIFY2(area.isValid(), "nothing is drawn there");
+    QTest::mouseClick(widget, Qt::LeftButton, {}, area.center());
+}
+
+} // namespace
+
+class CalendarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void gathersServicesThenJobCards() {
+        CalendarAppointment noted;
+        noted.jobNumber = QStringLiteral("JC-9");
+        noted.day = QDate(2026, 3, 8);
+        noted.startHour = 8;
+        noted.isLocal = true;
+        const QList<CalendarAppointment> entries = CalendarRules::gather(
+            {noted},
+            {service("JC-1", "2026-03-08"), service("JC-1", "2026-03-08 09:30:00"),
+             service("JC-2", "Today"), service("JC-3", ""),
+             service("JC-4", "2026-03-08T01:00:00+05:30", "Completed")},
+            {jobCard("JC-1", "2026-03-09"), jobCard("JC-5", "2026-03-10"),
+             jobCard("JC-5", "2026-03-11"), jobCard("JC-9", "2026-03-12"),
+             jobCard("JC-6", "13/03/2026")});
+        // Both services of one number show; a job card of a service's or an earlier job card's
+        // number does not, while a note never hides one. Dates count as written.
+        QCOMPARE(numbers(entries),
+                 (QStringList{"JC-9@2026-03-08/8", "JC-1@2026-03-08/10", "JC-1@2026-03-08/10",
+                              "JC-4@2026-03-08/10", "JC-5@2026-03-10/14", "JC-9@2026-03-12/14"}));
+        QVERIFY(entries.at(3).isCompleted);
+        QCOMPARE(entries.at(1).title, QStringLiteral("General Servicing"));
+        QCOMPARE(entries.at(4).title, QStringLiteral("Job Card Service"));
+    }
+
+    void weekAndMonthGrid_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QDate>("weekStart");
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("February 2026 starts on a Sunday")
+            << QDate(2026, 2, 14) << QDate(2026, 2, 8) << 28 << 0;
+        QTest::newRow("May 2026 starts on a Friday")
+            << QDate(2026, 5, 1) << QDate(2026, 4, 26) << 42 << 5;
+        QTest::newRow("a Sunday is its week's start")
+            << QDate(2026, 3, 8) << QDate(2026, 3, 8) << 35 << 0;
+        QTest::newRow("a week across the year")
+            << QDate(2027, 1, 1) << QDate(2026, 12, 27) << 42 << 5;
+    }
+    void weekAndMonthGrid() {
+        QFETCH(QDate, date);
+        QFETCH(QDate, weekStart);
+        QFETCH(int, cells);
+        QFETCH(int, offset);
+        QCOMPARE(CalendarRules::weekStart(date), weekStart);
+        QCOMPARE(CalendarRules::weekDays(date).constLast(), weekStart.addDays(6));
+        QCOMPARE(CalendarRules::monthCellCount(date), cells);
+        QCOMPARE(CalendarRules::monthOffset(date), offset);
+        QCOMPARE(CalendarRules::monthCellDate(date, offset), QDate(date.year(), date.month(), 1));
+        QCOMPARE(CalendarRules::monthCellDate(date, offset - 1), std::nullopt);
+        QCOMPARE(CalendarRules::monthCellDate(date, offset + date.daysInMonth()), std::nullopt);
+    }
+
+    void titles_data() {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("month") << int(CalendarViewType::Month) << QDate(2026, 3, 8) << "MAR 2026";
+        QTest::newRow("week in one month")
+            << int(CalendarViewType::Week) << QDate(2026, 3, 10) << "MAR 8 \u2013 14, 2026";
+        QTest::newRow("week across two years")
+            << int(CalendarViewType::Week) << QDate(2026, 12, 29) << "DEC 27 \u2013 JAN 2, 2027";
+        QTest::newRow("day") << int(CalendarViewType::Day) << QDate(2026, 3, 8)
+                             << "SUN, MAR 8, 2026";
+    }
+    void titles() {
+        QFETCH(int, view);
+        QFETCH(QDate, date);
+        QFETCH(QString, title);
+        QCOMPARE(CalendarRules::rangeTitle(CalendarViewType(view), date), title);
+    }
+
+    void navigation_data() {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QDate>("previous");
+        QTest::addColumn<QDate>("next");
+        QTest::newRow("month clamps to the shorter month")
+            << int(CalendarViewType::Month) << QDate(2026, 1, 31) << QDate(2025, 12, 31)
+            << QDate(2026, 2, 28);
+        QTest::newRow("month in a leap year") << int(CalendarViewType::Month) << QDate(2028, 3, 31)
+                                              << QDate(2028, 2, 29) << QDate(2028, 4, 30);
+        QTest::newRow("week across the change to summer time")
+            << int(CalendarViewType::Week) << QDate(2026, 3, 29) << QDate(2026, 3, 22)
+            << QDate(2026, 4, 5);
+        QTest::newRow("day across the year") << int(CalendarViewType::Day) << QDate(2026, 12, 31)
+                                             << QDate(2026, 12, 30) << QDate(2027, 1, 1);
+    }
+    void navigation() {
+        QFETCH(int, view);
+        QFETCH(QDate, date);
+        QFETCH(QDate, previous);
+        QFETCH(QDate, next);
+        QCOMPARE(CalendarRules::previous(CalendarViewType(view), date), previous);
+        QCOMPARE(CalendarRules::next(CalendarViewType(view), date), next);
+    }
+
+    void readsDatesAsWritten_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("date") << "2026-03-08" << QDate(2026, 3, 8);
+        QTest::newRow("offset does not move the day")
+            << "2026-03-08T01:00:00+05:30" << QDate(2026, 3, 8);
+        QTest::newRow("blank and seconds") << "2026-09-13 11:08:15" << QDate(2026, 9, 13);
+        QTest::newRow("UTC") << "2026-09-13T23:59:59.123Z" << QDate(2026, 9, 13);
+        QTest::newRow("day first") << "13/09/2026" << QDate();
+        QTest::newRow("no such day") << "2026-02-30" << QDate();
+        QTest::newRow("words") << "Today" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void readsDatesAsWritten() {
+        QFETCH(QString, text);
+        QFETCH(QDate, day);
+        QCOMPARE(CalendarRules::isoDate(text).value_or(QDate()), day);
+    }
+
+    // Through the widget: chips and "+N MORE" in the month, a day tap opens its day, the week draws
+    // one entry per slot, and the calendar redraws when a holder it reads notifies.
+    void monthWeekAndDayThroughTheWidget() {
+        TestApp app;
+        app.signIn();
+        const QDate today = QDate::currentDate();
+        const std::string day = today.toString(Qt::ISODate).toStdString();
+        Json services = Json::array();
+        for (int i = 1; i <= 5; ++i)
+            services.push_back({{"job_no", "JC-" + std::to_string(i)},
+                                {"service_date", day},
+                                {"service_category", "Brake Service " + std::to_string(i)},
+                                {"customer_name", "Aarav Sharma"},
+                                {"modelname", "Swift"},
+                                {"number_plate", "MH12AB1234"},
+                                {"status", i == 1 ? "Completed" : "Open"}});
+        ScriptedResponse slow = ScriptedResponse::json(Json{{"data", services}});
+        slow.delayMs = 100;
+        app.server().on("GET", "/services", slow);
+        app.server().onJson("GET", "/jobcards",
+                            Json{{"data", Json::array({{{"id", 9},
+                                                        {"job_no", "JC-77"},
+                                                        {"service_date", day},
+                                                        {"observation_notes", "Noise"}}})}});
+        auto window = DashboardFixture::open();
+        auto *calendar = window->find<DashboardCalendarWidget>("dashboardCalendar");
+        QVERIFY(calendar);
+        CalendarBodyView *body = calendar->body();
+        QCOMPARE(window->textOf("calendarRange"),
+                 CalendarRules::rangeTitle(CalendarViewType::Month, today));
+        // The services arrive after the calendar was first drawn: it follows its holders.
+        QTRY_COMPARE(body->monthCellLines(today), (QStringList{"JC-1", "JC-2", "+4 MORE"}));
+
+        tapAt(body, body->monthCellRect(today));
+        QCOMPARE(calendar->viewType(), CalendarViewType::Day);
+        QCOMPARE(window->textOf("calendarRange"),
+                 CalendarRules::rangeTitle(CalendarViewType::Day, today));
+        QCOMPARE(body->daySlotEntries(10).size(), 5);
+        QCOMPARE(body->daySlotEntries(14).size(), 1);
+        QVERIFY(body->daySlotEntries(11).isEmpty());
+
+        TestInput::click(window->find<QPushButton>("calendarWeek"));
+        QCOMPARE(calendar->viewType(), CalendarViewType::Week);
+        QCOMPARE(body->weekCellEntries(today, 10).size(), 5);
+        // A tap on a slot with entries opens its first one.
+        tapAt(body, body->slotRect(today, 10));
+        QTRY_VERIFY(window->find("appointmentDetailDialog"));
+        QCOMPARE(window->textOf("appointmentDetailTitle"), QStringLiteral("Brake Service 1"));
+        QStringList values;
+        for (QLabel *value : window->findAll<QLabel>("detailValue"))
+            values << value->property("label").toString() + QLatin1Char('=') + value->text();
+        QCOMPARE(values, (QStringList{"Customer=Aarav Sharma", "Vehicle=Swift (MH12AB1234)",
+                                      "Slot Time=10:00 \u2013 12:00", "Job Card=JC-1",
+                                      "Status=Completed"}));
+        TestInput::click(window->find<QPushButton>("viewJobCardsButton"));
+        QTRY_COMPARE(window->page()->objectName(), QStringLiteral("page:/jobcard-list"));
+    }
+
+    // A free slot notes an appointment on this calendar only: nothing is sent, it says so, and a
+    // job card of the server with the same number still shows.
+    void quickBookingNotesWithoutSaving() {
+        TestApp app;
+        app.signIn();
+        const QDate today = QDate::currentDate();
+        app.server().onJson("GET", "/services", Json{{"data", Json::array()}});
+        app.server().onJson(
+            "GET", "/jobcards",
+            Json{{"data",
+                  Json::array({{{"id", 3},
+                                {"job_no", "DRAFT-1"},
+                                {"service_date", today.toString(Qt::ISODate).toStdString()}}})}});
+        Json customers = Json::array();
+        for (int i = 1; i <= 12; ++i)
+            customers.push_back(
+                {{"id", i}, {"firstname", "Customer"}, {"lastname", std::to_string(i)}});
+        app.server().onJson("GET", "/users/customers", Json{{"data", customers}});
+        auto window = DashboardFixture::open();
+        auto *calendar = window->find<DashboardCalendarWidget>("dashboardCalendar");
+        calendar->selectDay(today);
+        QTRY_COMPARE(calendar->body()->daySlotEntries(14).size(), 1);
+        // The lists as the holders hold them: none yet, then the customers loaded.
+        calendar->openQuickBook(today, 20);
+        QTRY_VERIFY(window->find("quickBookDialog"));
+        QCOMPARE(window->textOf("quickBookTitle"), CalendarDialogs::quickBookTitle(today, 20));
+        QCOMPARE(window->find<AppDropdown>("quickBookCustomer")->comboBox()->itemText(0),
+                 QStringLiteral("No customers found (General)"));
+        QCOMPARE(window->find<AppDropdown>("quickBookVehicle")->comboBox()->itemText(0),
+                 QStringLiteral("No vehicles registered"));
+        TestInput::click(window->find<QPushButton>("dialogCancel"));
+        QTRY_VERIFY(!window->find("quickBookDialog"));
+        QVERIFY(calendar->localAppointments().isEmpty());
+        runTask(window->root().read<UserProvider>().fetchCustomers());
+        QCOMPARE(window->root().read<UserProvider>().customers().size(), 12);
+
+        tapAt(calendar->body(), calendar->body()->slotRect(today, 20));
+        QTRY_VERIFY(window->find("quickBookDialog"));
+        auto *customer = window->find<AppDropdown>("quickBookCustomer");
+        QCOMPARE(customer->comboBox()->count(), 10);
+        QVERIFY(TestInput::choose(customer, QStringLiteral("Customer 3")));
+        auto *purpose = window->find<AppTextField>("quickBookPurpose");
+        QCOMPARE(purpose->text(), QStringLiteral("General Paid Service & Diagnostic"));
+        QVERIFY(TestInput::retype(purpose, QStringLiteral("  Clutch check ")));
+        TestInput::click(window->find<QPushButton>("bookAppointmentButton"));
+        QTRY_COMPARE(window->snackBarText(),
+                     QStringLiteral("Appointment noted on this calendar only (not saved)"));
+        for (const RecordedRequest &request : app.server().requests())
+            QCOMPARE(request.method, QByteArray("GET"));
+
+        QCOMPARE(calendar->localAppointments().size(), 1);
+        const CalendarAppointment noted = calendar->localAppointments().constFirst();
+        QCOMPARE(noted.title, QStringLiteral("Clutch check"));
+        QCOMPARE(noted.customerName, QStringLiteral("Customer 3"));
+        QCOMPARE(noted.vehicleName, QStringLiteral("General Vehicle"));
+        QCOMPARE(noted.jobNumber, QStringLiteral("DRAFT-1"));
+        QCOMPARE(noted.endHour, 22);
+        QVERIFY(noted.isLocal);
+        QCOMPARE(calendar->body()->daySlotEntries(20).size(), 1);
+        QCOMPARE(calendar->body()->daySlotEntries(14).size(), 1);
+
+        tapAt(calendar->body(), calendar->body()->slotRect(today, 20));
+        QTRY_VERIFY(window->find("appointmentDetailDialog"));
+        QStringList values;
+        for (QLabel *value : window->findAll<QLabel>("detailValue"))
+            values << value->text();
+        QCOMPARE(values, (QStringList{"Customer 3", "General Vehicle (MH 12 XX 0000)",
+                                      "20:00 \u2013 22:00", "DRAFT-1", "Not saved"}));
+        TestInput::click(window->find<QPushButton>("dialogClose"));
+        QTRY_VERIFY(!window->find("appointmentDetailDialog"));
+        QCOMPARE(window->page()->objectName(), QStringLiteral("dashboardScreen"));
+    }
+
+    void controlBarAndNavigation() {
+        TestApp app;
+        app.signIn();
+        auto window = DashboardFixture::open(QSize(1280, 800));
+        auto *calendar = window->find<DashboardCalendarWidget>("dashboardCalendar");
+        const QDate today = QDate::currentDate();
+        calendar->selectDay(QDate(2026, 1, 31));
+        TestInput::click(window->find<QPushButton>("calendarMonth"));
+        TestInput::click(window->find<QPushButton>("calendarNext"));
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 2, 28));
+        QCOMPARE(window->textOf("calendarRange"), QStringLiteral("FEB 2026"));
+        QCOMPARE(calendar->body()->height(), CalendarBodyView::monthHeaderHeight +
+                                                 qCeil(4 * calendar->body()->width() / 7.0 / 1.15));
+        TestInput::click(window->find<QPushButton>("calendarPrevious"));
+        QCOMPARE(window->textOf("calendarRange"), QStringLiteral("JAN 2026"));
+        TestInput::click(window->find<QPushButton>("calendarToday"));
+        QCOMPARE(calendar->selectedDate(), today);
+        // A filler cell does nothing.
+        if (CalendarRules::monthOffset(today) > 0) {
+            QTest::mouseClick(calendar->body(), Qt::LeftButton, {},
+                              QPoint(5, CalendarBodyView::monthHeaderHeight + 5));
+            QCOMPARE(calendar->viewType(), CalendarViewType::Month);
+        }
+        QVERIFY(window->find<QPushButton>("calendarMonth")->property("current").toBool());
+        // Narrow: the title stands over the buttons; the week scrolls sideways.
+        window->window()->resize(600, 800);
+        QTRY_VERIFY(calendar->width() < DashboardCalendarWidget::wideControlBar);
+        TestInput::click(window->find<QPushButton>("calendarWeek"));
+        QWidget *toggle = window->find<QPushButton>("calendarWeek")->parentWidget();
+        QTRY_VERIFY(window->find<QLabel>("calendarRange")->geometry().bottom() <
+                    toggle->geometry().top());
+        QTRY_VERIFY(window->find("calendarScroll"));
+    }
+};
+
+KESTROVE_TEST(CalendarTest)
+#include "calendar_test.moc"

@@ -1,0 +1,385 @@
+#include "dashboard_fixtures.h"
+
+#include "core/global_refresh_helper.h"
+#include "providers/dashboard_provider.h"
+#include "screens/dashboard/dashboard_cards.h"
+#include "screens/dashboard/dashboard_tile_grid.h"
+#include "support/test_input.h"
+#include "support/test_registry.h"
+#include "ui/refreshable_scroll_area.h"
+#include "widgets/custom_donut_chart.h"
+#include "widgets/stat_card.h"
+#include "widgets/status_badge.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace DashboardFixture;
+
+namespace {
+
+QStringList tileValues(TestWindow &window) {
+    QStringList values;
+    for (StatCard *card : window.find<DashboardTileGrid>("dashboardTiles")->cards())
+        values << card->title() + QLatin1Char('=') + card->value();
+    return values;
+}
+
+QList<int> donutOf(TestWindow &window) {
+    auto *donut = window.find<CustomDonutChart>("servicesDonut");
+    return donut ? QList<int>{donut->totalServices(), donut->freeServices(), donut->paidServices()}
+                 : QList<int>{};
+}
+
+// The page once its first answer is shown.
+std::unique_ptr<TestWindow> loaded(TestApp &app, const Json &answer, QSize size = {1280, 800}) {
+    app.signIn();
+    app.server().onJson("GET", "/dashboard/admin", answer);
+    auto window = open(size);
+    if (!QTest::qWaitFor([&] { return window->root().read<DashboardProvider>().hasData(); }))
+        qWarning("the dashboard did not load");
+    QCoreApplication::processEvents();
+    return window;
+}
+
+} // namespace
+
+class DashboardScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Before the first answer: a progress bar, zeros and every empty state; then the figures.
+    void showsZerosUntilTheFirstAnswer() {
+        TestApp app;
+        app.signIn();
+        ScriptedResponse slow = ScriptedResponse::json(answer());
+        slow.delayMs = 200;
+        app.server().on("GET", "/dashboard/admin", slow);
+        auto window = open();
+        QCOMPARE(textsOf(window->page(), "headerTitle"), QStringList{"Dashboard : Admin"});
+        QTRY_VERIFY(window->find<QProgressBar>("dashboardProgress"));
+        QCOMPARE(tileValues(*window),
+                 (QStringList{"Employees=0", "Customers=0", "Suppliers=0", "Products=0",
+                              "Vehicles=0", "Services=0", "Vehicle Sell=0"}));
+        QCOMPARE(donutOf(*window), (QList<int>{0, 0, 0}));
+        QCOMPARE(textsOf(window->page(), "emptyText"),
+                 (QStringList{"No recent customers yet", "No upcoming services scheduled",
+                              "No paid services scheduled"}));
+        QCOMPARE(window->textOf("noHours"),
+                 QStringLiteral("Business hours not configured in Settings"));
+        QCOMPARE(window->textOf("noHolidays"), QStringLiteral("No upcoming holidays"));
+
+        QTRY_VERIFY(!window->find<QProgressBar>("dashboardProgress"));
+        QCOMPARE(tileValues(*window),
+                 (QStringList{"Employees=12", "Customers=30", "Suppliers=5", "Products=140",
+                              "Vehicles=21", "Services=9", "Vehicle Sell=4"}));
+        QTRY_COMPARE(donutOf(*window), (QList<int>{9, 3, 6}));
+        QVERIFY(textsOf(window->page(), "emptyText").isEmpty());
+        QCOMPARE(app.server().requestsTo("GET", "/dashboard/admin").size(), 1);
+    }
+
+    void tilesOpenTheirLists_data() {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("Employees") << "Employees"
+                                   << "/employee-list";
+        QTest::newRow("Customers") << "Customers"
+                                   << "/customer-list";
+        QTest::newRow("Suppliers") << "Suppliers"
+                                   << "/supplier-list";
+        QTest::newRow("Products") << "Products"
+                                  << "/product-list";
+        QTest::newRow("Vehicles") << "Vehicles"
+                                  << "/vehicle-list";
+        QTest::newRow("Services") << "Services"
+                                  << "/service-list";
+        QTest::newRow("Vehicle Sell opens the vehicle list") << "Vehicle Sell"
+                                                             << "/vehicle-list";
+    }
+    void tilesOpenTheirLists() {
+        QFETCH(QString, tile);
+        QFETCH(QString, route);
+        TestApp app;
+        auto window = loaded(app, answer());
+        TestInput::click(window->find<StatCard>(QStringLiteral("tile_") + tile));
+        QTRY_COMPARE(window->page()->objectName(), QStringLiteral("page:") + route);
+    }
+
+    void buttonsOpenTheirPages_data() {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("services header") << false << "servicesOverviewCard"
+                                         << "servicesOverviewCardOpen"
+                                         << "/service-list";
+        QTest::newRow("upcoming header") << false << "upcomingServicesCard"
+                                         << "upcomingServicesCardOpen"
+                                         << "/service-list";
+        QTest::newRow("upcoming View") << false << "upcomingServicesCard"
+                                       << "rowView"
+                                       << "/jobcard-list";
+        QTest::newRow("paid header") << false << "paidServicesCard"
+                                     << "paidServicesCardOpen"
+                                     << "/jobcard-list";
+        QTest::newRow("customers header") << false << "recentCustomersCard"
+                                          << "recentCustomersCardOpen"
+                                          << "/customer-list";
+        QTest::newRow("a customer's row") << false << "recentCustomersCard"
+                                          << "customerRow"
+                                          << "/customer-list";
+        QTest::newRow("Schedule Service") << true << "upcomingServicesCard"
+                                          << "emptyAction"
+                                          << "/service-add";
+        QTest::newRow("Book Service") << true << "paidServicesCard"
+                                      << "emptyAction"
+                                      << "/service-add";
+        QTest::newRow("Add Customer") << true << "recentCustomersCard"
+                                      << "emptyAction"
+                                      << "/customer-add";
+    }
+    void buttonsOpenTheirPages() {
+        QFETCH(bool, empty);
+        QFETCH(QString, card);
+        QFETCH(QString, button);
+        QFETCH(QString, route);
+        TestApp app;
+        auto window = loaded(app, empty ? answer(0, 0, 0) : answer());
+        QWidget *shown = window->find(card);
+        QVERIFY(shown);
+        QList<QAbstractButton *> buttons = shown->findChildren<QAbstractButton *>(button);
+        QVERIFY(!buttons.isEmpty());
+        if (empty)
+            QCOMPARE(textOf(buttons.constFirst()),
+                     QStringList({"Schedule Service", "Book Service", "Add Customer"})
+                         .at(QStringList({"upcomingServicesCard", "paidServicesCard",
+                                          "recentCustomersCard"})
+                                 .indexOf(card)));
+        TestInput::click(buttons.constFirst());
+        QTRY_COMPARE(window->page()->objectName(), QStringLiteral("page:") + route);
+    }
+
+    void cardsShowTheirFirstEntries() {
+        TestApp app;
+        auto window = loaded(app, answer(7, 6, 6, 5, 7));
+        QCOMPARE(rowsOf(window->find("upcomingServicesCard"), "upcomingRow").size(), 5);
+        QCOMPARE(rowsOf(window->find("paidServicesCard"), "paidRow").size(), 5);
+        QCOMPARE(rowsOf(window->find("recentCustomersCard"), "customerRow").size(), 4);
+        QCOMPARE(rowsOf(window->find("hoursHolidaysCard"), "holidayRow").size(), 3);
+        QCOMPARE(rowsOf(window->find("hoursHolidaysCard"), "hourRow").size(), 4);
+        QWidget *upcoming = rowsOf(window->find("upcomingServicesCard"), "upcomingRow").first();
+        QCOMPARE(textsOf(upcoming, "rowTitle"), QStringList{"JC-101 | Maruti Swift (MH12AB1234)"});
+        QCOMPARE(textsOf(upcoming, "rowSubtitle"),
+                 QStringList{"Customer: Aarav Sharma | Date: 2026-12-21"});
+        QWidget *paid = rowsOf(window->find("paidServicesCard"), "paidRow").first();
+        QCOMPARE(textsOf(paid, "rowTitle"), QStringList{"JC-201"});
+        QCOMPARE(textsOf(paid, "rowSubtitle"), QStringList{"Hyundai i20 - Priya Nair"});
+        QCOMPARE(textsOf(paid, "rowAssigned"), QStringList{"Assigned: Sneha Kulkarni"});
+        QCOMPARE(paid->findChild<StatusBadge *>("paidBadge")->status(),
+                 QStringLiteral("Completed"));
+        QWidget *hour = rowsOf(window->find("hoursHolidaysCard"), "hourRow").first();
+        QCOMPARE(textsOf(hour, "rowTitle") + textsOf(hour, "rowTrailing"),
+                 (QStringList{"Day 1", "09:00 AM - 06:00 PM"}));
+        QWidget *holiday = rowsOf(window->find("hoursHolidaysCard"), "holidayRow").first();
+        QCOMPARE(textsOf(holiday, "rowTitle") + textsOf(holiday, "rowTrailing"),
+                 (QStringList{"Holiday 1", "2027-01-01"}));
+    }
+
+    void rowTextsOfOddEntries() {
+        TestApp app;
+        Json reply = answer(0, 0, 0);
+        reply["data"]["upcoming_services"] = json(R"([{"id": 42, "job_no": ""}])");
+        reply["data"]["recently_joined_customers"] = json(R"([
+            {"name": "", "email": "", "mobile_no": "98765 43210", "join_date": ""},
+            {"name": "asha", "email": ""},
+            {"name": "Ravi", "email": "ravi@example.com", "join_date": "2026-12-01"}])");
+        auto window = loaded(app, reply);
+        QWidget *upcoming = rowsOf(window->find("upcomingServicesCard"), "upcomingRow").first();
+        QCOMPARE(textsOf(upcoming, "rowTitle"), QStringList{"Job #42 | Vehicle"});
+        const QList<QWidget *> customers =
+            rowsOf(window->find("recentCustomersCard"), "customerRow");
+        QCOMPARE(customers.size(), 3);
+        QStringList shown;
+        for (QWidget *row : customers)
+            shown << (textsOf(row, "customerAvatar") + textsOf(row, "rowSubtitle") +
+                      textsOf(row, "rowTrailing"))
+                         .join(QLatin1Char('|'));
+        QCOMPARE(shown, (QStringList{"C|98765 43210", "A|", "R|ravi@example.com|2026-12-01"}));
+    }
+
+    void dateBlocks_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("date and time") << "2026-09-13 11:08:15"
+                                       << "SEP"
+                                       << "13";
+        QTest::newRow("date") << "2026-02-05"
+                              << "FEB"
+                              << "05";
+        QTest::newRow("day first") << "13/09/2026"
+                                   << "\u2014"
+                                   << "\u2014";
+        QTest::newRow("empty") << ""
+                               << "\u2014"
+                               << "\u2014";
+    }
+    void dateBlocks() {
+        QFETCH(QString, date);
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        TestApp app;
+        Json reply = answer(0, 1);
+        reply["data"]["paid_services"][0]["service_date"] = date.toStdString();
+        auto window = loaded(app, reply);
+        QWidget *paid = rowsOf(window->find("paidServicesCard"), "paidRow").first();
+        QCOMPARE(textsOf(paid, "dateMonth"), QStringList{month});
+        QCOMPARE(textsOf(paid, "dateDay"), QStringList{day});
+    }
+
+    void donutNeedsAPositiveTotal_data() {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("total 0")
+            << R"({"total_services": 0, "free_services": 3, "paid_services": 2})"
+            << QList<int>{0, 0, 0};
+        QTest::newRow("negative total")
+            << R"({"total_services": -1, "free_services": 3, "paid_services": 2})"
+            << QList<int>{0, 0, 0};
+        QTest::newRow("total as given")
+            << R"({"total_services": 7, "free_services": 3, "paid_services": 2})"
+            << QList<int>{7, 3, 2};
+    }
+    void donutNeedsAPositiveTotal() {
+        QFETCH(QString, chart);
+        QFETCH(QList<int>, shown);
+        TestApp app;
+        Json reply = answer();
+        reply["data"]["services_chart"] = json(chart.toUtf8().constData());
+        auto window = loaded(app, reply);
+        QCOMPARE(donutOf(*window), shown);
+    }
+
+    // From a 950-pixel window the cards pair up; below it each takes the whole width.
+    void cardsPairFrom950Pixels_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("paired");
+        QTest::newRow("949") << 949 << false;
+        QTest::newRow("950") << 950 << true;
+    }
+    void cardsPairFrom950Pixels() {
+        QFETCH(int, width);
+        QFETCH(bool, paired);
+        TestApp app;
+        auto window = loaded(app, answer(), QSize(width, 800));
+        QTRY_COMPARE(window->window()->width(), width);
+        QWidget *overview = window->find("servicesOverviewCard");
+        QWidget *customers = window->find("recentCustomersCard");
+        QWidget *hours = window->find("hoursHolidaysCard");
+        QWidget *upcoming = window->find("upcomingServicesCard");
+        QWidget *paid = window->find("paidServicesCard");
+        QTRY_VERIFY(overview->width() > 0);
+        if (paired) {
+            QCOMPARE(customers->y(), overview->y());
+            QVERIFY(customers->x() > overview->x());
+            QVERIFY(qAbs(customers->width() - overview->width()) <= 1);
+            QCOMPARE(paid->y(), hours->y());
+            QVERIFY(upcoming->y() > hours->y());
+            QCOMPARE(upcoming->x(), hours->x());
+        } else {
+            QList<QWidget *> order{overview, customers, hours, upcoming, paid};
+            for (qsizetype i = 1; i < order.size(); ++i) {
+                QCOMPARE(order.at(i)->x(), overview->x());
+                QCOMPARE(order.at(i)->width(), overview->width());
+                QVERIFY(order.at(i)->y() > order.at(i - 1)->y());
+            }
+        }
+    }
+
+    void tileColumnsFollowTheWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("1201") << 1201 << 7;
+        QTest::newRow("1200") << 1200 << 4;
+        QTest::newRow("951") << 951 << 4;
+        QTest::newRow("950") << 950 << 3;
+        QTest::newRow("701") << 701 << 3;
+        QTest::newRow("700") << 700 << 2;
+    }
+    void tileColumnsFollowTheWidth() {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(DashboardTileGrid::columnsFor(width), columns);
+    }
+
+    // The tiles as laid out in windows of three widths: a row of `columns`, the next tile below.
+    void tilesLayOutInColumns_data() {
+        QTest::addColumn<int>("window");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("medium") << 990;
+        QTest::newRow("narrow") << 600;
+    }
+    void tilesLayOutInColumns() {
+        QFETCH(int, window);
+        TestApp app;
+        auto shown = loaded(app, answer(), QSize(window, 800));
+        auto *grid = shown->find<DashboardTileGrid>("dashboardTiles");
+        QTRY_COMPARE(grid->columns(), DashboardTileGrid::columnsFor(grid->width()));
+        const int columns = grid->columns();
+        const QList<StatCard *> tiles = grid->cards();
+        QTRY_COMPARE(tiles.at(columns - 1)->y(), tiles.at(0)->y());
+        if (columns < 7)
+            QVERIFY(tiles.at(columns)->y() >=
+                    tiles.at(0)->y() + DashboardTileGrid::tileHeight + DashboardTileGrid::gap);
+        QCOMPARE(tiles.at(0)->height(), DashboardTileGrid::tileHeight);
+    }
+
+    // A pull and the header's refresh reload the figures and the set-up status, both forced; the
+    // data shown stays meanwhile and after a failure, and no progress bar shows.
+    void refreshesReloadBothAndKeepWhatIsShown() {
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard",
+                            json(R"({"status": true, "data": {"steps": []}})"));
+        auto window = loaded(app, answer());
+        QTRY_COMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
+        app.server().clearScript();
+        ScriptedResponse failing = ScriptedResponse::json(json(R"({"status": false,
+            "message": "Server error"})"),
+                                                          500);
+        failing.delayMs = 100;
+        app.server().on("GET", "/dashboard/admin", failing);
+        app.server().onJson("GET", "/setup-wizard",
+                            json(R"({"status": true, "data": {"steps": []}})"));
+        RefreshableScrollArea *scroll =
+            qobject_cast<DashboardScreen *>(window->page())->scrollArea();
+        auto pull = scroll->triggerRefresh();
+        QTRY_VERIFY(window->root().read<DashboardProvider>().isLoading());
+        QVERIFY(!window->find<QProgressBar>("dashboardProgress"));
+        QTRY_VERIFY(!scroll->isRefreshing());
+        QCOMPARE(app.server().requestsTo("GET", "/dashboard/admin").size(), 2);
+        QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 2);
+        QCOMPARE(tileValues(*window).first(), QStringLiteral("Employees=12"));
+
+        runTask(GlobalRefreshHelper::refreshData(window->page(), QStringLiteral("/dashboard")));
+        QCOMPARE(app.server().requestsTo("GET", "/dashboard/admin").size(), 3);
+        QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 3);
+        QCOMPARE(tileValues(*window).first(), QStringLiteral("Employees=12"));
+    }
+
+    // Coming back to the dashboard with its data held asks for nothing.
+    void aSecondVisitShowsTheHeldData() {
+        TestApp app;
+        auto window = loaded(app, answer());
+        window->navigator()->pushNamed(QStringLiteral("/customer-list"));
+        window->navigator()->pushReplacementNamed(QStringLiteral("/dashboard"));
+        QTRY_COMPARE(window->page()->objectName(), QStringLiteral("dashboardScreen"));
+        QTest::qWait(50);
+        QCOMPARE(app.server().requestsTo("GET", "/dashboard/admin").size(), 1);
+        QCOMPARE(tileValues(*window).at(1), QStringLiteral("Customers=30"));
+    }
+};
+
+KESTROVE_TEST(DashboardScreenTest)
+#include "dashboard_screen_test.moc"

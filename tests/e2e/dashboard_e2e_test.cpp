@@ -1,0 +1,85 @@
+// The start page against the development backend: its tiles count what the backend holds, and
+// the calendar shows the backend's services, switches views and opens an entry's detail.
+
+#include "e2e_session.h"
+#include "screens/dashboard/dashboard_screen.h"
+#include "screens/dashboard/dashboard_tile_grid.h"
+#include "services/api/api_client.h"
+#include "support/test_input.h"
+#include "support/test_registry.h"
+#include "widgets/calendar_body_view.h"
+#include "widgets/dashboard_calendar_widget.h"
+#include "widgets/stat_card.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace ShellRootFixtures;
+
+namespace {
+
+// How many records the backend lists under `path` (a whole list or one page of it).
+qsizetype backendCount(const QString &path) {
+    const Json answer = runTask(ApiClient::instance().get(path));
+    const Json data = answer.value("data", Json());
+    if (data.is_array())
+        return qsizetype(data.size());
+    if (data.is_object() && data.value("total", Json()).is_number_integer())
+        return data["total"].get<qsizetype>();
+    return -1;
+}
+
+QString tileValue(DashboardScreen *dashboard, const QString &title) {
+    auto *tile = dashboard->findChild<StatCard *>(QStringLiteral("tile_") + title);
+    return tile ? tile->value() : QString();
+}
+
+} // namespace
+
+class DashboardE2eTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dashboardCountsAndCalendar() {
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
+        AppWindow &window = session.window();
+        DashboardScreen *dashboard = nullptr;
+        QTRY_VERIFY((dashboard = qobject_cast<DashboardScreen *>(window.topPage())));
+
+        const qsizetype customers = backendCount(QStringLiteral("/users/customers"));
+        QVERIFY(customers > 0);
+        QTRY_COMPARE(tileValue(dashboard, QStringLiteral("Customers")), QString::number(customers));
+        QCOMPARE(session.backend().logged(QStringLiteral("GET /api/v1/dashboard/admin -> 200")), 1);
+
+        // The seeds are spread around today: some service of the shown month is on the calendar.
+        DashboardCalendarWidget *calendar = dashboard->calendar();
+        CalendarBodyView *body = calendar->body();
+        QTRY_VERIFY(!calendar->index().entries().isEmpty());
+        const CalendarAppointment first = calendar->index().entries().constFirst();
+        calendar->selectDay(first.day);
+        QCOMPARE(calendar->viewType(), CalendarViewType::Day);
+        TestInput::click(calendar->findChild<QPushButton *>(QStringLiteral("calendarWeek")));
+        QCOMPARE(calendar->viewType(), CalendarViewType::Week);
+        QVERIFY(!body->weekCellEntries(first.day, first.startHour).isEmpty());
+        TestInput::click(calendar->findChild<QPushButton *>(QStringLiteral("calendarMonth")));
+        QVERIFY(!body->monthCellLines(first.day).isEmpty());
+        TestInput::click(calendar->findChild<QPushButton *>(QStringLiteral("calendarDay")));
+        QCOMPARE(calendar->viewType(), CalendarViewType::Day);
+
+        const QRect slot = body->slotRect(first.day, first.startHour);
+        QVERIFY(slot.isValid());
+        QTest::mouseClick(body, Qt::LeftButton, {}, slot.center());
+        QWidget *detail = nullptr;
+        QTRY_VERIFY((detail = window.visible<QWidget>(QStringLiteral("appointmentDetailDialog"))));
+        QCOMPARE(detail->findChild<QLabel *>(QStringLiteral("appointmentDetailTitle"))->text(),
+                 first.title);
+        TestInput::click(detail->findChild<QPushButton *>(QStringLiteral("viewJobCardsButton")));
+        QTRY_COMPARE(window.shell()->innerNavigator()->currentRoute()->settings().name,
+                     QStringLiteral("/jobcard-list"));
+    }
+};
+
+KESTROVE_TEST(DashboardE2eTest)
+#include "dashboard_e2e_test.moc"
