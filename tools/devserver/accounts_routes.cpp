@@ -87,20 +87,20 @@ const char *const kSeedIncomes = R"json([
 ])json";
 
 const char *const kSeedExpenses = R"json([
-  {"main_label": "Electricity bill", "expense_entry": "MSEDCL bill", "amount": 8200, "payment_type": "Net Banking", "status": "Paid"},
-  {"main_label": "Workshop rent", "expense_entry": "Rent - Pune Main", "amount": 45000, "payment_type": "Net Banking", "status": "Paid"},
-  {"main_label": "Engine oil stock", "expense_entry": "Castrol distributor", "amount": 18600, "payment_type": "Net Banking", "status": "Paid"},
+  {"main_label": "Electricity bill", "expense_entry": "MSEDCL bill", "amount": 4200, "payment_type": "Net Banking", "status": "Paid"},
+  {"main_label": "Workshop rent", "expense_entry": "Rent - Pune Main", "amount": 12000, "payment_type": "Net Banking", "status": "Paid"},
+  {"main_label": "Engine oil stock", "expense_entry": "Castrol distributor", "amount": 9600, "payment_type": "Net Banking", "status": "Paid"},
   {"main_label": "Tool maintenance", "expense_entry": "Air compressor service", "amount": 3200, "payment_type": "Cash", "status": "Paid"},
   {"main_label": "Staff tea and snacks", "expense_entry": "Canteen", "amount": 1450, "payment_type": "Cash", "status": "Paid"},
   {"main_label": "Water bill", "expense_entry": "PMC water charges", "amount": 900, "payment_type": "UPI", "status": "Paid"},
-  {"main_label": "Electricity bill", "expense_entry": "MSEDCL bill", "amount": 7900, "payment_type": "Net Banking", "status": "Paid"},
-  {"main_label": "Workshop rent", "expense_entry": "Rent - Pune Main", "amount": 45000, "payment_type": "Net Banking", "status": "Unpaid"},
-  {"main_label": "Spare parts purchase", "expense_entry": "Bosch dealer, Bengaluru", "amount": 26400, "payment_type": "Net Banking", "status": "Partial"},
+  {"main_label": "Electricity bill", "expense_entry": "MSEDCL bill", "amount": 3900, "payment_type": "Net Banking", "status": "Paid"},
+  {"main_label": "Workshop rent", "expense_entry": "Rent - Pune Main", "amount": 12000, "payment_type": "Net Banking", "status": "Unpaid"},
+  {"main_label": "Spare parts purchase", "expense_entry": "Bosch dealer, Bengaluru", "amount": 14400, "payment_type": "Net Banking", "status": "Partial"},
   {"main_label": "Internet bill", "expense_entry": "Broadband", "amount": 1180, "payment_type": "UPI", "status": "Paid"},
   {"main_label": "Cleaning supplies", "expense_entry": "Degreaser and cotton waste", "amount": 2100, "payment_type": "Cash", "status": "Paid"},
-  {"main_label": "Electricity bill", "expense_entry": "MSEDCL bill", "amount": 8450, "payment_type": "Net Banking", "status": "Paid"},
+  {"main_label": "Electricity bill", "expense_entry": "MSEDCL bill", "amount": 4450, "payment_type": "Net Banking", "status": "Paid"},
   {"main_label": "Paint booth filters", "expense_entry": "Filter replacement", "amount": 5400, "payment_type": "UPI", "status": "Paid"},
-  {"main_label": "Workshop rent", "expense_entry": "Rent - Pune Main", "amount": 45000, "payment_type": "Net Banking", "status": "Paid"}
+  {"main_label": "Workshop rent", "expense_entry": "Rent - Pune Main", "amount": 12000, "payment_type": "Net Banking", "status": "Paid"}
 ])json";
 
 } // namespace
@@ -141,9 +141,11 @@ AccountsRoutes::Answer AccountsRoutes::entries(const QByteArray &verb, const QSt
     m_store.ensureCollection(collection);
     if (segments.size() == 1) {
         if (verb == "GET") {
+            // Newest first: the store keeps them in the order they came.
             Json list = Json::array();
-            for (const Json &entry : m_store.list(collection))
-                list.push_back(entry);
+            const QList<Json> held = m_store.list(collection);
+            for (auto it = held.crbegin(); it != held.crend(); ++it)
+                list.push_back(*it);
             return ok("Success", &list);
         }
         if (verb != "POST")

@@ -709,7 +709,7 @@ QCoro::Task<bool> ScreenTour::clickRowPart(QWidget *page, RecordRowDelegate::Par
 QCoro::Task<> ScreenTour::accountsStates(const QString &base) {
     QPointer<QWidget> window = m_window;
     QPointer<AccountsScreen> accounts = qobject_cast<AccountsScreen *>(currentPage());
-    // Each quick entry on its own tab: open, then sent empty.
+    // Each quick entry on its own tab: open, then sent emptied.
     const std::pair<int, const char *> quick[] = {{0, "-quick-income"}, {1, "-quick-expense"}};
     for (const auto &[tab, suffix] : quick) {
         if (!accounts)
@@ -727,8 +727,12 @@ QCoro::Task<> ScreenTour::accountsStates(const QString &base) {
             co_return;
         const QString name = base + QString::fromLatin1(suffix);
         capture(name);
-        if (QWidget *dialog = topOverlayContent())
+        // Emptied first: the dialog comes filled in, and sending that would store an entry.
+        if (QWidget *dialog = topOverlayContent()) {
+            for (AppTextField *field : visibleChildren<AppTextField>(dialog))
+                field->clear();
             co_await formValidation(name, dialog);
+        }
         closeOverlays();
         co_await settle(200);
         if (!window)
