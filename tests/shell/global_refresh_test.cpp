@@ -136,11 +136,11 @@ private slots:
                                   << "/invoices"
                                   << "";
         QTest::newRow("income") << "/income-list"
-                                << ""
-                                << "AccountProvider.fetchIncomes()";
+                                << "/income"
+                                << "";
         QTest::newRow("expenses") << "/expense-list"
-                                  << ""
-                                  << "AccountProvider.fetchExpenses()";
+                                  << "/expense"
+                                  << "";
         QTest::newRow("tax rates") << "/tax-list"
                                    << "/tax-rates"
                                    << "";

@@ -2,6 +2,7 @@
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
+#include "screens/accounts/finance_form_screen.h"
 #include "screens/accounts/tax_rate_screens.h"
 #include "screens/admin/branch_form_screen.h"
 #include "screens/admin/custom_field_form.h"
@@ -87,6 +88,8 @@ std::optional<bool> opensWithRecord(QWidget *page, const QString &route) {
     if (auto *form = qobject_cast<ServiceFormScreen *>(page))
         return form->isEditing();
     if (auto *form = qobject_cast<MasterRecordForm *>(page))
+        return form->isEditing();
+    if (auto *form = qobject_cast<FinanceFormScreen *>(page))
         return form->isEditing();
     if (qobject_cast<CustomerDetailScreen *>(page) || qobject_cast<UserDetailScreen *>(page))
         return true;

@@ -131,7 +131,8 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_accountLists(store)
     , m_reports(store)
     , m_billing(store, documents)
-    , m_settings(documents) {}
+    , m_settings(documents)
+    , m_accounts(store) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
     const QByteArray method = methodName(request.method());
@@ -228,6 +229,8 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         return routed(m_billing);
     if (SettingsRoutes::owns(segments))
         return routed(m_settings);
+    if (AccountsRoutes::owns(segments))
+        return routed(m_accounts);
     if (DashboardRoutes::owns(segments)) {
         const auto answer = m_dashboard.handle(method, segments);
         return json(answer.status, answer.body);

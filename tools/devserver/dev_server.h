@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account_lists_routes.h"
+#include "accounts_routes.h"
 #include "billing_routes.h"
 #include "dashboard_routes.h"
 #include "dev_account.h"
@@ -83,6 +84,7 @@ private:
     ReportRoutes m_reports;
     BillingRoutes m_billing;
     SettingsRoutes m_settings;
+    AccountsRoutes m_accounts;
     DashboardRoutes m_dashboard{m_store, m_settings};
     QHash<QString, StoredFile> m_files;
     quint64 m_fileCounter = 0;

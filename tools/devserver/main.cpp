@@ -2,6 +2,7 @@
 // Usage and the seed file format are described in README.md next to this file.
 
 #include "account_lists_routes.h"
+#include "accounts_routes.h"
 #include "billing_routes.h"
 #include "body_limit_server.h"
 #include "compliance_routes.h"
@@ -80,6 +81,7 @@ int main(int argc, char *argv[]) {
     BillingRoutes::seed(store);
     PartSaleRoutes::seed(store);
     AccountListRoutes::seed(store);
+    AccountsRoutes::seed(store);
     ReportRoutes::seed(store);
     DashboardRoutes::spreadSeedDates(store);
     if (parser.isSet(seedOption)) {

@@ -4,6 +4,7 @@
 #include "models/jobcard_model.h"
 #include "models/quotation_model.h"
 #include "models/stock_item_model.h"
+#include "screens/accounts/invoice_payment_receipt.h"
 #include "widgets/documents/document_pdf.h"
 #include "widgets/documents/export_helper.h"
 #include "widgets/documents/pdf_generator.h"
@@ -119,6 +120,19 @@ QuotationModel sampleQuotation() {
     return quotation;
 }
 
+PaymentTransactionModel samplePayment() {
+    PaymentTransactionModel payment;
+    payment.id = QStringLiteral("412-2");
+    payment.invoiceNumber = QStringLiteral("INV-2026-0412");
+    payment.customerName = QStringLiteral("Meera Nair");
+    payment.paymentDate = QStringLiteral("2026-12-13");
+    payment.paidAmount = 2000;
+    payment.paymentMethod = QStringLiteral("UPI");
+    payment.referenceNumber = QStringLiteral("UPI-634512987");
+    payment.note = QStringLiteral("Advance against the brake overhaul");
+    return payment;
+}
+
 bool save(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -158,6 +172,8 @@ QStringList write(const QString &folder) {
         {QStringLiteral("quotation.pdf"), PdfGenerator::generateQuotationPdf(sampleQuotation())},
         {QStringLiteral("stock-sheet.pdf"), PdfGenerator::generateStockPdf(sampleStock())},
         {QStringLiteral("gate-pass.pdf"), PdfGenerator::generateGatePassPdf(sampleGatePass())},
+        {QStringLiteral("payment-receipt.pdf"),
+         DocumentPdf::render(InvoicePaymentReceipt::describe(samplePayment()))},
         {QStringLiteral("service-report.pdf"),
          DocumentPdf::render(ExportHelper::reportDocument(QStringLiteral("Service Report"),
                                                           serviceHeaders, serviceRows(60)))},

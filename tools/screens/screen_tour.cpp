@@ -4,12 +4,14 @@
 #include "models/branch_model.h"
 #include "models/jobcard_model.h"
 #include "models/user_model.h"
+#include "providers/account_provider.h"
 #include "providers/inventory_provider.h"
 #include "providers/jobcard_provider.h"
 #include "providers/quotation_provider.h"
 #include "providers/sales_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
+#include "screens/accounts/accounts_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/compliance_table_model.h"
@@ -40,6 +42,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -306,6 +309,12 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(root->read<JobCardProvider>().jobCards());
     if (type == QLatin1String("QuotationModel"))
         return firstOf(root->read<QuotationProvider>().quotations());
+    if (type == QLatin1String("IncomeModel"))
+        return firstOf(root->read<AccountProvider>().incomes());
+    if (type == QLatin1String("ExpenseModel"))
+        return firstOf(root->read<AccountProvider>().expenses());
+    if (type == QLatin1String("TaxRateModel"))
+        return firstOf(root->read<AccountProvider>().taxRates());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();
@@ -424,9 +433,25 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                         capture(route.name + QLatin1Char('-') + tabs->tabText(i));
                 }
             }
+            // A page of tabs drawn by a bare tab bar: each further tab once.
+            if (QPointer<QTabBar> bar = visibleChildren<QTabBar>(currentPage()).value(0);
+                bar && !qobject_cast<QTabWidget *>(bar->parentWidget())) {
+                for (int i = 1; bar && i < bar->count(); ++i) {
+                    bar->setCurrentIndex(i);
+                    co_await settle(300);
+                    if (!window)
+                        co_return;
+                    if (bar)
+                        capture(route.name + QLatin1Char('-') + bar->tabText(i));
+                }
+                if (bar)
+                    bar->setCurrentIndex(0);
+            }
             if (!m_options.states)
                 continue;
-            if (qobject_cast<ComplianceScreen *>(currentPage()))
+            if (qobject_cast<AccountsScreen *>(currentPage()))
+                co_await accountsStates(route.name);
+            else if (qobject_cast<ComplianceScreen *>(currentPage()))
                 co_await tableMenuStates(route.name);
             else if (route.name.endsWith(QLatin1String("-list")) ||
                      qobject_cast<RecordListPage *>(currentPage()))
@@ -696,6 +721,51 @@ QCoro::Task<bool> ScreenTour::clickRowPart(QWidget *page, RecordRowDelegate::Par
         co_return false;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     co_return true;
+}
+
+QCoro::Task<> ScreenTour::accountsStates(const QString &base) {
+    QPointer<QWidget> window = m_window;
+    QPointer<AccountsScreen> accounts = qobject_cast<AccountsScreen *>(currentPage());
+    // Each quick entry on its own tab: open, then sent emptied.
+    const std::pair<int, const char *> quick[] = {{0, "-quick-income"}, {1, "-quick-expense"}};
+    for (const auto &[tab, suffix] : quick) {
+        if (!accounts)
+            co_return;
+        accounts->tabs()->setCurrentIndex(tab);
+        co_await settle(200);
+        if (!window || !accounts)
+            co_return;
+        if (tab == 0)
+            accounts->openQuickIncome();
+        else
+            accounts->openQuickExpense();
+        co_await settle();
+        if (!window)
+            co_return;
+        const QString name = base + QString::fromLatin1(suffix);
+        capture(name);
+        // Emptied first: the dialog comes filled in, and sending that would store an entry.
+        if (QWidget *dialog = topOverlayContent()) {
+            for (AppTextField *field : visibleChildren<AppTextField>(dialog))
+                field->clear();
+            co_await formValidation(name, dialog);
+        }
+        closeOverlays();
+        co_await settle(200);
+        if (!window)
+            co_return;
+    }
+    // A held income's delete question.
+    if (accounts && accounts->rows(0) && accounts->rows(0)->model()->rowCount() > 0) {
+        accounts->tabs()->setCurrentIndex(0);
+        accounts->deleteRow(0, 0);
+        co_await settle();
+        if (!window)
+            co_return;
+        capture(base + QStringLiteral("-delete-confirm"));
+        closeOverlays();
+        co_await settle(200);
+    }
 }
 
 QCoro::Task<> ScreenTour::dashboardStates() {

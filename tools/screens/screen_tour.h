@@ -64,6 +64,9 @@ private:
     // The tax table's row menu: its edit page (also sent with a box emptied) and delete question.
     QCoro::Task<> tableMenuStates(const QString &base);
     QCoro::Task<> shellStates();
+    // The accounts overview's quick income and expense dialogs (also sent empty) and an income's
+    // delete question.
+    QCoro::Task<> accountsStates(const QString &base);
     // The dashboard's calendar in its three views, an entry's detail and the quick booking.
     QCoro::Task<> dashboardStates();
     // Each header control the page shows and no picture of this size has shown hovered yet: the

@@ -5,6 +5,9 @@
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
+#include "screens/accounts/accounts_screen.h"
+#include "screens/accounts/finance_form_screen.h"
+#include "screens/accounts/finance_register_screens.h"
 #include "screens/accounts/invoice_payment_list_screen.h"
 #include "screens/accounts/payment_method_screens.h"
 #include "screens/accounts/tax_rate_screens.h"
@@ -247,11 +250,15 @@ const QList<Entry> &table() {
         built(page("/invoice-detail", "InvoiceDetailScreen", Kind::Required, "InvoiceModel",
                    isA<InvoiceModel>()),
               withRequired<InvoiceDetailScreen, InvoiceModel>()),
-        page("/accounts", "AccountsScreen"),
-        page("/income-list", "IncomeListScreen"),
-        page("/income-add", "IncomeFormScreen", Kind::Lenient, "IncomeModel"),
-        page("/expense-list", "ExpenseListScreen"),
-        page("/expense-add", "ExpenseFormScreen", Kind::Lenient, "ExpenseModel"),
+        built(page("/accounts", "AccountsScreen"), plain<AccountsScreen>()),
+        built(page("/income-list", "IncomeListScreen"), plain<IncomeListScreen>()),
+        built(page("/income-add", "IncomeFormScreen", Kind::Lenient, "IncomeModel",
+                   isA<IncomeModel>()),
+              withOptional<IncomeFormScreen, IncomeModel>()),
+        built(page("/expense-list", "ExpenseListScreen"), plain<ExpenseListScreen>()),
+        built(page("/expense-add", "ExpenseFormScreen", Kind::Lenient, "ExpenseModel",
+                   isA<ExpenseModel>()),
+              withOptional<ExpenseFormScreen, ExpenseModel>()),
         built(page("/tax-list", "TaxListScreen"), plain<TaxListScreen>()),
         built(
             page("/tax-add", "TaxFormScreen", Kind::Optional, "TaxRateModel", isA<TaxRateModel>()),

@@ -15,4 +15,6 @@ public:
     static PaymentMethodModel fromJson(const Json &json);
     // id, then name.
     Json toJson() const;
+
+    bool operator==(const PaymentMethodModel &other) const = default;
 };

@@ -1,5 +1,7 @@
 #include "models/payment_transaction_model.h"
 
+#include "models/finance_fields.h"
+
 using FieldTable::Write;
 
 const FieldTable::Table<PaymentTransactionModel> &PaymentTransactionModel::fields() {
@@ -26,12 +28,10 @@ const FieldTable::Table<PaymentTransactionModel> &PaymentTransactionModel::field
 
 PaymentTransactionModel PaymentTransactionModel::fromJson(const Json &json) {
     PaymentTransactionModel payment = FieldTable::readRecord<PaymentTransactionModel>(json);
-    if (!JsonReader::find(json, {"customer_name"})) {
-        if (const Json *customer = JsonReader::find(json, {"customer"});
-            customer && customer->is_object())
-            payment.customerName =
-                JsonReader::readText(*customer, {"name", "first_name"}, payment.customerName);
-    }
+    if (!JsonReader::find(json, {"customer_name"}))
+        if (const std::optional<QString> name =
+                FinanceFields::nestedText(json, "customer", {"name", "first_name"}))
+            payment.customerName = *name;
     return payment;
 }
 

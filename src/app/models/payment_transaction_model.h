@@ -25,4 +25,6 @@ public:
     static PaymentTransactionModel fromJson(const Json &json);
     // All nine keys, in table order.
     Json toJson() const;
+
+    bool operator==(const PaymentTransactionModel &other) const = default;
 };

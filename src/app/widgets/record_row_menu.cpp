@@ -1,6 +1,7 @@
 #include "widgets/record_row_menu.h"
 
 #include "ui/popup_menu.h"
+#include "widgets/menu_table_view.h"
 #include "widgets/record_list_page.h"
 #include "widgets/record_ui.h"
 
@@ -22,4 +23,17 @@ QCoro::Task<> RecordRowMenu::open(QPointer<RecordListPage> page, QPointer<QWidge
             co_await page->deleteRecord(std::move(record));
     } catch (const std::exception &) {
     }
+}
+
+void RecordRowMenu::follow(RecordListPage *page, MenuTableView *table) {
+    QPointer<RecordListPage> owner(page);
+    QObject::connect(table, &MenuTableView::menuRequested, page,
+                     [owner, table](const QModelIndex &index, const QRect &cell) {
+                         if (!owner)
+                             return;
+                         const QRect button = MenuTableView::menuRect(cell);
+                         open(
+                             owner, table->viewport(), owner->recordAt(index),
+                             QPoint(button.right() - PopupMenuOptions().minWidth, button.bottom()));
+                     });
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <any>
 
+class MenuTableView;
 class QWidget;
 class RecordListPage;
 
@@ -14,5 +15,9 @@ namespace RecordRowMenu {
 
 QCoro::Task<> open(QPointer<RecordListPage> page, QPointer<QWidget> anchor, std::any record,
                    QPoint offset);
+
+// Opens the menu of `page`'s record under a row's menu button of `table`, its right edge under
+// the button's.
+void follow(RecordListPage *page, MenuTableView *table);
 
 } // namespace RecordRowMenu

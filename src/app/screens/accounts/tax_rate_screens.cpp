@@ -3,7 +3,6 @@
 #include "providers/account_provider.h"
 #include "screens/accounts/master_record_dialog.h"
 #include "screens/accounts/tax_rate_table.h"
-#include "ui/popup_menu.h"
 #include "widgets/record_row_menu.h"
 
 namespace {
@@ -92,17 +91,7 @@ RecordListKind TaxListScreen::listKind() {
     k.table = RecordListKind::Table{
         [](RecordListPage *page, QWidget *parent, QAbstractItemModel *rows) -> QAbstractItemView * {
             auto *table = new TaxRateTable(rows, parent);
-            QPointer<RecordListPage> owner(page);
-            QObject::connect(
-                table, &TaxRateTable::menuRequested, page,
-                [owner, table](const QModelIndex &index, const QRect &cell) {
-                    if (!owner)
-                        return;
-                    const QRect button = MenuTableView::menuRect(cell);
-                    RecordRowMenu::open(
-                        owner, table->viewport(), owner->recordAt(index),
-                        QPoint(button.right() - PopupMenuOptions().minWidth, button.bottom()));
-                });
+            RecordRowMenu::follow(page, table);
             return table;
         },
         [](QAbstractItemView *table) { static_cast<TaxRateTable *>(table)->fitHeight(); },

@@ -41,3 +41,14 @@ template <typename Record> WriteAnswer<Record> acceptedWriteAnswer(const Json &a
         result.record = Record::fromJson(*data);
     return result;
 }
+
+// As `acceptedWriteAnswer`, but a `data` that is not an object only means no record came back:
+// the write stands all the same.
+template <typename Record> WriteAnswer<Record> savedWriteAnswer(const Json &answer) {
+    WriteAnswer<Record> result;
+    result.confirmed = true;
+    result.message = JsonReader::readText(answer, {"message"});
+    if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
+        result.record = Record::fromJson(*data);
+    return result;
+}

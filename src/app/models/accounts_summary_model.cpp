@@ -1,0 +1,42 @@
+#include "models/accounts_summary_model.h"
+
+#include "core/utils/json_reader.h"
+#include "models/finance_fields.h"
+
+#include <cmath>
+
+namespace {
+
+qint64 countOf(const Json &json, JsonReader::Keys keys) {
+    const std::optional<double> count = JsonReader::readOptionalDouble(json, keys);
+    return count && std::isfinite(*count) ? qint64(std::trunc(*count)) : 0;
+}
+
+} // namespace
+
+AccountsSummaryModel AccountsSummaryModel::fromJson(const Json &json) {
+    AccountsSummaryModel summary;
+    summary.totalIncome = JsonReader::readDouble(json, {"total_income", "income"});
+    summary.totalExpense = JsonReader::readDouble(json, {"total_expense", "expense"});
+    summary.netProfit = JsonReader::readDouble(json, {"net_profit", "profit"},
+                                               summary.totalIncome - summary.totalExpense);
+    summary.incomeCount = countOf(json, {"income_count", "total_incomes_count"});
+    summary.expenseCount = countOf(json, {"expense_count", "total_expenses_count"});
+    summary.monthlyBreakdown =
+        FinanceFields::objectsOf(JsonReader::find(json, {"monthly_breakdown"}));
+    return summary;
+}
+
+Json AccountsSummaryModel::toJson() const {
+    Json json = Json::object();
+    json["total_income"] = totalIncome;
+    json["total_expense"] = totalExpense;
+    json["net_profit"] = netProfit;
+    json["income_count"] = incomeCount;
+    json["expense_count"] = expenseCount;
+    Json months = Json::array();
+    for (const Json &month : monthlyBreakdown)
+        months.push_back(month);
+    json["monthly_breakdown"] = std::move(months);
+    return json;
+}

@@ -1,0 +1,36 @@
+#include "models/income_model.h"
+
+#include "models/finance_fields.h"
+
+using FieldTable::Write;
+
+const FieldTable::Table<IncomeModel> &IncomeModel::fields() {
+    using T = IncomeModel;
+    static const FieldTable::Table<T> table{
+        {&T::id, {"id"}, "id", Write::Always},
+        {&T::invoiceNo, {"invoice_no", "invoice_number", "bill_no"}, "invoice_no", Write::Always},
+        {&T::title, {"main_label", "title", "label", "income_label"}, "main_label", Write::Always},
+        {&T::paymentType, {"payment_type", "payment_method"}, "payment_type", Write::Always},
+        {&T::date, {"date", "income_date", "created_at"}, "date", Write::Always},
+        {&T::amount, {"amount", "total_amount", "paid_amount"}, "amount", Write::Always},
+        {&T::branchId, {"branch_id"}, "branch_id"},
+        {&T::branchName, {"branch_name"}, "branch_name"},
+        {&T::customerName, {"customer_name"}, "customer_name"},
+        {&T::customerId, {"customer_id"}, "customer_id"},
+        {&T::status, {"status"}, "status"},
+    };
+    return table;
+}
+
+IncomeModel IncomeModel::fromJson(const Json &json) {
+    IncomeModel income = FieldTable::readRecord<IncomeModel>(json);
+    if (!income.branchName)
+        income.branchName = FinanceFields::nestedText(json, "branch", {"branch_name", "name"});
+    if (!income.customerName)
+        income.customerName = FinanceFields::nestedText(json, "customer", {"name"});
+    return income;
+}
+
+Json IncomeModel::toJson() const {
+    return FieldTable::writeRecord(*this);
+}

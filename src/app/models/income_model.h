@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/utils/json.h"
+#include "models/field_table.h"
+
+#include <QString>
+#include <optional>
+
+// One entry of the income register. Amounts sent as numeric text read as their number; any other
+// odd value takes the field's default, so one bad entry never spoils a whole register.
+class IncomeModel {
+public:
+    QString id;
+    QString invoiceNo;
+    QString title = QStringLiteral("Income");
+    QString paymentType = QStringLiteral("Cash");
+    QString date;
+    double amount = 0.0;
+    std::optional<QString> branchId;
+    std::optional<QString> branchName;   // `branch_name`, else the `branch` object's
+    std::optional<QString> customerName; // `customer_name`, else the `customer` object's `name`
+    std::optional<QString> customerId;
+    std::optional<QString> status;
+
+    static const FieldTable::Table<IncomeModel> &fields();
+    static IncomeModel fromJson(const Json &json);
+    // The table's keys in order; the optional ones only when set.
+    Json toJson() const;
+
+    bool operator==(const IncomeModel &other) const = default;
+};

@@ -1,0 +1,177 @@
+#include "screens/accounts/quick_entry_dialog.h"
+
+#include "core/app_theme.h"
+#include "core/utils/json_reader.h"
+#include "providers/account_provider.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_form.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/navigator.h"
+#include "ui/providers.h"
+#include "widgets/record_list_parts.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// An amount as typed: digit-group commas allowed, blanks around it ignored.
+std::optional<double> quickAmount(const QString &text) {
+    QString plain = text.trimmed();
+    plain.remove(QLatin1Char(','));
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+AppTextField *quickField(const char *name, const QString &label, const QString &text,
+                         QWidget *parent) {
+    auto *field = new AppTextField(label, parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setText(text);
+    return field;
+}
+
+} // namespace
+
+QuickEntryDialog::QuickEntryDialog(Kind kind, QWidget *parent)
+    : QWidget(parent)
+    , m_kind(kind) {
+    const bool income = kind == Kind::Income;
+    setObjectName(QStringLiteral("quickEntryDialog"));
+    setMinimumWidth(420);
+    setMaximumWidth(520);
+    m_form = new AppForm(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 22, 24, 18);
+    column->setSpacing(14);
+    auto *title = new QLabel(
+        income ? QStringLiteral("Add Income Entry") : QStringLiteral("Add Expense Entry"), this);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setFont(RecordListParts::rowFont(AppTheme::fontHeading, true));
+    title->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
+    column->addWidget(title);
+
+    m_label = quickField("quickLabel",
+                         income ? QStringLiteral("Income Label / Source *")
+                                : QStringLiteral("Expense Main Label *"),
+                         income ? QStringLiteral("Counter Parts Sale") : QString(), this);
+    if (!income)
+        m_label->setHint(QStringLiteral("e.g. Workshop Supplies"));
+    m_label->setValidator([](const QString &text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty())
+            return QStringLiteral("Required");
+        return std::nullopt;
+    });
+    column->addWidget(m_label);
+    if (!income) {
+        m_description = quickField("quickDescription", QStringLiteral("Expense Entry Description"),
+                                   QString(), this);
+        column->addWidget(m_description);
+    }
+    m_amount = quickField("quickAmount", QStringLiteral("Amount (₹) *"),
+                          income ? QStringLiteral("1200") : QStringLiteral("800"), this);
+    m_amount->setValidator([](const QString &text) -> std::optional<QString> {
+        if (!quickAmount(text))
+            return QStringLiteral("Enter a valid amount");
+        return std::nullopt;
+    });
+    column->addWidget(m_amount);
+    if (income) {
+        m_reference = quickField("quickReference", QStringLiteral("Receipt / Invoice Ref"),
+                                 QStringLiteral("DIR-") +
+                                     QString::number(QDateTime::currentMSecsSinceEpoch()).mid(8),
+                                 this);
+        column->addWidget(m_reference);
+    }
+    m_mode = new AppDropdown(QStringLiteral("Payment Mode"), this);
+    m_mode->setObjectName(QStringLiteral("quickPaymentMode"));
+    QList<DropdownItem> modes;
+    const QStringList names = income ? QStringList{"Cash", "UPI", "Card", "Net Banking"}
+                                     : QStringList{"Cash", "UPI", "Net Banking"};
+    for (const QString &name : names)
+        modes.append({name, name});
+    m_mode->setItems(modes);
+    m_mode->setValue(QStringLiteral("Cash"));
+    column->addWidget(m_mode);
+    m_form->addField(m_label);
+    m_form->addField(m_amount);
+
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("quickError"));
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @error;")));
+    m_error->hide();
+    column->addWidget(m_error);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("dialogCancel"));
+    AppTheme::setButtonStyle(cancel, AppTheme::ButtonStyle::Text);
+    buttons->addWidget(cancel);
+    m_save = new BusyButton(
+        income ? QStringLiteral("Add Income") : QStringLiteral("Record Expense"), this);
+    m_save->setObjectName(QStringLiteral("quickSave"));
+    AppTheme::setButtonStyle(m_save, income ? AppTheme::ButtonStyle::Primary
+                                            : AppTheme::ButtonStyle::Danger);
+    buttons->addWidget(m_save);
+    column->addLayout(buttons);
+
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (!m_saving)
+            Navigator::popFrom(this);
+    });
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+}
+
+Json QuickEntryDialog::body() const {
+    const QString label = m_label->text().trimmed();
+    Json body = Json::object();
+    body["main_label"] = JsonReader::toUtf8(label);
+    if (m_kind == Kind::Income) {
+        body["invoice_no"] = JsonReader::toUtf8(m_reference->text().trimmed());
+    } else {
+        const QString description = m_description->text().trimmed();
+        body["expense_entry"] = JsonReader::toUtf8(description.isEmpty() ? label : description);
+    }
+    body["payment_type"] = JsonReader::toUtf8(m_mode->value().value_or(QStringLiteral("Cash")));
+    body["amount"] = quickAmount(m_amount->text()).value_or(0.0);
+    body["date"] = JsonReader::toUtf8(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    return body;
+}
+
+QCoro::Task<> QuickEntryDialog::save() {
+    if (m_saving || !m_form->validate())
+        co_return;
+    ProviderRoot *root = Providers::of(this);
+    if (!root)
+        co_return;
+    QPointer<QuickEntryDialog> self(this);
+    AccountProvider &accounts = root->read<AccountProvider>();
+    m_saving = true;
+    m_save->setBusy(true);
+    m_error->hide();
+    const bool income = m_kind == Kind::Income;
+    QCoro::Task<WriteOutcome> write =
+        income ? accounts.addIncome(body()) : accounts.addExpense(body());
+    const WriteOutcome outcome = co_await std::move(write);
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_save->setBusy(false);
+    if (outcome.ok) {
+        Navigator::popFrom(this);
+        co_return;
+    }
+    m_error->setText(!outcome.message.isEmpty() ? outcome.message
+                     : income                   ? QStringLiteral("Failed to save income")
+                                                : QStringLiteral("Failed to save expense"));
+    m_error->show();
+}

@@ -1,0 +1,374 @@
+// The registers, the income and expense forms and the accounts overview through the application's
+// routes against the fake server: totals, tables, search, prompts, prefills, the bodies sent and
+// what a write not done leaves on screen.
+
+#include "accounts_fixtures.h"
+#include "core/app_routes.h"
+#include "core/app_theme.h"
+#include "screens/accounts/accounts_screen.h"
+#include "screens/accounts/finance_form_screen.h"
+#include "screens/accounts/finance_register_screens.h"
+#include "support/popup_menu_input.h"
+#include "support/test_input.h"
+#include "support/test_registry.h"
+#include "support/test_window.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_text_field.h"
+#include "ui/record_list_view.h"
+#include "ui/record_table_view.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QTabBar>
+
+namespace {
+
+Json incomesAnswer() {
+    return json(R"j({"status": true, "data": [
+        {"id": 1, "main_label": "Service bill", "invoice_no": "RCPT-1", "amount": 200,
+         "payment_type": "Cash", "date": "2026-12-01"},
+        {"id": 2, "main_label": "Scrap sale", "invoice_no": "RCPT-2", "amount": 123.5,
+         "payment_type": "UPI", "date": "2026-12-02", "customer_name": "Rahul Deshmukh",
+         "status": "Partially Paid", "branch_id": 9, "branch_name": "Old Branch"}]})j");
+}
+
+Json expensesAnswer() {
+    return json(R"j({"status": true, "data": [
+        {"id": 7, "main_label": "Electricity bill", "expense_entry": "MSEDCL", "amount": 99,
+         "payment_type": "Net Banking", "date": "2026-12-03", "branch_id": 1}]})j");
+}
+
+Json metadataAnswer() {
+    return json(R"j({"status": true, "data": {
+        "branches": [{"id": 1, "branch_name": "Pune Main"}, {"id": 2, "branch_name": "Bengaluru East"}],
+        "payment_types": [{"id": 11, "payment": "Cash"}, {"id": 12, "payment": "UPI"}],
+        "invoices": [{"invoice_number": "INV-1"}, {"invoice_number": "INV-1"},
+                     {"invoice_number": "INV-2"}]}})j");
+}
+
+void scriptAccounts(TestApp &app) {
+    app.signIn();
+    app.server().onJson("GET", "/income", incomesAnswer());
+    app.server().onJson("GET", "/expense", expensesAnswer());
+    app.server().onJson("GET", "/accounts/metadata", metadataAnswer());
+    app.server().onJson("GET", "/accounts/summary", json(R"j({"status": true})j"));
+    app.server().onJson("GET", "/tax-rates", json(R"j({"data": [{"id": 1, "taxname": "GST",
+                                                   "tax": 18}]})j"));
+    // The methods tab lists these, not the metadata's payment types.
+    app.server().onJson("GET", "/payment-methods", json(R"j({"data": [{"id": 1, "payment": "Cash"},
+        {"id": 2, "payment": "UPI"}, {"id": 3, "payment": "Cheque"}]})j"));
+}
+
+std::unique_ptr<TestWindow> openRoute(TestApp &app, const QString &route) {
+    scriptAccounts(app);
+    return std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute, route, QSize(1280, 800));
+}
+
+RecordTableView *tableOf(TestWindow &screen) {
+    return screen.find<RecordTableView>(QStringLiteral("financeTable"));
+}
+
+QStringList cells(TestWindow &screen, int row) {
+    RecordTableView *view = tableOf(screen);
+    if (!view || row >= view->model()->rowCount())
+        return {QStringLiteral("<no row>")};
+    QStringList texts;
+    for (int column = 0; column + 1 < view->model()->columnCount(); ++column)
+        texts << view->model()->index(row, column).data().toString();
+    return texts;
+}
+
+int shownRows(TestWindow &screen) {
+    RecordTableView *view = tableOf(screen);
+    return view && view->isVisible() && view->model() ? view->model()->rowCount() : 0;
+}
+
+// A form pushed over another page, as the registers push it, with its metadata come.
+std::unique_ptr<TestWindow> openForm(TestApp &app, const QString &route, std::any record = {}) {
+    auto screen = openRoute(app, QStringLiteral("/dashboard"));
+    screen->navigator()->pushNamed(route, record);
+    if (!QTest::qWaitFor([&] {
+            auto *form = qobject_cast<FinanceFormScreen *>(screen->page());
+            auto *branch = screen->find<AppDropdown>(QStringLiteral("financeBranch"));
+            return form && branch && branch->items().size() >= 2;
+        }))
+        return nullptr;
+    return screen;
+}
+
+QString labelText(TestWindow &screen, const char *name) {
+    auto *label = screen.find<QLabel>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+QString fieldError(TestWindow &screen, const char *name) {
+    auto *field = screen.find<FormField>(QString::fromLatin1(name));
+    return field ? field->errorText() : QStringLiteral("<none>");
+}
+
+bool retype(TestWindow &screen, const char *name, const QString &text) {
+    return TestInput::retype(screen.find<AppTextField>(QString::fromLatin1(name)), text);
+}
+
+} // namespace
+
+class IncomeScreensTest : public QObject {
+    Q_OBJECT
+private slots:
+    // ---- Registers ---------------------------------------------------------------------------
+
+    void registersShowTheirTotalAndTable() {
+        TestApp app;
+        auto screen = openRoute(app, QStringLiteral("/income-list"));
+        QTRY_COMPARE(shownRows(*screen), 2);
+        QCOMPARE(screen->bandFigure("financeTotal"), QStringLiteral("₹323.50"));
+        QCOMPARE(cells(*screen, 0),
+                 (QStringList{"N/A", "RCPT-1", "200.00", "Cash", "2026-12-01", "Service bill"}));
+        QCOMPARE(cells(*screen, 1).at(0), QStringLiteral("Rahul Deshmukh"));
+        QCOMPARE(cells(*screen, 1).at(2), QStringLiteral("123.50"));
+
+        auto expenses = openRoute(app, QStringLiteral("/expense-list"));
+        QTRY_COMPARE(shownRows(*expenses), 1);
+        QCOMPARE(cells(*expenses, 0), (QStringList{"Electricity bill", "99.00", "Net Banking",
+                                                   "2026-12-03", "Unknown"}));
+        QCOMPARE(expenses->bandFigure("financeTotal"), QStringLiteral("₹99.00"));
+    }
+
+    void theSearchNarrowsTheRowsNotTheTotal_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("payment type in any case") << "cASH" << 1;
+        QTest::newRow("invoice number") << "rcpt-2" << 1;
+        QTest::newRow("title") << "bill" << 1;
+        QTest::newRow("nothing") << "zzz" << 0;
+    }
+    void theSearchNarrowsTheRowsNotTheTotal() {
+        QFETCH(QString, query);
+        QFETCH(int, rows);
+        TestApp app;
+        auto screen = openRoute(app, QStringLiteral("/income-list"));
+        QTRY_COMPARE(shownRows(*screen), 2);
+        QVERIFY(TestInput::type(screen->find<AppTextField>(QStringLiteral("searchField")), query));
+        QTRY_COMPARE(shownRows(*screen), rows);
+        if (rows == 0)
+            QTRY_COMPARE(labelText(*screen, "centredText"),
+                         QStringLiteral("No income records found"));
+        QCOMPARE(screen->bandFigure("financeTotal"), QStringLiteral("₹323.50"));
+    }
+
+    void aDeleteNotDonePutsTheRowBack_data() {
+        QTest::addColumn<Json>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("done") << json(R"j({"status": true})j") << "Income deleted";
+        QTest::newRow("not confirmed") << json(R"j({})j") << "Failed to delete income";
+    }
+    void aDeleteNotDonePutsTheRowBack() {
+        QFETCH(Json, answer);
+        QFETCH(QString, message);
+        TestApp app;
+        auto screen = openRoute(app, QStringLiteral("/income-list"));
+        QTRY_COMPARE(shownRows(*screen), 2);
+        app.server().onJson("DELETE", "/income/1", answer);
+        auto *page = qobject_cast<IncomeListScreen *>(screen->page());
+        const QRect button = page->menuButtonRect(0);
+        QTest::mouseClick(tableOf(*screen)->viewport(), Qt::LeftButton, {}, button.center());
+        QTRY_VERIFY(popupMenuEntry(screen->window(), "delete"));
+        QTest::mouseClick(popupMenuEntry(screen->window(), "delete"), Qt::LeftButton);
+        QTRY_VERIFY(screen->find("confirmDialog"));
+        QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
+        QTRY_COMPARE(screen->snackBarText(), message);
+        QCOMPARE(tableOf(*screen)->model()->rowCount(), message == "Income deleted" ? 1 : 2);
+    }
+
+    // ---- Forms -------------------------------------------------------------------------------
+
+    void aNewIncomeSendsTheFormsBody() {
+        TestApp app;
+        auto screen = openForm(app, QStringLiteral("/income-add"));
+        QVERIFY(screen);
+        QCOMPARE(screen->find<AppTextField>("financeDate")->text(),
+                 QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(screen->find<AppDropdown>("financeInvoice")->value(),
+                 std::optional<QString>("Select Invoice"));
+        QCOMPARE(screen->find<AppDropdown>("financeInvoice")->items().size(), 3);
+        QCOMPARE(screen->find<AppDropdown>("financeBranch")->value(), std::optional<QString>("1"));
+        QCOMPARE(screen->find<AppDropdown>("financePaymentType")->value(),
+                 std::optional<QString>("11"));
+        QCOMPARE(screen->find<AppDropdown>("financeStatus")->value(),
+                 std::optional<QString>("Paid"));
+        app.server().onJson("POST", "/income", json(R"j({"status": true, "data": {"id": 40,
+            "main_label": "Tyres", "amount": 1500}})j"));
+        QVERIFY(retype(*screen, "financeMainLabel", "  Tyres "));
+        QVERIFY(retype(*screen, "financeAmount", "1,500"));
+        QVERIFY(TestInput::choose(screen->find<AppDropdown>("financeStatus"), "Partial"));
+        QVERIFY(TestInput::choose(screen->find<AppDropdown>("financePaymentType"), "UPI"));
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTRY_COMPARE(screen->snackBarText(), QStringLiteral("Income saved successfully"));
+        const Json sent = app.server().requestsTo("POST", "/income").at(0).json();
+        COMPARE_JSON(sent, json(QStringLiteral(R"j({"invoice": "", "status": 1,
+            "payment_type": "12", "date": "%1", "main_label": "Tyres", "branch": "1",
+            "income_entry": [1500.0], "income_label": [""]})j")
+                                    .arg(QDate::currentDate().toString("yyyy-MM-dd"))
+                                    .toUtf8()
+                                    .constData()));
+        QCOMPARE(keysOf(sent),
+                 (QStringList{"invoice", "status", "payment_type", "date", "main_label", "branch",
+                              "income_entry", "income_label"}));
+    }
+
+    void checksStopTheSave_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("letters for an amount") << "financeAmount"
+                                               << "lots"
+                                               << "Enter a valid amount";
+        QTest::newRow("no amount") << "financeAmount"
+                                   << ""
+                                   << "Required";
+        QTest::newRow("a day-first date") << "financeDate"
+                                          << "16/12/2026"
+                                          << "Enter a valid date (yyyy-MM-dd)";
+        QTest::newRow("a blank label") << "financeMainLabel"
+                                       << "   "
+                                       << "Required";
+    }
+    void checksStopTheSave() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        TestApp app;
+        auto screen = openForm(app, QStringLiteral("/expense-add"));
+        QVERIFY(screen);
+        QVERIFY(retype(*screen, "financeMainLabel", "Rent"));
+        QVERIFY(retype(*screen, "financeAmount", "250.75"));
+        QVERIFY(retype(*screen, field.toLatin1().constData(), text));
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTRY_COMPARE(fieldError(*screen, field.toLatin1().constData()), error);
+        QCOMPARE(app.server().requestsTo("POST", "/expense").size(), 0);
+    }
+
+    void anEditOpensWithTheEntryAndSendsItsBody() {
+        TestApp app;
+        IncomeModel income = IncomeModel::fromJson(incomesAnswer()["data"][1]);
+        income.amount = 1499.5;
+        auto screen = openForm(app, QStringLiteral("/income-add"), income);
+        QVERIFY(screen);
+        QCOMPARE(screen->find<AppTextField>("financeAmount")->text(), QStringLiteral("1499.5"));
+        QCOMPARE(screen->find<AppTextField>("financeLabel")->text(), QStringLiteral("RCPT-2"));
+        QCOMPARE(screen->find<AppDropdown>("financeStatus")->value(),
+                 std::optional<QString>("Partial"));
+        // Its payment type by name, its branch kept though no longer listed.
+        QCOMPARE(screen->find<AppDropdown>("financePaymentType")->value(),
+                 std::optional<QString>("12"));
+        QCOMPARE(screen->find<AppDropdown>("financeBranch")->value(), std::optional<QString>("9"));
+        app.server().onJson("PUT", "/income/2", json(R"j({"status": true})j"));
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        QTRY_COMPARE(screen->snackBarText(), QStringLiteral("Income updated successfully"));
+        const Json sent = app.server().requestsTo("PUT", "/income/2").at(0).json();
+        QVERIFY(!sent.contains("invoice"));
+        COMPARE_JSON(sent["income_entry"], json("[1499.5]"));
+        COMPARE_JSON(sent["branch"], json(R"("9")"));
+    }
+
+    void aFailedSaveKeepsTheFormAndSaysWhy_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<Json>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << 422 << json(R"j({"status": false, "message": "Label taken"})j")
+                                 << "Label taken";
+        QTest::newRow("not confirmed")
+            << 200 << json(R"j({"message": ""})j") << "Failed to save expense";
+    }
+    void aFailedSaveKeepsTheFormAndSaysWhy() {
+        QFETCH(int, status);
+        QFETCH(Json, answer);
+        QFETCH(QString, message);
+        TestApp app;
+        ExpenseModel expense = ExpenseModel::fromJson(expensesAnswer()["data"][0]);
+        auto screen = openForm(app, QStringLiteral("/expense-add"), expense);
+        QVERIFY(screen);
+        app.server().onJson("PUT", "/expense/7", answer, status);
+        QVERIFY(retype(*screen, "financeMainLabel", "Power"));
+        TestInput::click(screen->find(QStringLiteral("saveButton")));
+        if (status == 200) {
+            // An expense edit any accepted answer confirms.
+            QTRY_COMPARE(screen->snackBarText(), QStringLiteral("Expense updated successfully"));
+            return;
+        }
+        QTRY_COMPARE(screen->snackBarText(), message);
+        QCOMPARE(screen->snackBarColour(), AppTheme::error);
+        QVERIFY(qobject_cast<FinanceFormScreen *>(screen->page()));
+        QCOMPARE(screen->find<AppTextField>("financeMainLabel")->text(), QStringLiteral("Power"));
+        QCOMPARE(screen->root().read<AccountProvider>().expenses().size(), 0);
+    }
+
+    // ---- Overview ----------------------------------------------------------------------------
+
+    void theOverviewShowsTotalsAndTabs() {
+        TestApp app;
+        auto screen = openRoute(app, QStringLiteral("/accounts"));
+        auto *tabs = screen->find<QTabBar>(QStringLiteral("accountsTabs"));
+        QTRY_COMPARE(tabs->tabText(0), QStringLiteral("Incomes (2)"));
+        QTRY_COMPARE(tabs->tabText(3), QStringLiteral("Payment Methods (3)"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Expenses (1)"));
+        QTRY_COMPARE(tabs->tabText(2), QStringLiteral("Tax Rates (1)"));
+        QCOMPARE(screen->bandFigure("accountsTotalIncome"), QStringLiteral("₹324"));
+        QCOMPARE(screen->bandFigure("accountsNetProfit"), QStringLiteral("₹225"));
+        QCOMPARE(screen->find<DataTableCard>("accountsIncomeCard")->subtitle(),
+                 QStringLiteral("All customer payments & sales receipts (2)"));
+    }
+
+    void aQuickIncomeSendsItsBodyAndKeepsTheDialogWhenNotSaved_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("saved") << 200 << "1200" << true;
+        QTest::newRow("refused") << 422 << "1,200" << true;
+        QTest::newRow("letters") << 200 << "abc" << false;
+    }
+    void aQuickIncomeSendsItsBodyAndKeepsTheDialogWhenNotSaved() {
+        QFETCH(int, status);
+        QFETCH(QString, amount);
+        QFETCH(bool, sent);
+        TestApp app;
+        auto screen = openRoute(app, QStringLiteral("/accounts"));
+        QTRY_COMPARE(screen->find<QTabBar>("accountsTabs")->tabText(0),
+                     QStringLiteral("Incomes (2)"));
+        app.server().onJson("POST", "/income",
+                            status == 200
+                                ? json(R"j({"status": true})j")
+                                : json(R"j({"status": false, "message": "Closed books"})j"),
+                            status);
+        TestInput::click(screen->find(QStringLiteral("addIncomeButton")));
+        QTRY_VERIFY(screen->find("quickEntryDialog"));
+        QVERIFY(retype(*screen, "quickAmount", amount));
+        const QString reference = screen->find<AppTextField>("quickReference")->text();
+        QVERIFY(reference.startsWith("DIR-"));
+        TestInput::click(screen->find(QStringLiteral("quickSave")));
+        if (!sent) {
+            QTRY_COMPARE(fieldError(*screen, "quickAmount"),
+                         QStringLiteral("Enter a valid amount"));
+            QCOMPARE(app.server().requestsTo("POST", "/income").size(), 0);
+            return;
+        }
+        QTRY_COMPARE(app.server().requestsTo("POST", "/income").size(), 1);
+        COMPARE_JSON(app.server().requestsTo("POST", "/income").at(0).json(),
+                     json(QStringLiteral(R"j({"main_label": "Counter Parts Sale",
+                         "invoice_no": "%1", "payment_type": "Cash", "amount": 1200.0,
+                         "date": "%2"})j")
+                              .arg(reference, QDate::currentDate().toString("yyyy-MM-dd"))
+                              .toUtf8()
+                              .constData()));
+        if (status == 200) {
+            QTRY_VERIFY(!screen->find("quickEntryDialog"));
+            return;
+        }
+        QTRY_COMPARE(labelText(*screen, "quickError"), QStringLiteral("Closed books"));
+        QVERIFY(screen->find("quickEntryDialog"));
+        QCOMPARE(screen->find<QTabBar>("accountsTabs")->tabText(0), QStringLiteral("Incomes (2)"));
+    }
+};
+
+KESTROVE_TEST(IncomeScreensTest)
+#include "income_screens_test.moc"
