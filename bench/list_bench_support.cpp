@@ -4,6 +4,7 @@
 #include "main.h"
 #include "platform/credential_store.h"
 #include "platform/plugin_registry.h"
+#include "platform/preferences.h"
 #include "services/api/api_client.h"
 #include "ui/app_text_field.h"
 #include "ui/refreshable_scroll_area.h"
@@ -49,6 +50,27 @@ public:
     QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
     QCoro::Task<> write(QString, QString) override { co_return; }
     QCoro::Task<> remove(QString) override { co_return; }
+};
+
+// Preferences kept for the run only (the quotation holder keeps its conversions there).
+class RunPreferences : public Preferences {
+public:
+    std::optional<QVariant> value(const QString &key) const override {
+        const auto it = m_values.constFind(key);
+        return it == m_values.constEnd() ? std::nullopt : std::optional<QVariant>(*it);
+    }
+    bool setValue(const QString &key, const QVariant &value) override {
+        m_values.insert(key, value);
+        return true;
+    }
+    bool remove(const QString &key) override {
+        m_values.remove(key);
+        return true;
+    }
+    bool flush() override { return true; }
+
+private:
+    QHash<QString, QVariant> m_values;
 };
 
 double residentMegabytes(const char *field) {
@@ -356,6 +378,7 @@ Bench::Bench(int &argc, char **argv, Settings settings)
     , m_count(option(settings.countOption, settings.count))
     , m_runs(qMax(1, option("--runs", settings.runs))) {
     PluginRegistry::instance().registerCredentialStore(std::make_unique<NoCredentials>());
+    PluginRegistry::instance().registerPreferences(std::make_unique<RunPreferences>());
     registerStateHolders(m_root);
 }
 

@@ -256,6 +256,12 @@ private slots:
         auto window = openInvoices();
         QVERIFY(window);
         QVERIFY(openPayment(*window));
+        // The whole form shows in the dialog, down to its note and Submit.
+        for (const char *name : {"payNote", "saveButton"}) {
+            auto *shown = window->find<QWidget>(QString::fromLatin1(name));
+            QVERIFY(shown);
+            QTRY_COMPARE(shown->visibleRegion().boundingRect().size(), shown->size());
+        }
         QCOMPARE(window->find<AppTextField>("payInvoiceNumber")->text(), "INV-2026-007");
         QCOMPARE(window->find<AppTextField>("payDue")->text(), "680.50");
         const QString number = window->find<AppTextField>("payPaymentNumber")->text();
@@ -410,6 +416,10 @@ private slots:
         QTRY_COMPARE(labelText(*window, "invoiceDetailTitle"), "Sahyadri Auto Works");
         QCOMPARE(labelText(*window, "detailBillNumber"), "N/A");
         QCOMPARE(labelText(*window, "detailSaleAmount"), "1,00,000.00");
+        QStringList captions;
+        for (QLabel *caption : detail->findChildren<QLabel *>())
+            captions << caption->text();
+        QVERIFY(captions.contains(QStringLiteral("Sale Amount (₹) :")));
         const QList<QPair<QString, QString>> expected{
             {"Fixed Service Charge (₹):", "1,00,000.00"},
             {"Total Service Amount (₹) :", "1,00,000.00"},

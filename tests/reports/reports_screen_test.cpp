@@ -324,6 +324,33 @@ private slots:
         QCOMPARE(app.server().requestsTo("GET", "/report/metadata").size(), 2);
     }
 
+    void aColumnFitsTheLongestTextOfTheFirstRows_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("the first row") << 0 << true;
+        QTest::newRow("the last row measured") << ReportTable::sampledRows - 1 << true;
+        QTest::newRow("a row past those measured") << ReportTable::sampledRows << false;
+    }
+    void aColumnFitsTheLongestTextOfTheFirstRows() {
+        QFETCH(int, row);
+        QFETCH(bool, fits);
+        // Short names, and one long name at `row`, which a user reads whole when it is measured.
+        const QString longName = QStringLiteral("Venkataraghavan Subramaniam");
+        Json rows = Json::array();
+        for (int i = 0; i <= ReportTable::sampledRows; ++i)
+            rows.push_back(Json{{"job_no", "JC-" + std::to_string(1000 + i)},
+                                {"customer_name", i == row ? longName.toStdString() : "Asha Rao"},
+                                {"date", "2026-12-02"}});
+        TestApp app;
+        scriptReports(app.server(), {"/report/servicereport"});
+        app.server().onJson("GET", "/report/servicereport", listAnswer(rows));
+        auto screen = openReports(app);
+        QVERIFY(screen);
+        auto *view = widget<RecordTableView>(*screen, "servicesTable");
+        const int needed = view->fontMetrics().horizontalAdvance(longName);
+        QCOMPARE(view->horizontalHeader()->sectionSize(2) > needed, fits);
+    }
+
     void numberFormsFollowTheirRules_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("real");

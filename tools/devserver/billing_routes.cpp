@@ -56,7 +56,9 @@ QString billingDay(int offset) {
 }
 
 const char *const kInvoiceStatuses[] = {"Unpaid", "Partially Paid", "Paid", "Canceled"};
+// An invoice's `type` as the list's chips read it, and the kind as the invoice form offers it.
 const char *const kInvoiceTypes[] = {"Service", "Sales", "Part Sale"};
+const char *const kInvoiceKinds[] = {"Service Invoice", "Sales Invoice", "Sale Part Invoice"};
 
 // The status code of a paid amount: 0 unpaid, 1 partially paid, 2 paid.
 int billingPaidState(double grand, double paid) {
@@ -259,6 +261,10 @@ BillingRoutes::Answer BillingRoutes::invoices(const QByteArray &verb, const QStr
         invoice["Tax"] = fields.value("Tax", Json::array());
         invoice["payment_records"] = Json::array();
         const Json created = invoiceView(m_store.create(kBillingInvoices, invoice), true);
+        // A job card is billed once: it leaves the completed services the form offers.
+        const QString jobCard = billingText(fields, "jobcard_no");
+        if (!jobCard.isEmpty() && m_store.find(kBillingJobCards, jobCard))
+            m_store.update(kBillingJobCards, jobCard, Json{{"has_invoice", true}});
         return ok("Invoice created successfully", &created, 201);
     }
     const QString first = rest.at(0);
@@ -380,7 +386,10 @@ Json BillingRoutes::invoiceMetadata() const {
             {"id", code}, {"name", kInvoiceStatuses[code]}, {"label", kInvoiceStatuses[code]}});
     Json types = Json::array();
     for (int code = 0; code < 3; ++code)
-        types.push_back(Json{{"id", code}, {"name", kInvoiceTypes[code]}});
+        types.push_back(Json{{"id", code},
+                             {"code", code},
+                             {"label", kInvoiceKinds[code]},
+                             {"name", kInvoiceTypes[code]}});
     Json data = Json::object();
     data["next_invoice_no"] =
         utf8(billingNextNumber(m_store.list(kBillingInvoices), "invoice_number",

@@ -6,6 +6,7 @@
 #include "models/user_model.h"
 #include "providers/account_provider.h"
 #include "providers/inventory_provider.h"
+#include "providers/invoice_provider.h"
 #include "providers/jobcard_provider.h"
 #include "providers/quotation_provider.h"
 #include "providers/sales_provider.h"
@@ -16,6 +17,7 @@
 #include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/compliance_table_model.h"
 #include "screens/dashboard/dashboard_screen.h"
+#include "services/api/api_client.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
@@ -315,6 +317,8 @@ std::optional<std::any> ScreenTour::sampleArgument(const QString &type) const {
         return firstOf(root->read<AccountProvider>().expenses());
     if (type == QLatin1String("TaxRateModel"))
         return firstOf(root->read<AccountProvider>().taxRates());
+    if (type == QLatin1String("InvoiceModel"))
+        return firstOf(root->read<InvoiceProvider>().invoices());
     if (type == QLatin1String("map") && !users.employees().isEmpty()) {
         // A staff member as the user-detail page reads one.
         const EmployeeModel &e = users.employees().constFirst();
@@ -339,6 +343,11 @@ QCoro::Task<> ScreenTour::loadSamples(QString type) {
         QPointer<SalesProvider> sales = &root->read<SalesProvider>();
         if (sales->vehicleSales().isEmpty())
             co_await sales->fetchVehicleSales();
+    }
+    if (type == QLatin1String("InvoiceModel")) {
+        QPointer<InvoiceProvider> invoices = &root->read<InvoiceProvider>();
+        if (invoices->invoices().isEmpty())
+            co_await invoices->fetchInvoices(false);
     }
 }
 
@@ -449,6 +458,15 @@ QCoro::Task<> ScreenTour::innerRoutes() {
             }
             if (!m_options.states)
                 continue;
+            const bool ownStates = route.name == QLatin1String("/invoice-list") ||
+                                   route.name == QLatin1String("/quotation-list") ||
+                                   route.name == QLatin1String("/invoice-templates") ||
+                                   route.name == QLatin1String("/reports");
+            if (ownStates) {
+                co_await billingStates(route.name);
+                if (!window)
+                    co_return;
+            }
             if (qobject_cast<AccountsScreen *>(currentPage()))
                 co_await accountsStates(route.name);
             else if (qobject_cast<ComplianceScreen *>(currentPage()))
@@ -766,6 +784,156 @@ QCoro::Task<> ScreenTour::accountsStates(const QString &base) {
         closeOverlays();
         co_await settle(200);
     }
+}
+
+void ScreenTour::search(QWidget *page, const QString &text) {
+    if (!page)
+        return;
+    for (const char *name : {"searchField", "templatesSearch"})
+        if (auto *field = qobject_cast<AppTextField *>(visibleNamed(page, name))) {
+            field->setText(text);
+            return;
+        }
+    // The reports' tabs share one search: the shown tab's field.
+    if (auto *field = qobject_cast<QLineEdit *>(visibleNamed(page, "reportSearch")))
+        field->setText(text);
+}
+
+QCoro::Task<> ScreenTour::failedLoadState(QString base, std::function<void()> reload) {
+    QPointer<QWidget> window = m_window;
+    const QString served = ApiClient::instance().apiBase();
+    // Port 9 (discard) is closed on a developer's machine: the request is refused at once.
+    ApiClient::instance().setApiBase(QStringLiteral("http://127.0.0.1:9/api/v1"));
+    reload();
+    co_await settle();
+    ApiClient::instance().setApiBase(served);
+    if (!window)
+        co_return;
+    capture(base + QStringLiteral("-load-failed"));
+    closeOverlays();
+    reload();
+    co_await settle();
+}
+
+QCoro::Task<> ScreenTour::billingStates(QString base) {
+    QPointer<QWidget> window = m_window;
+    QPointer<QWidget> page = currentPage();
+    if (!page)
+        co_return;
+    const auto clickNamed = [this](QWidget *root, const QString &name) {
+        return clickVisible(root, [&name](QWidget *b) { return b->objectName() == name; });
+    };
+
+    if (base == QLatin1String("/invoice-list") || base == QLatin1String("/quotation-list")) {
+        // A status chip chosen, then all again.
+        const QString chip = base == QLatin1String("/invoice-list")
+                                 ? QStringLiteral("invoiceStatusChip")
+                                 : QStringLiteral("quotationStatusChip");
+        if (clickNamed(page, chip + QLatin1Char('1'))) {
+            co_await settle(300);
+            if (!window || !page)
+                co_return;
+            capture(base + QStringLiteral("-chip"));
+            clickNamed(page, chip + QLatin1Char('0'));
+        }
+    }
+    if (base == QLatin1String("/invoice-list")) {
+        // The pay dialog of the first payable invoice, then sent without an amount.
+        QPointer<RecordListView> rows = visibleChildren<RecordListView>(page).value(0);
+        for (int row = 0; rows && row < rows->model()->rowCount(); ++row) {
+            const QModelIndex index = rows->model()->index(row, 0);
+            const QRect pay = rows->partRect(index, RecordRowDelegate::ownPart(0));
+            if (pay.isEmpty())
+                continue;
+            rows->scrollTo(index);
+            co_await settle(100);
+            if (!window || !rows)
+                co_return;
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                              rows->partRect(index, RecordRowDelegate::ownPart(0)).center());
+            co_await settle();
+            if (!window)
+                co_return;
+            capture(base + QStringLiteral("-pay"));
+            if (auto *amount =
+                    qobject_cast<AppTextField *>(visibleNamed(topOverlayContent(), "payAmount"))) {
+                amount->clear();
+                clickNamed(topOverlayContent(), QStringLiteral("saveButton"));
+                co_await settle();
+                if (!window)
+                    co_return;
+                capture(base + QStringLiteral("-pay-invalid"));
+            }
+            closeOverlays();
+            co_await settle(200);
+            break;
+        }
+    }
+    if (base == QLatin1String("/invoice-templates")) {
+        if (clickNamed(page, QStringLiteral("templateExpand"))) {
+            co_await settle();
+            if (!window)
+                co_return;
+            capture(base + QStringLiteral("-preview"));
+            closeOverlays();
+            co_await settle(200);
+        }
+    }
+    if (!window || !page)
+        co_return;
+    if (base == QLatin1String("/reports")) {
+        // The first tab searched for a text its rows hold.
+        if (auto *tabs = visibleChildren<QTabWidget>(page).value(0)) {
+            tabs->setCurrentIndex(0);
+            co_await settle(300);
+            if (!window || !page)
+                co_return;
+            search(page, QStringLiteral("paid"));
+            co_await settle(300);
+            if (!window || !page)
+                co_return;
+            capture(base + QStringLiteral("-searched"));
+        }
+    }
+    // A search that finds nothing.
+    search(page, QStringLiteral("zzqx"));
+    co_await settle(300);
+    if (!window || !page)
+        co_return;
+    capture(base + QStringLiteral("-search-empty"));
+    search(page, QString());
+    co_await settle(200);
+    if (!window || !page)
+        co_return;
+
+    // A load that failed: the reports' "Go" on the usage tab, the gallery's own refresh, else
+    // the header's.
+    std::function<void()> reload;
+    QPointer<QTabWidget> tabs = visibleChildren<QTabWidget>(page).value(0);
+    if (base == QLatin1String("/reports")) {
+        if (!tabs || tabs->count() < 3)
+            co_return;
+        tabs->setCurrentIndex(2);
+        co_await settle(300);
+        if (!window || !tabs)
+            co_return;
+        QPointer<QWidget> tab = tabs->currentWidget();
+        reload = [tab, clickNamed] {
+            if (tab)
+                clickNamed(tab, QStringLiteral("goButton"));
+        };
+    } else {
+        const QString name = visibleNamed(page, "templatesRefresh")
+                                 ? QStringLiteral("templatesRefresh")
+                                 : QStringLiteral("headerRefresh");
+        reload = [this, name, clickNamed] {
+            if (m_window)
+                clickNamed(m_window, name);
+        };
+    }
+    co_await failedLoadState(base, std::move(reload));
+    if (base == QLatin1String("/reports") && tabs)
+        tabs->setCurrentIndex(0);
 }
 
 QCoro::Task<> ScreenTour::dashboardStates() {

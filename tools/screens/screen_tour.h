@@ -69,6 +69,14 @@ private:
     QCoro::Task<> accountsStates(const QString &base);
     // The dashboard's calendar in its three views, an entry's detail and the quick booking.
     QCoro::Task<> dashboardStates();
+    // The billing and report pages' own states: a chip chosen, the pay dialog and its failed
+    // check, a template's preview, a report searched, a search that finds nothing, and a load
+    // that failed (the client pointed at a closed port for that one picture).
+    QCoro::Task<> billingStates(QString base);
+    // Types `text` into the page's search (a list's, the templates' or each report tab's).
+    void search(QWidget *page, const QString &text);
+    // `reload` run while no server answers; the picture; then `reload` again with the server.
+    QCoro::Task<> failedLoadState(QString base, std::function<void()> reload);
     // Each header control the page shows and no picture of this size has shown hovered yet: the
     // pointer rests on it (as a user's would, so the window controls' bar answers too), then
     // goes back to the middle of the window.

@@ -470,7 +470,6 @@ const QHash<QString, QColor> &styleColours() {
         {QStringLiteral("brokenImage"), AppTheme::brokenImage},
         {QStringLiteral("brokenImageIcon"), AppTheme::brokenImageIcon},
         {QStringLiteral("closeHover"), AppTheme::closeHover},
-        {QStringLiteral("quotationOrange"), AppTheme::quotationOrange},
         {QStringLiteral("iconHover"), AppTheme::withAlpha(AppTheme::appBarForeground, 18 / 255.0)},
         {QStringLiteral("billingOrange"), AppTheme::billingOrange},
     };

@@ -205,8 +205,10 @@ public:
     static constexpr QColor calendarTodayHeader{0xFC, 0xD8, 0xB8}; // today's week column head
     static constexpr QColor calendarHeader{0xFF, 0xF7, 0xED};      // the other column heads
     static constexpr QColor calendarTodaySlot{0xFF, 0xFB, 0xEB};   // today's hour cells
-    // ---- invoice pages ----
-    static constexpr QColor billingOrange{0xEA, 0x70, 0x03}; // history and detail buttons
+    // ---- invoice and quotation pages ----
+    // Their accent: the grand total band, the history, detail and PDF buttons.
+    static constexpr QColor billingOrange{0xEA, 0x70, 0x03};
+    static constexpr QColor quotationTint{0xFF, 0xF1, 0xE6}; // behind a row's quotation icon
 
     // ---- printed documents (invoice, quotation, stock sheet, gate pass, report tables) ----
     static constexpr QColor docBlue{0x0D, 0x47, 0xA1};      // the garage name, table header
@@ -221,7 +223,4 @@ public:
     static constexpr QColor docGreenTint{0xE8, 0xF5, 0xE9}; // behind it
     static constexpr QColor docFill{0xF5, 0xF5, 0xF5};      // the stock sheet's figures box
     static constexpr QColor reportHeader{0x37, 0x47, 0x4F}; // a report table's header row
-    // ---- quotations ----
-    static constexpr QColor quotationOrange{0xEA, 0x70, 0x03}; // the grand total band, PDF buttons
-    static constexpr QColor quotationTint{0xFF, 0xF1, 0xE6};   // behind a row's quotation icon
 };

@@ -6,6 +6,7 @@
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "ui/app_icon.h"
+#include "ui/list_journal.h"
 #include "ui/navigator.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
@@ -171,7 +172,24 @@ void DashboardCalendarWidget::followHolders() {
     m_indexStale = true;
 }
 
+QList<quint64> DashboardCalendarWidget::sourceStamps() const {
+    QList<quint64> stamps;
+    for (const void *list :
+         {m_services ? static_cast<const void *>(&m_services->services()) : nullptr,
+          m_jobCards ? static_cast<const void *>(&m_jobCards->jobCards()) : nullptr}) {
+        const ListJournal *journal = list ? ListJournal::of(list) : nullptr;
+        if (!journal)
+            return {};
+        stamps << journal->serial() << journal->revision();
+    }
+    return stamps;
+}
+
 void DashboardCalendarWidget::sourcesChanged() {
+    // A notification that left both lists as they were (a loading flag) gathers nothing again.
+    const QList<quint64> stamps = sourceStamps();
+    if (!m_indexStale && !stamps.isEmpty() && stamps == m_gathered)
+        return;
     m_indexStale = true;
     // A hidden calendar (a page pushed over the dashboard) gathers when it shows again.
     if (isVisible())
@@ -188,6 +206,7 @@ void DashboardCalendarWidget::refreshIndex() {
     if (!m_indexStale)
         return;
     m_indexStale = false;
+    m_gathered = sourceStamps();
     static const QList<ServiceModel> noServices;
     static const QList<JobCardModel> noJobCards;
     m_index.reset(CalendarRules::gather(m_local, m_services ? m_services->services() : noServices,

@@ -71,8 +71,12 @@ private:
 
     QPointer<ServiceProvider> m_services;
     QPointer<JobCardProvider> m_jobCards;
-    // Set by each notification of a source; the next drawing gathers again.
+    // The two lists as their journals stood at the last gathering (serial and revision each);
+    // empty when a list has no journal.
+    QList<quint64> sourceStamps() const;
+    // Set by a notification that changed a source; the next drawing gathers again.
     bool m_indexStale = true;
+    QList<quint64> m_gathered;
     CalendarIndex m_index;
 
     QGridLayout *m_controls = nullptr;

@@ -251,7 +251,7 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
     numbers->setHorizontalSpacing(8);
     const auto headerRow = [&](const char *text, const QString &value, const char *name) {
         const int row = numbers->rowCount();
-        QLabel *caption = label(QString::fromLatin1(text), plain, body);
+        QLabel *caption = label(QString::fromUtf8(text), plain, body);
         caption->setMinimumWidth(80);
         numbers->addWidget(caption, row, 0);
         numbers->addWidget(label(value, muted, body, name), row, 1);

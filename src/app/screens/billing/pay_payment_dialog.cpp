@@ -105,6 +105,13 @@ PayPaymentDialog::PayPaymentDialog(InvoiceModel invoice, QWidget *parent)
     connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
 }
 
+QSize PayPaymentDialog::sizeHint() const {
+    // The page inside the frame's scroll area, and the frame's title bar above it.
+    constexpr int titleBar = 60;
+    const QWidget *page = m_frame->card()->parentWidget();
+    return QSize(minimumWidth(), page->sizeHint().height() + titleBar);
+}
+
 QCoro::Task<std::any> PayPaymentDialog::show(QWidget *context, InvoiceModel invoice) {
     std::function<QWidget *(QWidget *)> build = [invoice](QWidget *parent) -> QWidget * {
         return new PayPaymentDialog(invoice, parent);

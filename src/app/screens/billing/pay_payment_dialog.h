@@ -34,6 +34,10 @@ public:
     static QString paymentNumberOf(qint64 epochMs);
     QString paymentNumber() const { return m_paymentNumber; }
 
+    // The whole form's height: the frame's scroll area alone would ask for a sliver (the window
+    // still caps the dialog, and the frame scrolls what does not fit).
+    QSize sizeHint() const override;
+
 private:
     QCoro::Task<> submit();
 

@@ -29,6 +29,9 @@ DashboardScreen::DashboardScreen(QWidget *parent)
         RecordListParts::scrollColumn(scaffold->body(), QStringLiteral("dashboardColumn"), cardGap,
                                       [self]() { return reload(self); });
     m_scroll = parts.scroll;
+    // The calendar changes height with its view at the foot of the page: only what that uncovers
+    // is painted again, not every card above it.
+    parts.column->setAttribute(Qt::WA_StaticContents);
     parts.columnLayout->setContentsMargins(18, 20, 18, 20);
 
     m_progress = new QProgressBar(parts.column);

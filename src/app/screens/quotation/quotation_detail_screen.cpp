@@ -36,7 +36,7 @@ QToolButton *documentButton(const QString &name, const QString &icon, const QStr
     button->setFixedSize(44, 44);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("QToolButton { background: @quotationOrange; border: none; "
+        AppTheme::sheet(QStringLiteral("QToolButton { background: @billingOrange; border: none; "
                                        "border-radius: %1px; }")
                             .arg(AppTheme::radiusSmall)));
     return button;

@@ -57,7 +57,7 @@ void QuotationRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     painter->setBrush(AppTheme::quotationTint);
     painter->drawRoundedRect(tile, AppTheme::radius, AppTheme::radius);
     painter->drawPixmap(tile.adjusted(10, 10, -10, -10),
-                        AppIcon::pixmap(QStringLiteral("file-text"), AppTheme::quotationOrange, 20,
+                        AppIcon::pixmap(QStringLiteral("file-text"), AppTheme::billingOrange, 20,
                                         device->devicePixelRatioF()));
 
     const int amountWidth = qMin(quotationAmountWidth, rect.width() / 4);

@@ -124,7 +124,7 @@ QWidget *totals(const QList<TotalRow> &rows, bool band, QWidget *parent) {
         if (banded) {
             line->setAttribute(Qt::WA_StyledBackground);
             line->setStyleSheet(AppTheme::sheet(
-                QStringLiteral("QWidget#totalRow%1 { background: @quotationOrange; }").arg(i)));
+                QStringLiteral("QWidget#totalRow%1 { background: @billingOrange; }").arg(i)));
         }
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(12, 10, 12, 10);

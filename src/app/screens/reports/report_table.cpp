@@ -139,10 +139,23 @@ void ReportTable::fitColumns() {
     for (int column = 0; column < titles.size(); ++column) {
         int width = m_texts->fixedWidth(column);
         if (width <= 0) {
-            width = headingMetrics.horizontalAdvance(titles.at(column));
+            // Shaping a text costs far more than counting its letters: only the sample's longest
+            // lines are measured.
+            QStringList longest;
             for (int row = 0; row < sample; ++row)
                 for (const QString &line : m_texts->cellText(row, column).split(QLatin1Char('\n')))
-                    width = std::max(width, cellMetrics.horizontalAdvance(line));
+                    if (longest.size() < measuredLines ||
+                        line.size() > longest.constLast().size()) {
+                        const auto at = std::upper_bound(
+                            longest.begin(), longest.end(), line,
+                            [](const QString &a, const QString &b) { return a.size() > b.size(); });
+                        longest.insert(at, line);
+                        if (longest.size() > measuredLines)
+                            longest.removeLast();
+                    }
+            width = headingMetrics.horizontalAdvance(titles.at(column));
+            for (const QString &line : std::as_const(longest))
+                width = std::max(width, cellMetrics.horizontalAdvance(line));
             width = std::clamp(width + space, minReportColumnWidth, maxReportColumnWidth);
         }
         m_view->horizontalHeader()->resizeSection(column, width);

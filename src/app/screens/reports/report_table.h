@@ -23,6 +23,8 @@ public:
     static const QString failedText; // "Failed to load report"
     // The rows measured for the column widths, at most.
     static constexpr int sampledRows = 200;
+    // Of those, the lines measured in each column: the longest by their count of letters.
+    static constexpr int measuredLines = 4;
     static constexpr int rowHeight = 60;
 
     // `model` is also its ReportTexts; the table takes it over. `objectName` names the view.
