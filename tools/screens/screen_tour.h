@@ -64,6 +64,12 @@ private:
     // The tax table's row menu: its edit page (also sent with a box emptied) and delete question.
     QCoro::Task<> tableMenuStates(const QString &base);
     QCoro::Task<> shellStates();
+    // The docked drawer used by keyboard: Tab into it, down to a group, opened by Right, the
+    // keyboard on its first entry.
+    QCoro::Task<> drawerKeyStates();
+    // Opens, as a user does before choosing one of its entries, the drawer group that holds
+    // `route` (a route the drawer offers); the drawer then looks as the program's does there.
+    void openDrawerGroupOf(const QString &route);
     // The dashboard's calendar in its three views, an entry's detail and the quick booking.
     QCoro::Task<> dashboardStates();
     // Each header control the page shows and no picture of this size has shown hovered yet: the

@@ -16,7 +16,8 @@ class QVBoxLayout;
 // The frame of a record form: the top bar with its close icon and title, a scrolling page with a
 // white card holding the form's sections (headings and rows of one or two inputs, in the order
 // the form adds them) and the submit button, busy while a save runs, with an optional "Cancel".
-// The form owns its inputs and their values; a failed save leaves them as they are.
+// The form owns its inputs and their values; a failed save leaves them as they are. The keyboard
+// starts in the first field.
 //
 // Object names: "panelTitle", "panelClose", "recordFormScroll", "recordFormCard", "sectionHeader",
 // "saveButton", "cancelButton".
@@ -85,6 +86,7 @@ protected:
 private:
     void applyStacking();
     bool findHolders();
+    void focusFirstInput();
     void followTurn();
 
     QWidget *m_topBar = nullptr;
@@ -99,4 +101,5 @@ private:
     Following m_following;
     bool m_holdersFound = false;
     bool m_started = false;
+    bool m_firstFocusPlaced = false;
 };
