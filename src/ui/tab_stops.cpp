@@ -34,9 +34,9 @@ bool takesTab(const QWidget *widget) {
 
 namespace TabStops {
 
-void markInitial(QWidget *widget) {
+void markInitial(QWidget *widget, bool marked) {
     if (widget)
-        widget->setProperty(kInitialFocusProperty, true);
+        widget->setProperty(kInitialFocusProperty, marked);
 }
 
 bool passesOn(const QWidget *widget) {

@@ -11,8 +11,8 @@ class QWidget;
 // holds.
 namespace TabStops {
 
-// Marks `widget` as the one its dialog or panel focuses when it opens.
-void markInitial(QWidget *widget);
+// Marks `widget` as the one its dialog or panel focuses when it opens (or takes the mark back).
+void markInitial(QWidget *widget, bool marked = true);
 
 // The widget inside `scope` to focus first: the marked one that shows, else the first input
 // (text, choice or number) in the tab chain; null when there is none.

@@ -501,6 +501,25 @@ private slots:
             waitFor([&] { return shell->currentRoute() == QStringLiteral("/invoice-templates"); }));
     }
 
+    // The slide-out drawer opens with the keyboard on the current page's entry; Escape closes it.
+    void theSlideOutDrawerOpensWithTheKeyboardOnIt() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree(QSize(900, 700));
+        auto *shell = tree.find<DockedShell>(QStringLiteral("dockedShell"));
+        Navigator *inner = shell->navigator();
+        tree.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tree.window()));
+        inner->pushNamed(QStringLiteral("/stock-list"));
+        showDrawer(inner, new AppDrawer(QStringLiteral("/stock-list"), false, inner));
+        QCoreApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), QStringLiteral("drawerItem:/stock-list"));
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !isDrawerOpen(inner); }));
+    }
+
     void anEntryFloatsRightUnderThePointer() {
         AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
         drawer.resize(AppDrawer::dockedWidth, 900);

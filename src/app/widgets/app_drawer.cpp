@@ -10,6 +10,7 @@
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
 #include "ui/slide_out_drawer.h"
+#include "ui/tab_stops.h"
 #include "widgets/elided_label.h"
 #include "widgets/message_dialog.h"
 #include "widgets/restart_widget.h"
@@ -774,10 +775,14 @@ DrawerEntryButton *AppDrawer::landing() const {
 void AppDrawer::setRover(DrawerEntryButton *entry) {
     if (!entry || entry == m_rover)
         return;
-    if (m_rover)
+    if (m_rover) {
         m_rover->setFocusPolicy(Qt::NoFocus);
+        TabStops::markInitial(m_rover, false);
+    }
     m_rover = entry;
     m_rover->setFocusPolicy(Qt::TabFocus);
+    // The slide-out drawer opens with the keyboard on it.
+    TabStops::markInitial(m_rover);
 }
 
 void AppDrawer::focusEntry(DrawerEntryButton *entry) {
