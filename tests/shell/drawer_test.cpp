@@ -620,8 +620,13 @@ private slots:
         storeSignedInSession(app, true);
         Tree tree;
         const quint64 keyBefore = tree.restartWidget()->key();
+        tree.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tree.window()));
 
         click(tree.visible(QStringLiteral("drawerLogout")));
+        // The question opens with the keyboard on the answer that changes nothing.
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("logoutDialogCancel"));
         click(tree.visible(QStringLiteral("logoutDialogCancel")));
         QVERIFY(waitFor([&] { return !tree.visible(QStringLiteral("dialogCard")); }));
 
