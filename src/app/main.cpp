@@ -36,6 +36,7 @@
 #include "ui/navigator.h"
 #include "ui/provider_root.h"
 #include "ui/refreshable_scroll_area.h"
+#include "ui/tab_stops.h"
 #include "widgets/restart_widget.h"
 #include "widgets/window_controls_overlay.h"
 
@@ -43,10 +44,15 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScroller>
+#include <QScrollerProperties>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <exception>
@@ -122,6 +128,28 @@ Qt::GestureType sharedDragGesture() {
     static const Qt::GestureType type =
         QScroller::grabGesture(owner, QScroller::LeftMouseButtonGesture);
     return type;
+}
+
+// The widget the last press of the left button went to, while it lives: a drag that starts on it
+// and turns into scrolling releases it.
+QPointer<QWidget> &pressedWidget() {
+    static QPointer<QWidget> pressed;
+    return pressed;
+}
+
+// The scroller began to drag: the control the press went to lets go, far outside itself, so that a
+// button is not left down and does not click, and a text field ends its selection.
+void releasePressedInside(QWidget *viewport) {
+    QWidget *pressed = pressedWidget();
+    if (!pressed || !viewport->isAncestorOf(pressed))
+        return;
+    pressedWidget() = nullptr;
+    const QPointF farAway(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+    QMouseEvent release(QEvent::MouseButtonRelease, farAway, farAway, farAway, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    // Straight to the widget: through the application the drag gesture would take it as the end
+    // of the drag and swallow it.
+    static_cast<QObject *>(pressed)->event(&release);
 }
 
 ProviderRoot *declaredRoot() {
@@ -308,11 +336,51 @@ void AppScrollBehavior::apply(QAbstractScrollArea *area) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The area's own scroller follows the shared gesture's drags.
-    QScroller::scroller(area->viewport());
-    area->viewport()->grabGesture(sharedDragGesture());
+    QWidget *viewport = area->viewport();
+    QScroller *scroller = QScroller::scroller(viewport);
+    // Presses go to the widget under the pointer at once. Qt's own delay would hold each press
+    // and send it again later to the widget it finds at the press's screen position, and on a
+    // scaled screen (1.5, 2) Qt 6.4 finds none there: a short click on an entry, a radio button
+    // or a field inside the area did nothing.
+    QScrollerProperties properties = scroller->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
+    scroller->setScrollerProperties(properties);
+    QObject::connect(scroller, &QScroller::stateChanged, viewport,
+                     [viewport](QScroller::State state) {
+                         if (state == QScroller::Dragging)
+                             releasePressedInside(viewport);
+                     });
+    viewport->grabGesture(sharedDragGesture());
+}
+
+bool AppScrollBehavior::skipsTabStop(QScrollArea *area, Qt::FocusReason reason) {
+    // An area shows no focus of its own: Tab passes on to what it holds (or back past it), unless
+    // nothing inside can take the keyboard (then the arrow keys scroll it from there).
+    if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) ||
+        !TabStops::passesOn(area))
+        return false;
+    // The same key once more, from the area: it goes the way Tab goes from there (round an open
+    // overlay, bringing the widget it reaches into view).
+    QKeyEvent again(QEvent::KeyPress, reason == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab,
+                    Qt::NoModifier);
+    QApplication::sendEvent(area, &again);
+    return true;
 }
 
 bool AppScrollBehavior::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonPress && event->spontaneous() &&
+        watched->isWidgetType()) {
+        // The first widget a press reaches is the one under the pointer (its parents see copies).
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            pressedWidget() = static_cast<QWidget *>(watched);
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn) {
+        auto *area = qobject_cast<QScrollArea *>(watched);
+        if (area && area->window() == m_window)
+            skipsTabStop(area, static_cast<QFocusEvent *>(event)->reason());
+        return QObject::eventFilter(watched, event);
+    }
     // Polished is not enough: an area polished before its page joined the window (a size asked of
     // it early) is caught when it is first shown there.
     if ((event->type() == QEvent::Polish || event->type() == QEvent::Show) && m_window) {

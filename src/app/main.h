@@ -13,6 +13,7 @@
 class Navigator;
 class ProviderRoot;
 class QAbstractScrollArea;
+class QScrollArea;
 
 // The application's start and the root of its widget tree.
 
@@ -71,7 +72,8 @@ private:
 // one area. Editable text areas (which drag to select text) and areas that handle dragging
 // themselves (the refreshable scroll area) are left alone, and so is an area that keeps its scroll
 // bars (the dynamic property "keepsScrollBars"): a table wider than its card shows its sideways
-// bar, or its last columns could only be reached by an undiscoverable drag.
+// bar, or its last columns could only be reached by an undiscoverable drag. A scroll area (page
+// body, panel body, the drawer's list) is no tab stop of its own while it holds one.
 class AppScrollBehavior : public QObject {
     Q_OBJECT
 public:
@@ -87,5 +89,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Moves the focus that Tab gave `area` on to its first stop (or back before it); true then.
+    static bool skipsTabStop(QScrollArea *area, Qt::FocusReason reason);
+
     QPointer<QWidget> m_window;
 };

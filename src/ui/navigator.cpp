@@ -3,10 +3,14 @@
 #include "ui/navigator_observer.h"
 #include "ui/overlay_route.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QStackedLayout>
 #include <stdexcept>
 
 namespace {
+
+constexpr const char *kClosesOnEscape = "closesPageOnEscape";
 
 QCoro::Task<std::any> awaitResult(Completer<std::any>::Future future) {
     co_return co_await future;
@@ -245,4 +249,33 @@ bool Navigator::popFrom(QWidget *context, std::any result) {
 
 Navigator::RoutePredicate Navigator::withName(const QString &name) {
     return [name](const Route &route) { return route.hasSettings() && route.name() == name; };
+}
+
+void Navigator::closeOnEscape(QAbstractButton *closeButton) {
+    if (closeButton)
+        closeButton->setProperty(kClosesOnEscape, true);
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event) {
+    QWidget *page = currentPage();
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !page ||
+        !canPop()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The page's own close button, not one of a page of a navigator inside it.
+    for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+        if (!button->property(kClosesOnEscape).toBool() || !button->isVisible() ||
+            !button->isEnabled())
+            continue;
+        QWidget *holder = button->parentWidget();
+        while (holder && !qobject_cast<Navigator *>(holder))
+            holder = holder->parentWidget();
+        if (holder != this)
+            continue;
+        button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

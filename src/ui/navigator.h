@@ -11,6 +11,8 @@
 #include <vector>
 
 class NavigatorObserver;
+class QAbstractButton;
+class QKeyEvent;
 class QStackedLayout;
 
 // A stack of pages: the top one is shown, covered ones stay alive (and keep their state) but
@@ -74,10 +76,16 @@ public:
     static bool popFrom(QWidget *context, std::any result = {});
     // Accepts the route with this name.
     static RoutePredicate withName(const QString &name);
+    // Escape on the page that holds `closeButton` presses it, as it does on a panel, when the page
+    // can be popped (a form or a detail pushed over a list).
+    static void closeOnEscape(QAbstractButton *closeButton);
 
 signals:
     // After every change of the stack (observers have been told).
     void routesChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     enum class PushKind { Push, Replace, RemoveUntil };

@@ -2,7 +2,9 @@
 
 #include "ui/overlay_frame.h"
 #include "ui/overlay_route.h"
+#include "ui/snack_bar.h"
 #include "ui/snack_bar_host.h"
+#include "ui/tab_stops.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +22,7 @@ OverlayHost::OverlayHost(QWidget *window)
     setGeometry(window->rect());
     hide();
     window->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &OverlayHost::keepFocusInTop);
 }
 
 OverlayHost *OverlayHost::of(QWidget *context) {
@@ -56,10 +59,15 @@ void OverlayHost::present(OverlayRoute *route) {
     raiseAboveContent();
     route->show();
     route->raise();
-    // Keys (Escape first of all) go to the overlay unless its content took the focus itself.
+    // Keys (Escape first of all) go to the overlay unless its content took the focus itself: to
+    // what the content marked or its first input, else to the overlay itself.
     QWidget *focused = QApplication::focusWidget();
-    if (!focused || !route->isAncestorOf(focused))
-        route->setFocus(Qt::PopupFocusReason);
+    if (!focused || !route->isAncestorOf(focused)) {
+        if (QWidget *first = TabStops::initial(route->content()))
+            first->setFocus(Qt::PopupFocusReason);
+        else
+            route->setFocus(Qt::PopupFocusReason);
+    }
     route->animateTo(1);
 }
 
@@ -114,6 +122,19 @@ void OverlayHost::routeClosing(OverlayRoute *route) {
         previous->setFocus(Qt::PopupFocusReason);
     else if (OverlayRoute *below = topRoute())
         below->setFocus(Qt::PopupFocusReason);
+}
+
+void OverlayHost::keepFocusInTop(QWidget *, QWidget *now) {
+    // The page under an open overlay cannot take the keyboard (a load that focuses its search
+    // field, a click that slipped through): it goes back to the overlay on top.
+    OverlayRoute *top = topRoute();
+    if (!top || !now || now->window() != m_window || now == top || top->isAncestorOf(now))
+        return;
+    // A message's own button (its action) may take it.
+    for (QWidget *up = now; up; up = up->parentWidget())
+        if (qobject_cast<SnackBar *>(up))
+            return;
+    top->focusEdge(true);
 }
 
 void OverlayHost::routeFinished(OverlayRoute *route) {

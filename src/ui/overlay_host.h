@@ -13,7 +13,8 @@ class OverlayRoute;
 // Draws the overlays of one top-level window above everything else in it: a child of the window
 // that covers it whole while at least one overlay is open (hidden otherwise). Overlays stack in
 // the order they were opened; Escape closes the top one when it may be dismissed; a resize of the
-// window places them again.
+// window places them again. The keyboard stays inside the top overlay (Tab goes round its widgets)
+// and goes back to where it was when that overlay closes.
 class OverlayHost : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +57,7 @@ private:
     void routeFinished(OverlayRoute *route);
     void raiseAboveContent();
     bool dismissTop();
+    void keepFocusInTop(QWidget *previous, QWidget *now);
 
     QWidget *m_window;
     // Every overlay still on screen, closing ones included.

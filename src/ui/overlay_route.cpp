@@ -3,10 +3,13 @@
 #include "ui/overlay_barrier.h"
 #include "ui/overlay_frame.h"
 #include "ui/overlay_host.h"
+#include "ui/tab_stops.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -167,6 +170,50 @@ bool OverlayRoute::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_frame && event->type() == QEvent::LayoutRequest)
         layoutFrame();
     return QWidget::eventFilter(watched, event);
+}
+
+bool OverlayRoute::focusNextPrevChild(bool next) {
+    const QList<QWidget *> chain = TabStops::chain(this);
+    if (chain.isEmpty())
+        return true; // nothing to go to: the focus stays on the overlay
+    QWidget *focused = QApplication::focusWidget();
+    QWidget *target = nullptr;
+    if (const qsizetype at = chain.indexOf(focused); at >= 0) {
+        target = chain.at((at + (next ? 1 : chain.size() - 1)) % chain.size());
+    } else if (focused && isAncestorOf(focused)) {
+        // On a widget Tab does not stop at (the overlay's box, a scroll area clicked): the
+        // nearest stop that way along the chain.
+        for (QWidget *at = next ? focused->nextInFocusChain() : focused->previousInFocusChain();
+             at && at != focused && !target;
+             at = next ? at->nextInFocusChain() : at->previousInFocusChain()) {
+            if (chain.contains(at))
+                target = at;
+        }
+    }
+    if (!target)
+        target = next ? chain.first() : chain.last();
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    showWhole(target);
+    return true;
+}
+
+void OverlayRoute::focusEdge(bool first) {
+    const QList<QWidget *> chain = TabStops::chain(this);
+    if (chain.isEmpty()) {
+        setFocus(Qt::PopupFocusReason);
+        return;
+    }
+    QWidget *widget = first ? chain.first() : chain.last();
+    widget->setFocus(first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    showWhole(widget);
+}
+
+void OverlayRoute::showWhole(QWidget *widget) {
+    // Every scrolling area around the widget brings it into view, as Tab does in a page.
+    for (QWidget *up = widget->parentWidget(); up && up != this; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up))
+            area->ensureWidgetVisible(widget);
+    }
 }
 
 void OverlayRoute::layoutFrame() {

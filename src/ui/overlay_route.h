@@ -53,6 +53,10 @@ public:
     qreal progress() const { return m_progress; }
     void setProgress(qreal progress);
 
+    // Gives the keyboard to the first of the overlay's widgets that Tab reaches (forward) or to
+    // its last (backward); the overlay itself when it has none.
+    void focusEdge(bool first);
+
     // The overlay that holds `widget`, or null.
     static OverlayRoute *of(QWidget *widget);
     // The parent that lookups (navigator, state holders) follow: for an overlay the widget it was
@@ -66,6 +70,9 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab and Shift+Tab go round the overlay's own widgets: the page under the barrier is out of
+    // reach of the keyboard as it is of the pointer.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class OverlayHost;
@@ -77,6 +84,7 @@ private:
     QRect anchoredGeometry(const QSize &size) const;
     void finish();
     QCoro::Task<> askThenClose();
+    void showWhole(QWidget *widget);
 
     OverlayHost *m_host;
     QPointer<QWidget> m_context;

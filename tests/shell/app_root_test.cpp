@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QGestureRecognizer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -397,6 +398,43 @@ private slots:
         QSignalSpy clicked(button, &QPushButton::clicked);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QCOMPARE(clicked.count(), 1);
+    }
+
+    // A scroll area is no tab stop of its own while it holds one: Tab goes on into it and
+    // Shift+Tab back past it. An area with nothing inside to focus stays a stop (its arrows
+    // scroll it).
+    void scrollAreasPassTabOnToWhatTheyHold() {
+        TestApp app;
+        AppWindow window;
+        window.start();
+        window.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.window()));
+        auto *before = new QLineEdit;
+        placeOnTopPage(window, before);
+        before->setGeometry(40, 60, 200, 30);
+        auto *area = new QScrollArea;
+        auto *content = new QWidget;
+        content->setMinimumSize(280, 600);
+        auto *inside = new QLineEdit(content);
+        area->setWidget(content);
+        placeOnTopPage(window, area);
+        auto *bare = new QScrollArea;
+        auto *text = new QLabel(QStringLiteral("Only text"));
+        text->setMinimumSize(280, 600);
+        bare->setWidget(text);
+        placeOnTopPage(window, bare);
+        bare->move(400, 120);
+        settle();
+
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), inside);
+        QTest::keyClick(inside, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), bare);
+        QTest::keyClick(bare, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), inside);
+        QTest::keyClick(inside, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), before);
     }
 
     // Every area drags with one gesture registered for the whole run, not one per area: Qt lost

@@ -421,6 +421,105 @@ private slots:
         QCOMPARE(stackNames(inner), QStringList{"/stock-list"});
     }
 
+    // By keyboard alone: Tab comes into the menu at the current page's entry (one stop for all
+    // of them), the arrows walk the entries that show and open, enter and leave groups, Enter
+    // opens a page; the entry with the keyboard wears a ring and an open group's arrow points
+    // down.
+    void theMenuWorksByKeys() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree;
+        auto *shell = tree.find<DockedShell>(QStringLiteral("dockedShell"));
+        QVERIFY(shell);
+        AppDrawer *drawer = shell->drawer();
+        tree.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tree.window()));
+        const auto focused = [] { return QApplication::focusWidget(); };
+        const auto name = [&] { return focused() ? focused()->objectName() : QString(); };
+        const auto press = [&](Qt::Key key) {
+            QTest::keyClick(focused() ? focused() : tree.window(), key);
+            QCoreApplication::processEvents();
+        };
+
+        auto *dashboard = entry(drawer, QStringLiteral("drawerItem:/dashboard"));
+        const QImage idle = dashboard->grab().toImage();
+        for (int i = 0; i < 12 && !drawer->isAncestorOf(focused()); ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(name(), QStringLiteral("drawerItem:/dashboard"));
+        QVERIFY(dashboard->grab().toImage() != idle);
+
+        // The menu is one stop: Tab goes on to the footer.
+        press(Qt::Key_Tab);
+        QCOMPARE(name(), QStringLiteral("drawerLogout"));
+        press(Qt::Key_Backtab);
+        QCOMPARE(name(), QStringLiteral("drawerItem:/dashboard"));
+
+        auto *jobCard = entry(drawer, QStringLiteral("drawerGroup:Job Card"));
+        press(Qt::Key_Down);
+        QCOMPARE(name(), QStringLiteral("drawerGroup:Job Card"));
+        // A closed group is passed by Down.
+        press(Qt::Key_Down);
+        QCOMPARE(name(), QStringLiteral("drawerGroup:Vehicles"));
+        press(Qt::Key_Up);
+        QVERIFY(!jobCard->property("expanded").toBool());
+        press(Qt::Key_Right);
+        QVERIFY(jobCard->property("expanded").toBool());
+        jobCard->grab();
+        QCOMPARE(jobCard->property("chevron").toString(), QStringLiteral("down"));
+        QVERIFY(!jobCard->property("active").toBool());
+        press(Qt::Key_Right);
+        QCOMPARE(name(), QStringLiteral("drawerItem:/jobcard-list"));
+        press(Qt::Key_Down);
+        QCOMPARE(name(), QStringLiteral("drawerItem:/gatepass-list"));
+        press(Qt::Key_Return);
+        QVERIFY(waitFor([&] { return shell->currentRoute() == QStringLiteral("/gatepass-list"); }));
+        QCOMPARE(stackNames(shell->navigator()), QStringList{"/gatepass-list"});
+        QCOMPARE(name(), QStringLiteral("drawerItem:/gatepass-list"));
+
+        press(Qt::Key_Left);
+        QCOMPARE(name(), QStringLiteral("drawerGroup:Job Card"));
+        press(Qt::Key_Left);
+        QVERIFY(!jobCard->property("expanded").toBool());
+        jobCard->grab();
+        QCOMPARE(jobCard->property("chevron").toString(), QStringLiteral("right"));
+        // Enter opens and closes a group too, and the keyboard stays on it.
+        press(Qt::Key_Enter);
+        QVERIFY(jobCard->property("expanded").toBool());
+        press(Qt::Key_Space);
+        QVERIFY(!jobCard->property("expanded").toBool());
+        QCOMPARE(name(), QStringLiteral("drawerGroup:Job Card"));
+
+        // Down to the last entry, which the list scrolls into view.
+        press(Qt::Key_End);
+        QCOMPARE(name(), QStringLiteral("drawerItem:/invoice-templates"));
+        auto *list = drawer->findChild<QScrollArea *>(QStringLiteral("drawerList"));
+        QWidget *last = focused();
+        const QRect shown(last->mapTo(list->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY(list->viewport()->rect().contains(shown));
+        press(Qt::Key_Return);
+        QVERIFY(
+            waitFor([&] { return shell->currentRoute() == QStringLiteral("/invoice-templates"); }));
+    }
+
+    // The slide-out drawer opens with the keyboard on the current page's entry; Escape closes it.
+    void theSlideOutDrawerOpensWithTheKeyboardOnIt() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree(QSize(900, 700));
+        auto *shell = tree.find<DockedShell>(QStringLiteral("dockedShell"));
+        Navigator *inner = shell->navigator();
+        tree.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tree.window()));
+        inner->pushNamed(QStringLiteral("/stock-list"));
+        showDrawer(inner, new AppDrawer(QStringLiteral("/stock-list"), false, inner));
+        QCoreApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), QStringLiteral("drawerItem:/stock-list"));
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !isDrawerOpen(inner); }));
+    }
+
     void anEntryFloatsRightUnderThePointer() {
         AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
         drawer.resize(AppDrawer::dockedWidth, 900);
@@ -521,8 +620,13 @@ private slots:
         storeSignedInSession(app, true);
         Tree tree;
         const quint64 keyBefore = tree.restartWidget()->key();
+        tree.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tree.window()));
 
         click(tree.visible(QStringLiteral("drawerLogout")));
+        // The question opens with the keyboard on the answer that changes nothing.
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("logoutDialogCancel"));
         click(tree.visible(QStringLiteral("logoutDialogCancel")));
         QVERIFY(waitFor([&] { return !tree.visible(QStringLiteral("dialogCard")); }));
 

@@ -8,6 +8,7 @@
 #include "ui/overlay_host.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -387,6 +388,36 @@ private slots:
         QVERIFY(!h.auth().rememberMe());
         QCOMPARE(app.plugins().preferences->values.value(StorageService::rememberMeKey).toBool(),
                  false);
+    }
+
+    // The first keys typed land in the login field, or in the password when the login is known.
+    void theKeyboardStartsWhereTypingBegins_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("loginText");
+        QTest::addColumn<QString>("passwordText");
+        QTest::newRow("nothing saved") << QString() << "asha" << QString();
+        QTest::newRow("login saved") << "9876543210"
+                                     << "9876543210"
+                                     << "asha";
+    }
+    void theKeyboardStartsWhereTypingBegins() {
+        QFETCH(QString, saved);
+        QFETCH(QString, loginText);
+        QFETCH(QString, passwordText);
+        TestApp app;
+        if (!saved.isEmpty())
+            app.plugins().preferences->values.insert(StorageService::savedLoginKey, saved);
+        Harness h;
+        h.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.window()));
+        LoginScreen *login = h.login();
+        QVERIFY(login);
+        // The saved login is filled in after the page's first frame.
+        QTRY_COMPARE(login->loginField()->text(), saved);
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("asha"));
+        QCOMPARE(login->loginField()->text(), loginText);
+        QCOMPARE(login->passwordField()->text(), passwordText);
     }
 
     void aSignedInSessionSkipsThePageWithoutAMessage() {

@@ -4,10 +4,12 @@
 #include "support/test_registry.h"
 #include "ui/busy_button.h"
 #include "ui/change_notifier.h"
+#include "ui/navigator.h"
 #include "ui/provider_root.h"
 #include "ui/provider_scope.h"
 #include "widgets/record_form_frame.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -63,6 +65,43 @@ private slots:
         QVERIFY(top(frame.submitButton()) > top(alone));
         QCOMPARE(frame.submitButton()->text(), QStringLiteral("SUBMIT"));
         QVERIFY(frame.cancelButton()->x() < frame.submitButton()->x());
+    }
+
+    // A form page opens with the keyboard in its first field (not on the close icon), and Escape
+    // there closes the page as the close icon does.
+    void thePageStartsInTheFirstFieldAndEscapeCloses() {
+        QWidget window;
+        auto *navigator = new Navigator(
+            [](const RouteSettings &settings) {
+                return Route(settings, [name = settings.name](QWidget *parent) -> QWidget * {
+                    if (name == QStringLiteral("/list"))
+                        return new QLabel(name, parent);
+                    auto *frame = new RecordFormFrame(QStringLiteral("Add Vehicle"),
+                                                      QStringLiteral("SUBMIT"), true, parent);
+                    auto *first = new QLineEdit(frame->card());
+                    first->setObjectName(QStringLiteral("firstField"));
+                    frame->addInputs(first, new QLineEdit(frame->card()));
+                    frame->addButtons();
+                    QObject::connect(frame, &RecordFormFrame::closeRequested, frame,
+                                     [frame] { Navigator::popFrom(frame); });
+                    return frame;
+                });
+            },
+            QStringLiteral("/list"), &window);
+        navigator->resize(650, 600);
+        window.resize(650, 600);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        navigator->pushNamed(QStringLiteral("/form"));
+        QCoreApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), QStringLiteral("firstField"));
+
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(navigator->depth(), 1);
     }
 
     void busyRefusesBothButtonsAndCloseIsAsked() {

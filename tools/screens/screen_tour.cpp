@@ -28,6 +28,7 @@
 #include "ui/record_table_view.h"
 #include "ui/refreshable_scroll_area.h"
 #include "ui/snack_bar_host.h"
+#include "widgets/app_drawer.h"
 #include "widgets/calendar_body_view.h"
 #include "widgets/dashboard_calendar_widget.h"
 #include "widgets/record_list_page.h"
@@ -35,6 +36,7 @@
 #include "widgets/setup_wizard_widget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -49,6 +51,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include <QCoroTimer>
 #include <tuple>
@@ -387,6 +390,7 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                 co_return;
             }
             closeOverlays();
+            openDrawerGroupOf(route.name);
             layout->innerNavigator()->pushNamedAndRemoveUntil(
                 route.name, [](const Route &) { return false; }, argument);
             // A stand-in page shows at once: known before the page is given time to load.
@@ -409,6 +413,9 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                     if (!window)
                         co_return;
                     co_await shellStates();
+                    if (!window)
+                        co_return;
+                    co_await drawerKeyStates();
                 }
                 if (!window)
                     co_return;
@@ -992,6 +999,59 @@ QCoro::Task<> ScreenTour::dashboardStates() {
         calendar->setViewType(CalendarViewType::Month);
     if (window && dashboard)
         dashboard->scrollArea()->verticalScrollBar()->setValue(0);
+}
+
+void ScreenTour::openDrawerGroupOf(const QString &route) {
+    RootLayout *layout = shell();
+    AppDrawer *drawer = layout ? layout->drawer() : nullptr;
+    if (!drawer)
+        return;
+    for (const AppDrawer::Entry &entry : AppDrawer::entries()) {
+        const bool holds = std::any_of(entry.subItems.cbegin(), entry.subItems.cend(),
+                                       [&route](const auto &sub) { return sub.route == route; });
+        if (!holds)
+            continue;
+        auto *header =
+            drawer->findChild<QAbstractButton *>(QStringLiteral("drawerGroup:") + entry.text);
+        if (header && !header->property("expanded").toBool())
+            header->click();
+    }
+}
+
+QCoro::Task<> ScreenTour::drawerKeyStates() {
+    QPointer<QWidget> window = m_window;
+    RootLayout *layout = shell();
+    AppDrawer *drawer = layout ? layout->drawer() : nullptr;
+    if (!drawer)
+        co_return;
+    window->activateWindow();
+    const auto press = [](Qt::Key key) {
+        if (QWidget *focused = QApplication::focusWidget())
+            QTest::keyClick(focused, key);
+    };
+    // From the page, Tab until the keyboard reaches the menu (bounded: a page with many stops).
+    if (QWidget *page = currentPage())
+        page->setFocus();
+    for (int i = 0; i < 60 && !drawer->isAncestorOf(QApplication::focusWidget()); ++i)
+        press(Qt::Key_Tab);
+    if (!drawer->isAncestorOf(QApplication::focusWidget())) {
+        m_skipped.append(QStringLiteral("drawer-keyboard: Tab did not reach the drawer"));
+        co_return;
+    }
+    auto *users = drawer->findChild<QAbstractButton *>(QStringLiteral("drawerGroup:Users"));
+    for (int i = 0; i < 20 && QApplication::focusWidget() != users; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    co_await settle(300);
+    if (!window)
+        co_return;
+    capture(QStringLiteral("drawer-keyboard"));
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    if (QWidget *page = currentPage())
+        page->setFocus();
+    co_await settle(100);
 }
 
 QCoro::Task<> ScreenTour::shellStates() {

@@ -67,6 +67,12 @@ private:
     // The accounts overview's quick income and expense dialogs (also sent empty) and an income's
     // delete question.
     QCoro::Task<> accountsStates(const QString &base);
+    // The docked drawer used by keyboard: Tab into it, down to a group, opened by Right, the
+    // keyboard on its first entry.
+    QCoro::Task<> drawerKeyStates();
+    // Opens, as a user does before choosing one of its entries, the drawer group that holds
+    // `route` (a route the drawer offers); the drawer then looks as the program's does there.
+    void openDrawerGroupOf(const QString &route);
     // The dashboard's calendar in its three views, an entry's detail and the quick booking.
     QCoro::Task<> dashboardStates();
     // The billing and report pages' own states: a chip chosen, the pay dialog and its failed

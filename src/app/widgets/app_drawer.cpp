@@ -10,15 +10,18 @@
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
 #include "ui/slide_out_drawer.h"
+#include "ui/tab_stops.h"
 #include "widgets/elided_label.h"
 #include "widgets/message_dialog.h"
 #include "widgets/restart_widget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDebug>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -238,7 +241,9 @@ public:
         , m_icon(icon) {
         setText(text);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        // The menu's entries are one tab stop, moved by the arrow keys (the drawer gives it to
+        // one entry at a time); the footer is a stop of its own. A click never takes the focus.
+        setFocusPolicy(kind == Kind::Footer ? Qt::TabFocus : Qt::NoFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setProperty("highlighted", false);
         setProperty("active", false);
@@ -345,10 +350,12 @@ protected:
 
         qreal right = box.right() - 12;
         if (m_kind == Kind::GroupHeader) {
-            const bool down = m_lit;
+            // The arrow says whether the group is open; its colour whether it holds the page.
+            const bool down = property("expanded").toBool();
             const QPixmap chevron = AppIcon::pixmap(
                 down ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right"),
-                down ? AppTheme::white : withAlpha(kOffWhite, 0.6), 16);
+                m_lit ? AppTheme::white : withAlpha(kOffWhite, 0.6), 16);
+            setProperty("chevron", down ? QStringLiteral("down") : QStringLiteral("right"));
             painter.drawPixmap(QPointF(right - 16, (height() - 16) / 2.0), chevron);
             right -= 16 + 8;
         }
@@ -362,6 +369,28 @@ protected:
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, shown);
         // What the user reads: the text, or its start and an ellipsis when it does not fit.
         setProperty("displayedText", shown);
+        if (hasFocus() && m_keyboardFocus) {
+            // The keyboard's place in the menu: a ring inside the entry's box.
+            QPainterPath ring;
+            ring.addRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+            painter.setPen(QPen(AppTheme::focusSky, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(ring);
+        }
+    }
+
+    void focusInEvent(QFocusEvent *event) override {
+        // The ring marks where the keyboard is: it shows for focus that keys brought (Tab, the
+        // arrows), not for a window's focus given back when it becomes active again.
+        if (event->reason() != Qt::ActiveWindowFocusReason &&
+            event->reason() != Qt::PopupFocusReason)
+            m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+        update();
+        QAbstractButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent *event) override {
+        update();
+        QAbstractButton::focusOutEvent(event);
     }
 
     void enterEvent(QEnterEvent *event) override {
@@ -378,6 +407,7 @@ private:
     QString m_icon;
     QString m_route;
     bool m_lit = false;
+    bool m_keyboardFocus = false;
 };
 
 // A group: its header, which opens and closes it, and its sub-items indented under it.
@@ -412,9 +442,14 @@ public:
     bool isExpanded() const { return m_expanded; }
 
     void setExpanded(bool expanded) {
+        // The keyboard on a sub-item that is going away stays in the menu, on the header.
+        const QWidget *focused = QApplication::focusWidget();
+        const bool focusInside = !expanded && focused && m_children->isAncestorOf(focused);
         m_expanded = expanded;
         m_children->setVisible(expanded);
         m_header->setExpanded(expanded);
+        if (focusInside)
+            m_header->setFocus(Qt::OtherFocusReason);
     }
 
 private:
@@ -530,6 +565,7 @@ AppDrawer::AppDrawer(const QString &currentRoute, bool isDocked, Navigator *navi
     // A group starts open exactly when it holds the current route.
     for (DrawerGroup *group : std::as_const(m_groups))
         group->setExpanded(group->contains(m_currentRoute));
+    setRover(landing());
 }
 
 QWidget *AppDrawer::buildBrand() {
@@ -570,6 +606,8 @@ QWidget *AppDrawer::buildList() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    // The list shows no focus: its entries are the stop (the arrow keys move between them).
+    scroll->setFocusPolicy(Qt::NoFocus);
     // The drawer's gradient shows through the list.
     scroll->viewport()->setObjectName(QStringLiteral("drawerListViewport"));
     scroll->setStyleSheet(
@@ -603,11 +641,13 @@ QWidget *AppDrawer::buildList() {
             const QString route = entry.route;
             connect(button, &QAbstractButton::clicked, this, [this, route] { openRoute(route); });
             m_routeButtons << button;
+            watchKeys(button);
             column->addWidget(new HoverFloat(button, content));
             break;
         }
         case Entry::Kind::Group: {
             auto *group = new DrawerGroup(entry, content);
+            watchKeys(group->header());
             for (const SubItem &sub : entry.subItems) {
                 auto *button = new DrawerEntryButton(DrawerEntryButton::Kind::SubItem, sub.text,
                                                      QString(), group->childrenBox());
@@ -617,9 +657,15 @@ QWidget *AppDrawer::buildList() {
                 connect(button, &QAbstractButton::clicked, this,
                         [this, route] { openRoute(route); });
                 m_routeButtons << button;
+                watchKeys(button);
                 group->childrenLayout()->addWidget(new HoverFloat(button, group->childrenBox()));
             }
             m_groups << group;
+            // A group closed by the pointer may hide the entry that was the menu's stop.
+            connect(group->header(), &QAbstractButton::clicked, this, [this] {
+                if (m_rover && !m_rover->isVisibleTo(m_list))
+                    setRover(landing());
+            });
             column->addWidget(new HoverFloat(group, content));
             break;
         }
@@ -639,6 +685,7 @@ QWidget *AppDrawer::buildFooter() {
     auto *logout = new DrawerEntryButton(DrawerEntryButton::Kind::Footer, QStringLiteral("Logout"),
                                          QStringLiteral("log-out"), footer);
     logout->setObjectName(QStringLiteral("drawerLogout"));
+    logout->installEventFilter(this);
     // Started without waiting: the dialog task catches everything itself.
     connect(logout, &QAbstractButton::clicked, this, [this] { showLogoutDialog(); });
     row->addWidget(logout);
@@ -701,6 +748,129 @@ void AppDrawer::applyHighlight() {
         button->setLit(button->route() == m_currentRoute);
     for (DrawerGroup *group : std::as_const(m_groups))
         group->header()->setLit(group->contains(m_currentRoute));
+    // Tab comes into the menu at the current page, unless the keyboard is in the menu already.
+    const QWidget *focused = QApplication::focusWidget();
+    if (!m_keyOrder.isEmpty() && !(focused && m_list->isAncestorOf(focused)))
+        setRover(landing());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void AppDrawer::watchKeys(DrawerEntryButton *entry) {
+    m_keyOrder << entry;
+    entry->installEventFilter(this);
+}
+
+DrawerEntryButton *AppDrawer::landing() const {
+    for (DrawerEntryButton *button : std::as_const(m_routeButtons))
+        if (button->isLit() && button->isVisibleTo(m_list))
+            return button;
+    for (DrawerGroup *group : std::as_const(m_groups))
+        if (group->header()->isLit())
+            return group->header();
+    return m_keyOrder.value(0);
+}
+
+void AppDrawer::setRover(DrawerEntryButton *entry) {
+    if (!entry || entry == m_rover)
+        return;
+    if (m_rover) {
+        m_rover->setFocusPolicy(Qt::NoFocus);
+        TabStops::markInitial(m_rover, false);
+    }
+    m_rover = entry;
+    m_rover->setFocusPolicy(Qt::TabFocus);
+    // The slide-out drawer opens with the keyboard on it.
+    TabStops::markInitial(m_rover);
+}
+
+void AppDrawer::focusEntry(DrawerEntryButton *entry) {
+    if (!entry)
+        return;
+    setRover(entry);
+    entry->setFocus(Qt::OtherFocusReason);
+    m_list->ensureWidgetVisible(entry, 0, 8);
+}
+
+DrawerGroup *AppDrawer::groupOf(const DrawerEntryButton *entry) const {
+    for (DrawerGroup *group : std::as_const(m_groups))
+        if (group->isAncestorOf(entry))
+            return group;
+    return nullptr;
+}
+
+bool AppDrawer::entryKey(DrawerEntryButton *entry, const QKeyEvent *event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    QList<DrawerEntryButton *> shown;
+    for (DrawerEntryButton *button : std::as_const(m_keyOrder))
+        if (button->isVisibleTo(m_list))
+            shown << button;
+    const qsizetype at = shown.indexOf(entry);
+    const bool isHeader = entry->kind() == DrawerEntryButton::Kind::GroupHeader;
+    DrawerGroup *group = groupOf(entry);
+    switch (event->key()) {
+    case Qt::Key_Down:
+        if (at >= 0 && at + 1 < shown.size())
+            focusEntry(shown.at(at + 1));
+        return true;
+    case Qt::Key_Up:
+        if (at > 0)
+            focusEntry(shown.at(at - 1));
+        return true;
+    case Qt::Key_Home:
+        focusEntry(shown.value(0));
+        return true;
+    case Qt::Key_End:
+        focusEntry(shown.value(shown.size() - 1));
+        return true;
+    case Qt::Key_Right:
+        // Opens a closed group; in an open one, goes to its first entry.
+        if (isHeader && group && !group->isExpanded())
+            group->setExpanded(true);
+        else if (isHeader && at >= 0 && at + 1 < shown.size() && group &&
+                 group->isAncestorOf(shown.at(at + 1)))
+            focusEntry(shown.at(at + 1));
+        return true;
+    case Qt::Key_Left:
+        // Closes an open group; from one of its entries, goes up to it.
+        if (isHeader && group && group->isExpanded())
+            group->setExpanded(false);
+        else if (!isHeader && group)
+            focusEntry(group->header());
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            entry->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AppDrawer::eventFilter(QObject *watched, QEvent *event) {
+    auto *entry = dynamic_cast<DrawerEntryButton *>(watched);
+    if (!entry)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn && entry->kind() != DrawerEntryButton::Kind::Footer)
+        setRover(entry);
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (entry->kind() == DrawerEntryButton::Kind::Footer) {
+            // The footer takes Enter as it takes Space.
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                !key->isAutoRepeat()) {
+                entry->click();
+                return true;
+            }
+        } else if (entryKey(entry, key)) {
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppDrawer::openRoute(const QString &route) {

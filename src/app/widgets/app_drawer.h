@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QScrollArea;
 class QVariantAnimation;
 class DrawerEntryButton;
@@ -50,9 +51,14 @@ private:
 // groups, and the logout footer. It highlights the entry of the current inner route; a tap on an
 // entry makes that entry's page the only page of the inner navigator. The list scrolls (between
 // the brand block and the footer, clipped at both) so that the current entry always shows.
+// By keyboard the list is one tab stop (the current page's entry) and the footer another: Up and
+// Down move between the entries that show, Right and Left open and close a group (and go into
+// and out of it), Enter or Space opens an entry's page or opens and closes a group; the entry
+// with the keyboard wears a ring. A group's arrow points down while it is open.
 //
 // Object names for tests: "drawerItem:<route>" for items and sub-items (property "highlighted"),
-// "drawerGroup:<title>" for group headers (properties "active" and "expanded"), "drawerLogout" for
+// "drawerGroup:<title>" for group headers (properties "active", "expanded" and, once painted,
+// "chevron": "down" or "right"), "drawerLogout" for
 // the footer, and in the dialog "logoutDialogCancel", "logoutDialogLogout", "logoutDialogExit".
 class AppDrawer : public QWidget {
     Q_OBJECT
@@ -95,6 +101,7 @@ public:
     void openRoute(const QString &route);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -107,6 +114,14 @@ private:
     // Scrolls the list so the current entry (or its closed group's header) shows whole.
     void revealCurrent();
     QCoro::Task<> showLogoutDialog();
+    void watchKeys(DrawerEntryButton *entry);
+    // The entry Tab comes to: the current page's, else its group's header, else the first.
+    DrawerEntryButton *landing() const;
+    // The one entry that is a tab stop.
+    void setRover(DrawerEntryButton *entry);
+    void focusEntry(DrawerEntryButton *entry);
+    DrawerGroup *groupOf(const DrawerEntryButton *entry) const;
+    bool entryKey(DrawerEntryButton *entry, const QKeyEvent *event);
 
     QString m_currentRoute;
     bool m_isDocked;
@@ -114,4 +129,7 @@ private:
     QScrollArea *m_list = nullptr;
     QList<DrawerEntryButton *> m_routeButtons;
     QList<DrawerGroup *> m_groups;
+    // Items, group headers and sub-items, top to bottom: the order of the arrow keys.
+    QList<DrawerEntryButton *> m_keyOrder;
+    DrawerEntryButton *m_rover = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "widgets/message_dialog.h"
 
 #include "ui/overlay_host.h"
+#include "ui/tab_stops.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +36,9 @@ QWidget *MessageDialog::build(QWidget *parent) const {
         AppTheme::setButtonStyle(button, action.style);
         if (!action.icon.isNull())
             button->setIcon(action.icon);
+        // The keyboard starts on the button that changes nothing (Cancel).
+        if (!action.result.has_value())
+            TabStops::markInitial(button);
         QObject::connect(button, &QPushButton::clicked, button,
                          [button, result = action.result] { OverlayHost::close(button, result); });
         actions->addWidget(button);

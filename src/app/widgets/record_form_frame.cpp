@@ -7,6 +7,7 @@
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
 #include "ui/providers.h"
+#include "ui/tab_stops.h"
 #include "widgets/record_ui.h"
 
 #include <QFrame>
@@ -246,6 +247,7 @@ void RecordFormFrame::follow(Following following) {
 void RecordFormFrame::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     askBeforeDiscarding();
+    focusFirstInput();
     if (!m_following.find)
         return;
     // A form made before it joined the window finds its holders now and shows what they already
@@ -254,6 +256,19 @@ void RecordFormFrame::showEvent(QShowEvent *event) {
         m_following.refresh();
     if (!m_started)
         QTimer::singleShot(0, this, &RecordFormFrame::followTurn);
+}
+
+void RecordFormFrame::focusFirstInput() {
+    // A form page starts with the keyboard in its first field, once; in a panel or a dialog the
+    // overlay does that.
+    if (m_firstFocusPlaced || OverlayRoute::of(this))
+        return;
+    m_firstFocusPlaced = true;
+    QWidget *focused = window()->focusWidget();
+    if (focused && isAncestorOf(focused))
+        return;
+    if (QWidget *first = TabStops::initial(this))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 bool RecordFormFrame::findHolders() {

@@ -18,7 +18,8 @@ class QVBoxLayout;
 // the form adds them) and the submit button, busy while a save runs, with an optional "Cancel".
 // The form owns its inputs and their values; a failed save leaves them as they are. In a side
 // panel, Escape or a tap beside the panel closes it at once while nothing was changed, and asks
-// "Discard changes?" first once something was.
+// "Discard changes?" first once something was. The keyboard
+// starts in the first field.
 //
 // Object names: "panelTitle", "panelClose", "recordFormScroll", "recordFormCard", "sectionHeader",
 // "saveButton", "cancelButton".
@@ -88,6 +89,7 @@ private:
     void applyStacking();
     void askBeforeDiscarding();
     bool findHolders();
+    void focusFirstInput();
     void followTurn();
 
     QWidget *m_topBar = nullptr;
@@ -102,4 +104,5 @@ private:
     Following m_following;
     bool m_holdersFound = false;
     bool m_started = false;
+    bool m_firstFocusPlaced = false;
 };

@@ -4,6 +4,7 @@
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/busy_ring.h"
+#include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/overlay_host.h"
 #include "ui/popup_menu.h"
@@ -97,6 +98,8 @@ QWidget *panelTopBar(const QString &title, std::function<void()> onClose, QWidge
     close->setIconSize(QSize(22, 22));
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
+    // A page that is pushed closes on Escape as a panel does.
+    Navigator::closeOnEscape(close);
     row->addWidget(close);
     auto *label = new QLabel(title, bar);
     label->setObjectName(QStringLiteral("panelTitle"));

@@ -238,6 +238,10 @@ void LoginScreen::resizeEvent(QResizeEvent *event) {
 void LoginScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     requestBackground();
+    // The first keys typed go into the login field, not nowhere.
+    QWidget *focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        m_loginField->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginScreen::requestBackground() {
@@ -313,6 +317,10 @@ void LoginScreen::afterFirstFrame() {
         m_loginField->setText(*saved);
         m_rememberMeBox->setChecked(auth->rememberMe());
         m_rememberMe = auth->rememberMe();
+        // The login is known: what is left to type is the password (unless typing began).
+        QWidget *focused = window()->focusWidget();
+        if (focused && m_loginField->isAncestorOf(focused) && m_passwordField->text().isEmpty())
+            m_passwordField->setFocus(Qt::OtherFocusReason);
     }
 }
 

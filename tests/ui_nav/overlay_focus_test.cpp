@@ -1,0 +1,248 @@
+#include "support/test_registry.h"
+#include "ui/app_dialog.h"
+#include "ui/navigator.h"
+#include "ui/overlay_host.h"
+#include "ui/overlay_route.h"
+#include "ui/side_panel.h"
+#include "ui/tab_stops.h"
+#include "ui_nav_fixtures.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace UiNavFixtures;
+
+namespace {
+
+// The page under the overlays: a search field and a "Select All" box, as a list page has.
+struct ListPage {
+    QLineEdit *search;
+    QCheckBox *selectAll;
+};
+
+ListPage fillPage(QWidget *page) {
+    auto *layout = new QVBoxLayout(page);
+    auto *search = new QLineEdit(page);
+    search->setObjectName(QStringLiteral("pageSearch"));
+    search->setText(QStringLiteral("ravi"));
+    auto *selectAll = new QCheckBox(QStringLiteral("Select All"), page);
+    selectAll->setObjectName(QStringLiteral("pageSelectAll"));
+    layout->addWidget(search);
+    layout->addWidget(selectAll);
+    QCoreApplication::processEvents(); // children of a shown page show on the next turn
+    return {search, selectAll};
+}
+
+// A form as the panels hold one: a close icon first, then the fields in a scrolling body, then the
+// buttons.
+QWidget *formContent() {
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("formContent"));
+    auto *column = new QVBoxLayout(content);
+    auto *close = new QToolButton(content);
+    close->setObjectName(QStringLiteral("closeIcon"));
+    close->setFocusPolicy(Qt::StrongFocus);
+    column->addWidget(close);
+    auto *scroll = new QScrollArea(content);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget;
+    auto *fields = new QVBoxLayout(body);
+    for (const char *name : {"firstField", "secondField"}) {
+        auto *field = new QLineEdit(body);
+        field->setObjectName(QString::fromLatin1(name));
+        fields->addWidget(field);
+    }
+    scroll->setWidget(body);
+    column->addWidget(scroll);
+    auto *save = new QPushButton(QStringLiteral("Save"), content);
+    save->setObjectName(QStringLiteral("saveButton"));
+    column->addWidget(save);
+    return content;
+}
+
+// A confirmation: its safe button marked as the first stop, after the button that deletes.
+QWidget *confirmContent() {
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("confirmContent"));
+    auto *row = new QHBoxLayout(content);
+    row->addWidget(new QLabel(QStringLiteral("Delete it?"), content));
+    auto *confirm = new QPushButton(QStringLiteral("Delete"), content);
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), content);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    TabStops::markInitial(cancel);
+    row->addWidget(confirm);
+    row->addWidget(cancel);
+    return content;
+}
+
+// Content with nothing that takes the keyboard.
+QWidget *textContent() {
+    auto *content = new QLabel(QStringLiteral("Nothing to type"));
+    content->setObjectName(QStringLiteral("textContent"));
+    return content;
+}
+
+enum class Kind { Panel, Dialog };
+
+void openOver(QWidget *page, Kind kind, QWidget *content) {
+    if (kind == Kind::Panel)
+        showSidePanel(page, content);
+    else
+        showAppDialog(page, content);
+    QCoreApplication::processEvents();
+}
+
+QWidget *focused() {
+    return QApplication::focusWidget();
+}
+
+void activate(QWidget *window) {
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+} // namespace
+
+class OverlayFocusTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { OverlayHost::setAnimationsEnabled(false); }
+    void cleanup() { OverlayHost::setAnimationsEnabled(true); }
+
+    // Tab and Shift+Tab go round the panel or dialog; keys never reach the page under the barrier;
+    // closing gives the keyboard back to where it was.
+    void theKeyboardStaysInTheTopOverlay_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("side panel") << Kind::Panel;
+        QTest::newRow("dialog") << Kind::Dialog;
+    }
+    void theKeyboardStaysInTheTopOverlay() {
+        QFETCH(Kind, kind);
+        Window window;
+        activate(window.window.get());
+        const ListPage page = fillPage(window.page);
+        page.search->setFocus();
+        QCOMPARE(focused(), page.search);
+
+        openOver(window.page, kind, formContent());
+        OverlayRoute *route = OverlayHost::of(window.page)->topRoute();
+        QVERIFY(route);
+        QStringList visited;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            QVERIFY2(route->isAncestorOf(focused()), qPrintable(visited.join(' ')));
+            visited << focused()->objectName();
+        }
+        // Round the form: the scroll area is passed, not stopped at.
+        QCOMPARE(visited.mid(0, 4),
+                 (QStringList{"secondField", "saveButton", "closeIcon", "firstField"}));
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(focused(), Qt::Key_Backtab);
+            QVERIFY(route->isAncestorOf(focused()));
+        }
+        QTest::keyClick(focused(), Qt::Key_Space);
+        QTest::keyClicks(focused(), QStringLiteral("abc"));
+        QCOMPARE(page.search->text(), QStringLiteral("ravi"));
+        QVERIFY(!page.selectAll->isChecked());
+
+        // Something behind that takes the focus by itself (a list that loaded) gives it back.
+        page.search->setFocus();
+        QVERIFY(route->isAncestorOf(focused()));
+
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        flushDeletes();
+        QVERIFY(OverlayHost::of(window.page)->routes().isEmpty());
+        QCOMPARE(focused(), page.search);
+    }
+
+    // Where the keyboard starts when an overlay opens.
+    void theKeyboardStartsOnTheFirstInputOrTheMarkedButton_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("content"); // 0 form, 1 confirmation, 2 text only
+        QTest::addColumn<QString>("first");
+        QTest::newRow("form in a panel") << Kind::Panel << 0 << "firstField";
+        QTest::newRow("form in a dialog") << Kind::Dialog << 0 << "firstField";
+        QTest::newRow("confirmation") << Kind::Dialog << 1 << "cancelButton";
+        QTest::newRow("nothing to type") << Kind::Panel << 2 << "overlayRoute";
+    }
+    void theKeyboardStartsOnTheFirstInputOrTheMarkedButton() {
+        QFETCH(Kind, kind);
+        QFETCH(int, content);
+        QFETCH(QString, first);
+        Window window;
+        activate(window.window.get());
+        const ListPage page = fillPage(window.page);
+        page.search->setFocus();
+        QWidget *body = content == 0   ? formContent()
+                        : content == 1 ? confirmContent()
+                                       : textContent();
+        openOver(window.page, kind, body);
+        QVERIFY(focused());
+        QCOMPARE(focused()->objectName(), first);
+        // What is typed first lands there, not on the page.
+        QTest::keyClicks(focused(), QStringLiteral("x"));
+        QCOMPARE(page.search->text(), QStringLiteral("ravi"));
+    }
+
+    // A page pushed over another closes on Escape as its close button does; the first page and a
+    // page without such a button stay.
+    void escapeClosesAPushedPageThroughItsCloseButton() {
+        Window window;
+        activate(window.window.get());
+        auto *navigator = new Navigator(
+            [](const RouteSettings &settings) {
+                return Route(settings, [name = settings.name](QWidget *parent) {
+                    auto *page = new QWidget(parent);
+                    page->setObjectName(name);
+                    auto *column = new QVBoxLayout(page);
+                    auto *close = new QToolButton(page);
+                    close->setObjectName(QStringLiteral("close"));
+                    if (name != QStringLiteral("/plain"))
+                        Navigator::closeOnEscape(close);
+                    QObject::connect(close, &QToolButton::clicked, page,
+                                     [page] { Navigator::popFrom(page); });
+                    column->addWidget(close);
+                    auto *field = new QLineEdit(page);
+                    field->setObjectName(QStringLiteral("field"));
+                    column->addWidget(field);
+                    return page;
+                });
+            },
+            QStringLiteral("/list"), window.page);
+        window.page->setLayout(new QVBoxLayout);
+        window.page->layout()->addWidget(navigator);
+        QCoreApplication::processEvents();
+
+        const auto escapeOnField = [navigator] {
+            auto *field = navigator->currentPage()->findChild<QLineEdit *>(QStringLiteral("field"));
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        };
+        escapeOnField();
+        QCOMPARE(navigator->depth(), 1);
+
+        navigator->pushNamed(QStringLiteral("/form"));
+        QCoreApplication::processEvents();
+        QCOMPARE(navigator->depth(), 2);
+        escapeOnField();
+        QCOMPARE(navigator->depth(), 1);
+
+        navigator->pushNamed(QStringLiteral("/plain"));
+        QCoreApplication::processEvents();
+        escapeOnField();
+        QCOMPARE(navigator->depth(), 2);
+    }
+};
+
+KESTROVE_TEST(OverlayFocusTest)
+#include "overlay_focus_test.moc"
