@@ -108,6 +108,8 @@ bool PopupField::eventFilter(QObject *watched, QEvent *event) {
             }
         } else if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
+            if (keyOnClosedField(key))
+                return true;
             const bool altDown = key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier);
             if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
                 key->key() == Qt::Key_Enter || key->key() == Qt::Key_F4 || altDown) {

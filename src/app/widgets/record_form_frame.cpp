@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "ui/busy_button.h"
 #include "ui/change_notifier.h"
+#include "ui/form_keyboard.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/record_ui.h"
@@ -80,6 +81,10 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
         m_cancel->hide();
         connect(m_cancel, &QPushButton::clicked, this, &RecordFormFrame::closeRequested);
     }
+    // Tab down the card in the order it shows, the buttons last and the close cross after them;
+    // Enter in a field submits.
+    m_keyboard = FormKeyboard::install(this, m_submit);
+    m_keyboard->addTrailing(m_topBar);
 }
 
 RecordFormFrame *RecordFormFrame::fill(QWidget *form, const QString &title) {

@@ -7,6 +7,7 @@
 
 class BusyButton;
 class ChangeNotifier;
+class FormKeyboard;
 class ProviderRoot;
 class QBoxLayout;
 class QLayout;
@@ -52,6 +53,8 @@ public:
     void addButtons();
 
     BusyButton *submitButton() const { return m_submit; }
+    // Tab order and Enter: a form whose own button submits it names that button here.
+    FormKeyboard *keyboard() const { return m_keyboard; }
     QPushButton *cancelButton() const { return m_cancel; }
     // While busy the submit button shows its ring and neither button can be pressed.
     void setBusy(bool busy);
@@ -94,6 +97,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     BusyButton *m_submit = nullptr;
     QPushButton *m_cancel = nullptr;
+    FormKeyboard *m_keyboard = nullptr;
     bool m_withCancel = false;
     bool m_cardShadow = false;
     Following m_following;
