@@ -111,20 +111,14 @@ void AppDatePicker::preparePopup(PickerPopup *) {
 }
 
 bool AppDatePicker::keyOnClosedField(QKeyEvent *key) {
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
-        if (hasValue())
-            clearValue();
-        return true;
-    }
-    const QString typed = key->text();
-    if (typed.size() != 1 || !typed.at(0).isDigit() || !isEnabled())
+    QString digit;
+    if (!takeDigitKey(key, digit))
         return false;
-    openPopup();
-    if (!isPopupOpen())
-        return true;
-    m_entry->setText(typed);
-    m_entry->setFocus(Qt::PopupFocusReason);
-    followTypedDate(typed);
+    if (!digit.isEmpty()) {
+        m_entry->setText(digit);
+        m_entry->setFocus(Qt::PopupFocusReason);
+        followTypedDate(digit);
+    }
     return true;
 }
 

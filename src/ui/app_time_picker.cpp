@@ -84,19 +84,13 @@ void AppTimePicker::preparePopup(PickerPopup *) {
 }
 
 bool AppTimePicker::keyOnClosedField(QKeyEvent *key) {
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
-        if (hasValue())
-            clearValue();
-        return true;
-    }
-    const QString typed = key->text();
-    if (typed.size() != 1 || !typed.at(0).isDigit() || !isEnabled())
+    QString digit;
+    if (!takeDigitKey(key, digit))
         return false;
-    openPopup();
-    if (!isPopupOpen())
-        return true;
-    QKeyEvent first(QEvent::KeyPress, key->key(), key->modifiers(), typed);
-    QCoreApplication::sendEvent(m_timeEdit, &first);
+    if (!digit.isEmpty()) {
+        QKeyEvent first(QEvent::KeyPress, key->key(), key->modifiers(), digit);
+        QCoreApplication::sendEvent(m_timeEdit, &first);
+    }
     return true;
 }
 

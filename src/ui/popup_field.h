@@ -44,6 +44,9 @@ protected:
     virtual bool hasValue() const = 0;
     // A key pressed on the closed field before the usual ones; true when the field used it.
     virtual bool keyOnClosedField(QKeyEvent *) { return false; }
+    // For a field of digits (a date, a time): Backspace or Delete clears it and a digit opens
+    // the pop-up. True when the key was used; `digit` is the digit when the pop-up opened on it.
+    bool takeDigitKey(const QKeyEvent *key, QString &digit);
     // The user pressed the cross.
     virtual void clearValue() = 0;
 
