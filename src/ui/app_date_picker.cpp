@@ -2,7 +2,13 @@
 
 #include "ui/picker_popup.h"
 
+#include "ui/ui_theme.h"
+
 #include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QVBoxLayout>
 
 AppDatePicker::AppDatePicker(QWidget *parent)
@@ -21,6 +27,7 @@ void AppDatePicker::setDate(std::optional<QDate> date) {
     if (date && !date->isValid())
         date.reset();
     m_date = date;
+    m_picked = false;
     setDisplayText(date ? date->toString(m_format) : QString());
 }
 
@@ -31,6 +38,7 @@ QString AppDatePicker::text() const {
 void AppDatePicker::setText(const QString &text) {
     const QDate parsed = QDate::fromString(text, m_format);
     m_date = parsed.isValid() ? std::optional<QDate>(parsed) : std::nullopt;
+    m_picked = false;
     setDisplayText(text);
 }
 
@@ -64,6 +72,18 @@ void AppDatePicker::buildPopup(PickerPopup *popup) {
     popup->setObjectName(QStringLiteral("datePopup"));
     auto *layout = new QVBoxLayout(popup);
     layout->setContentsMargins(4, 4, 4, 4);
+    m_entry = new QLineEdit(popup);
+    m_entry->setObjectName(QStringLiteral("dateEntry"));
+    m_entry->setPlaceholderText(m_format);
+    m_entry->installEventFilter(this);
+    layout->addWidget(m_entry);
+    m_entryError = new QLabel(popup);
+    m_entryError->setObjectName(QStringLiteral("dateEntryError"));
+    m_entryError->setStyleSheet(QStringLiteral("color: %1;").arg(UiTheme::error.name()));
+    m_entryError->setWordWrap(true);
+    m_entryError->hide();
+    layout->addWidget(m_entryError);
+    connect(m_entry, &QLineEdit::textEdited, this, &AppDatePicker::followTypedDate);
     m_calendar = new QCalendarWidget(popup);
     m_calendar->setObjectName(QStringLiteral("calendar"));
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -73,14 +93,106 @@ void AppDatePicker::buildPopup(PickerPopup *popup) {
     // A click on a day or Enter picks; moving around with the keys only browses.
     connect(m_calendar, &QCalendarWidget::clicked, this, &AppDatePicker::pick);
     connect(m_calendar, &QCalendarWidget::activated, this, &AppDatePicker::pick);
+    // The grid has the keys (the calendar hands its focus on to it).
+    if (auto *grid = m_calendar->findChild<QTableView *>())
+        grid->installEventFilter(this);
 }
 
 void AppDatePicker::preparePopup(PickerPopup *) {
     const QDate today = QDate::currentDate();
-    const QDate start = clamped(m_openOnToday ? today : m_date.value_or(today));
+    const bool onToday = m_openOnToday && !m_picked;
+    const QDate start = clamped(onToday ? today : m_date.value_or(today));
     m_calendar->setSelectedDate(start);
     m_calendar->setCurrentPage(start.year(), start.month());
+    m_entry->setPlaceholderText(m_format);
+    m_entry->setText(m_date ? m_date->toString(m_format) : QString());
+    m_entryError->hide();
     m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+bool AppDatePicker::keyOnClosedField(QKeyEvent *key) {
+    QString digit;
+    if (!takeDigitKey(key, digit))
+        return false;
+    if (!digit.isEmpty()) {
+        m_entry->setText(digit);
+        m_entry->setFocus(Qt::PopupFocusReason);
+        followTypedDate(digit);
+    }
+    return true;
+}
+
+bool AppDatePicker::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && m_calendar) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_entry && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            takeTypedDate();
+            return true;
+        }
+        if (watched == m_entry && key->key() == Qt::Key_Down) {
+            m_calendar->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        const bool pageKey = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+        if (watched != m_entry && watched != display() && pageKey &&
+            (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+            // A year at a time; the calendar's own PageUp/PageDown move a month.
+            const int years = key->key() == Qt::Key_PageUp ? -1 : 1;
+            const QDate moved = clamped(m_calendar->selectedDate().addYears(years));
+            m_calendar->setSelectedDate(moved);
+            m_calendar->setCurrentPage(moved.year(), moved.month());
+            return true;
+        }
+    }
+    return PopupField::eventFilter(watched, event);
+}
+
+QDate AppDatePicker::typedDate(const QString &text) const {
+    const QString trimmed = text.trimmed();
+    QDate date = QDate::fromString(trimmed, m_format);
+    if (!date.isValid()) {
+        // A day or month typed with one digit ("2024-3-7").
+        QString loose = m_format;
+        loose.replace(QStringLiteral("dd"), QStringLiteral("d"));
+        loose.replace(QStringLiteral("MM"), QStringLiteral("M"));
+        date = QDate::fromString(trimmed, loose);
+    }
+    return date;
+}
+
+void AppDatePicker::followTypedDate(const QString &text) {
+    m_entryError->hide();
+    const QDate date = typedDate(text);
+    if (date.isValid() && inRange(date)) {
+        m_calendar->setSelectedDate(date);
+        m_calendar->setCurrentPage(date.year(), date.month());
+    }
+}
+
+void AppDatePicker::takeTypedDate() {
+    const QDate date = typedDate(m_entry->text());
+    QString problem;
+    if (!date.isValid())
+        problem = QStringLiteral("Enter the date as ") + m_format;
+    else if (!inRange(date) && m_first.isValid() && m_last.isValid())
+        problem = QStringLiteral("Choose a date from %1 to %2")
+                      .arg(m_first.toString(m_format), m_last.toString(m_format));
+    else if (!inRange(date) && m_last.isValid())
+        problem = QStringLiteral("Choose a date on or before ") + m_last.toString(m_format);
+    else if (!inRange(date))
+        problem = QStringLiteral("Choose a date on or after ") + m_first.toString(m_format);
+    if (!problem.isEmpty()) {
+        m_entryError->setText(problem);
+        m_entryError->show();
+        if (popup())
+            popup()->adjustSize();
+        return;
+    }
+    pick(date);
+}
+
+bool AppDatePicker::inRange(const QDate &date) const {
+    return (!m_first.isValid() || date >= m_first) && (!m_last.isValid() || date <= m_last);
 }
 
 void AppDatePicker::clearValue() {
@@ -94,6 +206,7 @@ void AppDatePicker::pick(const QDate &date) {
     const QDate picked = clamped(date);
     closePopup();
     setDate(picked);
+    m_picked = true;
     emit dateChanged(picked);
 }
 

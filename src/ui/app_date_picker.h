@@ -6,9 +6,16 @@
 #include <optional>
 
 class QCalendarWidget;
+class QLabel;
+class QLineEdit;
 
 // A read-only field that opens a calendar and shows the picked date in its display format
 // ("yyyy-MM-dd" unless told otherwise). Closing the calendar without a pick changes nothing.
+//
+// By keyboard: a digit typed on the field opens the pop-up with it in the date entry above the
+// calendar, where Enter takes a typed date in the display format (its day and month may have one
+// digit) or says what is wrong with it; Backspace or Delete on the field clears it; in the
+// calendar PageUp/PageDown move a month and, with Shift or Ctrl, a year.
 class AppDatePicker : public PopupField {
     Q_OBJECT
 
@@ -34,7 +41,7 @@ public:
     void setDateRange(const QDate &first, const QDate &last);
 
     // The calendar opens on the field's date, or on today when it has none; with openOnToday
-    // it always opens on today.
+    // it opens on today until a date is picked in it, and then on the picked date.
     bool opensOnToday() const { return m_openOnToday; }
     void setOpenOnToday(bool openOnToday) { m_openOnToday = openOnToday; }
 
@@ -42,6 +49,8 @@ public:
     void reset() override;
 
     QCalendarWidget *calendar() const { return m_calendar; } // null until first opened
+    QLineEdit *dateEntry() const { return m_entry; }         // null until first opened
+    QLabel *entryError() const { return m_entryError; }      // null until first opened
 
 signals:
     // The user picked a date or cleared the field.
@@ -53,15 +62,24 @@ protected:
     void preparePopup(PickerPopup *popup) override;
     bool hasValue() const override { return !text().isEmpty(); }
     void clearValue() override;
+    bool keyOnClosedField(QKeyEvent *key) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void pick(const QDate &date);
+    void takeTypedDate();
+    void followTypedDate(const QString &text);
+    QDate typedDate(const QString &text) const;
     QDate clamped(QDate date) const;
+    bool inRange(const QDate &date) const;
 
     QCalendarWidget *m_calendar = nullptr;
+    QLineEdit *m_entry = nullptr;
+    QLabel *m_entryError = nullptr;
     std::optional<QDate> m_date;
     QString m_format = QStringLiteral("yyyy-MM-dd");
     QDate m_first;
     QDate m_last;
     bool m_openOnToday = false;
+    bool m_picked = false; // the user picked the date shown
 };

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 AppDropdown::AppDropdown(QWidget *parent)
     : AppDropdown(QString(), parent) {}
@@ -15,6 +16,9 @@ AppDropdown::AppDropdown(const QString &label, QWidget *parent)
     m_combo->setObjectName(QStringLiteral("input"));
     // The wheel scrolls the page unless the user has clicked into the dropdown first.
     m_combo->setFocusPolicy(Qt::StrongFocus);
+    // The list's rows take the theme's looks (height, padding, hover) only through a styled
+    // delegate: the combo box's own draws them bare.
+    m_combo->setItemDelegate(new QStyledItemDelegate(m_combo));
     m_combo->installEventFilter(this);
     setControl(m_combo);
     connect(m_combo, &QComboBox::activated, this, [this](int index) {

@@ -1,7 +1,9 @@
 #include "ui/app_icon.h"
 
+#include "ui/leading_icon.h"
 #include "ui/prepared_rasters.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -85,14 +87,16 @@ QByteArray svgSource(const QString &name) {
 // the normal raster as they do for pixmap icons.
 class TintedIconEngine : public QIconEngine {
 public:
-    TintedIconEngine(const QString &name, const QColor &colour, int size)
+    // `gap`: transparent pixels after the glyph (at `size`), scaled with it.
+    TintedIconEngine(const QString &name, const QColor &colour, int size, int gap = 0)
         : m_name(name)
         , m_colour(colour)
-        , m_size(size) {}
+        , m_size(size)
+        , m_gap(gap) {}
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
         const int side = shownSide(size);
-        return QSize(side, side);
+        return QSize(side + gapFor(side), side);
     }
 
     // `size` is in device pixels: beyond the icon's own size it stands for a higher pixel ratio.
@@ -103,6 +107,14 @@ public:
         const auto [rasterSize, ratio] = rasterFor(m_size, side);
         QPixmap raster = AppIcon::pixmap(m_name, m_colour, rasterSize, ratio);
         raster.setDevicePixelRatio(1.0);
+        if (m_gap > 0 && !raster.isNull()) {
+            QPixmap wide(raster.width() + gapFor(side), raster.height());
+            wide.fill(Qt::transparent);
+            QPainter painter(&wide);
+            painter.drawPixmap(0, 0, raster);
+            painter.end();
+            raster = wide;
+        }
         if (mode == QIcon::Normal || raster.isNull())
             return raster;
         return QIcon(raster).pixmap(raster.size(), 1.0, mode, state);
@@ -122,23 +134,35 @@ public:
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        return {QSize(m_size, m_size), QSize(2 * m_size, 2 * m_size)};
+        return {QSize(m_size + m_gap, m_size), QSize(2 * (m_size + m_gap), 2 * m_size)};
     }
 
-    QIconEngine *clone() const override { return new TintedIconEngine(m_name, m_colour, m_size); }
+    QIconEngine *clone() const override {
+        return new TintedIconEngine(m_name, m_colour, m_size, m_gap);
+    }
 
     QString key() const override { return QStringLiteral("AppIcon"); }
 
 private:
     int shownSide(const QSize &size) const {
-        return std::min({size.width(), size.height(), 2 * m_size});
+        return std::min({size.width() * m_size / (m_size + m_gap), size.height(), 2 * m_size});
     }
+    int gapFor(int side) const { return m_gap * side / m_size; }
 
     QString m_name;
     QColor m_colour;
     int m_size;
+    int m_gap;
 };
 } // namespace
+
+void LeadingIcon::set(QAbstractButton *button, const QString &name, const QColor &colour,
+                      int size) {
+    if (!button || !AppIcon::exists(name) || size <= 0)
+        return;
+    button->setIcon(QIcon(new TintedIconEngine(name, colour, size, gap)));
+    button->setIconSize(QSize(size + gap, size));
+}
 
 bool AppIcon::exists(const QString &name) {
     return !svgSource(name).isEmpty();

@@ -6,10 +6,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextCursor>
+#include <QToolButton>
 
 namespace {
 constexpr QColor toggleColour = UiTheme::fieldIcon;
@@ -354,6 +356,12 @@ QRect AppTextField::decorationBox() const {
     return {QPoint(icon / 4, (m_lineEdit->height() - (icon + 2)) / 2), QSize(icon + 6, icon + 2)};
 }
 
+void AppTextField::connectNotify(const QMetaMethod &signal) {
+    FormField::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&AppTextField::returnPressed))
+        setProperty("ownEnter", true);
+}
+
 void AppTextField::updatePasswordToggle() {
     if (!m_lineEdit)
         return;
@@ -369,6 +377,14 @@ void AppTextField::updatePasswordToggle() {
         connect(m_passwordToggle, &QAction::triggered, this,
                 [this] { setPasswordVisible(!m_passwordVisible); });
         m_lineEdit->addAction(m_passwordToggle, QLineEdit::TrailingPosition);
+        // The eye is a Tab stop of its own, right after the field, pressed by Space or Enter.
+        for (QObject *shown : m_passwordToggle->associatedObjects()) {
+            if (auto *button = qobject_cast<QToolButton *>(shown)) {
+                button->setObjectName(QStringLiteral("passwordToggleButton"));
+                button->setFocusPolicy(Qt::TabFocus);
+                button->setAccessibleName(QStringLiteral("Show password"));
+            }
+        }
     }
     // An open eye while the characters are hidden, a crossed-out one while they show.
     m_passwordToggle->setIcon(

@@ -95,10 +95,13 @@ signals:
     void textChanged(const QString &text);
     // A change by the user, once the formatters have run.
     void textEdited(const QString &text);
+    // Enter in a one-line field. A field whose Enter is listened to keeps it: the form around it
+    // does not submit on it as well (property "ownEnter").
     void returnPressed();
     void passwordVisibilityChanged(bool visible);
 
 protected:
+    void connectNotify(const QMetaMethod &signal) override;
     QString validationText() const override { return text(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 

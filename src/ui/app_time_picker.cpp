@@ -4,6 +4,7 @@
 #include "ui/picker_popup.h"
 #include "ui/ui_theme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTimeEdit>
@@ -77,6 +78,20 @@ void AppTimePicker::preparePopup(PickerPopup *) {
     const QTime now = QTime::currentTime();
     m_timeEdit->setTime(m_time.value_or(QTime(now.hour(), now.minute())));
     m_timeEdit->setFocus(Qt::PopupFocusReason);
+    // Typing starts at the hours, whatever section was last edited.
+    m_timeEdit->setCurrentSection(QDateTimeEdit::HourSection);
+    m_timeEdit->setSelectedSection(QDateTimeEdit::HourSection);
+}
+
+bool AppTimePicker::keyOnClosedField(QKeyEvent *key) {
+    QString digit;
+    if (!takeDigitKey(key, digit))
+        return false;
+    if (!digit.isEmpty()) {
+        QKeyEvent first(QEvent::KeyPress, key->key(), key->modifiers(), digit);
+        QCoreApplication::sendEvent(m_timeEdit, &first);
+    }
+    return true;
 }
 
 void AppTimePicker::clearValue() {

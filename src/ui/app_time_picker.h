@@ -10,7 +10,9 @@ class QToolButton;
 
 // A read-only field that opens a small time chooser and shows the chosen time in its display
 // format ("HH:mm" unless told otherwise). Enter or the check button confirms; closing the pop-up
-// otherwise changes nothing.
+// otherwise changes nothing. The chooser opens on its hours, so a time can be typed as it reads
+// ("1430" or "14:30", then Enter); a digit typed on the field opens it and starts the hours.
+// Backspace or Delete on the field clears it.
 class AppTimePicker : public PopupField {
     Q_OBJECT
 
@@ -47,6 +49,7 @@ protected:
     bool hasValue() const override { return !text().isEmpty(); }
     void clearValue() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool keyOnClosedField(QKeyEvent *key) override;
 
 private:
     void confirm();

@@ -68,6 +68,22 @@ void PopupField::closePopup() {
         m_popup->close();
 }
 
+bool PopupField::takeDigitKey(const QKeyEvent *key, QString &digit) {
+    digit.clear();
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+        if (hasValue())
+            clearValue();
+        return true;
+    }
+    const QString typed = key->text();
+    if (typed.size() != 1 || !typed.at(0).isDigit() || !isEnabled())
+        return false;
+    openPopup();
+    if (isPopupOpen())
+        digit = typed;
+    return true;
+}
+
 void PopupField::setDisplayText(const QString &text) {
     m_display->setText(text);
     m_display->setCursorPosition(0);
@@ -108,6 +124,8 @@ bool PopupField::eventFilter(QObject *watched, QEvent *event) {
             }
         } else if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
+            if (keyOnClosedField(key))
+                return true;
             const bool altDown = key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier);
             if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
                 key->key() == Qt::Key_Enter || key->key() == Qt::Key_F4 || altDown) {

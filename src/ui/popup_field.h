@@ -4,10 +4,12 @@
 
 class PickerPopup;
 class QAction;
+class QKeyEvent;
 class QLineEdit;
 
 // A form field that the user does not type into: it shows the chosen value and opens a pop-up
-// (a calendar, a time, a searchable list) on a click, Space, Enter, F4 or Alt+Down.
+// (a calendar, a time, a searchable list) on a click, Space, Enter, F4 or Alt+Down; a kind of
+// field may take other keys too (typed digits or letters that start its pop-up's entry).
 class PopupField : public FormField {
     Q_OBJECT
     Q_PROPERTY(QString hint READ hint WRITE setHint)
@@ -40,6 +42,11 @@ protected:
     // Brings the content up to date before each opening.
     virtual void preparePopup(PickerPopup *) {}
     virtual bool hasValue() const = 0;
+    // A key pressed on the closed field before the usual ones; true when the field used it.
+    virtual bool keyOnClosedField(QKeyEvent *) { return false; }
+    // For a field of digits (a date, a time): Backspace or Delete clears it and a digit opens
+    // the pop-up. True when the key was used; `digit` is the digit when the pop-up opened on it.
+    bool takeDigitKey(const QKeyEvent *key, QString &digit);
     // The user pressed the cross.
     virtual void clearValue() = 0;
 

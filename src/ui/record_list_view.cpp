@@ -24,6 +24,8 @@ RecordListView::RecordListView(QWidget *parent)
     setAutoScroll(false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // The focused row carries the focus frame; a ring around the whole list would only repeat it.
+    setProperty("ownFocusMark", true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // The card behind shows through.
     setAutoFillBackground(false);

@@ -138,6 +138,23 @@ void SearchableDropdown::preparePopup(PickerPopup *) {
     m_search->setFocus(Qt::PopupFocusReason);
 }
 
+bool SearchableDropdown::keyOnClosedField(QKeyEvent *key) {
+    if (!isEnabled())
+        return false;
+    const bool plainDown = key->key() == Qt::Key_Down && !(key->modifiers() & Qt::AltModifier);
+    const QString typed = key->text();
+    const bool letter = typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace() &&
+                        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!plainDown && !letter)
+        return false;
+    openPopup();
+    if (letter && isPopupOpen()) {
+        m_search->setText(typed);
+        m_search->setFocus(Qt::PopupFocusReason);
+    }
+    return true;
+}
+
 void SearchableDropdown::clearValue() {
     m_wanted.reset();
     showWanted();

@@ -11,8 +11,9 @@ class QLineEdit;
 class QListWidget;
 
 // A dropdown whose pop-up menu has a search box: typing keeps the items whose text contains what
-// was typed (ignoring case); a click, or Enter on the highlighted item, chooses. Like AppDropdown
-// it remembers the value it was given and shows it once an item carries it.
+// was typed (ignoring case); a click, or Enter on the highlighted item, chooses. Letters typed on
+// the closed field open the menu with them in the search box, and Down opens it too. Like
+// AppDropdown it remembers the value it was given and shows it once an item carries it.
 class SearchableDropdown : public PopupField {
     Q_OBJECT
 
@@ -55,6 +56,7 @@ protected:
     bool hasValue() const override { return selectedItem().has_value(); }
     void clearValue() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool keyOnClosedField(QKeyEvent *key) override;
 
 private:
     void fillList();

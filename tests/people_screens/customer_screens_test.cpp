@@ -147,6 +147,35 @@ private slots:
         QVERIFY(!isSelected(*screen, "A"));
     }
 
+    // The bar says how many of the ticked rows a search hides: the count and the bulk delete
+    // take them too.
+    void selectionBarSaysHowManyAreHidden_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("hidden");
+        QTest::newRow("all shown") << QString() << QString();
+        QTest::newRow("one hidden") << "asha"
+                                    << "1 of them hidden";
+        QTest::newRow("both hidden") << "chitra"
+                                     << "2 of them hidden";
+    }
+    void selectionBarSaysHowManyAreHidden() {
+        QFETCH(QString, search);
+        QFETCH(QString, hidden);
+        TestApp app;
+        std::unique_ptr<ScreenWindow> screen;
+        QVERIFY(openList(app, screen));
+        QVERIFY(clickInRow(*screen, "A", "rowCheckBox"));
+        QVERIFY(clickInRow(*screen, "B", "rowCheckBox"));
+        if (!search.isEmpty())
+            QVERIFY(ScreenInput::type(screen->find<AppTextField>("searchField"), search));
+        QCOMPARE(selectionText(*screen), QStringLiteral("2 item(s) selected"));
+        // Only a shown note is found.
+        auto *note = screen->find<QLabel>("selectionHidden");
+        QCOMPARE(note ? note->text() : QString(), hidden);
+        screen->find<AppTextField>("searchField")->clear();
+        QVERIFY(!screen->find("selectionHidden"));
+    }
+
     void selectAllSelectsTheVisibleRowsOnly() {
         TestApp app;
         std::unique_ptr<ScreenWindow> screen;

@@ -575,6 +575,53 @@ private slots:
         QVERIFY(app.server().requestsTo("PUT", "/services/9").isEmpty());
     }
 
+    // Without a mouse: Tab reaches the diagram, the arrows move its cross-hair, Space or Enter
+    // places a marker there or removes the one there, Delete removes the last one.
+    void diagramByKeyboard_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<QPoint>>("markers");
+        const QPoint centre(DamageDiagram::canvasWidth / 2, DamageDiagram::canvasHeight / 2);
+        QTest::newRow("Space places at the centre")
+            << QList<int>{Qt::Key_Space} << QList<QPoint>{centre};
+        QTest::newRow("arrows move, Enter places")
+            << QList<int>{Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Return}
+            << QList<QPoint>{centre + QPoint(-20, -10)};
+        QTest::newRow("Space again removes it")
+            << QList<int>{Qt::Key_Space, Qt::Key_Space} << QList<QPoint>{};
+        QTest::newRow("Delete removes the last placed")
+            << QList<int>{Qt::Key_Space, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                          Qt::Key_Space, Qt::Key_Left,  Qt::Key_Left,  Qt::Key_Left,
+                          Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Delete}
+            << QList<QPoint>{centre};
+    }
+    void diagramByKeyboard() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<QPoint>, markers);
+        TestApp app;
+        OpenForm open = openForm(app);
+        QVERIFY(open.form);
+        auto *diagram = in<DamageDiagram>(open, "damageDiagram");
+        QVERIFY(diagram->focusPolicy() & Qt::TabFocus);
+        diagram->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(diagram->hasFocus());
+        for (int key : std::as_const(keys))
+            QTest::keyClick(diagram, Qt::Key(key));
+        QList<QPoint> placed;
+        for (const DamageMarker &marker : diagram->markers())
+            placed.append(QPoint(int(marker.x), int(marker.y)));
+        QCOMPARE(placed, markers);
+        // The cross-hair shows on the screen, never in the saved picture.
+        const QPoint onArm = diagram->keyboardPoint().toPoint() + QPoint(8, 0);
+        const auto isRingBlue = [](const QColor &colour) {
+            const QColor blue = AppTheme::focusRing;
+            return qAbs(colour.red() - blue.red()) < 12 &&
+                   qAbs(colour.green() - blue.green()) < 12 &&
+                   qAbs(colour.blue() - blue.blue()) < 12;
+        };
+        QVERIFY(isRingBlue(diagram->grab().toImage().pixelColor(onArm)));
+        QVERIFY(!isRingBlue(diagram->capture(1).pixelColor(onArm)));
+    }
+
     void diagramNumbersMarkersAndSavesItsPicture() {
         TestApp app;
         OpenForm open = openForm(app);

@@ -5,6 +5,7 @@
 #include "ui/searchable_dropdown.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -104,6 +105,43 @@ private slots:
 
         QTest::keyClicks(dropdown.searchBox(), typed);
         QCOMPARE(dropdown.visibleItemTexts(), shown);
+    }
+
+    // Typed on the closed field, letters open the list filtered by them and stay in its search
+    // box; Down opens it whole.
+    void keysOnTheClosedFieldOpenTheList_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("searched");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("letters") << QStringLiteral("ind") << QStringLiteral("ind")
+                                 << QStringList{QStringLiteral("India"),
+                                                QStringLiteral("Indonesia")};
+        QTest::newRow("Down") << QString() << QString()
+                              << QStringList{QStringLiteral("India"), QStringLiteral("Indonesia"),
+                                             QStringLiteral("Nepal"), QStringLiteral("Sri Lanka")};
+    }
+    void keysOnTheClosedFieldOpenTheList() {
+        QFETCH(QString, typed);
+        QFETCH(QString, searched);
+        QFETCH(QStringList, shown);
+        SearchableDropdown dropdown(QStringLiteral("Country *"));
+        dropdown.setItems(countries());
+        dropdown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dropdown));
+        dropdown.display()->setFocus();
+        if (typed.isEmpty())
+            QTest::keyClick(dropdown.display(), Qt::Key_Down);
+        else
+            QTest::keyClick(dropdown.display(), typed.at(0).toLatin1());
+        QTRY_VERIFY(dropdown.isPopupOpen());
+        QTRY_COMPARE(QApplication::focusWidget(), dropdown.searchBox());
+        if (!typed.isEmpty())
+            QTest::keyClicks(dropdown.searchBox(), typed.mid(1));
+        QCOMPARE(dropdown.searchBox()->text(), searched);
+        QCOMPARE(dropdown.visibleItemTexts(), shown);
+        QTest::keyClick(dropdown.searchBox(), Qt::Key_Return);
+        QTRY_VERIFY(!dropdown.isPopupOpen());
+        QCOMPARE(dropdown.display()->text(), shown.constFirst());
     }
 
     void enterChoosesTheHighlightedItem() {

@@ -5,7 +5,9 @@
 #include "ui/picker_popup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -128,6 +130,107 @@ private slots:
         QVERIFY(picker.validate());
     }
 
+    // A digit typed on the field opens the calendar with it in the date entry; Enter there takes
+    // the date or says what is wrong and keeps the pop-up open.
+    void typingADate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("as shown") << "2024-03-07" << QDate(2024, 3, 7) << QString();
+        QTest::newRow("one-digit month and day") << "2024-3-7" << QDate(2024, 3, 7) << QString();
+        QTest::newRow("no such month")
+            << "2024-13-01" << QDate() << QStringLiteral("Enter the date as yyyy-MM-dd");
+        QTest::newRow("not a date")
+            << "20240307" << QDate() << QStringLiteral("Enter the date as yyyy-MM-dd");
+        QTest::newRow("after the last day")
+            << "2025-01-01" << QDate() << QStringLiteral("Choose a date on or before 2024-12-31");
+    }
+    void typingADate() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, picked);
+        QFETCH(QString, problem);
+        AppDatePicker picker;
+        picker.setDateRange(QDate(), QDate(2024, 12, 31));
+        QSignalSpy changed(&picker, &AppDatePicker::dateChanged);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        picker.display()->setFocus();
+        QTest::keyClick(picker.display(), typed.at(0).toLatin1());
+        QTRY_VERIFY(picker.isPopupOpen());
+        QTRY_COMPARE(QApplication::focusWidget(), picker.dateEntry());
+        QTest::keyClicks(picker.dateEntry(), typed.mid(1));
+        QCOMPARE(picker.dateEntry()->text(), typed);
+        QTest::keyClick(picker.dateEntry(), Qt::Key_Return);
+        if (picked.isValid()) {
+            QTRY_VERIFY(!picker.isPopupOpen());
+            QCOMPARE(picker.date(), std::optional<QDate>(picked));
+            QCOMPARE(changed.size(), 1);
+        } else {
+            QVERIFY(picker.isPopupOpen());
+            QVERIFY(picker.entryError()->isVisible());
+            QCOMPARE(picker.entryError()->text(), problem);
+            QVERIFY(!picker.date().has_value());
+            QCOMPARE(changed.size(), 0);
+        }
+    }
+
+    void backspaceOnTheFieldClearsIt() {
+        AppDatePicker picker;
+        picker.setDate(QDate(2024, 5, 1));
+        QSignalSpy changed(&picker, &AppDatePicker::dateChanged);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        picker.display()->setFocus();
+        QTest::keyClick(picker.display(), Qt::Key_Backspace);
+        QVERIFY(picker.text().isEmpty());
+        QVERIFY(!picker.date().has_value());
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!picker.isPopupOpen());
+    }
+
+    void pageKeysStepAMonthOrAYear_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QDate>("shown");
+        QTest::newRow("Shift+PageUp: a year back")
+            << int(Qt::Key_PageUp) << int(Qt::ShiftModifier) << QDate(2023, 3, 7);
+        QTest::newRow("Ctrl+PageDown: a year on")
+            << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << QDate(2025, 3, 7);
+        QTest::newRow("PageDown: a month on")
+            << int(Qt::Key_PageDown) << int(Qt::NoModifier) << QDate(2024, 4, 7);
+    }
+    void pageKeysStepAMonthOrAYear() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QDate, shown);
+        AppDatePicker picker;
+        picker.setDate(QDate(2024, 3, 7));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        open(picker);
+        auto *grid = picker.calendar()->findChild<QTableView *>();
+        QVERIFY(grid);
+        QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(picker.calendar()->selectedDate(), shown);
+        QCOMPARE(picker.calendar()->yearShown(), shown.year());
+        QCOMPARE(picker.calendar()->monthShown(), shown.month());
+    }
+
+    // Told to open on today, it does so until a date is picked; then it reopens on that date.
+    void reopensOnThePickedDate() {
+        AppDatePicker picker;
+        picker.setOpenOnToday(true);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        open(picker);
+        QCOMPARE(picker.calendar()->selectedDate(), QDate::currentDate());
+        pickWithEnter(picker, QDate(2001, 9, 4));
+        QTRY_VERIFY(!picker.isPopupOpen());
+        open(picker);
+        QCOMPARE(picker.calendar()->selectedDate(), QDate(2001, 9, 4));
+        QCOMPARE(picker.calendar()->yearShown(), 2001);
+    }
+
     void clearButtonEmptiesTheField() {
         AppDatePicker picker;
         picker.setClearable(true);
@@ -168,6 +271,54 @@ private slots:
         QTRY_VERIFY(!picker.isPopupOpen());
         QCOMPARE(picker.text(), shown);
         QCOMPARE(picker.time(), std::optional<QTime>(QTime(14, 30)));
+        QCOMPARE(changed.size(), 1);
+    }
+
+    // Digits typed into the open chooser, or on the closed field, make the time as it reads.
+    void typingATime_data() {
+        QTest::addColumn<bool>("fromTheField");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("in the chooser") << false << "1430"
+                                        << "14:30";
+        QTest::newRow("in the chooser, with a colon") << false << "14:30"
+                                                      << "14:30";
+        QTest::newRow("on the closed field") << true << "0915"
+                                             << "09:15";
+    }
+    void typingATime() {
+        QFETCH(bool, fromTheField);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        AppTimePicker picker;
+        picker.setTime(QTime(7, 45));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QString rest = typed;
+        if (fromTheField) {
+            picker.display()->setFocus();
+            QTest::keyClick(picker.display(), typed.at(0).toLatin1());
+            rest = typed.mid(1);
+            QTRY_VERIFY(picker.isPopupOpen());
+        } else {
+            open(picker);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), picker.timeEdit());
+        QTest::keyClicks(picker.timeEdit(), rest);
+        QTest::keyClick(picker.timeEdit(), Qt::Key_Return);
+        QTRY_VERIFY(!picker.isPopupOpen());
+        QCOMPARE(picker.text(), shown);
+    }
+
+    void backspaceOnTheFieldClearsIt() {
+        AppTimePicker picker;
+        picker.setTime(QTime(9, 5));
+        QSignalSpy changed(&picker, &AppTimePicker::timeChanged);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        picker.display()->setFocus();
+        QTest::keyClick(picker.display(), Qt::Key_Delete);
+        QVERIFY(picker.text().isEmpty());
         QCOMPARE(changed.size(), 1);
     }
 

@@ -20,6 +20,7 @@
 #include "services/api/api_client.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
+#include "ui/focus_ring.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/overlay_route.h"
@@ -37,12 +38,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,7 +59,9 @@
 #include <algorithm>
 
 #include <QCoroTimer>
+#include <functional>
 #include <tuple>
+#include <type_traits>
 
 namespace {
 
@@ -273,6 +280,8 @@ QCoro::Task<bool> ScreenTour::signIn() {
     login->passwordField()->lineEdit()->clear();
     QTest::keyClicks(login->passwordField()->lineEdit(), m_options.password);
     login->loginButton()->click();
+    // The pages are pictured as a pointer user sees them; the focus pictures press keys anew.
+    endKeyboardUse();
     const bool shown = co_await until([this] { return shell() != nullptr; }, 20000);
     if (!window)
         co_return false;
@@ -362,6 +371,7 @@ QCoro::Task<> ScreenTour::innerRoutes() {
         m_hoveredTaken.clear();
         m_edgeTaken = false;
         m_discardTaken = false;
+        m_focusTaken.clear();
         window->resize(m_size);
         co_await settle();
         if (!window)
@@ -410,6 +420,9 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                     co_return;
                 if (m_options.states) {
                     co_await hoverStates();
+                    if (!window)
+                        co_return;
+                    co_await focusStates(window);
                     if (!window)
                         co_return;
                     co_await shellStates();
@@ -556,6 +569,8 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         QWidget *form = topOverlayContent();
         if (!form && currentPage() != page)
             form = currentPage();
+        if (form && m_options.states)
+            co_await focusStates(form);
         if (form)
             co_await formValidation(base + QStringLiteral("-add"), form);
         if (!window)
@@ -627,6 +642,10 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         if (!window)
             co_return;
         capture(base + QString::fromLatin1(suffix));
+        if (QWidget *shown = topOverlayContent(); shown && m_options.states)
+            co_await focusStates(shown);
+        if (!window)
+            co_return;
         // A detail panel's further tabs, each once.
         if (QTabWidget *tabs = visibleChildren<QTabWidget>(topOverlayContent()).value(0)) {
             for (int i = 1; i < tabs->count(); ++i) {
@@ -1148,6 +1167,79 @@ QCoro::Task<> ScreenTour::hoverStates() {
         capture(QStringLiteral("hover-top-edge"));
         movePointer(nullptr);
         co_await settle(400);
+    }
+}
+
+QCoro::Task<> ScreenTour::focusStates(QWidget *root) {
+    QPointer<QWidget> window = m_window;
+    QPointer<QWidget> within = root;
+    // The kind pictured and how to find the first of it.
+    using Finder = std::function<QWidget *(QWidget *)>;
+    const auto named = [](const char *name) {
+        return Finder([name](QWidget *in) { return visibleNamed(in, name); });
+    };
+    const auto firstOf = [](auto *typed) {
+        using T = std::remove_pointer_t<decltype(typed)>;
+        return Finder([](QWidget *in) -> QWidget * {
+            for (T *widget : in->findChildren<T *>())
+                if (widget->isVisible() && widget->isEnabled() &&
+                    widget->focusPolicy() != Qt::NoFocus)
+                    return widget;
+            return nullptr;
+        });
+    };
+    const std::pair<const char *, Finder> kinds[] = {
+        {"header-refresh", named("headerRefresh")},
+        {"header-add", named("headerAdd")},
+        {"user-menu", named("userMenu")},
+        {"field", firstOf(static_cast<QLineEdit *>(nullptr))},
+        {"dropdown", firstOf(static_cast<QComboBox *>(nullptr))},
+        {"check-box", firstOf(static_cast<QCheckBox *>(nullptr))},
+        {"radio-button", firstOf(static_cast<QRadioButton *>(nullptr))},
+        {"dark-button", named("saveButton")},
+        {"light-button", named("cancelButton")},
+        {"coloured-button", named("dialogConfirm")},
+        {"panel-close", named("panelClose")},
+    };
+    for (const auto &[kind, find] : kinds) {
+        const QString name = QString::fromLatin1(kind);
+        if (!within || !window)
+            co_return;
+        if (m_focusTaken.contains(name))
+            continue;
+        QPointer<QWidget> target = find(within);
+        if (!target)
+            continue;
+        // A key first: the ring shows for the keyboard's focus, not for a click's.
+        QTest::keyClick(window, Qt::Key_Shift);
+        target->setFocus(Qt::TabFocusReason);
+        // Into view, as Tab would have scrolled it.
+        for (QWidget *up = target->parentWidget(); up; up = up->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(up)) {
+                area->ensureWidgetVisible(target, 40, 40);
+                break;
+            }
+        co_await settle(150);
+        if (!window)
+            co_return;
+        m_focusTaken.append(name);
+        capture(QStringLiteral("focus-") + name);
+    }
+    endKeyboardUse();
+}
+
+void ScreenTour::endKeyboardUse() {
+    if (!m_window)
+        return;
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    // The ring hides on any press of the pointer; this one lands on the ring itself, which lets
+    // every real click through and so answers nothing.
+    if (FocusRing *ring = FocusRing::of(m_window)) {
+        const QPointF at(0, 0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, ring->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(ring, &press);
     }
 }
 

@@ -87,6 +87,10 @@ private:
     // pointer rests on it (as a user's would, so the window controls' bar answers too), then
     // goes back to the middle of the window.
     QCoro::Task<> hoverStates();
+    // Each kind of control in `root` with the keyboard's focus ring, once per size.
+    QCoro::Task<> focusStates(QWidget *root);
+    // The tour acts as a pointer user again: no focus ring on what it pictures next.
+    void endKeyboardUse();
     // A table page's first row menu: its edit and delete entries, each once.
     QCoro::Task<> tableRowMenuStates(const QString &base, QAbstractItemView *table);
     // The booking form's damage diagram (scrolled to, one mark set) and its second step.
@@ -109,6 +113,8 @@ private:
     QStringList m_hoveredTaken;  // header controls pictured hovered at this size
     bool m_edgeTaken = false;    // the window controls' bar, brought by the top edge, at this size
     bool m_discardTaken = false; // a panel's form asking before its changes are lost, this size
+    QStringList m_hoveredTaken;  // header controls pictured hovered at this size
+    QStringList m_focusTaken;    // kinds of control pictured with the focus ring at this size
     QStringList m_written;
     QStringList m_problems;
     QStringList m_skipped;

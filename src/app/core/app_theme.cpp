@@ -1,5 +1,8 @@
 #include "core/app_theme.h"
 
+#include "ui/enter_presses_button.h"
+#include "ui/focus_ring.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QStyle>
@@ -69,8 +72,22 @@ QComboBox::down-arrow {
 QComboBox QAbstractItemView {
     background-color: @white;
     border: 1px solid @border;
+    outline: none;
+    padding: 4px 0px;
     selection-background-color: @primary;
     selection-color: @white;
+}
+QComboBox QAbstractItemView::item {
+    color: @black;
+    min-height: 32px;
+    padding: 0px 12px;
+}
+QComboBox QAbstractItemView::item:hover {
+    background-color: @primaryTint;
+}
+QComboBox QAbstractItemView::item:selected {
+    background-color: @primary;
+    color: @white;
 }
 QLabel#fieldLabel {
     color: @label;
@@ -615,6 +632,15 @@ AppTheme AppTheme::lightTheme() {
 void AppTheme::applyTo(QWidget *window) const {
     QApplication::setPalette(palette);
     QApplication::setFont(font);
-    if (window)
-        window->setStyleSheet(styleSheet);
+    EnterPressesButton::install();
+    if (!window)
+        return;
+    window->setStyleSheet(styleSheet);
+    FocusRing::Look ring;
+    ring.ring = focusRing;
+    ring.halo = focusRingHalo;
+    ring.width = focusRingWidth;
+    ring.gap = focusRingGap;
+    ring.radius = radius;
+    FocusRing::install(window, ring);
 }

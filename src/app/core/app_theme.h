@@ -84,6 +84,12 @@ public:
     static constexpr QColor brokenImageIcon{0x61, 0x61, 0x61};
     // The window controls' hover and the close button's red.
     static constexpr QColor closeHover{0xF4, 0x43, 0x36, 204};
+    // The keyboard focus ring around any control: a blue that stands out from white (3.7:1) and
+    // from the dark navy surfaces (4:1), with a white halo outside it for the darkest ones.
+    static constexpr QColor focusRing{0x1E, 0x88, 0xE5};
+    static constexpr QColor focusRingHalo = UiTheme::white;
+    static constexpr int focusRingWidth = 2;
+    static constexpr int focusRingGap = 2; // between a control and its ring
 
     // `colour` at `opacity` (0 to 1).
     static QColor withAlpha(QColor colour, qreal opacity);
@@ -131,8 +137,9 @@ public:
 
     static AppTheme lightTheme();
 
-    // Gives `window` (and so everything in it, overlays included) the theme. The palette and font
-    // go to the whole application: under a style sheet, widgets take their palette from there.
+    // Gives `window` (and so everything in it, overlays included) the theme and its focus ring.
+    // The palette and font go to the whole application: under a style sheet, widgets take their
+    // palette from there. Enter presses a focused button throughout.
     void applyTo(QWidget *window) const;
 
     // ---- Record lists and their cards ----

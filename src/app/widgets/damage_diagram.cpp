@@ -6,6 +6,7 @@
 #include "ui/network_image_view.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -89,6 +90,17 @@ protected:
                 QRectF(centre.x() - radius, centre.y() - radius, markerDiameter, markerDiameter),
                 Qt::AlignCenter, QString::number(marker.number));
         }
+        // The keyboard's cross-hair, while the diagram has the focus (never in a saved picture).
+        if (m_diagram->hasFocus() && !m_diagram->m_capturing) {
+            const QPointF at = m_diagram->m_keyPoint;
+            const qreal arm = radius;
+            for (const auto &[colour, width] :
+                 {std::pair(AppTheme::white, 4.0), std::pair(AppTheme::focusRing, 2.0)}) {
+                painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+                painter.drawLine(at - QPointF(arm, 0), at + QPointF(arm, 0));
+                painter.drawLine(at - QPointF(0, arm), at + QPointF(0, arm));
+            }
+        }
     }
 
 private:
@@ -101,8 +113,10 @@ DamageDiagram::DamageDiagram(bool editable, QWidget *parent)
     setObjectName(QStringLiteral("damageDiagram"));
     setFixedSize(canvasWidth, canvasHeight);
     setAttribute(Qt::WA_StyledBackground, false);
-    if (editable)
+    if (editable) {
         setCursor(Qt::CrossCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
     m_picture = new NetworkImageView(this);
     m_picture->setObjectName(QStringLiteral("damageOutline"));
     m_picture->setFit(NetworkImageView::Fit::Contain);
@@ -185,7 +199,9 @@ QImage DamageDiagram::capture(qreal ratio) {
     image.setDevicePixelRatio(ratio);
     image.fill(AppTheme::white);
     QPainter painter(&image);
+    m_capturing = true;
     render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    m_capturing = false;
     painter.end();
     return image;
 }
@@ -215,6 +231,69 @@ void DamageDiagram::mousePressEvent(QMouseEvent *event) {
         return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void DamageDiagram::keyPressEvent(QKeyEvent *event) {
+    if (!m_editable) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const qreal step = (event->modifiers() & Qt::ShiftModifier) ? 1 : 10;
+    QPointF moved = m_keyPoint;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moved.rx() -= step;
+        break;
+    case Qt::Key_Right:
+        moved.rx() += step;
+        break;
+    case Qt::Key_Up:
+        moved.ry() -= step;
+        break;
+    case Qt::Key_Down:
+        moved.ry() += step;
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        clickAt(m_keyPoint);
+        event->accept();
+        return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace: {
+        int hit = markerAt(m_keyPoint);
+        if (hit < 0 && !m_markers.isEmpty()) {
+            hit = 0;
+            for (int i = 1; i < m_markers.size(); ++i)
+                if (m_markers.at(i).number > m_markers.at(hit).number)
+                    hit = i;
+        }
+        if (hit >= 0) {
+            QList<DamageMarker> markers = m_markers;
+            markers.removeAt(hit);
+            setMarkers(std::move(markers));
+        }
+        event->accept();
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    m_keyPoint = QPointF(qBound(0.0, moved.x(), qreal(canvasWidth)),
+                         qBound(0.0, moved.y(), qreal(canvasHeight)));
+    m_layer->update();
+    event->accept();
+}
+
+void DamageDiagram::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    m_layer->update();
+}
+
+void DamageDiagram::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    m_layer->update();
 }
 
 void DamageDiagram::paintEvent(QPaintEvent *) {

@@ -17,7 +17,10 @@ class NetworkImageView;
 // pixels from the canvas's top-left corner, the wire format's own.
 //
 // Editable, a click that hits no marker places the next number there (one more than the highest
-// held, 1 for none) and a click on a marker removes it; read-only, it only shows them. Resting
+// held, 1 for none) and a click on a marker removes it; read-only, it only shows them. By
+// keyboard, the editable diagram is a Tab stop with a cross-hair: the arrows move it (10 pixels,
+// 1 with Shift), Space or Enter does there what a click does, and Delete or Backspace removes the
+// marker under it, else the last one placed. Resting
 // the pointer on a marker names it. The outline comes from the given address, else the garage
 // server's default; one that cannot be loaded shows a grey car instead.
 //
@@ -49,6 +52,8 @@ public:
     int markerAt(const QPointF &point) const;
     // What a click at `point` does when editable: removes the marker there, else places one.
     void clickAt(const QPointF &point);
+    // Where the keyboard's cross-hair is.
+    QPointF keyboardPoint() const { return m_keyPoint; }
 
     // The canvas as drawn now, at `ratio` device pixels per canvas pixel, on white.
     QImage capture(qreal ratio = pictureRatio);
@@ -61,6 +66,9 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -70,4 +78,6 @@ private:
     QList<DamageMarker> m_markers;
     NetworkImageView *m_picture = nullptr;
     QWidget *m_layer = nullptr;
+    QPointF m_keyPoint{canvasWidth / 2.0, canvasHeight / 2.0};
+    bool m_capturing = false;
 };

@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "ui/busy_button.h"
 #include "ui/change_notifier.h"
+#include "ui/form_keyboard.h"
 #include "ui/input_changes.h"
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
@@ -99,6 +100,10 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
         m_cancel->hide();
         connect(m_cancel, &QPushButton::clicked, this, &RecordFormFrame::closeRequested);
     }
+    // Tab down the card in the order it shows, the buttons last and the close cross after them;
+    // Enter in a field submits.
+    m_keyboard = FormKeyboard::install(this, m_submit);
+    m_keyboard->addTrailing(m_topBar);
 }
 
 // A dismissal is easily made by mistake (Escape, a click beside the panel); the close icon and

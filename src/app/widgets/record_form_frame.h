@@ -7,6 +7,7 @@
 
 class BusyButton;
 class ChangeNotifier;
+class FormKeyboard;
 class ProviderRoot;
 class QBoxLayout;
 class QLayout;
@@ -18,8 +19,7 @@ class QVBoxLayout;
 // the form adds them) and the submit button, busy while a save runs, with an optional "Cancel".
 // The form owns its inputs and their values; a failed save leaves them as they are. In a side
 // panel, Escape or a tap beside the panel closes it at once while nothing was changed, and asks
-// "Discard changes?" first once something was. The keyboard
-// starts in the first field.
+// "Discard changes?" first once something was. The keyboard starts in the first field.
 //
 // Object names: "panelTitle", "panelClose", "recordFormScroll", "recordFormCard", "sectionHeader",
 // "saveButton", "cancelButton".
@@ -55,6 +55,8 @@ public:
     void addButtons();
 
     BusyButton *submitButton() const { return m_submit; }
+    // Tab order and Enter: a form whose own button submits it names that button here.
+    FormKeyboard *keyboard() const { return m_keyboard; }
     QPushButton *cancelButton() const { return m_cancel; }
     // While busy the submit button shows its ring and neither button can be pressed.
     void setBusy(bool busy);
@@ -99,6 +101,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     BusyButton *m_submit = nullptr;
     QPushButton *m_cancel = nullptr;
+    FormKeyboard *m_keyboard = nullptr;
     bool m_withCancel = false;
     bool m_cardShadow = false;
     Following m_following;

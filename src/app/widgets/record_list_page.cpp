@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -326,6 +327,20 @@ QStringList RecordListPage::selection() const {
     return model ? model->selection() : QStringList();
 }
 
+QStringList RecordListPage::shownSelection() const {
+    const QStringList all = selection();
+    if (all.isEmpty())
+        return {};
+    QSet<QString> shown;
+    for (int row = 0; row < m_proxy->rowCount(); ++row)
+        shown.insert(m_proxy->index(row, 0).data(RecordListModelBase::IdRole).toString());
+    QStringList ids;
+    for (const QString &id : all)
+        if (shown.contains(id))
+            ids.append(id);
+    return ids;
+}
+
 std::any RecordListPage::recordAt(const QModelIndex &index) const {
     const QModelIndex source =
         index.model() == m_proxy ? m_proxy->mapToSource(index) : QModelIndex();
@@ -440,7 +455,14 @@ void RecordListPage::makeSelectionBar() {
     m_selectionCount->setObjectName(QStringLiteral("selectionCount"));
     m_selectionCount->setStyleSheet(
         QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::error.name()));
-    barRow->addWidget(m_selectionCount, 1);
+    barRow->addWidget(m_selectionCount);
+    m_selectionHidden = new QLabel(bar);
+    m_selectionHidden->setObjectName(QStringLiteral("selectionHidden"));
+    m_selectionHidden->setStyleSheet(
+        QStringLiteral("color: %1;").arg(AppTheme::appBarForeground.name()));
+    m_selectionHidden->hide();
+    barRow->addWidget(m_selectionHidden);
+    barRow->addStretch(1);
     auto *remove = new QToolButton(bar);
     remove->setObjectName(QStringLiteral("bulkDeleteButton"));
     remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 20));
@@ -486,6 +508,11 @@ void RecordListPage::updateStates() {
         m_selectionBar->setVisible(!selected.isEmpty());
         m_selectionCount->setText(QString::number(selected.size()) +
                                   QStringLiteral(" item(s) selected"));
+        // The count and the bulk delete take every ticked row: say when some of them do not show.
+        const qsizetype hidden = selected.size() - shownSelection().size();
+        m_selectionHidden->setVisible(hidden > 0);
+        m_selectionHidden->setText(
+            hidden > 0 ? QString::number(hidden) + QStringLiteral(" of them hidden") : QString());
     }
 
     if (centredLoading(m_kind.loading)) {

@@ -536,6 +536,8 @@ public:
     void setChip(int chip, int chipRow = 0);
     // The selected ids in the order they were added (selectable lists).
     QStringList selection() const;
+    // Those of them whose rows show now (a search or a chip may hide a ticked row).
+    QStringList shownSelection() const;
     // Empties the selection (a filter of the page's own changed what is shown).
     void clearSelection();
     RefreshableScrollArea *scrollArea() const { return m_scroll; }
@@ -582,6 +584,7 @@ private:
     QVBoxLayout *m_states = nullptr; // the failure bar, selection bar, centred slot, chips, rows
     QWidget *m_selectionBar = nullptr;
     QLabel *m_selectionCount = nullptr;
+    QLabel *m_selectionHidden = nullptr;
     QWidget *m_centredSlot = nullptr; // holds the centred indicator while it shows
     QWidget *m_spinnerRow = nullptr;
     QWidget *m_loadingBar = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/app_dialog.h"
 #include "ui/app_form.h"
 #include "ui/busy_button.h"
+#include "ui/form_keyboard.h"
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
@@ -137,6 +138,7 @@ SetupWizardDialog::SetupWizardDialog(SetupWizardStep step, QWidget *parent)
 
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { OverlayHost::close(this); });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { submit(); });
+    FormKeyboard::install(this, m_saveButton);
 
     if (ProviderRoot *root = Providers::of(this); root && root->isRegistered<SetupWizardProvider>())
         m_provider = &root->read<SetupWizardProvider>();

@@ -14,6 +14,7 @@
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/busy_ring.h"
+#include "ui/leading_icon.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
@@ -510,7 +511,7 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     texts->addWidget(subtitleLabel);
     m_sampleButton = new QPushButton(QStringLiteral("Add Sample Data"), m_header);
     m_sampleButton->setObjectName(QStringLiteral("addSampleDataButton"));
-    m_sampleButton->setIcon(AppIcon::icon(QStringLiteral("sparkles"), kWizardNavy, 16));
+    LeadingIcon::set(m_sampleButton, QStringLiteral("sparkles"), kWizardNavy, 16);
     m_sampleButton->setCursor(Qt::PointingHandCursor);
     m_sampleButton->setStyleSheet(AppTheme::sheet(QStringLiteral(
         "QPushButton { background: @white; color: @primary; border: none; border-radius: 8px;"

@@ -7,6 +7,7 @@
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
+#include "ui/form_keyboard.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/record_form_save.h"
@@ -77,6 +78,8 @@ MasterRecordDialog::MasterRecordDialog(const MasterRecordKind &kind, bool editin
     AppTheme::setButtonStyle(m_submit, AppTheme::ButtonStyle::Primary);
     body->addWidget(m_submit);
     column->addLayout(body);
+    // Its fields submit on Enter themselves; the close button comes after the form.
+    FormKeyboard::install(this, nullptr)->addTrailing(bar);
 
     connect(close, &QPushButton::clicked, this, [this] { Navigator::popFrom(this); });
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });

@@ -9,6 +9,7 @@
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/dropdown_item.h"
+#include "ui/form_keyboard.h"
 #include "ui/navigator.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/dropdown_choices.h"
@@ -124,6 +125,7 @@ RtoFormScreen::RtoFormScreen(std::optional<ComplianceModel> compliance, QWidget 
     m_submit->setCursor(Qt::PointingHandCursor);
     AppTheme::setButtonStyle(m_submit, AppTheme::ButtonStyle::Primary);
     connect(m_submit, &QPushButton::clicked, this, [this] { save(); });
+    FormKeyboard::install(this, m_submit);
     m_submitBlock = new QWidget(card);
     auto *submitColumn = new QVBoxLayout(m_submitBlock);
     submitColumn->setContentsMargins(0, 6, 0, 0);

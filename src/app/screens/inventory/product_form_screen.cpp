@@ -11,6 +11,7 @@
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "ui/leading_icon.h"
 #include "ui/navigator.h"
 #include "ui/network_image_loader.h"
 #include "ui/network_image_view.h"
@@ -293,7 +294,7 @@ void ProductFormScreen::buildInputs() {
     imageRow->setSpacing(10);
     auto *choose = new QPushButton(QStringLiteral("Choose File"), image);
     choose->setObjectName(QStringLiteral("chooseFileButton"));
-    choose->setIcon(AppIcon::icon(QStringLiteral("upload"), AppTheme::primary, 16));
+    LeadingIcon::set(choose, QStringLiteral("upload"), AppTheme::primary, 16);
     choose->setCursor(Qt::PointingHandCursor);
     AppTheme::setButtonStyle(choose, AppTheme::ButtonStyle::Outlined);
     connect(choose, &QPushButton::clicked, this, [this] { pickImage(); });

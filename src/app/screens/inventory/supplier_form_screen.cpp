@@ -10,6 +10,7 @@
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "ui/leading_icon.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/searchable_dropdown.h"
@@ -221,7 +222,7 @@ QWidget *SupplierFormScreen::ownInput(const FormInput<SupplierModel> &input, con
     } else {
         auto *choose = new QPushButton(QStringLiteral("Choose File"), box);
         choose->setObjectName(QStringLiteral("chooseFileButton"));
-        choose->setIcon(AppIcon::icon(QStringLiteral("upload"), AppTheme::primary, 16));
+        LeadingIcon::set(choose, QStringLiteral("upload"), AppTheme::primary, 16);
         choose->setCursor(Qt::PointingHandCursor);
         AppTheme::setButtonStyle(choose, AppTheme::ButtonStyle::Outlined);
         connect(choose, &QPushButton::clicked, this, [this] { pickImage(); });

@@ -9,6 +9,7 @@
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/busy_ring.h"
+#include "ui/form_keyboard.h"
 #include "ui/network_image_loader.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
@@ -344,6 +345,7 @@ QWidget *ProfileScreen::buildForm(QWidget *parent) {
     AppTheme::setButtonStyle(m_updateButton, AppTheme::ButtonStyle::Primary);
     grid->addItem(new QSpacerItem(0, 24), 1, 0, 1, 2);
     grid->addWidget(m_updateButton, 2, 0, 1, 2);
+    FormKeyboard::install(this, m_updateButton);
     connect(m_updateButton, &QPushButton::clicked, this, [this] { updateProfile(); });
     return form;
 }

@@ -9,6 +9,7 @@
 #include "ui/app_icon.h"
 #include "ui/busy_button.h"
 #include "ui/dropdown_item.h"
+#include "ui/form_keyboard.h"
 #include "ui/navigator.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/dropdown_choices.h"
@@ -230,6 +231,7 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
     m_submit->setFixedWidth(400);
     m_submit->setCursor(Qt::PointingHandCursor);
     AppTheme::setButtonStyle(m_submit, AppTheme::ButtonStyle::Primary);
+    FormKeyboard::install(this, m_submit);
     connect(m_submit, &QPushButton::clicked, this, [this] { save(); });
     cardLayout->addSpacing(8);
     cardLayout->addWidget(m_submit, 0, Qt::AlignLeft);

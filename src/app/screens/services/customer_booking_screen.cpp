@@ -10,6 +10,7 @@
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/field_validators.h"
+#include "ui/form_keyboard.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/app_header.h"
@@ -160,6 +161,7 @@ CustomerBookingScreen::CustomerBookingScreen(QWidget *parent)
     m_confirm->setMinimumHeight(44);
     AppTheme::setButtonStyle(m_confirm, AppTheme::ButtonStyle::Primary);
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
+    FormKeyboard::install(this, m_confirm);
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
     column->addStretch(1);

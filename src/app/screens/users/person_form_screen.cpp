@@ -14,6 +14,7 @@
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
+#include "ui/leading_icon.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/searchable_dropdown.h"
@@ -350,7 +351,7 @@ QWidget *PersonFormScreen::buildOwnInput(const PersonInput &input, const QString
         row->setSpacing(8);
         m_chooseFile = new QPushButton(QStringLiteral("Choose File"), box);
         m_chooseFile->setObjectName(QStringLiteral("chooseFileButton"));
-        m_chooseFile->setIcon(AppIcon::icon(QStringLiteral("upload"), AppTheme::primary, 16));
+        LeadingIcon::set(m_chooseFile, QStringLiteral("upload"), AppTheme::primary, 16);
         m_chooseFile->setCursor(Qt::PointingHandCursor);
         AppTheme::setButtonStyle(m_chooseFile, AppTheme::ButtonStyle::Outlined);
         connect(m_chooseFile, &QPushButton::clicked, this, [this] { pickImage(); });
