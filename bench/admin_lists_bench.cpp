@@ -8,6 +8,7 @@
 //
 // Usage: bench_<list> [--records N] [--runs N]
 
+#include "bench_records.h"
 #include "list_bench_support.h"
 #include "providers/branch_provider.h"
 #include "providers/custom_field_provider.h"
@@ -31,48 +32,6 @@ namespace {
 const QString kShow = QStringLiteral("first show");
 const QString kFilterStep = QStringLiteral("one filter choice");
 
-Json adminRecords(int list, int count) {
-    static const char *const kinds[] = {"Vehicle", "Supplier", "Invoice", "Customer"};
-    Json records = Json::array();
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i + 1);
-        switch (list) {
-        case 0:
-            records.push_back({{"id", i + 1},
-                               {"form_name", "Customer"},
-                               {"label", "Field " + n},
-                               {"type", "Textbox"},
-                               {"always_visable", i % 2 ? "yes" : "no"}});
-            break;
-        case 1:
-            records.push_back({{"id", i + 1},
-                               {"notes", "Note " + n},
-                               {"created_at", "2026-11-02T09:00:00Z"},
-                               {"created_by", "Anand Varma"},
-                               {"entity_type", kinds[i % 4]}});
-            break;
-        case 2:
-            records.push_back({{"id", i + 1},
-                               {"branch_name", "Branch " + n},
-                               {"branch_code", "BR-" + n},
-                               {"branch_address", n + " MG Road"},
-                               {"contact_number", "020400" + n},
-                               {"branch_email", "b" + n + "@garage.test"},
-                               {"total_staff", i % 20},
-                               {"total_vehicles", i % 90},
-                               {"branch_status", 1}});
-            break;
-        default:
-            records.push_back({{"id", i + 1},
-                               {"notification_label", "Template " + n},
-                               {"subject", "Subject " + n},
-                               {"is_send", i % 2}});
-            break;
-        }
-    }
-    return records;
-}
-
 const char *const kListPaths[] = {"/custom-fields/list", "/notes", "/branch/list",
                                   "/mail_template/list"};
 const char *const kHeld[] = {"custom fields", "notes", "branches", "e-mail templates"};
@@ -85,8 +44,8 @@ int main(int argc, char *argv[]) {
     Json answerExtra = Json::object();
     if (list == 3)
         answerExtra["success"] = true;
-    bench.serve(QString::fromLatin1(kListPaths[list]), adminRecords(list, bench.count()),
-                answerExtra);
+    bench.serve(QString::fromLatin1(kListPaths[list]),
+                BenchRecords::adminRecords(list, bench.count()), answerExtra);
     ProviderRoot &root = bench.root();
 
     // Loads the list into its holder; answers how many it holds.
@@ -110,7 +69,7 @@ int main(int argc, char *argv[]) {
         return 1;
     const QStringList rows = [&] {
         QStringList texts;
-        const Json records = adminRecords(list, bench.count());
+        const Json records = BenchRecords::adminRecords(list, bench.count());
         for (const Json &record : records)
             texts << QString::fromStdString(record.dump());
         return texts;

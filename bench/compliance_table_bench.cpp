@@ -9,6 +9,7 @@
 //
 // Usage: bench_compliance_table [--records N] [--runs N]
 
+#include "bench_records.h"
 #include "core/utils/money_text.h"
 #include "list_bench_support.h"
 #include "providers/compliance_provider.h"
@@ -23,27 +24,6 @@
 using namespace ListBench;
 
 namespace {
-
-Json taxRecords(int count) {
-    static const char *const models[] = {"Honda City", "Tata Nexon", "Maruti Swift",
-                                         "Royal Enfield Classic", "Hyundai Creta"};
-    static const char *const owners[] = {"Asha Rao", "Bala Iyer", "Chitra Nair", "Dev Shah"};
-    static const char *const statuses[] = {"Valid", "Expiring Soon", "Expired"};
-    Json list = Json::array();
-    for (int i = 0; i < count; ++i) {
-        list.push_back(
-            Json{{"id", i + 1},
-                 {"vehicle_id", i + 1},
-                 {"vehicle",
-                  {{"model_name", models[i % 5]}, {"number_plate", "MH12AB" + std::to_string(i)}}},
-                 {"customer", {{"name", owners[i % 4]}}},
-                 {"registration_tax", 1000 + i % 900},
-                 {"number_plate_charge", 500.5},
-                 {"muncipal_road_tax", 249.6},
-                 {"status", statuses[i % 3]}});
-    }
-    return list;
-}
 
 // The same cells as the page's table, in a plain item model.
 QAbstractItemModel *cellsOf(const QList<ComplianceModel> &records, QObject *parent) {
@@ -69,7 +49,7 @@ const QString kShow = QStringLiteral("first show");
 
 int main(int argc, char *argv[]) {
     Bench bench(argc, argv, {.countOption = "--records", .held = "tax records", .runs = 5});
-    bench.serve(QStringLiteral("/rto"), taxRecords(bench.count()));
+    bench.serve(QStringLiteral("/rto"), BenchRecords::taxRecords(bench.count()));
 
     ComplianceProvider &holder = bench.root().read<ComplianceProvider>();
     QCoro::waitFor(holder.loadCompliances());

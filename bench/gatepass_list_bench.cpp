@@ -6,6 +6,7 @@
 //
 // Usage: bench_gatepass_list [--records N] [--runs N]
 
+#include "bench_records.h"
 #include "list_bench_support.h"
 #include "providers/jobcard_provider.h"
 #include "screens/gatepasses/gatepass_list_screen.h"
@@ -16,24 +17,6 @@ using namespace ListBench;
 
 namespace {
 
-Json gatePassRecords(int count) {
-    static const char *const customers[] = {"Asha Rao", "Bala Iyer", "Chitra Nair", "Dev Shah"};
-    Json list = Json::array();
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i + 1);
-        list.push_back(
-            Json{{"id", i + 1},
-                 {"gatepass_no", "GP-" + n},
-                 {"job_no", "JC-" + n},
-                 {"customer", {{"name", customers[i % 4]}, {"mobile_no", "98200" + n}}},
-                 {"vehicle", {{"model", "Maruti Swift"}, {"number_plate", "MH12AB" + n}}},
-                 {"created_at", "2026-03-01T10:00:00Z"},
-                 {"out_date", "2026-03-01 18:00:00"},
-                 {"security_user", {{"name", "Ramesh Jadhav"}}}});
-    }
-    return list;
-}
-
 void settlePasses(JobCardProvider &holder) {
     settleWhile([&] { return holder.isLoadingGatePasses(); });
 }
@@ -42,7 +25,7 @@ void settlePasses(JobCardProvider &holder) {
 
 int main(int argc, char *argv[]) {
     Bench bench(argc, argv, {.countOption = "--records", .held = "gate passes", .runs = 5});
-    bench.serve(QStringLiteral("/gatepass/list"), gatePassRecords(bench.count()));
+    bench.serve(QStringLiteral("/gatepass/list"), BenchRecords::gatePasses(bench.count()));
     JobCardProvider &holder = bench.root().read<JobCardProvider>();
     QCoro::waitFor(holder.fetchGatePasses());
     settlePasses(holder);

@@ -9,6 +9,7 @@
 //
 // Usage: bench_invoice_list [--invoices N] [--runs N]
 
+#include "bench_records.h"
 #include "list_bench_support.h"
 #include "providers/invoice_provider.h"
 #include "screens/billing/invoice_list_screen.h"
@@ -17,50 +18,10 @@
 
 using namespace ListBench;
 
-namespace {
-
-// `prefix` then `number`, appended (see purchase_list_bench.cpp on GCC 12's -Wrestrict).
-std::string numbered(const char *prefix, int number) {
-    std::string text(prefix);
-    text += std::to_string(number);
-    return text;
-}
-
-Json invoiceBenchRecords(int count) {
-    static const char *const customers[] = {"Asha Kulkarni", "Ravi Deshpande", "Meera Patil",
-                                            "Vikram Joshi"};
-    static const char *const vehicles[] = {"Maruti Swift MH12AB1234", "Honda Activa KA05EF2211",
-                                           "Tata Nexon MH14GH7788", "Royal Enfield KA01JK4455"};
-    static const char *const methods[] = {"Cash", "UPI", "Card"};
-    Json list = Json::array();
-    for (int i = 0; i < count; ++i) {
-        const double grand = 1180.5 + i;
-        list.push_back(Json{{"id", i + 1},
-                            {"invoice_number", numbered("INV-2026-", 10000 + i)},
-                            {"jobNo", numbered("JOB-", 5000 + i)},
-                            {"customer_name", customers[i % 4]},
-                            {"vehicle_name", vehicles[i % 4]},
-                            {"date", "2026-11-02"},
-                            {"payment_type", methods[i % 3]},
-                            {"total_amount", 1000 + i},
-                            {"grand_total", grand},
-                            {"paid_amount", i % 3 == 0   ? grand
-                                            : i % 3 == 1 ? 500.0
-                                                         : 0.0},
-                            {"payment_status_code", i % 3 == 0   ? 2
-                                                    : i % 3 == 1 ? 1
-                                                                 : 0},
-                            {"type_code", i % 3}});
-    }
-    return list;
-}
-
-} // namespace
-
 int main(int argc, char *argv[]) {
     Bench bench(argc, argv,
                 {.countOption = "--invoices", .held = "invoices", .runs = 7, .budgetMs = 50});
-    bench.serve(QStringLiteral("/invoices"), invoiceBenchRecords(bench.count()));
+    bench.serve(QStringLiteral("/invoices"), BenchRecords::invoices(bench.count()));
     InvoiceProvider &held = bench.root().read<InvoiceProvider>();
     const auto settleLoads = [&] { settleWhile([&] { return held.isLoading(); }); };
     QCoro::waitFor(held.fetchInvoices());

@@ -6,6 +6,7 @@
 //
 // Usage: bench_jobcard_queue [--records N] [--runs N]
 
+#include "bench_records.h"
 #include "list_bench_support.h"
 #include "providers/jobcard_provider.h"
 #include "screens/jobcards/jobcard_list_screen.h"
@@ -17,27 +18,6 @@
 using namespace ListBench;
 
 namespace {
-
-Json queueRecords(int count) {
-    static const char *const customers[] = {"Asha Rao", "Bala Iyer", "Chitra Nair", "Dev Shah"};
-    static const char *const states[] = {"Open", "In Progress", "Completed", "Gate Pass Issued"};
-    Json list = Json::array();
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i + 1);
-        list.push_back(Json{{"id", i + 1},
-                            {"job_no", "JC-" + n},
-                            {"customer_name", customers[i % 4]},
-                            {"number_plate", "MH12AB" + n},
-                            {"vehicle_name", "Maruti Swift"},
-                            {"service_type", i % 3 ? "paid" : "free"},
-                            {"assignee_name", "Vikram Patil"},
-                            {"service_date", "2026-03-01 10:00:00"},
-                            {"status", states[i % 4]},
-                            {"has_invoice", i % 2 == 0},
-                            {"charge", 2500}});
-    }
-    return list;
-}
 
 QAbstractItemModel *queueCells(const QList<JobCardModel> &records, QObject *parent) {
     auto *model = new QStandardItemModel(int(records.size()), 8, parent);
@@ -57,7 +37,7 @@ QAbstractItemModel *queueCells(const QList<JobCardModel> &records, QObject *pare
 
 int main(int argc, char *argv[]) {
     Bench bench(argc, argv, {.countOption = "--records", .held = "job cards", .runs = 5});
-    bench.serve(QStringLiteral("/jobcards"), queueRecords(bench.count()));
+    bench.serve(QStringLiteral("/jobcards"), BenchRecords::jobCards(bench.count()));
     JobCardProvider &holder = bench.root().read<JobCardProvider>();
     QCoro::waitFor(holder.fetchJobCards());
     settleWhile([&] { return holder.isLoading(); });

@@ -10,6 +10,7 @@
 // (--keystrokes-again repeats the keystroke untimed on each page, --deletes-again the deletion,
 // for a profiler)
 
+#include "bench_records.h"
 #include "list_bench_support.h"
 #include "providers/user_provider.h"
 #include "screens/users/customer_screens.h"
@@ -23,29 +24,6 @@ using namespace ListBench;
 
 namespace {
 
-QString nameOf(int i) {
-    static const char *const first[] = {"Asha", "Bala", "Chitra", "Dev", "Esha", "Farhan", "Gita"};
-    static const char *const last[] = {"Rao", "Iyer", "Nair", "Shah", "Das", "Khan", "Menon"};
-    return QString::fromLatin1(first[i % 7]) + QLatin1Char(' ') +
-           QString::fromLatin1(last[i / 7 % 7]) + QLatin1Char(' ') + QString::number(i);
-}
-
-Json customers(int count) {
-    Json list = Json::array();
-    for (int i = 0; i < count; ++i) {
-        const QStringList name = nameOf(i).split(QLatin1Char(' '));
-        list.push_back(
-            Json{{"id", std::to_string(i + 1)},
-                 {"firstname", name.at(0).toStdString()},
-                 {"lastname", (name.at(1) + QLatin1Char(' ') + name.at(2)).toStdString()},
-                 {"email", "customer" + std::to_string(i) + "@example.in"},
-                 {"mobile", "98" + std::to_string(10000000 + i)},
-                 {"address", std::to_string(i) + " MG Road, Kochi"},
-                 {"vehicles_count", i % 4}});
-    }
-    return list;
-}
-
 const QString kShow = QStringLiteral("first show");
 
 } // namespace
@@ -54,7 +32,7 @@ int main(int argc, char *argv[]) {
     Bench bench(argc, argv, {.countOption = "--customers", .held = "customers", .runs = 5});
     const int keystrokesAgain = bench.option("--keystrokes-again", 0);
     const int deletesAgain = bench.option("--deletes-again", 0);
-    bench.serve(QStringLiteral("/customers"), customers(bench.count()));
+    bench.serve(QStringLiteral("/customers"), BenchRecords::customers(bench.count()));
 
     UserProvider &users = bench.root().read<UserProvider>();
     QCoro::waitFor(users.fetchCustomers());

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <optional>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -292,6 +293,11 @@ void Steps::searchNotifyScroll(QLineEdit *search, const QString &key,
     scrollToEnd(kScrollStep, bar);
 }
 
+double trimmedResidentMegabytes() {
+    malloc_trim(0);
+    return residentMegabytes("VmRSS:");
+}
+
 void settleWhile(const std::function<bool()> &busy) {
     // Each turn waits for an event (a worker's answer is one) or 10 ms: processEvents with a time
     // limit returns at once when nothing is queued, which would end the wait while a worker still
@@ -383,6 +389,10 @@ Bench::Bench(int &argc, char **argv, Settings settings)
 }
 
 Bench::~Bench() {
+    stopServing();
+}
+
+void Bench::stopServing() {
     if (!m_serverThread)
         return;
     ListServer *server = m_server;
@@ -390,6 +400,9 @@ Bench::~Bench() {
         server, [server] { delete server; }, Qt::BlockingQueuedConnection);
     m_serverThread->quit();
     m_serverThread->wait();
+    m_serverThread.reset();
+    m_server = nullptr;
+    m_answer = QByteArray();
 }
 
 int Bench::option(const char *name, int fallback) const {

@@ -159,6 +159,10 @@ private:
     QAbstractItemView *m_view = nullptr;
 };
 
+// The resident memory in megabytes after the allocator has given back what it can spare: what the
+// process holds, not what it freed.
+double trimmedResidentMegabytes();
+
 // Runs the events of the UI thread until `busy` answers false (at most ten seconds): the loads a
 // holder or a page started on their own, waited for outside the timed steps.
 void settleWhile(const std::function<bool()> &busy);
@@ -227,6 +231,8 @@ public:
     // Serves `records` as the list at `listPath` and points the client at the server.
     // `extra` keys go into the answer beside `status` and `data` (a list confirmed otherwise).
     void serve(const QString &listPath, const Json &records, const Json &extra = Json::object());
+    // Stops the server and frees its answer; `serve` may be called again.
+    void stopServing();
     // Also answers `path` with `answer` (an answer of its own, not a list): call before `serve`.
     void serveAlso(const QString &path, const Json &answer);
     // Records kAnswerReadStep for the bare side: the served answer read with Qt's own JSON on the

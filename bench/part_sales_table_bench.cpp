@@ -8,6 +8,7 @@
 //
 // Usage: bench_part_sales_table [--part-sales N] [--runs N]
 
+#include "bench_records.h"
 #include "core/utils/money_text.h"
 #include "list_bench_support.h"
 #include "providers/sales_provider.h"
@@ -22,29 +23,6 @@
 using namespace ListBench;
 
 namespace {
-
-Json partSaleRecords(int count) {
-    static const char *const customers[] = {"Asha Rao", "Bala Iyer", "Chitra Nair", "Dev Shah"};
-    static const char *const modes[] = {"Cash", "UPI", "Card"};
-    static const char *const parts[] = {"Engine Oil 5W-30", "Battery 35Ah", "Oil Filter",
-                                        "Brake Pad Set", "Coolant"};
-    Json list = Json::array();
-    for (int i = 0; i < count; ++i) {
-        list.push_back(Json{{"id", i + 1},
-                            {"bill_no", "SP" + std::to_string(100000 + i)},
-                            {"date", "2026-12-" + std::to_string(10 + i % 18)},
-                            {"customer", {{"id", i % 4 + 1}, {"name", customers[i % 4]}}},
-                            {"total_amount", 250.5 + i % 900},
-                            {"payment", modes[i % 3]},
-                            {"payment_status", i % 3},
-                            {"items", Json::array({Json{{"id", i * 2 + 1},
-                                                        {"product_id", i % 5 + 1},
-                                                        {"product_name", parts[i % 5]},
-                                                        {"qty", 1 + i % 3},
-                                                        {"price", 250.5}}})}});
-    }
-    return list;
-}
 
 // The same cells as the page's table, in a plain item model.
 QAbstractItemModel *partSaleCells(const QList<PartSaleModel> &sales, QObject *parent) {
@@ -66,7 +44,7 @@ const QString kPartSaleShow = QStringLiteral("first show");
 
 int main(int argc, char *argv[]) {
     Bench bench(argc, argv, {.countOption = "--part-sales", .held = "part sales", .runs = 5});
-    bench.serve(QStringLiteral("/sales-part"), partSaleRecords(bench.count()));
+    bench.serve(QStringLiteral("/sales-part"), BenchRecords::partSales(bench.count()));
 
     SalesProvider &holder = bench.root().read<SalesProvider>();
     QCoro::waitFor(holder.fetchPartSales());

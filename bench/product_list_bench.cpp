@@ -7,6 +7,7 @@
 //
 // Usage: bench_product_list [--products N] [--runs N]
 
+#include "bench_records.h"
 #include "list_bench_support.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/product_list_screen.h"
@@ -15,37 +16,10 @@
 
 using namespace ListBench;
 
-namespace {
-
-// The products in the shapes and sizes the development backend sends.
-Json benchProducts(int count) {
-    static const char *const makers[] = {"Bosch", "Castrol", "Minda", "Exide", "MRF"};
-    static const char *const units[] = {"Pcs", "Litre", "Set", "Kg"};
-    Json items = Json::array();
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i + 1);
-        items.push_back(Json{{"id", i + 1},
-                             {"product_no", "PR-" + n},
-                             {"name", std::string("Oil Filter ") + n},
-                             {"product_type", makers[i % 5]},
-                             {"manufacturer_name", makers[i % 5]},
-                             {"unit_name", units[i % 4]},
-                             {"price", 180 + i % 50},
-                             {"selling_price", 250 + i % 70},
-                             {"stock_quantity", i % 30},
-                             {"supplier_name", "Malabar Auto Spares"},
-                             {"product_date", "2026-11-02"},
-                             {"tax_id", Json::array({1})}});
-    }
-    return items;
-}
-
-} // namespace
-
 int main(int argc, char *argv[]) {
     Bench bench(argc, argv,
                 {.countOption = "--products", .held = "products", .runs = 5, .budgetMs = 50});
-    bench.serve(QStringLiteral("/inventory/products"), benchProducts(bench.count()));
+    bench.serve(QStringLiteral("/inventory/products"), BenchRecords::products(bench.count()));
     InventoryProvider &held = bench.root().read<InventoryProvider>();
     QCoro::waitFor(held.fetchProducts());
     if (!bench.holdsAll(held.products().size()))

@@ -7,6 +7,7 @@
 //
 // Usage: bench_quotation_list [--quotations N] [--runs N]
 
+#include "bench_records.h"
 #include "list_bench_support.h"
 #include "providers/quotation_provider.h"
 #include "screens/quotation/quotation_list_screen.h"
@@ -15,46 +16,9 @@
 
 using namespace ListBench;
 
-namespace {
-
-// `prefix` then `number`, appended: GCC 12 warns falsely (-Wrestrict) on the inlined
-// `"Q" + std::to_string(n)` in optimised builds.
-std::string quotationNumbered(const char *prefix, int number) {
-    std::string text(prefix);
-    text += std::to_string(number);
-    return text;
-}
-
-Json quotationBenchRecords(int count) {
-    static const char *const customers[] = {"Rohan Deshpande", "Priya Kulkarni", "Sandeep Gowda",
-                                            "Anita Shetty"};
-    static const char *const vehicles[] = {"Maruti Swift", "Honda Activa 6G", "Royal Enfield",
-                                           "Tata Nexon"};
-    static const char *const statuses[] = {"Pending", "Approved", "Rejected"};
-    Json list = Json::array();
-    for (int i = 0; i < count; ++i)
-        list.push_back(Json{{"id", i + 1},
-                            {"quotation_no", quotationNumbered("QUO-2026-", 10000 + i)},
-                            {"customer_id", i % 4 + 1},
-                            {"customer_name", customers[i % 4]},
-                            {"vehicle_name", vehicles[i % 4]},
-                            {"job_no", quotationNumbered("QJOB-", 50000 + i)},
-                            {"date", "2026-11-02"},
-                            {"grand_total", 1500.5 + i},
-                            {"status", statuses[i % 3]},
-                            {"status_code", i % 3},
-                            {"items", Json::array({Json{{"description", "Brake pads"},
-                                                        {"qty", 1},
-                                                        {"rate", 1500.5 + i},
-                                                        {"amount", 1500.5 + i}}})}});
-    return list;
-}
-
-} // namespace
-
 int main(int argc, char *argv[]) {
     Bench bench(argc, argv, {.countOption = "--quotations", .held = "quotations", .runs = 5});
-    bench.serve(QStringLiteral("/quotations"), quotationBenchRecords(bench.count()));
+    bench.serve(QStringLiteral("/quotations"), BenchRecords::quotations(bench.count()));
 
     QuotationProvider &holder = bench.root().read<QuotationProvider>();
     QCoro::waitFor(holder.fetchQuotations());

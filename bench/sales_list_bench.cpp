@@ -8,6 +8,7 @@
 //
 // Usage: bench_sales_list [--sales N] [--runs N]
 
+#include "bench_records.h"
 #include "list_bench_support.h"
 #include "providers/sales_provider.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
@@ -16,40 +17,9 @@
 
 using namespace ListBench;
 
-namespace {
-
-Json sales(int count) {
-    static const char *const vehicles[] = {"Tata Nexon XZ+", "Honda Activa 6G", "Maruti Swift VXi",
-                                           "Royal Enfield Classic 350", "Hyundai Creta SX"};
-    static const char *const buyers[] = {"Asha Rao", "Bala Iyer", "Chitra Nair", "Dev Shah"};
-    Json list = Json::array();
-    for (int i = 0; i < count; ++i) {
-        const double price = 80000 + (i % 97) * 12500.5;
-        list.push_back(Json{{"id", i + 1},
-                            {"bill_number", "VSL-2026-" + std::to_string(1000 + i)},
-                            {"customer_id", std::to_string(i % 400 + 1)},
-                            {"customer_name", buyers[i % 4]},
-                            {"customer_mobile", "98" + std::to_string(10000000 + i)},
-                            {"vehicle_name", vehicles[i % 5]},
-                            {"vehicle_type", "SUV"},
-                            {"vehicle_reg_no", "MH12AB" + std::to_string(1000 + i)},
-                            {"salesperson", "Vikram Patil"},
-                            {"sale_date", "2026-11-02"},
-                            {"price", price},
-                            {"discount", 1000.0},
-                            {"down_payment", price / 4},
-                            {"free_coupons", 3},
-                            {"payment_type", "UPI"},
-                            {"status", i % 3 ? "Completed" : "Pending"}});
-    }
-    return list;
-}
-
-} // namespace
-
 int main(int argc, char *argv[]) {
     Bench bench(argc, argv, {.countOption = "--sales", .held = "vehicle sales", .runs = 5});
-    bench.serve(QStringLiteral("/vehicle-sales"), sales(bench.count()));
+    bench.serve(QStringLiteral("/vehicle-sales"), BenchRecords::vehicleSales(bench.count()));
 
     SalesProvider &holder = bench.root().read<SalesProvider>();
     QCoro::waitFor(holder.fetchVehicleSales());

@@ -9,6 +9,7 @@
 //
 // Usage: bench_vehicle_list [--vehicles N] [--runs N]
 
+#include "bench_records.h"
 #include "list_bench_support.h"
 #include "providers/vehicle_provider.h"
 #include "screens/vehicles/vehicle_list_screen.h"
@@ -17,44 +18,10 @@
 
 using namespace ListBench;
 
-namespace {
-
-// The vehicles in the shapes and sizes the development backend sends.
-Json vehicles(int count) {
-    static const char *const brands[] = {"Maruti Suzuki", "Hyundai", "Honda", "Tata", "Bajaj"};
-    static const char *const models[] = {"Swift", "Creta", "Activa", "Nexon", "Pulsar"};
-    static const char *const fuels[] = {"Petrol", "Diesel", "CNG", "Electric"};
-    Json items = Json::array();
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i + 1);
-        items.push_back(Json{{"id", i + 1},
-                             {"customer_id", std::to_string(1 + i % 300)},
-                             {"customer_name", "Customer " + std::to_string(1 + i % 300)},
-                             {"vehicle_type", i % 3 ? "Car" : "Bike"},
-                             {"vehicle_brand", brands[i % 5]},
-                             {"modelname", models[i % 5]},
-                             {"number_plate", "MH12AB" + n},
-                             {"chassisno", "MA3CH" + n},
-                             {"engineno", "EN" + n},
-                             {"fuel_type", fuels[i % 4]},
-                             {"color", "Pearl White"},
-                             {"modelyear", "2019"},
-                             {"odometerreading", "48,210 km"},
-                             {"price", 550000.0},
-                             {"branch_id", 1},
-                             {"branch_name", "Pune Main"},
-                             {"last_service_date", "2024-05-15"},
-                             {"description", Json::array({"Dent on door", "New tyres"})}});
-    }
-    return items;
-}
-
-} // namespace
-
 int main(int argc, char *argv[]) {
     Bench bench(argc, argv,
                 {.countOption = "--vehicles", .held = "vehicles", .runs = 7, .budgetMs = 50});
-    bench.serve(QStringLiteral("/vehicles"), vehicles(bench.count()));
+    bench.serve(QStringLiteral("/vehicles"), BenchRecords::vehicles(bench.count()));
     VehicleProvider &held = bench.root().read<VehicleProvider>();
     // Waits for the loads the holder or the page started on their own.
     const auto settleLoads = [&] { settleWhile([&] { return held.isLoading(); }); };

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 
 using Json = nlohmann::ordered_json;
 
@@ -94,6 +96,50 @@ QString writeManyCustomers(const QTemporaryDir &dir, int last) {
     file.write(QByteArray::fromStdString(Json{{"/users/customers", customers}}.dump()));
     return path;
 }
+
+// The dev account's token on `backend`, signed in with a plain request.
+QString tokenOf(const DevBackend &backend) {
+    const Answer answer = postJson(backend.apiBase(), QStringLiteral("/auth/login"), QString(),
+                                   {{"login", DevBackend::login.toStdString()},
+                                    {"password", DevBackend::password.toStdString()}});
+    return QString::fromStdString(answer.body["data"].value("token", std::string()));
+}
+
+// A value as text: a string as it is, anything else as JSON.
+QString textOf(const Json &value) {
+    return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
+}
+
+// How many records a list answer says it has: its paging's `total`, else the list's length.
+int listedCount(const Json &body) {
+    const Json &data = body["data"];
+    if (data.is_array())
+        return int(data.size());
+    return data.value("total", -1);
+}
+
+// The rows of a list answer, wherever its shape keeps them.
+Json rowsOf(const Json &body) {
+    const Json &data = body["data"];
+    if (data.is_array())
+        return data;
+    for (const auto &[key, value] : data.items()) {
+        if (value.is_array())
+            return value;
+    }
+    return Json::array();
+}
+
+// A backend started with `arguments` and signed in.
+struct SignedInBackend {
+    explicit SignedInBackend(const QStringList &arguments)
+        : backend(arguments)
+        , token(backend.apiBase().isEmpty() ? QString() : tokenOf(backend)) {}
+    DevBackend backend;
+    QString token;
+};
+
+constexpr int kMadeCount = 40;
 
 } // namespace
 
@@ -279,6 +325,130 @@ private slots:
         QCOMPARE(data["total"].get<int>(), 60);
     }
 
+    // Asked for a workshop's volume, every list holds that many records more than the built-in
+    // seeds, in the shape and paging of the list.
+    void aSeedCountAddsThatManyRecordsToEveryList_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+
+        const QString paged = QStringLiteral("per_page=50&page=1");
+        QTest::newRow("customers") << "/users/customers" << paged;
+        QTest::newRow("vehicles") << "/vehicles" << paged;
+        QTest::newRow("services") << "/services" << paged;
+        QTest::newRow("job cards") << "/jobcards" << paged;
+        QTest::newRow("gate passes, one list") << "/gatepass/list" << QString();
+        QTest::newRow("invoices") << "/invoices" << paged;
+        QTest::newRow("quotations") << "/quotations" << paged;
+        QTest::newRow("registration taxes") << "/rto" << paged;
+        QTest::newRow("vehicle sales") << "/vehicle-sales" << paged;
+        QTest::newRow("part sales, one list") << "/sales-part" << QString();
+        QTest::newRow("suppliers") << "/inventory/suppliers" << paged;
+        QTest::newRow("products") << "/inventory/products" << paged;
+        QTest::newRow("purchases") << "/inventory/purchases" << paged;
+        QTest::newRow("notes") << "/notes" << paged;
+    }
+
+    void aSeedCountAddsThatManyRecordsToEveryList() {
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        if (!m_plain) {
+            m_plain = std::make_unique<SignedInBackend>(QStringList());
+            m_seeded = std::make_unique<SignedInBackend>(
+                QStringList{QStringLiteral("--seed-count"), QString::number(kMadeCount)});
+        }
+        QVERIFY2(!m_plain->token.isEmpty(), qPrintable(m_plain->backend.error()));
+        QVERIFY2(!m_seeded->token.isEmpty(), qPrintable(m_seeded->backend.error()));
+        // The records are made while the server already answers; it says when they are in.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_seeded->backend.logged(
+                QStringLiteral("Seeded %1 records in each list").arg(kMadeCount)),
+            1, 20000);
+
+        const Answer plain = getJson(m_plain->backend.apiBase(), path, m_plain->token, query);
+        const Answer seeded = getJson(m_seeded->backend.apiBase(), path, m_seeded->token, query);
+        QCOMPARE(seeded.status, 200);
+        QCOMPARE(listedCount(seeded.body), listedCount(plain.body) + kMadeCount);
+        // The made records look like the built-in ones: no field the built-in rows lack.
+        std::set<std::string> builtInKeys;
+        for (const Json &row : rowsOf(plain.body))
+            for (const auto &[key, value] : row.items())
+                builtInKeys.insert(key);
+        const Json rows = rowsOf(seeded.body);
+        QVERIFY(!rows.empty());
+        for (const Json &row : rows) {
+            QVERIFY(row.contains("id"));
+            for (const auto &[key, value] : row.items())
+                QVERIFY2(builtInKeys.count(key) == 1, key.c_str());
+        }
+    }
+
+    // A made service, its job card and its vehicle belong together, as a workshop's do.
+    void madeRecordsLinkToEachOther() {
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        // Asked through the environment this time.
+        qputenv("KESTROVE_DEV_SEED_COUNT", "12");
+        SignedInBackend seeded({});
+        qunsetenv("KESTROVE_DEV_SEED_COUNT");
+        QVERIFY2(!seeded.token.isEmpty(), qPrintable(seeded.backend.error()));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            seeded.backend.logged(QStringLiteral("Seeded 12 records in each list")), 1, 20000);
+        const QString api = seeded.backend.apiBase();
+
+        // The last service stored is the last one made.
+        const Json services = rowsOf(getJson(api, QStringLiteral("/services"), seeded.token).body);
+        const Json service = services.back();
+        const Json vehicle =
+            getJson(api,
+                    QStringLiteral("/vehicles/%1")
+                        .arg(QString::fromStdString(service["vehicle_id"].get<std::string>())),
+                    seeded.token)
+                .body["data"]["vehicle"];
+        QCOMPARE(textOf(service["number_plate"]), textOf(vehicle["number_plate"]));
+        QCOMPARE(textOf(service["customer_id"]), textOf(vehicle["customer_id"]));
+        const Json customer =
+            getJson(api,
+                    QStringLiteral("/users/customers/%1")
+                        .arg(QString::fromStdString(service["customer_id"].get<std::string>())),
+                    seeded.token)
+                .body["data"]["customer"];
+        QCOMPARE(textOf(service["customer_name"]),
+                 textOf(customer["firstname"]) + QLatin1Char(' ') + textOf(customer["lastname"]));
+
+        const Json jobCards = rowsOf(getJson(api, QStringLiteral("/jobcards"), seeded.token).body);
+        QCOMPARE(textOf(jobCards.back()["job_no"]), textOf(service["job_no"]));
+        QCOMPARE(textOf(jobCards.back()["service_id"]), textOf(service["id"]));
+        // Every made number is its record's own.
+        QSet<QString> numbers;
+        for (const Json &row : services)
+            numbers.insert(QString::fromStdString(row["job_no"].get<std::string>()));
+        QCOMPARE(numbers.size(), qsizetype(services.size()));
+    }
+
+    void aSeedCountThatIsNoCountStopsTheBackend_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("below zero") << QStringList{"--seed-count", "-3"};
+        QTest::newRow("not a number") << QStringList{"--seed-count", "many"};
+        QTest::newRow("past a million") << QStringList{"--seed-count", "1000001"};
+    }
+
+    void aSeedCountThatIsNoCountStopsTheBackend() {
+        QFETCH(QStringList, arguments);
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        DevBackend backend(arguments);
+        QVERIFY(backend.apiBase().isEmpty());
+        QVERIFY2(backend.error().contains(QStringLiteral("seed count must be a whole number")),
+                 qPrintable(backend.error()));
+    }
+
+    void cleanupTestCase() {
+        m_plain.reset();
+        m_seeded.reset();
+    }
+
     void thePagesTogetherHoldTheWholeListOnce() {
         if (!E2eSession::available())
             QSKIP("this build has no development backend");
@@ -303,6 +473,10 @@ private slots:
         }
         QCOMPARE(paged, all);
     }
+
+private:
+    std::unique_ptr<SignedInBackend> m_plain;
+    std::unique_ptr<SignedInBackend> m_seeded;
 };
 
 KESTROVE_TEST(DevBackendAnswersTest)

@@ -16,6 +16,7 @@
 #include "support/test_registry.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/shared_texts.h"
 #include "support/record_ids.h"
 
 #include <QFile>
@@ -40,6 +41,15 @@ Json itemsFrom(int first, int count) {
         items.push_back(Json{{"id", i}});
     return items;
 }
+
+// A record of one text, read as every model reads its texts.
+struct NamedThing {
+    QString id;
+    QString name;
+    static NamedThing fromJson(const Json &json) {
+        return {JsonReader::readText(json, {"id"}), JsonReader::readText(json, {"name"})};
+    }
+};
 
 QStringList queriesOf(const QList<RecordedRequest> &requests) {
     QStringList queries;
@@ -118,6 +128,37 @@ private slots:
         QCOMPARE(seen.constLast(), count);
         if (items.size() >= 2)
             QCOMPARE(idsOf(items).constFirst(), QStringLiteral("1"));
+    }
+
+    // Thousands of records repeat a few texts: the records of one load hold each of them once,
+    // across its pages, while each reads as it was sent.
+    void recordsOfOneLoadShareTheTextsTheyRepeat() {
+        TestApp app;
+        app.signIn();
+        const std::string longText(SharedTexts::kLongestShared + 1, 'x');
+        const auto page = [](int number, Json items) {
+            return Json{
+                {"data", {{"current_page", number}, {"last_page", 2}, {"data", std::move(items)}}}};
+        };
+        app.server().onJson("GET", "/things",
+                            page(1, Json::array({Json{{"id", 1}, {"name", "Maruti Swift"}},
+                                                 Json{{"id", 2}, {"name", longText}}})));
+        app.server().onJson("GET", "/things",
+                            page(2, Json::array({Json{{"id", 3}, {"name", "Maruti Swift"}},
+                                                 Json{{"id", 4}, {"name", longText}}})));
+
+        const QList<NamedThing> read = runTask(things().records<NamedThing>());
+
+        QCOMPARE(read.size(), 4);
+        QCOMPARE(read.at(0).name, QStringLiteral("Maruti Swift"));
+        QCOMPARE(read.at(2).name, QStringLiteral("Maruti Swift"));
+        QCOMPARE(read.at(3).name, QString::fromStdString(longText));
+        // One copy of the repeated text for both pages; a long text is kept as read.
+        QCOMPARE(read.at(0).name.constData(), read.at(2).name.constData());
+        QVERIFY(read.at(1).name.constData() != read.at(3).name.constData());
+        // Outside a load nothing is shared.
+        const Json same = "Maruti Swift";
+        QVERIFY(JsonReader::text(same).constData() != JsonReader::text(same).constData());
     }
 
     void listKeepsTheCallersQuery() {

@@ -75,11 +75,10 @@ Json billingArray(const QList<Json> &records) {
 }
 
 // The list newest first, paged when the request names `per_page` or `page`.
-Json listAnswerData(const QList<Json> &oldestFirst, const QUrlQuery &query) {
-    const QList<Json> newestFirst(oldestFirst.crbegin(), oldestFirst.crend());
-    if (std::optional<Json> page = pageOfList(newestFirst, query))
+Json listAnswerData(const QList<Json> &oldestFirst, const QUrlQuery &query, const RowView &view) {
+    if (std::optional<Json> page = pageOfList(oldestFirst, query, ListOrder::NewestFirst, view))
         return *page;
-    return billingArray(newestFirst);
+    return wholeList(oldestFirst, ListOrder::NewestFirst, view);
 }
 
 QString billingPersonName(const Json &person) {
@@ -219,10 +218,9 @@ BillingRoutes::Answer BillingRoutes::invoices(const QByteArray &verb, const QStr
                                               const QUrlQuery &query, const Json &fields) {
     if (rest.isEmpty()) {
         if (verb == "GET") {
-            QList<Json> shown;
-            for (const Json &invoice : m_store.list(kBillingInvoices))
-                shown.append(invoiceView(invoice, false));
-            const Json data = listAnswerData(shown, query);
+            const Json data =
+                listAnswerData(m_store.list(kBillingInvoices), query,
+                               [this](const Json &invoice) { return invoiceView(invoice, false); });
             return ok("Success", &data);
         }
         if (verb != "POST")
@@ -500,10 +498,9 @@ BillingRoutes::Answer BillingRoutes::quotations(const QByteArray &verb, const QS
     };
     if (rest.isEmpty()) {
         if (verb == "GET") {
-            QList<Json> shown;
-            for (const Json &quotation : m_store.list(kBillingQuotations))
-                shown.append(quotationView(quotation));
-            const Json data = listAnswerData(shown, query);
+            const Json data =
+                listAnswerData(m_store.list(kBillingQuotations), query,
+                               [this](const Json &quotation) { return quotationView(quotation); });
             return ok("Success", &data);
         }
         if (verb != "POST")

@@ -305,13 +305,12 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
             const Json record = *m_store.find(target.collection, *target.id);
             return success(nullptr, &record);
         }
-        const QList<Json> held =
-            peopleListView(target.collection, m_store.list(target.collection), m_store);
-        if (const std::optional<Json> page = pageOfList(held, QUrlQuery(request.url())))
+        const QList<Json> held = m_store.list(target.collection);
+        const RowView view = peopleRowView(target.collection, m_store);
+        if (const std::optional<Json> page =
+                pageOfList(held, QUrlQuery(request.url()), ListOrder::AsStored, view))
             return success("Success", &*page);
-        Json list = Json::array();
-        for (const Json &record : held)
-            list.push_back(record);
+        const Json list = wholeList(held, ListOrder::AsStored, view);
         return success("Success", &list);
     }
 

@@ -89,14 +89,10 @@ int paymentState(double total, double paid) {
 
 // One page of the records, newest first as the server lists them, under `key` of `data`.
 Json pageUnder(const QList<Json> &oldestFirst, const QUrlQuery &query, const char *key) {
-    const QList<Json> records(oldestFirst.crbegin(), oldestFirst.crend());
     Json data = Json::object();
-    std::optional<Json> page = pageOfList(records, query);
+    std::optional<Json> page = pageOfList(oldestFirst, query, ListOrder::NewestFirst);
     if (!page) {
-        Json all = Json::array();
-        for (const Json &record : records)
-            all.push_back(record);
-        data[key] = all;
+        data[key] = wholeList(oldestFirst, ListOrder::NewestFirst);
         return data;
     }
     data[key] = page->at("data");

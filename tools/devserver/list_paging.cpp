@@ -16,9 +16,17 @@ std::optional<qint64> numberOf(const QUrlQuery &query, const QString &name) {
     const qint64 value = query.queryItemValue(name).trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
+
+// The row at `position` of the list in `order`, through `view`.
+Json rowAt(const QList<Json> &records, qint64 position, ListOrder order, const RowView &view) {
+    const Json &record =
+        records.at(order == ListOrder::NewestFirst ? records.size() - 1 - position : position);
+    return view ? view(record) : record;
+}
 } // namespace
 
-std::optional<Json> pageOfList(const QList<Json> &records, const QUrlQuery &query) {
+std::optional<Json> pageOfList(const QList<Json> &records, const QUrlQuery &query, ListOrder order,
+                               const RowView &view) {
     const QString perPageKey = QStringLiteral("per_page");
     const QString pageKey = QStringLiteral("page");
     if (!query.hasQueryItem(perPageKey) && !query.hasQueryItem(pageKey))
@@ -35,7 +43,7 @@ std::optional<Json> pageOfList(const QList<Json> &records, const QUrlQuery &quer
     if (page <= lastPage) {
         const qint64 first = (page - 1) * perPage;
         for (qint64 i = first; i < std::min(total, first + perPage); ++i)
-            list.push_back(records.at(i));
+            list.push_back(rowAt(records, i, order, view));
     }
     Json answer = Json::object();
     answer["data"] = std::move(list);
@@ -44,4 +52,11 @@ std::optional<Json> pageOfList(const QList<Json> &records, const QUrlQuery &quer
     answer["per_page"] = perPage;
     answer["total"] = total;
     return answer;
+}
+
+Json wholeList(const QList<Json> &records, ListOrder order, const RowView &view) {
+    Json list = Json::array();
+    for (qint64 i = 0; i < records.size(); ++i)
+        list.push_back(rowAt(records, i, order, view));
+    return list;
 }

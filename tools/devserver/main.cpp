@@ -16,6 +16,7 @@
 #include "people_details.h"
 #include "record_store.h"
 #include "report_routes.h"
+#include "scale_seeds.h"
 #include "seed_data.h"
 #include "seed_pictures.h"
 #include "vehicle_sales_routes.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
+#include <QThread>
 
 #include <cstdio>
 
@@ -55,9 +57,15 @@ int main(int argc, char *argv[]) {
         QStringLiteral("log"),
         QStringLiteral("File that each request's line is appended to (default: standard output)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption seedCountOption(
+        QStringLiteral("seed-count"),
+        QStringLiteral("Also seed N records in each list, as KESTROVE_DEV_SEED_COUNT does (made "
+                       "while the server already answers)."),
+        QStringLiteral("N"));
     parser.addOption(portOption);
     parser.addOption(seedOption);
     parser.addOption(logOption);
+    parser.addOption(seedCountOption);
     parser.process(app);
 
     bool portOk = false;
@@ -65,12 +73,19 @@ int main(int argc, char *argv[]) {
     if (!portOk || port > 65535)
         fail(QStringLiteral("--port needs a number from 0 to 65535"));
 
+    QString error;
+    const std::optional<int> seedCount = ScaleSeeds::countAsked(
+        parser.isSet(seedCountOption) ? std::optional<QString>(parser.value(seedCountOption))
+                                      : std::nullopt,
+        &error);
+    if (!seedCount)
+        fail(error);
+
     const DevAccount::Credentials credentials = DevAccount::credentialsFromEnvironment();
     DevAccount account(credentials);
 
     RecordStore store;
     DocumentStore documents;
-    QString error;
     if (!applySeeds(store, documents, builtInSeeds(credentials.login), &error))
         fail(QStringLiteral("built-in seeds: %1").arg(error));
     seedPeopleRelatedRecords(store);
@@ -118,6 +133,24 @@ int main(int argc, char *argv[]) {
                          [&server](const QString &name, const QByteArray &png) {
                              return server.keepSeedFile(name, "image/png", png);
                          });
+
+    // A workshop's volume is made on a worker, so that the server answers at once; the records
+    // join the store in one turn of the event loop when they are ready.
+    if (*seedCount > 0) {
+        const int count = *seedCount;
+        QThread *maker =
+            QThread::create([&store, &app, count, templates = ScaleSeeds::templatesOf(store)] {
+                QList<ScaleSeeds::Batch> batches = ScaleSeeds::make(templates, count);
+                QMetaObject::invokeMethod(
+                    &app, [&store, count, batches = std::move(batches)]() mutable {
+                        ScaleSeeds::add(store, std::move(batches));
+                        std::printf("Seeded %d records in each list\n", count);
+                        std::fflush(stdout);
+                    });
+            });
+        QObject::connect(maker, &QThread::finished, maker, &QObject::deleteLater);
+        maker->start();
+    }
 
     // A password taken from the environment is never echoed.
     const QString shownPassword = credentials.passwordGenerated

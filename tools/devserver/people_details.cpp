@@ -4,9 +4,11 @@
 #include "record_store.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -489,13 +491,27 @@ std::optional<Json> personDetail(const RecordStore &store, const DocumentStore &
     return std::nullopt;
 }
 
-QList<Json> peopleListView(const QString &collection, QList<Json> records,
-                           const RecordStore &store) {
-    if (collection != kCustomers)
-        return records;
-    for (Json &record : records)
-        record = countedCustomer(std::move(record), store);
-    return records;
+RowView peopleRowView(const QString &collection, const RecordStore &store) {
+    if (collection != kCustomers || store.list(kVehicles).isEmpty())
+        return {};
+    // Counted once per change of the records rather than once per customer shown.
+    struct Counts {
+        const RecordStore *store = nullptr;
+        quint64 revision = 0;
+        std::shared_ptr<const QHash<QString, qint64>> perCustomer;
+    };
+    static Counts cached;
+    if (cached.store != &store || cached.revision != store.revision() || !cached.perCustomer) {
+        auto counts = std::make_shared<QHash<QString, qint64>>();
+        for (const Json &vehicle : store.list(kVehicles))
+            ++(*counts)[text(vehicle, "customer_id")];
+        cached = {&store, store.revision(), std::move(counts)};
+    }
+    return [counts = cached.perCustomer](const Json &record) {
+        Json customer = record;
+        customer["vehicles_count"] = counts->value(text(customer, "id"), 0);
+        return customer;
+    };
 }
 
 Json peopleWrite(const QString &collection, const Json &sent) {

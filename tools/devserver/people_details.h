@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "list_paging.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -27,10 +29,9 @@ class RecordStore;
 std::optional<Json> personDetail(const RecordStore &store, const DocumentStore &documents,
                                  const QStringList &segments);
 
-// The records of a list as answered: a customer's `vehicles_count` is the number of /vehicles
-// records that name the customer, once that collection holds any; other lists are unchanged.
-QList<Json> peopleListView(const QString &collection, QList<Json> records,
-                           const RecordStore &store);
+// How a list shows its records: a customer's `vehicles_count` is the number of /vehicles records
+// that name the customer, once that collection holds any; other lists as stored (no view).
+RowView peopleRowView(const QString &collection, const RecordStore &store);
 
 // The fields a people form sent, as the people's records keep them: the form sends the branch as
 // `branch`, the records (and their readers) hold it as `branch_id`. Other collections' fields

@@ -103,8 +103,29 @@ Json RecordStore::create(const QString &collection, const Json &fields, bool kee
                 record[it.key()] = it.value();
         }
     }
+    if (target.positionsKnown)
+        target.positions.insert(id, target.records.size());
     target.records.append(record);
+    ++m_revision;
     return record;
+}
+
+void RecordStore::adopt(const QString &collection, QList<Json> records) {
+    Collection &target = m_collections[collection];
+    target.records.reserve(target.records.size() + records.size());
+    for (Json &record : records) {
+        QString id = idText(record);
+        if (id.isEmpty() || indexOf(target, id) >= 0) {
+            id = nextIdFor(target);
+            record["id"] = id.toStdString();
+        } else if (isDigits(id)) {
+            target.nextId = std::max(target.nextId, id.toLongLong() + 1);
+        }
+        if (target.positionsKnown)
+            target.positions.insert(id, target.records.size());
+        target.records.append(std::move(record));
+    }
+    ++m_revision;
 }
 
 std::optional<Json> RecordStore::update(const QString &collection, const QString &id,
@@ -122,6 +143,7 @@ std::optional<Json> RecordStore::update(const QString &collection, const QString
                 record[field.key()] = field.value();
         }
     }
+    ++m_revision;
     return record;
 }
 
@@ -133,6 +155,9 @@ bool RecordStore::remove(const QString &collection, const QString &id) {
     if (index < 0)
         return false;
     it->records.removeAt(index);
+    it->positionsKnown = false;
+    it->positions.clear();
+    ++m_revision;
     return true;
 }
 
@@ -152,19 +177,22 @@ QString RecordStore::idText(const Json &record) {
 }
 
 qsizetype RecordStore::indexOf(const Collection &collection, const QString &id) const {
-    for (qsizetype i = 0; i < collection.records.size(); ++i) {
-        if (idText(collection.records.at(i)) == id)
-            return i;
+    if (!collection.positionsKnown) {
+        collection.positions.clear();
+        collection.positions.reserve(collection.records.size());
+        // The first record with an id is the one it names.
+        for (qsizetype i = collection.records.size() - 1; i >= 0; --i)
+            collection.positions.insert(idText(collection.records.at(i)), i);
+        collection.positionsKnown = true;
     }
-    return -1;
+    return collection.positions.value(id, -1);
 }
 
-QString RecordStore::nextIdFor(Collection &collection) {
+QString RecordStore::nextIdFor(Collection &collection) const {
     // Ids stay whole numbers in text form: several areas put them back into paths as numbers.
     QString id;
     do {
         id = QString::number(collection.nextId++);
-    } while (std::any_of(collection.records.cbegin(), collection.records.cend(),
-                         [&id](const Json &record) { return idText(record) == id; }));
+    } while (indexOf(collection, id) >= 0);
     return id;
 }

@@ -44,8 +44,16 @@ public:
     std::optional<Json> update(const QString &collection, const QString &id, const Json &fields);
     bool remove(const QString &collection, const QString &id);
 
+    // Appends records made elsewhere as they are, each under its own id (a new one when the
+    // collection holds that id already or it has none): no field is copied or checked again.
+    void adopt(const QString &collection, QList<Json> records);
+
     // Makes the collection exist (an empty list) without adding records.
     void ensureCollection(const QString &collection);
+
+    // Bumped by every create, update and remove: what is worked out from the records can be
+    // kept until it changes.
+    quint64 revision() const { return m_revision; }
 
     static QString idText(const Json &record);
     // Fields never stored: any whose name says it holds a password.
@@ -55,10 +63,15 @@ private:
     struct Collection {
         QList<Json> records;
         qint64 nextId = 1;
+        // Each id's index, made on the first look-up after a removal: a workshop's collections
+        // hold tens of thousands of records, and every list row looks up its linked records.
+        mutable QHash<QString, qsizetype> positions;
+        mutable bool positionsKnown = false;
     };
 
     qsizetype indexOf(const Collection &collection, const QString &id) const;
-    static QString nextIdFor(Collection &collection);
+    QString nextIdFor(Collection &collection) const;
 
     QHash<QString, Collection> m_collections;
+    quint64 m_revision = 0;
 };

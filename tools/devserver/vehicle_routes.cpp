@@ -150,17 +150,16 @@ VehicleRoutes::Answer VehicleRoutes::handle(const QByteArray &verb, const QStrin
 
 VehicleRoutes::Answer VehicleRoutes::vehicleList(const QUrlQuery &query) const {
     const QList<Json> all = m_store.list(kVehiclePath);
-    // Newest first, as the server lists them.
-    QList<Json> ordered(all.crbegin(), all.crend());
     const int perPage =
         std::clamp(query.queryItemValue(QStringLiteral("per_page")).toInt(), 0, 500);
     const int size = perPage > 0 ? perPage : 50;
-    const int total = int(ordered.size());
+    const int total = int(all.size());
     const int lastPage = std::max(1, (total + size - 1) / size);
     const int page = std::clamp(query.queryItemValue(QStringLiteral("page")).toInt(), 1, lastPage);
     Json items = Json::array();
+    // Newest first, as the server lists them.
     for (int i = (page - 1) * size; i < std::min(total, page * size); ++i)
-        items.push_back(ordered.at(i));
+        items.push_back(all.at(total - 1 - i));
     Json data = Json::object();
     data["current_page"] = page;
     data["last_page"] = lastPage;

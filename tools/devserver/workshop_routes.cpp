@@ -60,10 +60,11 @@ Json workshopArrayOf(const QList<Json> &records) {
 }
 
 // A list answer: paged when the request names a page size or page, else the whole list.
-WorkshopRoutes::Answer listAnswer(const QList<Json> &rows, const QUrlQuery &query) {
-    if (const std::optional<Json> page = pageOfList(rows, query))
+WorkshopRoutes::Answer listAnswer(const QList<Json> &records, const QUrlQuery &query,
+                                  const RowView &view) {
+    if (const std::optional<Json> page = pageOfList(records, query, ListOrder::AsStored, view))
         return workshopOk("Success", &*page);
-    const Json list = workshopArrayOf(rows);
+    const Json list = wholeList(records, ListOrder::AsStored, view);
     return workshopOk("Success", &list);
 }
 
@@ -206,10 +207,8 @@ WorkshopRoutes::Answer WorkshopRoutes::services(const QByteArray &verb, const QS
                                                 const QUrlQuery &query, const Json &fields) {
     if (segments.size() == 1) {
         if (verb == "GET") {
-            QList<Json> rows;
-            for (const Json &service : m_store.list(kWorkshopServices))
-                rows.append(serviceRow(service));
-            return listAnswer(rows, query);
+            return listAnswer(m_store.list(kWorkshopServices), query,
+                              [this](const Json &service) { return serviceRow(service); });
         }
         return verb == "POST" ? writeService(std::nullopt, fields) : workshopNotAllowed();
     }
@@ -404,10 +403,8 @@ WorkshopRoutes::Answer WorkshopRoutes::jobCards(const QByteArray &verb, const QS
     if (segments.size() == 1) {
         if (verb != "GET")
             return workshopNotAllowed();
-        QList<Json> rows;
-        for (const Json &jobCard : m_store.list(kWorkshopJobCards))
-            rows.append(jobCardRow(jobCard));
-        return listAnswer(rows, query);
+        return listAnswer(m_store.list(kWorkshopJobCards), query,
+                          [this](const Json &jobCard) { return jobCardRow(jobCard); });
     }
     const QString second = segments.at(1);
     if (segments.size() == 2 && second == QLatin1String("metadata")) {

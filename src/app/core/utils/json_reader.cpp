@@ -1,7 +1,38 @@
 #include "core/utils/json_reader.h"
 
+#include "core/utils/shared_texts.h"
+
 #include <cmath>
 #include <limits>
+
+// SharedTexts lives here, beside the reader that hands its texts out.
+
+namespace {
+thread_local SharedTexts *currentTexts = nullptr;
+} // namespace
+
+SharedTexts::Scope::Scope(SharedTexts &texts)
+    : m_outer(currentTexts) {
+    currentTexts = &texts;
+}
+
+SharedTexts::Scope::~Scope() {
+    currentTexts = m_outer;
+}
+
+SharedTexts *SharedTexts::current() {
+    return currentTexts;
+}
+
+QString SharedTexts::share(const QString &text) {
+    if (text.isEmpty() || text.size() > kLongestShared)
+        return text;
+    const auto held = m_texts.constFind(text);
+    if (held != m_texts.constEnd())
+        return *held;
+    m_texts.insert(text);
+    return text;
+}
 
 namespace JsonReader {
 
@@ -20,6 +51,9 @@ QString text(const Json &value) {
     case Json::value_t::discarded:
         return QString();
     case Json::value_t::string:
+        // A list's records read in a scope share the texts they repeat.
+        if (SharedTexts *texts = SharedTexts::current())
+            return texts->share(fromUtf8(value.get_ref<const std::string &>()));
         return fromUtf8(value.get_ref<const std::string &>());
     case Json::value_t::boolean:
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");

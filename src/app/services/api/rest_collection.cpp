@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "core/utils/shared_texts.h"
 #include "services/api/api_client.h"
 
 #include <QDebug>
@@ -298,24 +299,26 @@ PageRead readPage(const AnswerBody &body, const PageRules &rules, const QList<Js
 }
 
 // readPage on a worker of the global pool. Whatever the worker decoded and does not hand back
-// (the whole answer, the previous page) is freed there too.
+// (the whole answer, the previous page) is freed there too. The records of every page of one load
+// share the texts they repeat (`texts`, used by one page at a time).
 QCoro::Task<PageRead> readPageOffThread(AnswerBody body, PageRules rules, QList<Json> previous,
-                                        PageReader reader) {
+                                        PageReader reader, std::shared_ptr<SharedTexts> texts) {
     auto promise = std::make_shared<QPromise<PageRead>>();
     QFuture<PageRead> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, body = std::move(body), rules,
-                                          previous = std::move(previous),
-                                          reader = std::move(reader)]() mutable {
-        const AnswerBody answer = std::move(body);
-        const QList<Json> before = std::move(previous);
-        try {
-            promise->addResult(readPage(answer, rules, before, reader));
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
+    QThreadPool::globalInstance()->start(
+        [promise, body = std::move(body), rules, previous = std::move(previous),
+         reader = std::move(reader), texts = std::move(texts)]() mutable {
+            const AnswerBody answer = std::move(body);
+            const QList<Json> before = std::move(previous);
+            try {
+                const SharedTexts::Scope sharing(*texts);
+                promise->addResult(readPage(answer, rules, before, reader));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
     co_return co_await future;
 }
 
@@ -329,6 +332,7 @@ QCoro::Task<> RestCollection::readPages(Json query, PageReader read, PageTaker t
     if (perPage)
         query["per_page"] = m_perPage;
     QList<Json> previous;
+    auto texts = std::make_shared<SharedTexts>();
     for (int page = 1;; ++page) {
         Json pageQuery = query;
         if (page > 1)
@@ -338,7 +342,7 @@ QCoro::Task<> RestCollection::readPages(Json query, PageReader read, PageTaker t
                               m_listKey.empty() ? nullptr : &m_listKey};
         PageReader reader = read;
         PageRead result = co_await readPageOffThread(std::move(body), rules, std::move(previous),
-                                                     std::move(reader));
+                                                     std::move(reader), texts);
         if (skipped)
             *skipped += result.skipped;
         if (result.capped)
