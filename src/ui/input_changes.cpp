@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -50,7 +51,18 @@ bool InputChanges::changed() const {
 
 bool InputChanges::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
+        // Focus the program gives (a form starting in its first field, a window coming back)
+        // is no user at the input yet: a form may still fill it with the record's values.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::OtherFocusReason || reason == Qt::ActiveWindowFocusReason ||
+            reason == Qt::PopupFocusReason)
+            break;
+        if (watched->isWidgetType() && m_form &&
+            m_form->isAncestorOf(static_cast<QWidget *>(watched)))
+            reached(static_cast<QWidget *>(watched));
+        break;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
         // Before the widget itself sees the event: the value is still the one before the change.

@@ -5,6 +5,7 @@
 #include "support/test_app.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
+#include "support/test_window.h"
 #include "ui/app_text_field.h"
 #include "ui/overlay_barrier.h"
 #include "ui/side_panel.h"

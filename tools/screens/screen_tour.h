@@ -113,7 +113,6 @@ private:
     QStringList m_hoveredTaken;  // header controls pictured hovered at this size
     bool m_edgeTaken = false;    // the window controls' bar, brought by the top edge, at this size
     bool m_discardTaken = false; // a panel's form asking before its changes are lost, this size
-    QStringList m_hoveredTaken;  // header controls pictured hovered at this size
     QStringList m_focusTaken;    // kinds of control pictured with the focus ring at this size
     QStringList m_written;
     QStringList m_problems;
