@@ -12,5 +12,3 @@ inline ScriptedResponse failingAnswer(int status, const char *message) {
     body["message"] = message;
     return ScriptedResponse::json(body, status);
 }
-
-Q_DECLARE_METATYPE(ScriptedResponse)

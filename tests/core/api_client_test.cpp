@@ -12,8 +12,6 @@
 
 #include <sys/stat.h>
 
-Q_DECLARE_METATYPE(ScriptedResponse)
-
 using namespace std::chrono_literals;
 
 namespace {

@@ -11,8 +11,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(ScriptedResponse)
-
 namespace {
 
 // Deletes the record "2" through a fresh holder, the server answering `answer` at `path`, and

@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <optional>
 
-Q_DECLARE_METATYPE(ScriptedResponse)
-
 namespace ReferenceFixtures {
 
 // An answer that arrives only after the given delay.

@@ -23,8 +23,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-Q_DECLARE_METATYPE(ScriptedResponse)
-
 namespace ScreenFixtures {
 
 inline ScriptedResponse late(const Json &body, int delayMs, int status = 200) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -53,6 +54,8 @@ struct ScriptedResponse {
 
     static ScriptedResponse json(const Json &body, int status = 200);
 };
+// Declared once here: areas put answers in their tables of cases.
+Q_DECLARE_METATYPE(ScriptedResponse)
 
 // An HTTP server on 127.0.0.1 that records every request and answers from a script. A method and
 // path may be scripted with several answers, given out in order (the last one repeats). Anything

@@ -156,7 +156,7 @@ QWidget *dateBlock(const QString &serviceDate, QWidget *parent) {
     return block;
 }
 
-QLabel *heading(const QString &text, QWidget *parent) {
+QLabel *cardHeading(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setFont(AppTheme::pixelFont(label->font(), AppTheme::fontSmall, QFont::Bold));
     label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
@@ -243,7 +243,7 @@ QWidget *hoursAndHolidays(const QList<DashboardBusinessHour> &hours,
     Card made = card(QStringLiteral("hoursHolidaysCard"), QStringLiteral("Garage Hours & Holidays"),
                      QString(), QString(), parent);
     made.body->setSpacing(8);
-    made.body->addWidget(heading(QStringLiteral("Weekly Schedule"), made.frame));
+    made.body->addWidget(cardHeading(QStringLiteral("Weekly Schedule"), made.frame));
     if (hours.isEmpty())
         made.body->addWidget(sideText(QStringLiteral("Business hours not configured in Settings"),
                                       QStringLiteral("noHours"), made.frame, true));
@@ -260,7 +260,7 @@ QWidget *hoursAndHolidays(const QList<DashboardBusinessHour> &hours,
     made.body->addSpacing(4);
     made.body->addWidget(RecordUi::divider(made.frame));
     made.body->addSpacing(4);
-    made.body->addWidget(heading(QStringLiteral("Upcoming Holidays"), made.frame));
+    made.body->addWidget(cardHeading(QStringLiteral("Upcoming Holidays"), made.frame));
     if (holidays.isEmpty())
         made.body->addWidget(sideText(QStringLiteral("No upcoming holidays"),
                                       QStringLiteral("noHolidays"), made.frame, true));
