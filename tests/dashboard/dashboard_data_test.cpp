@@ -9,6 +9,17 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+
+// Loads and marks `ended` once the load is over. A function, not a lambda called on the spot: the
+// lambda and its captures would be gone before the load ends.
+QCoro::Task<> fetchAndMark(DashboardProvider *holder, bool *ended) {
+    co_await holder->fetchDashboard();
+    *ended = true;
+}
+
+} // namespace
+
 class DashboardDataTest : public QObject {
     Q_OBJECT
 
@@ -116,15 +127,9 @@ private slots:
         DashboardProvider holder;
         bool firstEnded = false;
         bool joinedEnded = false;
-        auto first = [&]() -> QCoro::Task<> {
-            co_await holder.fetchDashboard();
-            firstEnded = true;
-        }();
+        auto first = fetchAndMark(&holder, &firstEnded);
         QVERIFY(holder.isLoading());
-        auto joined = [&]() -> QCoro::Task<> {
-            co_await holder.fetchDashboard();
-            joinedEnded = true;
-        }();
+        auto joined = fetchAndMark(&holder, &joinedEnded);
         QVERIFY(!joinedEnded);
         QTRY_VERIFY(firstEnded && joinedEnded);
         QCOMPARE(holder.summaryCards().customers, 5);
@@ -145,10 +150,7 @@ private slots:
         app.server().on("GET", "/dashboard/admin", newer);
         DashboardProvider holder;
         bool olderEnded = false;
-        auto first = [&]() -> QCoro::Task<> {
-            co_await holder.fetchDashboard();
-            olderEnded = true;
-        }();
+        auto first = fetchAndMark(&holder, &olderEnded);
         QTRY_COMPARE(app.server().requestsTo("GET", "/dashboard/admin").size(), 1);
         runTask(holder.fetchDashboard(true));
         QCOMPARE(holder.summaryCards().products, 2);
