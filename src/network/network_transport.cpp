@@ -2,7 +2,9 @@
 
 #include "network/single_send_body.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
+#include <QEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslError>
@@ -71,7 +73,8 @@ class ReplyWaiter : public QObject {
     Q_OBJECT
 public:
     ReplyWaiter(QNetworkReply *reply, std::chrono::milliseconds limit, bool limitUntilHeaders,
-                qint64 maxBytes) {
+                qint64 maxBytes)
+        : m_reply(reply) {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { settle(false); });
         connect(reply, &QNetworkReply::finished, this, [this] { settle(true); });
@@ -96,6 +99,15 @@ public:
 
     bool oversized() const { return m_oversized; }
 
+    // Ends the exchange now, as cancelled, and lets its sender go on at once rather than at the
+    // next turn of an event loop that may never come (the transport is going). The sender may
+    // finish and take this object with it.
+    void cancel() {
+        m_reply->abort();
+        settle(true);
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+
 signals:
     void settled(bool finished);
 
@@ -108,6 +120,7 @@ private:
         emit settled(finished);
     }
 
+    QNetworkReply *m_reply;
     QTimer m_timer;
     bool m_done = false;
     bool m_oversized = false;
@@ -154,6 +167,13 @@ QNetworkRequest requestFor(const HttpCall &call) {
 NetworkTransport::NetworkTransport() = default;
 
 NetworkTransport::~NetworkTransport() {
+    // Whoever still awaits an answer gets a cancelled one: a sender left waiting for a reply that
+    // goes with its manager would never finish, nor free what it holds.
+    const QList<QPointer<QObject>> waiters = m_waiters;
+    for (const QPointer<QObject> &waiter : waiters) {
+        if (waiter)
+            static_cast<ReplyWaiter *>(waiter.data())->cancel();
+    }
     delete m_network;
 }
 
@@ -183,7 +203,9 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
                          *certificate = certificateProblem(errors);
                      });
     ReplyWaiter waiter(reply, call.limit, call.limitUntilHeaders, call.maxBytes);
+    m_waiters.append(&waiter);
     const bool finished = co_await qCoro(&waiter, &ReplyWaiter::settled);
+    m_waiters.removeAll(&waiter);
 
     HttpAnswer answer;
     answer.url = reply->url();

@@ -2,6 +2,9 @@
 
 #include "ui/http_transport.h"
 
+#include <QList>
+#include <QPointer>
+
 class QNetworkAccessManager;
 
 // HTTP over Qt Network: one network manager for the transport's requests (made on the first),
@@ -14,4 +17,6 @@ public:
 
 private:
     QNetworkAccessManager *m_network = nullptr;
+    // The exchanges still waiting for their answer.
+    QList<QPointer<QObject>> m_waiters;
 };

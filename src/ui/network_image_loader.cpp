@@ -28,7 +28,11 @@ NetworkImageLoader::NetworkImageLoader(QObject *parent)
     : QObject(parent)
     , m_cache(32 * 1024) {}
 
-NetworkImageLoader::~NetworkImageLoader() = default;
+NetworkImageLoader::~NetworkImageLoader() {
+    // The fetches still running end here, while what they touch is still whole; they tell no one.
+    m_closing = true;
+    m_transport.reset();
+}
 
 bool NetworkImageLoader::isNetworkAddress(const QString &address) {
     const QUrl url(address, QUrl::StrictMode);
@@ -63,7 +67,7 @@ QCoro::Task<> NetworkImageLoader::fetch(QString address) {
     // Plain picture requests: no token and no credentials of any kind.
     call.anonymous = true;
     const HttpAnswer answer = co_await m_transport->send(std::move(call));
-    if (!self)
+    if (!self || m_closing)
         co_return;
     m_pending.remove(address);
     const int status = answer.status.value_or(0);

@@ -53,5 +53,6 @@ private:
     std::unique_ptr<HttpTransport> m_transport; // made on the first fetch
     QCache<QString, QImage> m_cache;
     QSet<QString> m_pending;
+    bool m_closing = false;
     qint64 m_maxBytes = 20 * 1024 * 1024;
 };

@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(listed->status, done ? (reject ? "Rejected" : "Approved") : "Sent");
         if (done) {
             QTRY_VERIFY(!window->window()->findChild<QuotationStatusScreen *>());
-            QVERIFY(std::any_cast<bool>(result.get()));
+            QTRY_VERIFY(std::any_cast<bool>(result.get()));
         } else {
             QVERIFY(window->window()->findChild<QuotationStatusScreen *>());
             QVERIFY(window->find<BusyButton>("statusSubmit")->isEnabled());

@@ -212,7 +212,8 @@ private slots:
         COMPARE_JSON(sent, expected);
         QTRY_VERIFY(!formIn(*window));
         QTRY_COMPARE(window->snackText(), "Quotation saved successfully!");
-        QVERIFY(std::any_cast<bool>(result.get()) && std::any_cast<bool>(*result));
+        // The page's answer reaches its opener a turn after the page has gone.
+        QTRY_VERIFY(std::any_cast<bool>(result.get()) && std::any_cast<bool>(*result));
     }
 
     // Without a branch loaded the branch says so and nothing is sent.

@@ -285,6 +285,10 @@ private slots:
         QCOMPARE(runTask(storage().adoptPendingToken()), meanwhile.isEmpty());
         QCOMPARE(storage().getTokenSync().value_or(QString()), token);
         QVERIFY(!storage().tokenPending());
+        // The late answer a login or logout overtook still comes (within the test, so that no
+        // read is left waiting when the program ends), and changes nothing.
+        QTest::qWait(450);
+        QCOMPARE(storage().getTokenSync().value_or(QString()), token);
     }
 };
 KESTROVE_TEST(StorageServiceTest)

@@ -1,6 +1,7 @@
 #include "services/storage/storage_service.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "ui/http_transport.h"
 #include "ui/network_image_loader.h"
 #include "ui/network_image_view.h"
 
@@ -34,6 +35,10 @@ ScriptedResponse pngResponse(const QColor &colour, int delayMs = 0) {
 
 QString addressOf(TestApp &app, const QString &path) {
     return app.server().baseUrl().toString() + path;
+}
+
+QCoro::Task<> sendInto(HttpTransport *transport, HttpCall call, std::optional<HttpAnswer> *out) {
+    *out = co_await transport->send(std::move(call));
 }
 } // namespace
 
@@ -113,6 +118,24 @@ private slots:
         app.server().on("GET", QStringLiteral("/storage/page.png"), notAPicture);
         view.setSource(addressOf(app, QStringLiteral("/storage/page.png")));
         QTRY_COMPARE(view.state(), NetworkImageView::State::Failed);
+    }
+
+    void aTransportThatGoesEndsTheRequestsStillWaiting() {
+        TestApp app;
+        app.server().on("GET", QStringLiteral("/storage/slow.png"), pngResponse(Qt::red, 5000));
+        std::unique_ptr<HttpTransport> transport = HttpTransport::make();
+        HttpCall call;
+        call.url = QUrl(addressOf(app, QStringLiteral("/storage/slow.png")));
+        std::optional<HttpAnswer> answer;
+        sendInto(transport.get(), call, &answer);
+        QTRY_COMPARE(app.server().requests().size(), 1);
+        QVERIFY(!answer.has_value());
+
+        // Its sender finishes (and frees what it holds) rather than waiting for ever.
+        transport.reset();
+        QVERIFY(answer.has_value());
+        QCOMPARE(answer->failure, HttpFailure::Local);
+        QVERIFY(!answer->status.has_value());
     }
 
     void cachedPicturesAreNotFetchedAgain() {

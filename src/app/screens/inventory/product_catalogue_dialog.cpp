@@ -137,9 +137,13 @@ void ProductCatalogueDialog::showEvent(QShowEvent *event) {
 }
 
 void ProductCatalogueDialog::rebuildEntries() {
+    // The old rows go out of sight now and are freed later (a click on one of them may be what
+    // led here); the new ones show at once, so the list never shows both or neither.
     while (QLayoutItem *item = m_entries->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_deleteButtons.clear();
@@ -151,6 +155,7 @@ void ProductCatalogueDialog::rebuildEntries() {
         empty->setObjectName(QStringLiteral("catalogueEmpty"));
         empty->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
         m_entries->addWidget(empty);
+        empty->show();
     }
     for (const auto &[id, text] : std::as_const(entries)) {
         auto *line = new QWidget(m_entriesBox);
@@ -171,6 +176,7 @@ void ProductCatalogueDialog::rebuildEntries() {
         m_deleteButtons.append(remove);
         row->addWidget(remove);
         m_entries->addWidget(line);
+        line->show();
     }
 }
 
