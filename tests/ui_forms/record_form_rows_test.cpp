@@ -6,6 +6,7 @@
 #include "models/vehicle_sale_model.h"
 #include "support/test_registry.h"
 #include "ui/app_form.h"
+#include "ui/app_text_field.h"
 #include "ui/form_field.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_form_rows.h"
@@ -361,6 +362,70 @@ private slots:
         QFETCH(bool, editing);
         QFETCH(std::optional<QString>, message);
         QCOMPARE(check.run(typed, editing), message);
+    }
+
+    // A field the form built itself is read and sent as the table says; an input left empty can
+    // stay out of the body; a record no input shows (stored values sent again) goes through the
+    // same table, each input sending what it would show.
+    void sendsTheBodyTheTableDescribes_data() {
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<QString>("vehicle");
+        QTest::addColumn<QString>("typedBody");
+        QTest::addColumn<QString>("storedBody");
+        QTest::newRow("both typed")
+            << QStringLiteral(" B-9 ") << QStringLiteral(" 4 ")
+            << QStringLiteral(R"({"bill_no":"B-9","vehicle_id":"4"})")
+            << QStringLiteral(R"({"bill_no":"B-9","vehicle_id":"4","price":1500.75})");
+        QTest::newRow("vehicle left empty")
+            << QStringLiteral("B-9") << QStringLiteral("  ")
+            << QStringLiteral(R"({"bill_no":"B-9"})")
+            << QStringLiteral(R"({"bill_no":"B-9","price":1500.75})");
+        QTest::newRow("nothing typed")
+            << QString() << QString() << QStringLiteral(R"({"bill_no":""})")
+            << QStringLiteral(R"({"bill_no":"","price":1500.75})");
+    }
+    void sendsTheBodyTheTableDescribes() {
+        QFETCH(QString, bill);
+        QFETCH(QString, vehicle);
+        QFETCH(QString, typedBody);
+        QFETCH(QString, storedBody);
+        using Row = FormRow<VehicleSaleModel>;
+        using Input = FormInput<VehicleSaleModel>;
+        RecordFormFrame frame(QStringLiteral("Form"), QStringLiteral("SUBMIT"), false);
+        AppForm form;
+        RecordFormRows<VehicleSaleModel> table(
+            {Row::placedByForm(Input::text("bill", "Bill")
+                                   .member(&VehicleSaleModel::billNumber)
+                                   .sentAsText("bill_no")),
+             Row::pair(Input::text("vehicle", "Vehicle")
+                           .member(&VehicleSaleModel::vehicleId)
+                           .sentAsText("vehicle_id")
+                           .unlessEmpty()),
+             Row::placedByForm(Input::custom("price", QString())
+                                   .shownAs([](const VehicleSaleModel &sale) {
+                                       return MoneyText::plain(sale.price);
+                                   })
+                                   .sentAsAmount("price"))},
+            false);
+        AppTextField own(frame.card());
+        own.setObjectName(QStringLiteral("ownBill"));
+        table.adopt(QStringLiteral("bill"), &own);
+        table.placeOn(&frame, &form);
+        QCOMPARE(table.input(QStringLiteral("bill")), &own);
+        own.setText(bill);
+        FormInputs::setText(table.input(QStringLiteral("vehicle")), vehicle);
+
+        Json typed = Json::object();
+        table.writeInto(typed);
+        QCOMPARE(QString::fromStdString(typed.dump()), typedBody);
+
+        VehicleSaleModel sale;
+        sale.price = 1500.75;
+        table.readInto(sale);
+        QCOMPARE(sale.billNumber, bill.trimmed());
+        Json stored = Json::object();
+        table.writeFrom(sale, stored);
+        QCOMPARE(QString::fromStdString(stored.dump()), storedBody);
     }
 
     // Rows placed by the form are built, filled and checked, and the form puts them itself;

@@ -1,4 +1,4 @@
-#include "account_lists_routes.h"
+#include "accounts_routes.h"
 
 #include "record_store.h"
 
@@ -72,13 +72,14 @@ const char *const kSeedPaymentMethods = R"json([
 
 } // namespace
 
-AccountListRoutes::AccountListRoutes(RecordStore &store)
-    : m_store(store) {
+// The masters and receipts of the accounts area.
+
+void AccountsRoutes::keepLists(RecordStore &store) {
     for (const QString &collection : {kTaxRateList, kPaymentMethodList})
-        m_store.ensureCollection(collection);
+        store.ensureCollection(collection);
 }
 
-bool AccountListRoutes::owns(const QStringList &segments) {
+bool AccountsRoutes::ownsList(const QStringList &segments) {
     if (segments.isEmpty())
         return false;
     const QString &first = segments.constFirst();
@@ -87,9 +88,8 @@ bool AccountListRoutes::owns(const QStringList &segments) {
             segments.at(1) == QLatin1String("payment"));
 }
 
-AccountListRoutes::Answer AccountListRoutes::handle(const QByteArray &verb,
-                                                    const QStringList &segments, const QUrlQuery &,
-                                                    const Json &fields) {
+AccountsRoutes::Answer AccountsRoutes::lists(const QByteArray &verb, const QStringList &segments,
+                                             const Json &fields) {
     const QString &first = segments.constFirst();
     if (first == QLatin1String("invoices")) {
         if (verb != "GET")
@@ -102,9 +102,8 @@ AccountListRoutes::Answer AccountListRoutes::handle(const QByteArray &verb,
     return master(collection, verb, segments.mid(1), fields);
 }
 
-AccountListRoutes::Answer AccountListRoutes::master(const QString &collection,
-                                                    const QByteArray &verb, const QStringList &rest,
-                                                    const Json &fields) {
+AccountsRoutes::Answer AccountsRoutes::master(const QString &collection, const QByteArray &verb,
+                                              const QStringList &rest, const Json &fields) {
     if (rest.size() > 1)
         return notFound();
     const std::optional<QString> id = rest.isEmpty() ? std::nullopt : std::optional(rest.first());
@@ -142,7 +141,7 @@ AccountListRoutes::Answer AccountListRoutes::master(const QString &collection,
     return ok("Updated successfully", &updated);
 }
 
-Json AccountListRoutes::payments() const {
+Json AccountsRoutes::payments() const {
     QList<Json> receipts;
     for (const Json &invoice : m_store.list(kReceiptInvoices)) {
         const auto records = invoice.find("payment_records");
@@ -185,7 +184,7 @@ Json AccountListRoutes::payments() const {
     return list;
 }
 
-void AccountListRoutes::seed(RecordStore &store) {
+void AccountsRoutes::seedLists(RecordStore &store) {
     const std::pair<const QString *, const char *> seeds[] = {
         {&kTaxRateList, kSeedTaxRates}, {&kPaymentMethodList, kSeedPaymentMethods}};
     for (const auto &[collection, records] : seeds) {

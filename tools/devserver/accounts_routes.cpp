@@ -106,9 +106,25 @@ const char *const kSeedExpenses = R"json([
 } // namespace
 
 AccountsRoutes::AccountsRoutes(RecordStore &store)
-    : m_store(store) {}
+    : m_store(store) {
+    keepLists(store);
+}
 
 bool AccountsRoutes::owns(const QStringList &segments) {
+    return ownsList(segments) || ownsRegister(segments);
+}
+
+AccountsRoutes::Answer AccountsRoutes::handle(const QByteArray &verb, const QStringList &segments,
+                                              const QUrlQuery &, const Json &fields) {
+    return ownsList(segments) ? lists(verb, segments, fields) : registers(verb, segments, fields);
+}
+
+void AccountsRoutes::seed(RecordStore &store) {
+    seedLists(store);
+    seedRegisters(store);
+}
+
+bool AccountsRoutes::ownsRegister(const QStringList &segments) {
     if (segments.isEmpty())
         return false;
     const QString &first = segments.constFirst();
@@ -116,8 +132,8 @@ bool AccountsRoutes::owns(const QStringList &segments) {
            (first == QLatin1String("accounts") && segments.size() == 2);
 }
 
-AccountsRoutes::Answer AccountsRoutes::handle(const QByteArray &verb, const QStringList &segments,
-                                              const QUrlQuery &, const Json &fields) {
+AccountsRoutes::Answer AccountsRoutes::registers(const QByteArray &verb,
+                                                 const QStringList &segments, const Json &fields) {
     const QString &first = segments.constFirst();
     if (first == QLatin1String("income"))
         return entries(verb, kIncome, segments, fields);
@@ -305,7 +321,7 @@ Json AccountsRoutes::metadata() const {
     return data;
 }
 
-void AccountsRoutes::seed(RecordStore &store) {
+void AccountsRoutes::seedRegisters(RecordStore &store) {
     const QDate today = QDate::currentDate();
     const auto seedList = [&store, today](const QString &collection, const char *seeds,
                                           int everyDays) {

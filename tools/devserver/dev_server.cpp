@@ -128,7 +128,6 @@ DevServer::DevServer(DevAccount &account, RecordStore &store, DocumentStore &doc
     , m_workshop(store, documents)
     , m_inventory(store, documents)
     , m_partSales(store)
-    , m_accountLists(store)
     , m_reports(store)
     , m_billing(store, documents)
     , m_settings(documents)
@@ -221,16 +220,14 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         return routed(m_inventory);
     if (PartSaleRoutes::owns(segments))
         return routed(m_partSales);
-    if (AccountListRoutes::owns(segments))
-        return routed(m_accountLists);
+    if (AccountsRoutes::owns(segments))
+        return routed(m_accounts);
     if (ReportRoutes::owns(segments))
         return routed(m_reports);
     if (BillingRoutes::owns(segments))
         return routed(m_billing);
     if (SettingsRoutes::owns(segments))
         return routed(m_settings);
-    if (AccountsRoutes::owns(segments))
-        return routed(m_accounts);
     if (DashboardRoutes::owns(segments)) {
         const auto answer = m_dashboard.handle(method, segments);
         return json(answer.status, answer.body);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "account_lists_routes.h"
 #include "accounts_routes.h"
 #include "billing_routes.h"
 #include "dashboard_routes.h"
@@ -80,7 +79,6 @@ private:
     WorkshopRoutes m_workshop;
     InventoryRoutes m_inventory;
     PartSaleRoutes m_partSales;
-    AccountListRoutes m_accountLists;
     ReportRoutes m_reports;
     BillingRoutes m_billing;
     SettingsRoutes m_settings;

@@ -1,7 +1,6 @@
 // kestrove-devserver: a local REST backend for trying the program and for end-to-end runs.
 // Usage and the seed file format are described in README.md next to this file.
 
-#include "account_lists_routes.h"
 #include "accounts_routes.h"
 #include "billing_routes.h"
 #include "body_limit_server.h"
@@ -95,7 +94,6 @@ int main(int argc, char *argv[]) {
     ObservationRoutes::seed(store);
     BillingRoutes::seed(store);
     PartSaleRoutes::seed(store);
-    AccountListRoutes::seed(store);
     AccountsRoutes::seed(store);
     ReportRoutes::seed(store);
     DashboardRoutes::spreadSeedDates(store);

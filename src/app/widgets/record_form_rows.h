@@ -40,6 +40,8 @@ template <class Record> struct FormInput : FormInputInfo {
     std::function<Json(const QString &)> sent;
     // Further keys the same value is sent under, each right after the one before.
     std::vector<std::string> aliasKeys;
+    // Left out of the body while its trimmed text is empty.
+    bool sentOnlyFilled = false;
 
     static FormInput of(Kind kind, QString name, QString label) {
         FormInput input;
@@ -158,6 +160,8 @@ template <class Record> struct FormInput : FormInputInfo {
         input.aliasKeys.push_back(std::move(key));
         return input;
     }
+    // Not sent at all while empty (the server keeps its value).
+    FormInput unlessEmpty() const { return with(&FormInput::sentOnlyFilled, true); }
     // Sent as the number typed (0.0 for none).
     FormInput sentAsAmount(std::string key) const {
         return sentAs(std::move(key), [](const QString &text) {
@@ -298,12 +302,29 @@ public:
                 writeOne(*input, body);
     }
 
+    // The body of a record no input shows (stored values sent again): every input sends what it
+    // would show for `record`, in row order.
+    void writeFrom(const Record &record, Json &body) const {
+        forEachInput([&](const FormInput<Record> &input) {
+            if (input.shown)
+                writeValue(input, input.shown(record), body);
+        });
+    }
+
+    // Takes a widget the form built and laid out itself as the named input: filled, read and
+    // sent as the table says.
+    void adopt(const QString &name, QWidget *widget) { m_built.insert(name, widget); }
+
 private:
     void writeOne(const FormInput<Record> &input, Json &body) const {
-        QWidget *widget = this->input(input.name);
-        if (!widget || !input.sent)
+        if (QWidget *widget = this->input(input.name))
+            writeValue(input, FormInputs::textOf(widget), body);
+    }
+
+    static void writeValue(const FormInput<Record> &input, const QString &text, Json &body) {
+        if (!input.sent || (input.sentOnlyFilled && text.trimmed().isEmpty()))
             return;
-        const Json value = input.sent(FormInputs::textOf(widget));
+        const Json value = input.sent(text);
         body[input.sentKey] = value;
         for (const std::string &alias : input.aliasKeys)
             body[alias] = value;

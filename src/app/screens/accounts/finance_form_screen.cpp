@@ -64,35 +64,61 @@ QList<FormRow<FinanceFormValues>> financeRows(FinanceFormScreen::Kind kind) {
     const Input mainLabel = Input::text("financeMainLabel", "Main Label*")
                                 .withHint("Enter Main Label")
                                 .required(requiredText)
-                                .member(&V::title);
+                                .member(&V::title)
+                                .sentAsText("main_label");
+    // The status goes as its number: 2 paid, 1 partial, 0 unpaid.
     const Input status =
         Input::dropdown("financeStatus", "Status*")
             .withItems({{"Paid", "Paid"}, {"Unpaid", "Unpaid"}, {"Partial", "Partial"}})
-            .required(requiredText);
+            .required(requiredText)
+            .sentAs("status", [](const QString &text) {
+                const QString chosen = text.trimmed();
+                return Json(chosen == QLatin1String("Paid")      ? 2
+                            : chosen == QLatin1String("Partial") ? 1
+                                                                 : 0);
+            });
     const Input date = Input::text("financeDate", "Date*")
                            .withHint("yyyy-MM-dd")
                            .required(requiredText)
                            .checkedBy(&dateCheck)
-                           .member(&V::date);
+                           .member(&V::date)
+                           .sentAsText("date");
     const Input branch = Input::dropdown("financeBranch", "Branch*")
                              .withHint("Select Branch")
-                             .required(requiredText);
+                             .required(requiredText)
+                             .sentAsText("branch")
+                             .unlessEmpty();
+    // The entry and its label each go as a list of one.
     const Input amount =
         Input::text("financeAmount", income ? "Income Entry (₹)*" : "Expense Entry (₹)*")
             .required(requiredText)
             .checkedBy(&amountCheck)
-            .member(&V::amount);
-    const Input label = Input::text("financeLabel", income ? "Income Label" : "Expense Label")
-                            .withHint(income ? "Enter Income Label" : "Enter Expense Label")
-                            .member(&V::label);
+            .member(&V::amount)
+            .sentAs(income ? "income_entry" : "expense_entry", [](const QString &text) {
+                return Json::array({typedAmount(text).value_or(0.0)});
+            });
+    const Input label =
+        Input::text("financeLabel", income ? "Income Label" : "Expense Label")
+            .withHint(income ? "Enter Income Label" : "Enter Expense Label")
+            .member(&V::label)
+            .sentAs(income ? "income_label" : "expense_label", [](const QString &text) {
+                return Json::array({JsonReader::toUtf8(text.trimmed())});
+            });
     if (income)
         return {
             Row::section("INCOME DETAILS", "wallet"),
-            Row::pair(Input::dropdown("financeInvoice", "Invoice*").required(requiredText),
+            Row::pair(Input::dropdown("financeInvoice", "Invoice*")
+                          .required(requiredText)
+                          .sentAs("invoice",
+                                  [](const QString &text) {
+                                      const QString chosen = text.trimmed();
+                                      return Json(JsonReader::toUtf8(
+                                          chosen == selectInvoice ? QString() : chosen));
+                                  }),
                       mainLabel),
-            Row::pair(
-                status,
-                Input::dropdown("financePaymentType", "Payment Type*").required(requiredText)),
+            Row::pair(status, Input::dropdown("financePaymentType", "Payment Type*")
+                                  .required(requiredText)
+                                  .sentAsText("payment_type")),
             Row::pair(date, branch),
             Row::pair(amount, label),
         };
@@ -291,39 +317,20 @@ void FinanceFormScreen::afterFirstFrame() {
     holder->fetchAccountsMetadata();
 }
 
+// The server reads the keys in its own order for each kind; an edited income keeps its invoice.
 Json FinanceFormScreen::body() const {
-    const bool income = m_kind == Kind::Income;
-    const auto text = [this](const char *name) {
-        return m_rows->text(QString::fromLatin1(name)).trimmed();
-    };
-    const QString status = text("financeStatus");
-    const int statusNumber = status == QLatin1String("Paid")      ? 2
-                             : status == QLatin1String("Partial") ? 1
-                                                                  : 0;
     Json body = Json::object();
-    const auto put = [&body](const char *key, const QString &value) {
-        body[key] = JsonReader::toUtf8(value);
-    };
-    if (income) {
-        if (!m_editing) {
-            const QString invoice = text("financeInvoice");
-            put("invoice", invoice == selectInvoice ? QString() : invoice);
-        }
-        body["status"] = statusNumber;
-        put("payment_type", text("financePaymentType"));
-        put("date", text("financeDate"));
-        put("main_label", text("financeMainLabel"));
-    } else {
-        put("main_label", text("financeMainLabel"));
-        body["status"] = statusNumber;
-        put("date", text("financeDate"));
-    }
-    if (const QString branch = text("financeBranch"); !branch.isEmpty())
-        put("branch", branch);
-    const double amount = typedAmount(text("financeAmount")).value_or(0.0);
-    body[income ? "income_entry" : "expense_entry"] = Json::array({amount});
-    body[income ? "income_label" : "expense_label"] =
-        Json::array({JsonReader::toUtf8(text("financeLabel"))});
+    if (m_kind == Kind::Expense)
+        m_rows->writeInto(body, {"financeMainLabel", "financeStatus", "financeDate",
+                                 "financeBranch", "financeAmount", "financeLabel"});
+    else if (m_editing)
+        m_rows->writeInto(body,
+                          {"financeStatus", "financePaymentType", "financeDate", "financeMainLabel",
+                           "financeBranch", "financeAmount", "financeLabel"});
+    else
+        m_rows->writeInto(body,
+                          {"financeInvoice", "financeStatus", "financePaymentType", "financeDate",
+                           "financeMainLabel", "financeBranch", "financeAmount", "financeLabel"});
     return body;
 }
 

@@ -10,6 +10,8 @@
 #include "widgets/record_row_menu.h"
 #include "widgets/summary_band.h"
 
+#include <type_traits>
+
 namespace {
 
 // What one register differs in.
@@ -147,25 +149,38 @@ registerKind(const RegisterLook &look, StoreOf storeOf, double (AccountProvider:
     return k;
 }
 
-template <class Screen> QRect menuRectOf(const Screen *screen, int row) {
-    const auto *shown = qobject_cast<const FinanceTable *>(screen->table());
-    return shown ? shown->menuButtonRect(row) : QRect();
+// One register: its look, its holder's list and total, its columns, and the member searched
+// beside the label and the payment mode (the voucher number).
+template <class Record> struct Register {
+    RegisterLook look;
+    double (AccountProvider::*total)() const;
+    Columns<Record> (*columns)(Pending);
+    QString Record::*voucher;
+};
+
+// The holder's list of `Record`, with the holder's constness.
+template <class Record, class Holder> auto &registerStore(Holder &holder) {
+    if constexpr (std::is_same_v<Record, IncomeModel>)
+        return holder.incomeStore();
+    else
+        return holder.expenseStore();
 }
 
-} // namespace
-
-void IncomeListScreen::search(const IncomeModel &income, SearchKey &key) {
-    key.addAnyCase(income.title);
-    key.addAnyCase(income.invoiceNo);
-    key.addAnyCase(income.paymentType);
+template <class Record, const Register<Record> &of>
+void searchRegister(const Record &record, SearchKey &key) {
+    key.addAnyCase(record.title);
+    key.addAnyCase(record.*of.voucher);
+    key.addAnyCase(record.paymentType);
 }
 
-QString IncomeListScreen::deleteQuestion(const IncomeModel &income) {
-    return deleteQuestionOf(income);
+template <class Record, const Register<Record> &of> RecordListKind kindOf() {
+    return registerKind<Record>(
+        of.look, [](auto &holder) -> auto & { return registerStore<Record>(holder); }, of.total,
+        of.columns, &searchRegister<Record, of>);
 }
 
-RecordListKind IncomeListScreen::listKind() {
-    const RegisterLook look{
+const Register<IncomeModel> incomeRegister{
+    {
         "/income-list",
         "/income-add",
         "Income Register",
@@ -180,35 +195,14 @@ RecordListKind IncomeListScreen::listKind() {
         "Failed to delete income",
         AppTheme::accent,
         {.action = 6, .status = -1, .bold = {1, 2}, .widths = {180, 150, 130, 140, 120, 220, 80}},
-    };
-    return registerKind<IncomeModel>(
-        look, [](auto &holder) -> auto & { return holder.incomeStore(); },
-        &AccountProvider::totalIncome, &incomeColumns, &IncomeListScreen::search);
-}
+    },
+    &AccountProvider::totalIncome,
+    &incomeColumns,
+    &IncomeModel::invoiceNo,
+};
 
-IncomeListScreen::IncomeListScreen(QWidget *parent)
-    : RecordListPage(listKind(), parent) {}
-
-RecordTableView *IncomeListScreen::tableView() const {
-    return qobject_cast<RecordTableView *>(table());
-}
-
-QRect IncomeListScreen::menuButtonRect(int row) const {
-    return menuRectOf(this, row);
-}
-
-void ExpenseListScreen::search(const ExpenseModel &expense, SearchKey &key) {
-    key.addAnyCase(expense.title);
-    key.addAnyCase(expense.expenseEntry);
-    key.addAnyCase(expense.paymentType);
-}
-
-QString ExpenseListScreen::deleteQuestion(const ExpenseModel &expense) {
-    return deleteQuestionOf(expense);
-}
-
-RecordListKind ExpenseListScreen::listKind() {
-    const RegisterLook look{
+const Register<ExpenseModel> expenseRegister{
+    {
         "/expense-list",
         "/expense-add",
         "Expenses Register",
@@ -223,19 +217,25 @@ RecordListKind ExpenseListScreen::listKind() {
         "Failed to delete expense",
         AppTheme::error,
         {.action = 5, .status = 4, .bold = {0, 1}, .widths = {220, 130, 140, 120, 140, 80}},
-    };
-    return registerKind<ExpenseModel>(
-        look, [](auto &holder) -> auto & { return holder.expenseStore(); },
-        &AccountProvider::totalExpense, &expenseColumns, &ExpenseListScreen::search);
-}
+    },
+    &AccountProvider::totalExpense,
+    &expenseColumns,
+    &ExpenseModel::expenseEntry,
+};
 
-ExpenseListScreen::ExpenseListScreen(QWidget *parent)
-    : RecordListPage(listKind(), parent) {}
+} // namespace
 
-RecordTableView *ExpenseListScreen::tableView() const {
+RecordTableView *FinanceRegisterScreen::tableView() const {
     return qobject_cast<RecordTableView *>(table());
 }
 
-QRect ExpenseListScreen::menuButtonRect(int row) const {
-    return menuRectOf(this, row);
+QRect FinanceRegisterScreen::menuButtonRect(int row) const {
+    const auto *shown = qobject_cast<const FinanceTable *>(table());
+    return shown ? shown->menuButtonRect(row) : QRect();
 }
+
+IncomeListScreen::IncomeListScreen(QWidget *parent)
+    : FinanceRegisterScreen(kindOf<IncomeModel, incomeRegister>(), parent) {}
+
+ExpenseListScreen::ExpenseListScreen(QWidget *parent)
+    : FinanceRegisterScreen(kindOf<ExpenseModel, expenseRegister>(), parent) {}

@@ -9,6 +9,7 @@
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 
 #include <QDate>
@@ -156,22 +157,21 @@ QCoro::Task<> QuickEntryDialog::save() {
     QPointer<QuickEntryDialog> self(this);
     AccountProvider &accounts = root->read<AccountProvider>();
     m_saving = true;
-    m_save->setBusy(true);
     m_error->hide();
     const bool income = m_kind == Kind::Income;
     QCoro::Task<WriteOutcome> write =
         income ? accounts.addIncome(body()) : accounts.addExpense(body());
-    const WriteOutcome outcome = co_await std::move(write);
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_save->setBusy(false);
-    if (outcome.ok) {
-        Navigator::popFrom(this);
-        co_return;
-    }
-    m_error->setText(!outcome.message.isEmpty() ? outcome.message
-                     : income                   ? QStringLiteral("Failed to save income")
-                                                : QStringLiteral("Failed to save expense"));
-    m_error->show();
+    // A saved entry closes the dialog quietly; a failure shows under the fields.
+    RecordFormSave::Texts texts(QString(), income ? QStringLiteral("Failed to save income")
+                                                  : QStringLiteral("Failed to save expense"));
+    texts.announce = [](QWidget *) {};
+    texts.announceFailure = [this](QWidget *, const QString &text) {
+        m_error->setText(text);
+        m_error->show();
+    };
+    QCoro::Task<> saving = RecordFormSave::run(this, RecordFormSave::busyOf(m_save),
+                                               std::move(write), std::move(texts));
+    co_await std::move(saving);
+    if (self)
+        m_saving = false;
 }

@@ -3,17 +3,17 @@
 #include "core/app_theme.h"
 #include "core/utils/money_text.h"
 #include "models/invoice_model.h"
-#include "ui/app_icon.h"
 #include "ui/search_index.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/status_badge.h"
+#include "widgets/tiled_row_painter.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <climits>
 
 namespace {
 
-constexpr int invoiceTile = 40;
 constexpr int invoiceAmountWidth = 120;
 constexpr int invoiceLineGap = 4;
 constexpr int invoicePillPadX = 8;
@@ -86,14 +86,8 @@ bool InvoiceRowView::statusPasses(const InvoiceRowView &row, int chip) {
 
 InvoiceRowDelegate::InvoiceRowDelegate(QObject *parent)
     : RecordRowDelegate(parent)
-    , m_fonts(RecordListParts::rowFont(AppTheme::fontSmall, false),
-              RecordListParts::rowFont(AppTheme::listTextPx, true),
-              AppTheme::pixelFont(RecordListParts::rowFont(AppTheme::fontSmall, false),
-                                  invoiceBadgePx, QFont::Bold)) {
-    RecordRowDelegate::Look look = RecordListParts::rowLook(0);
-    const int line = QFontMetrics(m_fonts.text.font()).height() + invoiceLineGap;
-    look.contentHeight = qMax(invoiceTile, 3 * line + 2);
-    look.padding = QMargins(16, 12, 8, 12);
+    , m_fonts(TiledRowPainter::fonts(invoiceBadgePx)) {
+    RecordRowDelegate::Look look = TiledRowPainter::look(m_fonts, invoiceLineGap, 2);
     look.iconSize = 18;
     look.buttonPadding = 5;
     look.buttonFont = RecordListParts::rowFont(AppTheme::fontSmall, true);
@@ -106,43 +100,22 @@ void InvoiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const std::optional<InvoiceRowView> row = RowListModel<InvoiceRowView>::rowOf(index);
     if (!row)
         return;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QFontMetrics bold(m_fonts.bold.font());
-    const QFontMetrics text(m_fonts.text.font());
-    const QFontMetrics small(m_fonts.accent.font());
-    const QPaintDevice *device = painter->device();
-    const auto write = [painter, device](RowTextCache &cache, const QRect &box, int flags,
-                                         const QString &shown) {
-        cache.draw(painter, box, flags, cache.line(shown, box.width(), device));
-    };
-    // A rounded pill with its text, from `left`; answers its right end.
-    const auto pill = [&](int left, int top, int maxRight, const QString &shown, const QColor &fill,
-                          const QColor &ink) {
-        const int height = small.height() + 2 * invoicePillPadY;
-        const int width = qMin(maxRight - left, m_fonts.accent.line(shown, INT_MAX, device).width +
-                                                    2 * invoicePillPadX + 1);
+    const TiledRowPainter paint(painter, m_fonts);
+    const QFontMetrics &bold = paint.bold;
+    const QFontMetrics &text = paint.text;
+    // A pill with its text, from `left` and cut at `maxRight`; answers its right end.
+    const auto pill = [&paint](int left, int top, int maxRight, const QString &shown,
+                               const QColor &fill, const QColor &ink) {
+        const int width = paint.pillWidth(shown, invoicePillPadX, maxRight - left);
         if (width <= 2 * invoicePillPadX)
             return left;
-        const QRect box(left, top, width, height);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(fill);
-        painter->drawRoundedRect(box, height / 2.0, height / 2.0);
-        painter->setPen(ink);
-        m_fonts.accent.draw(painter, box, Qt::AlignCenter,
-                            m_fonts.accent.line(shown, width - 2 * invoicePillPadX + 2, device));
+        const QRect box(left, top, width, paint.pillHeight(invoicePillPadY));
+        paint.pill(box, shown, invoicePillPadX, fill, ink);
         return box.right();
     };
 
-    // The tile.
-    const QRect tile(rect.left(), rect.top() + (rect.height() - invoiceTile) / 2, invoiceTile,
-                     invoiceTile);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::successTint);
-    painter->drawRoundedRect(tile, AppTheme::radius, AppTheme::radius);
-    painter->drawPixmap(tile.adjusted(10, 10, -10, -10),
-                        AppIcon::pixmap(QStringLiteral("receipt"), AppTheme::successText, 20,
-                                        painter->device()->devicePixelRatioF()));
+    const QRect tile =
+        paint.tile(rect, AppTheme::successTint, QStringLiteral("receipt"), AppTheme::successText);
 
     // The amounts at the right.
     const int amountWidth = qMin(invoiceAmountWidth, rect.width() / 4);
@@ -150,13 +123,13 @@ void InvoiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const int amountLines = row->due.isEmpty() ? 1 : 2;
     int amountTop = rect.top() + (rect.height() - amountLines * (bold.height() + 2)) / 2;
     painter->setPen(AppTheme::appBarForeground);
-    write(m_fonts.bold, QRect(amount.left(), amountTop, amount.width(), bold.height()),
-          Qt::AlignRight | Qt::AlignVCenter, row->total);
+    paint.write(m_fonts.bold, QRect(amount.left(), amountTop, amount.width(), bold.height()),
+                Qt::AlignRight | Qt::AlignVCenter, row->total);
     if (!row->due.isEmpty()) {
         amountTop += bold.height() + 2;
         painter->setPen(AppTheme::error);
-        write(m_fonts.text, QRect(amount.left(), amountTop, amount.width(), bold.height()),
-              Qt::AlignRight | Qt::AlignVCenter, row->due);
+        paint.write(m_fonts.text, QRect(amount.left(), amountTop, amount.width(), bold.height()),
+                    Qt::AlignRight | Qt::AlignVCenter, row->due);
     }
 
     // Three lines between.
@@ -166,10 +139,11 @@ void InvoiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const int line = text.height() + invoiceLineGap;
     int top = rect.top() + (rect.height() - (bold.height() + 2 * line)) / 2;
     painter->setPen(AppTheme::appBarForeground);
-    const int numberWidth = qMin(width, m_fonts.bold.line(row->number, INT_MAX, device).width + 1);
-    write(m_fonts.bold, QRect(left, top, numberWidth, bold.height()),
-          Qt::AlignLeft | Qt::AlignVCenter, row->number);
-    const int pillTop = top + (bold.height() - small.height() - 2 * invoicePillPadY) / 2;
+    const int numberWidth =
+        qMin(width, m_fonts.bold.line(row->number, INT_MAX, paint.device()).width + 1);
+    paint.write(m_fonts.bold, QRect(left, top, numberWidth, bold.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, row->number);
+    const int pillTop = top + (bold.height() - paint.pillHeight(invoicePillPadY)) / 2;
     const StatusBadge::Colors colours = StatusBadge::colorsFor(row->status);
     int after = left + numberWidth + 8;
     if (!row->status.isEmpty())
@@ -178,11 +152,10 @@ void InvoiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
         pill(after, pillTop, right, row->jobNumber, AppTheme::neutralTint, AppTheme::mutedText);
     top += bold.height() + invoiceLineGap;
     painter->setPen(AppTheme::appBarForeground);
-    write(m_fonts.text, QRect(left, top, width, text.height()), Qt::AlignLeft | Qt::AlignVCenter,
-          row->party);
+    paint.write(m_fonts.text, QRect(left, top, width, text.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, row->party);
     top += line;
     painter->setPen(AppTheme::mutedText);
-    write(m_fonts.text, QRect(left, top, width, text.height()), Qt::AlignLeft | Qt::AlignVCenter,
-          row->facts);
-    painter->restore();
+    paint.write(m_fonts.text, QRect(left, top, width, text.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, row->facts);
 }

@@ -7,7 +7,6 @@
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
-#include "ui/busy_button.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/record_form_frame.h"
@@ -16,7 +15,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <cmath>
 #include <exception>
 
@@ -32,15 +30,6 @@ std::optional<QString> paidAmountError(const QString &text) {
     return std::nullopt;
 }
 
-AppTextField *readOnlyField(const QString &label, const QString &text, const char *name,
-                            QWidget *parent) {
-    auto *field = new AppTextField(label, parent);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setText(text);
-    field->setReadOnly(true);
-    return field;
-}
-
 } // namespace
 
 const QStringList &PayPaymentDialog::paymentTypes() {
@@ -54,61 +43,41 @@ QString PayPaymentDialog::paymentNumberOf(qint64 epochMs) {
 }
 
 PayPaymentDialog::PayPaymentDialog(InvoiceModel invoice, QWidget *parent)
-    : QWidget(parent)
+    : PayPaymentDialog(std::move(invoice), paymentNumberOf(QDateTime::currentMSecsSinceEpoch()),
+                       parent) {}
+
+PayPaymentDialog::PayPaymentDialog(InvoiceModel invoice, QString paymentNumber, QWidget *parent)
+    : PaymentForm(
+          "payPaymentDialog",
+          {
+              PaymentRow::pair(
+                  PaymentInput::shown("payInvoiceNumber", QStringLiteral("Invoice Number*"),
+                                      invoice.invoiceNumber),
+                  PaymentInput::shown("payPaymentNumber", QStringLiteral("Payment Number*"),
+                                      paymentNumber)),
+              PaymentRow::pair(
+                  PaymentInput::date("payDate", QStringLiteral("Payment Date*"), QDate(2100, 1, 1)),
+                  PaymentInput::amount("payAmount", QStringLiteral("Paid Amount (₹)*"),
+                                       &paidAmountError)),
+              // The type is asked for at submit; the due amount as the invoice stood when the
+              // dialog opened.
+              PaymentRow::pair(
+                  PaymentInput::type("payType", QStringLiteral("Payment Type*"), paymentTypes()),
+                  PaymentInput::shown("payDue", QStringLiteral("Due Amount (₹)"),
+                                      MoneyText::figures(invoice.dueAmount(), 2))),
+              PaymentRow::across(PaymentInput::note("payNote", QStringLiteral("Note"), 4)),
+          },
+          parent)
     , m_invoice(std::move(invoice))
-    , m_paymentNumber(paymentNumberOf(QDateTime::currentMSecsSinceEpoch())) {
-    setObjectName(QStringLiteral("payPaymentDialog"));
+    , m_paymentNumber(std::move(paymentNumber)) {
     setMinimumWidth(560);
     setMaximumWidth(800);
-    m_form = new AppForm(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_frame =
-        new RecordFormFrame(QStringLiteral("Pay Payment"), QStringLiteral("Submit"), false, this);
-    layout->addWidget(m_frame);
-    QWidget *card = m_frame->card();
-    m_frame->addSection(QStringLiteral("PAYMENT INFORMATION"), QString());
-
-    AppTextField *number = readOnlyField(QStringLiteral("Invoice Number*"), m_invoice.invoiceNumber,
-                                         "payInvoiceNumber", card);
-    AppTextField *paymentNo =
-        readOnlyField(QStringLiteral("Payment Number*"), m_paymentNumber, "payPaymentNumber", card);
-    m_date = new AppDatePicker(QStringLiteral("Payment Date*"), card);
-    m_date->setObjectName(QStringLiteral("payDate"));
-    m_date->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
-    m_date->setDate(QDate::currentDate());
-    m_amount = new AppTextField(QStringLiteral("Paid Amount (₹)*"), card);
-    m_amount->setObjectName(QStringLiteral("payAmount"));
-    m_amount->setInputKind(AppTextField::InputKind::Decimal);
-    m_amount->setValidator(&paidAmountError);
-    m_type = new AppDropdown(QStringLiteral("Payment Type*"), card);
-    m_type->setObjectName(QStringLiteral("payType"));
-    m_type->setHint(QStringLiteral("Select Payment Type"));
-    QList<DropdownItem> types;
-    for (const QString &type : paymentTypes())
-        types.append({type, type});
-    m_type->setItems(types);
-    // The due amount as the invoice stood when the dialog opened.
-    AppTextField *due = readOnlyField(QStringLiteral("Due Amount (₹)"),
-                                      MoneyText::figures(m_invoice.dueAmount(), 2), "payDue", card);
-    m_note = new AppTextField(QStringLiteral("Note"), card);
-    m_note->setObjectName(QStringLiteral("payNote"));
-    m_note->setMultiLine(4);
-    m_form->addField(m_amount);
-    m_frame->addInputs(number, paymentNo);
-    m_frame->addInputs(m_date, m_amount);
-    m_frame->addInputs(m_type, due);
-    m_frame->addWide(m_note);
-    m_frame->addButtons();
-    m_frame->submitButton()->setMinimumHeight(45);
-    connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { submit(); });
-    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
 }
 
 QSize PayPaymentDialog::sizeHint() const {
     // The page inside the frame's scroll area, and the frame's title bar above it.
     constexpr int titleBar = 60;
-    const QWidget *page = m_frame->card()->parentWidget();
+    const QWidget *page = frame()->card()->parentWidget();
     return QSize(minimumWidth(), page->sizeHint().height() + titleBar);
 }
 
@@ -123,13 +92,14 @@ QCoro::Task<std::any> PayPaymentDialog::show(QWidget *context, InvoiceModel invo
 
 QCoro::Task<> PayPaymentDialog::submit() {
     try {
-        if (m_submitting || !m_form->validate())
+        if (m_submitting || !form()->validate())
             co_return;
-        if (!m_type->value() || m_type->value()->isEmpty()) {
+        const std::optional<QString> type = input<AppDropdown>("payType")->value();
+        if (!type || type->isEmpty()) {
             RecordUi::showFailure(this, QStringLiteral("Please select a payment type"));
             co_return;
         }
-        const double amount = m_amount->text().trimmed().toDouble();
+        const double amount = input<AppTextField>("payAmount")->text().trimmed().toDouble();
         if (!(amount > 0) || !std::isfinite(amount)) {
             RecordUi::showFailure(this, QStringLiteral("Please enter a valid amount"));
             co_return;
@@ -140,15 +110,18 @@ QCoro::Task<> PayPaymentDialog::submit() {
             co_return;
         InvoiceProvider &holder = root->read<InvoiceProvider>();
         m_submitting = true;
-        m_frame->setBusy(true);
-        const QString date =
-            m_date->date().value_or(QDate::currentDate()).toString(QStringLiteral("yyyy-MM-dd"));
-        const WriteOutcome result = co_await holder.recordPayment(
-            m_invoice.id, date, m_note->text(), m_paymentNumber, *m_type->value(), amount);
+        frame()->setBusy(true);
+        const QString date = input<AppDatePicker>("payDate")
+                                 ->date()
+                                 .value_or(QDate::currentDate())
+                                 .toString(QStringLiteral("yyyy-MM-dd"));
+        const QString note = input<AppTextField>("payNote")->text();
+        const WriteOutcome result =
+            co_await holder.recordPayment(m_invoice.id, date, note, m_paymentNumber, *type, amount);
         if (!self)
             co_return;
         m_submitting = false;
-        m_frame->setBusy(false);
+        frame()->setBusy(false);
         if (result.ok) {
             QPointer<QWidget> window = this->window();
             Navigator::popFrom(this, std::any(true));

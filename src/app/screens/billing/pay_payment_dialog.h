@@ -1,16 +1,10 @@
 #pragma once
 
 #include "models/invoice_model.h"
+#include "widgets/payment_form.h"
 
 #include <QCoroTask>
 #include <QString>
-#include <QWidget>
-
-class AppDatePicker;
-class AppDropdown;
-class AppForm;
-class AppTextField;
-class RecordFormFrame;
 
 // Records one customer payment against one invoice: the invoice number, a payment number made
 // when the dialog opens ("P" and the last six digits of the clock's milliseconds), the date
@@ -21,7 +15,7 @@ class RecordFormFrame;
 //
 // Object names for tests: "payInvoiceNumber", "payPaymentNumber", "payDate", "payType",
 // "payAmount", "payDue", "payNote", the frame's "saveButton".
-class PayPaymentDialog : public QWidget {
+class PayPaymentDialog : public PaymentForm {
     Q_OBJECT
 public:
     explicit PayPaymentDialog(InvoiceModel invoice, QWidget *parent = nullptr);
@@ -38,16 +32,12 @@ public:
     // still caps the dialog, and the frame scrolls what does not fit).
     QSize sizeHint() const override;
 
+    QCoro::Task<> submit() override;
+
 private:
-    QCoro::Task<> submit();
+    PayPaymentDialog(InvoiceModel invoice, QString paymentNumber, QWidget *parent);
 
     InvoiceModel m_invoice;
     QString m_paymentNumber;
-    AppForm *m_form = nullptr;
-    RecordFormFrame *m_frame = nullptr;
-    AppDatePicker *m_date = nullptr;
-    AppDropdown *m_type = nullptr;
-    AppTextField *m_amount = nullptr;
-    AppTextField *m_note = nullptr;
     bool m_submitting = false;
 };

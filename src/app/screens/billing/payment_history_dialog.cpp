@@ -7,20 +7,17 @@
 #include "providers/invoice_provider.h"
 #include "screens/billing/invoice_garage.h"
 #include "ui/app_dialog.h"
-#include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/record_ui.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -40,13 +37,6 @@ double amountOf(const Json &object, const char *key) {
 QString textOf(const Json &object, const char *key) {
     const Json *value = JsonReader::find(object, {key});
     return value ? JsonReader::text(*value) : QString();
-}
-
-QLabel *historyLabel(const QString &text, const char *name, const QString &style, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setStyleSheet(AppTheme::sheet(style));
-    return label;
 }
 
 } // namespace
@@ -75,41 +65,11 @@ std::optional<PaymentHistoryDialog::History> PaymentHistoryDialog::read(const Js
 }
 
 PaymentHistoryDialog::PaymentHistoryDialog(InvoiceModel invoice, QWidget *parent)
-    : QWidget(parent)
+    : HistoryDialog("paymentHistoryDialog", historyWidth, 12,
+                    InvoiceGarage::name(&invoice, std::nullopt),
+                    QStringLiteral("Payment History for Invoice Number - ") + invoice.invoiceNumber,
+                    false, parent)
     , m_invoice(std::move(invoice)) {
-    setObjectName(QStringLiteral("paymentHistoryDialog"));
-    setFixedWidth(historyWidth);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 16, 16, 20);
-    layout->setSpacing(12);
-    auto *top = new QHBoxLayout;
-    m_title = historyLabel(QString(), "historyTitle",
-                           QStringLiteral("color: @appBarForeground; font-size: %1px;"
-                                          " font-weight: 700;")
-                               .arg(AppTheme::fontTitle),
-                           this);
-    top->addWidget(m_title, 1);
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("historyClose"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setIcon(AppIcon::icon(QStringLiteral("x"), AppTheme::appBarForeground, 20));
-    close->setAutoRaise(true);
-    close->setIconSize(QSize(20, 20));
-    close->setCursor(Qt::PointingHandCursor);
-    connect(close, &QToolButton::clicked, this, [this] { Navigator::popFrom(this); });
-    top->addWidget(close);
-    layout->addLayout(top);
-    layout->addWidget(RecordUi::divider(this));
-    QLabel *heading = historyLabel(
-        QStringLiteral("Payment History for Invoice Number - ") + m_invoice.invoiceNumber,
-        "historyHeading", QStringLiteral("color: @appBarForeground; font-weight: 600;"), this);
-    heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(heading);
-    m_body = new QVBoxLayout;
-    layout->addLayout(m_body, 1);
-    QWidget *progress = RecordUi::centredProgress(this);
-    progress->setObjectName(QStringLiteral("historyProgress"));
-    m_body->addWidget(progress);
     auto *closeButton = new QPushButton(QStringLiteral("Close"), this);
     closeButton->setObjectName(QStringLiteral("historyCloseButton"));
     closeButton->setCursor(Qt::PointingHandCursor);
@@ -117,22 +77,17 @@ PaymentHistoryDialog::PaymentHistoryDialog(InvoiceModel invoice, QWidget *parent
         AppTheme::sheet("QPushButton { background: @billingOrange; color: @white; border: none;"
                         " border-radius: 6px; padding: 8px 20px; font-weight: 600; }"));
     connect(closeButton, &QPushButton::clicked, this, [this] { Navigator::popFrom(this); });
-    layout->addWidget(closeButton, 0, Qt::AlignLeft);
+    column()->addWidget(closeButton, 0, Qt::AlignLeft);
+}
 
-    // The title follows the general settings; the history is asked for once, after the dialog
-    // is placed under the provider scope.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (ProviderRoot *root = Providers::of(this)) {
-                connect(&root->read<GeneralSettingProvider>(), &ChangeNotifier::changed, this,
-                        &PaymentHistoryDialog::showTitle);
-            }
-            showTitle();
-            load();
-        },
-        Qt::QueuedConnection);
-    m_title->setText(InvoiceGarage::name(&m_invoice, std::nullopt));
+// The title follows the general settings; the history is asked for once.
+void PaymentHistoryDialog::start() {
+    if (ProviderRoot *root = Providers::of(this)) {
+        connect(&root->read<GeneralSettingProvider>(), &ChangeNotifier::changed, this,
+                &PaymentHistoryDialog::showTitle);
+    }
+    showTitle();
+    load();
 }
 
 void PaymentHistoryDialog::show(QWidget *context, const InvoiceModel &invoice) {
@@ -146,8 +101,8 @@ void PaymentHistoryDialog::show(QWidget *context, const InvoiceModel &invoice) {
 
 void PaymentHistoryDialog::showTitle() {
     ProviderRoot *root = Providers::of(this);
-    m_title->setText(InvoiceGarage::name(
-        &m_invoice, root ? root->read<GeneralSettingProvider>().settings() : std::nullopt));
+    setTitle(InvoiceGarage::name(&m_invoice, root ? root->read<GeneralSettingProvider>().settings()
+                                                  : std::nullopt));
 }
 
 QCoro::Task<> PaymentHistoryDialog::load() {
@@ -169,14 +124,9 @@ QCoro::Task<> PaymentHistoryDialog::load() {
 }
 
 void PaymentHistoryDialog::showHistory(const std::optional<History> &history) {
-    while (QLayoutItem *item = m_body->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearBody();
     if (!history) {
-        QLabel *empty = RecordUi::centredText(QStringLiteral("No payment history found."), this);
-        empty->setObjectName(QStringLiteral("historyEmpty"));
-        m_body->addWidget(empty);
+        addNote(QStringLiteral("No payment history found."), "historyEmpty");
         return;
     }
     auto *table = new QTableWidget(int(history->payments.size()), 5, this);
@@ -204,7 +154,7 @@ void PaymentHistoryDialog::showHistory(const std::optional<History> &history) {
     const int rows = int(history->payments.size());
     table->setFixedHeight(qMin(6, rows) * historyRowHeight +
                           table->horizontalHeader()->sizeHint().height() + 4);
-    m_body->addWidget(table);
+    body()->addWidget(table);
 
     auto *box = new QFrame(this);
     box->setObjectName(QStringLiteral("historyTotals"));
@@ -212,13 +162,14 @@ void PaymentHistoryDialog::showHistory(const std::optional<History> &history) {
         "QFrame#historyTotals { border: 1px solid @divider; border-radius: 6px; }"));
     auto *grid = new QVBoxLayout(box);
     grid->setContentsMargins(16, 10, 16, 10);
-    const auto totalRow = [box](const QString &label, const QString &value, const char *name) {
+    const auto totalRow = [this, box](const QString &text, const QString &value, const char *name) {
         auto *row = new QHBoxLayout;
         row->addStretch(1);
-        row->addWidget(historyLabel(label, "historyTotalLabel",
-                                    QStringLiteral("color: @appBarForeground;"), box));
-        QLabel *figure = historyLabel(
-            value, name, QStringLiteral("color: @appBarForeground; font-weight: 700;"), box);
+        row->addWidget(this->label(text, QStringLiteral("color: @appBarForeground;"),
+                                   QStringLiteral("historyTotalLabel"), box));
+        QLabel *figure =
+            this->label(value, QStringLiteral("color: @appBarForeground; font-weight: 700;"),
+                        QString::fromLatin1(name), box);
         figure->setMinimumWidth(120);
         figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(figure);
@@ -229,5 +180,5 @@ void PaymentHistoryDialog::showHistory(const std::optional<History> &history) {
     grid->addWidget(RecordUi::divider(box));
     grid->addLayout(totalRow(QStringLiteral("Due Amount (₹) :"),
                              MoneyText::indian(history->grandTotal - history->paid), "historyDue"));
-    m_body->addWidget(box);
+    body()->addWidget(box);
 }

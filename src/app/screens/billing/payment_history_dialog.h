@@ -2,15 +2,12 @@
 
 #include "core/utils/json.h"
 #include "models/invoice_model.h"
+#include "widgets/history_dialog.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
-#include <QWidget>
 #include <optional>
-
-class QLabel;
-class QVBoxLayout;
 
 // The payments recorded against one invoice as the server keeps them, asked for once when the
 // dialog opens: a table of the payments and a box with the total paid and the amount due (Indian
@@ -20,7 +17,7 @@ class QVBoxLayout;
 //
 // Object names for tests: "historyTitle", "historyHeading", "historyProgress", "historyEmpty",
 // "historyTable", "historyPaid", "historyDue", "historyClose", "historyCloseButton".
-class PaymentHistoryDialog : public QWidget {
+class PaymentHistoryDialog : public HistoryDialog {
     Q_OBJECT
 public:
     explicit PaymentHistoryDialog(InvoiceModel invoice, QWidget *parent = nullptr);
@@ -43,12 +40,13 @@ public:
     };
     static std::optional<History> read(const Json &reply);
 
+protected:
+    void start() override;
+
 private:
     QCoro::Task<> load();
     void showHistory(const std::optional<History> &history);
     void showTitle();
 
     InvoiceModel m_invoice;
-    QLabel *m_title = nullptr;
-    QVBoxLayout *m_body = nullptr;
 };

@@ -1,15 +1,9 @@
 #pragma once
 
 #include "models/purchase_model.h"
+#include "widgets/payment_form.h"
 
 #include <QCoroTask>
-#include <QWidget>
-
-class AppDatePicker;
-class AppDropdown;
-class AppForm;
-class AppTextField;
-class RecordFormFrame;
 
 // Records one payment to the supplier against a purchase ("Pay Payment"). The amount starts as
 // what is still due (two decimals), or empty when nothing is; it must be a number above 0. The
@@ -19,19 +13,13 @@ class RecordFormFrame;
 //
 // Object names for tests: "paymentPurchaseCode", "paymentAmount", "paymentNotes", "paymentDate",
 // "paymentType", "saveButton", "panelClose".
-class PurchasePaymentForm : public QWidget {
+class PurchasePaymentForm : public PaymentForm {
     Q_OBJECT
 public:
     explicit PurchasePaymentForm(PurchaseModel purchase, QWidget *parent = nullptr);
 
-    QCoro::Task<> submit();
+    QCoro::Task<> submit() override;
 
 private:
     PurchaseModel m_purchase;
-    AppForm *m_form = nullptr;
-    RecordFormFrame *m_frame = nullptr;
-    AppTextField *m_amount = nullptr;
-    AppTextField *m_notes = nullptr;
-    AppDatePicker *m_date = nullptr;
-    AppDropdown *m_type = nullptr;
 };

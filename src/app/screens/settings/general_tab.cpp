@@ -17,6 +17,7 @@
 #include "widgets/choice_load_failure.h"
 #include "widgets/place_items.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
@@ -313,22 +314,16 @@ QCoro::Task<> GeneralTab::save() {
 
     // The default password and the currency belong to the OTHER tab: left out, they keep their
     // stored values.
-    const auto text = [](const AppTextField *field) {
-        return JsonReader::toUtf8(field->text().trimmed());
-    };
-    Json body = Json::object();
-    body["System_Name"] = text(m_name);
-    body["Phone_Number"] = text(m_phone);
-    body["Email"] = text(m_email);
-    body["address"] = text(m_address);
-    body["Paypal_Id"] = JsonReader::toUtf8(m_paypalId.trimmed());
-    if (m_countryId)
-        body["country_id"] = *m_countryId;
-    if (m_stateId)
-        body["state_id"] = *m_stateId;
-    if (m_cityId)
-        body["city_id"] = *m_cityId;
-    body["start_year"] = text(m_year);
+    RecordFormRows<GeneralSettingModel> rows(SettingsRows::generalSettingRows(), true);
+    for (AppTextField *field : {m_name, m_year, m_phone, m_email, m_address})
+        rows.adopt(field->objectName(), field);
+    GeneralSettingModel sent;
+    rows.readInto(sent);
+    sent.paypalId = m_paypalId.trimmed();
+    sent.countryId = m_countryId;
+    sent.stateId = m_stateId;
+    sent.cityId = m_cityId;
+    Json body = SettingsRows::generalSettingBody(sent, true);
 
     RecordFormSave::Texts texts;
     texts.failedPrefix = QStringLiteral("Error updating settings: ");

@@ -370,18 +370,8 @@ QCoro::Task<> OtherTab::save() {
     std::optional<Json> general;
     if (const std::optional<GeneralSettingModel> settings = m_store->settings()) {
         using JsonReader::toUtf8;
-        Json body = Json::object();
-        body["System_Name"] = toUtf8(settings->systemName.value_or(QString()));
-        body["Phone_Number"] = toUtf8(settings->phoneNumber.value_or(QString()));
-        body["Email"] = toUtf8(settings->email.value_or(QString()));
-        body["address"] = toUtf8(settings->address.value_or(QString()));
-        if (settings->countryId)
-            body["country_id"] = *settings->countryId;
-        if (settings->stateId)
-            body["state_id"] = *settings->stateId;
-        if (settings->cityId)
-            body["city_id"] = *settings->cityId;
-        body["start_year"] = toUtf8(settings->startingYear.value_or(QString()));
+        // The general settings go again as stored, the server taking them all at once.
+        Json body = SettingsRows::generalSettingBody(*settings, false);
         if (const std::optional<QString> currency = chosen(Choice::Currency))
             body["currancy"] = toUtf8(*currency);
         body["edit_service"] = m_editService->isChecked() ? 1 : 0;

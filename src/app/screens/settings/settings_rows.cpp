@@ -3,9 +3,11 @@
 #include "widgets/load_failure_bar.h"
 
 #include "core/app_theme.h"
+#include "core/utils/json_reader.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_ui.h"
 
 #include <QBoxLayout>
@@ -118,6 +120,47 @@ std::optional<QString> followSectionFailure(LoadFailureBar *&bar, QWidget *tab,
                                    held->fetchSection(section);
                            });
     return failure;
+}
+
+const QList<FormRow<GeneralSettingModel>> &generalSettingRows() {
+    using Input = FormInput<GeneralSettingModel>;
+    using G = GeneralSettingModel;
+    const auto asStored = [](const QString &text) { return Json(JsonReader::toUtf8(text)); };
+    const auto text = [asStored](const char *name, std::optional<QString> G::*member,
+                                 const char *key) {
+        return FormRow<G>::placedByForm(
+            Input::text(QString::fromLatin1(name), QString()).member(member).sentAs(key, asStored));
+    };
+    const auto id = [](const char *name, std::optional<qint64> G::*member, const char *key) {
+        return FormRow<G>::placedByForm(
+            Input::custom(QString::fromLatin1(name), QString())
+                .shownAs([member](const G &settings) {
+                    return settings.*member ? QString::number(*(settings.*member)) : QString();
+                })
+                .sentAs(key, [](const QString &shown) { return Json(shown.toLongLong()); })
+                .unlessEmpty());
+    };
+    static const QList<FormRow<G>> rows{
+        text("generalSystemName", &G::systemName, "System_Name"),
+        text("generalPhone", &G::phoneNumber, "Phone_Number"),
+        text("generalEmail", &G::email, "Email"),
+        text("generalAddress", &G::address, "address"),
+        text("generalPaypalId", &G::paypalId, "Paypal_Id"),
+        id("generalCountryId", &G::countryId, "country_id"),
+        id("generalStateId", &G::stateId, "state_id"),
+        id("generalCityId", &G::cityId, "city_id"),
+        text("generalStartYear", &G::startingYear, "start_year"),
+    };
+    return rows;
+}
+
+Json generalSettingBody(const GeneralSettingModel &settings, bool withPaypal) {
+    const RecordFormRows<GeneralSettingModel> rows(generalSettingRows(), true);
+    Json body = Json::object();
+    rows.writeFrom(settings, body);
+    if (!withPaypal)
+        body.erase("Paypal_Id");
+    return body;
 }
 
 } // namespace SettingsRows

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/json.h"
 #include "providers/general_setting_provider.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 #include <optional>
 
 class AppTextField;
+template <class Record> struct FormRow;
 class LoadFailureBar;
 class QLabel;
 class RecordFormFrame;
@@ -43,5 +45,13 @@ QWidget *readOnlyRow(const QString &labelText, QWidget *field, const QString &no
 std::optional<QString> followSectionFailure(LoadFailureBar *&bar, QWidget *tab,
                                             GeneralSettingProvider &store,
                                             GeneralSettingProvider::Section section);
+
+// The general settings as the server takes them, in the order it reads them: "System_Name",
+// "Phone_Number", "Email", "address", "Paypal_Id", "country_id", "state_id" and "city_id" (each id
+// left out when none) and "start_year". The texts are bound to the GENERAL tab's inputs
+// ("generalSystemName", "generalPhone", "generalEmail", "generalAddress", "generalStartYear").
+const QList<FormRow<GeneralSettingModel>> &generalSettingRows();
+// The body of those keys for `settings`, sent as they stand; "Paypal_Id" only `withPaypal`.
+Json generalSettingBody(const GeneralSettingModel &settings, bool withPaypal);
 
 } // namespace SettingsRows

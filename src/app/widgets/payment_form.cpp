@@ -1,0 +1,145 @@
+#include "widgets/payment_form.h"
+
+#include "ui/app_date_picker.h"
+#include "ui/app_dropdown.h"
+#include "ui/app_form.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
+#include "ui/navigator.h"
+#include "widgets/record_form_frame.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+PaymentInput paymentInput(PaymentInput::Kind kind, const char *name, QString label) {
+    PaymentInput input;
+    input.kind = kind;
+    input.name = name;
+    input.label = std::move(label);
+    return input;
+}
+
+} // namespace
+
+PaymentInput PaymentInput::shown(const char *name, QString label, QString text) {
+    PaymentInput input = paymentInput(Kind::Shown, name, std::move(label));
+    input.text = std::move(text);
+    return input;
+}
+
+PaymentInput PaymentInput::date(const char *name, QString label, QDate lastDate) {
+    PaymentInput input = paymentInput(Kind::Date, name, std::move(label));
+    input.lastDate = lastDate;
+    return input;
+}
+
+PaymentInput PaymentInput::amount(const char *name, QString label, FieldValidator check,
+                                  QString text) {
+    PaymentInput input = paymentInput(Kind::Amount, name, std::move(label));
+    input.check = std::move(check);
+    input.text = std::move(text);
+    return input;
+}
+
+PaymentInput PaymentInput::type(const char *name, QString label, QStringList types,
+                                FieldValidator check) {
+    PaymentInput input = paymentInput(Kind::Type, name, std::move(label));
+    input.types = std::move(types);
+    input.check = std::move(check);
+    return input;
+}
+
+PaymentInput PaymentInput::note(const char *name, QString label, int lines) {
+    PaymentInput input = paymentInput(Kind::Note, name, std::move(label));
+    input.lines = lines;
+    return input;
+}
+
+PaymentRow PaymentRow::pair(PaymentInput left, std::optional<PaymentInput> right) {
+    PaymentRow row;
+    row.left = std::move(left);
+    row.right = std::move(right);
+    return row;
+}
+
+PaymentRow PaymentRow::across(PaymentInput input) {
+    PaymentRow row = pair(std::move(input));
+    row.wide = true;
+    return row;
+}
+
+PaymentForm::PaymentForm(const char *objectName, const QList<PaymentRow> &rows, QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QString::fromLatin1(objectName));
+    m_form = new AppForm(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_frame =
+        new RecordFormFrame(QStringLiteral("Pay Payment"), QStringLiteral("Submit"), false, this);
+    layout->addWidget(m_frame);
+    QWidget *card = m_frame->card();
+    m_frame->addSection(QStringLiteral("PAYMENT INFORMATION"), QString());
+    // Every input first, in row order, then its line on the frame.
+    QList<std::pair<QWidget *, QWidget *>> lines;
+    for (const PaymentRow &row : rows) {
+        QWidget *left = build(row.left, card);
+        lines.emplaceBack(left, row.right ? build(*row.right, card) : nullptr);
+    }
+    for (const PaymentRow &row : rows) {
+        for (const PaymentInput *input : {&row.left, row.right ? &*row.right : nullptr}) {
+            if (input && input->check)
+                m_form->addField(findChild<FormField *>(QString::fromLatin1(input->name)));
+        }
+    }
+    for (int at = 0; at < rows.size(); ++at) {
+        if (rows.at(at).wide)
+            m_frame->addWide(lines.at(at).first);
+        else
+            m_frame->addInputs(lines.at(at).first, lines.at(at).second);
+    }
+    m_frame->addButtons();
+    m_frame->submitButton()->setMinimumHeight(45);
+    connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { submit(); });
+    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
+}
+
+QWidget *PaymentForm::build(const PaymentInput &input, QWidget *card) {
+    FormField *field = nullptr;
+    AppTextField *text = nullptr;
+    switch (input.kind) {
+    case PaymentInput::Kind::Shown:
+    case PaymentInput::Kind::Amount:
+    case PaymentInput::Kind::Note:
+        field = text = new AppTextField(input.label, card);
+        break;
+    case PaymentInput::Kind::Date:
+        field = new AppDatePicker(input.label, card);
+        break;
+    case PaymentInput::Kind::Type:
+        field = new AppDropdown(input.label, card);
+        break;
+    }
+    field->setObjectName(QString::fromLatin1(input.name));
+    if (auto *date = qobject_cast<AppDatePicker *>(field)) {
+        date->setDateRange(QDate(2000, 1, 1), input.lastDate);
+        date->setDate(QDate::currentDate());
+    } else if (auto *type = qobject_cast<AppDropdown *>(field)) {
+        type->setHint(QStringLiteral("Select Payment Type"));
+        QList<DropdownItem> types;
+        for (const QString &choice : input.types)
+            types.append({choice, choice});
+        type->setItems(types);
+    } else if (input.kind == PaymentInput::Kind::Amount) {
+        text->setInputKind(AppTextField::InputKind::Decimal);
+    } else if (input.kind == PaymentInput::Kind::Note) {
+        text->setMultiLine(input.lines);
+    }
+    if (input.check)
+        field->setValidator(input.check);
+    if (text && (input.kind == PaymentInput::Kind::Shown || !input.text.isEmpty()))
+        text->setText(input.text);
+    if (input.kind == PaymentInput::Kind::Shown)
+        text->setReadOnly(true);
+    return field;
+}
