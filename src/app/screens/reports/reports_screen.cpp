@@ -27,12 +27,13 @@ namespace {
 using Report = ReportsProvider::Report;
 using ReportFilters::filterOf;
 
-// A report's model follows the holder's list; a new list is a new load.
+// A report's model takes the holder's list; a new list is a new load, whose rows replace those
+// held in place (the columns stay), so the table keeps its place.
 template <class Model, class Row>
 void followReport(ReportTable *table, const QList<Row> &rows, bool failed) {
     auto *model =
         static_cast<Model *>(static_cast<QAbstractProxyModel *>(table->shownRows())->sourceModel());
-    if (model->follow(rows))
+    if (model->replace(rows))
         table->reportLoaded();
     table->setFailed(failed);
 }
