@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
-// The picture across the top of the dashboard, scaled to cover its width, with its rounded corners
-// and its two lines: decoded once per run and drawn once per size shown, whichever dashboard shows
-// it (the page is made again each time it opens).
+// The picture across the top of the dashboard, scaled to cover its width: decoded once per run and
+// scaled once per size shown.
 class DashboardBanner : public QWidget {
     Q_OBJECT
 public:
@@ -14,4 +14,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_scaled;
 };
