@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 
 // The table variant of the record list frame (see record_list_model.h): a holder's records in
@@ -100,6 +101,35 @@ public:
         return this->followList(records, ListJournal::of(&records));
     }
 
+    // Takes a list that replaces the one held under the same columns (a report loaded again):
+    // rows changed, and only the difference in count inserted or removed, never a reset after
+    // the first list. Gives false (and does nothing) when it is the list already held.
+    // For lists without a journal (a report's): the first list is taken as follow() takes it.
+    bool replace(const QList<Record> &records) {
+        if (!m_replacing) {
+            m_replacing = true;
+            return follow(records);
+        }
+        if (m_records.isSharedWith(records))
+            return false;
+        const int held = int(m_records.size());
+        const int taken = int(records.size());
+        if (taken < held) {
+            beginRemoveRows({}, taken, held - 1);
+            m_records = records;
+            endRemoveRows();
+        } else if (taken > held) {
+            beginInsertRows({}, held, taken - 1);
+            m_records = records;
+            endInsertRows();
+        }
+        m_records = records;
+        if (std::min(held, taken) > 0)
+            emit dataChanged(index(0, 0),
+                             index(std::min(held, taken) - 1, int(m_columns.size()) - 1));
+        return true;
+    }
+
 private:
     using Change = ListJournal::Change;
 
@@ -127,4 +157,5 @@ private:
 
     QList<Column> m_columns;
     bool m_openedWithLastReset = false;
+    bool m_replacing = false;
 };

@@ -317,6 +317,10 @@ private slots:
             QCOMPARE(calendar->viewType(), CalendarViewType::Month);
         }
         QVERIFY(window->find<QPushButton>("calendarMonth")->property("current").toBool());
+        // The current view is the one button marked, and a click on it leaves it marked.
+        TestInput::click(window->find<QPushButton>("calendarMonth"));
+        for (const QString name : {"calendarMonth", "calendarWeek", "calendarDay"})
+            QCOMPARE(window->find<QPushButton>(name)->isChecked(), name == "calendarMonth");
         // Narrow: the title stands over the buttons; the week scrolls sideways.
         window->window()->resize(600, 800);
         QTRY_VERIFY(calendar->width() < DashboardCalendarWidget::wideControlBar);

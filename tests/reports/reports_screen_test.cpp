@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 using namespace ReportsFixtures;
@@ -322,6 +323,57 @@ private slots:
         click(buttonIn(*screen, "stockTab", "goButton"));
         QTRY_VERIFY(widget<AppDropdown>(*screen, "stockManufacturer"));
         QCOMPARE(app.server().requestsTo("GET", "/report/metadata").size(), 2);
+    }
+
+    // "Go" brings the stock report again: its rows replace those shown in place, so the row a
+    // user had picked stays picked while it still exists, and a search held over the load is
+    // asked of the new texts.
+    void aReportArrivingAgainKeepsTheTablesPlace_data() {
+        QTest::addColumn<QStringList>("products");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("picked");
+        QTest::newRow("more rows") << QStringList{"PR-7", "PR-8", "PR-9"} << QString()
+                                   << QStringList{"1 PR-7", "2 PR-8", "3 PR-9"} << 1;
+        QTest::newRow("as many rows")
+            << QStringList{"PR-7", "PR-8"} << QString() << QStringList{"1 PR-7", "2 PR-8"} << 1;
+        QTest::newRow("fewer rows")
+            << QStringList{"PR-7"} << QString() << QStringList{"1 PR-7"} << -1;
+        QTest::newRow("a search held") << QStringList{"PR-7", "PR-8", "PR-81"} << "pr-8"
+                                       << QStringList{"2 PR-8", "3 PR-81"} << -1;
+    }
+    void aReportArrivingAgainKeepsTheTablesPlace() {
+        QFETCH(QStringList, products);
+        QFETCH(QString, query);
+        QFETCH(QStringList, shown);
+        QFETCH(int, picked);
+        TestApp app;
+        scriptReports(app.server());
+        auto screen = openReports(app);
+        QVERIFY(screen);
+        QVERIFY(showTab(*screen, "PRODUCT STOCK"));
+        auto *view = widget<RecordTableView>(*screen, "stockTable");
+        view->setCurrentIndex(view->model()->index(1, 1));
+        if (!query.isEmpty())
+            typeInto(tabPage(*screen, "stockTab")->findChild<QLineEdit *>("reportSearch"), query);
+        Json rows = Json::array();
+        for (const QString &product : products)
+            rows.push_back(Json{{"product_no", product.toStdString()},
+                                {"product_name", "Spark Plug"},
+                                {"current_stock", 12}});
+        app.server().replaceJson("GET", "/report/productreport", listAnswer(rows));
+        QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
+        app.server().clearRequests();
+        click(buttonIn(*screen, "stockTab", "goButton"));
+        QTRY_VERIFY(!app.server().requestsTo("GET", "/report/productreport").isEmpty() &&
+                    !screen->root().read<ReportsProvider>().isLoading());
+        QStringList cells;
+        for (const QStringList &row : shownCells(*screen, "stockTable"))
+            cells << row.at(0) + ' ' + row.at(1);
+        QCOMPARE(cells, shown);
+        QCOMPARE(resets.size(), 0);
+        if (picked >= 0)
+            QCOMPARE(view->currentIndex().row(), picked);
     }
 
     void aColumnFitsTheLongestTextOfTheFirstRows_data() {

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,8 +66,8 @@ DashboardCalendarWidget::DashboardCalendarWidget(QWidget *parent)
         " border-bottom-left-radius: 6px; }"
         "QPushButton[last=\"true\"] { border-top-right-radius: 6px;"
         " border-bottom-right-radius: 6px; }"
-        "QPushButton[current=\"true\"] { background: @neutralTint; border: 1px solid @border;"
-        " font-weight: bold; color: @ink; }")));
+        "QPushButton[viewToggle=\"true\"]:checked { background: @neutralTint;"
+        " border: 1px solid @border; font-weight: bold; color: @ink; }")));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(18, 16, 18, 18);
     column->setSpacing(14);
@@ -126,6 +125,9 @@ DashboardCalendarWidget::DashboardCalendarWidget(QWidget *parent)
         button->setProperty("viewToggle", true);
         button->setProperty("first", view == CalendarViewType::Month);
         button->setProperty("last", view == CalendarViewType::Day);
+        // The current view shows as the checked state: a switch repaints two buttons instead of
+        // polishing them again against the style sheets.
+        button->setCheckable(true);
         toggle->addWidget(button);
         m_viewButtons << button;
         connect(button, &QPushButton::clicked, this, [this, view] { setViewType(view); });
@@ -218,11 +220,8 @@ void DashboardCalendarWidget::rebuild() {
     m_range->setText(CalendarRules::rangeTitle(m_view, m_selected));
     for (QPushButton *button : std::as_const(m_viewButtons)) {
         const bool current = button == m_viewButtons.at(int(m_view));
-        if (button->property("current").toBool() != current) {
-            button->setProperty("current", current);
-            button->style()->unpolish(button);
-            button->style()->polish(button);
-        }
+        button->setProperty("current", current);
+        button->setChecked(current);
     }
     m_body->show(&m_index, m_view, m_selected, QDate::currentDate());
     fitBody();

@@ -37,8 +37,10 @@ struct Card {
     QVBoxLayout *body = nullptr;
 };
 
+// `rows`: the style rules of the card's rows, in the card's one sheet rather than a sheet on
+// each row (every sheet is parsed and matched on its own).
 Card card(const QString &name, const QString &title, const QString &icon, const QString &route,
-          QWidget *parent) {
+          QWidget *parent, const QString &rows = QString()) {
     Card made;
     made.frame = new QFrame(parent);
     made.frame->setObjectName(name);
@@ -46,7 +48,8 @@ Card card(const QString &name, const QString &title, const QString &icon, const 
     made.frame->setStyleSheet(AppTheme::sheet(QStringLiteral("QFrame#%1 { background: @white;"
                                                              " border: 1px solid @cardBorder;"
                                                              " border-radius: 12px; }")
-                                                  .arg(name)));
+                                                  .arg(name) +
+                                              rows));
     auto *column = new QVBoxLayout(made.frame);
     column->setContentsMargins(18, 14, 18, 16);
     column->setSpacing(10);
@@ -76,6 +79,13 @@ Card card(const QString &name, const QString &title, const QString &icon, const 
     return made;
 }
 
+// A label's text colour through its palette: no style sheet of its own.
+void colourText(QLabel *label, const QColor &colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 void emptyState(QVBoxLayout *into, const QString &icon, const QString &text, const QString &action,
                 const QString &route) {
     QWidget *parent = into->parentWidget();
@@ -89,7 +99,7 @@ void emptyState(QVBoxLayout *into, const QString &icon, const QString &text, con
     line->setObjectName(QStringLiteral("emptyText"));
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
-    line->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+    colourText(line, AppTheme::mutedText);
     into->addWidget(line);
     into->addSpacing(10);
     auto *button = new QPushButton(action, parent);
@@ -126,7 +136,7 @@ QLabel *sideText(const QString &text, const QString &name, QWidget *parent, bool
     QFont font = AppTheme::pixelFont(label->font(), AppTheme::fontSmall);
     font.setItalic(italic);
     label->setFont(font);
-    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+    colourText(label, AppTheme::mutedText);
     return label;
 }
 
@@ -134,11 +144,6 @@ QWidget *dateBlock(const QString &serviceDate, QWidget *parent) {
     auto *block = new QFrame(parent);
     block->setObjectName(QStringLiteral("dateBlock"));
     block->setFixedSize(48, 52);
-    block->setStyleSheet(AppTheme::sheet(QStringLiteral(
-        "QFrame#dateBlock { border: 1px solid @dateBlock; border-radius: 8px; background: @white; }"
-        "QLabel#dateMonth { background: @dateBlock; color: @white; border-top-left-radius: 7px;"
-        " border-top-right-radius: 7px; }"
-        "QLabel#dateDay { color: @dateBlock; }")));
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
@@ -159,7 +164,7 @@ QWidget *dateBlock(const QString &serviceDate, QWidget *parent) {
 QLabel *cardHeading(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setFont(AppTheme::pixelFont(label->font(), AppTheme::fontSmall, QFont::Bold));
-    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
+    colourText(label, AppTheme::appBarForeground);
     return label;
 }
 
@@ -194,7 +199,8 @@ QWidget *servicesOverview(const DashboardServicesChart &chart, bool hasData, QWi
 QWidget *recentCustomers(const QList<DashboardCustomerItem> &customers, QWidget *parent) {
     Card made =
         card(QStringLiteral("recentCustomersCard"), QStringLiteral("Recently Joined Customers"),
-             QStringLiteral("chevron-right"), QStringLiteral("/customer-list"), parent);
+             QStringLiteral("chevron-right"), QStringLiteral("/customer-list"), parent,
+             QStringLiteral(" QPushButton#customerRow { border: none; text-align: left; }"));
     if (customers.isEmpty()) {
         emptyState(made.body, QStringLiteral("users"), QStringLiteral("No recent customers yet"),
                    QStringLiteral("Add Customer"), QStringLiteral("/customer-add"));
@@ -208,7 +214,6 @@ QWidget *recentCustomers(const QList<DashboardCustomerItem> &customers, QWidget 
         line->setObjectName(QStringLiteral("customerRow"));
         line->setFlat(true);
         line->setCursor(Qt::PointingHandCursor);
-        line->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
         line->setMinimumHeight(56);
         made.body->addWidget(line);
         opens(line, QStringLiteral("/customer-list"));
@@ -280,7 +285,9 @@ QWidget *hoursAndHolidays(const QList<DashboardBusinessHour> &hours,
 QWidget *upcomingServices(const QList<DashboardServiceItem> &services, QWidget *parent) {
     Card made =
         card(QStringLiteral("upcomingServicesCard"), QStringLiteral("Upcoming Service Schedule"),
-             QStringLiteral("calendar"), QStringLiteral("/service-list"), parent);
+             QStringLiteral("calendar"), QStringLiteral("/service-list"), parent,
+             QStringLiteral(" QLabel#upcomingClock { background: @primaryTint;"
+                            " border-radius: 8px; }"));
     if (services.isEmpty()) {
         emptyState(made.body, QStringLiteral("calendar"),
                    QStringLiteral("No upcoming services scheduled"),
@@ -297,8 +304,7 @@ QWidget *upcomingServices(const QList<DashboardServiceItem> &services, QWidget *
         clock->setFixedSize(38, 38);
         clock->setAlignment(Qt::AlignCenter);
         clock->setPixmap(AppIcon::pixmap(QStringLiteral("clock"), AppTheme::primary, 18));
-        clock->setStyleSheet(
-            AppTheme::sheet(QStringLiteral("background: @primaryTint; border-radius: 8px;")));
+        clock->setObjectName(QStringLiteral("upcomingClock"));
         layout->addWidget(clock);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(3);
@@ -320,8 +326,14 @@ QWidget *upcomingServices(const QList<DashboardServiceItem> &services, QWidget *
 }
 
 QWidget *paidServices(const QList<DashboardServiceItem> &services, QWidget *parent) {
-    Card made = card(QStringLiteral("paidServicesCard"), QStringLiteral("Paid Service Details"),
-                     QStringLiteral("chevron-right"), QStringLiteral("/jobcard-list"), parent);
+    Card made =
+        card(QStringLiteral("paidServicesCard"), QStringLiteral("Paid Service Details"),
+             QStringLiteral("chevron-right"), QStringLiteral("/jobcard-list"), parent,
+             QStringLiteral(" QFrame#dateBlock { border: 1px solid @dateBlock; border-radius: 8px;"
+                            " background: @white; }"
+                            " QLabel#dateMonth { background: @dateBlock; color: @white;"
+                            " border-top-left-radius: 7px; border-top-right-radius: 7px; }"
+                            " QLabel#dateDay { color: @dateBlock; }"));
     if (services.isEmpty()) {
         emptyState(made.body, QStringLiteral("wrench"),
                    QStringLiteral("No paid services scheduled"), QStringLiteral("Book Service"),

@@ -50,6 +50,13 @@ ReportTable::ReportTable(QAbstractItemModel *model, ReportTexts *texts, const QS
         m_index->search(query);
         return m_index->holds(row);
     });
+    // The search texts are stale from the moment the rows change: connected before the proxy,
+    // so that the proxy's filtering of the changed rows already asks the new texts.
+    const auto stale = [this] { m_indexMade = false; };
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, stale);
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, stale);
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, stale);
+    connect(model, &QAbstractItemModel::dataChanged, this, stale);
     m_proxy->setSourceModel(model);
 
     m_view = new RecordTableView(this);
@@ -95,10 +102,7 @@ QAbstractItemModel *ReportTable::shownRows() const {
 }
 
 void ReportTable::reportLoaded() {
-    m_indexMade = false;
-    // A query held over a load is asked again of the new rows.
-    if (!m_proxy->query().isEmpty())
-        m_proxy->refilter();
+    // A query held over a load was already asked of the new rows as the model changed them.
     fitColumns();
     fitHeight();
 }

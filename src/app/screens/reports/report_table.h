@@ -35,7 +35,7 @@ public:
     RecordTableView *view() const { return m_view; }
     QAbstractItemModel *shownRows() const;
 
-    // A new report arrived (the model holds it): widths measured again, the search made again.
+    // A new report arrived (the model holds it): widths and height fitted to it again.
     void reportLoaded();
     void setFailed(bool failed);
     bool isFailed() const { return m_failed; }

@@ -27,12 +27,13 @@ namespace {
 using Report = ReportsProvider::Report;
 using ReportFilters::filterOf;
 
-// A report's model follows the holder's list; a new list is a new load.
+// A report's model takes the holder's list; a new list is a new load, whose rows replace those
+// held in place (the columns stay), so the table keeps its place.
 template <class Model, class Row>
 void followReport(ReportTable *table, const QList<Row> &rows, bool failed) {
     auto *model =
         static_cast<Model *>(static_cast<QAbstractProxyModel *>(table->shownRows())->sourceModel());
-    if (model->follow(rows))
+    if (model->replace(rows))
         table->reportLoaded();
     table->setFailed(failed);
 }
@@ -54,7 +55,13 @@ ReportsScreen::ReportsScreen(QWidget *parent)
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_bodyLayout->setSpacing(0);
-    m_progress = new QProgressBar(m_body);
+    // The bar keeps its strip while hidden: a load starting or ending moves nothing under it, so
+    // the tables are not drawn again for it.
+    auto *strip = new QWidget(m_body);
+    strip->setFixedHeight(2);
+    auto *stripLayout = new QVBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_progress = new QProgressBar(strip);
     m_progress->setObjectName(QStringLiteral("reportsProgress"));
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
@@ -63,7 +70,8 @@ ReportsScreen::ReportsScreen(QWidget *parent)
         AppTheme::sheet(QStringLiteral("QProgressBar { background: @primaryTint; border: none; }"
                                        " QProgressBar::chunk { background: @primary; }")));
     m_progress->hide();
-    m_bodyLayout->addWidget(m_progress);
+    stripLayout->addWidget(m_progress);
+    m_bodyLayout->addWidget(strip);
     AppScaffold::Fields fields;
     fields.currentRoute = QStringLiteral("/reports");
     fields.title = QStringLiteral("Reports & Business Intelligence");
