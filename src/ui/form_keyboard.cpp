@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -23,6 +24,29 @@ bool isFocusStop(const QWidget *widget) {
     return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->focusProxy();
 }
 
+// The buttons one choice is made among (radio buttons of one group or one parent), with the
+// group's key; none for any other widget.
+QList<QAbstractButton *> exclusiveGroupOf(QWidget *widget, const QObject **key) {
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    if (!button || !button->isCheckable())
+        return {};
+    if (QButtonGroup *group = button->group()) {
+        if (!group->exclusive())
+            return {};
+        *key = group;
+        return group->buttons();
+    }
+    if (!button->autoExclusive() || !button->parentWidget())
+        return {};
+    *key = button->parentWidget();
+    QList<QAbstractButton *> members;
+    for (QAbstractButton *other :
+         button->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+        if (other->autoExclusive() && other->isCheckable() && !other->group())
+            members.append(other);
+    return members;
+}
+
 class StopCollector {
 public:
     StopCollector(QWidget *root, const QList<QWidget *> &skipped)
@@ -40,6 +64,39 @@ public:
                 visit(area->widget());
             if (stops.size() == before && isFocusStop(area))
                 stops.append(area);
+            return;
+        }
+        // A group of radio buttons is one stop: its chosen button, else its first; the arrow keys
+        // move within it. (Qt takes Tab away from the group's other buttons only once one of them
+        // had the focus, so their focus policies tell nothing.)
+        const QObject *groupKey = nullptr;
+        if (const QList<QAbstractButton *> group = exclusiveGroupOf(widget, &groupKey);
+            !group.isEmpty()) {
+            if (widget->focusPolicy() == Qt::NoFocus || !widget->isEnabled() ||
+                m_groups.contains(groupKey))
+                return;
+            m_groups.insert(groupKey);
+            // While none is chosen, the one the arrows last moved to keeps the stop (Qt leaves
+            // Tab to it alone).
+            QWidget *stop = widget;
+            const auto takes = [this](const QAbstractButton *member) {
+                return member->isEnabled() && member->isVisibleTo(m_root) &&
+                       member->focusPolicy() != Qt::NoFocus;
+            };
+            const auto holdsTab = [](const QAbstractButton *member) {
+                return member->hasFocus() || (member->focusPolicy() & Qt::TabFocus);
+            };
+            for (QAbstractButton *member : group)
+                if (member->hasFocus() && takes(member))
+                    stop = member;
+            if (stop == widget && !holdsTab(static_cast<QAbstractButton *>(widget)))
+                for (QAbstractButton *member : group)
+                    if (stop == widget && holdsTab(member) && takes(member))
+                        stop = member;
+            for (QAbstractButton *member : group)
+                if (member->isChecked() && takes(member))
+                    stop = member;
+            stops.append(stop);
             return;
         }
         // A control with parts of its own (a spin box's edit, a list's viewport) is one stop.
@@ -121,7 +178,58 @@ private:
 
     QWidget *m_root;
     const QList<QWidget *> &m_skipped;
+    QSet<const QObject *> m_groups;
 };
+
+// The widget that stands for `stop` in Qt's focus chain: the outermost one inside `root` whose
+// focus goes to `stop` (a labelled field whose focus proxy is its edit), else `stop` itself.
+QWidget *focusUnitOf(QWidget *stop, const QWidget *root) {
+    QWidget *unit = stop;
+    for (QWidget *up = stop->parentWidget(); up && up != root; up = up->parentWidget()) {
+        QWidget *proxy = up->focusProxy();
+        while (proxy && proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (proxy == stop)
+            unit = up;
+    }
+    return unit;
+}
+
+// Puts `second` right after `first` in Qt's focus chain, each with everything between it and its
+// focus proxy. A field whose focus proxy is its edit is a stop in Qt's walk wherever it sits in
+// the chain: moving the edit alone left the field behind, and Tab reached it there again (out of
+// the form's end back into its middle). Qt moves such a field with its parts but refuses a widget
+// without a focus policy, so the two take one while they move, and their own policies (which Qt
+// hands on to their focus proxies) come back after.
+void placeAfter(QWidget *first, QWidget *second) {
+    QList<std::pair<QWidget *, Qt::FocusPolicy>> policies;
+    for (QWidget *unit : {first, second})
+        for (QWidget *at = unit; at; at = at->focusProxy())
+            policies.append({at, at->focusPolicy()});
+    for (QWidget *unit : {first, second})
+        if (unit->focusPolicy() == Qt::NoFocus)
+            unit->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(first, second);
+    // Outermost first: each hands its policy on to its proxy, which then takes back its own.
+    for (const auto &[widget, policy] : std::as_const(policies))
+        if (widget->focusPolicy() != policy)
+            widget->setFocusPolicy(policy);
+}
+
+// Tab reaches a group of radio buttons at `stop` only, as Qt does once one of them had the focus
+// (until then each of them is a stop of Qt's walk).
+void leaveOneStopInGroup(QWidget *stop) {
+    const QObject *key = nullptr;
+    for (QAbstractButton *member : exclusiveGroupOf(stop, &key)) {
+        const Qt::FocusPolicy policy = member->focusPolicy();
+        if (policy == Qt::NoFocus)
+            continue;
+        const auto wanted =
+            Qt::FocusPolicy(member == stop ? (policy | Qt::TabFocus) : (policy & ~Qt::TabFocus));
+        if (wanted != policy)
+            member->setFocusPolicy(wanted);
+    }
+}
 
 bool isEnterKey(const QKeyEvent *key) {
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -178,11 +286,17 @@ void FormKeyboard::applyOrder() {
         if (part)
             trailing.append(part);
     const QList<QWidget *> stops = stopsInOrder(m_form, trailing);
-    for (qsizetype i = 0; i < stops.size(); ++i) {
+    QWidget *previous = nullptr;
+    for (QWidget *stop : stops) {
         // Tab pressed on any of them puts the order right before Qt moves on.
-        stops.at(i)->installEventFilter(this);
-        if (i > 0)
-            QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+        stop->installEventFilter(this);
+        leaveOneStopInGroup(stop);
+        QWidget *unit = focusUnitOf(stop, m_form);
+        if (previous && previous->isAncestorOf(unit))
+            continue; // a field's own button (a password's eye) moves with its field
+        if (previous)
+            placeAfter(previous, unit);
+        previous = unit;
     }
 }
 

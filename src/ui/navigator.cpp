@@ -256,6 +256,37 @@ void Navigator::closeOnEscape(QAbstractButton *closeButton) {
         closeButton->setProperty(kClosesOnEscape, true);
 }
 
+QWidget *Navigator::pageOf(QWidget *context) {
+    for (QWidget *widget = context; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<OverlayRoute *>(widget))
+            return nullptr;
+        if (qobject_cast<Navigator *>(widget->parentWidget()))
+            return widget;
+    }
+    return nullptr;
+}
+
+const Navigator::EscapeGuard *Navigator::escapeGuardOf(const QWidget *page) const {
+    for (const auto &[guarded, guard] : m_escapeGuards)
+        if (guarded == page)
+            return &guard;
+    return nullptr;
+}
+
+bool Navigator::hasEscapeGuard(QWidget *page) {
+    auto *navigator = page ? qobject_cast<Navigator *>(page->parentWidget()) : nullptr;
+    return navigator && navigator->escapeGuardOf(page);
+}
+
+void Navigator::setEscapeGuard(QWidget *page, EscapeGuard guard) {
+    auto *navigator = page ? qobject_cast<Navigator *>(page->parentWidget()) : nullptr;
+    if (!navigator || !guard || navigator->escapeGuardOf(page))
+        return;
+    // The guards of pages that are gone go with the next one.
+    std::erase_if(navigator->m_escapeGuards, [](const auto &entry) { return !entry.first; });
+    navigator->m_escapeGuards.emplace_back(page, std::move(guard));
+}
+
 void Navigator::keyPressEvent(QKeyEvent *event) {
     QWidget *page = currentPage();
     if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !page ||
@@ -264,6 +295,7 @@ void Navigator::keyPressEvent(QKeyEvent *event) {
         return;
     }
     // The page's own close button, not one of a page of a navigator inside it.
+    QAbstractButton *close = nullptr;
     for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
         if (!button->property(kClosesOnEscape).toBool() || !button->isVisible() ||
             !button->isEnabled())
@@ -271,11 +303,44 @@ void Navigator::keyPressEvent(QKeyEvent *event) {
         QWidget *holder = button->parentWidget();
         while (holder && !qobject_cast<Navigator *>(holder))
             holder = holder->parentWidget();
-        if (holder != this)
-            continue;
-        button->click();
-        event->accept();
+        if (holder == this) {
+            close = button;
+            break;
+        }
+    }
+    const EscapeGuard *guard = escapeGuardOf(page);
+    if (!close && !guard) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    QWidget::keyPressEvent(event);
+    event->accept();
+    if (!guard) {
+        close->click();
+        return;
+    }
+    // Runs on without waiting; it catches everything itself.
+    if (!m_askingOnEscape)
+        closeAfterAsking(page, close, *guard);
+}
+
+QCoro::Task<> Navigator::closeAfterAsking(QPointer<QWidget> page, QPointer<QAbstractButton> close,
+                                          EscapeGuard guard) {
+    QPointer<Navigator> self(this);
+    m_askingOnEscape = true;
+    bool allowed = false;
+    try {
+        QCoro::Task<bool> asking = guard();
+        allowed = co_await std::move(asking);
+    } catch (...) {
+        allowed = false; // the page stays: nothing is lost by asking again
+    }
+    if (!self)
+        co_return;
+    m_askingOnEscape = false;
+    if (!allowed || !page || page != currentPage())
+        co_return;
+    if (close && close->isVisible() && close->isEnabled())
+        close->click();
+    else
+        maybePop();
 }

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <any>
 #include <functional>
@@ -79,6 +80,15 @@ public:
     // Escape on the page that holds `closeButton` presses it, as it does on a panel, when the page
     // can be popped (a form or a detail pushed over a list).
     static void closeOnEscape(QAbstractButton *closeButton);
+    // Asked before Escape closes a page: it closes (by its close button, else by a pop) only when
+    // the answer is true, as a form that asks before it drops what was typed there.
+    using EscapeGuard = std::function<QCoro::Task<bool>()>;
+    // The page that holds `context` in the nearest navigator around it (an overlay's content has
+    // none), or null.
+    static QWidget *pageOf(QWidget *context);
+    static bool hasEscapeGuard(QWidget *page);
+    // Gives `page` its guard; a page keeps the first one it is given.
+    static void setEscapeGuard(QWidget *page, EscapeGuard guard);
 
 signals:
     // After every change of the stack (observers have been told).
@@ -94,10 +104,15 @@ private:
                                            std::any replacedResult);
     Route makeNamedRoute(const QString &name, std::any arguments) const;
     void retire(Route &route, std::any result);
+    const EscapeGuard *escapeGuardOf(const QWidget *page) const;
+    QCoro::Task<> closeAfterAsking(QPointer<QWidget> page, QPointer<QAbstractButton> close,
+                                   EscapeGuard guard);
     QList<NavigatorObserver *> observersSnapshot() const { return m_observers; }
 
     RouteFactory m_onGenerateRoute;
     QList<NavigatorObserver *> m_observers;
     std::vector<std::unique_ptr<Route>> m_routes;
     QStackedLayout *m_stack;
+    std::vector<std::pair<QPointer<QWidget>, EscapeGuard>> m_escapeGuards;
+    bool m_askingOnEscape = false;
 };

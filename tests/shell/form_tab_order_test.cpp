@@ -1,6 +1,7 @@
 // Every record form by keyboard, as its page or its add button opens it: Tab from the first input
 // reaches every control of the form once, never goes back up a column or left along a row, and
-// ends with the form's buttons, the submit button last, then the close cross.
+// ends with the form's buttons, the submit button last, then the close cross. A group of radio
+// buttons is one stop, at its chosen button (its first while none is chosen).
 
 #include "core/app_routes.h"
 #include "support/test_app.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -18,17 +20,54 @@
 
 namespace {
 
-bool isTabStop(const QWidget *widget, const QWidget *root) {
-    if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus) ||
-        widget->focusProxy() || qobject_cast<const QScrollArea *>(widget))
-        return false;
-    // Tab reaches a group of radio buttons at its chosen one; the arrows move within it.
-    if (auto *radio = qobject_cast<const QRadioButton *>(widget);
-        radio && !radio->isChecked() && radio->autoExclusive())
-        for (const QRadioButton *other :
+QRect onScreen(const QWidget *widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// The radio buttons one choice is made among with `widget`: its exclusive group, or the
+// auto-exclusive buttons of its parent; none for a lone choice.
+QList<QRadioButton *> tabOrderRadioGroup(const QWidget *widget) {
+    auto *radio = qobject_cast<QRadioButton *>(const_cast<QWidget *>(widget));
+    if (!radio)
+        return {};
+    QList<QRadioButton *> members;
+    if (QButtonGroup *group = radio->group()) {
+        if (group->exclusive())
+            for (QAbstractButton *button : group->buttons())
+                if (auto *member = qobject_cast<QRadioButton *>(button))
+                    members.append(member);
+    } else if (radio->autoExclusive()) {
+        for (QRadioButton *member :
              radio->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
-            if (other->isChecked() && other->autoExclusive())
-                return false;
+            if (member->autoExclusive() && !member->group())
+                members.append(member);
+    }
+    return members.size() > 1 ? members : QList<QRadioButton *>{};
+}
+
+// Where Tab reaches a group of radio buttons: its chosen button, else the first on screen.
+const QRadioButton *tabOrderGroupStop(const QList<QRadioButton *> &group) {
+    const QRadioButton *stop = nullptr;
+    for (const QRadioButton *member : group) {
+        if (member->isChecked())
+            return member;
+        const QRect at = onScreen(member);
+        if (!stop ||
+            std::pair(at.top(), at.left()) < std::pair(onScreen(stop).top(), onScreen(stop).left()))
+            stop = member;
+    }
+    return stop;
+}
+
+bool isTabStop(const QWidget *widget, const QWidget *root) {
+    // A radio button's own policy changes as Qt hands Tab round its group: the group decides.
+    const QList<QRadioButton *> group = tabOrderRadioGroup(widget);
+    if (!widget->isVisible() || !widget->isEnabled() || widget->focusProxy() ||
+        qobject_cast<const QScrollArea *>(widget) ||
+        !(widget->focusPolicy() & (group.isEmpty() ? Qt::TabFocus : Qt::ClickFocus)))
+        return false;
+    if (!group.isEmpty() && tabOrderGroupStop(group) != widget)
+        return false;
     // Parts of a control (a dropdown's list, a spin box's edit) are no stops of their own; a
     // field's own button (a password's eye) is.
     for (const QWidget *up = widget->parentWidget(); up && up != root; up = up->parentWidget())
@@ -36,10 +75,6 @@ bool isTabStop(const QWidget *widget, const QWidget *root) {
             !qobject_cast<const QLineEdit *>(up) && !qobject_cast<const QScrollArea *>(up))
             return false;
     return true;
-}
-
-QRect onScreen(const QWidget *widget) {
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
 QString nameOf(const QWidget *widget) {
@@ -52,8 +87,19 @@ QString nameOf(const QWidget *widget) {
            QLatin1Char('>');
 }
 
-// The form the route shows, or the one its add button opens.
-RecordFormFrame *openForm(TestWindow &screen) {
+// The form shown once the step tab `step` (when one is named) was clicked.
+template <typename Shown>
+RecordFormFrame *openStep(TestWindow &screen, const QString &step, const Shown &shownFrame) {
+    if (auto *tab = step.isEmpty() ? nullptr : screen.find<QAbstractButton>(step)) {
+        tab->click();
+        QTest::qWait(100);
+    }
+    return shownFrame();
+}
+
+// The form the route shows, or the one its add button opens; then, when `step` names one, the
+// form of that step.
+RecordFormFrame *openForm(TestWindow &screen, const QString &step) {
     const auto shownFrame = [&screen]() -> RecordFormFrame * {
         for (RecordFormFrame *frame : screen.window()->findChildren<RecordFormFrame *>())
             if (frame->isVisible() && frame->submitButton()->isVisible())
@@ -61,8 +107,8 @@ RecordFormFrame *openForm(TestWindow &screen) {
         return nullptr;
     };
     QTest::qWait(100);
-    if (RecordFormFrame *frame = shownFrame())
-        return frame;
+    if (shownFrame())
+        return openStep(screen, step, shownFrame);
     for (const char *name : {"addButton", "headerAdd"}) {
         auto *add = screen.find<QAbstractButton>(QString::fromLatin1(name));
         if (add && add->isVisible() && add->isEnabled()) {
@@ -72,7 +118,7 @@ RecordFormFrame *openForm(TestWindow &screen) {
     }
     (void)QTest::qWaitFor([&] { return shownFrame() != nullptr; }, 2000);
     QTest::qWait(100);
-    return shownFrame();
+    return openStep(screen, step, shownFrame);
 }
 
 } // namespace
@@ -82,19 +128,28 @@ class FormTabOrderTest : public QObject {
 private slots:
     void tabWalksEachFormInItsOrderOnScreen_data() {
         QTest::addColumn<QString>("route");
-        // The pages that are forms, and lists whose add button opens one.
-        for (const char *route :
-             {"/customer-add", "/employee-list", "/staff-list", "/accountant-add", "/supplier-add",
-              "/product-add", "/purchase-add", "/manage-stock-add", "/vehicle-type-add",
-              "/vehicle-brand-add", "/vehicle-model-add", "/vehicle-color-add", "/invoice-list",
-              "/tax-add", "/payment-method-add", "/sales-add", "/branch-admin-add"})
-            QTest::newRow(route) << QString::fromLatin1(route);
+        QTest::addColumn<QString>("step");
+        // The pages that are forms, and lists whose add button opens one (in a side panel).
+        for (const char *route : {"/customer-add",      "/employee-list",     "/staff-list",
+                                  "/accountant-add",    "/supplier-add",      "/product-add",
+                                  "/purchase-add",      "/manage-stock-add",  "/vehicle-type-add",
+                                  "/vehicle-brand-add", "/vehicle-model-add", "/vehicle-color-add",
+                                  "/invoice-list",      "/tax-add",           "/payment-method-add",
+                                  "/sales-add",         "/branch-admin-add",  "/vehicle-add",
+                                  "/vehicle-list",      "/service-add",       "/branch-add",
+                                  "/quotation-form",    "/quotation-list",    "/custom-field-add",
+                                  "/custom-fields"})
+            QTest::newRow(route) << QString::fromLatin1(route) << QString();
+        // Book Service's second step, the job card's details.
+        QTest::newRow("/service-add, job card")
+            << QStringLiteral("/service-add") << QStringLiteral("serviceStep2Tab");
     }
     void tabWalksEachFormInItsOrderOnScreen() {
         QFETCH(QString, route);
+        QFETCH(QString, step);
         TestApp app;
         TestWindow screen(&AppRoutes::onGenerateInnerRoute, route, QSize(1366, 900));
-        RecordFormFrame *frame = openForm(screen);
+        RecordFormFrame *frame = openForm(screen, step);
         QVERIFY(frame);
         QWidget *card = frame->card();
         QList<QWidget *> stops;
@@ -106,6 +161,19 @@ private slots:
             const QRect ra = onScreen(a), rb = onScreen(b);
             return std::pair(ra.top(), ra.left()) < std::pair(rb.top(), rb.left());
         });
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        // The form's first stop is where Shift+Tab leaves it (a control on a label's line may
+        // stand higher than the field that comes before it).
+        QList<QWidget *> backwards{first};
+        for (int i = 0; i < stops.size() + 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QWidget *now = QApplication::focusWidget();
+            if (!now || !card->isAncestorOf(now) || backwards.contains(now))
+                break;
+            backwards.append(now);
+        }
+        first = backwards.constLast();
         first->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), first);
 
@@ -125,19 +193,12 @@ private slots:
         for (QWidget *widget : std::as_const(walked))
             names << nameOf(widget);
         qInfo().noquote() << route << names.join(QStringLiteral(", "));
-        const auto reached = [&walked](QWidget *stop) {
-            if (walked.contains(stop))
-                return true;
-            // A radio group is reached at any of its buttons.
-            if (qobject_cast<QRadioButton *>(stop))
-                for (QWidget *other :
-                     stop->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
-                    if (walked.contains(other))
-                        return true;
-            return false;
-        };
         for (QWidget *stop : std::as_const(stops))
-            QVERIFY2(reached(stop), qPrintable(QStringLiteral("never reached: ") + nameOf(stop)));
+            QVERIFY2(walked.contains(stop),
+                     qPrintable(QStringLiteral("never reached: ") + nameOf(stop)));
+        for (QWidget *widget : std::as_const(walked))
+            QVERIFY2(stops.contains(widget),
+                     qPrintable(QStringLiteral("no stop: ") + nameOf(widget)));
         for (qsizetype i = 1; i < walked.size(); ++i) {
             const QRect a = onScreen(walked.at(i - 1)), b = onScreen(walked.at(i));
             const bool sameColumn = b.left() < a.right() && a.left() < b.right();

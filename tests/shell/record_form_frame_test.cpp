@@ -10,8 +10,11 @@
 #include "widgets/record_form_frame.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -102,6 +105,65 @@ private slots:
         QTest::keyClick(focused, Qt::Key_Escape);
         QCoreApplication::processEvents();
         QCOMPARE(navigator->depth(), 1);
+    }
+
+    // A group of radio buttons is one stop both ways, at its chosen button, else at its first.
+    void aRadioGroupIsOneStopAtItsChoice_data() {
+        QTest::addColumn<bool>("buttonGroup");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("none chosen") << false << -1 << QStringLiteral("optionFirst");
+        QTest::newRow("the last chosen") << false << 2 << QStringLiteral("optionLast");
+        QTest::newRow("a group, none chosen") << true << -1 << QStringLiteral("optionFirst");
+        QTest::newRow("a group, the middle chosen") << true << 1 << QStringLiteral("optionMiddle");
+    }
+    void aRadioGroupIsOneStopAtItsChoice() {
+        QFETCH(bool, buttonGroup);
+        QFETCH(int, chosen);
+        QFETCH(QString, stop);
+        RecordFormFrame frame(QStringLiteral("Add Service"), QStringLiteral("SUBMIT"), false);
+        auto *before = new QLineEdit(frame.card());
+        before->setObjectName(QStringLiteral("before"));
+        auto *options = new QWidget(frame.card());
+        auto *row = new QHBoxLayout(options);
+        auto *group = buttonGroup ? new QButtonGroup(options) : nullptr;
+        QList<QRadioButton *> radios;
+        for (const char *name : {"optionFirst", "optionMiddle", "optionLast"}) {
+            auto *radio = new QRadioButton(QString::fromLatin1(name), options);
+            radio->setObjectName(QString::fromLatin1(name));
+            row->addWidget(radio);
+            if (group)
+                group->addButton(radio);
+            radios.append(radio);
+        }
+        if (chosen >= 0)
+            radios.at(chosen)->setChecked(true);
+        auto *after = new QLineEdit(frame.card());
+        after->setObjectName(QStringLiteral("after"));
+        frame.addInputs(before, options);
+        frame.addInputs(after);
+        frame.addButtons();
+        frame.resize(650, 500);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        before->setFocus(Qt::TabFocusReason);
+
+        const auto press = [](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget(), key,
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                               : QString();
+        };
+        QCOMPARE(press(Qt::Key_Tab), stop);
+        QCOMPARE(press(Qt::Key_Tab), QStringLiteral("after"));
+        QCOMPARE(press(Qt::Key_Backtab), stop);
+        QCOMPARE(press(Qt::Key_Backtab), QStringLiteral("before"));
+        // Once the arrows moved within the group, it is still one stop, at the new choice.
+        QCOMPARE(press(Qt::Key_Tab), stop);
+        press(Qt::Key_Right);
+        const QString moved = QApplication::focusWidget()->objectName();
+        QCOMPARE(press(Qt::Key_Tab), QStringLiteral("after"));
+        QCOMPARE(press(Qt::Key_Backtab), moved);
     }
 
     void busyRefusesBothButtonsAndCloseIsAsked() {

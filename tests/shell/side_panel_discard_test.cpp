@@ -2,6 +2,7 @@
 // Escape (or a click beside the panel) closes it as before; once the user changed something it
 // asks "Discard changes?" and keeps the form, typed values and all, unless told to discard.
 
+#include "core/app_routes.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
@@ -11,6 +12,7 @@
 #include "ui/side_panel.h"
 #include "widgets/record_form_frame.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -39,25 +41,49 @@ QCoro::Task<> openAndMarkClosed(QWidget *page, std::function<QWidget *(QWidget *
     *closed = true;
 }
 
-// An "Add Vehicle"-like form on the frame, opened in a side panel from the window's page.
+// An "Add Vehicle"-like form on the frame: a field and a tick.
+QWidget *discardTestForm(QWidget *parent, OpenPanel *open) {
+    auto *form = new QWidget(parent);
+    RecordFormFrame *frame = RecordFormFrame::fill(form, QStringLiteral("Add Vehicle"));
+    open->name = new AppTextField(frame->card());
+    open->name->setObjectName(QStringLiteral("vehicleName"));
+    open->tick = new QCheckBox(QStringLiteral("Washbay"), frame->card());
+    open->tick->setObjectName(QStringLiteral("vehicleWashbay"));
+    frame->addInputs(open->name, open->tick);
+    frame->addButtons();
+    return form;
+}
+
+// The form opened in a side panel from the window's page.
 OpenPanel openForm(TestWindow &window) {
     OpenPanel open;
-    const auto build = [&open](QWidget *parent) -> QWidget * {
-        auto *form = new QWidget(parent);
-        RecordFormFrame *frame = RecordFormFrame::fill(form, QStringLiteral("Add Vehicle"));
-        open.name = new AppTextField(frame->card());
-        open.name->setObjectName(QStringLiteral("vehicleName"));
-        open.tick = new QCheckBox(QStringLiteral("Washbay"), frame->card());
-        frame->addInputs(open.name, open.tick);
-        frame->addButtons();
-        return form;
-    };
+    const auto build = [&open](QWidget *parent) { return discardTestForm(parent, &open); };
     openAndMarkClosed(window.page(), build, open.closed);
     return open;
 }
 
 void pressEscape(QWidget *at) {
     QTest::keyClick(at, Qt::Key_Escape);
+}
+
+// Whether "Discard changes?" came up, with its two answers.
+bool askedToDiscard(TestWindow &window) {
+    if (!QTest::qWaitFor([&window] { return window.find(QStringLiteral("dialogConfirm")); }))
+        return false;
+    bool titled = false;
+    for (QLabel *label : window.findAll<QLabel>(QString()))
+        titled = titled || label->text() == QStringLiteral("Discard changes?");
+    return titled &&
+           window.find<QPushButton>(QStringLiteral("dialogConfirm"))->text() ==
+               QStringLiteral("Discard") &&
+           window.find<QPushButton>(QStringLiteral("dialogCancel"))->text() ==
+               QStringLiteral("Keep editing");
+}
+
+void keepEditing(TestWindow &window) {
+    click(window.find(QStringLiteral("dialogCancel")));
+    (void)QTest::qWaitFor([&window] { return !window.find(QStringLiteral("dialogConfirm")); });
+    QTest::qWait(50);
 }
 
 } // namespace
@@ -110,20 +136,10 @@ private slots:
             QVERIFY(!window.find(QStringLiteral("dialogConfirm")));
             return;
         }
-        QTRY_VERIFY(window.find(QStringLiteral("dialogConfirm")));
-        QCOMPARE(window.find<QPushButton>(QStringLiteral("dialogConfirm"))->text(),
-                 QStringLiteral("Discard"));
-        QCOMPARE(window.find<QPushButton>(QStringLiteral("dialogCancel"))->text(),
-                 QStringLiteral("Keep editing"));
-        bool titled = false;
-        for (QLabel *label : window.findAll<QLabel>(QString()))
-            titled = titled || label->text() == QStringLiteral("Discard changes?");
-        QVERIFY(titled);
+        QVERIFY(askedToDiscard(window));
 
         // Keep editing: the form stays with what was typed.
-        click(window.find(QStringLiteral("dialogCancel")));
-        QTRY_VERIFY(!window.find(QStringLiteral("dialogConfirm")));
-        QTest::qWait(50);
+        keepEditing(window);
         QVERIFY(!*open.closed);
         QVERIFY(window.topPanel());
         if (edit == Edit::Typed)
@@ -154,6 +170,97 @@ private slots:
         QTRY_VERIFY(!window.find(QStringLiteral("dialogCancel")));
         QVERIFY(!*open.closed);
         QCOMPARE(open.name->text(), QStringLiteral("Swift"));
+    }
+
+    // A form pushed as a page over a list: Escape closes it as it closes the panel, at once while
+    // nothing was changed, else after asking. Book Service is such a page.
+    void escapeOnAFormPageAsksAsThePanelDoes_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("tick");
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("asks");
+        const struct {
+            const char *title;
+            const char *route;
+            const char *field;
+            const char *tick;
+        } forms[] = {{"form", "/form", "vehicleName", "vehicleWashbay"},
+                     {"Book Service", "/service-add", "serviceTitle", "serviceWashbay"}};
+        const struct {
+            const char *title;
+            Edit edit;
+            bool asks;
+        } edits[] = {{"nothing touched", Edit::Nothing, false},
+                     {"typed", Edit::Typed, true},
+                     {"ticked", Edit::Ticked, true}};
+        for (const auto &form : forms)
+            for (const auto &edit : edits)
+                QTest::addRow("%s, %s", form.title, edit.title)
+                    << QString::fromLatin1(form.route) << QString::fromLatin1(form.field)
+                    << QString::fromLatin1(form.tick) << edit.edit << edit.asks;
+    }
+    void escapeOnAFormPageAsksAsThePanelDoes() {
+        QFETCH(QString, route);
+        QFETCH(QString, field);
+        QFETCH(QString, tick);
+        QFETCH(Edit, edit);
+        QFETCH(bool, asks);
+        TestApp app;
+        OpenPanel open;
+        TestWindow window(
+            [&open](const RouteSettings &settings) {
+                if (settings.name == QStringLiteral("/list"))
+                    return Route(settings, [](QWidget *parent) { return new QLabel(parent); });
+                if (settings.name == QStringLiteral("/form"))
+                    return Route(settings, [&open](QWidget *parent) {
+                        return discardTestForm(parent, &open);
+                    });
+                return AppRoutes::onGenerateInnerRoute(settings);
+            },
+            QStringLiteral("/list"), QSize(1366, 900));
+        window.navigator()->pushNamed(route);
+        QTRY_COMPARE(window.navigator()->depth(), 2);
+        auto *name = window.find<AppTextField>(field);
+        QVERIFY(name);
+        QTRY_VERIFY(name->isVisible());
+        QTest::qWait(50);
+        switch (edit) {
+        case Edit::Typed:
+            typeInto(name->lineEdit(), QStringLiteral("Swift"));
+            break;
+        case Edit::Ticked: {
+            // By keyboard: the box may stand below the fold.
+            auto *box = window.find<QCheckBox>(tick);
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_Space);
+            QVERIFY(box->isChecked());
+            break;
+        }
+        default:
+            break;
+        }
+        const auto escape = [] {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            pressEscape(focused);
+        };
+        escape();
+        if (!asks) {
+            QTRY_COMPARE(window.navigator()->depth(), 1);
+            QVERIFY(!window.find(QStringLiteral("dialogConfirm")));
+            return;
+        }
+        QVERIFY(askedToDiscard(window));
+        keepEditing(window);
+        QCOMPARE(window.navigator()->depth(), 2);
+        if (edit == Edit::Typed)
+            QCOMPARE(name->text(), QStringLiteral("Swift"));
+
+        escape();
+        QTRY_VERIFY(window.find(QStringLiteral("dialogConfirm")));
+        click(window.find(QStringLiteral("dialogConfirm")));
+        QTRY_COMPARE(window.navigator()->depth(), 1);
     }
 };
 

@@ -109,12 +109,21 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
 // A dismissal is easily made by mistake (Escape, a click beside the panel); the close icon and
 // "Cancel" are meant and close at once.
 void RecordFormFrame::askBeforeDiscarding() {
-    OverlayRoute *route = OverlayRoute::of(this);
-    if (!route || route->kind() != OverlayKind::SidePanel || route->hasDismissGuard())
-        return;
-    QPointer<InputChanges> changes = new InputChanges(this);
     QPointer<RecordFormFrame> form(this);
-    route->setDismissGuard([changes, form] { return mayDiscard(changes, form); });
+    if (OverlayRoute *route = OverlayRoute::of(this)) {
+        if (route->kind() != OverlayKind::SidePanel || route->hasDismissGuard())
+            return;
+        QPointer<InputChanges> changes = new InputChanges(this);
+        route->setDismissGuard([changes, form] { return mayDiscard(changes, form); });
+        return;
+    }
+    // A form pushed as a page: Escape there is as easily pressed. The changes are looked for in
+    // the whole page, which may hold more than this form (the steps of a form in two steps).
+    QWidget *page = Navigator::pageOf(this);
+    if (!page || Navigator::hasEscapeGuard(page))
+        return;
+    QPointer<InputChanges> changes = new InputChanges(page);
+    Navigator::setEscapeGuard(page, [changes, form] { return mayDiscard(changes, form); });
 }
 
 RecordFormFrame *RecordFormFrame::fill(QWidget *form, const QString &title) {

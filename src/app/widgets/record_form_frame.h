@@ -19,7 +19,8 @@ class QVBoxLayout;
 // the form adds them) and the submit button, busy while a save runs, with an optional "Cancel".
 // The form owns its inputs and their values; a failed save leaves them as they are. In a side
 // panel, Escape or a tap beside the panel closes it at once while nothing was changed, and asks
-// "Discard changes?" first once something was. The keyboard starts in the first field.
+// "Discard changes?" first once something was; on a page pushed over another, Escape does the
+// same. The keyboard starts in the first field.
 //
 // Object names: "panelTitle", "panelClose", "recordFormScroll", "recordFormCard", "sectionHeader",
 // "saveButton", "cancelButton".
