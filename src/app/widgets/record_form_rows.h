@@ -19,7 +19,9 @@
 // its own, or a place the form's own layout chooses. RecordFormRows builds the inputs, fills them
 // from a record and reads them back into a record or a JSON body; the form keeps its own rules
 // (dropdown contents, linked inputs, pictures) around them. An input sent under several keys (a
-// server that reads either) names them once here: `sentAsText("product_no").alsoSentAs("p_no")`.
+// server that reads either) names them once here: `sentAsText("product_no").alsoSentAs("p_no")`;
+// one whose value the form keeps itself (a radio pair, an id picked from a list) is
+// `sentByForm("branch")`, its value given to `writeInto`.
 //
 //     static const QList<FormRow<Sale>> rows{
 //         FormRow<Sale>::section("Customer", "user"),
@@ -40,6 +42,8 @@ template <class Record> struct FormInput : FormInputInfo {
     std::function<Json(const QString &)> sent;
     // Further keys the same value is sent under, each right after the one before.
     std::vector<std::string> aliasKeys;
+    // The form gives the value (`sentByForm`).
+    bool formSends = false;
 
     static FormInput of(Kind kind, QString name, QString label) {
         FormInput input;
@@ -152,6 +156,14 @@ template <class Record> struct FormInput : FormInputInfo {
     FormInput sentAsText(std::string key) const {
         return sentAs(std::move(key),
                       [](const QString &text) { return Json(text.trimmed().toStdString()); });
+    }
+    // Sent under `key` with the value the form gives when it writes its body (a choice the form
+    // keeps itself: a radio pair, ids picked from lists).
+    FormInput sentByForm(std::string key) const {
+        FormInput input = with(&FormInput::sentKey, std::move(key));
+        input.sent = nullptr;
+        input.formSends = true;
+        return input;
     }
     FormInput alsoSentAs(std::string key) const {
         FormInput input = *this;
@@ -286,24 +298,28 @@ public:
                 input.stored(record, FormInputs::textOf(widget));
         });
     }
-    // Sets every sent key of a built input (and its aliases) in `body`, in row order.
-    void writeInto(Json &body) const {
-        forEachInput([&](const FormInput<Record> &input) { writeOne(input, body); });
+    // The value of an input the form sends itself (`sentByForm`).
+    using FormValue = std::function<Json(const FormInput<Record> &)>;
+    // Sets every sent key of a built input (and its aliases) in `body`, in row order; `formValue`
+    // gives the values the form keeps itself.
+    void writeInto(Json &body, const FormValue &formValue = {}) const {
+        forEachInput([&](const FormInput<Record> &input) { writeOne(input, body, formValue); });
     }
     // The same for the named inputs only, in the order named: a form whose body mixes the
     // table's inputs with its own.
     void writeInto(Json &body, std::initializer_list<const char *> names) const {
         for (const char *name : names)
             if (const FormInput<Record> *input = find(QString::fromLatin1(name)))
-                writeOne(*input, body);
+                writeOne(*input, body, {});
     }
 
 private:
-    void writeOne(const FormInput<Record> &input, Json &body) const {
+    void writeOne(const FormInput<Record> &input, Json &body, const FormValue &formValue) const {
         QWidget *widget = this->input(input.name);
-        if (!widget || !input.sent)
+        const bool byForm = input.formSends && formValue;
+        if (!widget || (!input.sent && !byForm))
             return;
-        const Json value = input.sent(FormInputs::textOf(widget));
+        const Json value = input.sent ? input.sent(FormInputs::textOf(widget)) : formValue(input);
         body[input.sentKey] = value;
         for (const std::string &alias : input.aliasKeys)
             body[alias] = value;
