@@ -39,10 +39,10 @@ int main(int argc, char *argv[]) {
     bench.serve(QStringLiteral("/observation/list"), checkpointRecords(bench.count()));
     ObservationProvider &holder = bench.root().read<ObservationProvider>();
     QCoro::waitFor(holder.fetchPoints());
-    if (!bench.holdsAll(holder.points().records.size()))
+    if (!bench.holdsAll(holder.points().size()))
         return 1;
     QStringList rows;
-    for (const ObservationPointModel &point : holder.points().records)
+    for (const ObservationPointModel &point : holder.points())
         rows << point.checkpointName;
 
     const auto bare = [&](Steps &steps) {

@@ -1,8 +1,11 @@
 // The text a delete that was not done shows, over three record types: the server's message when
 // it sent one, the page's own "Failed to ..." when it said nothing (an answer without the
-// confirmation), and the client's own text when the server could not be reached.
+// confirmation), and the client's own text when the server could not be reached. The same for a
+// holder's own write through its store (a stock level, a payment, a point deleted by number).
 
+#include "providers/inventory_provider.h"
 #include "providers/jobcard_provider.h"
+#include "providers/observation_provider.h"
 #include "providers/service_provider.h"
 #include "providers/vehicle_provider.h"
 #include "support/started_holder.h"
@@ -84,6 +87,66 @@ private slots:
                 [](JobCardProvider &holder, QString id) { return holder.deleteGatePass(id); }, path,
                 answer);
         QCOMPARE(text, shown);
+    }
+
+    void aHoldersOwnWriteNotDoneTellsWhy_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<QString>("shown");
+        struct Kind {
+            const char *name;
+            const char *method;
+            const char *path;
+            const char *failed;
+        };
+        const Kind kinds[] = {
+            {"stock level", "POST", "/inventory/stock/manage", "Failed to update stock"},
+            {"payment", "POST", "/purchases/9/pay", "Failed to record the payment"},
+            {"observation point", "DELETE", "/observation/2",
+             "Failed to delete observation point"}};
+        ScriptedResponse unreachable;
+        unreachable.dropConnection = true;
+        for (const Kind &kind : kinds) {
+            QTest::addRow("%s: the server's message", kind.name)
+                << kind.name << QByteArray(kind.method) << kind.path
+                << ScriptedResponse::json(Json{{"message", "Still in use"}}, 422) << "Still in use";
+            QTest::addRow("%s: the server said nothing", kind.name)
+                << kind.name << QByteArray(kind.method) << kind.path
+                << ScriptedResponse::json(Json{{"data", nullptr}}) << kind.failed;
+            QTest::addRow("%s: no connection", kind.name)
+                << kind.name << QByteArray(kind.method) << kind.path << unreachable
+                << "No internet connection. Please check your network.";
+            QTest::addRow("%s: done", kind.name)
+                << kind.name << QByteArray(kind.method) << kind.path
+                << ScriptedResponse::json(Json{{"status", true}}) << "done";
+        }
+    }
+    void aHoldersOwnWriteNotDoneTellsWhy() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, shown);
+        TestApp app;
+        app.signIn();
+        app.server().on(method, path, answer);
+        WriteOutcome outcome;
+        if (kind == QLatin1String("observation point")) {
+            ObservationProvider holder;
+            outcome = runTask(holder.deletePoint(2));
+        } else {
+            InventoryProvider holder;
+            outcome = kind == QLatin1String("payment")
+                          ? runTask(holder.payForPurchase(QStringLiteral("9"), Json::object()))
+                          : runTask(holder.updateStock(7, QStringLiteral("9")));
+            // The inventory keeps the text shown as its error.
+            if (!outcome.ok)
+                QCOMPARE(holder.errorMessage(), std::optional<QString>(outcome.message));
+        }
+        QCOMPARE(app.server().requestsTo(method, path).size(), 1);
+        QCOMPARE(outcome.ok ? QStringLiteral("done") : outcome.message, shown);
     }
 };
 

@@ -26,7 +26,7 @@ const Json kObservationMetadata = Json::parse(R"({"status": true, "data": {
 
 QStringList observationNames(const ObservationProvider &holder) {
     QStringList names;
-    for (const ObservationPointModel &point : holder.points().records)
+    for (const ObservationPointModel &point : holder.points())
         names.append(point.checkpointName);
     return names;
 }
@@ -68,7 +68,7 @@ private slots:
         ObservationProvider holder;
         QTest::qWait(50);
         QVERIFY(app.server().requests().isEmpty());
-        QVERIFY(holder.points().records.isEmpty());
+        QVERIFY(holder.points().isEmpty());
         QVERIFY(!holder.metadata());
     }
 
@@ -99,8 +99,8 @@ private slots:
         app.server().onJson("GET", "/observation/list", answer);
         ObservationProvider holder;
         runTask(holder.fetchPoints());
-        QCOMPARE(holder.points().records.size(), 1);
-        const ObservationPointModel &point = holder.points().records.constFirst();
+        QCOMPARE(holder.points().size(), 1);
+        const ObservationPointModel &point = holder.points().constFirst();
         QTEST(point.id, "id");
         QTEST(point.categoryId, "categoryId");
         QTEST(point.categoryName, "categoryName");
@@ -138,7 +138,7 @@ private slots:
         runTask(holder.fetchPoints());
         QTEST(observationNames(holder), "names");
         QCOMPARE(changed.size(), 2);
-        QVERIFY(!holder.points().loading);
+        QVERIFY(!holder.isLoadingPoints());
         QCOMPARE(app.server().requestsTo("GET", "/observation/list").constFirst().rawQuery,
                  QString());
     }
@@ -211,7 +211,7 @@ private slots:
                      json(R"({"veh_name": [0], "checkpoint_name": "Brakes",
                           "checkpoint": ["Pads", "Fluid"]})"));
         QCOMPARE(app.server().requestsTo("GET", "/observation/list").size(), done ? 1 : 0);
-        QCOMPARE(holder.points().records.size(), done ? 5 : 0);
+        QCOMPARE(holder.points().size(), done ? 5 : 0);
     }
 
     void renameSendsItsBodyAndReloadsOnlyWhenConfirmed_data() {

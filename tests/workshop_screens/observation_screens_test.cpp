@@ -54,7 +54,7 @@ ObservationLibraryScreen *openLibrary(TestApp &app) {
     // Both opening loads answered: the metadata held and the list no longer loading.
     ObservationProvider &library = window.root().read<ObservationProvider>();
     (void)QTest::qWaitFor(
-        [&library] { return library.metadata().has_value() && !library.points().loading; });
+        [&library] { return library.metadata().has_value() && !library.isLoadingPoints(); });
     return page;
 }
 

@@ -44,6 +44,10 @@ WriteOutcome flagOutcome(const InventoryService::Flag &flag) {
     return WriteOutcome{flag.done, flag.message, flag.message};
 }
 
+QCoro::Task<QList<StockAdjustmentModel>> heldAdjustments(QList<StockAdjustmentModel> held) {
+    co_return held;
+}
+
 std::optional<QString> sentText(const Json &fields, const char *key) {
     if (const Json *value = JsonReader::find(fields, {key}))
         return JsonReader::text(*value);
@@ -92,15 +96,6 @@ InventoryProvider::storeRules(const RestCollection &collection, const char *apiL
     rules.refuseLocal = true;
     rules.writes = writes;
     return rules;
-}
-
-WriteTexts InventoryProvider::writeTexts(const char *label, const char *fallback) {
-    WriteTexts texts;
-    texts.category = &lcInventory;
-    texts.add = texts.update = texts.remove = label;
-    texts.addFailed = texts.updateFailed = texts.removeFailed = QString::fromUtf8(fallback);
-    texts.error = &m_error;
-    return texts;
 }
 
 WriteTexts InventoryProvider::writeTexts(const char *add, const char *update, const char *remove,
@@ -184,12 +179,23 @@ RecordStore<StockItemModel>::Rules InventoryProvider::stockRules() {
     return rules;
 }
 
+RecordStore<StockAdjustmentModel>::Rules InventoryProvider::adjustmentRules() {
+    RecordStore<StockAdjustmentModel>::Rules rules;
+    // Every entry is kept on this client: nothing is ever sent, and a load keeps what is held.
+    rules.isServerId = [](const QString &) { return false; };
+    rules.list = [this](RecordStore<StockAdjustmentModel>::PageSink) {
+        return heldAdjustments(m_adjustments.records());
+    };
+    return rules;
+}
+
 InventoryProvider::InventoryProvider(QObject *parent)
     : ChangeNotifier(parent)
     , m_suppliers(this, supplierRules())
     , m_products(this, productRules())
     , m_purchases(this, purchaseRules())
-    , m_stock(this, stockRules()) {}
+    , m_stock(this, stockRules())
+    , m_adjustments(this, adjustmentRules()) {}
 
 InventoryProvider::~InventoryProvider() = default;
 
@@ -411,14 +417,15 @@ QCoro::Task<WriteOutcome> InventoryProvider::deletePurchase(QString purchaseId) 
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::payForPurchase(QString purchaseId, Json body) {
-    const WriteTexts texts = writeTexts("Pay Purchase Error: ", "Failed to record the payment");
-    if (!InventoryService::purchasePayments().isServerId(purchaseId))
-        co_return settleWrite(*this, RecordWrite::Update, WriteOutcome{}, texts);
     QPointer<InventoryProvider> self(this);
-    QCoro::Task<WriteOutcome> write = settleWrite(
-        self.data(), RecordWrite::Update,
-        sentWrite(service().payForPurchase(std::move(purchaseId), std::move(body)), &flagOutcome),
-        texts);
+    QCoro::Task<WriteOutcome> sent =
+        InventoryService::purchasePayments().isServerId(purchaseId)
+            ? sentWrite(service().payForPurchase(std::move(purchaseId), std::move(body)),
+                        &flagOutcome)
+            : unsentWrite();
+    QCoro::Task<WriteOutcome> write =
+        m_purchases.patch(RecordWrite::Update, std::move(sent), {},
+                          "Pay Purchase Error: ", QStringLiteral("Failed to record the payment"));
     const WriteOutcome outcome = co_await std::move(write);
     if (!self || !outcome.ok)
         co_return outcome;
@@ -430,70 +437,66 @@ QCoro::Task<WriteOutcome> InventoryProvider::payForPurchase(QString purchaseId, 
 // ---- Stock --------------------------------------------------------------------------------------
 
 QCoro::Task<WriteOutcome> InventoryProvider::updateStock(qint64 newStock, QString productId) {
-    const WriteTexts texts = writeTexts("Update Stock Error: ", "Failed to update stock");
     bool whole = false;
     const qint64 serverId = productId.trimmed().toLongLong(&whole);
     // Only a server product (a whole-number id) has a stock level on the server.
-    if (!whole)
-        co_return settleWrite(*this, RecordWrite::Update, WriteOutcome{}, texts);
-    QPointer<InventoryProvider> self(this);
-    QCoro::Task<WriteOutcome> write =
-        settleWrite(self.data(), RecordWrite::Update,
-                    sentWrite(service().manageStock(serverId, newStock), &flagOutcome), texts);
-    const WriteOutcome outcome = co_await std::move(write);
-    if (!self || !outcome.ok)
-        co_return outcome;
-    if (const ProductModel *product = m_products.find(productId))
-        m_products.state().replace(productId, product->copyWith(newStock));
-    const QList<StockItemModel> &rows = m_stock.records();
-    for (qsizetype index = 0; index < rows.size(); ++index) {
-        // Rows are found by their product: a stock id is a different number.
-        if (rows.at(index).productId == productId) {
-            StockItemModel row = rows.at(index);
-            row.currentStock = newStock;
-            m_stock.state().replaceAt(index, std::move(row));
-            break;
+    QCoro::Task<WriteOutcome> sent =
+        whole ? sentWrite(service().manageStock(serverId, newStock), &flagOutcome) : unsentWrite();
+    // The product shows its new level, and so does its stock row (found by its product: a stock
+    // id is a different number).
+    RecordStore<ProductModel>::Patch apply = [this, newStock,
+                                              productId](ListState<ProductModel> &products) {
+        if (const ProductModel *product = products.find(productId))
+            products.replace(productId, product->copyWith(newStock));
+        const QList<StockItemModel> &rows = m_stock.records();
+        for (qsizetype index = 0; index < rows.size(); ++index) {
+            if (rows.at(index).productId == productId) {
+                StockItemModel row = rows.at(index);
+                row.currentStock = newStock;
+                m_stock.state().replaceAt(index, std::move(row));
+                break;
+            }
         }
-    }
-    notifyListeners();
-    co_return outcome;
+        return true;
+    };
+    return m_products.patch(RecordWrite::Update, std::move(sent), std::move(apply),
+                            "Update Stock Error: ", QStringLiteral("Failed to update stock"));
 }
 
 void InventoryProvider::addStockAdjustment(StockAdjustmentModel adjustment) {
     if (adjustment.id.isEmpty())
         adjustment.id = QStringLiteral("adjustment-") + QString::number(++m_adjustmentIds);
-    m_adjustments.prepend(std::move(adjustment));
+    m_adjustments.state().prepend(std::move(adjustment));
     notifyListeners();
 }
 
 void InventoryProvider::removeStockAdjustment(const QString &reference) {
-    if (m_adjustments.removeIf([&reference](const StockAdjustmentModel &adjustment) {
-            return adjustment.reference == reference;
-        }) > 0)
+    if (!m_adjustments.state()
+             .takeIf([&reference](const StockAdjustmentModel &adjustment) {
+                 return adjustment.reference == reference;
+             })
+             .isEmpty())
         notifyListeners();
 }
 
 bool InventoryProvider::replaceStockAdjustment(const QString &id, StockAdjustmentModel adjustment) {
-    for (StockAdjustmentModel &held : m_adjustments) {
-        if (id.isEmpty() || held.id != id)
-            continue;
-        adjustment.id = id;
-        held = std::move(adjustment);
-        notifyListeners();
-        return true;
-    }
-    return false;
+    adjustment.id = id;
+    if (id.isEmpty() || !m_adjustments.state().replace(id, std::move(adjustment)))
+        return false;
+    notifyListeners();
+    return true;
 }
 
 // ---- Catalogues ---------------------------------------------------------------------------------
 
+// The catalogues are the product form's choices: their writes go through the products' store.
 QCoro::Task<WriteOutcome> InventoryProvider::catalogueWrite(CatalogueCall call, QString text,
                                                             const char *label) {
     QPointer<InventoryProvider> self(this);
-    QCoro::Task<WriteOutcome> write = settleWrite(
-        self.data(), RecordWrite::Update,
+    QCoro::Task<WriteOutcome> write = m_products.patch(
+        RecordWrite::Update,
         sentWrite((service().*call)(std::move(text)), [](bool done) { return WriteOutcome{done}; }),
-        writeTexts(label, "Failed to save the change"));
+        {}, label, QStringLiteral("Failed to save the change"));
     const WriteOutcome outcome = co_await std::move(write);
     if (!self || !outcome.ok)
         co_return outcome;

@@ -28,8 +28,9 @@ class InventoryService;
 // of products and suppliers merge the sent fields into the held record once the server's flag
 // says done; deletes remove the record once the server confirmed; a stock change sets the
 // product's level and its stock row (found by its product, never by its stock id) once the
-// server confirmed. Ids that no server record can have (empty, "." or "..") are never sent. Every
-// list keeps the newest load, and a failed load keeps the list.
+// server confirmed; a payment, a stock level and a catalogue entry are confirmed patches of their
+// stores (`RecordStore::patch`). Ids that no server record can have (empty, "." or "..") are never
+// sent. Every list keeps the newest load, and a failed load keeps the list.
 class InventoryProvider : public ChangeNotifier {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ public:
     const QList<ProductModel> &products() const { return m_products.records(); }
     const QList<PurchaseModel> &purchases() const { return m_purchases.records(); }
     const QList<StockItemModel> &stockList() const { return m_stock.records(); }
-    const QList<StockAdjustmentModel> &stockAdjustments() const { return m_adjustments; }
+    const QList<StockAdjustmentModel> &stockAdjustments() const { return m_adjustments.records(); }
     const std::optional<ProductMetadataModel> &metadata() const { return m_metadata; }
     // Whether the newest metadata load failed (what was held stays).
     bool metadataFailed() const { return m_metadataFailed; }
@@ -59,6 +60,9 @@ public:
     RecordStore<PurchaseModel> &purchaseStore() { return m_purchases; }
     const RecordStore<StockItemModel> &stockStore() const { return m_stock; }
     RecordStore<StockItemModel> &stockStore() { return m_stock; }
+    // The stock adjustments' store: its entries live on this client only, never sent.
+    const RecordStore<StockAdjustmentModel> &adjustmentStore() const { return m_adjustments; }
+    RecordStore<StockAdjustmentModel> &adjustmentStore() { return m_adjustments; }
 
     // List loads: each clears `errorMessage`, replaces the list with the server's (an empty one
     // included) or keeps it and sets `errorMessage` on failure. Never throw.
@@ -123,8 +127,6 @@ private:
     // the failure's text or the fallback ("Failed to add <subject>", ...), kept as `errorMessage`.
     WriteTexts writeTexts(const char *add, const char *update, const char *remove,
                           const char *subject);
-    // The same for a write the holder sends itself.
-    WriteTexts writeTexts(const char *label, const char *fallback);
     // A store's rules: loads, and (with `writes`) writes settled as they say, updates and deletes
     // of an id no server record can have refused before anything is sent.
     template <typename Record>
@@ -135,6 +137,7 @@ private:
     RecordStore<SupplierModel>::Rules supplierRules();
     RecordStore<PurchaseModel>::Rules purchaseRules();
     RecordStore<StockItemModel>::Rules stockRules();
+    RecordStore<StockAdjustmentModel>::Rules adjustmentRules();
 
     template <typename Record> QCoro::Task<> loadList(RecordStore<Record> &store);
     template <typename Record>
@@ -148,7 +151,7 @@ private:
     RecordStore<ProductModel> m_products;
     RecordStore<PurchaseModel> m_purchases;
     RecordStore<StockItemModel> m_stock;
-    QList<StockAdjustmentModel> m_adjustments;
+    RecordStore<StockAdjustmentModel> m_adjustments;
     quint64 m_adjustmentIds = 0; // the last id given to an adjustment
     std::optional<ProductMetadataModel> m_metadata;
     quint64 m_metadataLoads = 0; // the newest metadata load's number

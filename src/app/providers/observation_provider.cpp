@@ -10,28 +10,33 @@
 
 namespace {
 
-void observationLog(const char *label, const QString &text) {
-    qCDebug(lcWorkshop).noquote().nospace() << label << text;
-}
-
 // The outcome of a create or an update: the server answers whether it saved the change.
 WriteOutcome observationSaved(bool saved) {
-    return saved ? WriteOutcome(true)
-                 : WriteOutcome(false, QString(),
-                                QStringLiteral("The server did not confirm the change."));
+    return WriteOutcome(saved);
 }
 
 WriteOutcome observationDeleted(const DeleteAnswer &answer) {
-    return answer.confirmed
-               ? WriteOutcome(true)
-               : WriteOutcome(false, answer.message,
-                              QStringLiteral("The server did not confirm the delete."));
+    return WriteOutcome(answer.confirmed, answer.message, answer.message);
+}
+
+RecordStore<ObservationPointModel>::Rules observationRules() {
+    RecordStore<ObservationPointModel>::Rules rules;
+    rules.collection = &ObservationService::pointList();
+    // Only a failed call logs; a refusal is the library's to show.
+    rules.writes =
+        WriteTexts::logging(&lcWorkshop, nullptr, nullptr, nullptr, WriteTexts::Logged::Thrown);
+    rules.loadFailed = [](const QString &description, bool) {
+        qCDebug(lcWorkshop).noquote().nospace()
+            << "ObservationService.getPoints error: " << description;
+    };
+    return rules;
 }
 
 } // namespace
 
 ObservationProvider::ObservationProvider(QObject *parent)
-    : ChangeNotifier(parent) {}
+    : ChangeNotifier(parent)
+    , m_points(this, observationRules()) {}
 
 QList<ObservationProvider::Group> ObservationProvider::groupedPoints() const {
     QList<Group> groups;
@@ -39,7 +44,7 @@ QList<ObservationProvider::Group> ObservationProvider::groupedPoints() const {
     QHash<QString, qsizetype> groupAt;
     QList<QHash<QString, qsizetype>> categoryAt;
     QHash<qint64, QString> modelNames;
-    for (const ObservationPointModel &point : m_points.records) {
+    for (const ObservationPointModel &point : m_points.records()) {
         auto name = modelNames.constFind(point.vehicleModelId);
         if (name == modelNames.constEnd())
             name =
@@ -74,25 +79,7 @@ QCoro::Task<> ObservationProvider::fetchMetadata() {
 }
 
 QCoro::Task<> ObservationProvider::fetchPoints() {
-    QPointer<ObservationProvider> self(this);
-    const auto ticket = m_points.beginLoad();
-    notifyListeners();
-    std::optional<QList<ObservationPointModel>> answer;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<QList<ObservationPointModel>> call =
-            ObservationService::instance().loadPoints();
-        answer = co_await std::move(call);
-    } catch (const std::exception &error) {
-        failure = failureText(error);
-        observationLog("ObservationService.getPoints error: ", failureDescription(error));
-    }
-    if (!self)
-        co_return;
-    if (m_points.isNewest(ticket))
-        m_loadFailure = std::move(failure);
-    m_points.finishLoad(ticket, std::move(answer));
-    notifyListeners();
+    co_await m_points.load({.showLoading = true, .notifyAtStart = true, .notifyAtEnd = true});
 }
 
 QCoro::Task<WriteOutcome> ObservationProvider::addObservation(QString categoryName,
@@ -109,7 +96,9 @@ QCoro::Task<WriteOutcome> ObservationProvider::addObservation(QString categoryNa
     body["checkpoint_name"] = categoryName.toStdString();
     body["checkpoint"] = std::move(names);
     QCoro::Task<bool> call = ObservationService::instance().createPoint(std::move(body));
-    return reloadedWrite(std::move(call), "ObservationProvider.addObservation error: ");
+    return reloadedWrite(
+        RecordWrite::Add, std::move(call),
+        "ObservationProvider.addObservation error: ", QStringLiteral("Error saving observations"));
 }
 
 QCoro::Task<WriteOutcome> ObservationProvider::updateObservation(qint64 pointId, QString name,
@@ -119,32 +108,35 @@ QCoro::Task<WriteOutcome> ObservationProvider::updateObservation(qint64 pointId,
     body["o_type_id"] = categoryId;
     body["checkpoint_category_id"] = categoryId;
     QCoro::Task<bool> call = ObservationService::instance().updatePoint(pointId, std::move(body));
-    return reloadedWrite(std::move(call), "ObservationProvider.updateObservation error: ");
+    return reloadedWrite(
+        RecordWrite::Update, std::move(call),
+        "ObservationProvider.updateObservation error: ", QStringLiteral("Update failed"));
 }
 
-QCoro::Task<WriteOutcome> ObservationProvider::reloadedWrite(QCoro::Task<bool> call,
-                                                             const char *label) {
+QCoro::Task<WriteOutcome> ObservationProvider::reloadedWrite(RecordWrite kind,
+                                                             QCoro::Task<bool> call,
+                                                             const char *label, QString failed) {
     QPointer<ObservationProvider> self(this);
-    QCoro::Task<WriteOutcome> write = sentWrite(std::move(call), &observationSaved);
+    QCoro::Task<WriteOutcome> write = m_points.patch(
+        kind, sentWrite(std::move(call), &observationSaved), {}, label, std::move(failed));
     const WriteOutcome outcome = co_await std::move(write);
-    if (outcome.failure)
-        observationLog(label, outcome.description);
     if (outcome.ok && self)
         co_await fetchPoints();
     co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> ObservationProvider::deletePoint(qint64 pointId) {
-    QPointer<ObservationProvider> self(this);
-    QCoro::Task<WriteOutcome> write =
-        sentWrite(ObservationService::instance().deletePoint(pointId), &observationDeleted);
-    const WriteOutcome outcome = co_await std::move(write);
-    if (outcome.failure)
-        observationLog("ObservationProvider.deletePoint error: ", outcome.description);
-    if (outcome.ok && self) {
-        m_points.takeIf(
-            [pointId](const ObservationPointModel &point) { return point.id == pointId; });
-        notifyListeners();
-    }
-    co_return outcome;
+    // Points are found by their number; a confirmed delete tells listeners even when none is
+    // held.
+    RecordStore<ObservationPointModel>::Patch apply =
+        [pointId](ListState<ObservationPointModel> &points) {
+            points.takeIf(
+                [pointId](const ObservationPointModel &point) { return point.id == pointId; });
+            return true;
+        };
+    return m_points.patch(
+        RecordWrite::Remove,
+        sentWrite(ObservationService::instance().deletePoint(pointId), &observationDeleted),
+        std::move(apply), "ObservationProvider.deletePoint error: ",
+        QStringLiteral("Failed to delete observation point"));
 }

@@ -2,7 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/observation_model.h"
-#include "providers/list_state.h"
+#include "providers/record_store.h"
 #include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
@@ -16,18 +16,20 @@
 // The inspection checkpoints of the observation library and its metadata (vehicle models and
 // categories). Made without loading anything: the observation screens start the loads. A failed
 // load keeps what is held (the list and the metadata alike); the points' failure is kept for the
-// library to show beside them. Writes are confirmed: the list
-// changes only once the server said yes (an add or a rename reloads the list, a delete takes the
-// point out).
+// library to show beside them. The points are a `RecordStore` and every write goes through it,
+// confirmed: the list changes only once the server said yes (an add or a rename reloads the list,
+// a delete takes the point out). A write not done answers the server's message, else the
+// library's own text.
 class ObservationProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     explicit ObservationProvider(QObject *parent = nullptr);
 
-    const ListState<ObservationPointModel> &points() const { return m_points; }
+    const QList<ObservationPointModel> &points() const { return m_points.records(); }
+    bool isLoadingPoints() const { return m_points.loading(); }
     const std::optional<Json> &metadata() const { return m_metadata; }
     // Why the newest load of the points failed; none once one succeeded.
-    const std::optional<QString> &loadFailure() const { return m_loadFailure; }
+    const std::optional<QString> &loadFailure() const { return m_points.loadFailure(); }
 
     // The points of one category of one vehicle model group, in list order.
     struct Category {
@@ -52,11 +54,11 @@ public:
     QCoro::Task<WriteOutcome> deletePoint(qint64 pointId);
 
 private:
-    // A create or an update sent: a failure writes `label` and its description; once done, the
-    // points are loaded again before the outcome is answered.
-    QCoro::Task<WriteOutcome> reloadedWrite(QCoro::Task<bool> call, const char *label);
+    // A create or an update sent through the store: once done, the points are loaded again before
+    // the outcome is answered.
+    QCoro::Task<WriteOutcome> reloadedWrite(RecordWrite kind, QCoro::Task<bool> call,
+                                            const char *label, QString failed);
 
-    ListState<ObservationPointModel> m_points;
+    RecordStore<ObservationPointModel> m_points;
     std::optional<Json> m_metadata;
-    std::optional<QString> m_loadFailure;
 };

@@ -54,6 +54,16 @@ enum class WriteMode {
     Confirmed,
 };
 
+// The reader of a write's answer a store starts with: the `status` flag and the record, for a
+// record with a JSON form (a list kept on this client only has none).
+template <typename Record>
+constexpr auto statusReaderOf() -> WriteAnswer<Record> (*)(const Json &) {
+    if constexpr (requires(const Json &item) { Record::fromJson(item); })
+        return &statusWriteAnswer<Record>;
+    else
+        return nullptr;
+}
+
 template <typename Record> class RecordStore {
 public:
     using Records = QList<Record>;
@@ -77,7 +87,7 @@ public:
         RemoveCall remove;
         Json listQuery = Json::object();
         WriteForm form;
-        WriteAnswer<Record> (*readAnswer)(const Json &answer) = &statusWriteAnswer<Record>;
+        WriteAnswer<Record> (*readAnswer)(const Json &answer) = statusReaderOf<Record>();
         DeleteRule deleteRule = &DeleteRules::statusTrue;
 
         WriteMode addMode = WriteMode::Optimistic;
@@ -259,6 +269,28 @@ public:
         QCoro::Task<WriteOutcome> write = removeWrite(std::move(id));
         WriteOutcome outcome = co_await std::move(write);
         co_return settled(owner, RecordWrite::Remove, std::move(outcome));
+    }
+
+    // A change of held records through a call of the holder's own that answers no record (a
+    // stock level, a payment, a catalogue entry, a delete by another key), confirmed: `sent`
+    // runs the call to its outcome (providers/sent_write.h); once it is done, `apply` changes
+    // the list and answers whether listeners are to hear of it. A write not done is settled as
+    // the store's others of its kind, logged under `label` with `failed` as its fallback text.
+    using Patch = std::function<bool(ListState<Record> &list)>;
+    QCoro::Task<WriteOutcome> patch(RecordWrite kind, QCoro::Task<WriteOutcome> sent, Patch apply,
+                                    const char *label, QString failed) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        WriteOutcome outcome = co_await std::move(sent);
+        if (!owner)
+            co_return outcome;
+        if (outcome.ok) {
+            if (apply && apply(m_list))
+                notify();
+            co_return outcome;
+        }
+        if (m_rules.writes.naming(kind, label, std::move(failed)).settle(kind, outcome))
+            owner->notifyListeners(); // the holder's error changed
+        co_return outcome;
     }
 
     using ReadAnswer = WriteAnswer<Record> (*)(const Json &answer);
@@ -495,7 +527,12 @@ private:
 
     // Every page of the collection, each read into records off the UI thread as it arrives.
     QCoro::Task<Records> listAll(PageSink onPage) const {
-        return m_rules.collection->template records<Record>(m_rules.listQuery, std::move(onPage));
+        // A list kept on this client only (records without a JSON form) loads through `list`.
+        if constexpr (requires(const Json &item) { Record::fromJson(item); })
+            return m_rules.collection->template records<Record>(m_rules.listQuery,
+                                                                std::move(onPage));
+        else
+            return m_rules.list(std::move(onPage));
     }
 
     QCoro::Task<WriteAnswer<Record>> addCall(Json body, FileEntries files) const {

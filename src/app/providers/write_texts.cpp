@@ -1,7 +1,5 @@
 #include "providers/write_texts.h"
 
-#include "ui/change_notifier.h"
-
 #include <QDebug>
 #include <QLatin1String>
 #include <QLoggingCategory>
@@ -37,6 +35,25 @@ WriteTexts WriteTexts::logging(const QLoggingCategory &(*category)(), const char
     return texts;
 }
 
+WriteTexts WriteTexts::naming(RecordWrite write, const char *label, QString failed) const {
+    WriteTexts texts = *this;
+    switch (write) {
+    case RecordWrite::Add:
+        texts.add = label;
+        texts.addFailed = std::move(failed);
+        break;
+    case RecordWrite::Update:
+        texts.update = label;
+        texts.updateFailed = std::move(failed);
+        break;
+    case RecordWrite::Remove:
+        texts.remove = label;
+        texts.removeFailed = std::move(failed);
+        break;
+    }
+    return texts;
+}
+
 bool WriteTexts::settle(RecordWrite write, WriteOutcome &outcome) const {
     if (outcome.ok)
         return false;
@@ -57,19 +74,4 @@ bool WriteTexts::settle(RecordWrite write, WriteOutcome &outcome) const {
         return false;
     *error = kept;
     return true;
-}
-
-WriteOutcome settleWrite(ChangeNotifier &holder, RecordWrite write, WriteOutcome outcome,
-                         const WriteTexts &texts) {
-    if (texts.settle(write, outcome))
-        holder.notifyListeners();
-    return outcome;
-}
-
-QCoro::Task<WriteOutcome> settleWrite(QPointer<ChangeNotifier> holder, RecordWrite kind,
-                                      QCoro::Task<WriteOutcome> write, WriteTexts texts) {
-    WriteOutcome outcome = co_await std::move(write);
-    if (!holder)
-        co_return outcome;
-    co_return settleWrite(*holder, kind, std::move(outcome), texts);
 }

@@ -2,12 +2,9 @@
 
 #include "providers/write_outcome.h"
 
-#include <QCoroTask>
-#include <QPointer>
 #include <QString>
 #include <optional>
 
-class ChangeNotifier;
 class QLoggingCategory;
 
 // What a holder's store does with a write that was not done, before its caller has the outcome:
@@ -42,13 +39,10 @@ struct WriteTexts {
                               const char *update, const char *remove,
                               Logged logged = Logged::Described);
 
+    // The same texts with one write's label and fallback replaced: a write of the holder's own
+    // through the store (a stock level, a payment) logs and falls back under its own name.
+    WriteTexts naming(RecordWrite write, const char *label, QString failed) const;
+
     // Settles a write not done as described above; true when the holder's error was set.
     bool settle(RecordWrite write, WriteOutcome &outcome) const;
 };
-
-// A write a holder sends itself (one no store keeps), settled as a store settles its own: at
-// once, or when `write` ends while the holder lives. Listeners hear of a changed error.
-WriteOutcome settleWrite(ChangeNotifier &holder, RecordWrite write, WriteOutcome outcome,
-                         const WriteTexts &texts);
-QCoro::Task<WriteOutcome> settleWrite(QPointer<ChangeNotifier> holder, RecordWrite kind,
-                                      QCoro::Task<WriteOutcome> write, WriteTexts texts);

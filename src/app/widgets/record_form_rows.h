@@ -19,7 +19,9 @@
 // its own, or a place the form's own layout chooses. RecordFormRows builds the inputs, fills them
 // from a record and reads them back into a record or a JSON body; the form keeps its own rules
 // (dropdown contents, linked inputs, pictures) around them. An input sent under several keys (a
-// server that reads either) names them once here: `sentAsText("product_no").alsoSentAs("p_no")`.
+// server that reads either) names them once here: `sentAsText("product_no").alsoSentAs("p_no")`;
+// one whose value the form keeps itself (a radio pair, an id picked from a list) is
+// `sentByForm("branch")`, its value given to `writeInto`.
 //
 //     static const QList<FormRow<Sale>> rows{
 //         FormRow<Sale>::section("Customer", "user"),
@@ -42,6 +44,8 @@ template <class Record> struct FormInput : FormInputInfo {
     std::vector<std::string> aliasKeys;
     // Left out of the body while its trimmed text is empty.
     bool sentOnlyFilled = false;
+    // The form gives the value (`sentByForm`).
+    bool formSends = false;
 
     static FormInput of(Kind kind, QString name, QString label) {
         FormInput input;
@@ -154,6 +158,14 @@ template <class Record> struct FormInput : FormInputInfo {
     FormInput sentAsText(std::string key) const {
         return sentAs(std::move(key),
                       [](const QString &text) { return Json(text.trimmed().toStdString()); });
+    }
+    // Sent under `key` with the value the form gives when it writes its body (a choice the form
+    // keeps itself: a radio pair, ids picked from lists).
+    FormInput sentByForm(std::string key) const {
+        FormInput input = with(&FormInput::sentKey, std::move(key));
+        input.sent = nullptr;
+        input.formSends = true;
+        return input;
     }
     FormInput alsoSentAs(std::string key) const {
         FormInput input = *this;
@@ -290,16 +302,19 @@ public:
                 input.stored(record, FormInputs::textOf(widget));
         });
     }
-    // Sets every sent key of a built input (and its aliases) in `body`, in row order.
-    void writeInto(Json &body) const {
-        forEachInput([&](const FormInput<Record> &input) { writeOne(input, body); });
+    // The value of an input the form sends itself (`sentByForm`).
+    using FormValue = std::function<Json(const FormInput<Record> &)>;
+    // Sets every sent key of a built input (and its aliases) in `body`, in row order; `formValue`
+    // gives the values the form keeps itself.
+    void writeInto(Json &body, const FormValue &formValue = {}) const {
+        forEachInput([&](const FormInput<Record> &input) { writeOne(input, body, formValue); });
     }
     // The same for the named inputs only, in the order named: a form whose body mixes the
     // table's inputs with its own.
     void writeInto(Json &body, std::initializer_list<const char *> names) const {
         for (const char *name : names)
             if (const FormInput<Record> *input = find(QString::fromLatin1(name)))
-                writeOne(*input, body);
+                writeOne(*input, body, {});
     }
 
     // The body of a record no input shows (stored values sent again): every input sends what it
@@ -316,15 +331,23 @@ public:
     void adopt(const QString &name, QWidget *widget) { m_built.insert(name, widget); }
 
 private:
-    void writeOne(const FormInput<Record> &input, Json &body) const {
-        if (QWidget *widget = this->input(input.name))
+    void writeOne(const FormInput<Record> &input, Json &body, const FormValue &formValue) const {
+        QWidget *widget = this->input(input.name);
+        if (!widget)
+            return;
+        if (!input.sent && input.formSends && formValue)
+            writeJson(input, formValue(input), body);
+        else
             writeValue(input, FormInputs::textOf(widget), body);
     }
 
     static void writeValue(const FormInput<Record> &input, const QString &text, Json &body) {
         if (!input.sent || (input.sentOnlyFilled && text.trimmed().isEmpty()))
             return;
-        const Json value = input.sent(text);
+        writeJson(input, input.sent(text), body);
+    }
+
+    static void writeJson(const FormInput<Record> &input, const Json &value, Json &body) {
         body[input.sentKey] = value;
         for (const std::string &alias : input.aliasKeys)
             body[alias] = value;

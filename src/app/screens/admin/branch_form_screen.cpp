@@ -26,19 +26,6 @@ std::optional<QString> branchIdText(std::optional<qint64> id) {
     return id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
 }
 
-AppTextField *branchTextField(const QString &label, const QString &hint, const char *name,
-                              QWidget *parent) {
-    auto *field = new AppTextField(label + QStringLiteral(" *"), parent);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setHint(hint);
-    field->setValidator([label](const QString &text) -> std::optional<QString> {
-        if (text.trimmed().isEmpty())
-            return QStringLiteral("Please enter ") + label;
-        return std::nullopt;
-    });
-    return field;
-}
-
 // The dropdown's shown text for its value, none without one.
 std::optional<QString> branchPlaceName(const AppDropdown *dropdown) {
     const std::optional<DropdownItem> item = dropdown->selectedItem();
@@ -47,84 +34,96 @@ std::optional<QString> branchPlaceName(const AppDropdown *dropdown) {
 
 } // namespace
 
+QList<FormRow<BranchModel>> BranchFormScreen::rows() {
+    using Row = FormRow<BranchModel>;
+    using Input = FormInput<BranchModel>;
+    const auto text = [](const char *name, const QString &label, const char *hint,
+                         const char *key) {
+        return Input::text(QString::fromLatin1(name), label + QStringLiteral(" *"))
+            .withHint(QString::fromLatin1(hint))
+            .required(QStringLiteral("Please enter ") + label)
+            .sentAsText(key);
+    };
+    Input address =
+        text("branchAddress", QStringLiteral("Address"), "Enter address", "branch_address")
+            .member(&BranchModel::address);
+    address.kind = FormInputInfo::Kind::MultiLine;
+    address.lines = 2;
+    return {
+        Row::section(QStringLiteral("BRANCH INFORMATION"), QString()),
+        Row::pair(text("branchName", QStringLiteral("Branch Name"), "Enter branch name",
+                       m_branch ? "branch_name" : "branchname")
+                      .member(&BranchModel::branchName),
+                  text("branchPhone", QStringLiteral("Contact Number"), "Enter contact number",
+                       "contact_number")
+                      .member(&BranchModel::contactNumber)),
+        Row::pair(text("branchEmail", QStringLiteral("Email"), "Enter email", "branch_email")
+                      .member(&BranchModel::email),
+                  Input::custom(QStringLiteral("branchImage"), QStringLiteral("Image"))),
+        Row::pair(Input::dropdown(QStringLiteral("branchCountry"), QStringLiteral("Country *"))
+                      .withHint(QStringLiteral("Select Country"))
+                      .checkedBy([this](const QString &) -> std::optional<QString> {
+                          if (!m_countryId)
+                              return QStringLiteral("Please select Country");
+                          return std::nullopt;
+                      }),
+                  Input::dropdown(QStringLiteral("branchState"), QStringLiteral("State"))
+                      .withHint(QStringLiteral("Select State"))),
+        Row::pair(Input::dropdown(QStringLiteral("branchCity"), QStringLiteral("Town/City"))
+                      .withHint(QStringLiteral("Select City")),
+                  std::move(address)),
+    };
+}
+
+// Only the stored picture shows: no picture can be chosen or sent from here.
+QWidget *BranchFormScreen::pictureBox(QWidget *parent) const {
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(QStringLiteral("Image"), box);
+    label->setFont(RecordListParts::rowFont(AppTheme::fontBody, false));
+    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @label;")));
+    column->addWidget(label);
+    if (m_branch && m_branch->branchImageUrl && !m_branch->branchImageUrl->isEmpty()) {
+        auto *picture = new NetworkImageView(box);
+        picture->setObjectName(QStringLiteral("branchPicture"));
+        picture->setFixedSize(50, 50);
+        picture->setCornerRadius(4);
+        picture->setSource(*m_branch->branchImageUrl);
+        column->addWidget(picture);
+    } else {
+        auto *none = new QLabel(QStringLiteral("No picture"), box);
+        none->setObjectName(QStringLiteral("branchNoPicture"));
+        none->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+        column->addWidget(none);
+    }
+    column->addStretch(1);
+    return box;
+}
+
 BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *parent)
     : QWidget(parent)
-    , m_branch(std::move(branch)) {
+    , m_branch(std::move(branch))
+    , m_rows(rows(), m_branch.has_value()) {
     setObjectName(QStringLiteral("branchFormScreen"));
     const bool editing = m_branch.has_value();
     m_form = new AppForm(this);
     m_frame = new RecordFormFrame(QString(), QStringLiteral("SUBMIT"), false);
     m_frame->setTopBarVisible(false);
     m_frame->setCardMaximumWidth(1000);
-    m_frame->addSection(QStringLiteral("BRANCH INFORMATION"), QString());
-    QWidget *card = m_frame->card();
-
-    m_name = branchTextField(QStringLiteral("Branch Name"), QStringLiteral("Enter branch name"),
-                             "branchName", card);
-    m_phone = branchTextField(QStringLiteral("Contact Number"),
-                              QStringLiteral("Enter contact number"), "branchPhone", card);
-    m_email = branchTextField(QStringLiteral("Email"), QStringLiteral("Enter email"), "branchEmail",
-                              card);
-    m_address = branchTextField(QStringLiteral("Address"), QStringLiteral("Enter address"),
-                                "branchAddress", card);
-    m_address->setMultiLine(2);
-
-    // Only the stored picture shows: no picture can be chosen or sent from here.
-    auto *pictureBox = new QWidget(card);
-    auto *pictureColumn = new QVBoxLayout(pictureBox);
-    pictureColumn->setContentsMargins(0, 0, 0, 0);
-    auto *pictureLabel = new QLabel(QStringLiteral("Image"), pictureBox);
-    pictureLabel->setFont(RecordListParts::rowFont(AppTheme::fontBody, false));
-    pictureLabel->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @label;")));
-    pictureColumn->addWidget(pictureLabel);
-    if (editing && m_branch->branchImageUrl && !m_branch->branchImageUrl->isEmpty()) {
-        auto *picture = new NetworkImageView(pictureBox);
-        picture->setObjectName(QStringLiteral("branchPicture"));
-        picture->setFixedSize(50, 50);
-        picture->setCornerRadius(4);
-        picture->setSource(*m_branch->branchImageUrl);
-        pictureColumn->addWidget(picture);
-    } else {
-        auto *none = new QLabel(QStringLiteral("No picture"), pictureBox);
-        none->setObjectName(QStringLiteral("branchNoPicture"));
-        none->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
-        pictureColumn->addWidget(none);
-    }
-    pictureColumn->addStretch(1);
-
-    m_country = new AppDropdown(QStringLiteral("Country *"), card);
-    m_country->setObjectName(QStringLiteral("branchCountry"));
-    m_country->setHint(QStringLiteral("Select Country"));
-    m_country->setValidator([this](const QString &) -> std::optional<QString> {
-        if (!m_countryId)
-            return QStringLiteral("Please select Country");
-        return std::nullopt;
-    });
-    m_state = new AppDropdown(QStringLiteral("State"), card);
-    m_state->setObjectName(QStringLiteral("branchState"));
-    m_state->setHint(QStringLiteral("Select State"));
-    m_city = new AppDropdown(QStringLiteral("Town/City"), card);
-    m_city->setObjectName(QStringLiteral("branchCity"));
-    m_city->setHint(QStringLiteral("Select City"));
-
-    for (AppTextField *field : {m_name, m_phone, m_email})
-        m_form->addField(field);
-    m_form->addField(m_country);
-    m_form->addField(m_address);
-
-    m_frame->addInputs(m_name, m_phone);
-    m_frame->addInputs(m_email, pictureBox);
-    m_frame->addInputs(m_country, m_state);
-    m_frame->addInputs(m_city, m_address);
+    m_rows.placeOn(m_frame, m_form,
+                   [this](const FormInput<BranchModel> &, const QString &, QWidget *parent) {
+                       return pictureBox(parent);
+                   });
+    m_country = m_rows.inputAs<AppDropdown>(QStringLiteral("branchCountry"));
+    m_state = m_rows.inputAs<AppDropdown>(QStringLiteral("branchState"));
+    m_city = m_rows.inputAs<AppDropdown>(QStringLiteral("branchCity"));
     m_frame->addButtons();
     m_placeFailures = PlaceChoices::failureLines(
         m_state, m_city, [this] { PlaceChoices::retry(holder(), m_countryId, m_stateId); });
 
     if (editing) {
-        m_name->setText(m_branch->branchName);
-        m_phone->setText(m_branch->contactNumber);
-        m_email->setText(m_branch->email);
-        m_address->setText(m_branch->address);
+        m_rows.fill(*m_branch);
         m_countryId = m_branch->countryId;
         m_stateId = m_branch->stateId;
         m_cityId = m_branch->cityId;
@@ -227,12 +226,9 @@ std::optional<qint64> BranchFormScreen::idOf(const AppDropdown *dropdown) {
 }
 
 Json BranchFormScreen::body() const {
-    using JsonReader::toUtf8;
     Json body = Json::object();
-    body[m_branch ? "branch_name" : "branchname"] = toUtf8(m_name->text().trimmed());
-    body["contact_number"] = toUtf8(m_phone->text().trimmed());
-    body["branch_email"] = toUtf8(m_email->text().trimmed());
-    body["branch_address"] = toUtf8(m_address->text().trimmed());
+    m_rows.writeInto(body, {"branchName", "branchPhone", "branchEmail", "branchAddress"});
+    // A place goes when chosen, and as null only when an edit cleared the held one.
     const std::pair<const char *, std::pair<std::optional<qint64>, std::optional<qint64>>> ids[] = {
         {"country_id", {m_countryId, m_branch ? m_branch->countryId : std::nullopt}},
         {"state_id", {m_stateId, m_branch ? m_branch->stateId : std::nullopt}},
@@ -265,17 +261,16 @@ QCoro::Task<> BranchFormScreen::save() {
     QPointer<BranchProvider> branches = holder();
     if (m_frame->isBusy() || !m_form->validate() || !branches)
         co_return;
-    const QString name = m_name->text().trimmed();
-    const QString phone = m_phone->text().trimmed();
-    const QString email = m_email->text().trimmed();
-    const QString address = m_address->text().trimmed();
+    BranchModel typed;
+    m_rows.readInto(typed);
     const bool adding = !m_branch;
     const bool onServer = adding || branches->branchStore().isServerId(m_branch->id);
     QCoro::Task<WriteOutcome> write;
     if (adding) {
         const QString id =
             QStringLiteral("BR-") + QString::number(QDateTime::currentMSecsSinceEpoch());
-        BranchModel local(id, name, phone, email, address, m_countryId, m_stateId, m_cityId);
+        BranchModel local(id, typed.branchName, typed.contactNumber, typed.email, typed.address,
+                          m_countryId, m_stateId, m_cityId);
         local.branchCode = id;
         local.countsUnknown = true;
         local.countryName = branchPlaceName(m_country);
@@ -283,7 +278,8 @@ QCoro::Task<> BranchFormScreen::save() {
         local.cityName = branchPlaceName(m_city);
         write = branches->addBranch(std::move(local), body());
     } else {
-        BranchModel edited = m_branch->copyWith(address, name, phone, email);
+        BranchModel edited =
+            m_branch->copyWith(typed.address, typed.branchName, typed.contactNumber, typed.email);
         edited.countryId = m_countryId;
         edited.stateId = m_stateId;
         edited.cityId = m_cityId;

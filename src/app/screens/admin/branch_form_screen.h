@@ -3,6 +3,7 @@
 #include "models/branch_model.h"
 #include "widgets/held_choice.h"
 #include "widgets/place_choices.h"
+#include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -11,7 +12,6 @@
 
 class AppDropdown;
 class AppForm;
-class AppTextField;
 class BranchProvider;
 class RecordFormFrame;
 
@@ -39,6 +39,10 @@ public:
     QCoro::Task<> save();
 
 private:
+    // The form's rows: the texts (each sent trimmed under its key, the name as `branchname` when
+    // adding and `branch_name` when editing), the stored picture and the three places.
+    QList<FormRow<BranchModel>> rows();
+    QWidget *pictureBox(QWidget *parent) const;
     BranchProvider *holder();
     void refreshChoices();
     QCoro::Task<> loadCascade();
@@ -47,10 +51,7 @@ private:
     std::optional<BranchModel> m_branch;
     AppForm *m_form = nullptr;
     RecordFormFrame *m_frame = nullptr;
-    AppTextField *m_name = nullptr;
-    AppTextField *m_phone = nullptr;
-    AppTextField *m_email = nullptr;
-    AppTextField *m_address = nullptr;
+    RecordFormRows<BranchModel> m_rows;
     AppDropdown *m_country = nullptr;
     AppDropdown *m_state = nullptr;
     AppDropdown *m_city = nullptr;

@@ -76,12 +76,13 @@ RecordListKind ManageStockScreen::listKind(std::shared_ptr<QPointer<QWidget>> pa
     k.delegate = [](QObject *view) -> RecordRowDelegate * {
         return new StockAdjustmentCardDelegate(view);
     };
-    k.bindRows<InventoryProvider, StockAdjustmentModel>({&InventoryProvider::stockAdjustments,
-                                                         {},
-                                                         &InventoryProvider::fetchProducts,
-                                                         &removeAdjustments,
-                                                         {},
-                                                         {}},
+    auto source = RecordListSource<InventoryProvider, StockAdjustmentModel>::ofStore(
+        [](auto &holder) -> auto & { return holder.adjustmentStore(); });
+    // The entries live here only: a pull reloads the products they name, and a delete takes every
+    // entry of the chosen one's save.
+    source.load = &InventoryProvider::fetchProducts;
+    source.remove = &removeAdjustments;
+    k.bindRows<InventoryProvider, StockAdjustmentModel>(std::move(source),
                                                         &StockAdjustmentRowView::of);
     k.openForm = [](QWidget *at, std::optional<std::any> record) {
         std::optional<StockAdjustmentModel> adjustment;

@@ -104,15 +104,15 @@ void ObservationLibraryScreen::rebuild() {
     ObservationProvider *points = holder();
     // While a retry runs the rows held show; after it, the failure again or the new rows.
     std::optional<QString> failure;
-    if (points && !points->points().loading)
+    if (points && !points->isLoadingPoints())
         failure = points->loadFailure();
     // A notification that changed neither the points, the metadata nor the failure draws nothing
     // again.
-    if (points && m_built && m_shownPoints.isSharedWith(points->points().records) &&
+    if (points && m_built && m_shownPoints.isSharedWith(points->points()) &&
         m_shownMetadata == points->metadata() && m_shownFailure == failure)
         return;
     if (points) {
-        m_shownPoints = points->points().records;
+        m_shownPoints = points->points();
         m_shownMetadata = points->metadata();
         m_shownFailure = failure;
         m_built = true;

@@ -11,8 +11,6 @@
 
 namespace {
 
-using Sent = PersonSentKey::Value;
-
 PersonRowView accountantRow(const AccountantModel &a) {
     PersonRowView row;
     row.id = a.id;
@@ -98,9 +96,8 @@ PersonFormKind AccountantFormScreen::formKind() {
     k.addTitle = "Add Accountant";
     k.editTitle = "Edit Accountant";
     k.rows = PersonFormParts::nameRows() +
-             PersonFormParts::staffAccountRows(true, QStringLiteral("yyyy-mm-dd")) +
+             PersonFormParts::staffAccountRows(true, QStringLiteral("yyyy-mm-dd"), false) +
              PersonFormParts::addressRows();
-    k.sent = PersonFormParts::staffSentKeys(Sent::Text) + PersonFormParts::sentPlaceKeys();
     k.mobileDigitsOnly = true;
     k.dob = PersonFormKind::DobInput::Formatter;
     k.addedText = "Accountant created successfully";

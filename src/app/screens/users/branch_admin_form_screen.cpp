@@ -1,18 +1,13 @@
 #include "screens/users/branch_admin_form_screen.h"
 #include "screens/users/person_form_parts.h"
 
-namespace {
-using Sent = PersonSentKey::Value;
-} // namespace
-
 PersonFormKind BranchAdminFormScreen::formKind() {
     PersonFormKind k;
     k.addTitle = "Add BranchAdmin";
     k.editTitle = "Edit BranchAdmin";
     k.rows = PersonFormParts::nameRows() +
-             PersonFormParts::staffAccountRows(false, QStringLiteral("yyyy-mm-dd")) +
+             PersonFormParts::staffAccountRows(false, QStringLiteral("yyyy-mm-dd"), false) +
              PersonFormParts::addressRows();
-    k.sent = PersonFormParts::staffSentKeys(Sent::Text) + PersonFormParts::sentPlaceKeys();
     k.mobileDigitsOnly = false;
     k.dob = PersonFormKind::DobInput::Plain;
     k.addedText = "BranchAdmin created successfully";

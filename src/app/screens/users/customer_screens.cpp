@@ -21,8 +21,6 @@
 
 namespace {
 
-using Sent = PersonSentKey::Value;
-
 // ---- List --------------------------------------------------------------------------------------
 
 PersonRowView customerRow(const CustomerModel &c) {
@@ -366,21 +364,6 @@ PersonFormKind CustomerFormScreen::formKind() {
                   personInput(F::Branch, "Branch *").required("Select Branch")),
     };
     k.rows += PersonFormParts::addressRows();
-    k.sent = PersonFormParts::sentNameKeys();
-    k.sent += {
-        {"mobile", Sent::Text, F::Mobile},
-        {"email", Sent::Text, F::Email},
-        {"password", Sent::Text, F::Password, true},
-        {"password_confirmation", Sent::Text, F::ConfirmPassword, true},
-        {"dob", Sent::Text, F::Dob},
-        {"displayname", Sent::Text, F::DisplayName},
-        {"company_name", Sent::Text, F::CompanyName},
-        {"landlineno", Sent::Text, F::Landline},
-        {"tax_id", Sent::Text, F::TaxId},
-        {"branch", Sent::Branch},
-    };
-    k.sent += PersonFormParts::sentPlaceKeys();
-    k.sent.append({"customField", Sent::CustomFields});
     k.mobileDigitsOnly = true;
     k.dob = PersonFormKind::DobInput::Picker;
     k.fileNameSplitsBackslash = false;

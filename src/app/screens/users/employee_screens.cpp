@@ -10,8 +10,6 @@
 
 namespace {
 
-using Sent = PersonSentKey::Value;
-
 PersonRowView employeeRow(const EmployeeModel &e) {
     PersonRowView row;
     row.id = e.id;
@@ -100,19 +98,12 @@ PersonFormKind EmployeeFormScreen::formKind() {
                       .required("Enter Join Date"),
                   personInput(F::Designation, "Designation *").required("Enter Designation")),
         Row::pair(personInput(F::LeftDate, "Left Date").withHint("yyyy/mm/dd"),
-                  personInput(F::Dob, "Date of Birth").withHint("yyyy/mm/dd")),
+                  dashedInput(personInput(F::Dob, "Date of Birth").withHint("yyyy/mm/dd"))),
         Row::pair(personInput(F::DisplayName, "Display Name"),
                   personInput(F::Landline, "Landline No.")),
         Row::pair(personInput(F::Image, "Image")),
     };
     k.rows += PersonFormParts::addressRows();
-    k.sent = PersonFormParts::staffSentKeys(Sent::DashedText,
-                                            {
-                                                {"join_date", Sent::DashedText, F::JoinDate},
-                                                {"designation", Sent::Text, F::Designation},
-                                                {"left_date", Sent::DashedText, F::LeftDate},
-                                            }) +
-             PersonFormParts::sentPlaceKeys();
     k.mobileDigitsOnly = true;
     k.dob = PersonFormKind::DobInput::Formatter;
     k.addedText = "Employee created successfully";

@@ -21,12 +21,14 @@ inline QList<PersonFormRow> nameRows() {
 // The staff account rows of accountants, support staff and branch administrators: gender beside
 // an e-mail that must hold an "@", the two passwords (named plainly when editing), then the
 // mobile number beside the branch, the date of birth (with `dobHint`) beside the display name,
-// the landline beside the picture.
-inline QList<PersonFormRow> staffAccountRows(bool tenDigitMobile, const QString &dobHint) {
+// the landline beside the picture. `dashedDob`: the date of birth goes with "-" for "/".
+inline QList<PersonFormRow> staffAccountRows(bool tenDigitMobile, const QString &dobHint,
+                                             bool dashedDob) {
     using F = PersonField;
     PersonInput mobile = personInput(F::Mobile, "Mobile No. *").required("Enter Mobile No.");
     if (tenDigitMobile)
         mobile = mobile.exactly(10, "Must be exactly 10 digits");
+    const PersonInput dob = personInput(F::Dob, "Date of Birth").withHint(dobHint);
     return {
         PersonFormRow::pair(personInput(F::Gender, "Gender"),
                             personInput(F::Email, "Email *")
@@ -40,7 +42,7 @@ inline QList<PersonFormRow> staffAccountRows(bool tenDigitMobile, const QString 
                                 .requiredWhenAdding("Confirm Password")),
         PersonFormRow::pair(std::move(mobile),
                             personInput(F::Branch, "Branch *").required("Select Branch")),
-        PersonFormRow::pair(personInput(F::Dob, "Date of Birth").withHint(dobHint),
+        PersonFormRow::pair(dashedDob ? dashedInput(dob) : dob,
                             personInput(F::DisplayName, "Display Name")),
         PersonFormRow::pair(personInput(F::Landline, "Landline No."),
                             personInput(F::Image, "Image")),
@@ -56,51 +58,6 @@ inline QList<PersonFormRow> addressRows() {
                             personInput(F::State, "State")),
         PersonFormRow::pair(personInput(F::City, "Town/City"),
                             personInput(F::Address, "Address *").required("Enter Address")),
-    };
-}
-
-// The keys every person form sends first, in order.
-inline QList<PersonSentKey> sentNameKeys() {
-    using F = PersonField;
-    using Sent = PersonSentKey::Value;
-    return {
-        {"firstname", Sent::Text, F::FirstName},
-        {"lastname", Sent::Text, F::LastName},
-        {"gender", Sent::Gender},
-    };
-}
-
-// What a staff form sends: the names, the account keys, `beforeDob`, the date of birth as
-// `dob`, display name and landline, then the place.
-inline QList<PersonSentKey> staffSentKeys(PersonSentKey::Value dob,
-                                          const QList<PersonSentKey> &beforeDob = {}) {
-    using F = PersonField;
-    using Sent = PersonSentKey::Value;
-    QList<PersonSentKey> keys = sentNameKeys();
-    keys += {
-        {"email", Sent::Text, F::Email},
-        {"password", Sent::Text, F::Password, true},
-        {"password_confirmation", Sent::Text, F::ConfirmPassword, true},
-        {"mobile", Sent::Text, F::Mobile},
-        {"branch", Sent::Branch},
-    };
-    keys += beforeDob;
-    keys += {
-        {"dob", dob, F::Dob},
-        {"displayname", Sent::Text, F::DisplayName},
-        {"landlineno", Sent::Text, F::Landline},
-    };
-    return keys;
-}
-
-// The place keys every person form sends, after its own ("city" repeats the city id).
-inline QList<PersonSentKey> sentPlaceKeys() {
-    using F = PersonField;
-    using Sent = PersonSentKey::Value;
-    return {
-        {"country_id", Sent::CountryId},     {"state_id", Sent::StateId},
-        {"city_id", Sent::CityId},           {"city", Sent::CityId},
-        {"address", Sent::Text, F::Address},
     };
 }
 

@@ -85,6 +85,11 @@ QString fieldName(PersonField field) {
     return QString();
 }
 
+// The key an input is sent under: its name after "field_".
+std::string sentKeyOf(PersonField field) {
+    return fieldName(field).mid(int(sizeof("field_")) - 1).toStdString();
+}
+
 // One line of text cut with an ellipsis when narrow; text() stays whole.
 class ElidingLabel : public QLabel {
 public:
@@ -137,8 +142,16 @@ PersonInput personInput(PersonField field, QString label) {
                             .shownAs([field](const PersonFormValues &values) {
                                 return values.placeholders.value(field, values.texts.value(field));
                             });
+    const std::string key = sentKeyOf(field);
+    // The picture goes as a file.
+    if (field != PersonField::Image)
+        input = input.sentAsText(key);
     switch (field) {
     case PersonField::Gender:
+        input.kind = Kind::Custom;
+        input.shown = nullptr;
+        input = input.sentByForm(key);
+        break;
     case PersonField::Image:
         input.kind = Kind::Custom;
         input.shown = nullptr;
@@ -146,6 +159,7 @@ PersonInput personInput(PersonField field, QString label) {
     case PersonField::Branch:
         input.kind = Kind::Dropdown;
         input.shown = nullptr;
+        input = input.sentByForm(key);
         break;
     case PersonField::Country:
     case PersonField::State:
@@ -153,6 +167,9 @@ PersonInput personInput(PersonField field, QString label) {
         input.kind = Kind::SearchableDropdown;
         input.menuHeight = 350;
         input.shown = nullptr;
+        input = input.sentByForm(key);
+        if (field == PersonField::City)
+            input = input.alsoSentAs("city");
         break;
     case PersonField::Email:
         input.keys = Keys::Email;
@@ -163,6 +180,9 @@ PersonInput personInput(PersonField field, QString label) {
     case PersonField::Password:
     case PersonField::ConfirmPassword:
         input.kind = Kind::Password;
+        // Blanks may belong to a password: sent exactly as typed.
+        input =
+            input.sentAs(key, [](const QString &text) { return Json(JsonReader::toUtf8(text)); });
         break;
     case PersonField::Address:
         input.kind = Kind::MultiLine;
@@ -171,11 +191,19 @@ PersonInput personInput(PersonField field, QString label) {
     case PersonField::JoinDate:
     case PersonField::LeftDate:
         input.formatters.append(std::make_shared<DateInputFormatter>());
+        input = dashedInput(std::move(input));
         break;
     default:
         break;
     }
     return input;
+}
+
+PersonInput dashedInput(PersonInput input) {
+    std::string key = input.sentKey;
+    return input.sentAs(std::move(key), [](const QString &text) {
+        return Json(JsonReader::toUtf8(text.trimmed().replace(QLatin1Char('/'), QLatin1Char('-'))));
+    });
 }
 
 QString PersonFormValues::genderCode(const std::optional<QString> &gender) {
@@ -563,58 +591,41 @@ QCoro::Task<> PersonFormScreen::pickImage() {
     }
 }
 
+Json PersonFormScreen::formValue(const PersonInput &input) const {
+    if (input.name == fieldName(PersonField::Gender))
+        return JsonReader::toUtf8(m_gender);
+    if (input.name == fieldName(PersonField::Branch)) {
+        const std::optional<QString> branch = m_branch ? m_branch->value() : std::nullopt;
+        return branch ? Json(JsonReader::toUtf8(*branch)) : Json();
+    }
+    if (input.name == fieldName(PersonField::Country))
+        return jsonId(m_countryId);
+    if (input.name == fieldName(PersonField::State))
+        return jsonId(m_stateId);
+    if (input.name == fieldName(PersonField::City))
+        return jsonId(m_cityId);
+    return Json();
+}
+
 Json PersonFormScreen::fieldsMap() const {
     Json fields = Json::object();
-    const bool withPassword = !textOf(PersonField::Password).trimmed().isEmpty();
-    for (const PersonSentKey &entry : m_kind.sent) {
-        if (entry.onlyWithPassword && !withPassword)
-            continue;
-        const bool textValue = entry.value == PersonSentKey::Value::Text ||
-                               entry.value == PersonSentKey::Value::DashedText;
-        if (textValue && m_values.placeholders.contains(entry.field) &&
-            textOf(entry.field) == m_values.placeholders.value(entry.field))
-            continue;
-        Json value;
-        switch (entry.value) {
-        case PersonSentKey::Value::Text: {
-            // Blanks may belong to a password; every other text goes trimmed.
-            const bool secret =
-                entry.field == PersonField::Password || entry.field == PersonField::ConfirmPassword;
-            const QString text = textOf(entry.field);
-            value = JsonReader::toUtf8(secret ? text : text.trimmed());
-            break;
-        }
-        case PersonSentKey::Value::DashedText:
-            value = JsonReader::toUtf8(
-                textOf(entry.field).trimmed().replace(QLatin1Char('/'), QLatin1Char('-')));
-            break;
-        case PersonSentKey::Value::Gender:
-            value = JsonReader::toUtf8(m_gender);
-            break;
-        case PersonSentKey::Value::Branch: {
-            const std::optional<QString> branch = m_branch ? m_branch->value() : std::nullopt;
-            value = branch ? Json(JsonReader::toUtf8(*branch)) : Json();
-            break;
-        }
-        case PersonSentKey::Value::CountryId:
-            value = jsonId(m_countryId);
-            break;
-        case PersonSentKey::Value::StateId:
-            value = jsonId(m_stateId);
-            break;
-        case PersonSentKey::Value::CityId:
-            value = jsonId(m_cityId);
-            break;
-        case PersonSentKey::Value::CustomFields:
-            value = PersonJson::writeCustomFields(m_customAnswers);
-            break;
-        case PersonSentKey::Value::StaffType:
-            value =
-                JsonReader::toUtf8(isEditing() ? m_values.role : QStringLiteral("Support Staff"));
-            break;
-        }
-        fields[entry.key] = std::move(value);
+    m_rows.writeInto(fields, [this](const PersonInput &input) { return formValue(input); });
+    // An edit whose password is left empty (or blank) keeps the stored one.
+    if (textOf(PersonField::Password).trimmed().isEmpty()) {
+        fields.erase("password");
+        fields.erase("password_confirmation");
     }
+    // A text shown in place of a missing value is never sent back.
+    for (auto shown = m_values.placeholders.cbegin(); shown != m_values.placeholders.cend();
+         ++shown) {
+        if (textOf(shown.key()) == shown.value())
+            fields.erase(sentKeyOf(shown.key()));
+    }
+    if (m_kind.customFields)
+        fields["customField"] = PersonJson::writeCustomFields(m_customAnswers);
+    if (m_kind.staffType)
+        fields["staff_type"] =
+            JsonReader::toUtf8(isEditing() ? m_values.role : QStringLiteral("Support Staff"));
     return fields;
 }
 

@@ -54,27 +54,6 @@ enum class PersonField {
     Address,
 };
 
-// One entry of the map the form sends.
-struct PersonSentKey {
-    enum class Value {
-        Text,       // the input's text, trimmed (a password exactly as typed)
-        DashedText, // the same with every "/" made "-"
-        Gender,     // "0" or "1"
-        Branch,     // the branch id as text, or null
-        CountryId,  // whole numbers, or null
-        StateId,
-        CityId,
-        CustomFields, // the custom-field answers as a list of {id, answer}
-        StaffType,    // the edited record's role, else "Support Staff"
-    };
-    const char *key;
-    Value value;
-    PersonField field = PersonField::FirstName; // for Text and DashedText
-    // Sent only when the Password input holds more than blanks: an edit whose password is left
-    // empty (or blank) keeps the stored one.
-    bool onlyWithPassword = false;
-};
-
 // The values a form starts with (from the edited record, or those of a new one).
 struct PersonFormValues {
     std::optional<QString> id; // none: the form adds
@@ -106,8 +85,12 @@ using PersonInput = FormInput<PersonFormValues>;
 
 // The input of `field` under `label`: named "field_" and its sent key, of the field's kind
 // (gender and image are the form's own; the mobile number and date of birth take the form's
-// settings when it is built).
+// settings when it is built). Texts are sent trimmed (passwords as typed, join and left dates
+// with "-" for "/"); gender, branch and place as the form keeps them, the city id also as "city";
+// the image goes as a file.
 PersonInput personInput(PersonField field, QString label);
+// The same input sent with every "/" made "-".
+PersonInput dashedInput(PersonInput input);
 
 // Everything in which the five person forms differ.
 struct PersonFormKind {
@@ -119,14 +102,16 @@ struct PersonFormKind {
 
     QString addTitle;
     QString editTitle;
+    // The rows, each input sent under its key in row order (personInput); an edit whose
+    // password is left blank keeps the stored one, and a placeholder is never sent back.
     QList<PersonFormRow> rows;
-    QList<PersonSentKey> sent;
 
     bool mobileDigitsOnly = true; // digits only, at most 10
     DobInput dob = DobInput::Formatter;
     bool fileNameSplitsBackslash = true;
     bool existingImageStatus = false; // "Existing Image" when editing a record with a picture
-    bool customFields = false;        // the customer's custom-field section
+    bool customFields = false;        // the customer's custom-field section, sent last
+    bool staffType = false;           // sends the edited record's role (else "Support Staff") last
     bool cancelButton = false;
     QString addButton = QStringLiteral("SUBMIT");
     QString editButton = QStringLiteral("SUBMIT");
@@ -168,6 +153,7 @@ public:
 
 private:
     QList<PersonFormRow> rowsForKind() const;
+    Json formValue(const PersonInput &input) const;
     QWidget *buildOwnInput(const PersonInput &input, const QString &label, QWidget *parent);
     QString textOf(PersonField field) const;
     void refreshChoices();

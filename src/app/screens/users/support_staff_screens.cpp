@@ -9,8 +9,6 @@
 
 namespace {
 
-using Sent = PersonSentKey::Value;
-
 PersonRowView staffRow(const StaffModel &s) {
     PersonRowView row;
     row.id = s.id;
@@ -70,10 +68,9 @@ PersonFormKind SupportStaffFormScreen::formKind() {
     k.addTitle = "Add Supportstaff";
     k.editTitle = "Edit Supportstaff";
     k.rows = PersonFormParts::nameRows() +
-             PersonFormParts::staffAccountRows(true, QStringLiteral("yyyy/mm/dd")) +
+             PersonFormParts::staffAccountRows(true, QStringLiteral("yyyy/mm/dd"), true) +
              PersonFormParts::addressRows();
-    k.sent = PersonFormParts::staffSentKeys(Sent::DashedText) + PersonFormParts::sentPlaceKeys();
-    k.sent.append({"staff_type", Sent::StaffType});
+    k.staffType = true;
     k.mobileDigitsOnly = true;
     k.dob = PersonFormKind::DobInput::Formatter;
     k.addedText = "Staff created successfully";
