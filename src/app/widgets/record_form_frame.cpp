@@ -173,19 +173,6 @@ void RecordFormFrame::addSection(const QString &title, const QString &iconName) 
 }
 
 void RecordFormFrame::addInputs(QWidget *left, QWidget *right) {
-    // The two columns share the line evenly whatever their inputs ask for (a dropdown asks for
-    // its longest choice), so that every line's columns stand in line with the others'; each
-    // keeps the larger of the two inputs' least widths.
-    const int least =
-        qMax(left->minimumSizeHint().width(), right ? right->minimumSizeHint().width() : 0);
-    for (QWidget *input : {left, right}) {
-        if (!input)
-            continue;
-        QSizePolicy policy = input->sizePolicy();
-        policy.setHorizontalPolicy(QSizePolicy::Ignored);
-        input->setSizePolicy(policy);
-        input->setMinimumWidth(qMax(input->minimumWidth(), least));
-    }
     auto *line = new QBoxLayout(QBoxLayout::LeftToRight);
     line->setSpacing(kFrameColumnGap);
     line->addWidget(left, 1, Qt::AlignTop);

@@ -41,6 +41,18 @@ AppTextField *readOnlyField(const QString &label, const QString &text, const cha
     return field;
 }
 
+// The two inputs of a line share it evenly, whatever they ask for (the type chooser asks for its
+// longest choice), so that the dialog's columns stand in line.
+void payShareEvenly(QWidget *left, QWidget *right) {
+    const int least = qMax(left->minimumSizeHint().width(), right->minimumSizeHint().width());
+    for (QWidget *input : {left, right}) {
+        QSizePolicy policy = input->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        input->setSizePolicy(policy);
+        input->setMinimumWidth(least);
+    }
+}
+
 } // namespace
 
 const QStringList &PayPaymentDialog::paymentTypes() {
@@ -95,6 +107,9 @@ PayPaymentDialog::PayPaymentDialog(InvoiceModel invoice, QWidget *parent)
     m_note->setObjectName(QStringLiteral("payNote"));
     m_note->setMultiLine(4);
     m_form->addField(m_amount);
+    payShareEvenly(number, paymentNo);
+    payShareEvenly(m_date, m_amount);
+    payShareEvenly(m_type, due);
     m_frame->addInputs(number, paymentNo);
     m_frame->addInputs(m_date, m_amount);
     m_frame->addInputs(m_type, due);
