@@ -262,6 +262,14 @@ private slots:
             QVERIFY(shown);
             QTRY_COMPARE(shown->visibleRegion().boundingRect().size(), shown->size());
         }
+        // Its two columns stand in line, the payment type's row too.
+        const auto leftOf = [&window](const char *name) {
+            auto *field = window->find<QWidget>(QString::fromLatin1(name));
+            return field ? field->mapTo(field->window(), QPoint()).x() : -1;
+        };
+        QCOMPARE(leftOf("payDue"), leftOf("payPaymentNumber"));
+        QCOMPARE(leftOf("payAmount"), leftOf("payPaymentNumber"));
+        QCOMPARE(leftOf("payType"), leftOf("payInvoiceNumber"));
         QCOMPARE(window->find<AppTextField>("payInvoiceNumber")->text(), "INV-2026-007");
         QCOMPARE(window->find<AppTextField>("payDue")->text(), "680.50");
         const QString number = window->find<AppTextField>("payPaymentNumber")->text();

@@ -137,7 +137,8 @@ private slots:
         QWidget *box = screen.find(QStringLiteral("detailDialogBox"));
         QVERIFY(box);
         QCOMPARE(box->maximumWidth(), 800);
-        QVERIFY(box->width() <= 800);
+        // As wide as it may be, even around a short detail: rows would fold into a narrow box.
+        QTRY_COMPARE(box->width(), 800);
     }
 };
 

@@ -20,6 +20,17 @@ PaymentInput paymentInput(PaymentInput::Kind kind, const char *name, QString lab
     return input;
 }
 
+// The two inputs of a line share it evenly, whatever they ask for (a type chooser asks for its
+// longest choice), so that the form's columns stand in line.
+void shareLineEvenly(QWidget *left, QWidget *right) {
+    const int least = qMax(left->minimumSizeHint().width(), right->minimumSizeHint().width());
+    for (QWidget *input : {left, right}) {
+        QSizePolicy policy = input->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        input->setSizePolicy(policy);
+        input->setMinimumWidth(least);
+    }
+}
 } // namespace
 
 PaymentInput PaymentInput::shown(const char *name, QString label, QString text) {
@@ -93,10 +104,14 @@ PaymentForm::PaymentForm(const char *objectName, const QList<PaymentRow> &rows, 
         }
     }
     for (int at = 0; at < rows.size(); ++at) {
-        if (rows.at(at).wide)
-            m_frame->addWide(lines.at(at).first);
-        else
-            m_frame->addInputs(lines.at(at).first, lines.at(at).second);
+        const auto [left, right] = lines.at(at);
+        if (rows.at(at).wide) {
+            m_frame->addWide(left);
+            continue;
+        }
+        if (right)
+            shareLineEvenly(left, right);
+        m_frame->addInputs(left, right);
     }
     m_frame->addButtons();
     m_frame->submitButton()->setMinimumHeight(45);

@@ -76,6 +76,18 @@ void RecordListKind::showDetailPanel(QWidget *page, std::function<QWidget *(QWid
     showSidePanel(page, std::move(build), RecordUi::panelOptions());
 }
 
+namespace {
+
+// The detail dialog's box asks for its whole width: the dialog is as wide as its box's wish, and
+// a detail's rows would otherwise fold into the narrowest column their words allow.
+class DetailDialogBox : public QFrame {
+public:
+    using QFrame::QFrame;
+    QSize sizeHint() const override { return {maximumWidth(), QFrame::sizeHint().height()}; }
+};
+
+} // namespace
+
 QCoro::Task<std::any> RecordListKind::showDetailDialog(QWidget *page,
                                                        std::function<QWidget *(QWidget *)> build) {
     DialogOptions options;
@@ -84,7 +96,7 @@ QCoro::Task<std::any> RecordListKind::showDetailDialog(QWidget *page,
     options.transparentBackground = true;
     // The box draws the card; the content fills it and is cut to its corners' inside.
     std::function<QWidget *(QWidget *)> boxed = [build](QWidget *parent) -> QWidget * {
-        auto *box = new QFrame(parent);
+        auto *box = new DetailDialogBox(parent);
         box->setObjectName(QStringLiteral("detailDialogBox"));
         box->setMaximumWidth(800);
         box->setStyleSheet(

@@ -78,7 +78,8 @@ QSize PayPaymentDialog::sizeHint() const {
     // The page inside the frame's scroll area, and the frame's title bar above it.
     constexpr int titleBar = 60;
     const QWidget *page = frame()->card()->parentWidget();
-    return QSize(minimumWidth(), page->sizeHint().height() + titleBar);
+    // As wide as it may be: a narrower card squeezes its two columns out of line.
+    return QSize(maximumWidth(), page->sizeHint().height() + titleBar);
 }
 
 QCoro::Task<std::any> PayPaymentDialog::show(QWidget *context, InvoiceModel invoice) {
