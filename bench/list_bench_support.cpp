@@ -298,11 +298,11 @@ double trimmedResidentMegabytes() {
     return residentMegabytes("VmRSS:");
 }
 
-void settleWhile(const std::function<bool()> &busy) {
+void settleWhile(const std::function<bool()> &busy, int limitMs) {
     // Each turn waits for an event (a worker's answer is one) or 10 ms: processEvents with a time
     // limit returns at once when nothing is queued, which would end the wait while a worker still
     // reads an answer that then lands in the next timed step.
-    const QDeadlineTimer deadline(10'000);
+    const QDeadlineTimer deadline(limitMs);
     while (busy() && !deadline.hasExpired()) {
         QEventLoop turn;
         QTimer::singleShot(10, &turn, &QEventLoop::quit);
@@ -381,7 +381,8 @@ Bench::Bench(int &argc, char **argv, Settings settings)
     : m_application(headlessApplication(argc, argv))
     , m_settings(settings)
     , m_arguments(QCoreApplication::arguments())
-    , m_count(option(settings.countOption, settings.count))
+    // "--scale N" sizes every benchmark's list at once; a benchmark's own count option wins.
+    , m_count(option(settings.countOption, option("--scale", settings.count)))
     , m_runs(qMax(1, option("--runs", settings.runs))) {
     PluginRegistry::instance().registerCredentialStore(std::make_unique<NoCredentials>());
     PluginRegistry::instance().registerPreferences(std::make_unique<RunPreferences>());

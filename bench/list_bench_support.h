@@ -163,9 +163,10 @@ private:
 // process holds, not what it freed.
 double trimmedResidentMegabytes();
 
-// Runs the events of the UI thread until `busy` answers false (at most ten seconds): the loads a
-// holder or a page started on their own, waited for outside the timed steps.
-void settleWhile(const std::function<bool()> &busy);
+// Runs the events of the UI thread until `busy` answers false (at most `limitMs`): the loads a
+// holder or a page started on their own. The thread sleeps between events, so that waiting for a
+// server costs it no processor time.
+void settleWhile(const std::function<bool()> &busy, int limitMs = 10'000);
 
 // A list benchmark's steps, timed on both sides in this order, each where its part is given:
 // kAnswerReadStep, the first show, kKeystrokeStep, kNotificationStep, kScrollStep, kDeleteStep.
@@ -214,8 +215,8 @@ struct Settings {
 };
 
 // One benchmark: the application (headless unless told otherwise), its options (the count option,
-// "--runs" and any the benchmark reads), the served list, the state holders, and the figures of
-// both sides.
+// else "--scale", which sizes every list benchmark at once; "--runs" and any the benchmark reads),
+// the served list, the state holders, and the figures of both sides.
 class Bench {
 public:
     Bench(int &argc, char **argv, Settings settings);

@@ -211,56 +211,57 @@ double bytesPerRecord(double megabytes, int records) {
     return megabytes * 1024 * 1024 / std::max(1, records);
 }
 
+// What one load and one visit of the page leave resident (trimmed), in megabytes.
+struct Visit {
+    qsizetype held = 0;
+    double loaded = 0; // the records held, before the page shows
+    double shown = 0;  // the page showing them, searched and scrolled to the end
+};
+
+// Serves `records` records of the type, loads them into the holder, then opens its page (which
+// reloads them on opening, served the same records again), searches and scrolls it.
+Visit loadAndVisit(Bench &bench, const ListType &type, int records) {
+    ProviderRoot &root = bench.root();
+    const auto loading = [&] { return type.loading(root); };
+    Visit visit;
+    bench.serve(type.path, type.records(records));
+    visit.held = type.load(root);
+    settleWhile(loading);
+    bench.stopServing();
+    visit.loaded = trimmedResidentMegabytes();
+
+    bench.serve(type.path, type.records(records));
+    Figures figures;
+    Steps steps(figures, false);
+    QWidget *page = type.page(steps, root);
+    settlePage(steps, loading);
+    searchAndScroll(steps, page);
+    settleWhile(loading);
+    bench.stopServing();
+    visit.shown = trimmedResidentMegabytes();
+    return visit;
+}
+
 int measure(int argc, char **argv, const ListType &type) {
     Bench bench(argc, argv, {.countOption = "--records", .held = type.name, .count = 50000});
     // Some pages keep a choice of the user's (the quotations' layout).
     PluginRegistry::instance().registerPreferences(std::make_unique<MemoryPreferences>());
-    ProviderRoot &root = bench.root();
     const int count = bench.count();
-    const auto loading = [&] { return type.loading(root); };
-    Figures figures;
 
     // The warm-up: what the first load and the first show make once.
-    bench.serve(type.path, type.records(kWarmRecords));
-    type.load(root);
-    settleWhile(loading);
-    {
-        Steps steps(figures, false);
-        QWidget *page = type.page(steps, root);
-        settlePage(steps, loading);
-        searchAndScroll(steps, page);
-    }
-    settleWhile(loading);
-    bench.stopServing();
+    loadAndVisit(bench, type, kWarmRecords);
     const double before = trimmedResidentMegabytes();
 
-    bench.serve(type.path, type.records(count));
-    const qsizetype held = type.load(root);
-    settleWhile(loading);
-    bench.stopServing();
-    if (!bench.holdsAll(held))
+    const Visit visit = loadAndVisit(bench, type, count);
+    if (!bench.holdsAll(visit.held))
         return 1;
-    const double loaded = trimmedResidentMegabytes();
-
-    // The page reloads when it opens: it is served the same records again.
-    bench.serve(type.path, type.records(count));
-    double shown = 0;
-    {
-        Steps steps(figures, false);
-        QWidget *page = type.page(steps, root);
-        settlePage(steps, loading);
-        searchAndScroll(steps, page);
-        settleWhile(loading);
-        bench.stopServing();
-        shown = trimmedResidentMegabytes();
-    }
-
     const int added = count - kWarmRecords;
-    const double heldBytes = bytesPerRecord(loaded - before, added);
-    const double shownBytes = bytesPerRecord(shown - before, added);
+    const double heldBytes = bytesPerRecord(visit.loaded - before, added);
+    const double shownBytes = bytesPerRecord(visit.shown - before, added);
     std::printf("%-14s %6d held: %7.1f MB, %6.0f B a record; page shown, searched and scrolled "
                 "to the end: %7.1f MB, %6.0f B a record",
-                type.name, count, loaded - before, heldBytes, shown - before, shownBytes);
+                type.name, count, visit.loaded - before, heldBytes, visit.shown - before,
+                shownBytes);
     if (type.bytesGoal <= 0) {
         std::printf(" (no goal)\n");
         return 0;

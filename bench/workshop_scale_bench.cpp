@@ -39,6 +39,7 @@ using namespace ListBench;
 namespace {
 
 constexpr double kResidentGoalMb = 600;
+constexpr int kLoadLimitMs = 5 * 60 * 1000;
 const QString kLogin = QStringLiteral("bench@garage.test");
 const QString kPassword = QStringLiteral("bench-scale-password");
 
@@ -154,11 +155,11 @@ int main(int argc, char *argv[]) {
             // The page's loads start on its first frame and read every page of the list.
             for (int turn = 0; turn < 20; ++turn)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const QDeadlineTimer deadline(5 * 60 * 1000);
-            // Until every record is held (a page that did not ask for its list is seen here).
-            while ((opening.loading(root) || opening.held(root) < bench.count()) &&
-                   !deadline.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            // Until every record is held (a page that did not ask for its list is seen here),
+            // asleep between the server's answers: the wait is the server's time, not the UI
+            // thread's.
+            settleWhile([&] { return opening.loading(root) || opening.held(root) < bench.count(); },
+                        kLoadLimitMs);
             steps.settle();
         }
         const double spent = threadMs() - start;

@@ -185,6 +185,23 @@ private slots:
         QCOMPARE(items.size(), 5);
     }
 
+    // Ten years of a busy workshop: 50,000 records come in 1,000 pages of 50, and every page is
+    // read (one record a page here keeps the answers small).
+    void listReadsAThousandPages() {
+        constexpr int pages = 1000;
+        TestApp app;
+        for (int page = 1; page <= pages; ++page)
+            app.server().onJson("GET", "/things",
+                                Json{{"data",
+                                      {{"current_page", page},
+                                       {"last_page", pages},
+                                       {"data", itemsFrom(page, 1)}}}});
+        const QList<Json> items = runTask(things().list());
+        QCOMPARE(app.server().requestsTo("GET", "/things").size(), pages);
+        QCOMPARE(items.size(), pages);
+        QCOMPARE(items.constLast().value("id", 0), pages);
+    }
+
     void failedLoadIsNotAnEmptyList_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");

@@ -223,8 +223,9 @@ public:
     // Whether the answer's paging says more pages follow page `page`; none without paging fields.
     static std::optional<bool> morePages(const Json &answer, int page);
 
-    // 400 pages of 50: far beyond any workshop's records, short of a server that never says "last".
-    static constexpr int defaultMaxPages = 400;
+    // 4,000 pages of 50 (200,000 records): beyond ten years of a busy workshop's records in any
+    // list, short of a server that never says "last".
+    static constexpr int defaultMaxPages = 4000;
     int maxPages() const { return m_maxPages; }
 
 private:
