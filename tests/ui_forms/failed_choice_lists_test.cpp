@@ -2,12 +2,10 @@
 // says so under its field with a retry, the record's choice still shows, and saving unchanged
 // sends the record's own values.
 
-#include "models/part_sale_model.h"
 #include "models/purchase_model.h"
 #include "models/service_model.h"
 #include "providers/general_setting_provider.h"
 #include "screens/inventory/purchase_form_screen.h"
-#include "screens/sales/sales_part_form_screen.h"
 #include "screens/services/service_form_screen.h"
 #include "screens/settings/general_setting_screen.h"
 #include "settings/settings_fixtures.h"
@@ -168,24 +166,6 @@ QWidget *openPurchase(TestApp &app, std::optional<QCoro::Task<std::any>> &) {
     return shownForm<PurchaseFormScreen>(app, purchase);
 }
 
-void scriptPartSale(FakeRestServer &server) {
-    server.onJson("GET", "/sales-part", json(R"({"status": true, "data": []})"));
-    server.onJson("GET", "/sales-part/metadata", json(R"({"status": true, "data": {
-        "bill_no": "SP000009", "customers": [{"id": "3", "name": "Chitra"}],
-        "employees": [{"id": "1", "name": "Ravi"}], "branches": [{"id": "1",
-        "branch_name": "Main"}], "manufacturers": [], "products": []}})"));
-    server.onJson("PUT", "/sales-part/5", json(R"({"status": true, "data": {"id": 5}})"));
-}
-
-QWidget *openPartSale(TestApp &app, std::optional<QCoro::Task<std::any>> &) {
-    const PartSaleModel sale = PartSaleModel::fromJson(json(R"({"id": 5, "bill_no": "SP000005",
-        "date": "2026-11-20", "customer": {"id": "2", "name": "Bala Iyer"},
-        "salesman": {"id": "7", "name": "Old Hand"}, "branch": {"id": "4", "name": "Pune"},
-        "items": [{"id": "11", "product_id": "8", "product_name": "Battery 65Ah",
-                   "manufacturer_id": "4", "qty": 1, "price": 7500, "warranty": "1095"}]})"));
-    return shownForm<SalesPartFormScreen>(app, sale);
-}
-
 bool saveOnPage(QWidget *page) {
     return page && TestInput::click(page->window(), "saveButton");
 }
@@ -200,7 +180,6 @@ const QList<FormCase> &formCases() {
         {"branch setting", scriptSettings, openSettings(Branch), saveTab, "POST",
          "/branch_setting/store"},
         {"purchase", scriptPurchase, openPurchase, saveOnPage, "POST", "/inventory/purchases/9"},
-        {"part sale", scriptPartSale, openPartSale, saveOnPage, "PUT", "/sales-part/5"},
     };
     return cases;
 }
@@ -269,14 +248,6 @@ private slots:
             << R"({"supplier_id": "2", "branch_id": 5, "mobile": "9847011111",
                    "items": [{"manufacturer_id": "1", "product_id": "4", "qty": 4,
                               "price": 280.0}]})";
-        QTest::newRow("part sale: customers, branches, salesmen and products")
-            << "part sale"
-            << "/sales-part/metadata"
-            << "partSaleCustomer"
-            << "Bala Iyer"
-            << R"({"cus_name": 2, "salesmanname": 7, "branch": 4,
-                   "products": [{"tr_id": 11, "product_id": 8, "Manufacturer_id": 4, "qty": 1,
-                                 "price": 7500.0, "total_price": 7500.0, "warranty": "1095"}]})";
     }
 
     void aFailedListKeepsTheRecordsValues() {

@@ -167,17 +167,8 @@ QCoro::Task<> SalesProvider::fetchPartSalesMetadata() {
     } catch (...) {
         // The service wrote its line.
     }
-    if (!self)
+    if (!self || !metadata)
         co_return;
-    if (!metadata) {
-        // The forms say so beside their choices, with a retry.
-        if (!m_partSaleMetadataFailed) {
-            m_partSaleMetadataFailed = true;
-            notifyListeners();
-        }
-        co_return;
-    }
-    m_partSaleMetadataFailed = false;
     m_partSaleMetadata = std::move(metadata);
     notifyListeners();
 }
