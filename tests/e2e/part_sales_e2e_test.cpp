@@ -236,11 +236,15 @@ private slots:
             QVERIFY(TestInput::choose(choice, choice->items().at(1).text));
         }
         QVERIFY(partSaleE2eFillRow(window, 0, "Castrol", "Engine Oil 5W-30", "2"));
-        QVERIFY(TestInput::retype(partSaleE2eInput<AppTextField>(window, "itemPrice", 0), "650"));
+        QVERIFY(
+            TestInput::retype(partSaleE2eInput<AppTextField>(window, "itemPrice", 0), "650.00"));
         QVERIFY(TestInput::retype(partSaleE2eInput<AppTextField>(window, "itemWarranty", 0), "90"));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("partSaleAddRow")));
         QTRY_VERIFY(partSaleE2eInput<AppDropdown>(window, "itemManufacturer", 1));
         QVERIFY(partSaleE2eFillRow(window, 1, "Exide", "Battery 35Ah", "1"));
+        // Prices in the form the form shows a stored one in.
+        QVERIFY(
+            TestInput::retype(partSaleE2eInput<AppTextField>(window, "itemPrice", 1), "4800.00"));
         QVERIFY(
             TestInput::retype(partSaleE2eInput<AppTextField>(window, "itemWarranty", 1), "730"));
         const QStringList made = partSaleE2eShown(window);

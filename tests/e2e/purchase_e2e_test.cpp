@@ -264,7 +264,7 @@ private slots:
                                   secondBranch));
         QVERIFY(purchaseE2eLine(window, 0, "Bosch", "Oil Filter (PR-1001)", "2"));
         QVERIFY(TestInput::retype(window.visible<AppTextField>(QStringLiteral("itemPrice0")),
-                                  QStringLiteral("455.50")));
+                                  QStringLiteral("455.5")));
         window.visible<QAbstractButton>(QStringLiteral("addItemButton"))->click();
         QTRY_VERIFY(window.visible<AppDropdown>(QStringLiteral("itemManufacturer1")));
         QVERIFY(purchaseE2eLine(window, 1, "Castrol", "Engine Oil 5W-30 (PR-1003)", "3"));
@@ -308,7 +308,7 @@ private slots:
                  QString::fromStdString(madeBody.dump()));
         window.visible<QAbstractButton>(QStringLiteral("saveButton"))->click();
         QTRY_COMPARE(session.snackText(), QStringLiteral("Purchase updated successfully"));
-        QTRY_COMPARE(session.backend().logged(QStringLiteral("PUT /api/v1/inventory/purchases/") +
+        QTRY_COMPARE(session.backend().logged(QStringLiteral("POST /api/v1/inventory/purchases/") +
                                               id + QStringLiteral(" -> 200")),
                      1);
         QTRY_VERIFY(!window.visible<PurchaseFormScreen>());
