@@ -1,6 +1,7 @@
 // The counter sales of parts as a user goes through them against the development backend: the
 // seeded sales, a sale of two rows entered with products looked up per manufacturer and shown on
-// top with its total, the sale edited, then deleted again.
+// top with its total, the sale edited, then deleted again; a sale made through the form, and a
+// seeded one, open again for edit with everything they hold and save unchanged with the same body.
 
 #include "e2e_session.h"
 #include "screens/sales/part_sale_table_model.h"
@@ -72,6 +73,86 @@ bool partSaleE2eMenu(AppWindow &window, int row, const QString &entry) {
     return true;
 }
 
+// The part sales list, once its seeded sales show.
+RecordTableView *partSaleE2eList(AppWindow &window) {
+    window.shell()->innerNavigator()->pushNamed(QStringLiteral("/sales-part"));
+    RecordTableView *view = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        auto *list = qobject_cast<SalesPartScreen *>(window.topPage());
+        view = list ? list->tableView() : nullptr;
+        return view && view->model()->rowCount() >= 6;
+    });
+    return shown ? view : nullptr;
+}
+
+// The add form opened from the header, once it proposes a bill number and a customer; answers
+// the bill number's field.
+AppTextField *partSaleE2eAddForm(AppWindow &window) {
+    if (!TestInput::click(window.window(), QStringLiteral("headerAdd")))
+        return nullptr;
+    AppTextField *bill = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        bill = qobject_cast<SalesPartFormScreen *>(window.topPage())
+                   ? window.visible<AppTextField>(QStringLiteral("partSaleBillNo"))
+                   : nullptr;
+        auto *customer = window.visible<AppDropdown>(QStringLiteral("partSaleCustomer"));
+        return bill && bill->text().startsWith(QStringLiteral("SP")) && customer &&
+               customer->value();
+    });
+    return shown ? bill : nullptr;
+}
+
+// What the open sale form shows: its header and every row, one line each.
+QStringList partSaleE2eShown(AppWindow &window) {
+    QStringList shown;
+    const auto chosen = [&](const QString &name) {
+        auto *input = window.visible<AppDropdown>(name);
+        const std::optional<DropdownItem> item =
+            input ? input->selectedItem() : std::optional<DropdownItem>();
+        return item ? item->text : QStringLiteral("<none>");
+    };
+    const auto typed = [&](const QString &name) {
+        auto *input = window.visible<AppTextField>(name);
+        return input ? input->text() : QStringLiteral("<missing>");
+    };
+    for (const char *name : {"partSaleBillNo", "partSaleDate"})
+        shown.append(QString::fromLatin1(name) + '=' + typed(QString::fromLatin1(name)));
+    for (const char *name : {"partSaleCustomer", "partSaleBranch", "partSaleSalesman"})
+        shown.append(QString::fromLatin1(name) + '=' + chosen(QString::fromLatin1(name)));
+    for (int row = 0; partSaleE2eInput<AppDropdown>(window, "itemManufacturer", row); ++row) {
+        const QString n = QString::number(row);
+        shown.append(n + ':' + chosen(QStringLiteral("itemManufacturer") + n) + '/' +
+                     chosen(QStringLiteral("itemProduct") + n) + " x" +
+                     typed(QStringLiteral("itemQuantity") + n) + " @" +
+                     typed(QStringLiteral("itemPrice") + n) + " w" +
+                     typed(QStringLiteral("itemWarranty") + n));
+    }
+    return shown;
+}
+
+// The sale in `row` opened for edit from its menu, once its choices have come.
+bool partSaleE2eOpenForEdit(AppWindow &window, int row) {
+    if (!partSaleE2eMenu(window, row, QStringLiteral("edit")))
+        return false;
+    return QTest::qWaitFor([&] {
+        auto *form = qobject_cast<SalesPartFormScreen *>(window.topPage());
+        auto *salesman = window.visible<AppDropdown>(QStringLiteral("partSaleSalesman"));
+        auto *maker = partSaleE2eInput<AppDropdown>(window, "itemManufacturer", 0);
+        return form && form->isEditing() && salesman && salesman->items().size() > 1 && maker &&
+               maker->selectedItem();
+    });
+}
+
+// The open form's body; `withLineIds` false drops the ids an edit's rows carry.
+Json partSaleE2eBody(AppWindow &window, bool withLineIds = true) {
+    auto *form = qobject_cast<SalesPartFormScreen *>(window.topPage());
+    Json body = form ? form->body() : Json();
+    if (!withLineIds && body.contains("products"))
+        for (Json &line : body["products"])
+            line.erase("tr_id");
+    return body;
+}
+
 } // namespace
 
 class PartSalesE2eTest : public QObject {
@@ -84,20 +165,14 @@ private slots:
         QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
         AppWindow &window = session.window();
 
-        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/sales-part"));
-        QTRY_VERIFY(qobject_cast<SalesPartScreen *>(window.topPage()));
-        auto *list = qobject_cast<SalesPartScreen *>(window.topPage());
-        QTRY_VERIFY(list->tableView() && list->tableView()->model()->rowCount() >= 6);
-        RecordTableView *view = list->tableView();
+        RecordTableView *view = partSaleE2eList(window);
+        QVERIFY(view);
         const int seeded = view->model()->rowCount();
 
         // A new sale: two rows, products looked up per manufacturer, prices from the products.
-        QVERIFY(TestInput::click(window.window(), QStringLiteral("headerAdd")));
-        QTRY_VERIFY(qobject_cast<SalesPartFormScreen *>(window.topPage()));
-        auto *bill = window.visible<AppTextField>(QStringLiteral("partSaleBillNo"));
-        QTRY_VERIFY(bill && bill->text().startsWith(QStringLiteral("SP")));
+        AppTextField *bill = partSaleE2eAddForm(window);
+        QVERIFY(bill);
         const QString billNo = bill->text();
-        QTRY_VERIFY(window.visible<AppDropdown>(QStringLiteral("partSaleCustomer"))->value());
         QVERIFY(partSaleE2eChooseFirst(
             window.visible<AppDropdown>(QStringLiteral("partSaleSalesman"))));
         QVERIFY(partSaleE2eFillRow(window, 0, "Castrol", "Engine Oil 5W-30", "2"));
@@ -137,6 +212,86 @@ private slots:
         QTRY_COMPARE(view->model()->rowCount(), seeded);
         QTRY_VERIFY(session.backend().logged(QStringLiteral("DELETE /api/v1/sales-part/") + id +
                                              QStringLiteral(" -> 200")) == 1);
+    }
+
+    void aSaleOpensAgainWithEverythingItHolds() {
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
+        AppWindow &window = session.window();
+        RecordTableView *view = partSaleE2eList(window);
+        QVERIFY(view);
+        const int seeded = view->model()->rowCount();
+
+        // Made through the form: choices other than the proposed ones, a price and warranties.
+        AppTextField *bill = partSaleE2eAddForm(window);
+        QVERIFY(bill);
+        QVERIFY(TestInput::retype(bill, QStringLiteral("SP-RT-9")));
+        QVERIFY(TestInput::retype(window.visible<AppTextField>(QStringLiteral("partSaleDate")),
+                                  QStringLiteral("2026-11-21")));
+        for (const char *name : {"partSaleCustomer", "partSaleBranch", "partSaleSalesman"}) {
+            auto *choice = window.visible<AppDropdown>(QString::fromLatin1(name));
+            QVERIFY2(choice && choice->items().size() > 1, name);
+            QVERIFY(TestInput::choose(choice, choice->items().at(1).text));
+        }
+        QVERIFY(partSaleE2eFillRow(window, 0, "Castrol", "Engine Oil 5W-30", "2"));
+        QVERIFY(
+            TestInput::retype(partSaleE2eInput<AppTextField>(window, "itemPrice", 0), "650.00"));
+        QVERIFY(TestInput::retype(partSaleE2eInput<AppTextField>(window, "itemWarranty", 0), "90"));
+        QVERIFY(TestInput::click(window.window(), QStringLiteral("partSaleAddRow")));
+        QTRY_VERIFY(partSaleE2eInput<AppDropdown>(window, "itemManufacturer", 1));
+        QVERIFY(partSaleE2eFillRow(window, 1, "Exide", "Battery 35Ah", "1"));
+        // Prices in the form the form shows a stored one in.
+        QVERIFY(
+            TestInput::retype(partSaleE2eInput<AppTextField>(window, "itemPrice", 1), "4800.00"));
+        QVERIFY(
+            TestInput::retype(partSaleE2eInput<AppTextField>(window, "itemWarranty", 1), "730"));
+        const QStringList made = partSaleE2eShown(window);
+        QVERIFY2(!made.join('|').contains(QStringLiteral("<none>")), qPrintable(made.join('|')));
+        const Json madeBody = partSaleE2eBody(window);
+        QVERIFY(TestInput::click(window.window(), QStringLiteral("saveButton")));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Part Sale saved successfully"));
+        QTRY_VERIFY(qobject_cast<SalesPartScreen *>(window.topPage()));
+        QTRY_COMPARE(view->model()->rowCount(), seeded + 1);
+        const QString id = partSaleE2eRow(view, 0).value(0);
+        QCOMPARE(partSaleE2eRow(view, 0).value(1), QStringLiteral("SP-RT-9"));
+
+        // Edited unchanged: every value shows again and the same body goes, its rows now named.
+        QVERIFY(partSaleE2eOpenForEdit(window, 0));
+        QCOMPARE(partSaleE2eShown(window), made);
+        QCOMPARE(QString::fromStdString(partSaleE2eBody(window, false).dump()),
+                 QString::fromStdString(madeBody.dump()));
+        const Json editBody = partSaleE2eBody(window);
+        QVERIFY(TestInput::click(window.window(), QStringLiteral("saveButton")));
+        QTRY_COMPARE(session.backend().logged(QStringLiteral("PUT /api/v1/sales-part/") + id +
+                                              QStringLiteral(" -> 200")),
+                     1);
+        QTRY_VERIFY(qobject_cast<SalesPartScreen *>(window.topPage()));
+        QVERIFY(partSaleE2eOpenForEdit(window, 0));
+        QCOMPARE(partSaleE2eShown(window), made);
+        QCOMPARE(QString::fromStdString(partSaleE2eBody(window).dump()),
+                 QString::fromStdString(editBody.dump()));
+        window.shell()->innerNavigator()->pop();
+        QTRY_VERIFY(qobject_cast<SalesPartScreen *>(window.topPage()));
+
+        // Seeded: every value shows by its name, and an unchanged save keeps them.
+        const int last = view->model()->rowCount() - 1;
+        QVERIFY(partSaleE2eOpenForEdit(window, last));
+        const QStringList held = partSaleE2eShown(window);
+        const QString heldText = held.join('|');
+        QVERIFY2(!heldText.contains(QStringLiteral("<none>")) &&
+                     !heldText.contains(QStringLiteral("Selected")) &&
+                     !heldText.contains(QStringLiteral("=|")),
+                 qPrintable(heldText));
+        const Json heldBody = partSaleE2eBody(window);
+        QVERIFY(TestInput::click(window.window(), QStringLiteral("saveButton")));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Part Sale saved successfully"));
+        QTRY_VERIFY(qobject_cast<SalesPartScreen *>(window.topPage()));
+        QVERIFY(partSaleE2eOpenForEdit(window, last));
+        QCOMPARE(partSaleE2eShown(window), held);
+        QCOMPARE(QString::fromStdString(partSaleE2eBody(window).dump()),
+                 QString::fromStdString(heldBody.dump()));
     }
 };
 

@@ -1,6 +1,8 @@
 // Purchases as a user goes through them against the development backend: the set-up card's
 // purchase step, a purchase of two lines added through the form, part of it paid and seen as
-// "Partially Paid" with the payment in its history, and the stock list.
+// "Partially Paid" with the payment in its history, and the stock list; a purchase made through
+// the form, and a seeded one, open again for view and edit with everything they hold and save
+// unchanged with the same body.
 
 #include "e2e_form_input.h"
 #include "screens/inventory/purchase_form_screen.h"
@@ -62,6 +64,94 @@ bool purchaseE2eMenu(AppWindow &window, RecordListView *view, const QString &id,
     return true;
 }
 
+// The purchase list, once its seeded rows show.
+RecordListView *purchaseE2eList(AppWindow &window) {
+    window.shell()->innerNavigator()->pushNamed(QStringLiteral("/purchase-list"));
+    RecordListView *view = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        auto *page = qobject_cast<PurchaseListScreen *>(window.topPage());
+        view = page ? page->listView() : nullptr;
+        return view && ListRows::count(view) >= 3;
+    });
+    return shown ? view : nullptr;
+}
+
+// The add form opened from the header, once its branches and manufacturers have come.
+bool purchaseE2eAddForm(AppWindow &window) {
+    if (!TestInput::click(window.window(), QStringLiteral("headerAdd")))
+        return false;
+    return QTest::qWaitFor([&] {
+        auto *branch = window.visible<AppDropdown>(QStringLiteral("purchaseBranch"));
+        auto *maker = window.visible<AppDropdown>(QStringLiteral("itemManufacturer0"));
+        return window.visible<PurchaseFormScreen>() && branch && branch->items().size() > 1 &&
+               maker && !maker->items().isEmpty();
+    });
+}
+
+// What the open purchase form shows: its texts, its branch and every line, one line each.
+QStringList purchaseE2eShown(const AppWindow &window) {
+    QStringList shown;
+    for (const char *name :
+         {"purchaseNo", "purchaseDate", "purchaseMobile", "purchaseEmail", "purchaseAddress"}) {
+        auto *input = window.visible<AppTextField>(QString::fromLatin1(name));
+        shown.append(QString::fromLatin1(name) + '=' +
+                     (input ? input->text() : QStringLiteral("<missing>")));
+    }
+    auto *supplier = window.visible<TypeAheadField>(QStringLiteral("purchaseSupplier"));
+    shown.append(QStringLiteral("supplier=") +
+                 (supplier ? supplier->text() : QStringLiteral("<missing>")));
+    for (int line = 0;; ++line) {
+        const QString n = QString::number(line);
+        auto *maker = window.visible<AppDropdown>(QStringLiteral("itemManufacturer") + n);
+        if (!maker)
+            break;
+        auto *product = window.visible<AppDropdown>(QStringLiteral("itemProduct") + n);
+        const std::optional<DropdownItem> chosen = product->selectedItem();
+        shown.append(
+            n + ':' +
+            (maker->selectedItem() ? maker->selectedItem()->text : QStringLiteral("<none>")) + '/' +
+            (chosen ? chosen->text : QStringLiteral("<none>")) + " x" +
+            window.visible<AppTextField>(QStringLiteral("itemQuantity") + n)->text() + " @" +
+            window.visible<AppTextField>(QStringLiteral("itemPrice") + n)->text());
+    }
+    const std::optional<DropdownItem> branch =
+        window.visible<AppDropdown>(QStringLiteral("purchaseBranch"))->selectedItem();
+    shown.append(QStringLiteral("branch=") + (branch ? branch->text : QStringLiteral("<none>")));
+    return shown;
+}
+
+// The purchase of `id` opened for edit from its row menu, once its branch and lines show.
+bool purchaseE2eOpenForEdit(AppWindow &window, RecordListView *view, const QString &id) {
+    if (!purchaseE2eMenu(window, view, id, QStringLiteral("edit")))
+        return false;
+    return QTest::qWaitFor([&] {
+        auto *form = window.visible<PurchaseFormScreen>();
+        auto *branch =
+            form ? window.visible<AppDropdown>(QStringLiteral("purchaseBranch")) : nullptr;
+        auto *product = window.visible<AppDropdown>(QStringLiteral("itemProduct0"));
+        return form && form->isEditing() && branch && branch->items().size() > 1 &&
+               branch->selectedItem() && product && product->selectedItem();
+    });
+}
+
+// The open purchase form's body, without the note: an edit starts with no note typed.
+Json purchaseE2eBody(const AppWindow &window) {
+    auto *form = window.visible<PurchaseFormScreen>();
+    Json body = form ? form->body() : Json();
+    if (body.is_object())
+        body.erase("notes");
+    return body;
+}
+
+// Every cell of the open detail panel's item table, row by row.
+QStringList purchaseE2eCells(const AppWindow &window) {
+    QStringList cells;
+    for (QLabel *cell : window.window()->findChildren<QLabel *>(QStringLiteral("purchaseItemCell")))
+        if (cell->isVisible())
+            cells.append(cell->text());
+    return cells;
+}
+
 } // namespace
 
 class PurchaseE2eTest : public QObject {
@@ -78,19 +168,12 @@ private slots:
         QCOMPARE(E2eForms::setupStepOpens<PurchaseFormScreen>(window, "purchase", "Add Purchase"),
                  QString());
 
-        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/purchase-list"));
-        QTRY_VERIFY(qobject_cast<PurchaseListScreen *>(window.topPage()));
-        RecordListView *view = qobject_cast<PurchaseListScreen *>(window.topPage())->listView();
-        QTRY_VERIFY(ListRows::count(view) >= 3);
+        RecordListView *view = purchaseE2eList(window);
+        QVERIFY(view);
         const int seeded = ListRows::count(view);
 
         // Two lines from one supplier.
-        QVERIFY(TestInput::click(window.window(), QStringLiteral("headerAdd")));
-        QTRY_VERIFY(window.visible<PurchaseFormScreen>());
-        QTRY_VERIFY(window.visible<AppDropdown>(QStringLiteral("purchaseBranch"))->items().size() >
-                    0);
-        QTRY_VERIFY(
-            window.visible<AppDropdown>(QStringLiteral("itemManufacturer0"))->items().size() > 0);
+        QVERIFY(purchaseE2eAddForm(window));
         QVERIFY(TestInput::retype(window.visible<AppTextField>(QStringLiteral("purchaseNo")),
                                   QStringLiteral("P-E2E-1")));
         QVERIFY(purchaseE2eSupplier(window, QStringLiteral("malabar"),
@@ -149,6 +232,108 @@ private slots:
         QTRY_VERIFY(window.visible<StockTable>(QStringLiteral("stockTable")));
         QTRY_VERIFY(window.visible<StockTable>(QStringLiteral("stockTable"))->model()->rowCount() >
                     0);
+    }
+
+    void aPurchaseOpensAgainWithEverythingItHolds() {
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        E2eSession session;
+        QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
+        AppWindow &window = session.window();
+        RecordListView *view = purchaseE2eList(window);
+        QVERIFY(view);
+        const int seeded = ListRows::count(view);
+
+        // Made through the form: contact details of its own, a price typed, a note.
+        QVERIFY(purchaseE2eAddForm(window));
+        QVERIFY(TestInput::retype(window.visible<AppTextField>(QStringLiteral("purchaseNo")),
+                                  QStringLiteral("P-RT-7")));
+        QVERIFY(TestInput::retype(window.visible<AppTextField>(QStringLiteral("purchaseDate")),
+                                  QStringLiteral("2026-11-20")));
+        QVERIFY(purchaseE2eSupplier(window, QStringLiteral("malabar"),
+                                    QStringLiteral("Malabar Auto Spares")));
+        QVERIFY(TestInput::retype(window.visible<AppTextField>(QStringLiteral("purchaseMobile")),
+                                  QStringLiteral("9847012121")));
+        QVERIFY(TestInput::retype(window.visible<AppTextField>(QStringLiteral("purchaseEmail")),
+                                  QStringLiteral("orders@rt.test")));
+        QVERIFY(TestInput::retype(window.visible<AppTextField>(QStringLiteral("purchaseAddress")),
+                                  QStringLiteral("Dock Road, Kochi")));
+        const QString secondBranch =
+            window.visible<AppDropdown>(QStringLiteral("purchaseBranch"))->items().at(1).text;
+        QVERIFY(TestInput::choose(window.visible<AppDropdown>(QStringLiteral("purchaseBranch")),
+                                  secondBranch));
+        QVERIFY(purchaseE2eLine(window, 0, "Bosch", "Oil Filter (PR-1001)", "2"));
+        QVERIFY(TestInput::retype(window.visible<AppTextField>(QStringLiteral("itemPrice0")),
+                                  QStringLiteral("455.5")));
+        window.visible<QAbstractButton>(QStringLiteral("addItemButton"))->click();
+        QTRY_VERIFY(window.visible<AppDropdown>(QStringLiteral("itemManufacturer1")));
+        QVERIFY(purchaseE2eLine(window, 1, "Castrol", "Engine Oil 5W-30 (PR-1003)", "3"));
+        QVERIFY(TestInput::type(window.visible<AppTextField>(QStringLiteral("purchaseNotes")),
+                                QStringLiteral("Deliver by Friday")));
+        const QStringList made = purchaseE2eShown(window);
+        const Json madeBody = purchaseE2eBody(window);
+        QVERIFY2(!made.join('|').contains(QStringLiteral("<none>")), qPrintable(made.join('|')));
+        window.visible<QAbstractButton>(QStringLiteral("saveButton"))->click();
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Purchase created successfully"));
+        QTRY_VERIFY(!window.visible<PurchaseFormScreen>());
+        QTRY_COMPARE(ListRows::count(view), seeded + 1);
+        const QString id = view->model()->index(0, 0).data(RecordListModelBase::IdRole).toString();
+        QCOMPARE(ListRows::text<PurchaseRowView>(view, id, &PurchaseRowView::number), "P-RT-7");
+
+        // Viewed: every field the detail has.
+        QVERIFY(purchaseE2eMenu(window, view, id, QStringLiteral("view")));
+        QTRY_VERIFY(window.visible<QLabel>(QStringLiteral("purchaseDetailNumber")));
+        const auto detail = [&](const char *name) {
+            auto *label = window.visible<QLabel>(QString::fromLatin1(name));
+            return label ? label->text() : QStringLiteral("<missing>");
+        };
+        QCOMPARE(detail("purchaseDetailSupplier"), QStringLiteral("Malabar Auto Spares"));
+        QCOMPARE(detail("purchaseDetailNumber"), QStringLiteral("P-RT-7"));
+        QCOMPARE(detail("purchaseDetailDate"), QStringLiteral("2026-11-20"));
+        QCOMPARE(detail("purchaseDetailEmail"), QStringLiteral("orders@rt.test"));
+        QCOMPARE(detail("purchaseDetailAddress"), QStringLiteral("Dock Road, Kochi"));
+        const QStringList cells = purchaseE2eCells(window);
+        QVERIFY2(cells.join('|').contains(QStringLiteral("Oil Filter|2|")) &&
+                     cells.join('|').contains(QStringLiteral("Engine Oil 5W-30|3|")),
+                 qPrintable(cells.join('|')));
+        QVERIFY2(cells.join('|').contains(QStringLiteral("455.50")), qPrintable(cells.join('|')));
+        QCOMPARE(detail("purchaseNoteText"), QStringLiteral("Deliver by Friday"));
+        TestInput::click(window.visible(QStringLiteral("panelClose")));
+        QTRY_VERIFY(!window.visible(QStringLiteral("purchaseDetailNumber")));
+
+        // Edited unchanged: every value shows again, the same body goes and is stored.
+        QVERIFY(purchaseE2eOpenForEdit(window, view, id));
+        QCOMPARE(purchaseE2eShown(window), made);
+        QCOMPARE(QString::fromStdString(purchaseE2eBody(window).dump()),
+                 QString::fromStdString(madeBody.dump()));
+        window.visible<QAbstractButton>(QStringLiteral("saveButton"))->click();
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Purchase updated successfully"));
+        QTRY_COMPARE(session.backend().logged(QStringLiteral("POST /api/v1/inventory/purchases/") +
+                                              id + QStringLiteral(" -> 200")),
+                     1);
+        QTRY_VERIFY(!window.visible<PurchaseFormScreen>());
+        QVERIFY(purchaseE2eOpenForEdit(window, view, id));
+        QCOMPARE(purchaseE2eShown(window), made);
+        QCOMPARE(QString::fromStdString(purchaseE2eBody(window).dump()),
+                 QString::fromStdString(madeBody.dump()));
+        TestInput::click(window.visible(QStringLiteral("panelClose")));
+        QTRY_VERIFY(!window.visible<PurchaseFormScreen>());
+
+        // Seeded: every field holds a value, and an unchanged save keeps them.
+        const QString first = QStringLiteral("1");
+        QVERIFY(purchaseE2eOpenForEdit(window, view, first));
+        const QStringList held = purchaseE2eShown(window);
+        const Json heldBody = purchaseE2eBody(window);
+        for (const QString &line : held)
+            QVERIFY2(!line.endsWith('=') && !line.contains(QStringLiteral("<none>")),
+                     qPrintable(held.join('|')));
+        window.visible<QAbstractButton>(QStringLiteral("saveButton"))->click();
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Purchase updated successfully"));
+        QTRY_VERIFY(!window.visible<PurchaseFormScreen>());
+        QVERIFY(purchaseE2eOpenForEdit(window, view, first));
+        QCOMPARE(purchaseE2eShown(window), held);
+        QCOMPARE(QString::fromStdString(purchaseE2eBody(window).dump()),
+                 QString::fromStdString(heldBody.dump()));
     }
 };
 

@@ -4,6 +4,11 @@
 
 #include "core/utils/json.h"
 #include "providers/general_setting_provider.h"
+#include "screens/accounts/accounts_screen.h"
+#include "screens/accounts/finance_register_screens.h"
+#include "screens/accounts/invoice_payment_list_screen.h"
+#include "screens/accounts/payment_method_screens.h"
+#include "screens/accounts/tax_rate_screens.h"
 #include "screens/admin/branch_list_screen.h"
 #include "screens/admin/custom_fields_screen.h"
 #include "screens/admin/email_templates_screen.h"
@@ -70,6 +75,14 @@ const char *const kNamed = R"([{"id": 1, "name": "Asha Rao", "title": "One", "la
      "branch_name": "Pune", "job_no": "JOB-2", "gate_pass_no": "GP-2", "product_name": "Pad",
      "supplier_name": "Bolt", "purchase_no": "PO-2", "bill_no": "B-2", "subject": "Hi",
      "note": "Second", "description": "Second"}])";
+
+// Two records every accounts list reads: incomes, expenses, tax rates and payment methods.
+const char *const kAccounts = R"([{"id": 1, "main_label": "Service bill", "invoice_no": "RCPT-1",
+    "amount": 200, "payment_type": "Cash", "date": "2026-12-01", "expense_entry": "MSEDCL",
+    "taxname": "GST 18%", "tax": 18, "payment": "Cash"},
+    {"id": 2, "main_label": "Scrap sale", "invoice_no": "RCPT-2", "amount": 300,
+     "payment_type": "UPI", "date": "2026-12-02", "expense_entry": "Rent", "taxname": "GST 5%",
+     "tax": 5, "payment": "UPI"}])";
 
 // One list: the GETs its load sends, an answer of two records, the page, and how a reader counts
 // its rows and reloads it.
@@ -140,6 +153,15 @@ ListRoute settingsTab(const char *name, const char *path, Json answer, int tab,
     return route;
 }
 
+// The vehicle catalogue's four lists, each page loading them all.
+const QStringList kCatalogue{"/vehicles/types/list", "/vehicles/brands/list",
+                             "/vehicles/models/list", "/vehicles/colors/list"};
+const char *const kCatalogueRecords = R"([{"id": 1, "vehicle_type": "Car",
+    "vehicle_brand": "Honda", "model_name": "City", "brand_id": 1, "color": "White",
+    "color_code": "#FFFFFF"},
+    {"id": 2, "vehicle_type": "Bike", "vehicle_brand": "Bajaj", "model_name": "Pulsar",
+     "brand_id": 2, "color": "Black", "color_code": "#000000"}])";
+
 const QList<ListRoute> &listRoutes() {
     using Section = GeneralSettingProvider::Section;
     static const QList<ListRoute> all{
@@ -159,15 +181,7 @@ const QList<ListRoute> &listRoutes() {
                         {"id": 2, "vehicle_brand": "Bajaj", "modelname": "Pulsar",
                          "number_plate": "MH12XY9", "customer_name": "Bala Iyer"}])"),
                               made<VehicleListScreen>())),
-        onFrame("vehicle types",
-                {"/vehicles/types/list", "/vehicles/brands/list", "/vehicles/models/list",
-                 "/vehicles/colors/list"},
-                twoOf(R"([{"id": 1, "vehicle_type": "Car", "vehicle_brand": "Honda",
-                         "model_name": "City", "brand_id": 1, "color": "White",
-                         "color_code": "#FFFFFF"},
-                        {"id": 2, "vehicle_type": "Bike", "vehicle_brand": "Bajaj",
-                         "model_name": "Pulsar", "brand_id": 2, "color": "Black",
-                         "color_code": "#000000"}])"),
+        onFrame("vehicle types", kCatalogue, twoOf(kCatalogueRecords),
                 made<VehicleTypeListScreen>()),
         onFrame("vehicle sales", {"/vehicle-sales"},
                 twoOf(R"([{"id": 101, "bill_number": "VSL-11", "customer_name": "Asha Rao",
@@ -206,6 +220,40 @@ const QList<ListRoute> &listRoutes() {
         onFrame("e-mail templates", {"/mail_template/list"}, twoOf(kNamed, "success"),
                 made<EmailTemplatesScreen>()),
         onFrame("branches", {"/branch/list"}, twoOf(kNamed), made<BranchListScreen>()),
+        onFrame("vehicle brands", kCatalogue, twoOf(kCatalogueRecords),
+                made<VehicleBrandListScreen>()),
+        onFrame("vehicle models", kCatalogue, twoOf(kCatalogueRecords),
+                made<VehicleModelListScreen>()),
+        onFrame("vehicle colours", kCatalogue, twoOf(kCatalogueRecords),
+                made<VehicleColorListScreen>()),
+        onFrame("incomes", {"/income"}, twoOf(kAccounts), made<IncomeListScreen>()),
+        onFrame("expenses", {"/expense"}, twoOf(kAccounts), made<ExpenseListScreen>()),
+        strayElements(
+            onFrame("tax rates", {"/tax-rates"}, twoOf(kAccounts), made<TaxListScreen>())),
+        onFrame("payment methods", {"/payment-methods"}, twoOf(kAccounts),
+                made<PaymentMethodListScreen>()),
+        onFrame("invoice payments", {"/invoices/payment"},
+                Json::parse(R"({"status": true, "data": {"payments": [
+                    {"id": "7-1", "invoice_number": "INV-7", "customer_name": "Asha Rao",
+                     "payment_date": "2026-12-01", "paid_amount": 1500},
+                    {"id": "8-1", "invoice_number": "INV-8", "customer_name": "Bala Iyer",
+                     "payment_date": "2026-12-03", "paid_amount": 400}]}})"),
+                made<PaymentListScreen>()),
+        ListRoute{"accounts overview",
+                  {"/income", "/expense", "/tax-rates", "/payment-methods"},
+                  twoOf(kAccounts),
+                  made<AccountsScreen>(),
+                  [](TestWindow &screen) {
+                      auto *page = qobject_cast<AccountsScreen *>(screen.page());
+                      RecordListView *incomes = page->rows(0);
+                      return incomes->isVisibleTo(page) ? incomes->model()->rowCount() : 0;
+                  },
+                  [](TestWindow &screen) {
+                      screen.window()
+                          ->findChild<RefreshableScrollArea *>(
+                              QStringLiteral("accountsIncomeScroll"))
+                          ->triggerRefresh();
+                  }},
         ListRoute{"observations",
                   {"/observation/list"},
                   twoOf(R"([{"id": 1, "name": "Brake pads", "category_name": "Brakes"},

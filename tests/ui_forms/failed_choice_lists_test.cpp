@@ -2,8 +2,10 @@
 // says so under its field with a retry, the record's choice still shows, and saving unchanged
 // sends the record's own values.
 
+#include "models/purchase_model.h"
 #include "models/service_model.h"
 #include "providers/general_setting_provider.h"
+#include "screens/inventory/purchase_form_screen.h"
 #include "screens/services/service_form_screen.h"
 #include "screens/settings/general_setting_screen.h"
 #include "settings/settings_fixtures.h"
@@ -130,6 +132,44 @@ void scriptSettings(FakeRestServer &server) {
     server.onJson("POST", "/branch_setting/store", SettingsFixtures::ok);
 }
 
+// ---- The purchase and part-sale forms ----------------------------------------------------------
+
+void scriptPurchase(FakeRestServer &server) {
+    server.onJson("GET", "/inventory/purchases", json(R"({"data": []})"));
+    server.onJson("GET", "/inventory/suppliers",
+                  json(R"({"data": [{"id": 2, "company_name": "Malabar Spares"}]})"));
+    server.onJson("GET", "/inventory/products",
+                  json(R"({"data": [{"id": 4, "product_no": "PR4", "name": "Brake Pad",
+                                     "product_type_id": 1, "price": 280}]})"));
+    server.onJson("GET", "/inventory/products/metadata",
+                  json(R"({"data": {"product_types": [{"id": 1, "type": "Bosch"}]}})"));
+    server.onJson("GET", "/branch/list",
+                  json(R"({"status": true, "data": [{"id": 1, "branch_name": "Main"},
+                                                     {"id": 5, "branch_name": "Kakkanad"}]})"));
+    server.onJson("POST", "/inventory/purchases/9", json(R"({"status": true, "data": {"id": 9}})"));
+}
+
+// The form shown as the window's page, once its first loads have ended.
+template <class Form, class Record> QWidget *shownForm(TestApp &app, const Record &record) {
+    TestWindow &window =
+        app.show([record](QWidget *parent) -> QWidget * { return new Form(record, parent); });
+    QTest::qWait(300);
+    return window.window()->findChild<Form *>();
+}
+
+QWidget *openPurchase(TestApp &app, std::optional<QCoro::Task<std::any>> &) {
+    const PurchaseModel purchase = PurchaseModel::fromJson(json(R"({"id": 9,
+        "purchase_no": "P100", "supplier_id": 2, "supplier_name": "Malabar Spares",
+        "date": "2026-11-12", "mobile": "9847011111", "email": "sales@malabar.test",
+        "address": "MG Road", "branch_id": 5, "total_amount": 1120,
+        "items": [{"product_id": 4, "product_type_id": 1, "qty": 4, "price": 280}]})"));
+    return shownForm<PurchaseFormScreen>(app, purchase);
+}
+
+bool saveOnPage(QWidget *page) {
+    return page && TestInput::click(page->window(), "saveButton");
+}
+
 const QList<FormCase> &formCases() {
     static const QList<FormCase> cases{
         {"service", scriptService, openService, saveService, "PUT", "/services/9"},
@@ -139,6 +179,7 @@ const QList<FormCase> &formCases() {
          "/setting/general_setting/store"},
         {"branch setting", scriptSettings, openSettings(Branch), saveTab, "POST",
          "/branch_setting/store"},
+        {"purchase", scriptPurchase, openPurchase, saveOnPage, "POST", "/inventory/purchases/9"},
     };
     return cases;
 }
@@ -199,6 +240,14 @@ private slots:
                                                   << "branchDefault"
                                                   << "Branch 2"
                                                   << R"({"select_branch": "2"})";
+        QTest::newRow("purchase: branches")
+            << "purchase"
+            << "/branch/list"
+            << "purchaseBranch"
+            << "Branch #5"
+            << R"({"supplier_id": "2", "branch_id": 5, "mobile": "9847011111",
+                   "items": [{"manufacturer_id": "1", "product_id": "4", "qty": 4,
+                              "price": 280.0}]})";
     }
 
     void aFailedListKeepsTheRecordsValues() {

@@ -57,9 +57,9 @@ const FieldTable::Table<PurchaseModel> &PurchaseModel::fields() {
         {&P::totalAmount, {}, "total_amount", Write::Always},
         {&P::paidAmount, {"paid_amount"}, "paid_amount", Write::Always},
         {&P::paymentStatus, {}, "payment_status", Write::Always},
-        {&P::mobile, {"mobile"}, "mobile", Write::Always},
+        {&P::mobile, {"mobile", "mobile_no"}, "mobile", Write::Always},
         {&P::email, {"email"}, "email", Write::Always},
-        {&P::address, {"address"}, nullptr},
+        {&P::address, {"address", "billing_address"}, nullptr},
         {.member = &P::branchId, .readKeys = {"branch_id"}, .zeroFraction = true},
     };
     return table;

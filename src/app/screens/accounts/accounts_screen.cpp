@@ -14,6 +14,7 @@
 #include "widgets/app_scaffold.h"
 #include "widgets/data_table_card.h"
 #include "widgets/load_after_first_frame.h"
+#include "widgets/load_failure_bar.h"
 #include "widgets/record_ui.h"
 #include "widgets/summary_band.h"
 
@@ -99,6 +100,9 @@ AccountsScreen::AccountsScreen(QWidget *parent)
     m_tabsShown[IncomeTab].subtitle = QStringLiteral("All customer payments & sales receipts");
     bindTab<IncomeModel>(m_tabsShown[IncomeTab], &AccountProvider::incomes,
                          &FinanceOverviewRow::ofIncome);
+    m_tabsShown[IncomeTab].failure = [](const AccountProvider &accounts) {
+        return accounts.incomeStore().loadFailure();
+    };
     m_pages->addWidget(buildTab(m_tabsShown[IncomeTab], QStringLiteral("accountsIncome"),
                                 QStringLiteral("Income Entries"), addIncome,
                                 QStringLiteral("No income entries recorded")));
@@ -107,6 +111,9 @@ AccountsScreen::AccountsScreen(QWidget *parent)
         QStringLiteral("Utility bills, tool maintenance & vendor payouts");
     bindTab<ExpenseModel>(m_tabsShown[ExpenseTab], &AccountProvider::expenses,
                           &FinanceOverviewRow::ofExpense);
+    m_tabsShown[ExpenseTab].failure = [](const AccountProvider &accounts) {
+        return accounts.expenseStore().loadFailure();
+    };
     m_pages->addWidget(buildTab(m_tabsShown[ExpenseTab], QStringLiteral("accountsExpense"),
                                 QStringLiteral("Workshop Expenses"), addExpense,
                                 QStringLiteral("No expense entries recorded")));
@@ -114,12 +121,18 @@ AccountsScreen::AccountsScreen(QWidget *parent)
     m_tabsShown[TaxTab].subtitle = QStringLiteral("Goods and Service Tax definitions");
     bindTab<TaxRateModel>(m_tabsShown[TaxTab], &AccountProvider::taxRates,
                           &FinanceOverviewRow::ofTaxRate);
+    m_tabsShown[TaxTab].failure = [](const AccountProvider &accounts) {
+        return accounts.taxRateStore().loadFailure();
+    };
     m_pages->addWidget(buildTab(m_tabsShown[TaxTab], QStringLiteral("accountsTax"),
                                 QStringLiteral("Tax Rate Master"), nullptr, QString()));
     m_tabsShown[MethodTab].label = QStringLiteral("Payment Methods");
     m_tabsShown[MethodTab].subtitle = QStringLiteral("Cash, UPI, Credit Card, Net Banking");
     bindTab<PaymentMethodModel>(m_tabsShown[MethodTab], &AccountProvider::paymentMethods,
                                 &FinanceOverviewRow::ofMethod);
+    m_tabsShown[MethodTab].failure = [](const AccountProvider &accounts) {
+        return accounts.paymentMethodStore().loadFailure();
+    };
     m_pages->addWidget(buildTab(m_tabsShown[MethodTab], QStringLiteral("accountsMethod"),
                                 QStringLiteral("Accepted Payment Methods"), nullptr, QString()));
     for (const Tab &tab : std::as_const(m_tabsShown))
@@ -203,6 +216,7 @@ QWidget *AccountsScreen::buildTab(Tab &tab, const QString &name, const QString &
     tab.card->setObjectName(name + QStringLiteral("Card"));
     layout->addWidget(tab.card);
     layout->addStretch(1);
+    tab.column = layout;
     scroll->setWidget(content);
 
     const int index = int(&tab - m_tabsShown.data());
@@ -243,8 +257,15 @@ void AccountsScreen::refresh() {
         const QString counted = QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
         m_tabs->setTabText(index, tab.label + counted);
         tab.card->setSubtitle(tab.subtitle + counted);
+        const std::optional<QString> failure =
+            accounts && tab.failure ? tab.failure(*accounts) : std::nullopt;
+        LoadFailureBar::follow(tab.failureBar, tab.column, 0, failure, count == 0,
+                               [self = QPointer<AccountsScreen>(this)] {
+                                   if (AccountProvider *held = self ? self->holder() : nullptr)
+                                       held->fetchAccountsData();
+                               });
         tab.view->setVisible(count > 0);
-        tab.empty->setVisible(count == 0 && !tab.empty->text().isEmpty());
+        tab.empty->setVisible(count == 0 && !failure && !tab.empty->text().isEmpty());
     }
 }
 

@@ -6,14 +6,17 @@
 #include <QWidget>
 #include <any>
 #include <functional>
+#include <optional>
 
 class AccountProvider;
 struct FinanceOverviewRow;
 class DataTableCard;
+class LoadFailureBar;
 class QAbstractItemModel;
 class QLabel;
 class QStackedWidget;
 class QTabBar;
+class QVBoxLayout;
 class RecordListView;
 class SummaryBand;
 
@@ -22,7 +25,8 @@ class SummaryBand;
 // add button and the incomes card's button open the quick income dialog, the expenses card's the
 // quick expense dialog; an income or expense row's bin deletes it once confirmed (a delete not
 // done puts the row back and says why in red). Tax rates and payment methods are shown only.
-// Everything loads once the first frame is shown and on a pull of any tab.
+// Everything loads once the first frame is shown and on a pull of any tab. A tab whose list failed
+// to load says why above its card with a Retry and keeps the rows it held.
 //
 // Object names for tests: "accountsScreen", "accountsTotalIncome", "accountsTotalExpense",
 // "accountsNetProfit", "accountsTabs", "accountsIncomeCard", "accountsExpenseCard",
@@ -53,6 +57,10 @@ private:
         QAbstractItemModel *model = nullptr;
         std::function<void(const AccountProvider &)> follow;
         std::function<std::any(int)> recordAt;
+        // The newest load's failure of the tab's list.
+        std::function<std::optional<QString>(const AccountProvider &)> failure;
+        QVBoxLayout *column = nullptr; // the card's, where the failure bar goes
+        LoadFailureBar *failureBar = nullptr;
     };
 
     AccountProvider *holder();

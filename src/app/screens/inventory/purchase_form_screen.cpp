@@ -246,17 +246,21 @@ void PurchaseFormScreen::chooseSupplier(const QString &id) {
     }
 }
 
+Json PurchaseFormScreen::body() const {
+    return purchaseBody(m_number->text(), m_supplierId, m_branchId, m_date->text(),
+                        m_mobile->text(), m_email->text(), m_address->text(), m_items->lines(),
+                        m_notes->text());
+}
+
 // Every field and every item line shows its message; nothing is sent while one fails. A refusal
 // says the server's message, else "Failed to save purchase".
 QCoro::Task<> PurchaseFormScreen::save() {
     return InventoryFormSave::save(
         this, m_frame, m_form, m_items, inventory(),
         [this](InventoryProvider &inventory) {
-            Json body = purchaseBody(m_number->text(), m_supplierId, m_branchId, m_date->text(),
-                                     m_mobile->text(), m_email->text(), m_address->text(),
-                                     m_items->lines(), m_notes->text());
-            return isEditing() ? inventory.updatePurchase(m_purchase->id, std::move(body))
-                               : inventory.addPurchase(std::move(body));
+            Json sent = body();
+            return isEditing() ? inventory.updatePurchase(m_purchase->id, std::move(sent))
+                               : inventory.addPurchase(std::move(sent));
         },
         InventoryFormSave::textsOf(QStringLiteral("Purchase"), isEditing()), false);
 }

@@ -41,6 +41,9 @@ public:
     bool isEditing() const { return m_purchase.has_value(); }
     ItemRowEditor *items() const { return m_items; }
 
+    // The request a save sends now: the same keys for an add and an edit.
+    Json body() const;
+
     // Validates, then adds or updates through the inventory holder.
     QCoro::Task<> save();
 

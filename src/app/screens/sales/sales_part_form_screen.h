@@ -41,6 +41,9 @@ public:
     bool isEditing() const { return m_sale.has_value(); }
     ItemRowEditor *rows() const { return m_rowsEditor; }
 
+    // The request a save sends now; an edit's lines carry their ids.
+    Json body() const;
+
     // Validates, then adds or updates through the sales holder.
     QCoro::Task<> save();
 
@@ -52,7 +55,6 @@ private:
     void rebuildChoices();
     void showChoices(AppDropdown *dropdown, QList<DropdownItem> choices,
                      std::optional<QString> &chosen, const QString &selected, bool firstByDefault);
-    Json body() const;
     QCoro::Task<> lookUpProducts(int index, QString manufacturerId);
 
     std::optional<PartSaleModel> m_sale;
