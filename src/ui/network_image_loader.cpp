@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCoroTimer>
 #include <QImageReader>
 #include <QPointer>
 #include <QUrl>
@@ -34,6 +35,13 @@ NetworkImageLoader::~NetworkImageLoader() {
     m_transport.reset();
 }
 
+bool NetworkImageLoader::isLocalAddress(const QString &address) {
+    // Spelled out: this module does not link the network library.
+    const QString host = QUrl(address).host();
+    return host == QLatin1String("localhost") || host == QLatin1String("::1") ||
+           host.startsWith(QLatin1String("127."));
+}
+
 bool NetworkImageLoader::isNetworkAddress(const QString &address) {
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
@@ -56,6 +64,15 @@ void NetworkImageLoader::load(const QString &address) {
 
 QCoro::Task<> NetworkImageLoader::fetch(QString address) {
     QPointer<NetworkImageLoader> self(this);
+    if (m_localOnly && !isLocalAddress(address)) {
+        // Fails as a fetch would: after the caller has gone on.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!self || m_closing)
+            co_return;
+        m_pending.remove(address);
+        emit finished(address, QImage());
+        co_return;
+    }
     if (!m_transport)
         m_transport = HttpTransport::make();
     HttpCall call;

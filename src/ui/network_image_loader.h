@@ -36,6 +36,10 @@ public:
     // Pictures larger than this are not accepted (20 MB unless told otherwise).
     void setMaximumDownloadBytes(qint64 bytes) { m_maxBytes = bytes; }
 
+    // Tests: only this machine's own servers are asked; any other address fails at once, so that
+    // a built-in picture address never sends a test out to the network.
+    void setLocalOnlyForTesting(bool localOnly) { m_localOnly = localOnly; }
+
     // Decodes bytes as a picture no larger than maxSide pixels on its longer side.
     static QImage decode(const QByteArray &bytes, int maxSide = 2048);
     // The same for a local file or a Qt resource.
@@ -49,10 +53,12 @@ private:
     explicit NetworkImageLoader(QObject *parent);
     ~NetworkImageLoader() override;
     QCoro::Task<> fetch(QString address);
+    static bool isLocalAddress(const QString &address);
 
     std::unique_ptr<HttpTransport> m_transport; // made on the first fetch
     QCache<QString, QImage> m_cache;
     QSet<QString> m_pending;
     bool m_closing = false;
+    bool m_localOnly = false;
     qint64 m_maxBytes = 20 * 1024 * 1024;
 };

@@ -120,7 +120,7 @@ private slots:
                  (QStringList{"Vikram", "Mechanic"}));
         QCOMPARE(labelsOf(in<AppDropdown>(open, "serviceCategory")),
                  (QStringList{"Brakes", "Oil", "General Servicing"}));
-        QCOMPARE(labelsOf(in<AppDropdown>(open, "serviceBranch")), QStringList{"Pune Central"});
+        QTRY_COMPARE(labelsOf(in<AppDropdown>(open, "serviceBranch")), QStringList{"Pune Central"});
         QCOMPARE(in<AppTextField>(open, "serviceJobNo")->text(), "JOB-2026-0042");
 
         QVERIFY(TestInput::choose(customers, "Bala"));

@@ -3,6 +3,7 @@
 #include "services/api/api_client.h"
 #include "services/storage/storage_service.h"
 #include "support/test_window.h"
+#include "ui/network_image_loader.h"
 
 TestApp::TestApp()
     : m_server(std::make_unique<FakeRestServer>())
@@ -11,6 +12,7 @@ TestApp::TestApp()
     ApiClient::instance().setTimeout(std::chrono::seconds(25));
     ApiClient::instance().setMaxAnswerSize(ApiClient::defaultMaxAnswerSize);
     StorageService::instance().resetForTesting();
+    NetworkImageLoader::instance().setLocalOnlyForTesting(true);
 }
 
 TestApp::~TestApp() {
