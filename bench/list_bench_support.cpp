@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "main.h"
+#include "memory_preferences.h"
 #include "platform/credential_store.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences.h"
@@ -51,27 +52,6 @@ public:
     QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
     QCoro::Task<> write(QString, QString) override { co_return; }
     QCoro::Task<> remove(QString) override { co_return; }
-};
-
-// Preferences kept for the run only (the quotation holder keeps its conversions there).
-class RunPreferences : public Preferences {
-public:
-    std::optional<QVariant> value(const QString &key) const override {
-        const auto it = m_values.constFind(key);
-        return it == m_values.constEnd() ? std::nullopt : std::optional<QVariant>(*it);
-    }
-    bool setValue(const QString &key, const QVariant &value) override {
-        m_values.insert(key, value);
-        return true;
-    }
-    bool remove(const QString &key) override {
-        m_values.remove(key);
-        return true;
-    }
-    bool flush() override { return true; }
-
-private:
-    QHash<QString, QVariant> m_values;
 };
 
 double residentMegabytes(const char *field) {
@@ -385,7 +365,7 @@ Bench::Bench(int &argc, char **argv, Settings settings)
     , m_count(option(settings.countOption, option("--scale", settings.count)))
     , m_runs(qMax(1, option("--runs", settings.runs))) {
     PluginRegistry::instance().registerCredentialStore(std::make_unique<NoCredentials>());
-    PluginRegistry::instance().registerPreferences(std::make_unique<RunPreferences>());
+    PluginRegistry::instance().registerPreferences(std::make_unique<MemoryPreferences>());
     registerStateHolders(m_root);
 }
 
