@@ -243,6 +243,8 @@ private slots:
         QCOMPARE(text(*window, "purchaseNotes")->text(), "");
         QTRY_COMPARE(shown(window->find<AppDropdown>("itemProduct0")), "Brake Pad (PR4)");
         QTRY_COMPARE(shown(window->find<AppDropdown>("purchaseBranch")), "Main Branch");
+        // The line's maker comes with the metadata, which may land after the products.
+        QTRY_COMPARE(window->find<AppDropdown>("itemManufacturer0")->items().size(), 2);
         QVERIFY(submit(*window));
         QTRY_COMPARE(window->snackText(), "Closed period");
         QVERIFY(formIn(*window));

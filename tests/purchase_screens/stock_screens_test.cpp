@@ -252,7 +252,8 @@ private slots:
         QVERIFY(recorded(*window).first().endsWith(":4+2"));
         QVERIFY(entryForm(*window));
         QTRY_VERIFY(!window->find<AppDropdown>("itemProduct1"));
-        QCOMPARE(shown(window->find<AppDropdown>("itemProduct0")), "Engine Oil (PR5)");
+        // The levels just written reload the products; the line shows its choice again after.
+        QTRY_COMPARE(shown(window->find<AppDropdown>("itemProduct0")), "Engine Oil (PR5)");
     }
 
     // Saving an opened entry applies only the difference and replaces it; a changed product gets
