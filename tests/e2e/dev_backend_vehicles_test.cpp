@@ -42,7 +42,25 @@ private slots:
         v.color = QStringLiteral("Fiery Red");
         v.branchId = QStringLiteral("1");
         v.odometerReading = 1200;
-        QVERIFY(runTask(holder.addVehicle(v)).ok);
+        // The body the vehicle form sends for these choices, their names matched by the holder.
+        QString refusal;
+        const std::optional<VehicleProvider::ChoiceIds> ids = holder.choiceIds(v, &refusal);
+        QVERIFY2(ids, qPrintable(refusal));
+        const Json body{{"vehical_id", ids->type},
+                        {"vehicabrand", ids->brand},
+                        {"modelname", "i20"},
+                        {"number_plate", "MH99ZZ0001"},
+                        {"customer", ids->customer},
+                        {"branch", ids->branch},
+                        {"chasicno", "CH-1"},
+                        {"engineno", ""},
+                        {"fueltype", ids->fuel},
+                        {"modelyear", ""},
+                        {"odometerreading", 1200},
+                        {"color", Json::array({"Fiery Red"})},
+                        {"price", 0.0},
+                        {"dom", ""}};
+        QVERIFY(runTask(holder.addVehicle(body, {}, v)).ok);
         const VehicleModel saved = holder.vehicles().constFirst();
         QVERIFY(!saved.id.startsWith(QStringLiteral("VEH-")));
         QCOMPARE(saved.customerName, QStringLiteral("Priya Nair"));

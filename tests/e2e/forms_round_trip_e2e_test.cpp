@@ -4,7 +4,6 @@
 
 #include "e2e_form_input.h"
 #include "providers/general_setting_provider.h"
-#include "providers/vehicle_provider.h"
 #include "screens/admin/branch_form_screen.h"
 #include "screens/services/service_form_screen.h"
 #include "screens/settings/general_setting_screen.h"
@@ -68,9 +67,7 @@ Json tripVehicleBody(const AppWindow &window) {
     auto *form = window.visible<VehicleFormScreen>();
     if (!form)
         return Json();
-    const std::optional<Json> body =
-        Providers::read<VehicleProvider>(form).vehicleBody(form->builtVehicle(), nullptr);
-    return body.value_or(Json());
+    return form->body(nullptr).value_or(Json());
 }
 
 const std::initializer_list<const char *> kTripVehicleTexts = {

@@ -4,6 +4,7 @@
 #include "models/supplier_model.h"
 #include "models/vehicle_model.h"
 #include "models/vehicle_sale_model.h"
+#include "support/test_json.h"
 #include "support/test_registry.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
@@ -426,6 +427,46 @@ private slots:
         Json stored = Json::object();
         table.writeFrom(sale, stored);
         QCOMPARE(QString::fromStdString(stored.dump()), storedBody);
+    }
+
+    // A value no input shows (a stored price, a flag always 0) is sent in its row's place all the
+    // same, and never built; a value the form gives while it is empty stays out where the row says
+    // so.
+    void keptValuesNeedNoInput_data() {
+        QTest::addColumn<Json>("given");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("a list") << Json::array({"Dent"})
+                                << QStringLiteral(R"({"bill_no":"B-1","description":["Dent"],)"
+                                                  R"("price":12.5,"internal":0})");
+        QTest::newRow("an empty list")
+            << Json::array() << QStringLiteral(R"({"bill_no":"B-1","price":12.5,"internal":0})");
+        QTest::newRow("an empty text")
+            << Json("") << QStringLiteral(R"({"bill_no":"B-1","price":12.5,"internal":0})");
+        QTest::newRow("none") << Json()
+                              << QStringLiteral(R"({"bill_no":"B-1","price":12.5,"internal":0})");
+    }
+    void keptValuesNeedNoInput() {
+        QFETCH(Json, given);
+        QFETCH(QString, body);
+        using Row = FormRow<VehicleSaleModel>;
+        using Input = FormInput<VehicleSaleModel>;
+        RecordFormFrame frame(QStringLiteral("Form"), QStringLiteral("SUBMIT"), false);
+        AppForm form;
+        RecordFormRows<VehicleSaleModel> table(
+            {Row::pair(Input::text("bill", "Bill").sentAsText("bill_no")),
+             Row::placedByForm(Input::kept("descriptions").sentByForm("description").unlessEmpty()),
+             Row::placedByForm(Input::kept("price").sentByForm("price")),
+             Row::placedByForm(Input::kept("internal")
+                                   .sentAs("internal", [](const QString &) { return Json(0); }))},
+            false);
+        table.placeOn(&frame, &form);
+        QVERIFY(!table.input(QStringLiteral("price")));
+        FormInputs::setText(table.input(QStringLiteral("bill")), QStringLiteral("B-1"));
+        Json sent = Json::object();
+        table.writeInto(sent, [&given](const FormInput<VehicleSaleModel> &input) {
+            return input.name == QLatin1String("price") ? Json(12.5) : given;
+        });
+        QCOMPARE(QString::fromStdString(sent.dump()), body);
     }
 
     // Rows placed by the form are built, filled and checked, and the form puts them itself;

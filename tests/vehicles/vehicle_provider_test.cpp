@@ -60,6 +60,18 @@ VehicleModel sample() {
     return v;
 }
 
+// A vehicle write as its form makes it: a body (here only the plate) and the record kept when the
+// server answers without one.
+Json plateBody(const VehicleModel &v) {
+    return Json{{"number_plate", v.numberPlate.toStdString()}};
+}
+WriteOutcome addedVehicle(VehicleProvider &holder, const VehicleModel &v, FileEntries files = {}) {
+    return runTask(holder.addVehicle(plateBody(v), std::move(files), v));
+}
+WriteOutcome updatedVehicle(VehicleProvider &holder, const QString &id, const VehicleModel &v) {
+    return runTask(holder.updateVehicle(id, plateBody(v), {}, v));
+}
+
 } // namespace
 
 class VehicleProviderTest : public QObject {
@@ -204,23 +216,17 @@ private slots:
         auto holder = loadedHolder(app);
         app.server().onJson("POST", "/vehicles",
                             Json{{"status", true}, {"data", {{"id", 44}, {"number_plate", "S"}}}});
-        VehicleModel v = sample();
-        v.descriptions = QStringList{"Dent on door"};
-        v.notes = "Keep keys";
-        v.gearbox = "Manual";
-        v.keyNo = "";
-        QVERIFY(runTask(holder->addVehicle(v)).ok);
-        const Json sent = app.server().lastRequest().json();
-        QCOMPARE(keysOf(sent),
-                 (QStringList{"vehical_id", "vehicabrand", "modelname", "number_plate", "customer",
-                              "branch", "chasicno", "engineno", "fueltype", "modelyear",
-                              "odometerreading", "color", "price", "dom", "description", "notes",
-                              "gearbox"}));
-        QVERIFY(sent == Json::parse(R"({"vehical_id": 1, "vehicabrand": 1, "modelname": "City",
-            "number_plate": "MH12AB1234", "customer": 1, "branch": 2, "chasicno": "",
-            "engineno": "", "fueltype": 2, "modelyear": null, "odometerreading": 12000,
-            "color": ["Red"], "price": 0.0, "dom": null, "description": ["Dent on door"],
-            "notes": ["Keep keys"], "gearbox": "Manual"})"));
+        // Names match their catalogue entries whatever their letter case.
+        QString refusal;
+        const std::optional<VehicleProvider::ChoiceIds> ids = holder->choiceIds(sample(), &refusal);
+        QVERIFY(ids);
+        QCOMPARE((QList<qint64>{ids->type, ids->brand, ids->fuel, ids->customer, ids->branch}),
+                 (QList<qint64>{1, 1, 2, 1, 2}));
+        QCOMPARE(refusal, QString());
+        const Json body = Json::parse(R"({"vehical_id": 1, "vehicabrand": 1, "modelname": "City",
+            "number_plate": "MH12AB1234", "customer": 1, "branch": 2})");
+        QVERIFY(runTask(holder->addVehicle(body, {}, sample())).ok);
+        COMPARE_JSON(app.server().lastRequest().json(), body);
         QCOMPARE(idsOf(holder->vehicles()), (QStringList{"44", "1", "2", "3"}));
         QVERIFY(!holder->error());
     }
@@ -273,25 +279,21 @@ private slots:
             v.customerId = value;
         else
             v.branchId = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
-        const WriteOutcome added = runTask(holder->addVehicle(v));
-        QVERIFY(!added.ok);
-        QCOMPARE(added.message, error);
-        QCOMPARE(holder->error(), std::optional<QString>(error));
-        QVERIFY(!runTask(holder->updateVehicle("2", v)).ok);
-        QCOMPARE(app.server().requests().size(), 0);
-        QCOMPARE(idsOf(holder->vehicles()), (QStringList{"1", "2", "3"}));
+        QString refusal;
+        QVERIFY(!holder->choiceIds(v, &refusal));
+        QCOMPARE(refusal, error);
     }
 
     void addWithoutRecordKeepsALocalOne() {
         TestApp app;
         auto holder = loadedHolder(app);
         app.server().onJson("POST", "/vehicles", Json{{"status", true}});
-        QVERIFY(runTask(holder->addVehicle(sample())).ok);
+        QVERIFY(addedVehicle(*holder, sample()).ok);
         QVERIFY(holder->vehicles().constFirst().id.startsWith("VEH-"));
         QCOMPARE(holder->vehicles().constFirst().numberPlate, QStringLiteral("MH12AB1234"));
         VehicleModel withId = sample();
         withId.id = "77";
-        QVERIFY(runTask(holder->addVehicle(withId)).ok);
+        QVERIFY(addedVehicle(*holder, withId).ok);
         QCOMPARE(holder->vehicles().constFirst().id, QStringLiteral("77"));
     }
 
@@ -322,8 +324,8 @@ private slots:
         response.body = body;
         app.server().on(update ? "PUT" : "POST", update ? "/vehicles/2" : "/vehicles", response);
         const QList<VehicleModel> before = holder->vehicles();
-        const WriteOutcome outcome = update ? runTask(holder->updateVehicle("2", sample()))
-                                            : runTask(holder->addVehicle(sample()));
+        const WriteOutcome outcome =
+            update ? updatedVehicle(*holder, "2", sample()) : addedVehicle(*holder, sample());
         QVERIFY(!outcome.ok);
         QCOMPARE(holder->error(), std::optional<QString>(error));
         QCOMPARE(idsOf(holder->vehicles()), idsOf(before));
@@ -334,7 +336,7 @@ private slots:
         TestApp app;
         auto holder = loadedHolder(app);
         const WriteOutcome outcome =
-            runTask(holder->addVehicle(sample(), {{"image[]", "/no/such/picture.jpg"}}));
+            addedVehicle(*holder, sample(), {{"image[]", "/no/such/picture.jpg"}});
         QVERIFY(!outcome.ok);
         QVERIFY(holder->error());
         QCOMPARE(app.server().requests().size(), 0);
@@ -346,16 +348,16 @@ private slots:
         auto holder = loadedHolder(app);
         app.server().onJson("PUT", "/vehicles/2",
                             Json{{"status", true}, {"data", {{"id", 2}, {"number_plate", "NEW"}}}});
-        QVERIFY(runTask(holder->updateVehicle("2", sample())).ok);
+        QVERIFY(updatedVehicle(*holder, "2", sample()).ok);
         QCOMPARE(holder->vehicles().at(1).numberPlate, QStringLiteral("NEW"));
         // Without a record the given vehicle goes in, under the id it was saved as.
         app.server().onJson("PUT", "/vehicles/3", Json{{"status", true}});
-        QVERIFY(runTask(holder->updateVehicle("3", sample())).ok);
+        QVERIFY(updatedVehicle(*holder, "3", sample()).ok);
         QCOMPARE(holder->vehicles().at(2).numberPlate, QStringLiteral("MH12AB1234"));
         QCOMPARE(holder->vehicles().at(2).id, QStringLiteral("3"));
         // An id not held is still sent; the list stays.
         app.server().onJson("PUT", "/vehicles/99", Json{{"status", true}});
-        QVERIFY(runTask(holder->updateVehicle("99", sample())).ok);
+        QVERIFY(updatedVehicle(*holder, "99", sample()).ok);
         QCOMPARE(app.server().lastRequest().path, QStringLiteral("/vehicles/99"));
         QCOMPARE(idsOf(holder->vehicles()), (QStringList{"1", "2", "3"}));
     }
@@ -364,13 +366,13 @@ private slots:
         TestApp app;
         auto holder = loadedHolder(app);
         app.server().onJson("POST", "/vehicles", Json{{"status", true}});
-        runTask(holder->addVehicle(sample()));
+        addedVehicle(*holder, sample());
         const QString local = holder->vehicles().constFirst().id;
         app.server().clearRequests();
         VehicleModel edited = sample();
         edited.id = local;
         edited.numberPlate = "EDITED";
-        QVERIFY(runTask(holder->updateVehicle(local, edited)).ok);
+        QVERIFY(updatedVehicle(*holder, local, edited).ok);
         QCOMPARE(holder->vehicles().constFirst().numberPlate, QStringLiteral("EDITED"));
         QVERIFY(runTask(holder->deleteVehicle(local)).ok);
         QCOMPARE(idsOf(holder->vehicles()), (QStringList{"1", "2", "3"}));
@@ -402,7 +404,7 @@ private slots:
         // Gone at once; a vehicle added meanwhile stays whatever the answer, and a roll-back puts
         // the removed one back at its old index.
         QCOMPARE(idsOf(holder->vehicles()), (QStringList{"1", "3"}));
-        QVERIFY(runTask(holder->addVehicle(sample())).ok);
+        QVERIFY(addedVehicle(*holder, sample()).ok);
         const WriteOutcome outcome = runTask(std::move(removal));
         QCOMPARE(outcome.ok, done);
         QCOMPARE(idsOf(holder->vehicles()),

@@ -1,6 +1,5 @@
 #include "providers/vehicle_provider.h"
 
-#include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "services/api/vehicle_service.h"
 
@@ -39,10 +38,6 @@ std::optional<qint64> idByName(const QList<Record> &entries, QString Record::*na
             return wholeNumber(entry.id);
     }
     return std::nullopt;
-}
-
-std::string vehicleUtf8(const QString &text) {
-    return JsonReader::toUtf8(text);
 }
 
 } // namespace
@@ -127,12 +122,6 @@ VehicleProvider::VehicleProvider(QObject *parent)
 }
 
 VehicleProvider::~VehicleProvider() = default;
-
-WriteOutcome VehicleProvider::fail(const QString &text, const QString &message) {
-    m_error = text;
-    notifyListeners();
-    return WriteOutcome{false, message, text};
-}
 
 QString VehicleProvider::typeName(const QString &typeId) const {
     const VehicleTypeModel *type = m_types.find(typeId);
@@ -270,7 +259,8 @@ VehicleProvider::getVehicleDetail(QString vehicleId) {
 
 // ---- Vehicle writes -----------------------------------------------------------------------------
 
-std::optional<Json> VehicleProvider::vehicleBody(const VehicleModel &v, QString *refusal) const {
+std::optional<VehicleProvider::ChoiceIds> VehicleProvider::choiceIds(const VehicleModel &v,
+                                                                     QString *refusal) const {
     auto refuse = [refusal](const QString &text) {
         if (refusal)
             *refusal = text;
@@ -301,68 +291,24 @@ std::optional<Json> VehicleProvider::vehicleBody(const VehicleModel &v, QString 
         return refuse(v.branchId ? QStringLiteral("Branch \"%1\" is not a saved branch.")
                                        .arg(v.branchName.value_or(*v.branchId))
                                  : QStringLiteral("Please select a branch."));
-
-    Json body = Json::object();
-    body["vehical_id"] = *typeId;
-    body["vehicabrand"] = *brandId;
-    body["modelname"] = vehicleUtf8(v.model);
-    body["number_plate"] = vehicleUtf8(v.numberPlate);
-    body["customer"] = *customer;
-    body["branch"] = *branch;
-    body["chasicno"] = vehicleUtf8(v.chassisNo);
-    body["engineno"] = vehicleUtf8(v.engineNo);
-    body["fueltype"] = *fuelId;
-    body["modelyear"] = JsonReader::nullable(v.modelYear);
-    body["odometerreading"] = v.odometerReading;
-    body["color"] = Json::array({vehicleUtf8(v.color)});
-    body["price"] = JsonReader::_toDouble(Json(vehicleUtf8(v.price.value_or(QStringLiteral("0")))));
-    body["dom"] = JsonReader::nullable(v.dom);
-    if (v.descriptions && !v.descriptions->isEmpty()) {
-        Json list = Json::array();
-        for (const QString &text : *v.descriptions)
-            list.push_back(vehicleUtf8(text));
-        body["description"] = list;
-    }
-    if (v.notes && !v.notes->isEmpty())
-        body["notes"] = Json::array({vehicleUtf8(*v.notes)});
-    const std::pair<const char *, const std::optional<QString> *> extras[] = {
-        {"gearbox", &v.gearbox}, {"gearboxno", &v.gearboxNo},  {"enginesize", &v.engineSize},
-        {"keyno", &v.keyNo},     {"gearno", &v.numberOfGears}, {"engine", &v.engine}};
-    for (const auto &[key, value] : extras) {
-        if (*value && !(*value)->isEmpty())
-            body[key] = vehicleUtf8(**value);
-    }
-    return body;
+    return ChoiceIds{*typeId, *brandId, *fuelId, *customer, *branch};
 }
 
-QCoro::Task<WriteOutcome> VehicleProvider::addVehicle(VehicleModel vehicle, FileEntries files) {
+QCoro::Task<WriteOutcome> VehicleProvider::addVehicle(Json body, FileEntries files,
+                                                      VehicleModel shown) {
     m_error.reset();
     notifyListeners();
-    QString refusal;
-    std::optional<Json> body = vehicleBody(vehicle, &refusal);
-    if (!body)
-        co_return fail(refusal, refusal);
-    co_return co_await m_vehicles.add(std::move(*body), std::move(files), std::move(vehicle));
+    return m_vehicles.add(std::move(body), std::move(files), std::move(shown));
 }
 
-QCoro::Task<WriteOutcome> VehicleProvider::updateVehicle(QString vehicleId, VehicleModel vehicle,
-                                                         FileEntries files) {
+QCoro::Task<WriteOutcome> VehicleProvider::updateVehicle(QString vehicleId, Json body,
+                                                         FileEntries files, VehicleModel changed) {
     m_error.reset();
     notifyListeners();
-    // Never saved on the server: the change is made here only.
-    if (!m_vehicles.isServerId(vehicleId)) {
-        m_vehicles.state().replace(vehicleId, vehicle.copyWith(vehicleId));
-        notifyListeners();
-        co_return WriteOutcome{true, {}};
-    }
-    QString refusal;
-    std::optional<Json> body = vehicleBody(vehicle, &refusal);
-    if (!body)
-        co_return fail(refusal, refusal);
     // Without the server's record the given vehicle goes in under the id it was saved as.
-    VehicleModel changed = vehicle.copyWith(vehicleId);
-    co_return co_await m_vehicles.update(std::move(vehicleId), std::move(*body), std::move(files),
-                                         std::move(changed));
+    changed.id = vehicleId;
+    return m_vehicles.update(std::move(vehicleId), std::move(body), std::move(files),
+                             std::move(changed));
 }
 
 QCoro::Task<WriteOutcome> VehicleProvider::deleteVehicle(QString vehicleId) {

@@ -66,9 +66,11 @@ public:
     // None on failure (logged) or for a record made on this client.
     QCoro::Task<std::optional<VehicleDetailDataModel>> getVehicleDetail(QString vehicleId);
 
-    QCoro::Task<WriteOutcome> addVehicle(VehicleModel vehicle, FileEntries files = {});
-    QCoro::Task<WriteOutcome> updateVehicle(QString vehicleId, VehicleModel vehicle,
-                                            FileEntries files = {});
+    // A vehicle write with the body its form built; `shown` (`changed`) is the record kept when
+    // the server answers without one. A vehicle made on this client is changed here only.
+    QCoro::Task<WriteOutcome> addVehicle(Json body, FileEntries files, VehicleModel shown);
+    QCoro::Task<WriteOutcome> updateVehicle(QString vehicleId, Json body, FileEntries files,
+                                            VehicleModel changed);
     QCoro::Task<WriteOutcome> deleteVehicle(QString vehicleId);
 
     QCoro::Task<WriteOutcome> addType(QString name);
@@ -85,9 +87,17 @@ public:
     QCoro::Task<WriteOutcome> deleteColor(QString colorId);
     QCoro::Task<WriteOutcome> addFuelType(QString name);
 
-    // The create and update body of a vehicle, names turned into the catalogues' ids; none, with
-    // `refusal` set, when a name, the customer or the branch cannot be matched.
-    std::optional<Json> vehicleBody(const VehicleModel &vehicle, QString *refusal) const;
+    // The whole-number ids a vehicle's body carries: its type, brand and fuel names matched
+    // ignoring case in the held catalogues, its customer and its branch. None, with `refusal`
+    // set, when one cannot be matched: a vehicle is never saved under a guessed id.
+    struct ChoiceIds {
+        qint64 type = 0;
+        qint64 brand = 0;
+        qint64 fuel = 0;
+        qint64 customer = 0;
+        qint64 branch = 0;
+    };
+    std::optional<ChoiceIds> choiceIds(const VehicleModel &vehicle, QString *refusal) const;
 
     // The built-in fuel types a fresh holder offers.
     static QList<FuelTypeModel> defaultFuelTypes();
@@ -104,8 +114,6 @@ private:
     RecordStore<VehicleModel>::Rules vehicleRules();
     RecordStore<FuelTypeModel>::Rules fuelTypeRules();
 
-    // A write refused before anything is sent: `text` kept as `error`, `message` answered.
-    WriteOutcome fail(const QString &text, const QString &message);
     void syncFuelTypes() { m_metadata.fuelTypes = m_fuelTypes.records(); }
     QString typeName(const QString &typeId) const;
     QString brandName(const QString &brandId) const;

@@ -67,6 +67,12 @@ PaymentInput PaymentInput::note(const char *name, QString label, int lines) {
     return input;
 }
 
+PaymentInput PaymentInput::sentAs(std::string key) const {
+    PaymentInput input = *this;
+    input.sentKey = std::move(key);
+    return input;
+}
+
 PaymentRow PaymentRow::pair(PaymentInput left, std::optional<PaymentInput> right) {
     PaymentRow row;
     row.left = std::move(left);
@@ -81,7 +87,8 @@ PaymentRow PaymentRow::across(PaymentInput input) {
 }
 
 PaymentForm::PaymentForm(const char *objectName, const QList<PaymentRow> &rows, QWidget *parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_rows(rows) {
     setObjectName(QString::fromLatin1(objectName));
     m_form = new AppForm(this);
     auto *layout = new QVBoxLayout(this);
@@ -157,4 +164,38 @@ QWidget *PaymentForm::build(const PaymentInput &input, QWidget *card) {
     if (input.kind == PaymentInput::Kind::Shown)
         text->setReadOnly(true);
     return field;
+}
+
+Json PaymentForm::body(std::initializer_list<const char *> names) const {
+    Json sent = Json::object();
+    for (const char *name : names) {
+        for (const PaymentRow &row : m_rows) {
+            for (const PaymentInput *input : {&row.left, row.right ? &*row.right : nullptr}) {
+                if (!input || input->sentKey.empty() || qstrcmp(input->name, name) != 0)
+                    continue;
+                switch (input->kind) {
+                case PaymentInput::Kind::Amount:
+                    sent[input->sentKey] =
+                        this->input<AppTextField>(name)->text().trimmed().toDouble();
+                    break;
+                case PaymentInput::Kind::Date:
+                    sent[input->sentKey] = this->input<AppDatePicker>(name)
+                                               ->date()
+                                               .value_or(QDate::currentDate())
+                                               .toString(QStringLiteral("yyyy-MM-dd"))
+                                               .toStdString();
+                    break;
+                case PaymentInput::Kind::Type:
+                    sent[input->sentKey] =
+                        this->input<AppDropdown>(name)->value().value_or(QString()).toStdString();
+                    break;
+                case PaymentInput::Kind::Shown:
+                case PaymentInput::Kind::Note:
+                    sent[input->sentKey] = this->input<AppTextField>(name)->text().toStdString();
+                    break;
+                }
+            }
+        }
+    }
+    return sent;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/json.h"
 #include "ui/validatable.h"
 
 #include <QCoroTask>
@@ -17,7 +18,7 @@ class RecordFormFrame;
 // One input of a payment form: a text shown read-only, the payment date (today unless picked),
 // the amount (a decimal, starting as `text`), the payment type (a dropdown of `types`, hint
 // "Select Payment Type") or a note of `lines` lines. An input with `check` joins the form's
-// checks, in row order.
+// checks, in row order; one `sentAs` a key goes into the form's `body`.
 struct PaymentInput {
     enum class Kind { Shown, Date, Amount, Type, Note };
 
@@ -28,7 +29,8 @@ struct PaymentInput {
     QStringList types;
     FieldValidator check;
     int lines = 3;
-    QDate lastDate; // a date's latest choice
+    QDate lastDate;      // a date's latest choice
+    std::string sentKey; // empty: not sent
 
     static PaymentInput shown(const char *name, QString label, QString text);
     static PaymentInput date(const char *name, QString label, QDate lastDate);
@@ -37,6 +39,7 @@ struct PaymentInput {
     static PaymentInput type(const char *name, QString label, QStringList types,
                              FieldValidator check = {});
     static PaymentInput note(const char *name, QString label, int lines);
+    PaymentInput sentAs(std::string key) const;
 };
 
 // A line of the form: one or two inputs side by side, or one across the whole line.
@@ -67,10 +70,15 @@ protected:
     template <class Input> Input *input(const char *name) const {
         return findChild<Input *>(QString::fromLatin1(name));
     }
+    // The sent inputs' values under their keys, in the order named: an amount as the number
+    // typed, the date as yyyy-MM-dd (today while none is picked), the type chosen (empty for
+    // none), a note or shown text as it stands.
+    Json body(std::initializer_list<const char *> names) const;
 
 private:
     QWidget *build(const PaymentInput &input, QWidget *card);
 
     AppForm *m_form = nullptr;
     RecordFormFrame *m_frame = nullptr;
+    QList<PaymentRow> m_rows;
 };

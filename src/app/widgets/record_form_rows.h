@@ -46,6 +46,8 @@ template <class Record> struct FormInput : FormInputInfo {
     bool sentOnlyFilled = false;
     // The form gives the value (`sentByForm`).
     bool formSends = false;
+    // No input shows it: a value the form keeps by itself (`kept`).
+    bool withoutInput = false;
 
     static FormInput of(Kind kind, QString name, QString label) {
         FormInput input;
@@ -76,6 +78,13 @@ template <class Record> struct FormInput : FormInputInfo {
     }
     static FormInput custom(QString name, QString label) {
         return of(Kind::Custom, std::move(name), std::move(label));
+    }
+    // A value sent with no input of its own (a stored price sent back, a flag always 0): the
+    // form gives it (`sentByForm`) or `sentAs` makes it from empty text.
+    static FormInput kept(QString name) {
+        FormInput input = of(Kind::Custom, std::move(name), QString());
+        input.withoutInput = true;
+        return input;
     }
 
     // ---- Look
@@ -172,7 +181,8 @@ template <class Record> struct FormInput : FormInputInfo {
         input.aliasKeys.push_back(std::move(key));
         return input;
     }
-    // Not sent at all while empty (the server keeps its value).
+    // Not sent at all while empty (the server keeps its value); a value the form gives, while it
+    // is null or an empty text, list or object.
     FormInput unlessEmpty() const { return with(&FormInput::sentOnlyFilled, true); }
     // Sent as the number typed (0.0 for none).
     FormInput sentAsAmount(std::string key) const {
@@ -333,12 +343,20 @@ public:
 private:
     void writeOne(const FormInput<Record> &input, Json &body, const FormValue &formValue) const {
         QWidget *widget = this->input(input.name);
-        if (!widget)
+        if (!widget && !input.withoutInput)
             return;
-        if (!input.sent && input.formSends && formValue)
-            writeJson(input, formValue(input), body);
-        else
-            writeValue(input, FormInputs::textOf(widget), body);
+        if (!input.sent && input.formSends && formValue) {
+            const Json value = formValue(input);
+            if (!input.sentOnlyFilled || !emptyValue(value))
+                writeJson(input, value, body);
+        } else {
+            writeValue(input, widget ? FormInputs::textOf(widget) : QString(), body);
+        }
+    }
+
+    static bool emptyValue(const Json &value) {
+        return value.is_null() || ((value.is_array() || value.is_object()) && value.empty()) ||
+               (value.is_string() && value.template get_ref<const std::string &>().empty());
     }
 
     static void writeValue(const FormInput<Record> &input, const QString &text, Json &body) {
@@ -357,6 +375,8 @@ private:
                         const CustomBuilder &custom) {
         if (QWidget *built = m_built.value(input.name))
             return built;
+        if (input.withoutInput)
+            return nullptr;
         QWidget *widget =
             input.kind == FormInputInfo::Kind::Custom
                 ? (custom ? custom(input, FormInputs::labelOf(input, m_editing), parent) : nullptr)

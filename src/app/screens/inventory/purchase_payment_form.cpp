@@ -3,9 +3,6 @@
 #include "core/utils/json.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/inventory_form_save.h"
-#include "ui/app_date_picker.h"
-#include "ui/app_dropdown.h"
-#include "ui/app_text_field.h"
 #include "ui/field_validators.h"
 #include "ui/providers.h"
 #include "widgets/record_form_frame.h"
@@ -43,14 +40,18 @@ PurchasePaymentForm::PurchasePaymentForm(PurchaseModel purchase, QWidget *parent
                                                    QStringLiteral("Purchase Code"),
                                                    purchase.purchaseNo),
                                PaymentInput::date("paymentDate", QStringLiteral("Payment Date*"),
-                                                  QDate(2101, 1, 1))),
+                                                  QDate(2101, 1, 1))
+                                   .sentAs("payment_date")),
               PaymentRow::pair(
                   PaymentInput::amount("paymentAmount", QStringLiteral("Amount (₹)*"),
-                                       &paymentAmountError, dueText(purchase)),
+                                       &paymentAmountError, dueText(purchase))
+                      .sentAs("amount"),
                   PaymentInput::type("paymentType", QStringLiteral("Payment Type*"),
                                      {"Cash", "Card", "Cheque", "Bank Transfer", "Online"},
-                                     FieldValidators::required(paymentRequiredText))),
-              PaymentRow::pair(PaymentInput::note("paymentNotes", QStringLiteral("Notes"), 3)),
+                                     FieldValidators::required(paymentRequiredText))
+                      .sentAs("payment_mode")),
+              PaymentRow::pair(
+                  PaymentInput::note("paymentNotes", QStringLiteral("Notes"), 3).sentAs("notes")),
           },
           parent)
     , m_purchase(std::move(purchase)) {}
@@ -60,18 +61,8 @@ QCoro::Task<> PurchasePaymentForm::submit() {
     return InventoryFormSave::save(
         this, frame(), form(), nullptr, root ? &root->read<InventoryProvider>() : nullptr,
         [this](InventoryProvider &inventory) {
-            Json body{
-                {"amount", input<AppTextField>("paymentAmount")->text().trimmed().toDouble()},
-                {"payment_date", input<AppDatePicker>("paymentDate")
-                                     ->date()
-                                     .value_or(QDate::currentDate())
-                                     .toString(QStringLiteral("yyyy-MM-dd"))
-                                     .toStdString()},
-                {"payment_mode",
-                 input<AppDropdown>("paymentType")->value().value_or(QString()).toStdString()},
-                {"notes", input<AppTextField>("paymentNotes")->text().toStdString()},
-            };
-            return inventory.payForPurchase(m_purchase.id, std::move(body));
+            return inventory.payForPurchase(m_purchase.id, body({"paymentAmount", "paymentDate",
+                                                                 "paymentType", "paymentNotes"}));
         },
         {QStringLiteral("Payment added successfully"), QStringLiteral("Failed to add payment")},
         false);

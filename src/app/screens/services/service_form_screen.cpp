@@ -5,6 +5,7 @@
 #include "core/utils/log_categories.h"
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
+#include "models/note_model.h"
 #include "models/user_model.h"
 #include "models/vehicle_model.h"
 #include "platform/file_picker.h"
@@ -30,6 +31,7 @@
 #include "ui/providers.h"
 #include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
@@ -59,6 +61,23 @@ constexpr int serviceFormCardWidth = 1100;
 // The second step's letterhead and job-card box, and its customer and vehicle details, stand side
 // by side from this width of the form (a 1366-pixel window beside the drawer) up.
 constexpr int servicePreviewTwoColumns = 1000;
+
+// A booking's note as the server reads it: the text as typed, neither internal nor shared. A
+// note left blank is no note: the server would keep an empty one on the booking.
+const QList<FormRow<NoteModel>> &serviceNoteRows() {
+    using Row = FormRow<NoteModel>;
+    using Input = FormInput<NoteModel>;
+    const auto never = [](const QString &) { return Json(0); };
+    static const QList<Row> rows{
+        Row::placedByForm(
+            Input::multiLine(QStringLiteral("noteText"), QString(), 2)
+                .sentAs("note_text", [](const QString &text) { return Json(text.toStdString()); })
+                .unlessEmpty()),
+        Row::placedByForm(Input::kept(QStringLiteral("noteInternal")).sentAs("internal", never)),
+        Row::placedByForm(Input::kept(QStringLiteral("noteShared")).sentAs("shared", never)),
+    };
+    return rows;
+}
 
 // A labelled box holding `content` (for inputs that are not form fields).
 QWidget *serviceLabelled(const QString &label, QWidget *content, QWidget *parent) {
@@ -817,17 +836,24 @@ ServiceModel ServiceFormScreen::bookedService() const {
     for (const DamageMarker &marker : service.markers)
         markers.push_back(marker.toJson());
     extra["markers"] = markers;
-    // A note left blank is no note: the server would keep an empty one on the booking.
-    Json notes = Json::array();
-    for (const NoteRow &note : m_notes)
-        if (!note.text->text().trimmed().isEmpty())
-            notes.push_back(Json{
-                {"note_text", note.text->text().toStdString()}, {"internal", 0}, {"shared", 0}});
-    if (!notes.empty())
-        extra["notes"] = notes;
+    if (Json notes = notesBody(); !notes.empty())
+        extra["notes"] = std::move(notes);
     extra["out_date"] = m_outDate.toStdString();
     service.customFields = extra;
     return service;
+}
+
+Json ServiceFormScreen::notesBody() const {
+    Json notes = Json::array();
+    for (const NoteRow &note : m_notes) {
+        RecordFormRows<NoteModel> entry(serviceNoteRows(), isEditing());
+        entry.adopt(QStringLiteral("noteText"), note.text);
+        Json sent = Json::object();
+        entry.writeInto(sent);
+        if (sent.contains("note_text"))
+            notes.push_back(std::move(sent));
+    }
+    return notes;
 }
 
 Json ServiceFormScreen::updateBody() const {
@@ -857,13 +883,8 @@ Json ServiceFormScreen::updateBody() const {
     body["markers"] = markers;
     // What the booking sends of the checklist, notes and out date, so an edit keeps them.
     body["car_detail"] = m_checklist->text().toStdString();
-    Json notes = Json::array();
-    for (const NoteRow &note : m_notes)
-        if (!note.text->text().trimmed().isEmpty())
-            notes.push_back(Json{
-                {"note_text", note.text->text().toStdString()}, {"internal", 0}, {"shared", 0}});
-    if (!notes.empty())
-        body["notes"] = notes;
+    if (Json notes = notesBody(); !notes.empty())
+        body["notes"] = std::move(notes);
     if (!m_outDate.isEmpty())
         body["out_date"] = m_outDate.toStdString();
     return body;

@@ -108,6 +108,8 @@ private:
     ServiceModel bookedService() const;
     // The changes sent for the edited service.
     Json updateBody() const;
+    // The note entries of both bodies, from the note rows' table.
+    Json notesBody() const;
     QString customerName() const;
     void setBusy(bool busy);
     void attachFailureLines();

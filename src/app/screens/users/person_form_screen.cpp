@@ -604,6 +604,9 @@ Json PersonFormScreen::formValue(const PersonInput &input) const {
         return jsonId(m_stateId);
     if (input.name == fieldName(PersonField::City))
         return jsonId(m_cityId);
+    // A value no input shows goes as the form's values hold it.
+    if (input.withoutInput && input.shown)
+        return JsonReader::toUtf8(input.shown(m_values));
     return Json();
 }
 
@@ -623,9 +626,6 @@ Json PersonFormScreen::fieldsMap() const {
     }
     if (m_kind.customFields)
         fields["customField"] = PersonJson::writeCustomFields(m_customAnswers);
-    if (m_kind.staffType)
-        fields["staff_type"] =
-            JsonReader::toUtf8(isEditing() ? m_values.role : QStringLiteral("Support Staff"));
     return fields;
 }
 

@@ -71,7 +71,7 @@ struct PersonFormValues {
     QString stateName;
     QString cityName;
     bool hasStoredImage = false;
-    QString role; // the support-staff role sent back as `staff_type`
+    QString role; // a support-staff member's role
     std::optional<Json> customAnswers;
 
     // "1" when the stored gender is "female" in any case or exactly "1", else "0".
@@ -111,7 +111,6 @@ struct PersonFormKind {
     bool fileNameSplitsBackslash = true;
     bool existingImageStatus = false; // "Existing Image" when editing a record with a picture
     bool customFields = false;        // the customer's custom-field section, sent last
-    bool staffType = false;           // sends the edited record's role (else "Support Staff") last
     bool cancelButton = false;
     QString addButton = QStringLiteral("SUBMIT");
     QString editButton = QStringLiteral("SUBMIT");

@@ -69,8 +69,12 @@ PersonFormKind SupportStaffFormScreen::formKind() {
     k.editTitle = "Edit Supportstaff";
     k.rows = PersonFormParts::nameRows() +
              PersonFormParts::staffAccountRows(true, QStringLiteral("yyyy/mm/dd"), true) +
-             PersonFormParts::addressRows();
-    k.staffType = true;
+             PersonFormParts::addressRows() +
+             // The role goes back as it was; a new member is support staff.
+             QList<PersonFormRow>{PersonFormRow::placedByForm(
+                 PersonInput::kept(QStringLiteral("staffType"))
+                     .shownAs([](const PersonFormValues &v) { return v.role; })
+                     .sentByForm("staff_type"))};
     k.mobileDigitsOnly = true;
     k.dob = PersonFormKind::DobInput::Formatter;
     k.addedText = "Staff created successfully";
@@ -87,8 +91,10 @@ PersonFormKind SupportStaffFormScreen::formKind() {
 
 PersonFormValues SupportStaffFormScreen::valuesOf(const std::optional<StaffModel> &member) {
     PersonFormValues v;
-    if (!member)
+    if (!member) {
+        v.role = QStringLiteral("Support Staff");
         return v;
+    }
     const StaffModel &s = *member;
     v = PersonFormParts::valuesOfPerson(s);
     if (s.branchId)

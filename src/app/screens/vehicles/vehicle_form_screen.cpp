@@ -1,6 +1,7 @@
 #include "screens/vehicles/vehicle_form_screen.h"
 
 #include "core/app_theme.h"
+#include "core/utils/json_reader.h"
 #include "platform/plugin_registry.h"
 #include "providers/branch_provider.h"
 #include "providers/user_provider.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,8 +91,10 @@ QString odometerText(const VehicleModel &v) {
     return QString::number(v.odometerReading);
 }
 
-// The vehicle's plain inputs; the form places each in its columns. "Number Plate" is sent in
-// capitals, the odometer as whole kilometres, and the notes show the description of a vehicle
+// The vehicle's inputs in the order its body is sent; the form places each in its columns. The
+// choices are the form's own dropdowns and go as the catalogues' ids (the form gives them);
+// "Number Plate" is sent in capitals, the odometer as whole kilometres, the notes as a list of
+// one, and the optional texts only when filled. The notes show the description of a vehicle
 // stored without notes.
 QList<FormRow<VehicleModel>> vehicleRows() {
     using Row = FormRow<VehicleModel>;
@@ -100,51 +104,89 @@ QList<FormRow<VehicleModel>> vehicleRows() {
         return Input::text(QString::fromLatin1(name), QString::fromLatin1(label))
             .withHint(QString::fromLatin1(hint));
     };
+    const auto choice = [](const char *name, const char *key) {
+        return Row::placedByForm(
+            Input::custom(QString::fromLatin1(name), QString()).sentByForm(key));
+    };
+    const auto filled = [text](const char *name, const char *label, const char *hint,
+                               std::optional<QString> V::*member, const char *key) {
+        return Row::placedByForm(
+            text(name, label, hint).member(member).sentAsText(key).unlessEmpty());
+    };
     return {
-        Row::placedByForm(text("field_gearbox", "Gearbox", "Enter Gearbox").member(&V::gearbox)),
-        Row::placedByForm(
-            text("field_engineno", "Engine No.", "Enter Engine No.").member(&V::engineNo)),
-        Row::placedByForm(text("field_keyno", "Key No.", "Enter Key No.").member(&V::keyNo)),
-        Row::placedByForm(
-            text("field_chassisno", "Chassis No.", "Enter Chassis No.").member(&V::chassisNo)),
+        choice("field_vehicle_type", "vehical_id"),
+        choice("field_brand", "vehicabrand"),
+        choice("field_model", "modelname"),
         Row::placedByForm(text("field_number_plate", "Number Plate *", "Enter Number Plate")
                               .required(kRequired)
                               .shownAs([](const V &v) { return v.numberPlate; })
                               .storedAs([](V &v, const QString &plate) {
                                   v.numberPlate = plate.trimmed().toUpper();
-                              })),
-        // The numeric keyboard of a touch screen does not restrict what is typed here.
-        Row::placedByForm(text("field_gearno", "Number of Gear", "Enter Number of Gear")
-                              .member(&V::numberOfGears)),
-        Row::placedByForm(text("field_modelyear", "Model Year", "").member(&V::modelYear)),
+                              })
+                              .sentAs("number_plate",
+                                      [](const QString &plate) {
+                                          return Json(plate.trimmed().toUpper().toStdString());
+                                      })),
+        choice("field_customer", "customer"),
+        choice("field_branch", "branch"),
+        Row::placedByForm(text("field_chassisno", "Chassis No.", "Enter Chassis No.")
+                              .member(&V::chassisNo)
+                              .sentAsText("chasicno")),
+        Row::placedByForm(text("field_engineno", "Engine No.", "Enter Engine No.")
+                              .member(&V::engineNo)
+                              .sentAsText("engineno")),
+        choice("field_fuel_type", "fueltype"),
+        Row::placedByForm(text("field_modelyear", "Model Year", "")
+                              .member(&V::modelYear)
+                              .sentAsText("modelyear")),
+        // "45,000" is read as 45000; text that is no whole number is refused, never saved as 0.
+        Row::placedByForm(
+            text("field_odometer", "Odometer Reading", "Enter Odometer Reading")
+                .checkedBy([](const QString &text) -> std::optional<QString> {
+                    return VehicleFormScreen::odometerOf(text)
+                               ? std::nullopt
+                               : std::optional<QString>(kOdometerMessage);
+                })
+                .shownAs(odometerText)
+                .storedAs([](V &v, const QString &text) {
+                    v.odometerReading = VehicleFormScreen::odometerOf(text).value_or(0);
+                })
+                .sentAs("odometerreading",
+                        [](const QString &text) {
+                            return Json(VehicleFormScreen::odometerOf(text).value_or(0));
+                        })),
+        choice("field_color", "color"),
+        // Not shown: the edited vehicle's price goes back as it was.
+        Row::placedByForm(Input::kept(QStringLiteral("vehiclePrice")).sentByForm("price")),
         // Shown as stored, and sent back so unless a date is picked.
         Row::placedByForm(Input::datePicker("field_dom", "Date of Manufacturing")
                               .withHint("MM/DD/YYYY")
-                              .member(&V::dom)),
-        Row::placedByForm(
-            text("field_gearboxno", "Gearbox No.", "Enter Gearbox No.").member(&V::gearboxNo)),
-        Row::placedByForm(
-            text("field_enginesize", "Engine Size", "Enter Engine Size").member(&V::engineSize)),
-        Row::placedByForm(text("field_engine", "Engine", "Enter Engine").member(&V::engine)),
-        // "45,000" is read as 45000; text that is no whole number is refused, never saved as 0.
-        Row::placedByForm(text("field_odometer", "Odometer Reading", "Enter Odometer Reading")
-                              .checkedBy([](const QString &text) -> std::optional<QString> {
-                                  return VehicleFormScreen::odometerOf(text)
-                                             ? std::nullopt
-                                             : std::optional<QString>(kOdometerMessage);
+                              .member(&V::dom)
+                              .sentAsText("dom")),
+        Row::placedByForm(Input::custom(QStringLiteral("descriptionBox"), QString())
+                              .sentByForm("description")
+                              .unlessEmpty()),
+        Row::placedByForm(Input::multiLine("field_notes", "Notes", 3)
+                              .shownAs([](const V &v) {
+                                  return v.notes && !v.notes->isEmpty()
+                                             ? *v.notes
+                                             : v.description.value_or(QString());
                               })
-                              .shownAs(odometerText)
-                              .storedAs([](V &v, const QString &text) {
-                                  v.odometerReading =
-                                      VehicleFormScreen::odometerOf(text).value_or(0);
-                              })),
-        Row::placedByForm(
-            Input::multiLine("field_notes", "Notes", 3)
-                .shownAs([](const V &v) {
-                    return v.notes && !v.notes->isEmpty() ? *v.notes
-                                                          : v.description.value_or(QString());
-                })
-                .storedAs([](V &v, const QString &text) { v.notes = text.trimmed(); })),
+                              .storedAs([](V &v, const QString &text) { v.notes = text.trimmed(); })
+                              .sentAs("notes",
+                                      [](const QString &text) {
+                                          return Json::array({Json(text.trimmed().toStdString())});
+                                      })
+                              .unlessEmpty()),
+        filled("field_gearbox", "Gearbox", "Enter Gearbox", &V::gearbox, "gearbox"),
+        filled("field_gearboxno", "Gearbox No.", "Enter Gearbox No.", &V::gearboxNo, "gearboxno"),
+        filled("field_enginesize", "Engine Size", "Enter Engine Size", &V::engineSize,
+               "enginesize"),
+        filled("field_keyno", "Key No.", "Enter Key No.", &V::keyNo, "keyno"),
+        // The numeric keyboard of a touch screen does not restrict what is typed here.
+        filled("field_gearno", "Number of Gear", "Enter Number of Gear", &V::numberOfGears,
+               "gearno"),
+        filled("field_engine", "Engine", "Enter Engine", &V::engine, "engine"),
     };
 }
 
@@ -301,6 +343,9 @@ void VehicleFormScreen::buildInputs() {
                                     QStringLiteral("field_fuel_type"), &m_fuel);
     m_modelInput =
         catalogueDropdown(QStringLiteral("Model Name *"), QStringLiteral("field_model"), &m_model);
+    // The choices are rows of the table too: it sends what the form gives for them.
+    for (AppDropdown *choice : {m_typeInput, m_brandInput, m_fuelInput, m_modelInput})
+        m_rows.adopt(choice->objectName(), choice);
     left.append(dropdownWithButton(
         m_typeInput, QStringLiteral("addTypeButton"),
         [this] {
@@ -349,6 +394,7 @@ void VehicleFormScreen::buildInputs() {
         m_branchId = ok ? std::optional<qint64>(id) : std::nullopt;
         m_heldBranch.touched = true;
     });
+    m_rows.adopt(m_branchInput->objectName(), m_branchInput);
     left.append(m_branchInput);
 
     // The plain inputs join the checks as they are built, between the form's own.
@@ -399,6 +445,7 @@ void VehicleFormScreen::buildInputs() {
                 m_customerId = std::move(value);
                 m_heldCustomer.touched = true;
             });
+    m_rows.adopt(m_customerInput->objectName(), m_customerInput);
     right.append(m_customerInput);
 
     for (const char *name : {"field_gearno", "field_modelyear", "field_dom", "field_gearboxno",
@@ -412,6 +459,7 @@ void VehicleFormScreen::buildInputs() {
     // Descriptions (one two-line field per row, fixed in number) beside the colour.
     m_frame->addSection(QStringLiteral("Vehicle Description"), QStringLiteral("file-text"));
     QWidget *box = RecordUi::flatCard(card);
+    m_rows.adopt(QStringLiteral("descriptionBox"), box);
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(14, 12, 14, 14);
     boxColumn->setSpacing(8);
@@ -430,6 +478,7 @@ void VehicleFormScreen::buildInputs() {
                                  QStringLiteral("Select Vehicle Color"));
     connect(m_colorInput, &AppDropdown::valueChanged, this,
             [this](std::optional<QString> value) { m_color = value.value_or(QString()); });
+    m_rows.adopt(m_colorInput->objectName(), m_colorInput);
     // A row of the frame like the ones above: the colour stands in the right column.
     m_frame->addInputs(box, m_colorInput);
 
@@ -679,6 +728,36 @@ VehicleModel VehicleFormScreen::builtVehicle() const {
     return v;
 }
 
+std::optional<Json> VehicleFormScreen::body(QString *refusal) const {
+    const VehicleProvider *holder = vehicles();
+    if (!holder)
+        return std::nullopt;
+    const VehicleModel vehicle = builtVehicle();
+    const std::optional<VehicleProvider::ChoiceIds> ids = holder->choiceIds(vehicle, refusal);
+    if (!ids)
+        return std::nullopt;
+    Json descriptions = Json::array();
+    for (const QString &text : vehicle.descriptions.value_or(QStringList()))
+        descriptions.push_back(JsonReader::toUtf8(text));
+    // The values the form keeps itself, by the name of their row.
+    const QHash<QString, Json> kept{
+        {QStringLiteral("field_vehicle_type"), ids->type},
+        {QStringLiteral("field_brand"), ids->brand},
+        {QStringLiteral("field_model"), JsonReader::toUtf8(vehicle.model)},
+        {QStringLiteral("field_customer"), ids->customer},
+        {QStringLiteral("field_branch"), ids->branch},
+        {QStringLiteral("field_fuel_type"), ids->fuel},
+        {QStringLiteral("field_color"), Json::array({JsonReader::toUtf8(vehicle.color)})},
+        {QStringLiteral("vehiclePrice"),
+         JsonReader::_toDouble(Json(JsonReader::toUtf8(vehicle.price.value_or("0"))))},
+        {QStringLiteral("descriptionBox"), descriptions},
+    };
+    Json sent = Json::object();
+    m_rows.writeInto(
+        sent, [&kept](const FormInput<VehicleModel> &input) { return kept.value(input.name); });
+    return sent;
+}
+
 QCoro::Task<> VehicleFormScreen::save() {
     // The messages show under the fields; nothing is sent.
     if (m_frame->isBusy() || !m_form->validate())
@@ -686,13 +765,22 @@ QCoro::Task<> VehicleFormScreen::save() {
     QPointer<VehicleProvider> holder = vehicles();
     if (!holder)
         co_return;
-    const VehicleModel vehicle = builtVehicle();
+    QString refusal;
+    std::optional<Json> sent = body(&refusal);
+    if (!sent) {
+        // A choice the catalogues cannot match is never sent under a guessed id.
+        RecordUi::showFailure(this, refusal);
+        co_return;
+    }
+    VehicleModel vehicle = builtVehicle();
     FileEntries files;
     if (!m_pickedImages.isEmpty())
         files.append({QStringLiteral("image[]"), m_pickedImages.first()});
     const bool editing = isEditing();
-    QCoro::Task<WriteOutcome> write = editing ? holder->updateVehicle(m_vehicle->id, vehicle, files)
-                                              : holder->addVehicle(vehicle, files);
+    QCoro::Task<WriteOutcome> write =
+        editing ? holder->updateVehicle(m_vehicle->id, std::move(*sent), std::move(files),
+                                        std::move(vehicle))
+                : holder->addVehicle(std::move(*sent), std::move(files), std::move(vehicle));
     const auto holderError = [holder] {
         return holder && holder->error() ? *holder->error() : QString();
     };

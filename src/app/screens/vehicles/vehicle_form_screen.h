@@ -24,10 +24,10 @@ class UserProvider;
 class VehicleProvider;
 
 // Adds a customer's vehicle, or edits the one it is given: the list's add and edit panel, the
-// page of "/vehicle-add" and the set-up wizard's vehicle step. It works with catalogue names (the
-// holder turns them into ids), the colour by its id, and closes saved (a RecordFormSave::Saved)
-// after a save the server took (Navigator::popFrom: the panel or the page); its close icon closes
-// it with no result.
+// page of "/vehicle-add" and the set-up wizard's vehicle step. It works with catalogue names (sent
+// as the ids the holder matches them to), the colour by its id, and closes saved (a
+// RecordFormSave::Saved) after a save the server took (Navigator::popFrom: the panel or the page);
+// its close icon closes it with no result.
 //
 // The dropdowns are drawn from the holders each time one of them notifies: type, brand, fuel and
 // model offer distinct names, and a choice no item of a non-empty list carries is dropped (kept
@@ -51,6 +51,9 @@ public:
     bool isEditing() const { return m_vehicle.has_value(); }
     // The record a save would hand to the holder now.
     VehicleModel builtVehicle() const;
+    // The body a save would send now, built from the form's row table; none, with `refusal` set,
+    // while a choice cannot be matched to its catalogue's id (or the holders are not found yet).
+    std::optional<Json> body(QString *refusal) const;
 
     // An odometer text as kilometres: digits, optionally grouped by commas or blanks ("45,000",
     // "1,20,500", "45 000"); empty text is 0; anything else is none.
