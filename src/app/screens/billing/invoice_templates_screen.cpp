@@ -335,6 +335,7 @@ void InvoiceTemplatesScreen::layoutCards() {
         pictureLayout->setContentsMargins(0, 0, 0, 0);
         auto *picture = new NetworkImageView(pictureArea);
         picture->setObjectName(QStringLiteral("templatePicture"));
+        picture->setFit(NetworkImageView::Fit::CoverTop);
         picture->setSource(shown.imageUrl);
         pictureLayout->addWidget(picture, 0, 0);
         QLabel *tag = text(tagOf(shown.id),
@@ -471,6 +472,7 @@ void InvoiceTemplatesScreen::preview(const GarageInvoiceTemplateModel &shown) {
         column->addLayout(head);
         auto *picture = new NetworkImageView(dialog);
         picture->setObjectName(QStringLiteral("templatePreviewPicture"));
+        picture->setFit(NetworkImageView::Fit::CoverTop);
         picture->setSource(shown.imageUrl);
         picture->setMinimumHeight(300);
         picture->setMaximumHeight(480);
