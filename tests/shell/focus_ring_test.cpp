@@ -211,6 +211,32 @@ private slots:
         QVERIFY(!sameColour(window.picture().pixelColor(at), ring));
     }
 
+    // The ring is the one mark of the keyboard's button: the button itself looks as it did, with
+    // no dotted box of the style's around its text.
+    void aFocusedButtonKeepsItsOwnLook_data() {
+        QTest::addColumn<int>("style");
+        QTest::newRow("text") << int(AppTheme::ButtonStyle::Text);
+        QTest::newRow("danger") << int(AppTheme::ButtonStyle::Danger);
+        QTest::newRow("outlined") << int(AppTheme::ButtonStyle::Outlined);
+    }
+    void aFocusedButtonKeepsItsOwnLook() {
+        QFETCH(int, style);
+        RingWindow window(
+            [style](QWidget *parent) {
+                return styledButton(parent, QStringLiteral("Keep editing"),
+                                    AppTheme::ButtonStyle(style));
+            },
+            AppTheme::white);
+        QVERIFY(window.show());
+        window.start->setFocus();
+        QTRY_VERIFY(window.start->hasFocus());
+        const QImage before = window.control->grab().toImage();
+        QTest::keyClick(window.start, Qt::Key_Tab);
+        QTRY_VERIFY(window.control->hasFocus());
+        QTRY_COMPARE(FocusRing::of(window.window())->target(), window.control);
+        QCOMPARE(window.control->grab().toImage(), before);
+    }
+
     void theRingFollowsTheControlAndGoesWithIt() {
         RingWindow window(
             [](QWidget *parent) { return new QPushButton(QStringLiteral("OK"), parent); },

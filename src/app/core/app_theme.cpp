@@ -106,8 +106,10 @@ QLabel#centredText {
 }
 
 /* Raised buttons: navy with white semi-bold text. Flat buttons are text buttons; the
-   "buttonStyle" property chooses one of the shared looks. */
+   "buttonStyle" property chooses one of the shared looks. The window's focus ring marks the
+   keyboard's button: no dotted box of the style's around its text as well. */
 QPushButton {
+    outline: none;
     background-color: @primary;
     color: @white;
     border: none;
