@@ -387,6 +387,9 @@ void InvoiceTemplatesScreen::layoutCards() {
                             card);
         choose->setObjectName(QStringLiteral("templateSetDefault"));
         choose->setFixedHeight(28);
+        // 28 pixels high: the shared buttons' 14-pixel padding above and below left the label no
+        // room, and it was drawn squeezed.
+        choose->setStyleSheet(QStringLiteral("padding: 0px 12px;"));
         choose->setEnabled(!isChosen && !inFlight);
         AppTheme::setButtonStyle(choose, isChosen ? AppTheme::ButtonStyle::Outlined
                                                   : AppTheme::ButtonStyle::Primary);
