@@ -561,6 +561,10 @@ QCoro::Task<> ScreenTour::branchListState(const QString &base) {
         co_return;
     QPointer<QComboBox> open(list);
     open->showPopup();
+    // Under its field, as on a desktop: the offscreen screen is smaller than the window, and Qt
+    // keeps a list inside the screen.
+    if (QWidget *popup = open->view()->window(); popup != open->window())
+        popup->move(open->mapToGlobal(QPoint(0, open->height())));
     co_await settle(300);
     if (!window)
         co_return;
