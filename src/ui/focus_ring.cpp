@@ -3,14 +3,17 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <cmath>
 
 FocusRing *FocusRing::install(QWidget *window, const Look &look) {
     if (!window)
         return nullptr;
     if (FocusRing *ring = of(window)) {
         ring->m_look = look;
+        ring->m_colourFor = nullptr;
         ring->place();
         return ring;
     }
@@ -86,6 +89,8 @@ void FocusRing::follow(QWidget *focused) {
 }
 
 void FocusRing::place() {
+    if (m_choosing)
+        return;
     if (!m_keyboard || !m_target || !m_window || !m_target->isVisible() ||
         m_target->window() != m_window) {
         hide();
@@ -106,11 +111,71 @@ void FocusRing::place() {
         hide();
         return;
     }
+    // Chosen once per control: moves (a scrolled page) keep it. The grab it takes may lay out
+    // and move widgets, which must not place the ring meanwhile.
+    if (m_colourFor.data() != m_target.data()) {
+        m_colourFor = m_target;
+        m_choosing = true;
+        m_colour = colourOver(ring, control);
+        m_choosing = false;
+    }
     m_ringRect = ring;
     setGeometry(shown);
     raise();
     show();
     update();
+}
+
+namespace {
+
+double focusRingLuminance(const QColor &colour) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double focusRingContrast(double a, double b) {
+    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+}
+
+} // namespace
+
+QColor FocusRing::colourOver(const QRect &ring, const QRect &control) {
+    if (!m_look.ringOnDark.isValid() || !m_window)
+        return m_look.ring;
+    // The window as it looks without the ring: four strips just outside the control.
+    const bool wasShown = isVisible();
+    if (wasShown)
+        hide();
+    const int band = ring.left() < control.left() ? control.left() - ring.left() : 1;
+    const QRect strips[] = {
+        QRect(ring.left(), ring.top(), ring.width(), band),
+        QRect(ring.left(), control.bottom() + 1, ring.width(), band),
+        QRect(ring.left(), control.top(), band, control.height()),
+        QRect(control.right() + 1, control.top(), band, control.height()),
+    };
+    double sum = 0;
+    qint64 count = 0;
+    for (const QRect &strip : strips) {
+        const QRect inside = strip & m_window->rect();
+        if (inside.isEmpty())
+            continue;
+        const QImage picture = m_window->grab(inside).toImage();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                sum += focusRingLuminance(picture.pixelColor(x, y));
+                ++count;
+            }
+    }
+    if (count == 0)
+        return m_look.ring;
+    const double surface = sum / double(count);
+    return focusRingContrast(focusRingLuminance(m_look.ringOnDark), surface) >
+                   focusRingContrast(focusRingLuminance(m_look.ring), surface)
+               ? m_look.ringOnDark
+               : m_look.ring;
 }
 
 qreal FocusRing::radiusOf(const QWidget *target) const {
@@ -139,7 +204,7 @@ void FocusRing::paintEvent(QPaintEvent *) {
     painter.drawRoundedRect(control.adjusted(-haloOut, -haloOut, haloOut, haloOut),
                             radius + haloOut, radius + haloOut);
     const qreal ringOut = m_look.gap + m_look.width / 2.0;
-    painter.setPen(QPen(m_look.ring, m_look.width));
+    painter.setPen(QPen(m_colour.isValid() ? m_colour : m_look.ring, m_look.width));
     painter.drawRoundedRect(control.adjusted(-ringOut, -ringOut, ringOut, ringOut),
                             radius + ringOut, radius + ringOut);
 }

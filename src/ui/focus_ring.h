@@ -5,9 +5,10 @@
 #include <QWidget>
 
 // The one ring that shows where the keyboard is: drawn around the focused control of its window,
-// a gap away from it, in a strong colour with a light halo outside, so that it shows on light,
-// dark and coloured surfaces alike. It shows while the focus came from the keyboard (Tab, a key
-// that opened or moved something) and hides on a click, as a desktop user expects; it follows
+// a gap away from it, with a light halo outside. It takes the colour of its two that stands out
+// more from the surface around the control (the window's own pixels there), so that it reads on
+// light, coloured and dark surfaces alike. It shows while the focus came from the keyboard (Tab, a
+// key that opened or moved something) and hides on a click, as a desktop user expects; it follows
 // the control when it moves, scrolls or resizes, and is cut where a scroll area cuts the control.
 //
 // A widget that marks its own focus (a list's painted row) sets the property "ownFocusMark";
@@ -17,7 +18,8 @@ class FocusRing : public QWidget {
     Q_OBJECT
 public:
     struct Look {
-        QColor ring;
+        QColor ring;       // on light and coloured surfaces
+        QColor ringOnDark; // on dark ones; none: `ring` everywhere
         QColor halo;
         int width = 2;  // of the ring
         int gap = 2;    // between the control and the ring
@@ -32,6 +34,8 @@ public:
     QWidget *target() const;
     // How far the ring reaches outside a control.
     int reach() const { return m_look.gap + m_look.width + 1; }
+    // The colour the ring is drawn in now.
+    QColor colour() const { return m_colour; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,10 +47,16 @@ private:
     void place();
     bool wanted(const QWidget *focused) const;
     qreal radiusOf(const QWidget *target) const;
+    // Of the look's two ring colours, the one that stands out more from the window's pixels in
+    // the band where the ring goes (`ring`, outside `control`; the ring itself hidden).
+    QColor colourOver(const QRect &ring, const QRect &control);
 
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_target;
     Look m_look;
     QRect m_ringRect; // in the window's coordinates
+    QColor m_colour;
+    QPointer<QWidget> m_colourFor; // the control m_colour was chosen around
+    bool m_choosing = false;
     bool m_keyboard = false;
 };

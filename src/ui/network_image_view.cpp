@@ -15,11 +15,11 @@ bool hasScheme(const QString &address) {
     return scheme.match(address).hasMatch();
 }
 
-QRectF coverSource(const QSizeF &image, const QSizeF &target) {
+QRectF coverSource(const QSizeF &image, const QSizeF &target, bool top) {
     const QSizeF scaled = target.scaled(image, Qt::KeepAspectRatio);
-    return QRectF(
-        QPointF((image.width() - scaled.width()) / 2, (image.height() - scaled.height()) / 2),
-        scaled);
+    return QRectF(QPointF((image.width() - scaled.width()) / 2,
+                          top ? 0.0 : (image.height() - scaled.height()) / 2),
+                  scaled);
 }
 } // namespace
 
@@ -202,7 +202,9 @@ void NetworkImageView::paintEvent(QPaintEvent *) {
         const QSizeF imageSize = m_image.size();
         switch (m_fit) {
         case Fit::Cover:
-            painter.drawImage(area, m_image, coverSource(imageSize, area.size()));
+        case Fit::CoverTop:
+            painter.drawImage(area, m_image,
+                              coverSource(imageSize, area.size(), m_fit == Fit::CoverTop));
             break;
         case Fit::Contain: {
             const QSizeF scaled = imageSize.scaled(area.size(), Qt::KeepAspectRatio);

@@ -21,7 +21,8 @@ class NetworkImageView : public QWidget {
     Q_PROPERTY(bool circular READ isCircular WRITE setCircular)
 
 public:
-    enum class Fit { Cover, Contain, Fill };
+    // CoverTop covers as Cover does but keeps the picture's top (a page's heading) in view.
+    enum class Fit { Cover, Contain, Fill, CoverTop };
     Q_ENUM(Fit)
     enum class State { Empty, Loading, Loaded, Failed };
     Q_ENUM(State)

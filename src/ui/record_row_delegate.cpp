@@ -77,10 +77,27 @@ int RecordRowDelegate::buttonWidth(Part part) const {
 }
 
 int RecordRowDelegate::buttonsWidth(const QModelIndex &index) const {
-    int width = 0;
+    int width = hasAside() ? m_look.asideWidth + m_look.spacing : 0;
     for (Part part : buttonsOf(index))
         width += buttonWidth(part);
     return width;
+}
+
+bool RecordRowDelegate::beforeAside(Part part) const {
+    const int own = ownIndex(part);
+    return hasAside() && own >= 0 && own < m_look.asideAfter;
+}
+
+QRect RecordRowDelegate::asideRect(const QRect &rowRect, const QModelIndex &index) const {
+    if (!hasAside())
+        return {};
+    const QRect inner = innerRect(rowRect);
+    int right = inner.right() + 1;
+    for (Part part : buttonsOf(index))
+        if (!beforeAside(part))
+            right -= buttonWidth(part);
+    right -= m_look.spacing / 2;
+    return QRect(right - m_look.asideWidth, inner.top(), m_look.asideWidth, inner.height());
 }
 
 QRect RecordRowDelegate::innerRect(const QRect &rowRect) const {
@@ -110,6 +127,8 @@ QRect RecordRowDelegate::partRect(const QRect &rowRect, const QModelIndex &index
         int right = inner.right() + 1;
         for (int after = int(buttons.size()) - 1; after > at; --after)
             right -= buttonWidth(buttons.at(after));
+        if (beforeAside(part))
+            right -= m_look.asideWidth + m_look.spacing;
         const int width = buttonWidth(part);
         const int top =
             m_look.actionsBelow ? inner.bottom() + 1 - side : inner.center().y() - side / 2 + 1;
@@ -205,6 +224,12 @@ void RecordRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setClipRect(content.adjusted(0, -m_look.padding.top(), 0, m_look.padding.bottom()));
     paintContent(painter, content, index, option);
     painter->restore();
+    if (const QRect aside = asideRect(row, index); !aside.isEmpty()) {
+        painter->save();
+        painter->setClipRect(aside);
+        paintAside(painter, aside, index);
+        painter->restore();
+    }
 
     for (Part part : buttonsOf(index)) {
         const QRect button = partRect(row, index, part);

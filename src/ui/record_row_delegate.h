@@ -9,11 +9,11 @@
 #include <functional>
 
 // The frame every painted list row shares, left to right: a check box (selectable lists), the
-// kind's content, the kind's own buttons (`setRowButtons`) and the View, Edit and Delete icon
-// buttons; rows after the first are separated by a 1-pixel divider. Card-shaped rows put the
-// buttons under the content instead. It hit-tests those parts, shows their tooltips ("View",
-// "Edit", "Delete", the own buttons' texts) and marks the hovered button. A kind paints its
-// content in `paintContent`.
+// kind's content, the kind's own buttons (`setRowButtons`; a strip the kind paints may stand
+// among them, Look::asideWidth) and the View, Edit and Delete icon buttons; rows after the first
+// are separated by a 1-pixel divider. Card-shaped rows put the buttons under the content instead.
+// It hit-tests those parts, shows their tooltips ("View", "Edit", "Delete", the own buttons' texts)
+// and marks the hovered button. A kind paints its content in `paintContent`.
 class RecordRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -54,6 +54,11 @@ public:
         // instead of in a column at the right end.
         bool actionsBelow = false;
         QFont buttonFont; // the text of a pill button
+        // A strip of the kind's own among the buttons, painted by `paintAside` (rows with the
+        // buttons at the end): `asideWidth` wide, after the kind's first `asideAfter` own buttons
+        // and before the rest, on every row whether those buttons show or not.
+        int asideWidth = 0;
+        int asideAfter = 0;
     };
 
     explicit RecordRowDelegate(QObject *parent = nullptr);
@@ -79,6 +84,8 @@ public:
     Part partAt(const QRect &rowRect, const QModelIndex &index, const QPoint &pos) const;
     // The kind's content: between the check box and the buttons, inside the paddings.
     QRect contentRect(const QRect &rowRect, const QModelIndex &index) const;
+    // The kind's strip among the buttons (Look::asideWidth); empty when it has none.
+    QRect asideRect(const QRect &rowRect, const QModelIndex &index) const;
     static QString tooltip(Part part);
     // The tooltip of a part, own buttons included.
     QString tooltipOf(Part part) const;
@@ -94,12 +101,17 @@ public:
 protected:
     virtual void paintContent(QPainter *painter, const QRect &rect, const QModelIndex &index,
                               const QStyleOptionViewItem &option) const = 0;
+    // The strip among the buttons (Look::asideWidth), clipped to `rect`.
+    virtual void paintAside(QPainter *, const QRect &, const QModelIndex &) const {}
 
 private:
     QRect innerRect(const QRect &rowRect) const;
     QList<Part> buttonsOf(const QModelIndex &index) const;
     int buttonWidth(Part part) const;
     int buttonsWidth(const QModelIndex &index) const;
+    bool hasAside() const { return m_look.asideWidth > 0 && !m_look.actionsBelow; }
+    // Whether `part` stands left of the kind's strip.
+    bool beforeAside(Part part) const;
     void paintPill(QPainter *painter, const QRect &button, const RowButton &pill,
                    bool hovered) const;
 

@@ -150,6 +150,17 @@ private slots:
         }
         QCOMPARE(rows->rowDelegate()->tooltipOf(own(InvoiceListScreen::History)),
                  "Payment History");
+        // Pay Now, then the amounts, then the other buttons; the amounts keep their place on a
+        // row with nothing due.
+        const QModelIndex due = ListRows::indexOf(rows, "7");
+        const QRect pay = rows->partRect(due, own(InvoiceListScreen::PayNow));
+        const QRect amounts = rows->rowDelegate()->asideRect(rows->visualRect(due), due);
+        QVERIFY(!amounts.isEmpty());
+        QVERIFY(pay.right() < amounts.left());
+        QVERIFY(amounts.right() < rows->partRect(due, own(InvoiceListScreen::Share)).left());
+        const QModelIndex paid = ListRows::indexOf(rows, "8");
+        QCOMPARE(rows->rowDelegate()->asideRect(rows->visualRect(paid), paid).left(),
+                 amounts.left());
     }
 
     void deleteTellsTheServersOutcome_data() {
@@ -422,6 +433,9 @@ private slots:
         QVERIFY(detail);
         QCOMPARE(window->find(QStringLiteral("detailDialogBox"))->maximumWidth(), 800);
         QTRY_COMPARE(labelText(*window, "invoiceDetailTitle"), "Sahyadri Auto Works");
+        // The garage heads the bill in the header's left half.
+        QTRY_COMPARE(labelText(*window, "detailGarageName"), "Sahyadri Auto Works");
+        QCOMPARE(labelText(*window, "detailGarageAddress"), "Karve Road, Pune");
         QCOMPARE(labelText(*window, "detailBillNumber"), "N/A");
         QCOMPARE(labelText(*window, "detailSaleAmount"), "1,00,000.00");
         QStringList captions;

@@ -8,6 +8,7 @@
 #include "widgets/elided_label.h"
 
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QMap>
 #include <QNetworkAccessManager>
@@ -442,6 +443,31 @@ private slots:
         QVERIFY(backend.apiBase().isEmpty());
         QVERIFY2(backend.error().contains(QStringLiteral("seed count must be a whole number")),
                  qPrintable(backend.error()));
+    }
+
+    // The template gallery's previews are pages as large as a card shows them on a screen of
+    // pixel ratio 2 (about 270 pixels wide there): none is scaled up and blurred.
+    void templatePreviewsAreLargeEnoughForTheGallery() {
+        if (!E2eSession::available())
+            QSKIP("this build has no development backend");
+        if (!m_plain)
+            m_plain = std::make_unique<SignedInBackend>(QStringList());
+        QVERIFY2(!m_plain->token.isEmpty(), qPrintable(m_plain->backend.error()));
+        const Answer answer = getJson(m_plain->backend.apiBase(),
+                                      QStringLiteral("/invoices/templates"), m_plain->token);
+        const Json &templates = answer.body["data"]["templates"];
+        QVERIFY(templates.is_array() && !templates.empty());
+        QNetworkAccessManager manager;
+        QNetworkReply *reply =
+            manager.get(QNetworkRequest(QUrl(textOf(templates.front()["image_url"]))));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QImage picture = QImage::fromData(reply->readAll());
+        reply->deleteLater();
+        QVERIFY(!picture.isNull());
+        QVERIFY2(picture.width() >= 540, qPrintable(QString::number(picture.width())));
+        QVERIFY(picture.height() > picture.width()); // a page, upright
     }
 
     void cleanupTestCase() {

@@ -3,11 +3,15 @@
 
 #include "core/app_theme.h"
 #include "support/test_registry.h"
+#include "ui/app_dropdown.h"
 #include "ui/prepared_rasters.h"
 #include "widgets/painted_tick_check_box.h"
+#include "widgets/record_detail_panel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPixmapCache>
 #include <QPushButton>
@@ -122,10 +126,13 @@ private slots:
     // contrast to be read (at least 4.5 : 1).
     void tabsAreDrawnAsTheDetailPanelsShowThem() {
         ThemedWindow window;
-        auto *tabs = window.add(new QTabWidget);
-        tabs->setDocumentMode(true);
-        tabs->addTab(new QLabel(QStringLiteral("first")), QStringLiteral("GENERAL"));
-        tabs->addTab(new QLabel(QStringLiteral("second")), QStringLiteral("VEHICLE DETAILS"));
+        const QList<DetailTab> table{
+            {QStringLiteral("GENERAL"), [] { return new QLabel(QStringLiteral("first")); }},
+            {QStringLiteral("VEHICLE DETAILS"),
+             [] { return new QLabel(QStringLiteral("second")); }},
+        };
+        auto *tabs =
+            window.add(RecordDetailPanel::tabs(table, QStringLiteral("themeTabs"), nullptr));
         QVERIFY(window.show());
         QTabBar *bar = tabs->tabBar();
         const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -147,6 +154,54 @@ private slots:
         const QColor otherInk = darkest(image, other.adjusted(4, 4, -4, -4));
         QVERIFY2(contrast(otherInk, AppTheme::white) >= 4.5, qPrintable(otherInk.name()));
         QVERIFY(contrast(otherInk, AppTheme::primary) > 1.3);
+
+        // One divider under the whole bar: under the other tab as right of the tabs, and no
+        // line along the bar's top.
+        const QImage whole = tabs->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto near = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8 &&
+                   qAbs(a.blue() - b.blue()) < 8;
+        };
+        const int lineY = int(bar->geometry().bottom() * ratio);
+        const int topY = int(bar->geometry().top() * ratio);
+        const int underOther = int((bar->x() + bar->tabRect(1).center().x()) * ratio);
+        const int pastTabs = int((tabs->width() - 6) * ratio);
+        QVERIFY2(near(whole.pixelColor(underOther, lineY), AppTheme::divider),
+                 qPrintable(whole.pixelColor(underOther, lineY).name()));
+        QVERIFY2(near(whole.pixelColor(pastTabs, lineY), AppTheme::divider),
+                 qPrintable(whole.pixelColor(pastTabs, lineY).name()));
+        QVERIFY2(!near(whole.pixelColor(pastTabs, topY), AppTheme::divider),
+                 qPrintable(whole.pixelColor(pastTabs, topY).name()));
+    }
+
+    // A dropdown's open list draws every row as the theme says, with nothing chosen too: white,
+    // the text 12 pixels in; not bare rows with the keyboard's row in the platform's grey.
+    void aDropdownsOpenListTakesTheThemesRows() {
+        ThemedWindow window;
+        auto *dropdown = window.add(new AppDropdown(QStringLiteral("Branch")));
+        dropdown->setItems({{QStringLiteral("1"), QStringLiteral("Pune Main")},
+                            {QStringLiteral("2"), QStringLiteral("Bengaluru East")}});
+        QVERIFY(window.show());
+        QComboBox *combo = dropdown->comboBox();
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        QVERIFY(!row.isEmpty());
+        const QImage image =
+            list->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = image.devicePixelRatio();
+        QCOMPARE(image.pixelColor(image.width() - int(4 * ratio), image.height() / 2),
+                 AppTheme::white);
+        int firstInk = image.width();
+        for (int x = 0; x < image.width() && firstInk == image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (contrast(image.pixelColor(x, y), AppTheme::white) > 3) {
+                    firstInk = x;
+                    break;
+                }
+        QVERIFY2(firstInk >= int(10 * ratio), qPrintable(QString::number(firstInk)));
+        combo->hidePopup();
     }
 
     // A ticked check box is navy (the login page's "Remember me"); an unticked one shows none.

@@ -6,11 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace ShellFrameFixtures;
 
@@ -542,6 +544,40 @@ private slots:
         QVERIFY(waitFor([&] { return hover->offset() == 0; }));
         QCoreApplication::processEvents();
         QCOMPARE(button->x(), restX);
+    }
+
+    // The wheel moves the entries under a pointer that stays: the hover look goes with the
+    // pointer to the entry now under it, and leaves the one that scrolled away.
+    void aWheelScrollMovesTheHoverToTheEntryUnderThePointer() {
+        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        drawer.resize(AppDrawer::dockedWidth, 520);
+        drawer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&drawer));
+        auto *list = drawer.findChild<QScrollArea *>(QStringLiteral("drawerList"));
+        QVERIFY(list);
+        QWidget *port = list->viewport();
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 200);
+        const QPoint point(port->width() / 2, port->height() / 2);
+        const auto floatAt = [port, point]() -> HoverFloat * {
+            QWidget *under = port->childAt(point);
+            HoverFloat *found = nullptr;
+            for (; under && under != port; under = under->parentWidget())
+                if (auto *row = qobject_cast<HoverFloat *>(under))
+                    found = row; // the outermost row: an item, or a whole group
+            return found;
+        };
+        HoverFloat *before = floatAt();
+        QVERIFY(before);
+        QCursor::setPos(port->mapToGlobal(point));
+        QTest::mouseMove(port, point);
+        QTRY_VERIFY(before->isHovered());
+
+        QWheelEvent wheel(QPointF(point), QPointF(port->mapToGlobal(point)), QPoint(),
+                          QPoint(0, -360), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(port, &wheel);
+        QTRY_VERIFY(floatAt() && floatAt() != before);
+        QTRY_VERIFY(!before->isHovered());
+        QTRY_VERIFY(floatAt()->isHovered());
     }
 };
 

@@ -1,5 +1,6 @@
-// The keyboard's focus ring as the user sees it: one ring of the theme's colour around whichever
-// kind of control Tab reaches, on light, dark and coloured surfaces, and none after a click.
+// The keyboard's focus ring as the user sees it: one ring around whichever kind of control Tab
+// reaches, in the theme's deep blue on light and coloured surfaces and its light blue on navy,
+// standing out from each, and none after a click.
 
 #include "core/app_theme.h"
 #include "support/test_registry.h"
@@ -76,12 +77,11 @@ public:
     }
     QWidget *window() { return &m_window; }
     QImage picture() { return m_window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    // Where the ring crosses the middle of the control's left side, and the halo just outside.
+    // Where the ring crosses the middle of the control's left side.
     QPoint ringPoint() const {
         const QPoint left = control->mapTo(&m_window, QPoint(0, control->height() / 2));
         return left - QPoint(AppTheme::focusRingGap + 1, 0);
     }
-    QPoint haloPoint() const { return ringPoint() - QPoint(AppTheme::focusRingWidth, 0); }
 
     QLineEdit *start = nullptr;
     QWidget *control = nullptr;
@@ -115,51 +115,71 @@ private slots:
     void tabShowsTheRingAroundEveryKindOfControl_data() {
         QTest::addColumn<ControlMaker>("make");
         QTest::addColumn<QColor>("surface");
+        QTest::addColumn<QColor>("ring");
         using Style = AppTheme::ButtonStyle;
         const auto button = [](const char *text, Style style) {
             return ControlMaker([text, style](QWidget *parent) {
                 return styledButton(parent, QString::fromLatin1(text), style);
             });
         };
+        const auto filledButton = [](const char *text, const QColor &fill) {
+            return ControlMaker([text, fill](QWidget *parent) {
+                auto *filled = new QPushButton(QString::fromLatin1(text), parent);
+                filled->setStyleSheet(
+                    QStringLiteral("QPushButton { background: %1; }").arg(AppTheme::css(fill)));
+                return filled;
+            });
+        };
+        const QColor deep = AppTheme::focusRing;
+        const QColor light = AppTheme::focusRingOnDark;
         QTest::newRow("dark button on white")
-            << button("SAVE CUSTOMER", Style::Primary) << AppTheme::white;
+            << button("SAVE CUSTOMER", Style::Primary) << AppTheme::white << deep;
         QTest::newRow("light button on the page")
-            << button("Cancel", Style::Outlined) << AppTheme::pageBackground;
+            << button("Cancel", Style::Outlined) << AppTheme::pageBackground << deep;
         QTest::newRow("coloured button on white")
-            << button("Delete", Style::Danger) << AppTheme::white;
+            << button("Delete", Style::Danger) << AppTheme::white << deep;
+        QTest::newRow("orange button on white")
+            << filledButton("Send Test Email", AppTheme::testMailButton) << AppTheme::white << deep;
+        QTest::newRow("button on an orange band")
+            << button("Retry", Style::Primary) << AppTheme::warning << deep;
+        QTest::newRow("button on a green band")
+            << button("Done", Style::Primary) << AppTheme::materialGreen << deep;
+        QTest::newRow("button on a teal band")
+            << button("Open", Style::Outlined) << AppTheme::accent << deep;
         QTest::newRow("dark button on the login's navy")
-            << button("LOG IN", Style::Primary) << AppTheme::loginBackground;
+            << button("LOG IN", Style::Primary) << AppTheme::loginBackground << light;
         QTest::newRow("text field")
             << ControlMaker([](QWidget *parent) { return new QLineEdit(parent); })
-            << AppTheme::white;
+            << AppTheme::white << deep;
         QTest::newRow("dropdown") << ControlMaker([](QWidget *parent) {
             auto *combo = new QComboBox(parent);
             combo->addItems({QStringLiteral("Paid"), QStringLiteral("Free")});
             return combo;
-        }) << AppTheme::white;
+        }) << AppTheme::white << deep;
         QTest::newRow("check box") << ControlMaker([](QWidget *parent) {
             return new QCheckBox(QStringLiteral("Select All"), parent);
-        }) << AppTheme::white;
+        }) << AppTheme::white << deep;
         QTest::newRow("radio button") << ControlMaker([](QWidget *parent) {
             return new QRadioButton(QStringLiteral("Female"), parent);
-        }) << AppTheme::white;
+        }) << AppTheme::white << deep;
         QTest::newRow("header refresh button") << ControlMaker([](QWidget *parent) {
             return roundButton(parent, QStringLiteral("headerRefresh"));
-        }) << AppTheme::white;
+        }) << AppTheme::white << deep;
         QTest::newRow("header add button") << ControlMaker([](QWidget *parent) {
             return roundButton(parent, QStringLiteral("headerAdd"));
-        }) << AppTheme::white;
+        }) << AppTheme::white << deep;
         QTest::newRow("button on the detail header band")
-            << button("Edit", Style::Outlined) << AppTheme::headerBand;
+            << button("Edit", Style::Outlined) << AppTheme::headerBand << light;
         QTest::newRow("icon button on the drawer") << ControlMaker([](QWidget *parent) {
             auto *power = roundButton(parent, QStringLiteral("power"));
             AppTheme::setButtonStyle(power, AppTheme::ButtonStyle::Icon);
             return power;
-        }) << AppTheme::drawerBottom;
+        }) << AppTheme::drawerBottom << light;
     }
     void tabShowsTheRingAroundEveryKindOfControl() {
         QFETCH(ControlMaker, make);
         QFETCH(QColor, surface);
+        QFETCH(QColor, ring);
         RingWindow window(make, surface);
         QVERIFY(window.show());
         QTest::mouseClick(window.start, Qt::LeftButton);
@@ -168,27 +188,53 @@ private slots:
 
         QTest::keyClick(window.start, Qt::Key_Tab);
         QTRY_VERIFY(window.control->hasFocus());
-        FocusRing *ring = FocusRing::of(window.window());
-        QVERIFY(ring);
-        QTRY_COMPARE(ring->target(), window.control);
+        FocusRing *focusRing = FocusRing::of(window.window());
+        QVERIFY(focusRing);
+        QTRY_COMPARE(focusRing->target(), window.control);
         const QImage after = window.picture();
         const QPoint at = window.ringPoint();
-        QVERIFY2(sameColour(after.pixelColor(at), AppTheme::focusRing),
-                 qPrintable(after.pixelColor(at).name()));
-        QVERIFY(!sameColour(before.pixelColor(at), AppTheme::focusRing));
-        // Ring or halo stands out from the surface (3 : 1 at least).
-        const QColor halo = after.pixelColor(window.haloPoint());
-        QVERIFY2(ringContrast(AppTheme::focusRing, surface) >= 3 ||
-                     ringContrast(halo, surface) >= 3,
-                 qPrintable(halo.name()));
+        const QColor drawn = after.pixelColor(at);
+        QVERIFY2(sameColour(drawn, ring), qPrintable(drawn.name()));
+        QVERIFY(!sameColour(before.pixelColor(at), ring));
+        // The ring itself stands out from the surface it lies on (3 : 1 at least).
+        QVERIFY2(ringContrast(drawn, surface) >= 3,
+                 qPrintable(QStringLiteral("%1 on %2: %3")
+                                .arg(drawn.name(), surface.name())
+                                .arg(ringContrast(drawn, surface))));
 
         // A click is no keyboard focus: the ring goes.
         QTest::mouseClick(window.start, Qt::LeftButton);
-        QTRY_VERIFY(!ring->isVisible());
+        QTRY_VERIFY(!focusRing->isVisible());
         window.control->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(window.control->hasFocus());
-        QVERIFY(!ring->isVisible());
-        QVERIFY(!sameColour(window.picture().pixelColor(at), AppTheme::focusRing));
+        QVERIFY(!focusRing->isVisible());
+        QVERIFY(!sameColour(window.picture().pixelColor(at), ring));
+    }
+
+    // The ring is the one mark of the keyboard's button: the button itself looks as it did, with
+    // no dotted box of the style's around its text.
+    void aFocusedButtonKeepsItsOwnLook_data() {
+        QTest::addColumn<int>("style");
+        QTest::newRow("text") << int(AppTheme::ButtonStyle::Text);
+        QTest::newRow("danger") << int(AppTheme::ButtonStyle::Danger);
+        QTest::newRow("outlined") << int(AppTheme::ButtonStyle::Outlined);
+    }
+    void aFocusedButtonKeepsItsOwnLook() {
+        QFETCH(int, style);
+        RingWindow window(
+            [style](QWidget *parent) {
+                return styledButton(parent, QStringLiteral("Keep editing"),
+                                    AppTheme::ButtonStyle(style));
+            },
+            AppTheme::white);
+        QVERIFY(window.show());
+        window.start->setFocus();
+        QTRY_VERIFY(window.start->hasFocus());
+        const QImage before = window.control->grab().toImage();
+        QTest::keyClick(window.start, Qt::Key_Tab);
+        QTRY_VERIFY(window.control->hasFocus());
+        QTRY_COMPARE(FocusRing::of(window.window())->target(), window.control);
+        QCOMPARE(window.control->grab().toImage(), before);
     }
 
     void theRingFollowsTheControlAndGoesWithIt() {

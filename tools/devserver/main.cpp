@@ -126,11 +126,17 @@ int main(int argc, char *argv[]) {
                          [&server](const QString &name, const QByteArray &png) {
                              return server.keepSeedFile(name, "image/png", png);
                          });
-    // So do the invoice templates' previews.
-    SeedPictures::attach(store, QStringLiteral("/invoice-templates"),
-                         [&server](const QString &name, const QByteArray &png) {
-                             return server.keepSeedFile(name, "image/png", png);
-                         });
+    // So do the invoice templates' previews: pages in miniature, as large as a gallery card shows
+    // them on a screen of pixel ratio 2 (about 270 by 310 pixels there) and as the preview dialog
+    // shows them at ratio 1, so that neither scales them up.
+    SeedPictures::attach(
+        store, QStringLiteral("/invoice-templates"),
+        [&server](const QString &name, const QByteArray &png) {
+            return server.keepSeedFile(name, "image/png", png);
+        },
+        [](int index, quint32 colour) {
+            return SeedPictures::invoicePage(640, 905, colour, index);
+        });
 
     // A workshop's volume is made on a worker, so that the server answers at once; the records
     // join the store in one turn of the event loop when they are ready.

@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -66,9 +67,103 @@ QByteArray SeedPictures::tile(int size, quint32 background, quint32 box) {
     return png;
 }
 
+QByteArray SeedPictures::invoicePage(int width, int height, quint32 accent, int variant) {
+    // One byte a pixel, an index into this palette: a fifth of the bytes of RGB to compress.
+    enum Ink : char { Paper, Accent, Tint, Rule, Bar, Dark };
+    const quint32 palette[] = {0xFFFFFF, accent, 0xEEF2F7, 0xD5DBE3, 0xA9B3C1, 0x334155};
+    QByteArray pixels(height * (1 + width), char(Paper));
+    for (int y = 0; y < height; ++y)
+        pixels[y * (1 + width)] = '\0'; // no filter
+    const auto fill = [&](double left, double top, double right, double bottom, Ink ink) {
+        const int x0 = qBound(0, int(left * width), width);
+        const int x1 = qBound(0, int(right * width), width);
+        const int y0 = qBound(0, int(top * height), height);
+        const int y1 = qBound(0, int(bottom * height), height);
+        for (int y = y0; y < y1; ++y)
+            std::memset(pixels.data() + y * (1 + width) + 1 + x0, ink, std::size_t(x1 - x0));
+    };
+    // The heading: a full band, a band at the left edge, or a rule under the title.
+    switch (variant % 3) {
+    case 0:
+        fill(0, 0, 1, 0.12, Accent);
+        fill(0.07, 0.035, 0.15, 0.085, Paper);
+        fill(0.19, 0.045, 0.46, 0.06, Paper);
+        fill(0.19, 0.07, 0.36, 0.08, Paper);
+        fill(0.70, 0.05, 0.93, 0.07, Paper);
+        break;
+    case 1:
+        fill(0, 0, 0.035, 1, Accent);
+        fill(0.09, 0.04, 0.17, 0.09, Accent);
+        fill(0.21, 0.05, 0.48, 0.065, Dark);
+        fill(0.21, 0.075, 0.38, 0.085, Bar);
+        fill(0.70, 0.05, 0.93, 0.07, Accent);
+        break;
+    default:
+        fill(0.07, 0.04, 0.15, 0.09, Accent);
+        fill(0.19, 0.05, 0.46, 0.065, Dark);
+        fill(0.19, 0.075, 0.36, 0.085, Bar);
+        fill(0.70, 0.05, 0.93, 0.07, Dark);
+        fill(0.07, 0.115, 0.93, 0.12, Accent);
+        break;
+    }
+    // Who pays whom: two blocks of three lines.
+    for (int line = 0; line < 3; ++line) {
+        const double top = 0.16 + line * 0.03;
+        fill(0.07, top, 0.07 + (line == 0 ? 0.22 : 0.30 - line * 0.04), top + 0.013,
+             line == 0 ? Dark : Bar);
+        fill(0.93 - (line == 0 ? 0.20 : 0.28 - line * 0.04), top, 0.93, top + 0.013,
+             line == 0 ? Dark : Bar);
+    }
+    // The table: a tinted heading, then lines of a description and two amounts.
+    fill(0.07, 0.28, 0.93, 0.32, Tint);
+    fill(0.10, 0.295, 0.34, 0.307, Dark);
+    fill(0.62, 0.295, 0.72, 0.307, Dark);
+    fill(0.80, 0.295, 0.90, 0.307, Dark);
+    for (int line = 0; line < 7; ++line) {
+        const double top = 0.335 + line * 0.045;
+        fill(0.10, top + 0.014, 0.10 + 0.26 + (line % 3) * 0.06, top + 0.026, Bar);
+        fill(0.64, top + 0.014, 0.72, top + 0.026, Bar);
+        fill(0.82, top + 0.014, 0.90, top + 0.026, Bar);
+        fill(0.07, top + 0.043, 0.93, top + 0.045, Rule);
+    }
+    // The totals at the right, the grand total on the accent.
+    for (int line = 0; line < 3; ++line) {
+        const double top = 0.68 + line * 0.03;
+        fill(0.56, top, 0.74, top + 0.012, Bar);
+        fill(0.80, top, 0.90, top + 0.012, Dark);
+    }
+    fill(0.52, 0.775, 0.93, 0.82, Accent);
+    fill(0.56, 0.792, 0.72, 0.803, Paper);
+    fill(0.79, 0.79, 0.90, 0.805, Paper);
+    // A signature line and the footer.
+    fill(0.07, 0.88, 0.32, 0.882, Dark);
+    fill(0.07, 0.89, 0.22, 0.9, Bar);
+    fill(0.07, 0.95, 0.93, 0.952, Rule);
+    fill(0.35, 0.962, 0.65, 0.972, Bar);
+
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(width), header.data());
+    qToBigEndian<quint32>(quint32(height), header.data() + 4);
+    header[8] = 8; // bits per index
+    header[9] = 3; // palette
+    QByteArray colours;
+    for (quint32 colour : palette) {
+        colours.append(char((colour >> 16) & 0xFF));
+        colours.append(char((colour >> 8) & 0xFF));
+        colours.append(char(colour & 0xFF));
+    }
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    seedPictureChunk(png, "IHDR", header);
+    seedPictureChunk(png, "PLTE", colours);
+    seedPictureChunk(png, "IDAT", qCompress(pixels).mid(4));
+    seedPictureChunk(png, "IEND", QByteArray());
+    return png;
+}
+
 void SeedPictures::attach(
     RecordStore &store, const QString &collection,
-    const std::function<QString(const QString &name, const QByteArray &png)> &keep) {
+    const std::function<QString(const QString &name, const QByteArray &png)> &keep,
+    const Drawing &draw) {
     static const std::array<quint32, 6> colours{0x1E3A8A, 0x0F766E, 0xB45309,
                                                 0x7C3AED, 0xBE123C, 0x334155};
     int index = 0;
@@ -82,7 +177,8 @@ void SeedPictures::attach(
                 : std::to_string(index));
         const QString address =
             keep(QStringLiteral("seed-%1-%2.png").arg(collection.section(QLatin1Char('/'), -1), id),
-                 tile(96, colours[std::size_t(index) % colours.size()], 0xF1F5F9));
+                 draw ? draw(index, colours[std::size_t(index) % colours.size()])
+                      : tile(96, colours[std::size_t(index) % colours.size()], 0xF1F5F9));
         Json fields = Json::object();
         fields["image"] = address.toStdString();
         store.update(collection, id, fields);

@@ -46,6 +46,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -151,7 +152,16 @@ void ScreenTour::capture(const QString &name) {
                              .arg(folder)
                              .arg(m_counters[folder]++, 2, 10, QLatin1Char('0'))
                              .arg(fileStem(name));
-    if (m_window->grab().save(path, "PNG"))
+    // An open popup (a dropdown's list, a picker) is a window of its own: drawn where it stands.
+    QPixmap picture = m_window->grab();
+    QPainter painter(&picture);
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != m_window && top->isVisible() && top->windowType() == Qt::Popup)
+            painter.drawPixmap(top->mapToGlobal(QPoint(0, 0)) - m_window->mapToGlobal(QPoint(0, 0)),
+                               top->grab());
+    }
+    painter.end();
+    if (picture.save(path, "PNG"))
         m_written.append(path);
     else
         m_problems.append(QStringLiteral("could not write ") + path);
@@ -429,6 +439,7 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                     if (!window)
                         co_return;
                     co_await drawerKeyStates();
+                    endKeyboardUse();
                 }
                 if (!window)
                     co_return;
@@ -460,6 +471,11 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                         co_return;
                     if (tabs)
                         capture(route.name + QLatin1Char('-') + tabs->tabText(i));
+                    if (m_options.states)
+                        co_await branchListState(route.name + QLatin1Char('-') +
+                                                 (tabs ? tabs->tabText(i) : QString()));
+                    if (!window)
+                        co_return;
                 }
             }
             // A page of tabs drawn by a bare tab bar: each further tab once.
@@ -478,6 +494,9 @@ QCoro::Task<> ScreenTour::innerRoutes() {
             }
             if (!m_options.states)
                 continue;
+            co_await branchListState(route.name);
+            if (!window)
+                co_return;
             const bool ownStates = route.name == QLatin1String("/invoice-list") ||
                                    route.name == QLatin1String("/quotation-list") ||
                                    route.name == QLatin1String("/invoice-templates") ||
@@ -526,6 +545,33 @@ QCoro::Task<> ScreenTour::innerRoutes() {
         }
         closeOverlays();
     }
+}
+
+QCoro::Task<> ScreenTour::branchListState(const QString &base) {
+    QPointer<QWidget> window = m_window;
+    QComboBox *list = nullptr;
+    for (QComboBox *combo : visibleChildren<QComboBox>(currentPage())) {
+        for (QWidget *up = combo; up && !list; up = up->parentWidget())
+            if (up->objectName().contains(QLatin1String("branch"), Qt::CaseInsensitive))
+                list = combo;
+        if (list)
+            break;
+    }
+    if (!list || list->count() == 0)
+        co_return;
+    QPointer<QComboBox> open(list);
+    open->showPopup();
+    // Under its field, as on a desktop: the offscreen screen is smaller than the window, and Qt
+    // keeps a list inside the screen.
+    if (QWidget *popup = open->view()->window(); popup != open->window())
+        popup->move(open->mapToGlobal(QPoint(0, open->height())));
+    co_await settle(300);
+    if (!window)
+        co_return;
+    capture(base + QStringLiteral("-branch-list"));
+    if (open)
+        open->hidePopup();
+    co_await settle(100);
 }
 
 QCoro::Task<> ScreenTour::formValidation(const QString &base, QWidget *root) {

@@ -93,6 +93,8 @@ private:
     void endKeyboardUse();
     // A table page's first row menu: its edit and delete entries, each once.
     QCoro::Task<> tableRowMenuStates(const QString &base, QAbstractItemView *table);
+    // The page's branch dropdown with its list open, once per page and size.
+    QCoro::Task<> branchListState(const QString &base);
     // The booking form's damage diagram (scrolled to, one mark set) and its second step.
     QCoro::Task<> serviceFormStates(const QString &base);
     // Rests the pointer on `target`, or in the middle of the window when null.

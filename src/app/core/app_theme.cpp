@@ -77,7 +77,10 @@ QComboBox QAbstractItemView {
     selection-background-color: @primary;
     selection-color: @white;
 }
+/* Every row drawn by the sheet (its own background): without one, rows neither chosen nor
+   hovered were drawn bare, with no padding, and the keyboard's row in the platform's grey. */
 QComboBox QAbstractItemView::item {
+    background-color: @white;
     color: @black;
     min-height: 32px;
     padding: 0px 12px;
@@ -103,8 +106,10 @@ QLabel#centredText {
 }
 
 /* Raised buttons: navy with white semi-bold text. Flat buttons are text buttons; the
-   "buttonStyle" property chooses one of the shared looks. */
+   "buttonStyle" property chooses one of the shared looks. The window's focus ring marks the
+   keyboard's button: no dotted box of the style's around its text as well. */
 QPushButton {
+    outline: none;
     background-color: @primary;
     color: @white;
     border: none;
@@ -239,20 +244,24 @@ QCheckBox::indicator:checked {
     image: url(:/icons/check-on-navy.svg);
 }
 
-/* Tab bars (the detail panels): white, the chosen tab's label and underline navy, the others
-   grey; a divider under the bar. */
+/* Tab bars (the detail panels, the settings): white, the chosen tab's label and underline navy,
+   the others grey; one divider under the whole bar, the tabs included. The tabs let the bar's own
+   line show through (the chosen one's underline lies over it); the style's base line, which the
+   tabs hid and which stood at the bar's top, is not drawn. */
 QTabWidget::pane {
     border: none;
-    border-top: 1px solid @divider;
 }
 QTabWidget::tab-bar {
     alignment: left;
 }
 QTabBar {
+    qproperty-drawBase: 0;
     background-color: @white;
+    border: none;
+    border-bottom: 1px solid @divider;
 }
 QTabBar::tab {
-    background-color: @white;
+    background-color: transparent;
     color: @mutedText;
     border: none;
     border-bottom: 2px solid transparent;
@@ -638,6 +647,7 @@ void AppTheme::applyTo(QWidget *window) const {
     window->setStyleSheet(styleSheet);
     FocusRing::Look ring;
     ring.ring = focusRing;
+    ring.ringOnDark = focusRingOnDark;
     ring.halo = focusRingHalo;
     ring.width = focusRingWidth;
     ring.gap = focusRingGap;

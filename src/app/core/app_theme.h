@@ -84,9 +84,12 @@ public:
     static constexpr QColor brokenImageIcon{0x61, 0x61, 0x61};
     // The window controls' hover and the close button's red.
     static constexpr QColor closeHover{0xF4, 0x43, 0x36, 204};
-    // The keyboard focus ring around any control: a blue that stands out from white (3.7:1) and
-    // from the dark navy surfaces (4:1), with a white halo outside it for the darkest ones.
-    static constexpr QColor focusRing{0x1E, 0x88, 0xE5};
+    // The keyboard focus ring around any control: a deep blue on white (8.6:1) and on the
+    // orange, green and teal surfaces (3.1:1 and more), where a middle blue melts into them; a
+    // light blue on the navy surfaces (11:1 on the login's), where the deep one would vanish.
+    // The ring takes whichever stands out more from what lies around the control.
+    static constexpr QColor focusRing = deepBlue;
+    static constexpr QColor focusRingOnDark{0xBF, 0xE3, 0xFF};
     static constexpr QColor focusRingHalo = UiTheme::white;
     static constexpr int focusRingWidth = 2;
     static constexpr int focusRingGap = 2; // between a control and its ring

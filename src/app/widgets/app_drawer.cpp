@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDebug>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
@@ -266,6 +267,15 @@ public:
         update();
     }
 
+    // Whether the pointer is over the entry: from its entering and leaving, and from the drawer
+    // when the list scrolled under a still pointer (which Qt tells no widget of).
+    void setPointerOver(bool over) {
+        if (over == m_pointerOver)
+            return;
+        m_pointerOver = over;
+        update();
+    }
+
     QSize sizeHint() const override {
         switch (m_kind) {
         case Kind::SubItem:
@@ -332,7 +342,7 @@ protected:
             weight = QFont::DemiBold;
             break;
         }
-        if (!m_lit && (underMouse() || isDown()))
+        if (!m_lit && (m_pointerOver || isDown()))
             painter.fillPath(shape, withAlpha(AppTheme::white, isDown() ? 0.08 : 0.04));
 
         qreal x = 12;
@@ -394,15 +404,16 @@ protected:
     }
 
     void enterEvent(QEnterEvent *event) override {
-        update();
+        setPointerOver(true);
         QAbstractButton::enterEvent(event);
     }
     void leaveEvent(QEvent *event) override {
-        update();
+        setPointerOver(false);
         QAbstractButton::leaveEvent(event);
     }
 
 private:
+    bool m_pointerOver = false;
     Kind m_kind;
     QString m_icon;
     QString m_route;
@@ -673,6 +684,8 @@ QWidget *AppDrawer::buildList() {
     }
     column->addStretch(1);
     scroll->setWidget(content);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &AppDrawer::followPointer);
     new DrawerListFade(scroll, this, Qt::TopEdge);
     new DrawerListFade(scroll, this, Qt::BottomEdge);
     return scroll;
@@ -741,6 +754,22 @@ void AppDrawer::revealCurrent() {
     const int lowest = std::max(bottom + kDrawerRevealRoom - viewHeight, 0);
     const int highest = std::max(top - kDrawerRevealRoom, lowest);
     bar->setValue(std::clamp(bar->value(), lowest, highest));
+}
+
+void AppDrawer::followPointer() {
+    if (!m_list || !m_list->widget() || !isVisible())
+        return;
+    const QPoint pointer = QCursor::pos();
+    const QWidget *port = m_list->viewport();
+    const bool inList = port->rect().contains(port->mapFromGlobal(pointer));
+    const auto under = [inList, &pointer](const QWidget *widget) {
+        return inList && widget->isVisible() &&
+               widget->rect().contains(widget->mapFromGlobal(pointer));
+    };
+    for (HoverFloat *row : m_list->widget()->findChildren<HoverFloat *>())
+        row->setHovered(under(row));
+    for (DrawerEntryButton *entry : std::as_const(m_keyOrder))
+        entry->setPointerOver(under(entry));
 }
 
 void AppDrawer::applyHighlight() {

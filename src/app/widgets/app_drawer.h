@@ -29,6 +29,8 @@ public:
 
     QWidget *child() const { return m_child; }
     bool isHovered() const { return m_hovered; }
+    // Whether the pointer is over it, told by whoever moved it under a still pointer (a scroll).
+    void setHovered(bool hovered);
     // The current shift to the right, in pixels (between 0 and `shift`).
     qreal offset() const { return m_offset; }
 
@@ -37,7 +39,6 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    void setHovered(bool hovered);
     void setOffset(qreal offset);
 
     QWidget *m_child;
@@ -113,6 +114,8 @@ private:
     void applyHighlight();
     // Scrolls the list so the current entry (or its closed group's header) shows whole.
     void revealCurrent();
+    // The hover looks to whatever is under the pointer now that the list has scrolled.
+    void followPointer();
     QCoro::Task<> showLogoutDialog();
     void watchKeys(DrawerEntryButton *entry);
     // The entry Tab comes to: the current page's, else its group's header, else the first.

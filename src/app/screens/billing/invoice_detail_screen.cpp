@@ -145,6 +145,10 @@ InvoiceDetailScreen::InvoiceDetailScreen(InvoiceModel invoice, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A white body, as a bill's: the page's grey must not show behind it.
+    m_scroll->viewport()->setObjectName(QStringLiteral("invoiceDetailViewport"));
+    m_scroll->setStyleSheet(AppTheme::sheet(
+        "QWidget#invoiceDetailViewport, QWidget#invoiceDetailPage { background: @white; }"));
     layout->addWidget(m_scroll, 1);
     rebuild();
     // The holders are reached once the screen sits under the provider scope.
@@ -243,9 +247,24 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    // The numbers and status, in the right half.
+    // The garage's name and address head the bill at the left, as on a printed one, so that
+    // the header's left half is never a blank; the numbers and status stand in the right half.
     auto *header = new QHBoxLayout;
-    header->addStretch(1);
+    header->setSpacing(24);
+    auto *garage = new QWidget(body);
+    garage->setObjectName(QStringLiteral("detailGarage"));
+    auto *garageColumn = new QVBoxLayout(garage);
+    garageColumn->setContentsMargins(0, 0, 0, 0);
+    garageColumn->setSpacing(6);
+    garageColumn->addWidget(label(InvoiceGarage::name(&inv, settings),
+                                  QStringLiteral("color: @appBarForeground; font-weight: 700;"
+                                                 " font-size: %1px;")
+                                      .arg(AppTheme::fontHeading),
+                                  garage, "detailGarageName"));
+    garageColumn->addWidget(
+        label(InvoiceGarage::address(&inv, settings), muted, garage, "detailGarageAddress"));
+    garageColumn->addStretch(1);
+    header->addWidget(garage, 1);
     auto *numbers = new QGridLayout;
     numbers->setVerticalSpacing(12);
     numbers->setHorizontalSpacing(8);

@@ -91,7 +91,30 @@ InvoiceRowDelegate::InvoiceRowDelegate(QObject *parent)
     look.iconSize = 18;
     look.buttonPadding = 5;
     look.buttonFont = RecordListParts::rowFont(AppTheme::fontSmall, true);
+    // The amounts stand between Pay Now and the other buttons.
+    look.asideWidth = invoiceAmountWidth;
+    look.asideAfter = 1;
     setLook(look);
+}
+
+void InvoiceRowDelegate::paintAside(QPainter *painter, const QRect &amount,
+                                    const QModelIndex &index) const {
+    const std::optional<InvoiceRowView> row = RowListModel<InvoiceRowView>::rowOf(index);
+    if (!row)
+        return;
+    const TiledRowPainter paint(painter, m_fonts);
+    const QFontMetrics &bold = paint.bold;
+    const int amountLines = row->due.isEmpty() ? 1 : 2;
+    int amountTop = amount.top() + (amount.height() - amountLines * (bold.height() + 2)) / 2;
+    painter->setPen(AppTheme::appBarForeground);
+    paint.write(m_fonts.bold, QRect(amount.left(), amountTop, amount.width(), bold.height()),
+                Qt::AlignRight | Qt::AlignVCenter, row->total);
+    if (!row->due.isEmpty()) {
+        amountTop += bold.height() + 2;
+        painter->setPen(AppTheme::error);
+        paint.write(m_fonts.text, QRect(amount.left(), amountTop, amount.width(), bold.height()),
+                    Qt::AlignRight | Qt::AlignVCenter, row->due);
+    }
 }
 
 void InvoiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
@@ -117,24 +140,9 @@ void InvoiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     const QRect tile =
         paint.tile(rect, AppTheme::successTint, QStringLiteral("receipt"), AppTheme::successText);
 
-    // The amounts at the right.
-    const int amountWidth = qMin(invoiceAmountWidth, rect.width() / 4);
-    const QRect amount(rect.right() + 1 - amountWidth, rect.top(), amountWidth, rect.height());
-    const int amountLines = row->due.isEmpty() ? 1 : 2;
-    int amountTop = rect.top() + (rect.height() - amountLines * (bold.height() + 2)) / 2;
-    painter->setPen(AppTheme::appBarForeground);
-    paint.write(m_fonts.bold, QRect(amount.left(), amountTop, amount.width(), bold.height()),
-                Qt::AlignRight | Qt::AlignVCenter, row->total);
-    if (!row->due.isEmpty()) {
-        amountTop += bold.height() + 2;
-        painter->setPen(AppTheme::error);
-        paint.write(m_fonts.text, QRect(amount.left(), amountTop, amount.width(), bold.height()),
-                    Qt::AlignRight | Qt::AlignVCenter, row->due);
-    }
-
-    // Three lines between.
+    // Three lines beside the tile.
     const int left = tile.right() + 13;
-    const int right = amount.left() - 12;
+    const int right = rect.right() + 1;
     const int width = qMax(0, right - left);
     const int line = text.height() + invoiceLineGap;
     int top = rect.top() + (rect.height() - (bold.height() + 2 * line)) / 2;

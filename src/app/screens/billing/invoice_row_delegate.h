@@ -38,8 +38,8 @@ struct InvoiceRowView {
 };
 
 // Paints an invoice row: a receipt tile, the number with its status badge and job tag, the
-// customer and vehicle, the date, method and paid amount, and at the right the grand total over
-// the amount due; the row frame adds Pay Now and the action buttons.
+// customer and vehicle, the date, method and paid amount; then, between the row frame's Pay Now
+// and its other buttons, the grand total over the amount due.
 class InvoiceRowDelegate : public RecordRowDelegate {
     Q_OBJECT
 public:
@@ -48,6 +48,8 @@ public:
 protected:
     void paintContent(QPainter *painter, const QRect &rect, const QModelIndex &index,
                       const QStyleOptionViewItem &option) const override;
+    void paintAside(QPainter *painter, const QRect &amount,
+                    const QModelIndex &index) const override;
 
 private:
     RowFonts m_fonts; // plain text, bold number and total, badge and tag

@@ -335,6 +335,7 @@ void InvoiceTemplatesScreen::layoutCards() {
         pictureLayout->setContentsMargins(0, 0, 0, 0);
         auto *picture = new NetworkImageView(pictureArea);
         picture->setObjectName(QStringLiteral("templatePicture"));
+        picture->setFit(NetworkImageView::Fit::CoverTop);
         picture->setSource(shown.imageUrl);
         pictureLayout->addWidget(picture, 0, 0);
         QLabel *tag = text(tagOf(shown.id),
@@ -386,6 +387,9 @@ void InvoiceTemplatesScreen::layoutCards() {
                             card);
         choose->setObjectName(QStringLiteral("templateSetDefault"));
         choose->setFixedHeight(28);
+        // 28 pixels high: the shared buttons' 14-pixel padding above and below left the label no
+        // room, and it was drawn squeezed.
+        choose->setStyleSheet(QStringLiteral("padding: 0px 12px;"));
         choose->setEnabled(!isChosen && !inFlight);
         AppTheme::setButtonStyle(choose, isChosen ? AppTheme::ButtonStyle::Outlined
                                                   : AppTheme::ButtonStyle::Primary);
@@ -471,6 +475,7 @@ void InvoiceTemplatesScreen::preview(const GarageInvoiceTemplateModel &shown) {
         column->addLayout(head);
         auto *picture = new NetworkImageView(dialog);
         picture->setObjectName(QStringLiteral("templatePreviewPicture"));
+        picture->setFit(NetworkImageView::Fit::CoverTop);
         picture->setSource(shown.imageUrl);
         picture->setMinimumHeight(300);
         picture->setMaximumHeight(480);

@@ -95,9 +95,6 @@ void ReportsScreen::afterFirstFrame() {
         {QStringLiteral("EMP. SERVICES"), [this] { return employeeTab(); }},
     };
     m_tabs = RecordDetailPanel::tabs(table, QStringLiteral("reportTabs"), m_body);
-    // On the bar itself: a sheet on the tab widget would restyle every widget of the four tabs.
-    m_tabs->tabBar()->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("QTabBar { background: @white; }")));
     m_tabs->tabBar()->setUsesScrollButtons(true);
     m_bodyLayout->addWidget(m_tabs, 1);
 

@@ -1,6 +1,5 @@
 #include "screens/settings/general_setting_screen.h"
 
-#include "core/app_theme.h"
 #include "providers/branch_provider.h"
 #include "providers/general_setting_provider.h"
 #include "providers/user_provider.h"
@@ -65,7 +64,5 @@ void GeneralSettingScreen::afterFirstFrame() {
         delete item;
     }
     m_tabs = RecordDetailPanel::tabs(table, QStringLiteral("generalSettingTabs"), m_body);
-    m_tabs->setStyleSheet(AppTheme::sheet(
-        QStringLiteral("QTabWidget#generalSettingTabs > QTabBar { background: @white; }")));
     m_bodyLayout->addWidget(m_tabs);
 }
