@@ -433,9 +433,6 @@ private slots:
         QVERIFY(detail);
         QCOMPARE(window->find(QStringLiteral("detailDialogBox"))->maximumWidth(), 800);
         QTRY_COMPARE(labelText(*window, "invoiceDetailTitle"), "Sahyadri Auto Works");
-        // The garage heads the bill in the header's left half.
-        QTRY_COMPARE(labelText(*window, "detailGarageName"), "Sahyadri Auto Works");
-        QCOMPARE(labelText(*window, "detailGarageAddress"), "Karve Road, Pune");
         QCOMPARE(labelText(*window, "detailBillNumber"), "N/A");
         QCOMPARE(labelText(*window, "detailSaleAmount"), "1,00,000.00");
         QStringList captions;

@@ -247,24 +247,9 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    // The garage's name and address head the bill at the left, as on a printed one, so that
-    // the header's left half is never a blank; the numbers and status stand in the right half.
+    // The numbers and status, in the right half; the left half stays empty.
     auto *header = new QHBoxLayout;
-    header->setSpacing(24);
-    auto *garage = new QWidget(body);
-    garage->setObjectName(QStringLiteral("detailGarage"));
-    auto *garageColumn = new QVBoxLayout(garage);
-    garageColumn->setContentsMargins(0, 0, 0, 0);
-    garageColumn->setSpacing(6);
-    garageColumn->addWidget(label(InvoiceGarage::name(&inv, settings),
-                                  QStringLiteral("color: @appBarForeground; font-weight: 700;"
-                                                 " font-size: %1px;")
-                                      .arg(AppTheme::fontHeading),
-                                  garage, "detailGarageName"));
-    garageColumn->addWidget(
-        label(InvoiceGarage::address(&inv, settings), muted, garage, "detailGarageAddress"));
-    garageColumn->addStretch(1);
-    header->addWidget(garage, 1);
+    header->addStretch(1);
     auto *numbers = new QGridLayout;
     numbers->setVerticalSpacing(12);
     numbers->setHorizontalSpacing(8);
