@@ -385,7 +385,7 @@ private slots:
 
     // ---- Counts and search ---------------------------------------------------------------------
 
-    void countsLookAtEveryRecord() {
+    void countsLookAtEveryRecordAndFollowItsChanges() {
         TestApp app;
         ComplianceProvider holder;
         app.server().onJson(
@@ -401,6 +401,29 @@ private slots:
         QCOMPARE(holder.validCount(), 2);
         QCOMPARE(holder.expiringSoonCount(), 3);
         QCOMPARE(holder.totalStatutoryTax(), 2100.0);
+
+        // Each write moves the counts by its own record, the roll-back of a refused one included.
+        const auto counts = [&holder] {
+            return QList<double>{double(holder.totalRecords()), double(holder.validCount()),
+                                 double(holder.expiringSoonCount()), holder.totalStatutoryTax()};
+        };
+        app.server().onJson("DELETE", kRto + QStringLiteral("/4"), json(R"({"status":true})"));
+        QVERIFY(runTask(holder.deleteCompliance(QStringLiteral("4"))).ok);
+        QCOMPARE(counts(), (QList<double>{5, 2, 2, 1700}));
+        app.server().on("DELETE", kRto + QStringLiteral("/2"),
+                        delayed(json(R"({"message":"down"})"), 100, 500));
+        auto refused = holder.deleteCompliance(QStringLiteral("2"));
+        QCOMPARE(counts(), (QList<double>{4, 1, 2, 1500}));
+        QVERIFY(!runTask(std::move(refused)).ok);
+        QCOMPARE(counts(), (QList<double>{5, 2, 2, 1700}));
+        // The record of 600 becomes one of 150 (the body's taxes) and stays expired.
+        app.server().onJson("PUT", kRto + QStringLiteral("/6"), json(R"({"status":true})"));
+        QVERIFY(runTask(holder.updateCompliance(QStringLiteral("6"), kBody)).ok);
+        QCOMPARE(counts(), (QList<double>{5, 2, 2, 1250}));
+        // A new load counts its own records.
+        app.server().replaceJson("GET", kRto, listOf({record(8, "KA08", "Expired", 70)}));
+        runTask(holder.loadCompliances());
+        QCOMPARE(counts(), (QList<double>{1, 0, 1, 70}));
     }
 };
 KESTROVE_TEST(ComplianceTest)

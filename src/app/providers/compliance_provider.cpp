@@ -84,28 +84,30 @@ RecordStore<ComplianceModel>::Rules complianceRules(ComplianceProvider *holder) 
 
 ComplianceProvider::ComplianceProvider(QObject *parent)
     : ChangeNotifier(parent)
-    , m_list(this, complianceRules(this)) {}
+    , m_list(this, complianceRules(this))
+    , m_figures(m_list.records(), m_list.state().journal()) {}
 
 // ---- Read-only values -------------------------------------------------------------------------
 
+void ComplianceProvider::Figures::count(const ComplianceModel &record, int sign) {
+    if (record.status.compare(QLatin1String("valid"), Qt::CaseInsensitive) == 0)
+        valid += sign;
+    // "Expiring Soon" and "Expired" alike.
+    if (record.status.contains(QLatin1String("expir"), Qt::CaseInsensitive))
+        expiring += sign;
+    tax += sign * record.totalTax;
+}
+
 int ComplianceProvider::validCount() const {
-    return int(std::count_if(m_list.records().cbegin(), m_list.records().cend(), [](const auto &r) {
-        return r.status.compare(QLatin1String("valid"), Qt::CaseInsensitive) == 0;
-    }));
+    return m_figures.figures().valid;
 }
 
 int ComplianceProvider::expiringSoonCount() const {
-    // "Expiring Soon" and "Expired" alike.
-    return int(std::count_if(m_list.records().cbegin(), m_list.records().cend(), [](const auto &r) {
-        return r.status.contains(QLatin1String("expir"), Qt::CaseInsensitive);
-    }));
+    return m_figures.figures().expiring;
 }
 
 double ComplianceProvider::totalStatutoryTax() const {
-    double total = 0;
-    for (const ComplianceModel &record : m_list.records())
-        total += record.totalTax;
-    return total;
+    return m_figures.figures().tax;
 }
 
 void ComplianceProvider::setSearchQuery(const QString &query) {

@@ -2,6 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/report_model.h"
+#include "providers/list_tally.h"
 #include "providers/record_store.h"
 #include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
@@ -32,7 +33,7 @@ public:
     const QString &searchQuery() const { return m_searchQuery; }
     bool isLoading() const { return m_list.loading(); }
 
-    // Over every held record, whatever the search text.
+    // Over every held record, whatever the search text; kept in step with the list's changes.
     int totalRecords() const { return int(m_list.records().size()); }
     int validCount() const;
     int expiringSoonCount() const;
@@ -57,7 +58,16 @@ public:
     void setSearchQuery(const QString &query);
 
 private:
+    // What the overview's cards count.
+    struct Figures {
+        int valid = 0;
+        int expiring = 0;
+        double tax = 0;
+        void count(const ComplianceModel &record, int sign);
+    };
+
     RecordStore<ComplianceModel> m_list;
+    ListTally<ComplianceModel, Figures> m_figures;
     std::optional<RtoMetadataModel> m_metadata;
     QString m_searchQuery;
 };

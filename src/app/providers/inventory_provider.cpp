@@ -471,11 +471,14 @@ void InventoryProvider::addStockAdjustment(StockAdjustmentModel adjustment) {
 }
 
 void InventoryProvider::removeStockAdjustment(const QString &reference) {
-    if (!m_adjustments.state()
-             .takeIf([&reference](const StockAdjustmentModel &adjustment) {
-                 return adjustment.reference == reference;
-             })
-             .isEmpty())
+    // Every entry is looked at (one save books several): references share their prefix and differ
+    // at their end, so the last character is compared first, without a call per entry.
+    const auto sameReference = [&reference](const StockAdjustmentModel &adjustment) {
+        const QString &held = adjustment.reference;
+        return held.size() == reference.size() &&
+               (held.isEmpty() || held.back() == reference.back()) && held == reference;
+    };
+    if (!m_adjustments.state().takeIf(sameReference).isEmpty())
         notifyListeners();
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 // One list a holder keeps (records with a text `id`): the records, a loading flag, and the rules
 // that keep late answers from undoing newer data:
@@ -211,10 +212,21 @@ private:
     bool extendsRecords(const QList<Record> &answer) const {
         if (answer.size() < records.size())
             return false;
+        // The load's own pages, shown as they came: the same records, nothing to compare.
+        if (answer.isSharedWith(records))
+            return true;
         if constexpr (requires(const Record &record) { record.id; }) {
-            for (qsizetype row = 0; row < records.size(); ++row)
-                if (answer.at(row).id != records.at(row).id)
+            for (qsizetype row = 0; row < records.size(); ++row) {
+                const auto &held = answer.at(row).id;
+                const auto &shown = records.at(row).id;
+                // Copies of the shown records share their texts: compared without reading them.
+                if constexpr (std::is_same_v<std::decay_t<decltype(held)>, QString>) {
+                    if (held.constData() == shown.constData() && held.size() == shown.size())
+                        continue;
+                }
+                if (held != shown)
                     return false;
+            }
         }
         return true;
     }

@@ -470,12 +470,16 @@ private:
     QCoro::Task<WriteOutcome> removeWrite(QString id) {
         if (m_rules.refuseLocal && !isServerId(id))
             co_return WriteOutcome{};
-        if (m_rules.removeNeedsHeld && m_list.indexOf(id) < 0)
-            co_return WriteOutcome{};
         typename ListState<Record>::Removed removed;
         const bool local = !isServerId(id);
-        if (m_rules.removeMode == WriteMode::Optimistic || local) {
+        const bool takenNow = m_rules.removeMode == WriteMode::Optimistic || local;
+        // One pass over a long list: what is taken now tells whether the record was held.
+        if (m_rules.removeNeedsHeld && !takenNow && m_list.indexOf(id) < 0)
+            co_return WriteOutcome{};
+        if (takenNow) {
             removed = m_list.take(id);
+            if (m_rules.removeNeedsHeld && removed.isEmpty())
+                co_return WriteOutcome{};
             if (!removed.isEmpty())
                 notify();
         }

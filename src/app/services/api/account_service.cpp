@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "services/api/off_thread.h"
 
 #include <QDebug>
 #include <memory>
@@ -41,19 +42,31 @@ const RestCollection &AccountService::taxRates() {
     return collection;
 }
 
-QCoro::Task<QList<TaxRateModel>> AccountService::getTaxRates() {
-    const Json answer = co_await taxRates().getAt(QString());
+namespace {
+
+// The rates of a whole list answer, read on a worker: a workshop may keep thousands, and reading
+// (and freeing) them would hold the UI thread for frames.
+QList<TaxRateModel> taxRatesOf(const Json &answer) {
     QList<TaxRateModel> rates;
     const Json *data = JsonReader::find(answer, {"data"});
     if (!data || !data->is_array())
-        co_return rates;
+        return rates;
     for (const Json &entry : *data) {
         if (!entry.is_object())
             throw std::runtime_error("The tax-rate list holds an entry that is not an object");
     }
+    rates.reserve(qsizetype(data->size()));
     for (const Json &entry : *data)
         rates.append(TaxRateModel::fromJson(entry));
-    co_return rates;
+    return rates;
+}
+
+} // namespace
+
+QCoro::Task<QList<TaxRateModel>> AccountService::getTaxRates() {
+    AnswerBody body = co_await taxRates().getBodyAt(QString());
+    QCoro::Task<QList<TaxRateModel>> read = OffThread::readAnswer(std::move(body), &taxRatesOf);
+    co_return co_await std::move(read);
 }
 
 const RestCollection &AccountService::paymentMethods() {
