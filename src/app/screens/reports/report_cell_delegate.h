@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QHash>
+#include <QList>
+#include <QStaticText>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
@@ -9,10 +11,10 @@
 // runs on; a line break in the text starts the second line. The cell's own colour (a stock figure
 // in red or green) comes from the model's foreground role.
 //
-// Working out a cell's lines shapes its text, and a table paints its cells again for every
-// change (a report arriving again, a scroll back): the lines are kept per text and width, so a
-// cell whose text changes simply finds no lines kept for it, and a column resized asks for new
-// ones. A change of font forgets them all.
+// Working out a cell's lines and drawing them shapes its text, and a table paints its cells again
+// for every change (a report arriving again, a scroll back): the lines are kept laid out per text
+// and width, so a cell whose text changes simply finds no lines kept for it, and a column resized
+// asks for new ones. A change of font forgets them all.
 class ReportCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -30,7 +32,7 @@ public:
     static QStringList lines(const QString &text, const QFont &font, int width);
 
 private:
-    const QStringList &linesKept(const QString &text, const QFont &font, int width) const;
+    const QList<QStaticText> &linesKept(const QString &text, const QFont &font, int width) const;
 
     struct Key {
         QString text;
@@ -43,5 +45,5 @@ private:
 
     mutable QFont m_keptFont;
     mutable int m_keptLineHeight = 0;
-    mutable QHash<Key, QStringList> m_kept;
+    mutable QHash<Key, QList<QStaticText>> m_kept;
 };
