@@ -400,7 +400,8 @@ private slots:
         QFETCH(bool, cut);
         ElidedLabel label(before);
         // Width 0: just wide enough for the text as it first stands.
-        label.resize(widthBefore > 0 ? widthBefore : label.sizeHint().width() + 2, 20);
+        label.resize(
+            widthBefore > 0 ? widthBefore : label.fontMetrics().horizontalAdvance(before) + 2, 20);
         const QString shownBefore = PaintedText::of(&label).join(QString());
         QCOMPARE(shownBefore, label.displayedText());
         // Only the narrow label starts cut.
@@ -420,8 +421,12 @@ private slots:
         } else {
             QCOMPARE(shown, after);
         }
-        // The layout is told the width the text needs now.
+        // Layouts give the label the room they have; one that asks is told the width the text
+        // needs now.
+        QCOMPARE(label.sizeHint().width(), 0);
+        label.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         QCOMPARE(label.sizeHint().width(), label.fontMetrics().horizontalAdvance(after) + 1);
+        QCOMPARE(label.sizeHint().height(), label.fontMetrics().height());
     }
 
     // Coming back to the dashboard with its data held asks for nothing.

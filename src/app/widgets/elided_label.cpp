@@ -21,6 +21,7 @@ void ElidedLabel::setText(const QString &text) {
 
 void ElidedLabel::remeasure() {
     m_measured = false;
+    m_lineHeight = -1;
     m_shownWidth = -1;
     m_shown.clear();
     m_cut.setText(QString());
@@ -34,7 +35,6 @@ void ElidedLabel::measure() const {
     m_whole.setTextFormat(Qt::PlainText);
     m_whole.prepare(QTransform(), font());
     m_textWidth = qRound(m_whole.size().width());
-    m_lineHeight = fontMetrics().height();
     m_measured = true;
 }
 
@@ -63,13 +63,22 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment) {
 }
 
 QSize ElidedLabel::sizeHint() const {
+    // A layout takes no width from a label whose width it ignores (the usual case): its text is
+    // then laid out when it is painted, not for every label of a page, shown or not.
+    if (sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+        return {0, lineHeight()};
     measure();
-    return {m_textWidth + 1, m_lineHeight};
+    return {m_textWidth + 1, lineHeight()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-    measure();
-    return {0, m_lineHeight};
+    return {0, lineHeight()};
+}
+
+int ElidedLabel::lineHeight() const {
+    if (m_lineHeight < 0)
+        m_lineHeight = fontMetrics().height();
+    return m_lineHeight;
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *) {

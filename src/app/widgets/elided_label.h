@@ -12,7 +12,8 @@
 //
 // Layouts ask for the size hint many times and a page paints its labels often: the text's width
 // and the cut text are measured once, and the cut text laid out once for drawing, and kept until
-// the text, the font or the width changes.
+// the text, the font or the width changes. With its width ignored by layouts (the size policy it
+// starts with) its hint gives no width, so that a label is laid out only once it is painted.
 class ElidedLabel : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +37,9 @@ protected:
 private:
     // Forgets what was measured (the text or the font changed).
     void remeasure();
-    // The text laid out, its full width and the line height, when first asked.
+    // The text laid out and its full width, when first asked.
     void measure() const;
+    int lineHeight() const;
 
     QString m_text;
     QColor m_color = UiTheme::black;
@@ -45,7 +47,7 @@ private:
 
     mutable bool m_measured = false;
     mutable int m_textWidth = 0;
-    mutable int m_lineHeight = 0;
+    mutable int m_lineHeight = -1;
     // The text as cut for `m_shownWidth` (-1: not cut yet).
     mutable int m_shownWidth = -1;
     mutable QString m_shown;
