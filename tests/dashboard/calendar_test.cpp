@@ -69,6 +69,32 @@ private slots:
         QVERIFY(entries.at(3).isCompleted);
         QCOMPARE(entries.at(1).title, QStringLiteral("General Servicing"));
         QCOMPARE(entries.at(4).title, QStringLiteral("Job Card Service"));
+        // Gathered for some days only: the records of other days still hide their numbers' job
+        // cards there.
+        const QList<CalendarAppointment> someDays = CalendarRules::gather(
+            {noted}, {service("JC-1", "2026-03-08"), service("JC-4", "2026-03-10")},
+            {jobCard("JC-1", "2026-03-09"), jobCard("JC-8", "2026-03-12"),
+             jobCard("JC-5", "2026-03-09"), jobCard("JC-5", "2026-03-10"),
+             jobCard("JC-4", "2026-03-10"), jobCard("JC-8", "2026-03-10"),
+             jobCard("JC-7", "2026-03-11")},
+            QDate(2026, 3, 9), QDate(2026, 3, 10));
+        QCOMPARE(numbers(someDays), (QStringList{"JC-4@2026-03-10/10", "JC-5@2026-03-09/14"}));
+    }
+
+    void gathersTheWeeksOfTheSelectedMonth_data() {
+        QTest::addColumn<QDate>("selected");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("a month of whole weeks")
+            << QDate(2026, 2, 14) << QDate(2026, 2, 1) << QDate(2026, 2, 28);
+        QTest::newRow("weeks reaching into the months around")
+            << QDate(2026, 12, 31) << QDate(2026, 11, 29) << QDate(2027, 1, 2);
+    }
+    void gathersTheWeeksOfTheSelectedMonth() {
+        QFETCH(QDate, selected);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QCOMPARE(CalendarRules::gatheredDays(selected), std::make_pair(from, to));
     }
 
     void weekAndMonthGrid_data() {
@@ -178,6 +204,10 @@ private slots:
                                 {"modelname", "Swift"},
                                 {"number_plate", "MH12AB1234"},
                                 {"status", i == 1 ? "Completed" : "Open"}});
+        services.push_back(
+            {{"job_no", "JC-40"},
+             {"service_date", today.addMonths(1).toString(Qt::ISODate).toStdString()},
+             {"service_category", "Brake Service 40"}});
         ScriptedResponse slow = ScriptedResponse::json(Json{{"data", services}});
         slow.delayMs = 100;
         app.server().on("GET", "/services", slow);
@@ -194,6 +224,11 @@ private slots:
                  CalendarRules::rangeTitle(CalendarViewType::Month, today));
         // The services arrive after the calendar was first drawn: it follows its holders.
         QTRY_COMPARE(body->monthCellLines(today), (QStringList{"JC-1", "JC-2", "+4 MORE"}));
+        // Another month shows its own entries.
+        calendar->navigateNext();
+        QCOMPARE(body->monthCellLines(today.addMonths(1)), QStringList{"JC-40"});
+        calendar->navigateToday();
+        QCOMPARE(body->monthCellLines(today), (QStringList{"JC-1", "JC-2", "+4 MORE"}));
 
         tapAt(body, body->monthCellRect(today));
         QCOMPARE(calendar->viewType(), CalendarViewType::Day);

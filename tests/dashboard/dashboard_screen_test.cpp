@@ -1,13 +1,16 @@
 #include "dashboard_fixtures.h"
 
+#include "core/app_theme.h"
 #include "core/global_refresh_helper.h"
 #include "providers/dashboard_provider.h"
 #include "screens/dashboard/dashboard_cards.h"
 #include "screens/dashboard/dashboard_tile_grid.h"
+#include "support/painted_text.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
 #include "ui/refreshable_scroll_area.h"
 #include "widgets/custom_donut_chart.h"
+#include "widgets/elided_label.h"
 #include "widgets/stat_card.h"
 #include "widgets/status_badge.h"
 
@@ -366,6 +369,64 @@ private slots:
         QCOMPARE(app.server().requestsTo("GET", "/dashboard/admin").size(), 3);
         QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 3);
         QCOMPARE(tileValues(*window).first(), QStringLiteral("Employees=12"));
+    }
+
+    // A card row's text as painted follows its label: a new text, a new width and a new font each
+    // draw what fits now, never what was worked out before.
+    void aRowTextIsDrawnAsItFitsNow_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("widthBefore");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("widthAfter");
+        QTest::addColumn<bool>("cut");
+        const QString longText =
+            QStringLiteral("JC-101 | Maruti Suzuki Swift Dzire VXi AMT (MH12AB1234)");
+        QTest::newRow("a new short text") << "Oil change" << 300 << "text"
+                                          << "Brake pads" << 300 << false;
+        QTest::newRow("a new long text")
+            << "Oil change" << 300 << "text" << longText << 300 << true;
+        QTest::newRow("widened") << longText << 120 << "width" << longText << 900 << false;
+        QTest::newRow("narrowed") << longText << 900 << "width" << longText << 120 << true;
+        QTest::newRow("a larger font") << "Oil change" << 0 << "font"
+                                       << "Oil change" << 0 << true;
+    }
+    void aRowTextIsDrawnAsItFitsNow() {
+        QFETCH(QString, before);
+        QFETCH(int, widthBefore);
+        QFETCH(QString, change);
+        QFETCH(QString, after);
+        QFETCH(int, widthAfter);
+        QFETCH(bool, cut);
+        ElidedLabel label(before);
+        // Width 0: just wide enough for the text as it first stands.
+        label.resize(
+            widthBefore > 0 ? widthBefore : label.fontMetrics().horizontalAdvance(before) + 2, 20);
+        const QString shownBefore = PaintedText::of(&label).join(QString());
+        QCOMPARE(shownBefore, label.displayedText());
+        // Only the narrow label starts cut.
+        QCOMPARE(shownBefore.endsWith(QChar(0x2026)), widthBefore == 120);
+        if (change == "text")
+            label.setText(after);
+        else if (change == "width")
+            label.resize(widthAfter, 20);
+        else
+            label.setFont(AppTheme::pixelFont(label.font(), 40, QFont::Bold));
+        const QString shown = PaintedText::of(&label).join(QString());
+        QCOMPARE(label.displayedText(), shown);
+        if (cut) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && after.startsWith(shown.chopped(1)),
+                     qPrintable(shown));
+            QVERIFY(shown != shownBefore);
+        } else {
+            QCOMPARE(shown, after);
+        }
+        // Layouts give the label the room they have; one that asks is told the width the text
+        // needs now.
+        QCOMPARE(label.sizeHint().width(), 0);
+        label.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QCOMPARE(label.sizeHint().width(), label.fontMetrics().horizontalAdvance(after) + 1);
+        QCOMPARE(label.sizeHint().height(), label.fontMetrics().height());
     }
 
     // Coming back to the dashboard with its data held asks for nothing.

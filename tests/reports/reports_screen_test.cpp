@@ -5,6 +5,7 @@
 #include "reports_fixtures.h"
 #include "screens/reports/report_tables.h"
 #include "support/fake_plugins.h"
+#include "support/painted_text.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
 #include "ui/app_date_picker.h"
@@ -354,6 +355,7 @@ private slots:
         QVERIFY(showTab(*screen, "PRODUCT STOCK"));
         auto *view = widget<RecordTableView>(*screen, "stockTable");
         view->setCurrentIndex(view->model()->index(1, 1));
+        QVERIFY(PaintedText::of(view).contains(QStringLiteral("PR-1001")));
         if (!query.isEmpty())
             typeInto(tabPage(*screen, "stockTab")->findChild<QLineEdit *>("reportSearch"), query);
         Json rows = Json::array();
@@ -371,6 +373,11 @@ private slots:
         for (const QStringList &row : shownCells(*screen, "stockTable"))
             cells << row.at(0) + ' ' + row.at(1);
         QCOMPARE(cells, shown);
+        // The cells are drawn with the texts that arrived, not those drawn before.
+        const QStringList painted = PaintedText::of(view);
+        for (const QString &product : products)
+            QCOMPARE(painted.contains(product), cells.join(' ').split(' ').contains(product));
+        QVERIFY(!painted.contains(QStringLiteral("PR-1001")));
         QCOMPARE(resets.size(), 0);
         if (picked >= 0)
             QCOMPARE(view->currentIndex().row(), picked);

@@ -31,7 +31,24 @@ std::optional<QDate> isoDate(const QString &text, bool cutAtBlank) {
                 return std::nullopt;
         }
     }
-    const QDate date(shown.left(4).toInt(), shown.mid(5, 2).toInt(), shown.mid(8, 2).toInt());
+    // The date's digits are plain ASCII ones: read by hand, not through the locale's number
+    // parser.
+    const auto number = [&](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype at = from; at < from + count; ++at) {
+            const char16_t c = shown.at(at).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1)
+        return std::nullopt;
+    const QDate date(year, month, day);
     if (!date.isValid())
         return std::nullopt;
     return date;
@@ -144,18 +161,41 @@ QString statusText(const CalendarAppointment &entry) {
     return entry.isCompleted ? QStringLiteral("Completed") : QStringLiteral("Open");
 }
 
+namespace {
+
+// Whether a record's status reads "completed" in any case (without making a lower-cased copy).
+bool statusIsCompleted(const QString &status) {
+    const QLatin1String completed("completed");
+    return status.size() == completed.size() && status.compare(completed, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::pair<QDate, QDate> gatheredDays(QDate date) {
+    const QDate first(date.year(), date.month(), 1);
+    return {weekStart(first), weekStart(first.addDays(first.daysInMonth() - 1)).addDays(6)};
+}
+
 QList<CalendarAppointment> gather(const QList<CalendarAppointment> &local,
                                   const QList<ServiceModel> &services,
-                                  const QList<JobCardModel> &jobCards) {
+                                  const QList<JobCardModel> &jobCards, QDate from, QDate to) {
+    const bool everyDay = !from.isValid() || !to.isValid();
+    const auto shown = [&](QDate day) { return everyDay || (day >= from && day <= to); };
     QList<CalendarAppointment> entries;
-    entries.reserve(local.size() + services.size() + jobCards.size());
-    entries.append(local);
+    entries.reserve(local.size() + (everyDay ? services.size() + jobCards.size() : 0));
+    for (const CalendarAppointment &note : local)
+        if (shown(note.day))
+            entries.append(note);
     // Only the server's records hide a job card: a note on the calendar never does.
     QSet<QString> serverNumbers;
     serverNumbers.reserve(services.size() + jobCards.size());
     for (const ServiceModel &service : services) {
         const std::optional<QDate> day = isoDate(service.serviceDate);
         if (!day)
+            continue;
+        // A service of another day still hides the job cards of its number.
+        serverNumbers.insert(service.jobNo);
+        if (!shown(*day))
             continue;
         CalendarAppointment entry;
         if (!service.repairCategory.isEmpty())
@@ -170,14 +210,16 @@ QList<CalendarAppointment> gather(const QList<CalendarAppointment> &local,
         entry.day = *day;
         entry.startHour = serviceHour;
         entry.endHour = serviceHour + 2;
-        entry.isCompleted = service.status.toLower() == QLatin1String("completed");
+        entry.isCompleted = statusIsCompleted(service.status);
         entry.jobNumber = service.jobNo;
-        serverNumbers.insert(entry.jobNumber);
         entries.append(std::move(entry));
     }
     for (const JobCardModel &card : jobCards) {
         const std::optional<QDate> day = isoDate(card.inDate);
         if (!day || serverNumbers.contains(card.jobNo))
+            continue;
+        serverNumbers.insert(card.jobNo);
+        if (!shown(*day))
             continue;
         CalendarAppointment entry;
         entry.title = card.observationNotes.isEmpty() ? QStringLiteral("Job Card Service")
@@ -188,9 +230,8 @@ QList<CalendarAppointment> gather(const QList<CalendarAppointment> &local,
         entry.day = *day;
         entry.startHour = jobCardHour;
         entry.endHour = jobCardHour + 2;
-        entry.isCompleted = card.status.toLower() == QLatin1String("completed");
+        entry.isCompleted = statusIsCompleted(card.status);
         entry.jobNumber = card.jobNo;
-        serverNumbers.insert(entry.jobNumber);
         entries.append(std::move(entry));
     }
     return entries;

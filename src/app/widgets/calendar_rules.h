@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 class ServiceModel;
 class JobCardModel;
@@ -75,9 +76,16 @@ QString statusText(const CalendarAppointment &entry);
 
 // The entries in gathering order: the calendar's own notes, then every dated service, then every
 // dated job card whose number no service or earlier job card holds. Undated records are left out.
+// With `from` and `to`, only the entries of those days (a job card is still hidden by a record of
+// another day).
 QList<CalendarAppointment> gather(const QList<CalendarAppointment> &local,
                                   const QList<ServiceModel> &services,
-                                  const QList<JobCardModel> &jobCards);
+                                  const QList<JobCardModel> &jobCards, QDate from = QDate(),
+                                  QDate to = QDate());
+
+// The days whose entries the calendar gathers while `date` is selected: the weeks of its month, so
+// that the month grid, each of its weeks and each of its days are drawn from one gathering.
+std::pair<QDate, QDate> gatheredDays(QDate date);
 
 } // namespace CalendarRules
 

@@ -205,14 +205,17 @@ const CalendarIndex &DashboardCalendarWidget::index() {
 
 void DashboardCalendarWidget::refreshIndex() {
     followHolders();
-    if (!m_indexStale)
+    const std::pair<QDate, QDate> days = CalendarRules::gatheredDays(m_selected);
+    if (!m_indexStale && days == m_gatheredDays)
         return;
     m_indexStale = false;
     m_gathered = sourceStamps();
+    m_gatheredDays = days;
     static const QList<ServiceModel> noServices;
     static const QList<JobCardModel> noJobCards;
     m_index.reset(CalendarRules::gather(m_local, m_services ? m_services->services() : noServices,
-                                        m_jobCards ? m_jobCards->jobCards() : noJobCards));
+                                        m_jobCards ? m_jobCards->jobCards() : noJobCards,
+                                        days.first, days.second));
 }
 
 void DashboardCalendarWidget::rebuild() {

@@ -21,7 +21,8 @@ class ServiceProvider;
 // or day view, a bar that moves through time and switches the view, and the two dialogs
 // (widgets/calendar_dialogs.h). It reads the two holders of the scope it sits in (looking them up
 // starts their loads) and redraws when either notifies; the entries are gathered and indexed once
-// per change of a source, never per paint. Notes live as long as the card and are never sent.
+// per change of a source or of the month shown, never per paint. Notes live as long as the card and
+// are never sent.
 //
 // Object names: "dashboardCalendar", "calendarTitle", "calendarRange", "calendarPrevious",
 // "calendarToday", "calendarNext", "calendarMonth", "calendarWeek", "calendarDay" (property
@@ -38,7 +39,7 @@ public:
     CalendarViewType viewType() const { return m_view; }
     QDate selectedDate() const { return m_selected; }
     const QList<CalendarAppointment> &localAppointments() const { return m_local; }
-    // The gathered entries (brought up to date first).
+    // The gathered entries of the selected month's weeks (brought up to date first).
     const CalendarIndex &index();
     CalendarBodyView *body() const { return m_body; }
 
@@ -77,6 +78,9 @@ private:
     // Set by a notification that changed a source; the next drawing gathers again.
     bool m_indexStale = true;
     QList<quint64> m_gathered;
+    // Only the weeks of the selected month are gathered (CalendarRules::gatheredDays): a page of
+    // thousands of records gathers what it can show, and again when the month changes.
+    std::pair<QDate, QDate> m_gatheredDays;
     CalendarIndex m_index;
 
     QGridLayout *m_controls = nullptr;

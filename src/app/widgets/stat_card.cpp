@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 namespace {
@@ -119,8 +121,26 @@ StatCard::StatCard(const QString &title, const QString &value, const QColor &col
 }
 
 void StatCard::paintEvent(QPaintEvent *) {
+    // The shape and its soft shadows are several antialiased fills: drawn once per size and
+    // accent into a picture every tile of that look shares, which each repaint then copies.
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("statCard/%1x%2/%3/%4")
+                            .arg(width())
+                            .arg(height())
+                            .arg(m_color.name(QColor::HexArgb))
+                            .arg(ratio);
+    QPixmap tile;
+    if (!QPixmapCache::find(key, &tile)) {
+        tile = QPixmap(size() * ratio);
+        tile.setDevicePixelRatio(ratio);
+        tile.fill(Qt::transparent);
+        QPainter shape(&tile);
+        StatCardPainter::paint(shape, QSizeF(size()), m_color);
+        shape.end();
+        QPixmapCache::insert(key, tile);
+    }
     QPainter painter(this);
-    StatCardPainter::paint(painter, QSizeF(size()), m_color);
+    painter.drawPixmap(0, 0, tile);
 }
 
 void StatCard::mousePressEvent(QMouseEvent *event) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace {
 
@@ -25,13 +26,21 @@ DashboardBanner::DashboardBanner(QWidget *parent)
 void DashboardBanner::paintEvent(QPaintEvent *) {
     const QSize device = size() * devicePixelRatioF();
     if (m_scaled.size() != device && !bannerPicture().isNull()) {
-        // Cover: scaled to fill, the overflow cut evenly from both sides.
-        const QImage scaled = bannerPicture().scaled(device, Qt::KeepAspectRatioByExpanding,
-                                                     Qt::SmoothTransformation);
-        const QRect middle((scaled.width() - device.width()) / 2,
-                           (scaled.height() - device.height()) / 2, device.width(),
-                           device.height());
-        m_scaled = QPixmap::fromImage(scaled.copy(middle));
+        // Scaling the picture smoothly is the costliest part of the page's first frame: a size
+        // scaled once serves every banner of the run (the dashboard is made again on each visit).
+        const QString key =
+            QStringLiteral("dashboardBanner/%1x%2").arg(device.width()).arg(device.height());
+        if (!QPixmapCache::find(key, &m_scaled)) {
+            // Cover: scaled to fill, the overflow cut evenly from both sides.
+            const QImage scaled = bannerPicture().scaled(device, Qt::KeepAspectRatioByExpanding,
+                                                         Qt::SmoothTransformation);
+            const QRect middle((scaled.width() - device.width()) / 2,
+                               (scaled.height() - device.height()) / 2, device.width(),
+                               device.height());
+            m_scaled = QPixmap::fromImage(scaled.copy(middle));
+            m_scaled.setDevicePixelRatio(devicePixelRatioF());
+            QPixmapCache::insert(key, m_scaled);
+        }
         m_scaled.setDevicePixelRatio(devicePixelRatioF());
     }
     QPainter painter(this);

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 // The picture across the top of the dashboard, scaled to cover its width: decoded once per run and
-// scaled once per size shown.
+// scaled once per size shown (kept in the pixmap cache for the banners made later).
 class DashboardBanner : public QWidget {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStaticText>
 #include <QTextLayout>
 
 QStringList ReportCellDelegate::lines(const QString &text, const QFont &font, int width) {
@@ -34,6 +35,29 @@ QStringList ReportCellDelegate::lines(const QString &text, const QFont &font, in
     return shown;
 }
 
+const QList<QStaticText> &ReportCellDelegate::linesKept(const QString &text, const QFont &font,
+                                                        int width) const {
+    if (font != m_keptFont) {
+        m_kept.clear();
+        m_keptFont = font;
+        m_keptLineHeight = QFontMetrics(font).height();
+    }
+    Key key{text, width};
+    auto kept = m_kept.constFind(key);
+    if (kept != m_kept.cend())
+        return *kept;
+    if (m_kept.size() >= keptLines)
+        m_kept.clear();
+    QList<QStaticText> laidOut;
+    for (const QString &line : lines(text, font, width)) {
+        QStaticText shown(line);
+        shown.setTextFormat(Qt::PlainText);
+        shown.prepare(QTransform(), font);
+        laidOut.append(shown);
+    }
+    return *m_kept.insert(std::move(key), std::move(laidOut));
+}
+
 void ReportCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const {
     QStyleOptionViewItem cell(option);
@@ -47,7 +71,7 @@ void ReportCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QRect area = option.rect.adjusted(padding, 0, -padding, 0);
     if (text.isEmpty() || area.width() <= 0)
         return;
-    const QStringList shown = lines(text, cell.font, area.width());
+    const QList<QStaticText> &shown = linesKept(text, cell.font, area.width());
     const QVariant foreground = index.data(Qt::ForegroundRole);
     const QColor colour =
         foreground.canConvert<QColor>() && foreground.value<QColor>().isValid()
@@ -57,11 +81,12 @@ void ReportCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     painter->setFont(cell.font);
     painter->setPen(colour);
-    const int lineHeight = QFontMetrics(cell.font).height();
+    const int lineHeight = m_keptLineHeight;
     int top = area.top() + (area.height() - lineHeight * int(shown.size())) / 2;
-    for (const QString &line : shown) {
-        painter->drawText(QRect(area.left(), top, area.width(), lineHeight),
-                          Qt::AlignLeft | Qt::AlignVCenter, line);
+    for (const QStaticText &line : shown) {
+        // Centred in its line's height, as drawText centres one line.
+        painter->drawStaticText(QPointF(area.left(), top + (lineHeight - line.size().height()) / 2),
+                                line);
         top += lineHeight;
     }
     painter->restore();
