@@ -51,10 +51,15 @@ QCoro::Task<> BranchProvider::fetchBranches() {
 QCoro::Task<> BranchProvider::fetchMetadata() {
     QPointer<BranchProvider> self(this);
     std::optional<BranchMetadataModel> answer = co_await BranchService::instance().getMetadata();
-    if (!self || !answer)
+    if (!self)
         co_return;
-    metadata = std::move(answer);
-    notifyListeners();
+    const bool failed = !answer;
+    if (failed != metadataFailed || answer) {
+        metadataFailed = failed;
+        if (answer)
+            metadata = std::move(answer);
+        notifyListeners();
+    }
 }
 
 QCoro::Task<> BranchProvider::fetchStates(qint64 countryId) {

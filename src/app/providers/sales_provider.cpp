@@ -167,8 +167,17 @@ QCoro::Task<> SalesProvider::fetchPartSalesMetadata() {
     } catch (...) {
         // The service wrote its line.
     }
-    if (!self || !metadata)
+    if (!self)
         co_return;
+    if (!metadata) {
+        // The forms say so beside their choices, with a retry.
+        if (!m_partSaleMetadataFailed) {
+            m_partSaleMetadataFailed = true;
+            notifyListeners();
+        }
+        co_return;
+    }
+    m_partSaleMetadataFailed = false;
     m_partSaleMetadata = std::move(metadata);
     notifyListeners();
 }

@@ -119,8 +119,11 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
     m_state = m_rows.inputAs<AppDropdown>(QStringLiteral("branchState"));
     m_city = m_rows.inputAs<AppDropdown>(QStringLiteral("branchCity"));
     m_frame->addButtons();
-    m_placeFailures = PlaceChoices::failureLines(
-        m_state, m_city, [this] { PlaceChoices::retry(holder(), m_countryId, m_stateId); });
+    m_placeFailures = PlaceChoices::failureLines(m_country, m_state, m_city, [this] {
+        if (BranchProvider *places = holder(); places && places->metadataFailed)
+            places->fetchMetadata();
+        PlaceChoices::retry(holder(), m_countryId, m_stateId);
+    });
 
     if (editing) {
         m_rows.fill(*m_branch);
@@ -208,7 +211,7 @@ void BranchFormScreen::refreshChoices() {
         m_heldState.shownItems(placeItems(places->states), places->statesFailed);
     const QList<DropdownItem> cities =
         m_heldCity.shownItems(placeItems(places->cities), places->citiesFailed);
-    m_placeFailures.show(places);
+    m_placeFailures.show(places, places->metadataFailed && !places->metadata);
     if (m_country->items() != countries)
         m_country->setItems(countries);
     if (m_state->items() != states)
