@@ -53,13 +53,12 @@ QCoro::Task<> BranchProvider::fetchMetadata() {
     std::optional<BranchMetadataModel> answer = co_await BranchService::instance().getMetadata();
     if (!self)
         co_return;
-    const bool failed = !answer;
-    if (failed != metadataFailed || answer) {
-        metadataFailed = failed;
-        if (answer)
-            metadata = std::move(answer);
-        notifyListeners();
-    }
+    // A failure only marks the metadata as failed: the forms read the mark when they redraw.
+    metadataFailed = !answer;
+    if (!answer)
+        co_return;
+    metadata = std::move(answer);
+    notifyListeners();
 }
 
 QCoro::Task<> BranchProvider::fetchStates(qint64 countryId) {

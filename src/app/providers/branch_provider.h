@@ -27,7 +27,7 @@ public:
     RecordStore<BranchModel> &branchStore() { return m_branches; }
 
     std::optional<BranchMetadataModel> metadata; // countries for the branch form
-    // Whether the last metadata load failed; what was held before stays.
+    // Whether the last metadata load failed (it notifies no one); what was held before stays.
     bool metadataFailed = false;
     QList<Json> states; // of the last country asked for
     QList<Json> cities; // of the last state asked for

@@ -170,8 +170,8 @@ QCoro::Task<> SalesProvider::fetchPartSalesMetadata() {
     if (!self)
         co_return;
     if (!metadata) {
-        // The forms say so beside their choices, with a retry.
-        if (!m_partSaleMetadataFailed) {
+        // With no choices held the forms say so beside them, with a retry; held ones stay.
+        if (!m_partSaleMetadata && !m_partSaleMetadataFailed) {
             m_partSaleMetadataFailed = true;
             notifyListeners();
         }

@@ -169,11 +169,7 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
                          m_holder = &root.read<BranchProvider>();
                          return QList<ChangeNotifier *>{m_holder};
                      },
-                     [this] { refreshChoices(); },
-                     [this] {
-                         if (m_branch)
-                             loadCascade();
-                     }});
+                     [this] { refreshChoices(); }, [this] { loadCascade(); }});
 
     AppScaffold::Fields frame;
     frame.currentRoute = QStringLiteral("/branch");
@@ -193,7 +189,17 @@ QCoro::Task<> BranchFormScreen::loadCascade() {
     QPointer<BranchProvider> places = holder();
     const std::optional<qint64> country = m_countryId;
     const std::optional<qint64> state = m_stateId;
-    if (!places || !country)
+    if (!places)
+        co_return;
+    // Countries that failed to load are asked for once more, and their line shows if they fail
+    // again (a failed load tells no one).
+    if (places->metadataFailed && !places->metadata) {
+        co_await places->fetchMetadata();
+        if (!self || !places)
+            co_return;
+        refreshChoices();
+    }
+    if (!country)
         co_return;
     co_await places->fetchStates(*country);
     if (!self || !places || !state)
