@@ -1,5 +1,5 @@
-// The invoice and quotation services on the wire: list shapes and pages, odd elements left out,
-// write answers with and without a record, the delete and status rules, and ids in paths.
+// The invoice and quotation services on the wire: list shapes and pages, an odd element failing
+// the list, write answers with and without a record, the delete and status rules, and ids in paths.
 
 #include "services/api/api_client.h"
 #include "services/api/invoice_service.h"
@@ -25,8 +25,9 @@ private slots:
         QTest::newRow("an object without a list")
             << json(R"j({"data": {"total": 0}})j") << QStringList{};
         QTest::newRow("no data") << json(R"j({"status": true})j") << QStringList{};
-        QTest::newRow("odd elements left out")
-            << json(R"j({"data": [{"id": 1}, 5, null, {"id": 3}]})j") << QStringList{"1", "3"};
+        // A part of a list is never taken for the whole: the load fails (ids "failed").
+        QTest::newRow("an odd element fails the list")
+            << json(R"j({"data": [{"id": 1}, 5, null, {"id": 3}]})j") << QStringList{"failed"};
     }
     void listShapes() {
         QFETCH(Json, answer);
@@ -35,6 +36,13 @@ private slots:
         app.signIn();
         app.server().onJson("GET", "/invoices", answer);
         app.server().onJson("GET", "/quotations", answer);
+        if (ids == QStringList{"failed"}) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                     runTask(InvoiceService::instance().getInvoices()));
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                     runTask(QuotationService::instance().getQuotations()));
+            return;
+        }
         QStringList invoices;
         for (const InvoiceModel &r : runTask(InvoiceService::instance().getInvoices()))
             invoices.append(r.id);

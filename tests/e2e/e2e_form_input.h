@@ -6,11 +6,13 @@
 // false or says what it met instead, so that the walk names the step that failed.
 
 #include "e2e_session.h"
+#include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
 #include "ui/record_list_view.h"
+#include "widgets/app_drawer.h"
 #include "widgets/setup_wizard_widget.h"
 
 #include <QAbstractButton>
@@ -18,6 +20,15 @@
 #include <QTest>
 #include <initializer_list>
 #include <utility>
+
+// Starts a walk in a test function: skipped in a build without the development backend, else
+// `session` signed in with the program in a window of `size`, which `window` names.
+#define E2E_SIGNED_IN(session, window, size)                                                       \
+    if (!E2eSession::available())                                                                  \
+        QSKIP("this build has no development backend");                                            \
+    E2eSession session;                                                                            \
+    QVERIFY2(session.signIn(size), qPrintable(session.error()));                                   \
+    ShellRootFixtures::AppWindow &window = session.window()
 
 namespace E2eForms {
 
@@ -34,6 +45,13 @@ inline AppDropdown *dropdown(const AppWindow &window, const char *name) {
 // The list the window shows now.
 inline RecordListView *rows(const AppWindow &window) {
     return ListRows::view(window.window());
+}
+
+// The list page of `route` opened from its drawer entry, once it shows a row.
+inline bool openFromDrawer(AppWindow &window, const QString &route, int timeout = 15000) {
+    if (!DrawerInput::tapEntry(window.visible<AppDrawer>(), route))
+        return false;
+    return QTest::qWaitFor([&] { return ListRows::count(rows(window)) > 0; }, timeout);
 }
 
 // The button pressed from the keyboard: a side panel may lie beyond the offscreen test screen's

@@ -8,7 +8,6 @@
 #include "screens/services/service_form_screen.h"
 #include "screens/settings/general_setting_screen.h"
 #include "screens/vehicles/vehicle_form_screen.h"
-#include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
@@ -19,8 +18,9 @@
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
 #include "ui/record_list_view.h"
-#include "widgets/app_drawer.h"
+#include "widgets/setup_wizard_dialog.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -193,6 +193,74 @@ GeneralSettingScreen *tripOpenSettings(AppWindow &window) {
     return shown ? screen : nullptr;
 }
 
+// What a settings tab shows: `shown` (tripShown), then each switch or radio button's state.
+QStringList tripShownTab(const AppWindow &window, const QStringList &texts,
+                         const QStringList &choices, const QStringList &checks) {
+    QStringList shown;
+    for (const QString &name : texts) {
+        AppTextField *input = window.visible<AppTextField>(name);
+        shown.append(name + '=' + (input ? input->text() : QStringLiteral("<missing>")));
+    }
+    for (const QString &name : choices) {
+        AppDropdown *input = window.visible<AppDropdown>(name);
+        const std::optional<DropdownItem> item =
+            input ? input->selectedItem() : std::optional<DropdownItem>();
+        shown.append(name + '=' + (item ? item->text : QStringLiteral("<none>")));
+    }
+    for (const QString &name : checks) {
+        auto *input = window.visible<QAbstractButton>(name);
+        shown.append(name + '=' +
+                     (!input ? QStringLiteral("<missing>")
+                             : QLatin1String(input->isChecked() ? "on" : "off")));
+    }
+    return shown;
+}
+
+// The settings page opened anew on the tab at `index`, once each of its `choices` shows an item.
+GeneralSettingScreen *tripOpenSettingsTab(AppWindow &window, int index,
+                                          const QStringList &choices) {
+    GeneralSettingScreen *screen = tripOpenSettings(window);
+    if (!screen)
+        return nullptr;
+    screen->tabs()->setCurrentIndex(index);
+    const bool filled = QTest::qWaitFor(
+        [&] {
+            for (const QString &name : choices) {
+                AppDropdown *input = window.visible<AppDropdown>(name);
+                if (!input || !input->selectedItem())
+                    return false;
+            }
+            return !Providers::read<GeneralSettingProvider>(screen).isLoading();
+        },
+        kRoundTripWait);
+    return filled ? screen : nullptr;
+}
+
+// The set-up card's garage step opened, once its fields show the garage's settings; answers what
+// they show, one line each, empty when the dialog did not open.
+QStringList tripOpenGarageStep(const AppWindow &window) {
+    auto *card = window.visible<SetupWizardWidget>();
+    if (!card || !QTest::qWaitFor([&] { return card->stepNode(QStringLiteral("settings")); },
+                                  kRoundTripWait))
+        return {};
+    card->stepNode(QStringLiteral("settings"))->click();
+    QStringList shown;
+    const bool filled = QTest::qWaitFor(
+        [&] {
+            shown.clear();
+            for (const SetupWizardDialog::StepField &step :
+                 SetupWizardDialog::fieldsFor(QStringLiteral("settings"))) {
+                AppTextField *input = window.visible<AppTextField>(step.key);
+                if (!input || input->text().isEmpty())
+                    return false;
+                shown.append(step.key + '=' + input->text());
+            }
+            return true;
+        },
+        kRoundTripWait);
+    return filled ? shown : QStringList();
+}
+
 } // namespace RoundTrip
 
 using namespace RoundTrip;
@@ -201,14 +269,8 @@ class FormsRoundTripE2eTest : public QObject {
     Q_OBJECT
 private slots:
     void aVehicleOpensAgainWithEverythingItHolds() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
-        AppWindow &window = session.window();
-        QVERIFY(
-            DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/vehicle-list")));
-        QTRY_VERIFY_WITH_TIMEOUT(ListRows::count(rows(window)) > 0, kRoundTripWait);
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
+        QVERIFY(openFromDrawer(window, QStringLiteral("/vehicle-list"), kRoundTripWait));
 
         TestInput::click(window.visible(QStringLiteral("addButton")));
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -253,14 +315,8 @@ private slots:
     }
 
     void aServiceOpensAgainWithEverythingItHolds() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
-        AppWindow &window = session.window();
-        QVERIFY(
-            DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/service-list")));
-        QTRY_VERIFY_WITH_TIMEOUT(ListRows::count(rows(window)) > 0, kRoundTripWait);
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
+        QVERIFY(openFromDrawer(window, QStringLiteral("/service-list"), kRoundTripWait));
 
         TestInput::click(window.visible(QStringLiteral("addButton")));
         QTRY_VERIFY_WITH_TIMEOUT(window.visible<ServiceFormScreen>() &&
@@ -315,12 +371,8 @@ private slots:
     }
 
     void theGeneralSettingsOpenAgainWithEverythingTheyHold() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
         // Tall enough for the whole GENERAL form.
-        QVERIFY2(session.signIn(QSize(1366, 1500)), qPrintable(session.error()));
-        AppWindow &window = session.window();
+        E2E_SIGNED_IN(session, window, QSize(1366, 1500));
         GeneralSettingScreen *screen = tripOpenSettings(window);
         QVERIFY(screen);
         const QStringList held = tripShown(window, kTripGeneralTexts, kTripGeneralChoices);
@@ -339,12 +391,75 @@ private slots:
         QCOMPARE(tripShown(window, kTripGeneralTexts, kTripGeneralChoices), held);
     }
 
+    // The tabs that save a form of their own: what each shows is what the server holds, saved
+    // unchanged it shows the same again.
+    void aSettingsTabOpensAgainWithEverythingItHolds_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<QStringList>("checks");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored"); // the request that stores it
+        QTest::newRow("other") << 1 << QStringList{"otherDefaultCharge"}
+                               << QStringList{"otherTimezone", "otherLanguage", "otherDateFormat",
+                                              "otherCurrency", "otherEmployee"}
+                               << QStringList{"otherEditService", "otherFrontendService"}
+                               << "Settings updated successfully"
+                               << "POST /api/v1/setting/general_setting/store -> 200";
+        QTest::newRow("customer onboarding")
+            << 3 << QStringList{} << QStringList{}
+            << QStringList{"onboardingLoginYes", "onboardingLoginNo", "onboardingEmailLogin",
+                           "onboardingMobileLogin"}
+            << "Onboarding settings updated successfully"
+            << "POST /api/v1/setting/customerOnboarding/store -> 200";
+        QTest::newRow("branch") << 6 << QStringList{} << QStringList{"branchDefault"}
+                                << QStringList{} << "Branch setting updated"
+                                << "POST /api/v1/branch_setting/store -> 200";
+    }
+    void aSettingsTabOpensAgainWithEverythingItHolds() {
+        QFETCH(int, tab);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, choices);
+        QFETCH(QStringList, checks);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        // Tall enough for the whole of each tab.
+        E2E_SIGNED_IN(session, window, QSize(1366, 1500));
+        GeneralSettingScreen *screen = tripOpenSettingsTab(window, tab, choices);
+        QVERIFY(screen);
+        const QStringList held = tripShownTab(window, texts, choices, checks);
+        QVERIFY2(!held.join('\n').contains(QStringLiteral("=<")), qPrintable(held.join(' ')));
+
+        QVERIFY(TestInput::click(screen->tabs()->currentWidget(), QStringLiteral("saveButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(session.snackText(), message, kRoundTripWait);
+        QTRY_COMPARE_WITH_TIMEOUT(session.backend().logged(stored), 1, kRoundTripWait);
+        screen = tripOpenSettingsTab(window, tab, choices);
+        QVERIFY(screen);
+        QCOMPARE(tripShownTab(window, texts, choices, checks), held);
+    }
+
+    // The set-up card's garage step shows the garage as the server holds it and, saved
+    // unchanged, shows it the same again.
+    void theGarageStepOpensAgainWithEverythingItHolds() {
+        E2E_SIGNED_IN(session, window, QSize(1366, 900));
+        const QStringList held = tripOpenGarageStep(window);
+        QCOMPARE(held, (QStringList{"system_name=Brindlecott Garage",
+                                    "phone_number=+91 98460 00000", "email=hello@garage.test",
+                                    "address=42 Seaport Airport Road, Kakkanad, Kochi"}));
+        QVERIFY(press(window, "setupDialogSave"));
+        QTRY_VERIFY_WITH_TIMEOUT(session.snackText().endsWith(" completed successfully!"),
+                                 kRoundTripWait);
+        QTRY_VERIFY(!window.visible<SetupWizardDialog>());
+        QCOMPARE(tripOpenGarageStep(window), held);
+        // And the settings page shows what the step sent.
+        OverlayHost::of(window.window())->closeAll();
+        QVERIFY(tripOpenSettings(window));
+        QCOMPARE(field(window, "generalSystemName")->text(), QStringLiteral("Brindlecott Garage"));
+        QCOMPARE(field(window, "generalPhone")->text(), QStringLiteral("+91 98460 00000"));
+    }
+
     void aBranchOpensAgainWithEverythingItHolds() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
-        AppWindow &window = session.window();
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
         window.shell()->innerNavigator()->pushNamed(QStringLiteral("/branch-list"));
         RecordListView *cards = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((cards = ListRows::view(window.window())) &&

@@ -5,7 +5,6 @@
 #include "e2e_form_input.h"
 #include "screens/inventory/product_form_screen.h"
 #include "screens/inventory/supplier_form_screen.h"
-#include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
@@ -13,7 +12,6 @@
 #include "ui/app_text_field.h"
 #include "ui/record_list_view.h"
 #include "ui/searchable_dropdown.h"
-#include "widgets/app_drawer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,13 +96,8 @@ class InventoryFormsRoundTripE2eTest : public QObject {
     Q_OBJECT
 private slots:
     void aProductOpensAgainWithEverythingItHolds() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
-        AppWindow &window = session.window();
-        QVERIFY(
-            DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/product-list")));
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
+        QVERIFY(openFromDrawer(window, QStringLiteral("/product-list")));
         QTRY_COMPARE(ListRows::count(rows(window)), 12);
 
         // Made through the form, in the second branch, with a colour and a tax.
@@ -162,13 +155,8 @@ private slots:
     }
 
     void aSupplierOpensAgainWithEverythingItHolds() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
-        AppWindow &window = session.window();
-        QVERIFY(
-            DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/supplier-list")));
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
+        QVERIFY(openFromDrawer(window, QStringLiteral("/supplier-list")));
         QTRY_COMPARE(ListRows::count(rows(window)), 4);
 
         TestInput::click(window.visible(QStringLiteral("addButton")));

@@ -7,7 +7,6 @@
 #include "screens/inventory/product_row_delegate.h"
 #include "screens/inventory/supplier_form_screen.h"
 #include "screens/inventory/supplier_row_delegate.h"
-#include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
@@ -17,7 +16,6 @@
 #include "ui/overlay_host.h"
 #include "ui/record_list_view.h"
 #include "ui/searchable_dropdown.h"
-#include "widgets/app_drawer.h"
 #include "widgets/setup_wizard_widget.h"
 
 #include <QAbstractButton>
@@ -33,23 +31,14 @@ class InventoryScreensE2eTest : public QObject {
     Q_OBJECT
 private slots:
     void theSetUpCardOpensBothForms() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
-        AppWindow &window = session.window();
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
         QCOMPARE(setupStepOpens<SupplierFormScreen>(window, "supplier", "Add Supplier"), QString());
         QCOMPARE(setupStepOpens<ProductFormScreen>(window, "product", "Add Product"), QString());
     }
 
     void aProductIsAddedWithANewUnitAndShown() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
-        AppWindow &window = session.window();
-        QVERIFY(
-            DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/product-list")));
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
+        QVERIFY(openFromDrawer(window, QStringLiteral("/product-list")));
         QTRY_COMPARE(ListRows::count(rows(window)), 12);
 
         TestInput::click(window.visible(QStringLiteral("addButton")));
@@ -90,13 +79,8 @@ private slots:
     }
 
     void aSupplierIsAddedAndShown() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
-        AppWindow &window = session.window();
-        QVERIFY(
-            DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/supplier-list")));
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
+        QVERIFY(openFromDrawer(window, QStringLiteral("/supplier-list")));
         QTRY_COMPARE(ListRows::count(rows(window)), 4);
 
         TestInput::click(window.visible(QStringLiteral("addButton")));

@@ -3,7 +3,7 @@
 // top with its total, the sale edited, then deleted again; a sale made through the form, and a
 // seeded one, open again for edit with everything they hold and save unchanged with the same body.
 
-#include "e2e_session.h"
+#include "e2e_form_input.h"
 #include "screens/sales/part_sale_table_model.h"
 #include "screens/sales/sales_part_form_screen.h"
 #include "screens/sales/sales_part_screen.h"
@@ -159,11 +159,7 @@ class PartSalesE2eTest : public QObject {
     Q_OBJECT
 private slots:
     void aSaleOfTwoRowsIsAddedEditedAndDeleted() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
-        AppWindow &window = session.window();
+        E2E_SIGNED_IN(session, window, QSize(1366, 900));
 
         RecordTableView *view = partSaleE2eList(window);
         QVERIFY(view);
@@ -215,11 +211,7 @@ private slots:
     }
 
     void aSaleOpensAgainWithEverythingItHolds() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
-        AppWindow &window = session.window();
+        E2E_SIGNED_IN(session, window, QSize(1366, 900));
         RecordTableView *view = partSaleE2eList(window);
         QVERIFY(view);
         const int seeded = view->model()->rowCount();

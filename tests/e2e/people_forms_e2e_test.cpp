@@ -6,7 +6,6 @@
 #include "e2e_form_input.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/person_form_screen.h"
-#include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
@@ -14,7 +13,6 @@
 #include "ui/app_text_field.h"
 #include "ui/record_list_view.h"
 #include "ui/searchable_dropdown.h"
-#include "widgets/app_drawer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -90,13 +88,8 @@ class PeopleFormsE2eTest : public QObject {
     Q_OBJECT
 private slots:
     void aCustomerOpensAgainWithEverythingItHolds() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
-        AppWindow &window = session.window();
-        QVERIFY(
-            DrawerInput::tapEntry(window.visible<AppDrawer>(), QStringLiteral("/customer-list")));
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
+        QVERIFY(openFromDrawer(window, QStringLiteral("/customer-list")));
         QTRY_COMPARE(ListRows::count(rows(window)), 3);
 
         // Made through the form.
@@ -151,30 +144,41 @@ private slots:
         QTest::addColumn<QString>("kind");  // the word of the form's messages
         QTest::addColumn<QString>("extra"); // a further text field of the form
         QTest::addColumn<QString>("extraValue");
+        QTest::addColumn<QString>("addRoute"); // the add form's page; none: the list's add button
         QTest::newRow("employee") << "/employee-list"
                                   << "Employee"
                                   << "field_designation"
-                                  << "Senior Mechanic";
+                                  << "Senior Mechanic"
+                                  << "";
         QTest::newRow("support staff") << "/staff-list"
                                        << "Staff"
                                        << "field_displayname"
-                                       << "Kuttan K";
+                                       << "Kuttan K"
+                                       << "";
+        QTest::newRow("branch administrator") << "/branch-admin-list"
+                                              << "BranchAdmin"
+                                              << "field_displayname"
+                                              << "Kuttan N"
+                                              << "/branch-admin-add";
     }
     void aStaffMemberOpensAgainWithEverythingItHolds() {
         QFETCH(QString, route);
         QFETCH(QString, kind);
         QFETCH(QString, extra);
         QFETCH(QString, extraValue);
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 768)), qPrintable(session.error()));
-        AppWindow &window = session.window();
+        QFETCH(QString, addRoute);
+        E2E_SIGNED_IN(session, window, QSize(1366, 768));
         window.shell()->innerNavigator()->pushNamed(route);
         QTRY_VERIFY(rows(window));
+        QTRY_VERIFY_WITH_TIMEOUT(ListRows::count(rows(window)) > 0, 15000);
+        const QStringList before = ListRows::texts(rows(window), RecordListModelBase::IdRole);
 
-        QTRY_VERIFY(window.visible(QStringLiteral("addButton")));
-        TestInput::click(window.visible(QStringLiteral("addButton")));
+        if (addRoute.isEmpty()) {
+            QTRY_VERIFY(window.visible(QStringLiteral("addButton")));
+            TestInput::click(window.visible(QStringLiteral("addButton")));
+        } else {
+            window.shell()->innerNavigator()->pushNamed(addRoute);
+        }
         QTRY_VERIFY(window.visible<PersonFormScreen>());
         QTRY_VERIFY(!place(window, "field_country_id")->items().isEmpty() &&
                     dropdown(window, "field_branch")->comboBox()->count() > 0);
@@ -196,8 +200,11 @@ private slots:
         const QStringList texts{"field_firstname", "field_lastname", "field_mobile",
                                 "field_email",     "field_address",  extra};
         const QStringList made = shownStaff(window, texts);
-        const QStringList before = ListRows::texts(rows(window), RecordListModelBase::IdRole);
         QCOMPARE(saveStaff(session, kind + QStringLiteral(" created successfully")), QString());
+        // An add form of its own page goes back to the list, which reloads.
+        if (!addRoute.isEmpty())
+            window.shell()->innerNavigator()->pushNamedAndRemoveUntil(
+                route, [](const Route &) { return false; });
 
         // The new member is the row that was not there before (not every staff list searches).
         QTRY_COMPARE(ListRows::count(rows(window)), before.size() + 1);

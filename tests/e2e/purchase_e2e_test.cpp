@@ -158,11 +158,7 @@ class PurchaseE2eTest : public QObject {
     Q_OBJECT
 private slots:
     void aPurchaseIsAddedAndPartlyPaid() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
-        AppWindow &window = session.window();
+        E2E_SIGNED_IN(session, window, QSize(1366, 900));
 
         // The set-up card's purchase step opens the purchase form in its own panel.
         QCOMPARE(E2eForms::setupStepOpens<PurchaseFormScreen>(window, "purchase", "Add Purchase"),
@@ -235,11 +231,7 @@ private slots:
     }
 
     void aPurchaseOpensAgainWithEverythingItHolds() {
-        if (!E2eSession::available())
-            QSKIP("this build has no development backend");
-        E2eSession session;
-        QVERIFY2(session.signIn(QSize(1366, 900)), qPrintable(session.error()));
-        AppWindow &window = session.window();
+        E2E_SIGNED_IN(session, window, QSize(1366, 900));
         RecordListView *view = purchaseE2eList(window);
         QVERIFY(view);
         const int seeded = ListRows::count(view);

@@ -13,6 +13,7 @@
 #include "screens/admin/custom_fields_screen.h"
 #include "screens/admin/email_templates_screen.h"
 #include "screens/admin/notes_screen.h"
+#include "screens/billing/invoice_list_screen.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/gatepasses/gatepass_list_screen.h"
 #include "screens/inventory/product_list_screen.h"
@@ -23,6 +24,7 @@
 #include "screens/observations/observation_library_model.h"
 #include "screens/observations/observation_library_screen.h"
 #include "screens/observations/observation_library_view.h"
+#include "screens/quotation/quotation_list_screen.h"
 #include "screens/sales/sales_part_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
 #include "screens/services/service_list_screen.h"
@@ -226,6 +228,21 @@ const QList<ListRoute> &listRoutes() {
                 made<VehicleModelListScreen>()),
         onFrame("vehicle colours", kCatalogue, twoOf(kCatalogueRecords),
                 made<VehicleColorListScreen>()),
+        // An answer without a list is an empty one here: the wrong shape is an odd element.
+        strayElements(onFrame("invoices", {"/invoices"}, Json::parse(R"({"status": true,
+                    "data": {"data": [
+                    {"id": 7, "invoice_number": "INV-7", "customer_name": "Asha Rao",
+                     "grand_total": 1000, "date": "2026-12-01"},
+                    {"id": 8, "invoice_number": "INV-8", "customer_name": "Bala Iyer",
+                     "grand_total": 400, "date": "2026-12-02"}],
+                    "current_page": 1, "last_page": 1}})"),
+                              made<InvoiceListScreen>())),
+        strayElements(onFrame("quotations", {"/quotations"},
+                              twoOf(R"([{"id": 31, "quotation_no": "QUO-31", "grand_total": 2500,
+                                         "status": "Pending"},
+                                        {"id": 32, "quotation_no": "QUO-32", "grand_total": 900,
+                                         "status": "Approved"}])"),
+                              made<QuotationListScreen>())),
         onFrame("incomes", {"/income"}, twoOf(kAccounts), made<IncomeListScreen>()),
         onFrame("expenses", {"/expense"}, twoOf(kAccounts), made<ExpenseListScreen>()),
         strayElements(

@@ -2,12 +2,26 @@
 // says so under its field with a retry, the record's choice still shows, and saving unchanged
 // sends the record's own values.
 
+#include "inventory_screens/inventory_screen_fixtures.h"
+#include "models/branch_model.h"
+#include "models/part_sale_model.h"
+#include "models/product_model.h"
 #include "models/purchase_model.h"
 #include "models/service_model.h"
+#include "models/supplier_model.h"
+#include "models/user_model.h"
 #include "providers/general_setting_provider.h"
+#include "screens/admin/branch_form_screen.h"
+#include "screens/inventory/product_form_screen.h"
 #include "screens/inventory/purchase_form_screen.h"
+#include "screens/inventory/supplier_form_screen.h"
+#include "screens/sales/sales_part_form_screen.h"
 #include "screens/services/service_form_screen.h"
 #include "screens/settings/general_setting_screen.h"
+#include "screens/users/branch_admin_form_screen.h"
+#include "screens/users/customer_screens.h"
+#include "screens/users/employee_screens.h"
+#include "screens/users/support_staff_screens.h"
 #include "settings/settings_fixtures.h"
 #include "support/fake_rest_server.h"
 #include "support/test_app.h"
@@ -17,7 +31,9 @@
 #include "support/test_window.h"
 #include "ui/app_dropdown.h"
 #include "ui/navigator.h"
+#include "ui/searchable_dropdown.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -166,8 +182,120 @@ QWidget *openPurchase(TestApp &app, std::optional<QCoro::Task<std::any>> &) {
     return shownForm<PurchaseFormScreen>(app, purchase);
 }
 
+void scriptPartSale(FakeRestServer &server) {
+    server.onJson("GET", "/sales-part", json(R"({"status": true, "data": []})"));
+    server.onJson("GET", "/sales-part/metadata", json(R"({"status": true, "data": {
+        "bill_no": "SP000009", "customers": [{"id": "3", "name": "Chitra"}],
+        "employees": [{"id": "1", "name": "Ravi"}], "branches": [{"id": "1",
+        "branch_name": "Main"}], "manufacturers": [], "products": []}})"));
+    server.onJson("PUT", "/sales-part/5", json(R"({"status": true, "data": {"id": 5}})"));
+}
+
+QWidget *openPartSale(TestApp &app, std::optional<QCoro::Task<std::any>> &) {
+    const PartSaleModel sale = PartSaleModel::fromJson(json(R"({"id": 5, "bill_no": "SP000005",
+        "date": "2026-11-20", "customer": {"id": "2", "name": "Bala Iyer"},
+        "salesman": {"id": "7", "name": "Old Hand"}, "branch": {"id": "4", "name": "Pune"},
+        "items": [{"id": "11", "product_id": "8", "product_name": "Battery 65Ah",
+                   "manufacturer_id": "4", "qty": 1, "price": 7500, "warranty": "1095"}]})"));
+    return shownForm<SalesPartFormScreen>(app, sale);
+}
+
 bool saveOnPage(QWidget *page) {
     return page && TestInput::click(page->window(), "saveButton");
+}
+
+// ---- The person forms -------------------------------------------------------------------------
+
+// A person of any kind, in branch 2 and at a place held by id and name.
+Json personRecord(const char *id, const char *extra) {
+    Json record = json(R"({"firstname": "Meera", "lastname": "Das", "email": "meera@das.in",
+        "mobile": "9000000007", "gender": "female", "dob": "1990-01-31", "branch_id": 2,
+        "country_id": 101, "country_name": "India", "state_id": 5, "state_name": "Kerala",
+        "city_id": 50, "city_name": "Kochi", "address": "7 Beach Road",
+        "join_date": "2024-02-01", "designation": "Painter"})");
+    record["id"] = id;
+    record.update(json(extra));
+    return record;
+}
+
+// Opens the person form `Form` on the person `id` read as `Person`, with `extra` fields.
+template <class Form, class Person>
+std::function<QWidget *(TestApp &, std::optional<QCoro::Task<std::any>> &)>
+openPerson(const char *id, const char *extra) {
+    return [id, extra](TestApp &app, std::optional<QCoro::Task<std::any>> &) {
+        return shownForm<Form>(app, Person::fromJson(personRecord(id, extra)));
+    };
+}
+
+void scriptPeople(FakeRestServer &server) {
+    server.onJson("GET", "/users/metadata", json(R"({"status": true, "data": {
+        "countries": [{"id": 101, "name": "India"}],
+        "branches": [{"id": 1, "branch_name": "Main"}, {"id": 2, "branch_name": "North"}]}})"));
+    server.onJson("GET", "/branch/states/101",
+                  json(R"({"status": true, "data": [{"id": 5, "name": "Kerala"}]})"));
+    server.onJson("GET", "/branch/cities/5",
+                  json(R"({"status": true, "data": [{"id": 50, "name": "Kochi"}]})"));
+    for (const char *path : {"/users/customers/C7", "/users/employees/E7",
+                             "/users/support-staff/S7", "/users/branch-admins/B7"})
+        for (const char *verb : {"PUT", "POST"})
+            server.onJson(verb, path, json(R"({"status": true, "success": true})"));
+}
+
+// ---- The branch, supplier and product forms ----------------------------------------------------
+
+void scriptBranch(FakeRestServer &server) {
+    server.onJson("GET", "/branch/list",
+                  json(R"({"status": true, "data": [{"id": 5, "branch_name": "Pune Main"}]})"));
+    server.onJson("GET", "/branch/metadata",
+                  json(R"({"status": true, "data": {"countries": [{"id": 101, "name": "India"}],
+                           "custom_fields": []}})"));
+    server.onJson("GET", "/branch/states/101",
+                  json(R"({"status": true, "data": [{"id": 17, "name": "Kerala"}]})"));
+    server.onJson("GET", "/branch/cities/17",
+                  json(R"({"status": true, "data": [{"id": 301, "name": "Kochi"}]})"));
+    server.onJson("PUT", "/branch/5", json(R"({"status": true})"));
+}
+
+QWidget *openBranch(TestApp &app, std::optional<QCoro::Task<std::any>> &) {
+    const BranchModel branch = BranchModel::fromJson(json(R"({"id": 5,
+        "branch_name": "Pune Main", "contact_number": "020 555", "branch_email": "pune@garage.test",
+        "branch_address": "FC Road", "country_id": 101, "country_name": "India", "state_id": 17,
+        "state_name": "Kerala", "city_id": 301, "city_name": "Kochi"})"));
+    return shownForm<BranchFormScreen>(app, branch);
+}
+
+void scriptInventoryForms(FakeRestServer &server) {
+    server.onJson("GET", "/inventory/products", InventoryFixtures::products());
+    server.onJson("GET", "/inventory/suppliers", InventoryFixtures::suppliers());
+    server.onJson("GET", "/inventory/products/metadata", InventoryFixtures::metadata());
+    server.onJson("GET", "/tax-rates", InventoryFixtures::taxRates());
+    server.onJson("GET", "/branch/list", InventoryFixtures::branches());
+    server.onJson("GET", "/users/metadata",
+                  json(R"({"data": {"countries": [{"id": 101, "name": "India"}]}})"));
+    server.onJson("GET", "/branch/states/101",
+                  json(R"({"status": true, "data": [{"id": 17, "name": "Kerala"}]})"));
+    server.onJson("GET", "/branch/cities/17",
+                  json(R"({"status": true, "data": [{"id": 301, "name": "Kochi"}]})"));
+    server.onJson("POST", "/inventory/suppliers/7", json(R"({"status": true})"));
+    server.onJson("POST", "/inventory/products/1", json(R"({"status": true})"));
+}
+
+QWidget *openSupplier(TestApp &app, std::optional<QCoro::Task<std::any>> &) {
+    const SupplierModel supplier = SupplierModel::fromJson(json(R"({"id": 7,
+        "company_name": "Malabar", "name": "Anil Menon", "email": "a@m.test",
+        "mobile_no": "9847012345", "address": "MG Road", "country_id": 101,
+        "country_name": "India", "state_id": 17, "state_name": "Kerala", "city_id": 301,
+        "city_name": "Kochi"})"));
+    return shownForm<SupplierFormScreen>(app, supplier);
+}
+
+QWidget *openProduct(TestApp &app, std::optional<QCoro::Task<std::any>> &) {
+    const ProductModel product = ProductModel::fromJson(json(R"({"id": 1,
+        "product_no": "PR9", "name": "Part", "price": 10, "branch_id": "5",
+        "branch_name": "City Branch", "product_type_id": 5, "product_type": "Bosch",
+        "unit_id": 6, "unit_name": "Pcs", "supplier_id": 12, "supplier_name": "Bosch",
+        "manufacturer_name": "Bosch", "color_id": 8, "color_name": "Black"})"));
+    return shownForm<ProductFormScreen>(app, product);
 }
 
 const QList<FormCase> &formCases() {
@@ -180,8 +308,45 @@ const QList<FormCase> &formCases() {
         {"branch setting", scriptSettings, openSettings(Branch), saveTab, "POST",
          "/branch_setting/store"},
         {"purchase", scriptPurchase, openPurchase, saveOnPage, "POST", "/inventory/purchases/9"},
+        {"part sale", scriptPartSale, openPartSale, saveOnPage, "PUT", "/sales-part/5"},
+        {"customer", scriptPeople,
+         openPerson<CustomerFormScreen, CustomerModel>("C7", R"({"company_name": "Das"})"),
+         saveOnPage, "PUT", "/users/customers/C7"},
+        {"employee", scriptPeople, openPerson<EmployeeFormScreen, EmployeeModel>("E7", "{}"),
+         saveOnPage, "POST", "/users/employees/E7"},
+        {"staff", scriptPeople,
+         openPerson<SupportStaffFormScreen, StaffModel>("S7", R"({"staff_type": "Cleaner"})"),
+         saveOnPage, "POST", "/users/support-staff/S7"},
+        {"branch administrator", scriptPeople,
+         openPerson<BranchAdminFormScreen, BranchAdminModel>(
+             "B7", R"({"branch_id": "2", "branch_name": "North"})"),
+         saveOnPage, "POST", "/users/branch-admins/B7"},
+        {"branch", scriptBranch, openBranch, saveOnPage, "PUT", "/branch/5"},
+        {"supplier", scriptInventoryForms, openSupplier, saveOnPage, "POST",
+         "/inventory/suppliers/7"},
+        {"product", scriptInventoryForms, openProduct, saveOnPage, "POST", "/inventory/products/1"},
     };
     return cases;
+}
+
+// What a choice field shows: the chosen item's name.
+QString shownChoice(QWidget *window, const QString &field) {
+    if (auto *choice = window->findChild<AppDropdown *>(field))
+        return choice->selectedItem() ? choice->selectedItem()->text : QString();
+    if (auto *choice = window->findChild<SearchableDropdown *>(field))
+        return choice->display()->text();
+    return QStringLiteral("<no field %1>").arg(field);
+}
+
+// The write's body: its JSON, or its multipart text fields as texts.
+Json sentBody(const RecordedRequest &request) {
+    if (request.parts.isEmpty())
+        return request.json();
+    Json body = Json::object();
+    for (const MultipartPart &part : request.parts)
+        if (part.fileName.isEmpty())
+            body[part.name.toStdString()] = part.text().toStdString();
+    return body;
 }
 
 int formIndex(const QString &name) {
@@ -248,6 +413,59 @@ private slots:
             << R"({"supplier_id": "2", "branch_id": 5, "mobile": "9847011111",
                    "items": [{"manufacturer_id": "1", "product_id": "4", "qty": 4,
                               "price": 280.0}]})";
+        QTest::newRow("part sale: customers, branches, salesmen and products")
+            << "part sale"
+            << "/sales-part/metadata"
+            << "partSaleCustomer"
+            << "Bala Iyer"
+            << R"({"cus_name": 2, "salesmanname": 7, "branch": 4,
+                   "products": [{"tr_id": 11, "product_id": 8, "Manufacturer_id": 4, "qty": 1,
+                                 "price": 7500.0, "total_price": 7500.0, "warranty": "1095"}]})";
+        // A person's branch and country come in one list.
+        const char *const personPlace =
+            R"({"branch": "2", "country_id": 101, "state_id": 5, "city_id": 50})";
+        QTest::newRow("customer: branches and countries") << "customer"
+                                                          << "/users/metadata"
+                                                          << "field_branch"
+                                                          << "Branch #2" << personPlace;
+        QTest::newRow("customer: countries") << "customer"
+                                             << "/users/metadata"
+                                             << "field_country_id"
+                                             << "India" << personPlace;
+        // The staff forms send their fields as multipart texts.
+        const char *const staffPlace =
+            R"({"branch": "2", "country_id": "101", "state_id": "5", "city_id": "50"})";
+        QTest::newRow("employee: branches and countries") << "employee"
+                                                          << "/users/metadata"
+                                                          << "field_branch"
+                                                          << "Branch #2" << staffPlace;
+        QTest::newRow("staff: branches and countries") << "staff"
+                                                       << "/users/metadata"
+                                                       << "field_branch"
+                                                       << "Branch #2" << staffPlace;
+        QTest::newRow("branch administrator: branches and countries") << "branch administrator"
+                                                                      << "/users/metadata"
+                                                                      << "field_branch"
+                                                                      << "North" << staffPlace;
+        QTest::newRow("branch: countries")
+            << "branch"
+            << "/branch/metadata"
+            << "branchCountry"
+            << "India"
+            << R"({"branch_name": "Pune Main", "country_id": 101, "state_id": 17,
+                   "city_id": 301})";
+        QTest::newRow("supplier: countries")
+            << "supplier"
+            << "/users/metadata"
+            << "field_country_id"
+            << "India"
+            << R"({"country_id": "101", "state_id": "17", "city_id": "301"})";
+        QTest::newRow("product: branches")
+            << "product"
+            << "/branch/list"
+            << "field_branch"
+            << "City Branch"
+            << R"({"branch_id": "5", "product_type_id": "5", "unit_id": "6"})";
     }
 
     void aFailedListKeepsTheRecordsValues() {
@@ -273,9 +491,7 @@ private slots:
         QWidget *line = nullptr;
         QTRY_VERIFY((line = window->findChild<QWidget *>(field + QStringLiteral("LoadFailure"))) &&
                     line->isVisible());
-        auto *choice = window->findChild<AppDropdown *>(field);
-        QVERIFY(choice);
-        QTRY_COMPARE(choice->selectedItem() ? choice->selectedItem()->text : QString(), shown);
+        QTRY_COMPARE(shownChoice(window, field), shown);
 
         // Retry asks for the list again.
         const qsizetype asked = app.server().requestsTo("GET", failing).size();
@@ -287,7 +503,7 @@ private slots:
         QVERIFY(formCase.save(page));
         QTRY_COMPARE(app.server().requestsTo(formCase.writeVerb, formCase.writePath).size(), 1);
         const Json body =
-            app.server().requestsTo(formCase.writeVerb, formCase.writePath).constFirst().json();
+            sentBody(app.server().requestsTo(formCase.writeVerb, formCase.writePath).constFirst());
         COMPARE_SOME_JSON(body, Json::parse(sent.toStdString()));
     }
 };

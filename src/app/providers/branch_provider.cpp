@@ -51,7 +51,11 @@ QCoro::Task<> BranchProvider::fetchBranches() {
 QCoro::Task<> BranchProvider::fetchMetadata() {
     QPointer<BranchProvider> self(this);
     std::optional<BranchMetadataModel> answer = co_await BranchService::instance().getMetadata();
-    if (!self || !answer)
+    if (!self)
+        co_return;
+    // A failure only marks the metadata as failed: the forms read the mark when they redraw.
+    metadataFailed = !answer;
+    if (!answer)
         co_return;
     metadata = std::move(answer);
     notifyListeners();

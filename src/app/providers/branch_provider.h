@@ -27,8 +27,10 @@ public:
     RecordStore<BranchModel> &branchStore() { return m_branches; }
 
     std::optional<BranchMetadataModel> metadata; // countries for the branch form
-    QList<Json> states;                          // of the last country asked for
-    QList<Json> cities;                          // of the last state asked for
+    // Whether the last metadata load failed (it notifies no one); what was held before stays.
+    bool metadataFailed = false;
+    QList<Json> states; // of the last country asked for
+    QList<Json> cities; // of the last state asked for
     // Whether the last states (cities) asked for could not be loaded; the list is empty then.
     bool statesFailed = false;
     bool citiesFailed = false;

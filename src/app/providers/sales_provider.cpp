@@ -167,8 +167,17 @@ QCoro::Task<> SalesProvider::fetchPartSalesMetadata() {
     } catch (...) {
         // The service wrote its line.
     }
-    if (!self || !metadata)
+    if (!self)
         co_return;
+    if (!metadata) {
+        // With no choices held the forms say so beside them, with a retry; held ones stay.
+        if (!m_partSaleMetadata && !m_partSaleMetadataFailed) {
+            m_partSaleMetadataFailed = true;
+            notifyListeners();
+        }
+        co_return;
+    }
+    m_partSaleMetadataFailed = false;
     m_partSaleMetadata = std::move(metadata);
     notifyListeners();
 }

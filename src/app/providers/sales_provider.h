@@ -61,6 +61,8 @@ public:
     const std::optional<PartSaleMetadataModel> &partSaleMetadata() const {
         return m_partSaleMetadata;
     }
+    // No metadata is held and the newest load of it failed.
+    bool partSaleMetadataFailed() const { return m_partSaleMetadataFailed; }
     int totalPartSalesCount() const { return int(m_partSales.records().size()); }
     // The sum of every held sale's total, provisional ones included.
     double totalPartSalesAmount() const;
@@ -68,7 +70,8 @@ public:
     // A confirmed list replaces the held one, an empty one included; a failure keeps it and
     // writes the debug line "SalesProvider.fetchPartSales error: ". Never throws.
     QCoro::Task<> fetchPartSales();
-    // Keeps the metadata and notifies when it came; otherwise changes nothing.
+    // Keeps the metadata and notifies when it came; a failure keeps what is held, and with
+    // nothing held notifies once that the load failed.
     QCoro::Task<> fetchPartSalesMetadata();
 
     // The form's body: `bill_no`, `date`, `cus_name`, `salesmanname`, `branch`,
@@ -89,4 +92,5 @@ private:
     RecordStore<VehicleSaleModel> m_vehicleSales;
     RecordStore<PartSaleModel> m_partSales;
     std::optional<PartSaleMetadataModel> m_partSaleMetadata;
+    bool m_partSaleMetadataFailed = false;
 };

@@ -199,6 +199,7 @@ QCoro::Task<> UserProvider::fetchMetadata() {
     }
     if (!self)
         co_return;
+    m_metadataFailed = !loaded;
     if (loaded)
         m_metadata = std::move(loaded);
     notifyListeners();

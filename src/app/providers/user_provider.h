@@ -28,6 +28,8 @@ public:
     const QList<AccountantModel> &accountants() const { return m_accountants.records(); }
     const QList<BranchAdminModel> &branchAdmins() const { return m_branchAdmins.records(); }
     const std::optional<UserMetadataModel> &metadata() const { return m_metadata; }
+    // The last metadata load failed and none is held: the forms say so beside their choices.
+    bool metadataFailed() const { return m_metadataFailed; }
 
     // The stores, for the list pages that follow them.
     const RecordStore<CustomerModel> &customerStore() const { return m_customers; }
@@ -92,4 +94,5 @@ private:
     RecordStore<AccountantModel> m_accountants;
     RecordStore<BranchAdminModel> m_branchAdmins;
     std::optional<UserMetadataModel> m_metadata;
+    bool m_metadataFailed = false;
 };

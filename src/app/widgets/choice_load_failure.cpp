@@ -36,6 +36,9 @@ ChoiceLoadFailure *ChoiceLoadFailure::attach(QWidget *field, const QString &text
         return nullptr;
     const bool shown = field->isVisible();
     auto *box = new QWidget(parent);
+    // The box takes the field's place among its siblings too, so that whatever walks the
+    // children in order (the form's checks, its messages) still meets the field where it was.
+    box->stackUnder(field);
     // The box takes the field's place (its stretch and alignment included) before it takes the
     // field, so that the line keeps the field's width.
     QLayoutItem *old = layout->replaceWidget(field, box);

@@ -5,22 +5,28 @@
 
 #include <exception>
 
-PlaceChoices::FailureLines PlaceChoices::failureLines(QWidget *stateField, QWidget *cityField,
+PlaceChoices::FailureLines PlaceChoices::failureLines(QWidget *countryField, QWidget *stateField,
+                                                      QWidget *cityField,
                                                       std::function<void()> retry) {
     FailureLines lines;
+    if (countryField)
+        lines.countries = ChoiceLoadFailure::attach(
+            countryField, QStringLiteral("The countries could not be loaded."));
     if (stateField)
         lines.states = ChoiceLoadFailure::attach(stateField,
                                                  QStringLiteral("The states could not be loaded."));
     if (cityField)
         lines.cities =
             ChoiceLoadFailure::attach(cityField, QStringLiteral("The cities could not be loaded."));
-    for (ChoiceLoadFailure *line : {lines.states, lines.cities})
+    for (ChoiceLoadFailure *line : {lines.countries, lines.states, lines.cities})
         if (line)
             QObject::connect(line, &ChoiceLoadFailure::retryClicked, line, retry);
     return lines;
 }
 
-void PlaceChoices::FailureLines::show(const BranchProvider *places) const {
+void PlaceChoices::FailureLines::show(const BranchProvider *places, bool countriesFailed) const {
+    if (countries)
+        countries->setFailed(countriesFailed);
     if (states)
         states->setFailed(places && places->statesFailed);
     if (cities)

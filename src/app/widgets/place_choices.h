@@ -17,15 +17,18 @@ class QWidget;
 // failed state or town list shows, and a record's place matched by its name.
 namespace PlaceChoices {
 
-// The failure lines under a form's state and town fields (ChoiceLoadFailure::attach), their
-// "Retry" calling `retry`; `show` follows the holder's lists.
+// The failure lines under a form's country, state and town fields (ChoiceLoadFailure::attach),
+// their "Retry" calling `retry`; `show` follows the holder's lists, and the countries' line
+// `countriesFailed` (the countries come from the people or the branch metadata).
 struct FailureLines {
+    ChoiceLoadFailure *countries = nullptr;
     ChoiceLoadFailure *states = nullptr;
     ChoiceLoadFailure *cities = nullptr;
 
-    void show(const BranchProvider *places) const;
+    void show(const BranchProvider *places, bool countriesFailed) const;
 };
-FailureLines failureLines(QWidget *stateField, QWidget *cityField, std::function<void()> retry);
+FailureLines failureLines(QWidget *countryField, QWidget *stateField, QWidget *cityField,
+                          std::function<void()> retry);
 // Asks `places` again for the lists that failed: the states of `country`, then the cities of
 // `state` (also when the states' arrival emptied them).
 QCoro::Task<> retry(QPointer<BranchProvider> places, std::optional<qint64> country,

@@ -119,8 +119,11 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
     m_state = m_rows.inputAs<AppDropdown>(QStringLiteral("branchState"));
     m_city = m_rows.inputAs<AppDropdown>(QStringLiteral("branchCity"));
     m_frame->addButtons();
-    m_placeFailures = PlaceChoices::failureLines(
-        m_state, m_city, [this] { PlaceChoices::retry(holder(), m_countryId, m_stateId); });
+    m_placeFailures = PlaceChoices::failureLines(m_country, m_state, m_city, [this] {
+        if (BranchProvider *places = holder(); places && places->metadataFailed)
+            places->fetchMetadata();
+        PlaceChoices::retry(holder(), m_countryId, m_stateId);
+    });
 
     if (editing) {
         m_rows.fill(*m_branch);
@@ -166,11 +169,7 @@ BranchFormScreen::BranchFormScreen(std::optional<BranchModel> branch, QWidget *p
                          m_holder = &root.read<BranchProvider>();
                          return QList<ChangeNotifier *>{m_holder};
                      },
-                     [this] { refreshChoices(); },
-                     [this] {
-                         if (m_branch)
-                             loadCascade();
-                     }});
+                     [this] { refreshChoices(); }, [this] { loadCascade(); }});
 
     AppScaffold::Fields frame;
     frame.currentRoute = QStringLiteral("/branch");
@@ -190,7 +189,17 @@ QCoro::Task<> BranchFormScreen::loadCascade() {
     QPointer<BranchProvider> places = holder();
     const std::optional<qint64> country = m_countryId;
     const std::optional<qint64> state = m_stateId;
-    if (!places || !country)
+    if (!places)
+        co_return;
+    // Countries that failed to load are asked for once more, and their line shows if they fail
+    // again (a failed load tells no one).
+    if (places->metadataFailed && !places->metadata) {
+        co_await places->fetchMetadata();
+        if (!self || !places)
+            co_return;
+        refreshChoices();
+    }
+    if (!country)
         co_return;
     co_await places->fetchStates(*country);
     if (!self || !places || !state)
@@ -208,7 +217,7 @@ void BranchFormScreen::refreshChoices() {
         m_heldState.shownItems(placeItems(places->states), places->statesFailed);
     const QList<DropdownItem> cities =
         m_heldCity.shownItems(placeItems(places->cities), places->citiesFailed);
-    m_placeFailures.show(places);
+    m_placeFailures.show(places, places->metadataFailed && !places->metadata);
     if (m_country->items() != countries)
         m_country->setItems(countries);
     if (m_state->items() != states)

@@ -26,7 +26,8 @@ class RecordFormFrame;
 // stays filled.
 //
 // Object names: "branchFormScreen", "branchName", "branchPhone", "branchEmail", "branchAddress",
-// "branchCountry", "branchState", "branchCity", "branchPicture", "saveButton".
+// "branchCountry", "branchState", "branchCity", "branchPicture", "saveButton"; under a place whose
+// list failed, "<input>LoadFailure" with "<input>Retry".
 class BranchFormScreen : public QWidget {
     Q_OBJECT
 public:

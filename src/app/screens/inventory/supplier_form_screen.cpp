@@ -161,8 +161,11 @@ void SupplierFormScreen::buildInputs() {
     m_rows.placeOn(m_frame, m_form,
                    [this](const FormInput<SupplierModel> &input, const QString &label,
                           QWidget *parent) { return ownInput(input, label, parent); });
-    m_placeFailures = PlaceChoices::failureLines(
-        m_state, m_city, [this] { PlaceChoices::retry(m_branches, m_countryId, m_stateId); });
+    m_placeFailures = PlaceChoices::failureLines(m_country, m_state, m_city, [this] {
+        if (m_users && m_users->metadataFailed())
+            m_users->fetchMetadata();
+        PlaceChoices::retry(m_branches, m_countryId, m_stateId);
+    });
 }
 
 QWidget *SupplierFormScreen::ownInput(const FormInput<SupplierModel> &input, const QString &label,
@@ -355,7 +358,7 @@ void SupplierFormScreen::refreshChoices() {
     show(m_country, m_heldCountry.shownItems(countries, false), m_countryId);
     show(m_state, m_heldState.shownItems(states, statesFailed), m_stateId);
     show(m_city, m_heldCity.shownItems(cities, citiesFailed), m_cityId);
-    m_placeFailures.show(m_branches);
+    m_placeFailures.show(m_branches, m_users && m_users->metadataFailed());
 }
 
 void SupplierFormScreen::chooseCountry(std::optional<QString> value) {

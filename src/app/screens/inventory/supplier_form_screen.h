@@ -39,8 +39,8 @@ class UserProvider;
 // Object names for tests: "panelTitle", "panelClose", "field_firstname", "field_lastname",
 // "field_company_name", "field_email", "field_mobile", "field_landline_no", "field_address",
 // "field_notes", "field_country_id", "field_state_id", "field_city_id", "genderMale",
-// "genderFemale", "chooseFileButton", "fileStatus", "saveButton", "field_state_idLoadFailure",
-// "field_state_idRetry", "field_city_idLoadFailure", "field_city_idRetry".
+// "genderFemale", "chooseFileButton", "fileStatus", "saveButton"; under a place whose list failed,
+// "<input>LoadFailure" with "<input>Retry".
 class SupplierFormScreen : public QWidget {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "ui/form_keyboard.h"
 #include "ui/navigator.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/choice_load_failure.h"
 #include "widgets/dropdown_choices.h"
 #include "widgets/item_row_editor.h"
 #include "widgets/labelled_form_row.h"
@@ -195,6 +196,15 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
     right->addLayout(partFormRow(QStringLiteral("Salesman*"), m_salesman, m_card));
     right->addStretch(1);
     m_rows.joinAll(m_form);
+    // One load brings every choice of the form.
+    m_choicesFailure = ChoiceLoadFailure::attach(
+        m_customer,
+        QStringLiteral("The customers, branches, salesmen and products could not be loaded."));
+    if (m_choicesFailure)
+        connect(m_choicesFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
+            if (SalesProvider *sales = holder())
+                sales->fetchPartSalesMetadata();
+        });
 
     // The lines: a heading with the add button, then the rows.
     auto *heading = new QHBoxLayout;
@@ -330,6 +340,8 @@ void SalesPartFormScreen::rebuildChoices() {
     if (!isEditing() && held && !m_billProposed && FormInputs::textOf(billNo).isEmpty())
         FormInputs::setText(billNo, metadata.nextBillNo);
     m_billProposed = m_billProposed || held;
+    if (m_choicesFailure)
+        m_choicesFailure->setFailed(sales && sales->partSaleMetadataFailed());
 }
 
 Json SalesPartFormScreen::body() const {

@@ -12,6 +12,7 @@
 class AppDropdown;
 class AppForm;
 class BusyButton;
+class ChoiceLoadFailure;
 class ItemRowEditor;
 class QBoxLayout;
 class QVBoxLayout;
@@ -23,14 +24,16 @@ struct DropdownItem;
 // sales holder's part-sale metadata, asked for again after the first frame of every opening; a
 // chosen value the metadata lacks stays as "Selected Customer", "Selected Salesman" or "Selected
 // Branch"; while no metadata is held, an edited sale's choices show by the sale's own names and
-// are sent unchanged. A new sale proposes the metadata's next bill number while the field is empty,
+// are sent unchanged, and a failed metadata load says so under the customer field with "Retry".
+// A new sale proposes the metadata's next bill number while the field is empty,
 // the first branch and the first customer. Every header field is required (texts checked trimmed);
 // the rows check their own numbers; a row without a product stops the save with a message. A
 // saved sale closes the page with a green message; a failed save shows the server's message
 // (else "Failed to save part sale") in red and keeps every entry.
 //
 // Object names for tests: "partSaleBillNo", "partSaleDate", "partSaleCustomer",
-// "partSaleBranch", "partSaleSalesman", "partSaleAddRow", "saveButton", the rows' names
+// "partSaleCustomerLoadFailure", "partSaleCustomerRetry", "partSaleBranch", "partSaleSalesman",
+// "partSaleAddRow", "saveButton", the rows' names
 // (ItemRowEditor); the header's "headerTitle".
 class SalesPartFormScreen : public QWidget {
     Q_OBJECT
@@ -65,6 +68,7 @@ private:
     AppDropdown *m_salesman = nullptr;
     ItemRowEditor *m_rowsEditor = nullptr;
     BusyButton *m_submit = nullptr;
+    ChoiceLoadFailure *m_choicesFailure = nullptr; // the metadata's, under the customer field
     QWidget *m_card = nullptr;
     QBoxLayout *m_columns = nullptr;
     std::optional<QString> m_customerId;

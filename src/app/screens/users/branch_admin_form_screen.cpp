@@ -31,8 +31,10 @@ PersonFormValues BranchAdminFormScreen::valuesOf(const std::optional<BranchAdmin
     v = PersonFormParts::valuesOfPerson(b);
     // The record's branch id text as it is; none until the user chooses one when the server
     // named no branch (the record's "1" is only a default).
-    if (b.branchGiven)
+    if (b.branchGiven) {
         v.branch = b.branchId;
+        v.branchName = b.branchName;
+    }
     return v;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/searchable_dropdown.h"
+#include "widgets/choice_load_failure.h"
 #include "widgets/custom_fields_form.h"
 #include "widgets/place_choices.h"
 #include "widgets/place_items.h"
@@ -222,15 +223,24 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
     m_countryId = m_values.countryId;
     m_stateId = m_values.stateId;
     m_cityId = m_values.cityId;
-    const auto held = [](const std::optional<qint64> &id, const QString &name) {
+    // A held place the record does not name shows by its id, so that it is still chosen (and
+    // sent) while its list is missing.
+    const auto held = [](const std::optional<qint64> &id, const QString &name, const char *word) {
         HeldChoice choice;
         choice.value = textOfId(id);
-        choice.name = name;
+        choice.name = name.trimmed().isEmpty() && id
+                          ? QString::fromLatin1(word) + QStringLiteral(" #") + QString::number(*id)
+                          : name;
         return choice;
     };
-    m_heldCountry = held(m_countryId, m_values.countryName);
-    m_heldState = held(m_stateId, m_values.stateName);
-    m_heldCity = held(m_cityId, m_values.cityName);
+    m_heldBranch.value = m_values.branch;
+    if (m_values.branch)
+        m_heldBranch.name = m_values.branchName.trimmed().isEmpty()
+                                ? QStringLiteral("Branch #") + *m_values.branch
+                                : m_values.branchName;
+    m_heldCountry = held(m_countryId, m_values.countryName, "Country");
+    m_heldState = held(m_stateId, m_values.stateName, "State");
+    m_heldCity = held(m_cityId, m_values.cityName, "City");
     m_form = new AppForm(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -255,8 +265,23 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
         connect(m_state, &SearchableDropdown::valueChanged, this, &PersonFormScreen::chooseState);
     if (m_city)
         connect(m_city, &SearchableDropdown::valueChanged, this, &PersonFormScreen::chooseCity);
-    m_placeFailures = PlaceChoices::failureLines(
-        m_state, m_city, [this] { PlaceChoices::retry(branches(), m_countryId, m_stateId); });
+    // The branches and countries come in one load, the people metadata: a retry asks again for
+    // whatever failed.
+    m_placeFailures = PlaceChoices::failureLines(m_country, m_state, m_city, [this] {
+        if (m_users && m_users->metadataFailed())
+            loadAddress();
+        else
+            PlaceChoices::retry(branches(), m_countryId, m_stateId);
+    });
+    if (m_branch) {
+        connect(m_branch, &AppDropdown::valueChanged, this,
+                [this] { m_heldBranch.touched = true; });
+        m_branchFailure = ChoiceLoadFailure::attach(
+            m_branch, QStringLiteral("The branches could not be loaded."));
+        if (m_branchFailure)
+            connect(m_branchFailure, &ChoiceLoadFailure::retryClicked, this,
+                    [this] { loadAddress(); });
+    }
     if (m_kind.customFields) {
         m_customSection = new QVBoxLayout;
         m_customSection->setSpacing(14);
@@ -422,13 +447,17 @@ void PersonFormScreen::refreshChoices() {
             cityItems.append({QString::number(item.id), item.name});
         }
     }
-    // While a list is missing or failed, the record's own place shows by its name.
+    // While a list is missing or failed, the record's own branch and place show by their names.
+    const bool metadataFailed = people && people->metadataFailed();
+    branchItems = m_heldBranch.shownItems(branchItems, metadataFailed);
+    if (m_branchFailure)
+        m_branchFailure->setFailed(metadataFailed);
     const bool statesFailed = cascade && cascade->statesFailed;
     const bool citiesFailed = cascade && cascade->citiesFailed;
     countryItems = m_heldCountry.shownItems(countryItems, false);
     stateItems = m_heldState.shownItems(stateItems, statesFailed);
     cityItems = m_heldCity.shownItems(cityItems, citiesFailed);
-    m_placeFailures.show(cascade);
+    m_placeFailures.show(cascade, metadataFailed);
     // Lists are replaced only when they changed, so that an open menu is not disturbed.
     if (m_branch && m_branch->items() != branchItems)
         m_branch->setItems(branchItems);
@@ -595,7 +624,8 @@ Json PersonFormScreen::formValue(const PersonInput &input) const {
     if (input.name == fieldName(PersonField::Gender))
         return JsonReader::toUtf8(m_gender);
     if (input.name == fieldName(PersonField::Branch)) {
-        const std::optional<QString> branch = m_branch ? m_branch->value() : std::nullopt;
+        const std::optional<QString> branch =
+            m_heldBranch.sent(m_branch ? m_branch->value() : std::nullopt);
         return branch ? Json(JsonReader::toUtf8(*branch)) : Json();
     }
     if (input.name == fieldName(PersonField::Country))

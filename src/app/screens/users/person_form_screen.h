@@ -20,6 +20,7 @@ class AppForm;
 class AppTextField;
 class BranchProvider;
 class BusyButton;
+class ChoiceLoadFailure;
 class CustomFieldsForm;
 class QLabel;
 class QPushButton;
@@ -63,6 +64,7 @@ struct PersonFormValues {
     QHash<PersonField, QString> placeholders;
     QString gender = QStringLiteral("0");
     std::optional<QString> branch;
+    QString branchName; // shown while the branches are missing; "Branch #" and the id when empty
     std::optional<qint64> countryId;
     std::optional<qint64> stateId;
     std::optional<qint64> cityId;
@@ -132,7 +134,8 @@ struct PersonFormKind {
 // sent key of the input (firstname, lastname, mobile, email, password, password_confirmation,
 // dob, displayname, company_name, landlineno, tax_id, join_date, designation, left_date, branch,
 // country_id, state_id, city_id, address), the radio buttons "genderMale" and "genderFemale",
-// "chooseFileButton", "fileStatus", "cancelButton", "saveButton".
+// "chooseFileButton", "fileStatus", "cancelButton", "saveButton"; under the branch, country, state
+// and town, "<input>LoadFailure" with "<input>Retry" while its list failed.
 class PersonFormScreen : public QWidget {
     Q_OBJECT
 public:
@@ -187,11 +190,13 @@ private:
     std::optional<qint64> m_countryId;
     std::optional<qint64> m_stateId;
     std::optional<qint64> m_cityId;
-    // The edited record's place as it was.
+    // The edited record's branch and place as they were.
+    HeldChoice m_heldBranch;
     HeldChoice m_heldCountry;
     HeldChoice m_heldState;
     HeldChoice m_heldCity;
     PlaceChoices::FailureLines m_placeFailures;
+    ChoiceLoadFailure *m_branchFailure = nullptr; // the people metadata's, as the countries'
     std::optional<QString> m_pickedImage;
     Json m_customAnswers = Json::object();
 

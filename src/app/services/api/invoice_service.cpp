@@ -5,7 +5,6 @@
 #include "services/api/api_client.h"
 
 #include <QDebug>
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -28,21 +27,18 @@ InvoiceService &InvoiceService::instance() {
 const RestCollection &InvoiceService::invoices() {
     static const RestCollection collection(
         QStringLiteral("/invoices"), QStringLiteral("INV-[0-9]*"), 50,
-        RestCollection::defaultMaxPages, FirstPage::PerPage, ListItems::SkipStrays);
+        RestCollection::defaultMaxPages, FirstPage::PerPage, ListItems::Objects);
     return collection;
 }
 
+// An entry that is not an object fails the whole list (the list page says so and keeps its rows);
+// an answer without a list is an empty one.
 QCoro::Task<QList<InvoiceModel>>
 InvoiceService::getInvoices(RestCollection::RecordSink<InvoiceModel> onPage) {
-    auto skipped = std::make_shared<qsizetype>(0);
     QList<InvoiceModel> read =
-        co_await invoices().records<InvoiceModel>(Json::object(), std::move(onPage), skipped);
-    qCDebug(lcBilling).noquote() << QStringLiteral("InvoiceService.getInvoices: %1 invoices%2")
-                                        .arg(read.size())
-                                        .arg(*skipped > 0 ? QStringLiteral(", left out %1 entries "
-                                                                           "that are not objects")
-                                                                .arg(*skipped)
-                                                          : QString());
+        co_await invoices().records<InvoiceModel>(Json::object(), std::move(onPage));
+    qCDebug(lcBilling).noquote()
+        << QStringLiteral("InvoiceService.getInvoices: %1 invoices").arg(read.size());
     co_return read;
 }
 

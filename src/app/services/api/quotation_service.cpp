@@ -1,10 +1,7 @@
 #include "services/api/quotation_service.h"
 
-#include "core/utils/log_categories.h"
 #include "services/api/api_client.h"
 
-#include <QDebug>
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -27,20 +24,16 @@ QuotationService &QuotationService::instance() {
 const RestCollection &QuotationService::quotations() {
     static const RestCollection collection(
         QStringLiteral("/quotations"), QStringLiteral("QUO-[0-9]*"), 50,
-        RestCollection::defaultMaxPages, FirstPage::PerPage, ListItems::SkipStrays);
+        RestCollection::defaultMaxPages, FirstPage::PerPage, ListItems::Objects);
     return collection;
 }
 
+// An entry that is not an object fails the whole list (the list page says so and keeps its rows);
+// an answer without a list is an empty one.
 QCoro::Task<QList<QuotationModel>>
 QuotationService::getQuotations(RestCollection::RecordSink<QuotationModel> onPage) {
-    auto skipped = std::make_shared<qsizetype>(0);
     QList<QuotationModel> read =
-        co_await quotations().records<QuotationModel>(Json::object(), std::move(onPage), skipped);
-    if (*skipped > 0)
-        qCDebug(lcBilling).noquote()
-            << QStringLiteral("QuotationService.getQuotations: left out %1 entries that are not "
-                              "objects")
-                   .arg(*skipped);
+        co_await quotations().records<QuotationModel>(Json::object(), std::move(onPage));
     co_return read;
 }
 
