@@ -95,6 +95,11 @@ void AppTextField::setText(const QString &text) {
     m_applying = true;
     if (m_lineEdit) {
         m_lineEdit->setText(text);
+        // A value put in while the user is elsewhere (a record opened for edit) shows its start,
+        // as a long address or e-mail reads; Qt would leave the cursor, and so the view, at its
+        // end.
+        if (!m_lineEdit->hasFocus())
+            m_lineEdit->home(false);
     } else {
         m_textEdit->setPlainText(text);
         m_textEdit->moveCursor(QTextCursor::End);

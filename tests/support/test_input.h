@@ -27,6 +27,9 @@ inline void click(QWidget *widget) {
 // that takes keys).
 inline void typeInto(QWidget *input, const QString &text) {
     input->setFocus();
+    // Typing goes after what the field holds, as after a click past its end.
+    if (auto *edit = qobject_cast<QLineEdit *>(input))
+        edit->end(false);
     QTest::keyClicks(input, text);
 }
 
@@ -36,9 +39,10 @@ inline bool type(AppTextField *field, const QString &text) {
         qWarning("no such text field");
         return false;
     }
-    if (field->lineEdit())
+    if (field->lineEdit()) {
+        field->lineEdit()->end(false);
         QTest::keyClicks(field->lineEdit(), text);
-    else
+    } else
         QTest::keyClicks(field->textEdit(), text);
     return true;
 }

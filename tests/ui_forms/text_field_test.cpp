@@ -173,6 +173,30 @@ private slots:
         QCOMPARE(field.text(), shown);
     }
 
+    // A value put in from a record shows its start in a narrow field; one the user is typing
+    // keeps the cursor where the typing goes.
+    void aValueFromTheRecordShowsItsStart() {
+        QWidget window;
+        auto *field = new AppTextField(QStringLiteral("Email"), &window);
+        auto *other = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        window.resize(120, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        other->setFocus();
+        const QString address = QStringLiteral("ramesh.jadhav@sahyadri-auto-works.example.in");
+        field->setText(address);
+        QCOMPARE(field->lineEdit()->cursorPosition(), 0);
+        QCOMPARE(field->text(), address);
+        field->lineEdit()->setFocus();
+        QTRY_VERIFY(field->lineEdit()->hasFocus());
+        field->lineEdit()->end(false);
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("x"));
+        QCOMPARE(field->lineEdit()->cursorPosition(), address.size() + 1);
+    }
+
     void typingInTheMiddleOfAFullFieldIsRefused() {
         AppTextField field;
         field.setMaxLength(4);
