@@ -8,11 +8,29 @@
 #include "ui/app_dropdown.h"
 #include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <optional>
+
+namespace {
+
+// What SAVE SETTINGS sends: the branch chosen.
+struct BranchTabChoice {
+    std::optional<QString> branch;
+};
+
+const QList<FormRow<BranchTabChoice>> &branchTabRows() {
+    static const QList<FormRow<BranchTabChoice>> rows{
+        FormRow<BranchTabChoice>::setting("select_branch", &BranchTabChoice::branch),
+    };
+    return rows;
+}
+
+} // namespace
 
 BranchTab::BranchTab(GeneralSettingProvider &store, BranchProvider &branches, QWidget *parent)
     : QWidget(parent)
@@ -81,8 +99,7 @@ QCoro::Task<> BranchTab::save() {
         co_return;
     QPointer<BranchTab> self(this);
     m_saving = true;
-    Json body = Json::object();
-    body["select_branch"] = JsonReader::toUtf8(*m_chosen);
+    Json body = RecordFormRows<BranchTabChoice>(branchTabRows(), true).bodyFrom({m_chosen});
     QCoro::Task<WriteOutcome> write =
         RecordFormSave::fromFlag(m_store->saveBranchSetting(std::move(body)));
     QCoro::Task<bool> saving =
