@@ -19,12 +19,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <utility>
 
 using namespace SettingsFixtures;
 using namespace TestInput;
@@ -302,6 +304,35 @@ private slots:
         QTRY_COMPARE(window.find<AppTextField>("otherDefaultPassword")->text(), QString());
     }
 
+    // A switch has no box to line up with: it stands level with its label.
+    void theSwitchesStandLevelWithTheirLabels() {
+        TestApp app;
+        app.signIn();
+        scriptFullLoad(app.server());
+        SettingsPage page(app);
+        page.open(Other);
+        QWidget *tab = page.screen()->tabs()->currentWidget();
+        const auto middle = [tab](const QWidget *widget) {
+            return widget->mapTo(tab, widget->rect().center()).y();
+        };
+        for (const auto &[name, text] :
+             {std::pair{"otherEditService", "Edit service after creating invoice"},
+              std::pair{"otherFrontendService", "Frontend Service Booking"}}) {
+            auto *box = page.window.find<QCheckBox>(name);
+            QLabel *label = nullptr;
+            for (QLabel *shown : tab->findChildren<QLabel *>())
+                if (shown->text() == QLatin1String(text))
+                    label = shown;
+            QVERIFY2(label, text);
+            QTRY_VERIFY(box->isVisible() && label->isVisible());
+            QVERIFY2(qAbs(middle(box) - middle(label)) <= 2,
+                     qPrintable(QStringLiteral("%1: %2 against %3")
+                                    .arg(QLatin1String(name))
+                                    .arg(middle(box))
+                                    .arg(middle(label))));
+        }
+    }
+
     void withoutAnyCurrencyTheCurrencyIsOptional() {
         TestApp app;
         app.signIn();
@@ -505,6 +536,33 @@ private slots:
         QTRY_COMPARE(page.window.snackText(), QStringLiteral("Branch setting updated"));
         COMPARE_JSON(app.server().requestsTo("POST", "/branch_setting/store").at(0).json(),
                      json(R"({"select_branch":"2"})"));
+    }
+
+    // With no branch stored, SAVE SETTINGS asks for one and sends nothing until one is chosen.
+    void branchTabAsksForABranchWhenNoneIsStored() {
+        TestApp app;
+        app.signIn();
+        scriptFullLoad(app.server());
+        app.server().replaceJson("GET", "/branch_setting/list",
+                                 json(R"({"status":true,"data":{"select_branch":""}})"));
+        app.server().onJson(
+            "GET", "/branch/list",
+            json(
+                R"({"status":true,"data":[{"id":1,"branch_name":"Main"},{"id":2,"branch_name":"East"}]})"));
+        app.server().onJson("POST", "/branch_setting/store", ok);
+        SettingsPage page(app);
+        page.open(Branch);
+        auto *branch = page.window.find<AppDropdown>("branchDefault");
+        QTRY_COMPARE(branch->items().size(), 2);
+        QVERIFY(page.press("saveButton"));
+        QCOMPARE(branch->errorText(), QStringLiteral("Please select an option"));
+        QTest::qWait(50);
+        QVERIFY(app.server().requestsTo("POST", "/branch_setting/store").isEmpty());
+        QVERIFY(choose(branch, QStringLiteral("Main")));
+        QVERIFY(page.press("saveButton"));
+        QTRY_COMPARE(page.window.snackText(), QStringLiteral("Branch setting updated"));
+        COMPARE_JSON(app.server().requestsTo("POST", "/branch_setting/store").at(0).json(),
+                     json(R"({"select_branch":"1"})"));
     }
 
     void businessHoursAddAndDelete() {

@@ -6,6 +6,7 @@
 #include "providers/general_setting_provider.h"
 #include "screens/settings/settings_rows.h"
 #include "ui/app_dropdown.h"
+#include "ui/field_validators.h"
 #include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_form_rows.h"
@@ -47,6 +48,8 @@ BranchTab::BranchTab(GeneralSettingProvider &store, BranchProvider &branches, QW
     heading->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
     m_branch = new AppDropdown(QStringLiteral("Select Default Branch"), frame->card());
     m_branch->setObjectName(QStringLiteral("branchDefault"));
+    // With no branch stored, SAVE SETTINGS says what is missing rather than doing nothing.
+    m_branch->setValidator(FieldValidators::required(QStringLiteral("Please select an option")));
     frame->addInputs(heading);
     auto *line = new QVBoxLayout;
     line->addWidget(m_branch);
@@ -95,7 +98,7 @@ void BranchTab::refresh() {
 }
 
 QCoro::Task<> BranchTab::save() {
-    if (m_saving || !m_store || !m_chosen || m_chosen->isEmpty())
+    if (m_saving || !m_store || !m_branch->validate() || !m_chosen || m_chosen->isEmpty())
         co_return;
     QPointer<BranchTab> self(this);
     m_saving = true;
