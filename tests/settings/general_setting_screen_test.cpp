@@ -80,6 +80,15 @@ QString writeFile(QTemporaryDir &dir, const char *name) {
     return path;
 }
 
+// The branches the BRANCH tab offers ("Main" 1, "East" 2), and its save taken.
+void scriptBranchTab(FakeRestServer &server) {
+    server.onJson(
+        "GET", "/branch/list",
+        json(
+            R"({"status":true,"data":[{"id":1,"branch_name":"Main"},{"id":2,"branch_name":"East"}]})"));
+    server.onJson("POST", "/branch_setting/store", ok);
+}
+
 } // namespace
 
 class GeneralSettingScreenTest : public QObject {
@@ -523,11 +532,7 @@ private slots:
         TestApp app;
         app.signIn();
         scriptFullLoad(app.server());
-        app.server().onJson(
-            "GET", "/branch/list",
-            json(
-                R"({"status":true,"data":[{"id":1,"branch_name":"Main"},{"id":2,"branch_name":"East"}]})"));
-        app.server().onJson("POST", "/branch_setting/store", ok);
+        scriptBranchTab(app.server());
         SettingsPage page(app);
         page.open(Branch);
         QTRY_COMPARE(page.window.find<AppDropdown>("branchDefault")->comboBox()->currentText(),
@@ -545,11 +550,7 @@ private slots:
         scriptFullLoad(app.server());
         app.server().replaceJson("GET", "/branch_setting/list",
                                  json(R"({"status":true,"data":{"select_branch":""}})"));
-        app.server().onJson(
-            "GET", "/branch/list",
-            json(
-                R"({"status":true,"data":[{"id":1,"branch_name":"Main"},{"id":2,"branch_name":"East"}]})"));
-        app.server().onJson("POST", "/branch_setting/store", ok);
+        scriptBranchTab(app.server());
         SettingsPage page(app);
         page.open(Branch);
         auto *branch = page.window.find<AppDropdown>("branchDefault");
