@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSize>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace PeopleFixtures;
 using namespace Rows;
@@ -756,6 +758,28 @@ private slots:
             QVERIFY(button->width() >= button->sizeHint().width());
         }
         QApplication::setFont(appFont);
+    }
+
+    // The branch administrator's form has a page of its own: its card fills the page as the
+    // branch form's does (at most 1000 pixels), rather than keeping the width of its rows.
+    void theBranchAdminPageFillsItsWidth_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768 beside the drawer") << QSize(1366 - 260, 768 - 64);
+        QTest::newRow("1000x700 beside the drawer") << QSize(1000 - 260, 700 - 64);
+    }
+    void theBranchAdminPageFillsItsWidth() {
+        QFETCH(QSize, size);
+        TestApp app;
+        scriptMetadata(app);
+        const PeopleKinds::Kind k = PeopleKinds::kind(QStringLiteral("admins"));
+        std::unique_ptr<ScreenWindow> screen;
+        QVERIFY(openListOfThree(app, k, screen));
+        screen->window()->resize(size);
+        screen->navigator()->pushPage(k.form(nullptr, std::nullopt));
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = screen->find<QWidget>("recordFormCard")) && card->isVisible());
+        const QWidget *page = card->parentWidget();
+        QTRY_COMPARE(card->width(), std::min(1000, page->width() - 2 * AppTheme::sidePanelMargin));
     }
 
     void failedSaveKeepsEverythingTyped_data() {

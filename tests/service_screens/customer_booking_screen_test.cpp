@@ -88,6 +88,12 @@ private slots:
         QVERIFY(TestInput::click(screen.window(), "bookingConfirm"));
         QTRY_COMPARE(app.server().requestsTo("POST", "/services").size(), 1);
         Json body = app.server().requestsTo("POST", "/services").constFirst().json();
+        // The booking's own fields close the body, in this order.
+        const QStringList keys = keysOf(body);
+        QCOMPARE(keys.mid(keys.size() - 4),
+                 QStringList({"mobile_no", "email", "vehicle_type", "time_slot"}));
+        COMPARE_JSON(body["vehicle_type"], Json("Car"));
+        COMPARE_JSON(body["time_slot"], Json("02:00 PM - 04:00 PM"));
         const QString tomorrow = QDate::currentDate().addDays(1).toString("yyyy-MM-dd");
         COMPARE_JSON(body["job_no"], Json("JOB-2026-0077"));
         COMPARE_JSON(body["service_date"], Json(tomorrow.toStdString()));

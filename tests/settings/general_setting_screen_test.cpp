@@ -19,12 +19,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <utility>
 
 using namespace SettingsFixtures;
 using namespace TestInput;
@@ -76,6 +78,15 @@ QString writeFile(QTemporaryDir &dir, const char *name) {
     file.open(QIODevice::WriteOnly);
     file.write("PNG");
     return path;
+}
+
+// The branches the BRANCH tab offers ("Main" 1, "East" 2), and its save taken.
+void scriptBranchTab(FakeRestServer &server) {
+    server.onJson(
+        "GET", "/branch/list",
+        json(
+            R"({"status":true,"data":[{"id":1,"branch_name":"Main"},{"id":2,"branch_name":"East"}]})"));
+    server.onJson("POST", "/branch_setting/store", ok);
 }
 
 } // namespace
@@ -281,25 +292,54 @@ private slots:
         QTRY_COMPARE(window.snackText(), QStringLiteral("Settings updated successfully"));
         COMPARE_JSON(app.server().requestsTo("POST", "/setting/timezone/store").at(0).json(),
                      json(R"({"timezone":"Asia/Kolkata","language":"en","date_format":"d-m-Y"})"));
-        const Json first =
-            app.server().requestsTo("POST", "/setting/general_setting/store").at(0).json();
-        QCOMPARE(keysOf(first),
-                 QStringList({"System_Name", "Phone_Number", "Email", "address", "country_id",
-                              "state_id", "city_id", "start_year", "currancy", "edit_service",
-                              "frontend_service", "default_emp", "default_charge"}));
-        QCOMPARE(mismatches(first, json(R"({"currancy":"INR","edit_service":1,"frontend_service":0,
-                                    "default_emp":"2","default_charge":"450"})")),
-                 QStringList());
+        // The general record goes again whole, in the order the server reads it.
+        const char *generalSent =
+            R"({"System_Name":"Brindlecott Garage","Phone_Number":"+91 98460 00000",
+            "Email":"hello@garage.test","address":"42 Seaport Road, Kochi","country_id":101,
+            "state_id":1,"city_id":1,"start_year":"2012","currancy":"INR","edit_service":1,
+            "frontend_service":0,"default_emp":"2","default_charge":"450"})";
+        COMPARE_JSON(app.server().requestsTo("POST", "/setting/general_setting/store").at(0).json(),
+                     json(generalSent));
 
         QTRY_VERIFY(window.find<QWidget>("saveButton")->isEnabled());
         type(window.find<AppTextField>("otherDefaultPassword"), QStringLiteral(" Staff#1 "));
         // The success snack bar still lies over the button.
         window.find<QAbstractButton>("saveButton")->click();
         QTRY_COMPARE(app.server().requestsTo("POST", "/setting/general_setting/store").size(), 2);
-        const Json second =
-            app.server().requestsTo("POST", "/setting/general_setting/store").at(1).json();
-        QCOMPARE(dumped(second.at("default_password")), QStringLiteral("\" Staff#1 \""));
+        Json withPassword = json(generalSent);
+        withPassword["default_password"] = " Staff#1 ";
+        COMPARE_JSON(app.server().requestsTo("POST", "/setting/general_setting/store").at(1).json(),
+                     withPassword);
         QTRY_COMPARE(window.find<AppTextField>("otherDefaultPassword")->text(), QString());
+    }
+
+    // A switch has no box to line up with: it stands level with its label.
+    void theSwitchesStandLevelWithTheirLabels() {
+        TestApp app;
+        app.signIn();
+        scriptFullLoad(app.server());
+        SettingsPage page(app);
+        page.open(Other);
+        QWidget *tab = page.screen()->tabs()->currentWidget();
+        const auto middle = [tab](const QWidget *widget) {
+            return widget->mapTo(tab, widget->rect().center()).y();
+        };
+        for (const auto &[name, text] :
+             {std::pair{"otherEditService", "Edit service after creating invoice"},
+              std::pair{"otherFrontendService", "Frontend Service Booking"}}) {
+            auto *box = page.window.find<QCheckBox>(name);
+            QLabel *label = nullptr;
+            for (QLabel *shown : tab->findChildren<QLabel *>())
+                if (shown->text() == QLatin1String(text))
+                    label = shown;
+            QVERIFY2(label, text);
+            QTRY_VERIFY(box->isVisible() && label->isVisible());
+            QVERIFY2(qAbs(middle(box) - middle(label)) <= 2,
+                     qPrintable(QStringLiteral("%1: %2 against %3")
+                                    .arg(QLatin1String(name))
+                                    .arg(middle(box))
+                                    .arg(middle(label))));
+        }
     }
 
     void withoutAnyCurrencyTheCurrencyIsOptional() {
@@ -428,6 +468,8 @@ private slots:
         QVERIFY(click(window.window(), "dialogConfirm"));
         QTRY_COMPARE(window.snackText(), snack);
         const Json body = app.server().requestsTo("POST", "/setting/general_setting").at(0).json();
+        QCOMPARE(keysOf(body), QStringList({"access_rights"}));
+        QCOMPARE(keysOf(body.at("access_rights")), QStringList({"role", "permissions"}));
         QCOMPARE(dumped(body.at("access_rights").at("role")), QStringLiteral("\"support staff\""));
         QCOMPARE(body.at("access_rights").at("permissions").size(), std::size_t(8));
         COMPARE_JSON(body.at("access_rights").at("permissions").at(7),
@@ -490,11 +532,7 @@ private slots:
         TestApp app;
         app.signIn();
         scriptFullLoad(app.server());
-        app.server().onJson(
-            "GET", "/branch/list",
-            json(
-                R"({"status":true,"data":[{"id":1,"branch_name":"Main"},{"id":2,"branch_name":"East"}]})"));
-        app.server().onJson("POST", "/branch_setting/store", ok);
+        scriptBranchTab(app.server());
         SettingsPage page(app);
         page.open(Branch);
         QTRY_COMPARE(page.window.find<AppDropdown>("branchDefault")->comboBox()->currentText(),
@@ -503,6 +541,29 @@ private slots:
         QTRY_COMPARE(page.window.snackText(), QStringLiteral("Branch setting updated"));
         COMPARE_JSON(app.server().requestsTo("POST", "/branch_setting/store").at(0).json(),
                      json(R"({"select_branch":"2"})"));
+    }
+
+    // With no branch stored, SAVE SETTINGS asks for one and sends nothing until one is chosen.
+    void branchTabAsksForABranchWhenNoneIsStored() {
+        TestApp app;
+        app.signIn();
+        scriptFullLoad(app.server());
+        app.server().replaceJson("GET", "/branch_setting/list",
+                                 json(R"({"status":true,"data":{"select_branch":""}})"));
+        scriptBranchTab(app.server());
+        SettingsPage page(app);
+        page.open(Branch);
+        auto *branch = page.window.find<AppDropdown>("branchDefault");
+        QTRY_COMPARE(branch->items().size(), 2);
+        QVERIFY(page.press("saveButton"));
+        QCOMPARE(branch->errorText(), QStringLiteral("Please select an option"));
+        QTest::qWait(50);
+        QVERIFY(app.server().requestsTo("POST", "/branch_setting/store").isEmpty());
+        QVERIFY(choose(branch, QStringLiteral("Main")));
+        QVERIFY(page.press("saveButton"));
+        QTRY_COMPARE(page.window.snackText(), QStringLiteral("Branch setting updated"));
+        COMPARE_JSON(app.server().requestsTo("POST", "/branch_setting/store").at(0).json(),
+                     json(R"({"select_branch":"1"})"));
     }
 
     void businessHoursAddAndDelete() {
@@ -535,6 +596,18 @@ private slots:
         COMPARE_JSON(app.server().requestsTo("POST", "/setting/hours/store").at(1).json(),
                      json(R"({"day":"Sunday","start":"09:00 AM","to":""})"));
         QCOMPARE(page.field("hoursDay")->text(), QString());
+
+        // A holiday goes under the keys of its own address.
+        app.server().onJson("POST", "/setting/holiday/store", ok);
+        type(page.field("holidayDate"), QStringLiteral("2026-08-15"));
+        type(page.field("holidayTitle"), QStringLiteral(" Independence Day "));
+        type(page.field("holidayDescription"), QStringLiteral("Closed"));
+        QVERIFY(page.press("holidayAdd"));
+        QTRY_COMPARE(page.window.snackText(), QStringLiteral("Holiday added"));
+        COMPARE_JSON(app.server().requestsTo("POST", "/setting/holiday/store").at(0).json(),
+                     json(R"({"adddate":"2026-08-15","addtitle":"Independence Day",
+                        "adddescription":"Closed"})"));
+        QCOMPARE(page.field("holidayTitle")->text(), QString());
 
         // A row without a whole-number id offers no delete; the other goes to its own address.
         RecordTableView *view = tab->hoursView();

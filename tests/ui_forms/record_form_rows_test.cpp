@@ -469,6 +469,63 @@ private slots:
         QCOMPARE(QString::fromStdString(sent.dump()), body);
     }
 
+    // A page whose values are settings it holds sends each under its row's key as the record
+    // holds it (a text as it stands, a switch as a number), and leaves out what it holds none of.
+    void settingsGoAsTheRecordHoldsThem_data() {
+        QTest::addColumn<std::optional<QString>>("vehicle");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("all held")
+            << std::optional<QString>(QStringLiteral(" 3 ")) << QStringLiteral("Paid")
+            << QStringLiteral("B-7")
+            << QStringLiteral(R"({"vehicle_id":" 3 ","paid":1,"bill_no":"B-7","bill":"B-7",)"
+                              R"("price":12.5})");
+        QTest::newRow("none held") << std::optional<QString>() << QStringLiteral("Pending")
+                                   << QString() << QStringLiteral(R"({"paid":0,"price":12.5})");
+        QTest::newRow("an empty text still goes")
+            << std::optional<QString>(QString()) << QString() << QString()
+            << QStringLiteral(R"({"vehicle_id":"","paid":0,"price":12.5})");
+    }
+    void settingsGoAsTheRecordHoldsThem() {
+        QFETCH(std::optional<QString>, vehicle);
+        QFETCH(QString, status);
+        QFETCH(QString, bill);
+        QFETCH(QString, body);
+        using Row = FormRow<VehicleSaleModel>;
+        using Input = FormInput<VehicleSaleModel>;
+        const RecordFormRows<VehicleSaleModel> table(
+            {Row::setting("vehicle_id", &VehicleSaleModel::vehicleId),
+             Row::setting(
+                 "paid",
+                 [](const VehicleSaleModel &sale) { return Json(sale.status == "Paid" ? 1 : 0); }),
+             Row::placedByForm(
+                 Input::kept("bill")
+                     .sentFrom("bill_no",
+                               [](const VehicleSaleModel &sale) -> std::optional<Json> {
+                                   if (sale.billNumber.isEmpty())
+                                       return std::nullopt;
+                                   return Json(sale.billNumber.toStdString());
+                               })
+                     .alsoSentAs("bill")),
+             Row::placedByForm(Input::kept("price")
+                                   .shownAs([](const VehicleSaleModel &sale) {
+                                       return MoneyText::plain(sale.price);
+                                   })
+                                   .sentAsAmount("price"))},
+            false);
+        VehicleSaleModel sale;
+        sale.vehicleId = vehicle;
+        sale.status = status;
+        sale.billNumber = bill;
+        sale.price = 12.5;
+        QCOMPARE(QString::fromStdString(table.bodyFrom(sale).dump()), body);
+        // Values of a record are not what a form's inputs send.
+        Json typed = Json::object();
+        table.writeInto(typed);
+        QCOMPARE(QString::fromStdString(typed.dump()), QStringLiteral(R"({"price":0.0})"));
+    }
+
     // Rows placed by the form are built, filled and checked, and the form puts them itself;
     // every other input sits on the frame's card in row order.
     void buildsEachInputOnceAndChecksInRowOrder() {

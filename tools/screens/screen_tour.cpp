@@ -63,6 +63,7 @@
 #include <functional>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -476,6 +477,11 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                                                  (tabs ? tabs->tabText(i) : QString()));
                     if (!window)
                         co_return;
+                    if (m_options.states && tabs)
+                        co_await tabValidation(route.name + QLatin1Char('-') + tabs->tabText(i),
+                                               tabs->currentWidget());
+                    if (!window)
+                        co_return;
                 }
             }
             // A page of tabs drawn by a bare tab bar: each further tab once.
@@ -586,6 +592,26 @@ QCoro::Task<> ScreenTour::formValidation(const QString &base, QWidget *root) {
     if (!window)
         co_return;
     capture(base + QStringLiteral("-invalid"));
+}
+
+QCoro::Task<> ScreenTour::tabValidation(QString base, QPointer<QWidget> tab) {
+    QPointer<QWidget> window = m_window;
+    QList<std::pair<QPointer<AppTextField>, QString>> emptied;
+    for (AppTextField *field : visibleChildren<AppTextField>(tab)) {
+        if (field->hasValidator() && !field->isReadOnly()) {
+            emptied.append({field, field->text()});
+            field->setText(QString());
+        }
+    }
+    if (emptied.isEmpty())
+        co_return;
+    QWidget *root = tab;
+    co_await formValidation(base, root);
+    if (!window)
+        co_return;
+    for (const auto &[field, text] : emptied)
+        if (field)
+            field->setText(text);
 }
 
 QCoro::Task<> ScreenTour::listStates(const QString &base) {

@@ -61,6 +61,9 @@ private:
     QCoro::Task<> innerRoutes();
     QCoro::Task<> listStates(const QString &base);
     QCoro::Task<> formValidation(const QString &base, QWidget *root);
+    // A tab whose text boxes are checked: each emptied and the tab's button pressed, the checks'
+    // texts pictured (nothing is sent), then the texts put back.
+    QCoro::Task<> tabValidation(QString base, QPointer<QWidget> tab);
     // The tax table's row menu: its edit page (also sent with a box emptied) and delete question.
     QCoro::Task<> tableMenuStates(const QString &base);
     QCoro::Task<> shellStates();

@@ -21,7 +21,9 @@
 // (dropdown contents, linked inputs, pictures) around them. An input sent under several keys (a
 // server that reads either) names them once here: `sentAsText("product_no").alsoSentAs("p_no")`;
 // one whose value the form keeps itself (a radio pair, an id picked from a list) is
-// `sentByForm("branch")`, its value given to `writeInto`.
+// `sentByForm("branch")`, its value given to `writeInto`. A page whose values are settings it
+// holds (switches, choices) sends them from a small values struct, a `FormRow::setting` per key
+// written by `bodyFrom`.
 //
 //     static const QList<FormRow<Sale>> rows{
 //         FormRow<Sale>::section("Customer", "user"),
@@ -48,6 +50,8 @@ template <class Record> struct FormInput : FormInputInfo {
     bool formSends = false;
     // No input shows it: a value the form keeps by itself (`kept`).
     bool withoutInput = false;
+    // The value sent for a record as it stands (`sentFrom`); none: left out.
+    std::function<std::optional<Json>(const Record &)> sentValue;
 
     static FormInput of(Kind kind, QString name, QString label) {
         FormInput input;
@@ -184,6 +188,22 @@ template <class Record> struct FormInput : FormInputInfo {
     // Not sent at all while empty (the server keeps its value); a value the form gives, while it
     // is null or an empty text, list or object.
     FormInput unlessEmpty() const { return with(&FormInput::sentOnlyFilled, true); }
+    // Sent under `key` as `value` answers for the record `writeFrom` writes, left out when it
+    // answers none: a page whose values are settings it holds (a switch, a choice not made yet).
+    FormInput sentFrom(std::string key,
+                       std::function<std::optional<Json>(const Record &)> value) const {
+        FormInput input = with(&FormInput::sentKey, std::move(key));
+        input.sentValue = std::move(value);
+        return input;
+    }
+    // Sent as the text the member holds, as it stands; left out while it holds none.
+    FormInput sentFrom(std::string key, std::optional<QString> Record::*field) const {
+        return sentFrom(std::move(key), [field](const Record &r) -> std::optional<Json> {
+            if (!(r.*field))
+                return std::nullopt;
+            return Json((r.*field)->toStdString());
+        });
+    }
     // Sent as the number typed (0.0 for none).
     FormInput sentAsAmount(std::string key) const {
         return sentAs(std::move(key), [](const QString &text) {
@@ -231,6 +251,13 @@ template <class Record> struct FormRow {
         FormRow row = pair(std::move(input));
         row.place = Place::ByForm;
         return row;
+    }
+    // A value the page holds with no input of its own (a settings tab's switch or choice), sent
+    // under `key` as `sentFrom` takes it from the record `writeFrom` writes.
+    template <class Value> static FormRow setting(std::string key, Value value) {
+        const QString name = QString::fromStdString(key);
+        return placedByForm(
+            FormInput<Record>::kept(name).sentFrom(std::move(key), std::move(value)));
     }
 };
 
@@ -327,13 +354,24 @@ public:
                 writeOne(*input, body, {});
     }
 
-    // The body of a record no input shows (stored values sent again): every input sends what it
-    // would show for `record`, in row order.
+    // The body of a record no input shows (stored values sent again, a settings page's values):
+    // every input sends its `sentFrom` value for `record`, or what it would show, in row order.
     void writeFrom(const Record &record, Json &body) const {
         forEachInput([&](const FormInput<Record> &input) {
-            if (input.shown)
+            if (input.sentValue) {
+                const std::optional<Json> value = input.sentValue(record);
+                if (value && !(input.sentOnlyFilled && emptyValue(*value)))
+                    writeJson(input, *value, body);
+            } else if (input.shown) {
                 writeValue(input, input.shown(record), body);
+            }
         });
+    }
+    // `writeFrom` into a new object.
+    Json bodyFrom(const Record &record) const {
+        Json body = Json::object();
+        writeFrom(record, body);
+        return body;
     }
 
     // Takes a widget the form built and laid out itself as the named input: filled, read and

@@ -14,6 +14,7 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/app_header.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_ui.h"
 
 #include <QFrame>
@@ -52,6 +53,24 @@ QHBoxLayout *bookingPair(QWidget *left, QWidget *right) {
     row->addWidget(left, 1);
     row->addWidget(right, 1);
     return row;
+}
+
+// The booking's own fields, sent after the service's: what was typed, the vehicle type given by
+// the form.
+const QList<FormRow<ServiceModel>> &bookingSentRows() {
+    using Row = FormRow<ServiceModel>;
+    using Input = FormInput<ServiceModel>;
+    static const QList<Row> rows{
+        Row::placedByForm(
+            Input::text(QStringLiteral("bookingMobile"), QString()).sentAsText("mobile_no")),
+        Row::placedByForm(
+            Input::text(QStringLiteral("bookingEmail"), QString()).sentAsText("email")),
+        Row::placedByForm(
+            Input::kept(QStringLiteral("bookingVehicleType")).sentByForm("vehicle_type")),
+        Row::placedByForm(
+            Input::dropdown(QStringLiteral("bookingSlot"), QString()).sentAsText("time_slot")),
+    };
+    return rows;
 }
 
 } // namespace
@@ -192,10 +211,14 @@ ServiceModel CustomerBookingScreen::booking(const QString &jobNo) const {
     service.estimatedCost = 0;
     service.kms = m_odometer->text().trimmed();
     service.details = m_complaints->text().trimmed();
-    service.customFields = Json{{"mobile_no", m_mobile->text().trimmed().toStdString()},
-                                {"email", m_email->text().trimmed().toStdString()},
-                                {"vehicle_type", type.toStdString()},
-                                {"time_slot", m_slot->value().value_or(QString()).toStdString()}};
+    RecordFormRows<ServiceModel> sent(bookingSentRows(), false);
+    sent.adopt(QStringLiteral("bookingMobile"), m_mobile);
+    sent.adopt(QStringLiteral("bookingEmail"), m_email);
+    sent.adopt(QStringLiteral("bookingSlot"), m_slot);
+    Json custom = Json::object();
+    sent.writeInto(custom,
+                   [&type](const FormInput<ServiceModel> &) { return Json(type.toStdString()); });
+    service.customFields = std::move(custom);
     return service;
 }
 

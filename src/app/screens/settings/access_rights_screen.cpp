@@ -8,6 +8,8 @@
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/record_form_rows.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QCheckBox>
@@ -43,6 +45,42 @@ const char *grantOf(const QString &role, int module) {
     };
     const auto it = table.constFind(role);
     return it == table.constEnd() ? "" : it->at(module);
+}
+
+// What "Save Permissions" sends: the role chosen and its grid.
+struct AccessRightsGrid {
+    QString role;
+    QList<RolePermissionModel> permissions;
+};
+
+const QList<FormRow<AccessRightsGrid>> &accessRightsGridRows() {
+    using Row = FormRow<AccessRightsGrid>;
+    static const QList<Row> rows{
+        Row::setting(
+            "role",
+            [](const AccessRightsGrid &grid) { return Json(grid.role.toLower().toStdString()); }),
+        Row::setting("permissions",
+                     [](const AccessRightsGrid &grid) {
+                         Json list = Json::array();
+                         for (const RolePermissionModel &permission : grid.permissions)
+                             list.push_back(permission.toJson());
+                         return list;
+                     }),
+    };
+    return rows;
+}
+
+// The grid goes as one object under "access_rights" of the general settings.
+const QList<FormRow<AccessRightsGrid>> &accessRightsBodyRows() {
+    static const QList<FormRow<AccessRightsGrid>> rows{
+        FormRow<AccessRightsGrid>::setting("access_rights",
+                                           [](const AccessRightsGrid &grid) {
+                                               return RecordFormRows<AccessRightsGrid>(
+                                                          accessRightsGridRows(), true)
+                                                   .bodyFrom(grid);
+                                           }),
+    };
+    return rows;
 }
 
 } // namespace
@@ -196,27 +234,26 @@ QCoro::Task<> AccessRightsScreen::savePermissions() {
         co_return;
     QPointer<SettingsProvider> settings = &root->read<SettingsProvider>();
     m_saving = true;
-    m_save->setBusy(true);
-    m_save->setText(QStringLiteral("Saving..."));
-
-    Json permissions = Json::array();
-    for (const RolePermissionModel &permission : m_permissions)
-        permissions.push_back(permission.toJson());
-    Json rights = Json::object();
-    rights["role"] = role.toLower().toStdString();
-    rights["permissions"] = std::move(permissions);
-    Json body = Json::object();
-    body["access_rights"] = std::move(rights);
-    const bool saved = co_await settings->saveGeneralSettings(std::move(body));
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_save->setBusy(false);
-    m_save->setText(QStringLiteral("Save Permissions"));
-    if (saved)
-        RecordUi::showPlain(this, QStringLiteral("Access permissions for ") + role +
+    Json body = RecordFormRows<AccessRightsGrid>(accessRightsBodyRows(), true)
+                    .bodyFrom({role, m_permissions});
+    RecordFormSave::Texts texts(
+        QString(), QStringLiteral("Failed to save access permissions for ") + role, true);
+    texts.announce = [role](QWidget *page) {
+        RecordUi::showPlain(page, QStringLiteral("Access permissions for ") + role +
                                       QStringLiteral(" saved successfully"));
-    else
-        RecordUi::showFailure(this,
-                              QStringLiteral("Failed to save access permissions for ") + role);
+    };
+    QPointer<BusyButton> button = m_save;
+    const auto busy = [button](bool on) {
+        if (!button)
+            return;
+        button->setBusy(on);
+        button->setText(on ? QStringLiteral("Saving...") : QStringLiteral("Save Permissions"));
+    };
+    QCoro::Task<WriteOutcome> write =
+        RecordFormSave::fromFlag(settings->saveGeneralSettings(std::move(body)));
+    QCoro::Task<bool> saving = RecordFormSave::runInPlace(QPointer<QWidget>(this), busy,
+                                                          std::move(write), std::move(texts));
+    co_await std::move(saving);
+    if (self)
+        m_saving = false;
 }

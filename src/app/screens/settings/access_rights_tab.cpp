@@ -5,6 +5,7 @@
 #include "providers/general_setting_provider.h"
 #include "screens/settings/settings_rows.h"
 #include "ui/app_icon.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
@@ -29,6 +30,19 @@ bool granted(const Json &value) {
         return JsonReader::tryParseInt(value) == 1;
     const QString text = JsonReader::text(value);
     return text == QLatin1String("1") || text == QLatin1String("yes");
+}
+
+// What "Save Permissions" sends: the role's permissions as the page holds them.
+struct AccessRightsRole {
+    Json permissions;
+};
+
+const QList<FormRow<AccessRightsRole>> &accessRightsRoleRows() {
+    static const QList<FormRow<AccessRightsRole>> rows{
+        FormRow<AccessRightsRole>::setting(
+            "permissions", [](const AccessRightsRole &role) { return role.permissions; }),
+    };
+    return rows;
 }
 
 } // namespace
@@ -218,8 +232,8 @@ QCoro::Task<> AccessRightsTab::save(qint64 roleId) {
             }
         }
     }
-    Json body = Json::object();
-    body["permissions"] = std::move(permissions);
+    Json body = RecordFormRows<AccessRightsRole>(accessRightsRoleRows(), true)
+                    .bodyFrom({std::move(permissions)});
     QCoro::Task<WriteOutcome> write =
         RecordFormSave::fromFlag(m_store->saveAccessRights(roleId, std::move(body)));
     QCoro::Task<bool> saving =

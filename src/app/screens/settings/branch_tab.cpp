@@ -6,13 +6,32 @@
 #include "providers/general_setting_provider.h"
 #include "screens/settings/settings_rows.h"
 #include "ui/app_dropdown.h"
+#include "ui/field_validators.h"
 #include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <optional>
+
+namespace {
+
+// What SAVE SETTINGS sends: the branch chosen.
+struct BranchTabChoice {
+    std::optional<QString> branch;
+};
+
+const QList<FormRow<BranchTabChoice>> &branchTabRows() {
+    static const QList<FormRow<BranchTabChoice>> rows{
+        FormRow<BranchTabChoice>::setting("select_branch", &BranchTabChoice::branch),
+    };
+    return rows;
+}
+
+} // namespace
 
 BranchTab::BranchTab(GeneralSettingProvider &store, BranchProvider &branches, QWidget *parent)
     : QWidget(parent)
@@ -29,6 +48,8 @@ BranchTab::BranchTab(GeneralSettingProvider &store, BranchProvider &branches, QW
     heading->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
     m_branch = new AppDropdown(QStringLiteral("Select Default Branch"), frame->card());
     m_branch->setObjectName(QStringLiteral("branchDefault"));
+    // With no branch stored, SAVE SETTINGS says what is missing rather than doing nothing.
+    m_branch->setValidator(FieldValidators::required(QStringLiteral("Please select an option")));
     frame->addInputs(heading);
     auto *line = new QVBoxLayout;
     line->addWidget(m_branch);
@@ -77,12 +98,11 @@ void BranchTab::refresh() {
 }
 
 QCoro::Task<> BranchTab::save() {
-    if (m_saving || !m_store || !m_chosen || m_chosen->isEmpty())
+    if (m_saving || !m_store || !m_branch->validate() || !m_chosen || m_chosen->isEmpty())
         co_return;
     QPointer<BranchTab> self(this);
     m_saving = true;
-    Json body = Json::object();
-    body["select_branch"] = JsonReader::toUtf8(*m_chosen);
+    Json body = RecordFormRows<BranchTabChoice>(branchTabRows(), true).bodyFrom({m_chosen});
     QCoro::Task<WriteOutcome> write =
         RecordFormSave::fromFlag(m_store->saveBranchSetting(std::move(body)));
     QCoro::Task<bool> saving =

@@ -9,6 +9,8 @@
 #include "ui/record_table_model.h"
 #include "ui/record_table_view.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -61,6 +64,27 @@ void fitHeight(RecordTableView *view, int rows) {
     view->setFixedHeight(header + rowHeight * std::clamp(rows, 1, rowsShown) + 2);
 }
 
+// The one-line forms that add an entry: each field's name, label and the key it is sent under.
+const QList<FormRow<HoursEntry>> &hoursAddRows(bool holiday) {
+    using Row = FormRow<HoursEntry>;
+    const auto field = [](const char *name, const char *label, const char *key) {
+        return Row::placedByForm(
+            FormInput<HoursEntry>::text(QString::fromLatin1(name), QString::fromUtf8(label))
+                .sentAsText(key));
+    };
+    static const QList<Row> hours{
+        field("hoursDay", "Day (e.g. Monday)", "day"),
+        field("hoursStart", "Start (e.g. 09:00 AM)", "start"),
+        field("hoursTo", "To (e.g. 06:00 PM)", "to"),
+    };
+    static const QList<Row> holidays{
+        field("holidayDate", "Date (YYYY-MM-DD)", "adddate"),
+        field("holidayTitle", "Title", "addtitle"),
+        field("holidayDescription", "Description", "adddescription"),
+    };
+    return holiday ? holidays : hours;
+}
+
 } // namespace
 
 QList<HoursEntry> HoursEntry::listOf(const Json &hours, const char *list,
@@ -102,18 +126,14 @@ BusinessHoursTab::BusinessHoursTab(GeneralSettingProvider &store, QWidget *paren
                           holiday ? QStringLiteral("calendar") : QStringLiteral("clock"));
         auto *line = new QHBoxLayout;
         line->setSpacing(12);
-        const char *labels[3][2] = {{"Day (e.g. Monday)", "Date (YYYY-MM-DD)"},
-                                    {"Start (e.g. 09:00 AM)", "Title"},
-                                    {"To (e.g. 06:00 PM)", "Description"}};
-        const char *names[3][2] = {{"hoursDay", "holidayDate"},
-                                   {"hoursStart", "holidayTitle"},
-                                   {"hoursTo", "holidayDescription"}};
+        std::unique_ptr<RecordFormRows<HoursEntry>> &table = holiday ? m_holidayRows : m_hourRows;
+        table = std::make_unique<RecordFormRows<HoursEntry>>(hoursAddRows(holiday), false);
         QList<AppTextField *> &fields = holiday ? m_holidayFields : m_hourFields;
-        for (int index = 0; index < 3; ++index) {
-            auto *field = new AppTextField(QString::fromUtf8(labels[index][holiday]), card);
-            field->setObjectName(QString::fromLatin1(names[index][holiday]));
+        for (const FormRow<HoursEntry> &row : table->rows()) {
+            auto *field = qobject_cast<AppTextField *>(table->build(row.left->name, card));
+            // A holiday's description gets the room of two.
+            line->addWidget(field, holiday && fields.size() == 2 ? 2 : 1, Qt::AlignBottom);
             fields.append(field);
-            line->addWidget(field, holiday && index == 2 ? 2 : 1, Qt::AlignBottom);
         }
         auto *addButton = new QPushButton(QStringLiteral("Add"), card);
         addButton->setObjectName(holiday ? QStringLiteral("holidayAdd")
@@ -185,28 +205,27 @@ QCoro::Task<> BusinessHoursTab::add(bool holiday) {
     if (!m_store)
         co_return;
     QPointer<BusinessHoursTab> self(this);
-    const QList<AppTextField *> fields = holiday ? m_holidayFields : m_hourFields;
-    const char *keys[2][3] = {{"day", "start", "to"}, {"adddate", "addtitle", "adddescription"}};
+    QPointer<GeneralSettingProvider> store = m_store;
     Json body = Json::object();
-    for (int index = 0; index < 3; ++index)
-        body[keys[holiday][index]] = JsonReader::toUtf8(fields.at(index)->text().trimmed());
-    bool saved = false;
-    if (holiday)
-        saved = co_await m_store->saveHoliday(std::move(body));
-    else
-        saved = co_await m_store->saveBusinessHours(std::move(body));
-    if (!self || !m_store)
+    (holiday ? m_holidayRows : m_hourRows)->writeInto(body);
+    QCoro::Task<bool> adding =
+        holiday ? store->saveHoliday(std::move(body)) : store->saveBusinessHours(std::move(body));
+    RecordFormSave::Texts texts(holiday ? QStringLiteral("Holiday added")
+                                        : QStringLiteral("Business hour added"),
+                                holiday ? QStringLiteral("Failed to save holiday")
+                                        : QStringLiteral("Failed to save business hour"));
+    // The store's word where it has one.
+    const auto storeSaid = [store] {
+        return store ? store->message().value_or(QString()) : QString();
+    };
+    QCoro::Task<bool> saving = RecordFormSave::runInPlace(
+        QPointer<QWidget>(this), [](bool) {}, RecordFormSave::fromFlag(std::move(adding)),
+        std::move(texts), storeSaid);
+    const bool saved = co_await std::move(saving);
+    if (!self || !saved)
         co_return;
-    if (saved) {
-        for (AppTextField *field : fields)
-            field->clear();
-        RecordUi::showSuccess(this, holiday ? QStringLiteral("Holiday added")
-                                            : QStringLiteral("Business hour added"));
-    } else {
-        RecordUi::showFailure(this, m_store->message().value_or(
-                                        holiday ? QStringLiteral("Failed to save holiday")
-                                                : QStringLiteral("Failed to save business hour")));
-    }
+    for (AppTextField *field : holiday ? m_holidayFields : m_hourFields)
+        field->clear();
 }
 
 QCoro::Task<> BusinessHoursTab::remove(bool holiday, qint64 id) {

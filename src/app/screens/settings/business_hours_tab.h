@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 
 class AppTextField;
@@ -15,6 +16,7 @@ class GeneralSettingProvider;
 class LoadFailureBar;
 class QModelIndex;
 class RecordTableView;
+template <class Record> class RecordFormRows;
 template <class Record> class RecordTableModel;
 
 // One row of the hours or holidays table: its three texts and its id. Only a row whose id is a
@@ -50,6 +52,8 @@ private:
 
     QPointer<GeneralSettingProvider> m_store;
     LoadFailureBar *m_failureBar = nullptr;
+    std::unique_ptr<RecordFormRows<HoursEntry>> m_hourRows; // the fields of each add line
+    std::unique_ptr<RecordFormRows<HoursEntry>> m_holidayRows;
     QList<AppTextField *> m_hourFields;
     QList<AppTextField *> m_holidayFields;
     RecordTableModel<HoursEntry> *m_hours = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/app_icon.h"
 #include "ui/busy_button.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
@@ -34,6 +35,22 @@ QWidget *choicePair(QRadioButton *first, QRadioButton *second, QWidget *parent) 
     }
     line->addStretch(1);
     return pair;
+}
+
+// What UPDATE sends: the two choices.
+struct OnboardingChoices {
+    bool customerLogin = false;
+    bool emailLogin = false;
+};
+
+const QList<FormRow<OnboardingChoices>> &onboardingRows() {
+    using C = OnboardingChoices;
+    using SettingsRows::switchAs;
+    static const QList<FormRow<C>> rows{
+        FormRow<C>::setting("enable_customer_login", switchAs(&C::customerLogin, "yes", "no")),
+        FormRow<C>::setting("customer_email_login", switchAs(&C::emailLogin, "yes", "no")),
+    };
+    return rows;
 }
 
 QRadioButton *radio(const char *text, const char *name) {
@@ -119,9 +136,10 @@ QCoro::Task<> CustomerOnboardingTab::save() {
     }
     QPointer<CustomerOnboardingTab> self(this);
     m_saving = true;
-    Json body = Json::object();
-    body["enable_customer_login"] = m_loginYes->isChecked() ? "yes" : "no";
-    body["customer_email_login"] = m_byEmail->isChecked() ? "yes" : "no";
+    OnboardingChoices choices;
+    choices.customerLogin = m_loginYes->isChecked();
+    choices.emailLogin = m_byEmail->isChecked();
+    Json body = RecordFormRows<OnboardingChoices>(onboardingRows(), true).bodyFrom(choices);
     QCoro::Task<WriteOutcome> write =
         RecordFormSave::fromFlag(m_store->saveCustomerOnboarding(std::move(body)));
     QCoro::Task<bool> saving = RecordFormSave::runInPlace(

@@ -11,12 +11,14 @@
 #include "ui/field_validators.h"
 #include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -116,6 +118,59 @@ QList<DropdownItem> withCurrent(QList<DropdownItem> items, const std::optional<Q
     if (current && !current->isEmpty() && !offers(items, *current))
         items.append({*current, *current});
     return items;
+}
+
+// What UPDATE sends of the tab: its choices as they stand.
+struct OtherTabChoices {
+    std::optional<QString> timezone;
+    std::optional<QString> language;
+    std::optional<QString> dateFormat;
+    std::optional<QString> currency;
+    std::optional<QString> employee;
+    bool editService = false;
+    bool frontendService = false;
+    QString charge;   // trimmed
+    QString password; // as typed
+};
+
+using OtherTabRow = FormRow<OtherTabChoices>;
+
+// The time-zone section: each choice made.
+const QList<OtherTabRow> &otherTimezoneRows() {
+    using C = OtherTabChoices;
+    static const QList<OtherTabRow> rows{
+        OtherTabRow::setting("timezone", &C::timezone),
+        OtherTabRow::setting("language", &C::language),
+        OtherTabRow::setting("date_format", &C::dateFormat),
+    };
+    return rows;
+}
+
+// The tab's keys of the general record, sent after the stored ones.
+const QList<OtherTabRow> &otherGeneralRows() {
+    using C = OtherTabChoices;
+    using JsonReader::toUtf8;
+    static const QList<OtherTabRow> rows{
+        OtherTabRow::setting("currancy", &C::currency),
+        OtherTabRow::setting("edit_service", SettingsRows::switchAs(&C::editService, 1, 0)),
+        OtherTabRow::setting("frontend_service", SettingsRows::switchAs(&C::frontendService, 1, 0)),
+        // No employee chosen goes as 0.
+        OtherTabRow::setting("default_emp",
+                             [](const C &c) {
+                                 return c.employee && !c.employee->isEmpty()
+                                            ? Json(toUtf8(*c.employee))
+                                            : Json(0);
+                             }),
+        OtherTabRow::setting("default_charge", [](const C &c) { return Json(toUtf8(c.charge)); }),
+        // Write-only: sent exactly as typed, and only when typed; left out it stays as stored.
+        OtherTabRow::setting("default_password",
+                             [](const C &c) -> std::optional<Json> {
+                                 if (c.password.isEmpty())
+                                     return std::nullopt;
+                                 return Json(toUtf8(c.password));
+                             }),
+    };
+    return rows;
 }
 
 QCheckBox *switchBox(const QString &name, QWidget *parent) {
@@ -358,30 +413,23 @@ QCoro::Task<> OtherTab::save() {
     m_saving = true;
 
     const auto chosen = [this](Choice choice) { return m_chosen.at(int(choice)); };
-    Json timezone = Json::object();
-    const std::pair<const char *, Choice> timezoneKeys[] = {{"timezone", Choice::Timezone},
-                                                            {"language", Choice::Language},
-                                                            {"date_format", Choice::DateFormat}};
-    for (const auto &[key, choice] : timezoneKeys) {
-        if (const std::optional<QString> value = chosen(choice))
-            timezone[key] = JsonReader::toUtf8(*value);
-    }
+    OtherTabChoices values;
+    values.timezone = chosen(Choice::Timezone);
+    values.language = chosen(Choice::Language);
+    values.dateFormat = chosen(Choice::DateFormat);
+    values.currency = chosen(Choice::Currency);
+    values.employee = chosen(Choice::Employee);
+    values.editService = m_editService->isChecked();
+    values.frontendService = m_frontendService->isChecked();
+    values.charge = m_charge->text().trimmed();
+    values.password = m_password->text();
+    Json timezone = RecordFormRows<OtherTabChoices>(otherTimezoneRows(), true).bodyFrom(values);
 
     std::optional<Json> general;
     if (const std::optional<GeneralSettingModel> settings = m_store->settings()) {
-        using JsonReader::toUtf8;
         // The general settings go again as stored, the server taking them all at once.
         Json body = SettingsRows::generalSettingBody(*settings, false);
-        if (const std::optional<QString> currency = chosen(Choice::Currency))
-            body["currancy"] = toUtf8(*currency);
-        body["edit_service"] = m_editService->isChecked() ? 1 : 0;
-        body["frontend_service"] = m_frontendService->isChecked() ? 1 : 0;
-        const std::optional<QString> employee = chosen(Choice::Employee);
-        body["default_emp"] = employee && !employee->isEmpty() ? Json(toUtf8(*employee)) : Json(0);
-        body["default_charge"] = toUtf8(m_charge->text().trimmed());
-        // Write-only: sent exactly as typed, and only when typed; left out it stays as stored.
-        if (!m_password->text().isEmpty())
-            body["default_password"] = toUtf8(m_password->text());
+        RecordFormRows<OtherTabChoices>(otherGeneralRows(), true).writeFrom(values, body);
         general = std::move(body);
     }
 

@@ -10,6 +10,7 @@
 #include "widgets/record_form_rows.h"
 #include "widgets/record_ui.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,10 +46,13 @@ void addRow(RecordFormFrame *frame, const QString &labelText, bool required, QWi
     line->setSpacing(16);
     QLabel *shown = label(labelText, required, frame->card());
     shown->setFixedWidth(labelWidth > 0 ? labelWidth : AppTheme::settingsLabelWidth);
-    // The label sits level with the field's box, not with its error line.
-    shown->setContentsMargins(0, 14, 0, 0);
-    line->addWidget(shown, 0, Qt::AlignTop);
-    line->addWidget(input, 1, Qt::AlignTop);
+    // The label sits level with the field's box, not with its error line; a switch has no box
+    // and no error line, and sits level with its label.
+    const bool aSwitch = qobject_cast<QAbstractButton *>(input) != nullptr;
+    shown->setContentsMargins(0, aSwitch ? 0 : 14, 0, 0);
+    const Qt::Alignment level = aSwitch ? Qt::AlignVCenter : Qt::AlignTop;
+    line->addWidget(shown, 0, level);
+    line->addWidget(input, 1, level);
     frame->addLayout(line);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 class AppTextField;
 template <class Record> struct FormRow;
@@ -45,6 +46,14 @@ QWidget *readOnlyRow(const QString &labelText, QWidget *field, const QString &no
 std::optional<QString> followSectionFailure(LoadFailureBar *&bar, QWidget *tab,
                                             GeneralSettingProvider &store,
                                             GeneralSettingProvider::Section section);
+
+// A switch among a tab's values as the server spells it (1 and 0, "yes" and "no"), for a row's
+// `FormRow::setting`.
+template <class Values> auto switchAs(bool Values::*on, Json whenOn, Json whenOff) {
+    return [on, whenOn = std::move(whenOn), whenOff = std::move(whenOff)](const Values &values) {
+        return values.*on ? whenOn : whenOff;
+    };
+}
 
 // The general settings as the server takes them, in the order it reads them: "System_Name",
 // "Phone_Number", "Email", "address", "Paypal_Id", "country_id", "state_id" and "city_id" (each id

@@ -10,6 +10,8 @@ PersonFormKind BranchAdminFormScreen::formKind() {
              PersonFormParts::addressRows();
     k.mobileDigitsOnly = false;
     k.dob = PersonFormKind::DobInput::Plain;
+    // Added and edited on a page of its own, as wide as the branch form beside it.
+    k.pageCardWidth = 1000;
     k.addedText = "BranchAdmin created successfully";
     k.updatedText = "BranchAdmin updated successfully";
     k.failedText = "Failed to save branchAdmin";

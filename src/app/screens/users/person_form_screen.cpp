@@ -249,6 +249,8 @@ PersonFormScreen::PersonFormScreen(PersonFormKind kind, PersonFormValues values,
     m_frame = new RecordFormFrame(isEditing() ? m_kind.editTitle : m_kind.addTitle, saveText,
                                   m_kind.cancelButton, this);
     layout->addWidget(m_frame);
+    if (m_kind.pageCardWidth > 0)
+        m_frame->setCardMaximumWidth(m_kind.pageCardWidth);
     // Left before right: the inputs are checked and reported in the order they are made.
     m_rows.placeOn(m_frame, m_form,
                    [this](const PersonInput &input, const QString &label, QWidget *parent) {

@@ -114,6 +114,9 @@ struct PersonFormKind {
     bool existingImageStatus = false; // "Existing Image" when editing a record with a picture
     bool customFields = false;        // the customer's custom-field section, sent last
     bool cancelButton = false;
+    // A form always shown as a page: its card fills the page up to this width (0: the card keeps
+    // the width of its rows, as in a side panel).
+    int pageCardWidth = 0;
     QString addButton = QStringLiteral("SUBMIT");
     QString editButton = QStringLiteral("SUBMIT");
 
