@@ -21,7 +21,9 @@
 // (dropdown contents, linked inputs, pictures) around them. An input sent under several keys (a
 // server that reads either) names them once here: `sentAsText("product_no").alsoSentAs("p_no")`;
 // one whose value the form keeps itself (a radio pair, an id picked from a list) is
-// `sentByForm("branch")`, its value given to `writeInto`.
+// `sentByForm("branch")`, its value given to `writeInto`. A form's repeated entries (the item
+// lines of a purchase) are a small table of their own over the entry, each value made from it
+// (`FormRow::keptFrom`) and every entry written by `writeEach`.
 //
 //     static const QList<FormRow<Sale>> rows{
 //         FormRow<Sale>::section("Customer", "user"),
@@ -48,6 +50,9 @@ template <class Record> struct FormInput : FormInputInfo {
     bool formSends = false;
     // No input shows it: a value the form keeps by itself (`kept`).
     bool withoutInput = false;
+    // The value sent, made from the record written (`sentFrom`); only `writeFrom` and
+    // `writeEach` send it.
+    std::function<Json(const Record &)> sentOf;
 
     static FormInput of(Kind kind, QString name, QString label) {
         FormInput input;
@@ -176,6 +181,14 @@ template <class Record> struct FormInput : FormInputInfo {
         input.formSends = true;
         return input;
     }
+    // Sent under `key` as `value` makes it of the record written (`writeFrom`, `writeEach`),
+    // with no text between: a figure of a repeated entry (a line's quantity or price).
+    FormInput sentFrom(std::string key, std::function<Json(const Record &)> value) const {
+        FormInput input = with(&FormInput::sentKey, std::move(key));
+        input.sent = nullptr;
+        input.sentOf = std::move(value);
+        return input;
+    }
     FormInput alsoSentAs(std::string key) const {
         FormInput input = *this;
         input.aliasKeys.push_back(std::move(key));
@@ -231,6 +244,11 @@ template <class Record> struct FormRow {
         FormRow row = pair(std::move(input));
         row.place = Place::ByForm;
         return row;
+    }
+    // A value of the record no input shows, sent under `key` (`FormInput::sentFrom`).
+    static FormRow keptFrom(const std::string &key, std::function<Json(const Record &)> value) {
+        return placedByForm(
+            FormInput<Record>::kept(QString::fromStdString(key)).sentFrom(key, std::move(value)));
     }
 };
 
@@ -331,9 +349,25 @@ public:
     // would show for `record`, in row order.
     void writeFrom(const Record &record, Json &body) const {
         forEachInput([&](const FormInput<Record> &input) {
-            if (input.shown)
+            if (input.sentOf) {
+                const Json value = input.sentOf(record);
+                if (!input.sentOnlyFilled || !emptyValue(value))
+                    writeJson(input, value, body);
+            } else if (input.shown) {
                 writeValue(input, input.shown(record), body);
+            }
         });
+    }
+    // A form's repeated entries (the lines of a purchase), one object each as `writeFrom`
+    // writes it, in their order.
+    Json writeEach(const QList<Record> &records) const {
+        Json entries = Json::array();
+        for (const Record &record : records) {
+            Json entry = Json::object();
+            writeFrom(record, entry);
+            entries.push_back(std::move(entry));
+        }
+        return entries;
     }
 
     // Takes a widget the form built and laid out itself as the named input: filled, read and
