@@ -346,7 +346,8 @@ public:
     }
 
     // The body of a record no input shows (stored values sent again): every input sends what it
-    // would show for `record`, in row order.
+    // would show for `record`, and a value made from the record (`sentFrom`) goes as made, in
+    // row order.
     void writeFrom(const Record &record, Json &body) const {
         forEachInput([&](const FormInput<Record> &input) {
             if (input.sentOf) {
