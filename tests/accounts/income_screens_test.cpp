@@ -8,6 +8,7 @@
 #include "screens/accounts/accounts_screen.h"
 #include "screens/accounts/finance_form_screen.h"
 #include "screens/accounts/finance_register_screens.h"
+#include "screens/accounts/quick_entry_dialog.h"
 #include "support/popup_menu_input.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
@@ -367,6 +368,43 @@ private slots:
         QTRY_COMPARE(labelText(*screen, "quickError"), QStringLiteral("Closed books"));
         QVERIFY(screen->find("quickEntryDialog"));
         QCOMPARE(screen->find<QTabBar>("accountsTabs")->tabText(0), QStringLiteral("Incomes (2)"));
+    }
+
+    // The quick entries' bodies, key for key: an expense's entry is its description, else its
+    // label; texts trimmed; the amount read with its commas; today's date.
+    void aQuickEntrySendsItsBody_data() {
+        QTest::addColumn<bool>("income");
+        QTest::addColumn<QStringList>("typed"); // label, description or reference, amount
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("income") << true << QStringList{" Tyres ", " R-9 ", "1,250.5"} << "UPI"
+                                << R"({"main_label":"Tyres","invoice_no":"R-9",)"
+                                   R"("payment_type":"UPI","amount":1250.5,"date":"%1"})";
+        QTest::newRow("expense described")
+            << false << QStringList{"Rent", " Pune office ", "800"} << "Cash"
+            << R"({"main_label":"Rent","expense_entry":"Pune office","payment_type":"Cash",)"
+               R"("amount":800.0,"date":"%1"})";
+        QTest::newRow("expense by its label")
+            << false << QStringList{" Power ", "  ", " 99 "} << "Net Banking"
+            << R"({"main_label":"Power","expense_entry":"Power","payment_type":"Net Banking",)"
+               R"("amount":99.0,"date":"%1"})";
+    }
+    void aQuickEntrySendsItsBody() {
+        QFETCH(bool, income);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, mode);
+        QFETCH(QString, body);
+        QuickEntryDialog dialog(income ? QuickEntryDialog::Kind::Income
+                                       : QuickEntryDialog::Kind::Expense);
+        const auto field = [&dialog](const char *name) {
+            return dialog.findChild<AppTextField *>(QString::fromLatin1(name));
+        };
+        field("quickLabel")->setText(typed.at(0));
+        field(income ? "quickReference" : "quickDescription")->setText(typed.at(1));
+        field("quickAmount")->setText(typed.at(2));
+        dialog.findChild<AppDropdown *>(QStringLiteral("quickPaymentMode"))->setValue(mode);
+        QCOMPARE(QString::fromStdString(dialog.body().dump()),
+                 body.arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     }
 };
 

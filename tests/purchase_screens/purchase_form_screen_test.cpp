@@ -120,8 +120,32 @@ private slots:
         QCOMPARE(dumped(sent["notes"]),
                  dumped(json(R"([{"note_text": "Rush order", "notes": "Rush order",
                                           "internal": 0, "shared": 0}])")));
+        COMPARE_JSON(sent, json(R"({"purchase_no":"P9","supplier_id":"2","branch_id":2,
+            "date":"2026-12-01","mobile":"9847011111","mobile_no":"9847011111",
+            "email":"sales@malabar.test","billing_address":"MG Road, Kochi",
+            "total_amount":700.499,"items":[
+            {"manufacturer_id":"1","product_id":"6","qty":3,"price":33.333},
+            {"manufacturer_id":"2","product_id":"5","qty":1,"price":600.5}],
+            "notes":[{"note_text":"Rush order","notes":"Rush order","internal":0,"shared":0}]})"));
         QTRY_VERIFY(!formIn(*window));
         QTRY_COMPARE(window->snackText(), "Purchase created successfully");
+    }
+
+    // Nothing chosen: the supplier and branch go as null, a blank line as it stands, the date as
+    // typed, the other texts trimmed, and no notes.
+    void aBodyWithNothingChosenSendsNulls() {
+        TestApp app;
+        scriptOpening(app);
+        auto window = openNewForm(app);
+        QVERIFY(window);
+        QVERIFY(TestInput::retype(text(*window, "purchaseNo"), QStringLiteral(" P1 ")));
+        QVERIFY(TestInput::retype(text(*window, "purchaseDate"), QStringLiteral(" 2026-12-01")));
+        QVERIFY(TestInput::type(text(*window, "purchaseEmail"), QStringLiteral(" a@b.test ")));
+        QVERIFY(TestInput::type(text(*window, "purchaseNotes"), QStringLiteral("   ")));
+        COMPARE_JSON(formIn(*window)->body(), json(R"({"purchase_no":"P1","supplier_id":null,
+            "branch_id":null,"date":" 2026-12-01","mobile":"","mobile_no":"","email":"a@b.test",
+            "billing_address":"","total_amount":0.0,"items":[
+            {"manufacturer_id":"","product_id":"","qty":1,"price":0.0}]})"));
     }
 
     // Typing after a choice forgets the supplier until one is chosen again.

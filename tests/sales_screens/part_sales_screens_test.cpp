@@ -715,6 +715,20 @@ private slots:
         COMPARE_JSON(body.at("branch"), Json(1));
     }
 
+    // The body of an edit with no salesman and a customer known by name only: null for each
+    // choice it lacks, 0 for a line's missing manufacturer, the line's id kept.
+    void anEditSendsNullForTheChoicesItLacks() {
+        TestApp app;
+        auto screen = openPartSaleForm(app, PartSaleModel::fromJson(partSalesAnswer()["data"][0]));
+        QVERIFY(screen);
+        auto *form = qobject_cast<SalesPartFormScreen *>(screen->page());
+        QVERIFY(form);
+        COMPARE_JSON(form->body(), json(R"({"bill_no":"SP000031","date":"2026-01-05",
+            "cus_name":null,"salesmanname":null,"branch":1,"create_invoice":true,"products":[
+            {"tr_id":301,"product_id":4,"Manufacturer_id":0,"qty":1,"price":1249.6,
+             "total_price":1249.6,"warranty":""}]})"));
+    }
+
     void anEditWithoutCustomerWaitsForOne() {
         TestApp app;
         Json withoutCustomer = partSalesAnswer()["data"][2];

@@ -526,6 +526,48 @@ private slots:
         QCOMPARE(QString::fromStdString(typed.dump()), QStringLiteral(R"({"price":0.0})"));
     }
 
+    // A repeated entry's table writes one object per entry, each value made from the entry in its
+    // row's place (or sent as its input would show it), one left out while empty where the row
+    // says so.
+    void writesEachEntryFromItsTable_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("none") << 0 << QStringLiteral("[]");
+        QTest::newRow("one") << 1
+                             << QStringLiteral(
+                                    R"([{"vehicle_id":4,"bill_no":"B-1","price":1500.5}])");
+        QTest::newRow("two, one without a vehicle")
+            << 2
+            << QStringLiteral(R"([{"vehicle_id":4,"bill_no":"B-1","price":1500.5},)"
+                              R"({"bill_no":"B-2","price":0.0}])");
+    }
+    void writesEachEntryFromItsTable() {
+        QFETCH(int, entries);
+        QFETCH(QString, body);
+        using Row = FormRow<VehicleSaleModel>;
+        using Input = FormInput<VehicleSaleModel>;
+        using S = VehicleSaleModel;
+        const RecordFormRows<S> table(
+            {Row::placedByForm(Input::kept("vehicle")
+                                   .sentFrom("vehicle_id",
+                                             [](const S &sale) {
+                                                 return sale.vehicleId
+                                                            ? Json(sale.vehicleId->toLongLong())
+                                                            : Json();
+                                             })
+                                   .unlessEmpty()),
+             Row::placedByForm(
+                 Input::text("bill", "Bill").member(&S::billNumber).sentAsText("bill_no")),
+             Row::keptFrom("price", [](const S &sale) { return Json(sale.price); })},
+            false);
+        QList<S> sales(2);
+        sales[0].billNumber = QStringLiteral(" B-1 ");
+        sales[0].price = 1500.5;
+        sales[0].vehicleId = QStringLiteral("4");
+        sales[1].billNumber = QStringLiteral("B-2");
+        QCOMPARE(QString::fromStdString(table.writeEach(sales.mid(0, entries)).dump()), body);
+    }
+
     // Rows placed by the form are built, filled and checked, and the form puts them itself;
     // every other input sits on the frame's card in row order.
     void buildsEachInputOnceAndChecksInRowOrder() {

@@ -301,6 +301,14 @@ private slots:
         QCOMPARE(text("totalField"), QStringLiteral("1235"));
         QCOMPARE(text("grandTotalField"), QStringLiteral("1235"));
         QTRY_VERIFY(window.find<QLabel>(QStringLiteral("noTaxes")));
+        // Without the server's suggestion the job card's customer and the first branch go.
+        COMPARE_JSON(dialog->body(),
+                     json(QStringLiteral(R"({"invoice_number":"INV-JOB-7","customer_id":"",
+            "job_no":"JOB-7","date":"%1","total_amount":1235.0,"grand_total":1235.0,"status":0,
+            "paid_amount":0,"branch_id":1,"discount":0.0,"details":"","tax":[]})")
+                              .arg(QDate::currentDate().toString(Qt::ISODate))
+                              .toUtf8()
+                              .constData()));
     }
 
     void invoiceTotalsAndBody_data() {
@@ -362,6 +370,13 @@ private slots:
                  QStringList());
         COMPARE_JSON(body.at("status"), Json(code));
         COMPARE_JSON(body.at("paid_amount"), code == 2 ? Json(1062.0) : Json(0));
+        Json whole = json(R"({"invoice_number":"INV-0042","customer_id":12,"job_no":"JOB-7",
+            "date":"","total_amount":1000.0,"grand_total":1062.0,"status":0,"paid_amount":0,
+            "branch_id":"3","discount":10.0,"details":"","tax":["2","1"]})");
+        whole["date"] = QDate::currentDate().toString(Qt::ISODate).toStdString();
+        whole["status"] = code;
+        whole["paid_amount"] = code == 2 ? Json(1062.0) : Json(0);
+        COMPARE_JSON(body, whole);
         QCOMPARE(QString::fromStdString(body.at("date")),
                  QDate::currentDate().toString(Qt::ISODate));
         QTRY_COMPARE(window.snackText(), QStringLiteral("Invoice created successfully"));

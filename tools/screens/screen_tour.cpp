@@ -17,6 +17,7 @@
 #include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/compliance_table_model.h"
 #include "screens/dashboard/dashboard_screen.h"
+#include "screens/jobcards/create_invoice_dialog.h"
 #include "services/api/api_client.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
@@ -519,6 +520,8 @@ QCoro::Task<> ScreenTour::innerRoutes() {
             else if (route.name.endsWith(QLatin1String("-list")) ||
                      qobject_cast<RecordListPage *>(currentPage()))
                 co_await listStates(route.name);
+            if (window && route.name == QLatin1String("/jobcard-list"))
+                co_await createInvoiceStates(route.name);
             else if (route.kind == AppRoutes::ArgumentKind::None &&
                      route.name.endsWith(QLatin1String("-add"))) {
                 co_await formValidation(route.name, currentPage());
@@ -882,6 +885,31 @@ QCoro::Task<> ScreenTour::accountsStates(const QString &base) {
         closeOverlays();
         co_await settle(200);
     }
+}
+
+QCoro::Task<> ScreenTour::createInvoiceStates(QString base) {
+    QPointer<QWidget> window = m_window;
+    const std::optional<std::any> sample = sampleArgument(QStringLiteral("JobCardModel"));
+    const auto *jobCard = sample ? std::any_cast<JobCardModel>(&*sample) : nullptr;
+    if (!jobCard || !currentPage()) {
+        m_skipped.append(base + QStringLiteral(": no job card to invoice"));
+        co_return;
+    }
+    // Not awaited: the dialog stays open while it is pictured, and closing it ends the task.
+    CreateInvoiceDialog::open(currentPage(), *jobCard);
+    co_await settle();
+    if (!window)
+        co_return;
+    const QString name = base + QStringLiteral("-create-invoice");
+    capture(name);
+    // A discount it refuses: nothing is sent.
+    if (QWidget *dialog = topOverlayContent()) {
+        if (auto *discount = qobject_cast<AppTextField *>(visibleNamed(dialog, "discountField")))
+            discount->setText(QStringLiteral("150"));
+        co_await formValidation(name, dialog);
+    }
+    closeOverlays();
+    co_await settle(200);
 }
 
 void ScreenTour::search(QWidget *page, const QString &text) {

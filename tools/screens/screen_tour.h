@@ -70,6 +70,8 @@ private:
     // The accounts overview's quick income and expense dialogs (also sent empty) and an income's
     // delete question.
     QCoro::Task<> accountsStates(const QString &base);
+    // The first job card's create-invoice dialog, and the same sent with a discount it refuses.
+    QCoro::Task<> createInvoiceStates(QString base);
     // The docked drawer used by keyboard: Tab into it, down to a group, opened by Right, the
     // keyboard on its first entry.
     QCoro::Task<> drawerKeyStates();

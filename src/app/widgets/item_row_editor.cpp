@@ -54,10 +54,10 @@ QWidget *itemReadOnlyCell(const QString &caption, QLabel *value, bool bold, QWid
     auto *cell = new QWidget(parent);
     auto *column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    // As a field's label stands over its input (FormField), so the captions of a line are level.
+    column->setSpacing(4);
     auto *label = new QLabel(caption, cell);
-    label->setStyleSheet(AppTheme::sheet(
-        QStringLiteral("color: @label; font-size: %1px;").arg(AppTheme::fontSmall)));
+    label->setObjectName(QStringLiteral("fieldLabel"));
     column->addWidget(label);
     value->setParent(cell);
     itemBoxValue(value, bold);
@@ -421,7 +421,24 @@ QWidget *ItemRowEditor::lineCard(const LineWidgets &widgets) {
     }
     if (widgets.warranty)
         figures->addWidget(widgets.warranty, 1, Qt::AlignTop);
-    figures->addWidget(widgets.remove, 0, Qt::AlignVCenter);
+    // The bin under an empty caption, so that it stands level with the inputs, not with the
+    // middle of their captions and inputs.
+    auto *bin = new QWidget(card);
+    auto *binColumn = new QVBoxLayout(bin);
+    binColumn->setContentsMargins(0, 0, 0, 0);
+    binColumn->setSpacing(4);
+    auto *binCaption = new QLabel(QStringLiteral(" "), bin);
+    binCaption->setObjectName(QStringLiteral("fieldLabel"));
+    binColumn->addWidget(binCaption);
+    binColumn->addWidget(widgets.remove);
+    binColumn->addStretch(1);
+    figures->addWidget(bin, 0);
+    // The read-only boxes and the bin as tall as the inputs beside them.
+    QList<QWidget *> followers{widgets.remove};
+    for (QLabel *box : {widgets.stock, widgets.amount})
+        if (box)
+            followers.append(box);
+    new ItemHeightFollower(widgets.quantity->input(), followers);
     return card;
 }
 

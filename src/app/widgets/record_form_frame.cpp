@@ -185,10 +185,14 @@ void RecordFormFrame::addInputs(QWidget *left, QWidget *right) {
     auto *line = new QBoxLayout(QBoxLayout::LeftToRight);
     line->setSpacing(kFrameColumnGap);
     line->addWidget(left, 1, Qt::AlignTop);
-    if (right)
+    if (right) {
         line->addWidget(right, 1, Qt::AlignTop);
-    else
+    } else {
+        // A layout puts no spacing beside a stretch: the gap is given here, so that an input
+        // alone on its row is as wide as the left input of a full row.
+        line->addSpacing(kFrameColumnGap);
         line->addStretch(1);
+    }
     m_column->addLayout(line);
     m_lines.append(line);
     applyStacking();

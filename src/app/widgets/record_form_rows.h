@@ -23,7 +23,9 @@
 // one whose value the form keeps itself (a radio pair, an id picked from a list) is
 // `sentByForm("branch")`, its value given to `writeInto`. A page whose values are settings it
 // holds (switches, choices) sends them from a small values struct, a `FormRow::setting` per key
-// written by `bodyFrom`.
+// written by `bodyFrom`. A form's repeated entries (the item lines of a purchase) are a small
+// table of their own over the entry, each value made from it (`FormRow::keptFrom`) and every
+// entry written by `writeEach`.
 //
 //     static const QList<FormRow<Sale>> rows{
 //         FormRow<Sale>::section("Customer", "user"),
@@ -188,11 +190,13 @@ template <class Record> struct FormInput : FormInputInfo {
     // Not sent at all while empty (the server keeps its value); a value the form gives, while it
     // is null or an empty text, list or object.
     FormInput unlessEmpty() const { return with(&FormInput::sentOnlyFilled, true); }
-    // Sent under `key` as `value` answers for the record `writeFrom` writes, left out when it
-    // answers none: a page whose values are settings it holds (a switch, a choice not made yet).
+    // Sent under `key` as `value` answers for the record `writeFrom` (or `writeEach`) writes, left
+    // out when it answers none: a page whose values are settings it holds (a switch, a choice not
+    // made yet), a figure of a repeated entry (a line's quantity or price).
     FormInput sentFrom(std::string key,
                        std::function<std::optional<Json>(const Record &)> value) const {
         FormInput input = with(&FormInput::sentKey, std::move(key));
+        input.sent = nullptr;
         input.sentValue = std::move(value);
         return input;
     }
@@ -258,6 +262,10 @@ template <class Record> struct FormRow {
         const QString name = QString::fromStdString(key);
         return placedByForm(
             FormInput<Record>::kept(name).sentFrom(std::move(key), std::move(value)));
+    }
+    // A value of the record no input shows, sent under `key` (`FormInput::sentFrom`).
+    static FormRow keptFrom(std::string key, std::function<Json(const Record &)> value) {
+        return setting(std::move(key), std::move(value));
     }
 };
 
@@ -372,6 +380,17 @@ public:
         Json body = Json::object();
         writeFrom(record, body);
         return body;
+    }
+    // A form's repeated entries (the lines of a purchase), one object each as `writeFrom`
+    // writes it, in their order.
+    Json writeEach(const QList<Record> &records) const {
+        Json entries = Json::array();
+        for (const Record &record : records) {
+            Json entry = Json::object();
+            writeFrom(record, entry);
+            entries.push_back(std::move(entry));
+        }
+        return entries;
     }
 
     // Takes a widget the form built and laid out itself as the named input: filled, read and

@@ -9,6 +9,7 @@
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 
@@ -29,6 +30,43 @@ std::optional<double> quickAmount(const QString &text) {
     bool ok = false;
     const double value = plain.toDouble(&ok);
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+// The dialog's inputs hold everything it sends; its table binds no member.
+struct QuickEntry {};
+
+// The inputs in the order the body sends them: the label, the income's reference or the
+// expense's entry (its description, else its label, as the dialog gives it), the payment mode
+// ("Cash" while none is chosen), the amount as read (0 when it does not read) and today's date.
+QList<FormRow<QuickEntry>> quickEntryRows(bool income) {
+    using Row = FormRow<QuickEntry>;
+    using Input = FormInput<QuickEntry>;
+    const auto input = [](const char *name) {
+        return Input::custom(QString::fromLatin1(name), QString());
+    };
+    return {
+        Row::placedByForm(input("quickLabel").sentAsText("main_label")),
+        income ? Row::placedByForm(input("quickReference").sentAsText("invoice_no"))
+               : Row::placedByForm(
+                     Input::kept(QStringLiteral("quickEntryText")).sentByForm("expense_entry")),
+        Row::placedByForm(input("quickPaymentMode")
+                              .sentAs("payment_type",
+                                      [](const QString &mode) {
+                                          return JsonReader::toUtf8(
+                                              mode.isEmpty() ? QStringLiteral("Cash") : mode);
+                                      })),
+        Row::placedByForm(input("quickAmount")
+                              .sentAs("amount",
+                                      [](const QString &amount) {
+                                          return Json(quickAmount(amount).value_or(0.0));
+                                      })),
+        Row::placedByForm(Input::kept(QStringLiteral("quickDate"))
+                              .sentAs("date",
+                                      [](const QString &) {
+                                          return JsonReader::toUtf8(QDate::currentDate().toString(
+                                              QStringLiteral("yyyy-MM-dd")));
+                                      })),
+    };
 }
 
 AppTextField *quickField(const char *name, const QString &label, const QString &text,
@@ -133,18 +171,15 @@ QuickEntryDialog::QuickEntryDialog(Kind kind, QWidget *parent)
 }
 
 Json QuickEntryDialog::body() const {
-    const QString label = m_label->text().trimmed();
+    RecordFormRows<QuickEntry> rows(quickEntryRows(m_kind == Kind::Income), false);
+    for (QWidget *input : std::initializer_list<QWidget *>{m_label, m_reference, m_mode, m_amount})
+        if (input)
+            rows.adopt(input->objectName(), input);
+    const QString description = m_description ? m_description->text().trimmed() : QString();
+    const Json entry =
+        JsonReader::toUtf8(description.isEmpty() ? m_label->text().trimmed() : description);
     Json body = Json::object();
-    body["main_label"] = JsonReader::toUtf8(label);
-    if (m_kind == Kind::Income) {
-        body["invoice_no"] = JsonReader::toUtf8(m_reference->text().trimmed());
-    } else {
-        const QString description = m_description->text().trimmed();
-        body["expense_entry"] = JsonReader::toUtf8(description.isEmpty() ? label : description);
-    }
-    body["payment_type"] = JsonReader::toUtf8(m_mode->value().value_or(QStringLiteral("Cash")));
-    body["amount"] = quickAmount(m_amount->text()).value_or(0.0);
-    body["date"] = JsonReader::toUtf8(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    rows.writeInto(body, [&entry](const FormInput<QuickEntry> &) { return entry; });
     return body;
 }
 

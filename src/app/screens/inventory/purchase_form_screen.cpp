@@ -18,12 +18,14 @@
 #include "ui/type_ahead_field.h"
 #include "widgets/item_row_editor.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_rows.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,46 +38,88 @@ namespace {
 
 const QString purchaseRequiredText = QStringLiteral("Required");
 
-AppTextField *purchaseField(const QString &name, const QString &label, QWidget *parent) {
-    auto *field = new AppTextField(label, parent);
-    field->setObjectName(name);
-    return field;
+// A purchase's inputs in the order its request sends them, for an add and an edit alike; the
+// form lays them out itself. The supplier and the branch go as the ids the form holds (null for
+// none, the branch a whole number), the date as typed, the total, the lines and the note as the
+// form gives them (no notes while none is typed).
+QList<FormRow<PurchaseModel>> purchaseRows() {
+    using Row = FormRow<PurchaseModel>;
+    using Input = FormInput<PurchaseModel>;
+    using P = PurchaseModel;
+    const auto text = [](const char *name, const char *label) {
+        return Input::text(QString::fromLatin1(name), QString::fromLatin1(label));
+    };
+    const auto given = [](const char *name, const char *key) {
+        return Row::placedByForm(Input::kept(QString::fromLatin1(name)).sentByForm(key));
+    };
+    return {
+        Row::placedByForm(text("purchaseNo", "Purchase No *")
+                              .required(purchaseRequiredText)
+                              .member(&P::purchaseNo)
+                              .sentAsText("purchase_no")),
+        given("purchaseSupplier", "supplier_id"),
+        given("purchaseBranch", "branch_id"),
+        Row::placedByForm(
+            text("purchaseDate", "Purchase Date *")
+                .required(purchaseRequiredText)
+                .member(&P::date)
+                .sentAs("date", [](const QString &date) { return Json(date.toStdString()); })),
+        Row::placedByForm(text("purchaseMobile", "Mobile No")
+                              .withKeys(FormInputInfo::Keys::Digits)
+                              .limitedTo(10)
+                              .checkedBy([](const QString &typed) -> std::optional<QString> {
+                                  const QString trimmed = typed.trimmed();
+                                  if (!trimmed.isEmpty() && trimmed.size() != 10)
+                                      return QStringLiteral("Must be exactly 10 digits");
+                                  return std::nullopt;
+                              })
+                              .member(&P::mobile)
+                              .sentAsText("mobile")
+                              .alsoSentAs("mobile_no")),
+        Row::placedByForm(text("purchaseEmail", "Email *")
+                              .withKeys(FormInputInfo::Keys::Email)
+                              .required(purchaseRequiredText)
+                              .member(&P::email)
+                              .sentAsText("email")),
+        Row::placedByForm(text("purchaseAddress", "Billing Address *")
+                              .required(purchaseRequiredText)
+                              .member(&P::address)
+                              .sentAsText("billing_address")),
+        given("purchaseTotal", "total_amount"),
+        given("purchaseItems", "items"),
+        Row::placedByForm(
+            Input::kept(QStringLiteral("purchaseNoteList")).sentByForm("notes").unlessEmpty()),
+    };
 }
 
-// The request the server takes for an add and an edit alike, keys in this order.
-Json purchaseBody(const QString &number, const QString &supplierId, const QString &branchId,
-                  const QString &date, const QString &mobile, const QString &email,
-                  const QString &address, const QList<ItemRowEditor::Line> &lines,
-                  const QString &note) {
-    Json body = Json::object();
-    body["purchase_no"] = number.trimmed().toStdString();
-    body["supplier_id"] = supplierId.isEmpty() ? Json(nullptr) : Json(supplierId.toStdString());
-    bool whole = false;
-    const qint64 branch = branchId.toLongLong(&whole);
-    body["branch_id"] = branchId.isEmpty() ? Json(nullptr) : Json(whole ? branch : 0);
-    body["date"] = date.toStdString();
-    body["mobile"] = mobile.trimmed().toStdString();
-    body["mobile_no"] = mobile.trimmed().toStdString();
-    body["email"] = email.trimmed().toStdString();
-    body["billing_address"] = address.trimmed().toStdString();
-    double total = 0.0;
-    Json items = Json::array();
-    for (const ItemRowEditor::Line &line : lines) {
-        total += double(line.quantity()) * line.price();
-        items.push_back(Json{{"manufacturer_id", line.manufacturerId.toStdString()},
-                             {"product_id", line.productId.toStdString()},
-                             {"qty", line.quantity()},
-                             {"price", line.price()}});
-    }
-    body["total_amount"] = total;
-    body["items"] = std::move(items);
-    const QString typed = note.trimmed();
-    if (!typed.isEmpty())
-        body["notes"] = Json::array({Json{{"note_text", typed.toStdString()},
-                                          {"notes", typed.toStdString()},
-                                          {"internal", 0},
-                                          {"shared", 0}}});
-    return body;
+// The typed note as the one entry of `notes`: its text under both keys the server reads, neither
+// internal nor shared; no entry while nothing is typed.
+QList<FormRow<PurchaseModel>> purchaseNoteRows() {
+    using Row = FormRow<PurchaseModel>;
+    using Input = FormInput<PurchaseModel>;
+    const auto never = [](const QString &) { return Json(0); };
+    return {
+        Row::placedByForm(Input::custom(QStringLiteral("purchaseNotes"), QString())
+                              .sentAsText("note_text")
+                              .alsoSentAs("notes")
+                              .unlessEmpty()),
+        Row::placedByForm(Input::kept(QStringLiteral("noteInternal")).sentAs("internal", never)),
+        Row::placedByForm(Input::kept(QStringLiteral("noteShared")).sentAs("shared", never)),
+    };
+}
+
+// An item line as the server takes it.
+QList<FormRow<ItemRowEditor::Line>> purchaseLineRows() {
+    using Row = FormRow<ItemRowEditor::Line>;
+    using L = ItemRowEditor::Line;
+    return {
+        Row::keptFrom("manufacturer_id",
+                      [](const L &line) { return Json(line.manufacturerId.toStdString()); }),
+        Row::keptFrom("product_id",
+                      [](const L &line) { return Json(line.productId.toStdString()); }),
+        Row::keptFrom("qty", [](const L &line) { return Json(line.quantity()); }),
+        Row::keptFrom("price", [](const L &line) { return Json(line.price()); }),
+    };
 }
 
 // An edited purchase's lines as the editor holds them: prices exactly as the server sent them.
@@ -96,7 +140,8 @@ QList<ItemRowEditor::Line> purchaseLines(const PurchaseModel &purchase) {
 
 PurchaseFormScreen::PurchaseFormScreen(std::optional<PurchaseModel> purchase, QWidget *parent)
     : QWidget(parent)
-    , m_purchase(std::move(purchase)) {
+    , m_purchase(std::move(purchase))
+    , m_rows(purchaseRows(), m_purchase.has_value()) {
     setObjectName(QStringLiteral("purchaseFormScreen"));
     setProperty("routeName", QStringLiteral("/purchase-add"));
     m_form = new AppForm(this);
@@ -109,10 +154,11 @@ PurchaseFormScreen::PurchaseFormScreen(std::optional<PurchaseModel> purchase, QW
     layout->addWidget(m_frame);
     QWidget *card = m_frame->card();
 
-    m_number = purchaseField(QStringLiteral("purchaseNo"), QStringLiteral("Purchase No *"), card);
-    m_number->setValidator(FieldValidators::required(purchaseRequiredText));
-    m_date = purchaseField(QStringLiteral("purchaseDate"), QStringLiteral("Purchase Date *"), card);
-    m_date->setValidator(FieldValidators::required(purchaseRequiredText));
+    const auto textInput = [this, card](const char *name) {
+        return qobject_cast<AppTextField *>(m_rows.build(QString::fromLatin1(name), card));
+    };
+    m_number = textInput("purchaseNo");
+    m_date = textInput("purchaseDate");
     m_supplier = new TypeAheadField(QStringLiteral("Supplier Name *"), card);
     m_supplier->setObjectName(QStringLiteral("purchaseSupplier"));
     m_supplier->setHint(QStringLiteral("Search Supplier..."));
@@ -122,21 +168,9 @@ PurchaseFormScreen::PurchaseFormScreen(std::optional<PurchaseModel> purchase, QW
             return QStringLiteral("Select Supplier");
         return std::nullopt;
     });
-    m_mobile = purchaseField(QStringLiteral("purchaseMobile"), QStringLiteral("Mobile No"), card);
-    m_mobile->setInputKind(AppTextField::InputKind::Digits);
-    m_mobile->setMaxLength(10);
-    m_mobile->setValidator([](const QString &text) -> std::optional<QString> {
-        const QString trimmed = text.trimmed();
-        if (!trimmed.isEmpty() && trimmed.size() != 10)
-            return QStringLiteral("Must be exactly 10 digits");
-        return std::nullopt;
-    });
-    m_email = purchaseField(QStringLiteral("purchaseEmail"), QStringLiteral("Email *"), card);
-    m_email->setInputKind(AppTextField::InputKind::Email);
-    m_email->setValidator(FieldValidators::required(purchaseRequiredText));
-    m_address =
-        purchaseField(QStringLiteral("purchaseAddress"), QStringLiteral("Billing Address *"), card);
-    m_address->setValidator(FieldValidators::required(purchaseRequiredText));
+    m_mobile = textInput("purchaseMobile");
+    m_email = textInput("purchaseEmail");
+    m_address = textInput("purchaseAddress");
     m_branch = new AppDropdown(QStringLiteral("Branch *"), card);
     m_branch->setObjectName(QStringLiteral("purchaseBranch"));
     m_branch->setHint(QStringLiteral("Select Branch"));
@@ -148,6 +182,8 @@ PurchaseFormScreen::PurchaseFormScreen(std::optional<PurchaseModel> purchase, QW
     m_frame->addInputs(m_supplier, m_mobile);
     m_frame->addInputs(m_email, m_address);
     m_frame->addInputs(m_branch);
+    m_rows.adopt(m_supplier->objectName(), m_supplier);
+    m_rows.adopt(m_branch->objectName(), m_branch);
     m_branchFailure = InventoryFormChoices::branchFailureLine(m_branch, &m_branches);
 
     m_items = InventoryFormChoices::placeItemLines(m_frame, QStringLiteral("PURCHASE DETAILS"),
@@ -179,11 +215,7 @@ PurchaseFormScreen::PurchaseFormScreen(std::optional<PurchaseModel> purchase, QW
     });
 
     if (m_purchase) {
-        m_number->setText(m_purchase->purchaseNo);
-        m_date->setText(m_purchase->date);
-        m_mobile->setText(m_purchase->mobile.value_or(QString()));
-        m_email->setText(m_purchase->email.value_or(QString()));
-        m_address->setText(m_purchase->address.value_or(QString()));
+        m_rows.fill(*m_purchase);
         m_supplierId = m_purchase->supplierId;
         m_supplier->setText(m_purchase->supplierName);
         if (m_purchase->branchId)
@@ -247,9 +279,32 @@ void PurchaseFormScreen::chooseSupplier(const QString &id) {
 }
 
 Json PurchaseFormScreen::body() const {
-    return purchaseBody(m_number->text(), m_supplierId, m_branchId, m_date->text(),
-                        m_mobile->text(), m_email->text(), m_address->text(), m_items->lines(),
-                        m_notes->text());
+    const QList<ItemRowEditor::Line> &lines = m_items->lines();
+    double total = 0.0;
+    for (const ItemRowEditor::Line &line : lines)
+        total += double(line.quantity()) * line.price();
+    RecordFormRows<PurchaseModel> note(purchaseNoteRows(), isEditing());
+    note.adopt(QStringLiteral("purchaseNotes"), m_notes);
+    Json entry = Json::object();
+    note.writeInto(entry);
+    bool whole = false;
+    const qint64 branch = m_branchId.toLongLong(&whole);
+    // The values the form keeps itself, by the name of their row.
+    const QHash<QString, Json> given{
+        {QStringLiteral("purchaseSupplier"),
+         m_supplierId.isEmpty() ? Json(nullptr) : Json(m_supplierId.toStdString())},
+        {QStringLiteral("purchaseBranch"),
+         m_branchId.isEmpty() ? Json(nullptr) : Json(whole ? branch : 0)},
+        {QStringLiteral("purchaseTotal"), total},
+        {QStringLiteral("purchaseItems"),
+         RecordFormRows<ItemRowEditor::Line>(purchaseLineRows(), false).writeEach(lines)},
+        {QStringLiteral("purchaseNoteList"),
+         entry.contains("note_text") ? Json::array({entry}) : Json::array()},
+    };
+    Json sent = Json::object();
+    m_rows.writeInto(
+        sent, [&given](const FormInput<PurchaseModel> &input) { return given.value(input.name); });
+    return sent;
 }
 
 // Every field and every item line shows its message; nothing is sent while one fails. A refusal

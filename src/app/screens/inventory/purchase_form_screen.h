@@ -2,6 +2,7 @@
 
 #include "models/purchase_model.h"
 #include "widgets/held_choice.h"
+#include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -55,6 +56,7 @@ private:
     void chooseSupplier(const QString &id);
 
     std::optional<PurchaseModel> m_purchase;
+    RecordFormRows<PurchaseModel> m_rows;
     AppForm *m_form = nullptr;
     RecordFormFrame *m_frame = nullptr;
     AppTextField *m_number = nullptr;

@@ -14,12 +14,14 @@
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QCheckBox>
 #include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -44,11 +46,67 @@ std::optional<double> invoiceNumber(const QString &text) {
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
+// The status chosen as the server's number: 2 paid, 1 partially paid, 0 unpaid (or none).
+int createInvoiceStatus(const QString &chosen) {
+    const QString status = chosen.toLower();
+    return status.contains(QLatin1String("partial")) ? 1 : status == QLatin1String("paid") ? 2 : 0;
+}
+
+// The dialog's inputs in the order the request sends them; the dialog lays them out itself. The
+// texts go as shown, the figures as numbers (the job card's total, `fallback`, for one that does
+// not read); the customer and branch as the server suggested them (else the job card's customer
+// and branch 1), the date, the paid amount and the ticked taxes as the dialog gives them.
+QList<FormRow<JobCardModel>> createInvoiceRows(double fallback) {
+    using Row = FormRow<JobCardModel>;
+    using Input = FormInput<JobCardModel>;
+    const auto shown = [](const char *name, const char *key,
+                          std::function<Json(const QString &)> value) {
+        return Row::placedByForm(
+            Input::custom(QString::fromLatin1(name), QString()).sentAs(key, std::move(value)));
+    };
+    const auto given = [](const char *name, const char *key) {
+        return Row::placedByForm(Input::kept(QString::fromLatin1(name)).sentByForm(key));
+    };
+    const auto asShown = [](const QString &text) { return Json(text.toStdString()); };
+    const auto figure = [fallback](const QString &text) {
+        return Json(invoiceNumber(text).value_or(fallback));
+    };
+    return {
+        shown("invoiceNoField", "invoice_number", asShown),
+        given("invoiceCustomer", "customer_id"),
+        given("invoiceJobNo", "job_no"),
+        given("invoiceDate", "date"),
+        shown("totalField", "total_amount", figure),
+        shown("grandTotalField", "grand_total", figure),
+        shown("statusField", "status",
+              [](const QString &chosen) { return Json(createInvoiceStatus(chosen)); }),
+        given("invoicePaid", "paid_amount"),
+        given("invoiceBranch", "branch_id"),
+        shown("discountField", "discount",
+              [](const QString &text) { return Json(invoiceNumber(text).value_or(0.0)); }),
+        shown("detailsField", "details", asShown),
+        given("invoiceTaxes", "tax"),
+    };
+}
+
+// Asks the server for the invoice; done once it sends the record back.
+QCoro::Task<WriteOutcome> createInvoiceWrite(QString jobCardId, Json body) {
+    std::optional<Json> invoice;
+    try {
+        invoice = co_await JobCardService::instance().createInvoice(std::move(jobCardId),
+                                                                    std::move(body));
+    } catch (const std::exception &error) {
+        qCDebug(lcWorkshop).noquote() << "CreateInvoiceDialog create error:" << error.what();
+    }
+    co_return WriteOutcome(invoice.has_value());
+}
+
 } // namespace
 
 CreateInvoiceDialog::CreateInvoiceDialog(JobCardModel jobCard, QWidget *parent)
     : QWidget(parent)
-    , m_jobCard(std::move(jobCard)) {
+    , m_jobCard(std::move(jobCard))
+    , m_rows(createInvoiceRows(m_jobCard.grandTotal()), false) {
     setObjectName(QStringLiteral("createInvoiceDialog"));
     setFixedSize(800, 650);
     if (ProviderRoot *root = Providers::of(this)) {
@@ -125,6 +183,9 @@ CreateInvoiceDialog::CreateInvoiceDialog(JobCardModel jobCard, QWidget *parent)
     m_discount->setInputKind(AppTextField::InputKind::Decimal);
     m_details = textField("detailsField", true);
     m_details->setMultiLine(4);
+    for (QWidget *input : std::initializer_list<QWidget *>{m_invoiceNo, m_total, m_status,
+                                                           m_grandTotal, m_discount, m_details})
+        m_rows.adopt(input->objectName(), input);
     grid->addWidget(labelled(QStringLiteral("Invoice Number*"), m_invoiceNo), 0, 0);
     grid->addWidget(labelled(QStringLiteral("Customer Name*"), customer), 0, 1);
     grid->addWidget(labelled(QStringLiteral("Jobcard Number*"), jobNo), 1, 0);
@@ -266,31 +327,27 @@ std::optional<double> CreateInvoiceDialog::checkedDiscount() {
 }
 
 Json CreateInvoiceDialog::body() const {
-    const QString status = m_status->value().value_or(QStringLiteral("Unpaid")).toLower();
-    const int code = status.contains(QLatin1String("partial")) ? 1
-                     : status == QLatin1String("paid")         ? 2
-                                                               : 0;
-    const double fallback = m_jobCard.grandTotal();
-    const double grand = invoiceNumber(m_grandTotal->text()).value_or(fallback);
-    Json body = Json::object();
-    body["invoice_number"] = m_invoiceNo->text().toStdString();
+    const double grand = invoiceNumber(m_grandTotal->text()).value_or(m_jobCard.grandTotal());
     const Json *customer = m_prefill ? JsonReader::find(*m_prefill, {"customer_id"}) : nullptr;
-    body["customer_id"] = customer ? *customer : Json(m_jobCard.customerId.toStdString());
-    body["job_no"] = m_jobCard.jobNo.toStdString();
-    body["date"] =
-        m_date->date().value_or(QDate::currentDate()).toString(Qt::ISODate).toStdString();
-    body["total_amount"] = invoiceNumber(m_total->text()).value_or(fallback);
-    body["grand_total"] = grand;
-    body["status"] = code;
-    body["paid_amount"] = code == 2 ? Json(grand) : Json(0);
     const Json *branch = m_prefill ? JsonReader::find(*m_prefill, {"branch_id"}) : nullptr;
-    body["branch_id"] = branch ? *branch : Json(1);
-    body["discount"] = invoiceNumber(m_discount->text()).value_or(0.0);
-    body["details"] = m_details->text().toStdString();
     Json taxes = Json::array();
     for (const QString &id : m_selectedTaxes)
         taxes.push_back(id.toStdString());
-    body["tax"] = std::move(taxes);
+    // The values the dialog keeps itself, by the name of their row.
+    const QHash<QString, Json> given{
+        {QStringLiteral("invoiceCustomer"),
+         customer ? *customer : Json(m_jobCard.customerId.toStdString())},
+        {QStringLiteral("invoiceJobNo"), m_jobCard.jobNo.toStdString()},
+        {QStringLiteral("invoiceDate"),
+         m_date->date().value_or(QDate::currentDate()).toString(Qt::ISODate).toStdString()},
+        {QStringLiteral("invoicePaid"),
+         createInvoiceStatus(m_status->value().value_or(QString())) == 2 ? Json(grand) : Json(0)},
+        {QStringLiteral("invoiceBranch"), branch ? *branch : Json(1)},
+        {QStringLiteral("invoiceTaxes"), taxes},
+    };
+    Json body = Json::object();
+    m_rows.writeInto(
+        body, [&given](const FormInput<JobCardModel> &input) { return given.value(input.name); });
     return body;
 }
 
@@ -320,24 +377,16 @@ QCoro::Task<> CreateInvoiceDialog::loadPrefill(QPointer<CreateInvoiceDialog> dia
 QCoro::Task<> CreateInvoiceDialog::submit(QPointer<CreateInvoiceDialog> dialog) {
     if (!dialog->checkedDiscount())
         co_return;
-    Json body = dialog->body();
-    const QString id = dialog->m_jobCard.id;
-    dialog->m_submit->setBusy(true);
-    std::optional<Json> invoice;
-    try {
-        invoice = co_await JobCardService::instance().createInvoice(id, std::move(body));
-    } catch (const std::exception &error) {
-        qCDebug(lcWorkshop).noquote() << "CreateInvoiceDialog create error:" << error.what();
-    }
-    if (!dialog)
-        co_return;
-    dialog->m_submit->setBusy(false);
-    if (invoice) {
-        RecordUi::showPlain(dialog, QStringLiteral("Invoice created successfully"));
-        OverlayHost::close(dialog, true);
-    } else {
-        RecordUi::showFailure(dialog, QStringLiteral("Failed to create invoice"));
-    }
+    QCoro::Task<WriteOutcome> write = createInvoiceWrite(dialog->m_jobCard.id, dialog->body());
+    // Made: the dialog closes with true. Not made: it stays as entered.
+    RecordFormSave::Texts texts(QString(), QStringLiteral("Failed to create invoice"), true);
+    texts.announce = [](QWidget *window) {
+        RecordUi::showPlain(window, QStringLiteral("Invoice created successfully"));
+    };
+    QCoro::Task<> saving =
+        RecordFormSave::run(dialog.data(), RecordFormSave::busyOf(dialog->m_submit),
+                            std::move(write), std::move(texts), std::any(true));
+    co_await std::move(saving);
 }
 
 QCoro::Task<bool> CreateInvoiceDialog::open(QWidget *context, JobCardModel jobCard) {

@@ -2,6 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/jobcard_model.h"
+#include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -52,6 +53,7 @@ private:
     QWidget *labelled(const QString &label, QWidget *input);
 
     JobCardModel m_jobCard;
+    RecordFormRows<JobCardModel> m_rows;
     QString m_roundedTotal;
     std::optional<Json> m_prefill;
     QStringList m_selectedTaxes;

@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -43,29 +44,70 @@ QHBoxLayout *partFormRow(const QString &label, QWidget *control, QWidget *parent
     return labelledFormRow(label, control, parent, QStringLiteral("@mutedText"), 12);
 }
 
-// The header fields, in the order the form checks them.
+// A chosen id as the server's whole number; `none` when empty or unreadable.
+Json partFormWhole(const QString &id, Json none) {
+    bool ok = false;
+    const qint64 number = id.trimmed().toLongLong(&ok);
+    return ok ? Json(number) : none;
+}
+
+// The header fields in the order the body sends them, then what the form adds: the chosen
+// customer, salesman and branch as the server's whole numbers (null for none), an invoice always
+// made, and the lines. The form builds and checks the fields in its own order.
 QList<FormRow<PartSaleModel>> partFormRows() {
     using Row = FormRow<PartSaleModel>;
     using Input = FormInput<PartSaleModel>;
     using P = PartSaleModel;
+    const auto choice = [](const char *name, const char *hint, const char *key) {
+        return Row::placedByForm(Input::dropdown(QString::fromLatin1(name), QString())
+                                     .withHint(QString::fromLatin1(hint))
+                                     .required("Required")
+                                     .sentByForm(key));
+    };
     return {
         Row::placedByForm(Input::text("partSaleBillNo", QString())
                               .withHint("Enter bill number")
                               .required("Required")
-                              .member(&P::billNo)),
-        Row::placedByForm(Input::dropdown("partSaleCustomer", QString())
-                              .withHint("Select customer")
-                              .required("Required")),
-        Row::placedByForm(Input::dropdown("partSaleBranch", QString())
-                              .withHint("Select branch")
-                              .required("Required")),
+                              .member(&P::billNo)
+                              .sentAsText("bill_no")),
         Row::placedByForm(Input::text("partSaleDate", QString())
                               .withHint("yyyy-MM-dd")
                               .required("Required")
-                              .member(&P::date)),
-        Row::placedByForm(Input::dropdown("partSaleSalesman", QString())
-                              .withHint("Select salesman")
-                              .required("Required")),
+                              .member(&P::date)
+                              .sentAsText("date")),
+        choice("partSaleCustomer", "Select customer", "cus_name"),
+        choice("partSaleSalesman", "Select salesman", "salesmanname"),
+        choice("partSaleBranch", "Select branch", "branch"),
+        Row::placedByForm(
+            Input::kept(QStringLiteral("partSaleInvoice"))
+                .sentAs("create_invoice", [](const QString &) { return Json(true); })),
+        Row::placedByForm(Input::kept(QStringLiteral("partSaleLines")).sentByForm("products")),
+    };
+}
+
+// A line of the sale as the server takes it: `tr_id` only for a line of the edited sale (the
+// only lines that carry an id), the line's total, its warranty as typed.
+QList<FormRow<ItemRowEditor::Line>> partFormLineRows() {
+    using Row = FormRow<ItemRowEditor::Line>;
+    using L = ItemRowEditor::Line;
+    return {
+        Row::placedByForm(FormInput<L>::kept(QStringLiteral("lineId"))
+                              .sentFrom("tr_id",
+                                        [](const L &line) {
+                                            return partFormWhole(
+                                                line.lineId, Json(JsonReader::toUtf8(line.lineId)));
+                                        })
+                              .unlessEmpty()),
+        Row::keptFrom("product_id",
+                      [](const L &line) { return partFormWhole(line.productId, Json(0)); }),
+        Row::keptFrom("Manufacturer_id",
+                      [](const L &line) { return partFormWhole(line.manufacturerId, Json(0)); }),
+        Row::keptFrom("qty", [](const L &line) { return Json(line.quantity()); }),
+        Row::keptFrom("price", [](const L &line) { return Json(line.price()); }),
+        Row::keptFrom("total_price",
+                      [](const L &line) { return Json(double(line.quantity()) * line.price()); }),
+        Row::keptFrom("warranty",
+                      [](const L &line) { return Json(JsonReader::toUtf8(line.warrantyText)); }),
     };
 }
 
@@ -122,34 +164,6 @@ ItemRowEditor::Line partFormLine(const PartSaleItemModel &item) {
     return line;
 }
 
-// A chosen id as the server's whole number; `none` when empty or unreadable.
-Json partFormWhole(const QString &id, Json none) {
-    bool ok = false;
-    const qint64 number = id.trimmed().toLongLong(&ok);
-    return ok ? Json(number) : none;
-}
-
-// The `products` of the body, one object per line in order: `tr_id` only for a line of the
-// edited sale.
-Json partFormLinesJson(const QList<ItemRowEditor::Line> &lines, bool editing) {
-    Json products = Json::array();
-    for (const ItemRowEditor::Line &line : lines) {
-        Json item = Json::object();
-        if (editing && !line.lineId.isEmpty())
-            item["tr_id"] = partFormWhole(line.lineId, Json(JsonReader::toUtf8(line.lineId)));
-        const auto quantity = double(line.quantity());
-        const double price = line.price();
-        item["product_id"] = partFormWhole(line.productId, Json(0));
-        item["Manufacturer_id"] = partFormWhole(line.manufacturerId, Json(0));
-        item["qty"] = line.quantity();
-        item["price"] = price;
-        item["total_price"] = quantity * price;
-        item["warranty"] = JsonReader::toUtf8(line.warrantyText);
-        products.push_back(std::move(item));
-    }
-    return products;
-}
-
 } // namespace
 
 SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWidget *parent)
@@ -175,8 +189,9 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
     m_columns->addLayout(left, 1);
     m_columns->addLayout(right, 1);
 
+    // Built in the order the form checks them: down the left column, then the right one.
     const auto build = [this](const char *name) {
-        return m_rows.build(QString::fromLatin1(name), m_card);
+        return m_rows.build(QString::fromLatin1(name), m_card, m_form);
     };
     QWidget *billNo = build("partSaleBillNo");
     m_customer = qobject_cast<AppDropdown *>(build("partSaleCustomer"));
@@ -195,7 +210,6 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
     right->addLayout(partFormRow(QStringLiteral("Sales Date*"), date, m_card));
     right->addLayout(partFormRow(QStringLiteral("Salesman*"), m_salesman, m_card));
     right->addStretch(1);
-    m_rows.joinAll(m_form);
     // One load brings every choice of the form.
     m_choicesFailure = ChoiceLoadFailure::attach(
         m_customer,
@@ -345,16 +359,20 @@ void SalesPartFormScreen::rebuildChoices() {
 }
 
 Json SalesPartFormScreen::body() const {
+    // The values the form keeps itself, by the name of their row.
+    const QHash<QString, Json> given{
+        {QStringLiteral("partSaleCustomer"),
+         partFormWhole(m_customerId.value_or(QString()), nullptr)},
+        {QStringLiteral("partSaleSalesman"),
+         partFormWhole(m_salesmanId.value_or(QString()), nullptr)},
+        {QStringLiteral("partSaleBranch"), partFormWhole(m_branchId.value_or(QString()), nullptr)},
+        {QStringLiteral("partSaleLines"),
+         RecordFormRows<ItemRowEditor::Line>(partFormLineRows(), isEditing())
+             .writeEach(m_rowsEditor->lines())},
+    };
     Json body = Json::object();
-    body["bill_no"] = JsonReader::toUtf8(
-        FormInputs::textOf(m_rows.input(QStringLiteral("partSaleBillNo"))).trimmed());
-    body["date"] = JsonReader::toUtf8(
-        FormInputs::textOf(m_rows.input(QStringLiteral("partSaleDate"))).trimmed());
-    body["cus_name"] = partFormWhole(m_customerId.value_or(QString()), nullptr);
-    body["salesmanname"] = partFormWhole(m_salesmanId.value_or(QString()), nullptr);
-    body["branch"] = partFormWhole(m_branchId.value_or(QString()), nullptr);
-    body["create_invoice"] = true;
-    body["products"] = partFormLinesJson(m_rowsEditor->lines(), isEditing());
+    m_rows.writeInto(
+        body, [&given](const FormInput<PartSaleModel> &input) { return given.value(input.name); });
     return body;
 }
 
