@@ -47,6 +47,8 @@ private slots:
         frame.addInputs(left, right);
         auto *alone = new QLineEdit(frame.card());
         frame.addInputs(alone);
+        auto *below = new QLineEdit(frame.card());
+        frame.addInputs(below, new QLineEdit(frame.card()));
         frame.addButtons();
         frame.resize(650, 600);
         frame.show();
@@ -65,6 +67,13 @@ private slots:
         QVERIFY(top(alone) > top(left));
         QCOMPARE(alone->x(), left->x());
         QVERIFY(alone->width() < right->geometry().right() - left->x());
+        QCOMPARE(alone->width(), left->width());
+        // Stacked on a narrow page, a lone input's row is no taller than the input.
+        frame.setStackBelow(800);
+        frame.resize(640, 600);
+        QTRY_VERIFY(top(right) > top(left));
+        QCOMPARE(top(below) - (top(alone) + alone->height()),
+                 top(alone) - (top(right) + right->height()));
         QVERIFY(top(frame.submitButton()) > top(alone));
         QCOMPARE(frame.submitButton()->text(), QStringLiteral("SUBMIT"));
         QVERIFY(frame.cancelButton()->x() < frame.submitButton()->x());

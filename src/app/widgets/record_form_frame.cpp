@@ -189,9 +189,11 @@ void RecordFormFrame::addInputs(QWidget *left, QWidget *right) {
         line->addWidget(right, 1, Qt::AlignTop);
     } else {
         // A layout puts no spacing beside a stretch: the gap is given here, so that an input
-        // alone on its row is as wide as the left input of a full row.
-        line->addSpacing(kFrameColumnGap);
+        // alone on its row is as wide as the left input of a full row. Stacked, it is none.
+        auto *gap = new QSpacerItem(kFrameColumnGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        line->addSpacerItem(gap);
         line->addStretch(1);
+        m_loneGaps.append(gap);
     }
     m_column->addLayout(line);
     m_lines.append(line);
@@ -223,6 +225,8 @@ void RecordFormFrame::applyStacking() {
         line->setDirection(direction);
         line->setSpacing(stacked ? kFrameRowGap : kFrameColumnGap);
     }
+    for (QSpacerItem *gap : std::as_const(m_loneGaps))
+        gap->changeSize(stacked ? 0 : kFrameColumnGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
 }
 
 void RecordFormFrame::addLayout(QLayout *layout) {

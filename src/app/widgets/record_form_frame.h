@@ -12,6 +12,7 @@ class ProviderRoot;
 class QBoxLayout;
 class QLayout;
 class QPushButton;
+class QSpacerItem;
 class QVBoxLayout;
 
 // The frame of a record form: the top bar with its close icon and title, a scrolling page with a
@@ -96,7 +97,8 @@ private:
     void followTurn();
 
     QWidget *m_topBar = nullptr;
-    QList<QBoxLayout *> m_lines; // the rows of addInputs
+    QList<QBoxLayout *> m_lines;     // the rows of addInputs
+    QList<QSpacerItem *> m_loneGaps; // beside an input alone on its row
     int m_stackBelow = 0;
     QWidget *m_card = nullptr;
     QVBoxLayout *m_column = nullptr;
