@@ -122,6 +122,8 @@ private slots:
                  (QStringList{"Brakes", "Oil", "General Servicing"}));
         QTRY_COMPARE(labelsOf(in<AppDropdown>(open, "serviceBranch")), QStringList{"Pune Central"});
         QCOMPARE(in<AppTextField>(open, "serviceJobNo")->text(), "JOB-2026-0042");
+        // The keyboard starts on the customer, not in the job number, which takes no typing.
+        QTRY_COMPARE(open.form->window()->focusWidget(), customers->comboBox());
 
         QVERIFY(TestInput::choose(customers, "Bala"));
         QCOMPARE(labelsOf(vehicles), (QStringList{"Pulsar", "Loaner"}));
@@ -507,6 +509,8 @@ private slots:
         QVERIFY(in<QCheckBox>(open, "serviceWashbay")->isChecked());
         QCOMPARE(in<DamageDiagram>(open, "damageDiagram")->markers().size(), 1);
         QCOMPARE(in<AppTextField>(open, "serviceChecklist")->text(), "Dent");
+        QTRY_COMPARE(open.form->window()->focusWidget(),
+                     in<AppDropdown>(open, "serviceCustomer")->comboBox());
 
         TestInput::type(in<AppTextField>(open, "serviceNote"), QStringLiteral("Checked again"));
         open.form->showStep(2);

@@ -29,6 +29,7 @@
 #include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
+#include "ui/tab_stops.h"
 #include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_form_rows.h"
@@ -38,6 +39,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFrame>
@@ -361,6 +363,8 @@ void ServiceFormScreen::buildStep1() {
     m_customer =
         servicePicker(QStringLiteral("serviceCustomer"), QStringLiteral("Customer Name*"), card);
     m_customer->setValidator(FieldValidators::required(QStringLiteral("Please select a customer")));
+    // The keyboard starts here: the job number before it only shows.
+    TabStops::markInitial(m_customer->comboBox());
     auto *addCustomer = new QToolButton;
     addCustomer->setObjectName(QStringLiteral("serviceAddCustomer"));
     addCustomer->setToolTip(QStringLiteral("Add Customer"));
