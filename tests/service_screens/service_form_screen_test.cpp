@@ -253,6 +253,14 @@ private slots:
                                                                  .arg(right)
                                                                  .arg(open.form->width())));
         }
+        // The details' rows stand as close as the job card box's rows.
+        const auto gap = [&open](const char *upper, const char *lower) {
+            const QWidget *top = in<QWidget>(open, upper);
+            return in<QWidget>(open, lower)->mapTo(open.form, QPoint()).y() -
+                   top->mapTo(open.form, QPoint(0, top->height())).y();
+        };
+        QCOMPARE(gap("preview_Name", "preview_Address"),
+                 gap("preview_JobCardNo", "preview_InDateTime"));
         for (auto *scroll :
              open.form->findChildren<QScrollArea *>(QStringLiteral("recordFormScroll")))
             if (scroll->isVisible())

@@ -1022,7 +1022,10 @@ void ServiceFormScreen::refreshPreview() {
     if (!logoAddress.isEmpty())
         logo->setSource(logoAddress);
     logoRow->addWidget(logo, 0, Qt::AlignTop);
+    // A nested layout would take the 24 pixels between the halves as its own spacing: the
+    // letterhead's lines and the details' rows stand as close as the job card box's rows.
     auto *lines = new QVBoxLayout;
+    lines->setSpacing(6);
     const QString na = QStringLiteral("N/A");
     lines->addWidget(
         RecordUi::iconText(QStringLiteral("map-pin"), letter({"address"}, settings.address, na),
@@ -1113,9 +1116,11 @@ void ServiceFormScreen::refreshPreview() {
     const auto detailBlock = [&](const QString &heading,
                                  const QList<std::pair<QString, QString>> &rows) {
         auto *block = new QVBoxLayout;
+        block->setSpacing(8);
         block->addWidget(serviceHeading(heading, content));
         block->addWidget(RecordUi::divider(content));
         auto *grid = new QGridLayout;
+        grid->setVerticalSpacing(boxGrid->verticalSpacing());
         grid->setColumnStretch(0, 2);
         grid->setColumnStretch(1, 3);
         for (int i = 0; i < rows.size(); ++i)
