@@ -122,6 +122,8 @@ private slots:
                  (QStringList{"Brakes", "Oil", "General Servicing"}));
         QTRY_COMPARE(labelsOf(in<AppDropdown>(open, "serviceBranch")), QStringList{"Pune Central"});
         QCOMPARE(in<AppTextField>(open, "serviceJobNo")->text(), "JOB-2026-0042");
+        // The keyboard starts on the customer, not in the job number, which takes no typing.
+        QTRY_COMPARE(open.form->window()->focusWidget(), customers->comboBox());
 
         QVERIFY(TestInput::choose(customers, "Bala"));
         QCOMPARE(labelsOf(vehicles), (QStringList{"Pulsar", "Loaner"}));
@@ -251,6 +253,14 @@ private slots:
                                                                  .arg(right)
                                                                  .arg(open.form->width())));
         }
+        // The details' rows stand as close as the job card box's rows.
+        const auto gap = [&open](const char *upper, const char *lower) {
+            const QWidget *top = in<QWidget>(open, upper);
+            return in<QWidget>(open, lower)->mapTo(open.form, QPoint()).y() -
+                   top->mapTo(open.form, QPoint(0, top->height())).y();
+        };
+        QCOMPARE(gap("preview_Name", "preview_Address"),
+                 gap("preview_JobCardNo", "preview_InDateTime"));
         for (auto *scroll :
              open.form->findChildren<QScrollArea *>(QStringLiteral("recordFormScroll")))
             if (scroll->isVisible())
@@ -316,6 +326,22 @@ private slots:
         QCOMPARE(body["markers"].size(), 2u);
         COMPARE_JSON(body["markers"][0]["number"], Json(1));
         COMPARE_JSON(body["markers"][1]["y"], Json(80.5));
+        // The whole body in its order; the date is the moment the form opened.
+        COMPARE_JSON(body["date"], body["service_date"]);
+        body["service_date"] = body["date"] = "now";
+        COMPARE_JSON(body, json(R"({"id": "", "job_no": "JOB-2026-0042", "jobno": "JOB-2026-0042",
+            "customer_id": 1, "Customername": 1, "vehicle_id": 11, "vehicalname": 11,
+            "service_date": "now", "date": "now", "service_category": "General Servicing",
+            "repair_cat": "General Servicing", "service_type": "paid", "assign_to": 5,
+            "AssigneTo": 5, "charge": 1500.5, "service_charge": 1500.5, "branch_id": 4,
+            "branch": 4, "title": "Service Booking", "detail": "", "details": "",
+            "kms_run": "12000", "kms": "12000",
+            "markers": [{"x": 100.25, "y": 50.0, "number": 1, "point": 1, "color": "red"},
+                        {"x": 200.0, "y": 80.5, "number": 2, "point": 2, "color": "red"}],
+            "warranty": "", "washbay": true, "washbay_charge": 0, "mot_status": false,
+            "mot_charge": 0, "car_detail": "Scratches",
+            "notes": [{"note_text": "Bring the keys", "internal": 0, "shared": 0}],
+            "out_date": "2026-03-05 14:30"})"));
         Json jobCard = app.server().requestsTo("POST", "/services/add-jobcard").constFirst().json();
         COMPARE_JSON(jobCard["job_no"], Json("JOB-2026-0042"));
         COMPARE_JSON(jobCard["out_date"], Json("2026-03-05 14:30"));
@@ -491,6 +517,8 @@ private slots:
         QVERIFY(in<QCheckBox>(open, "serviceWashbay")->isChecked());
         QCOMPARE(in<DamageDiagram>(open, "damageDiagram")->markers().size(), 1);
         QCOMPARE(in<AppTextField>(open, "serviceChecklist")->text(), "Dent");
+        QTRY_COMPARE(open.form->window()->focusWidget(),
+                     in<AppDropdown>(open, "serviceCustomer")->comboBox());
 
         TestInput::type(in<AppTextField>(open, "serviceNote"), QStringLiteral("Checked again"));
         open.form->showStep(2);
@@ -511,6 +539,15 @@ private slots:
         QVERIFY(!body.contains("out_date"));
         QVERIFY(!body.contains("job_no"));
         COMPARE_JSON(body["markers"][0]["number"], Json(3));
+        // The whole body in its order.
+        COMPARE_JSON(body, json(R"({"customer_id": 2, "vehicle_id": 12,
+            "service_date": "2026-02-01", "branch_id": 4, "service_category": "Brakes",
+            "assign_to": 77, "service_type": "repeat", "service_charge": 950.0,
+            "kms_run": "3000", "warranty": "0", "detail": "", "title": "Noise",
+            "washbay_status": "1", "washbay_charge": 150.0, "mot_status": "0",
+            "mot_charge": 0.0, "markers": [{"x": 10.0, "y": 20.0, "number": 3, "point": 3,
+            "color": "red"}], "car_detail": "Dent",
+            "notes": [{"note_text": "Checked again", "internal": 0, "shared": 0}]})"));
         QTRY_COMPARE(open.screen->snackText(), "Service updated successfully!");
         QTRY_VERIFY(open.closed->isReady());
     }
@@ -538,6 +575,13 @@ private slots:
         const Json body = app.server().requestsTo("PUT", "/services/9").constFirst().json();
         COMPARE_JSON(body["warranty"], Json("30"));
         COMPARE_JSON(body["out_date"], Json("2026-02-03 17:00"));
+        COMPARE_JSON(body, json(R"({"customer_id": 2, "vehicle_id": 12,
+            "service_date": "2026-02-01", "branch_id": 4,
+            "service_category": "General Servicing", "assign_to": 5, "service_type": "paid",
+            "service_charge": 950.0, "kms_run": "3000", "warranty": "30", "detail": "",
+            "title": "", "washbay_status": "0", "washbay_charge": 0.0, "mot_status": "0",
+            "mot_charge": 0.0, "markers": [], "car_detail": "",
+            "out_date": "2026-02-03 17:00"})"));
     }
 
     void failedEditLoadOffersNoSubmit() {

@@ -429,6 +429,45 @@ private slots:
         QCOMPARE(QString::fromStdString(stored.dump()), storedBody);
     }
 
+    // A form that built and laid out every field itself hands them to the table by their object
+    // names, however deep they sit; a text sent as typed keeps its blanks, one sent as text goes
+    // trimmed; a row no field is named after is not sent.
+    void adoptsFieldsByNameAndSendsThemAsTyped_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("blanks") << QStringLiteral(" E 7 ") << QStringLiteral(" KA01 ")
+                                << QStringLiteral(R"({"engineno":" E 7 ","number_plate":"KA01"})");
+        QTest::newRow("nothing typed")
+            << QString() << QString() << QStringLiteral(R"({"engineno":"","number_plate":""})");
+    }
+    void adoptsFieldsByNameAndSendsThemAsTyped() {
+        QFETCH(QString, engine);
+        QFETCH(QString, plate);
+        QFETCH(QString, body);
+        using Row = FormRow<VehicleModel>;
+        using Input = FormInput<VehicleModel>;
+        QWidget form;
+        auto *engineField = new AppTextField(&form);
+        engineField->setObjectName(QStringLiteral("engine"));
+        auto *box = new QWidget(&form);
+        auto *plateField = new AppTextField(box);
+        plateField->setObjectName(QStringLiteral("plate"));
+        RecordFormRows<VehicleModel> table(
+            {Row::placedByForm(Input::custom("engine", QString()).sentAsTyped("engineno")),
+             Row::placedByForm(Input::custom("plate", QString()).sentAsText("number_plate")),
+             Row::placedByForm(Input::custom("missing", QString()).sentAsTyped("missing"))},
+            false);
+        table.adoptByName(&form);
+        QCOMPARE(table.input(QStringLiteral("plate")), plateField);
+        QVERIFY(!table.input(QStringLiteral("missing")));
+        engineField->setText(engine);
+        plateField->setText(plate);
+        Json sent = Json::object();
+        table.writeInto(sent);
+        QCOMPARE(QString::fromStdString(sent.dump()), body);
+    }
+
     // A value no input shows (a stored price, a flag always 0) is sent in its row's place all the
     // same, and never built; a value the form gives while it is empty stays out where the row says
     // so.

@@ -194,6 +194,7 @@ private slots:
         QTRY_COMPARE(window.snackText(), message);
         const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/gatepass/store");
         QCOMPARE(sent.size(), 1);
+        QCOMPARE(keysOf(sent.constFirst().json()), (QStringList{"jobcard", "out_date"}));
         COMPARE_JSON(sent.constFirst().json().at("jobcard"), Json("JOB-5"));
         const QString outDate = QString::fromStdString(sent.constFirst().json().at("out_date"));
         QVERIFY2(
@@ -256,17 +257,22 @@ private slots:
                      std::optional<QString>(QStringLiteral("8")));
         retype(panel->findChild<AppTextField *>(QStringLiteral("chassisField")),
                QStringLiteral("CH2"));
+        const QString outDate = text("outDateField");
         app.server().clearRequests();
         auto *submit = panel->findChild<BusyButton *>(QStringLiteral("submitButton"));
         click(submit);
         click(submit);
         QTRY_COMPARE(app.server().requestsTo("POST", "/jobcards/5/process").size(), 1);
-        const Json body =
-            app.server().requestsTo("POST", "/jobcards/5/process").constFirst().json();
+        Json body = app.server().requestsTo("POST", "/jobcards/5/process").constFirst().json();
         QCOMPARE(keysOf(body),
                  (QStringList{"kms", "out_date", "assign_to", "chasisno", "engineno"}));
         COMPARE_JSON(body.at("assign_to"), Json("8"));
         COMPARE_JSON(body.at("chasisno"), Json("CH2"));
+        // The out date as shown, the rest as typed or chosen.
+        COMPARE_JSON(body.at("out_date"), JsonReader::toUtf8(outDate));
+        body["out_date"] = "shown";
+        COMPARE_JSON(body, json(R"({"kms": "1200", "out_date": "shown", "assign_to": "8",
+            "chasisno": "CH2", "engineno": "77"})"));
         if (error.isEmpty()) {
             QTRY_COMPARE(window.snackText(),
                          QStringLiteral("Jobcard marked as completed successfully."));

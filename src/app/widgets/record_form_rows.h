@@ -174,6 +174,10 @@ template <class Record> struct FormInput : FormInputInfo {
         return sentAs(std::move(key),
                       [](const QString &text) { return Json(text.trimmed().toStdString()); });
     }
+    // Sent as the text typed, blanks included (a server that keeps the text as it came).
+    FormInput sentAsTyped(std::string key) const {
+        return sentAs(std::move(key), [](const QString &text) { return Json(text.toStdString()); });
+    }
     // Sent under `key` with the value the form gives when it writes its body (a choice the form
     // keeps itself: a radio pair, ids picked from lists).
     FormInput sentByForm(std::string key) const {
@@ -396,6 +400,15 @@ public:
     // Takes a widget the form built and laid out itself as the named input: filled, read and
     // sent as the table says.
     void adopt(const QString &name, QWidget *widget) { m_built.insert(name, widget); }
+    // Adopts every input the form built itself under `form`, found by the input's name as its
+    // object name (a form whose fields all have their own layout).
+    void adoptByName(const QWidget *form) {
+        forEachInput([&](const FormInput<Record> &input) {
+            if (!input.withoutInput)
+                if (QWidget *widget = form->findChild<QWidget *>(input.name))
+                    m_built.insert(input.name, widget);
+        });
+    }
 
 private:
     void writeOne(const FormInput<Record> &input, Json &body, const FormValue &formValue) const {

@@ -21,6 +21,7 @@
 #include "widgets/record_ui.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -37,8 +38,9 @@ QHBoxLayout *labelledRow(const QString &label, QWidget *control, QWidget *parent
     return labelledFormRow(label, control, parent, QStringLiteral("@appBarForeground"), 14);
 }
 
-// The vehicle, the branch and the amounts, in the order the form checks them; the amounts go out
-// in this order too. The left number-plate box is filled, the right one (which mirrors it) sent.
+// The vehicle, the branch and the amounts, in the order the form checks them; the body sends the
+// vehicle's id, the amounts in this order, then the branch's id (the ids the form keeps, a whole
+// number or 0). The left number-plate box is filled, the right one (which mirrors it) sent.
 QList<FormRow<ComplianceModel>> rtoRows() {
     using Row = FormRow<ComplianceModel>;
     using Input = FormInput<ComplianceModel>;
@@ -52,7 +54,8 @@ QList<FormRow<ComplianceModel>> rtoRows() {
     return {
         Row::placedByForm(Input::dropdown("vehicleChoice", QString())
                               .withHint("-- Select Vehicle --")
-                              .required("Required")),
+                              .required("Required")
+                              .sentByForm("v_id")),
         Row::placedByForm(Input::dropdown("branchChoice", QString()).required("Required")),
         Row::placedByForm(amount("plateChargeField", "Enter number plate charge")
                               .amount(&C::numberPlateCharge, RtoFormScreen::amountText)),
@@ -64,6 +67,7 @@ QList<FormRow<ComplianceModel>> rtoRows() {
         Row::placedByForm(amount("municipalTaxField", "Enter Municipal Road Tax")
                               .amount(&C::municipalRoadTax, RtoFormScreen::amountText)
                               .sentAsAmount("mun_tax")),
+        Row::placedByForm(Input::kept("branchId").sentByForm("branch")),
     };
 }
 
@@ -281,15 +285,20 @@ QCoro::Task<> RtoFormScreen::save() {
     if (!records)
         co_return;
 
-    bool vehicleOk = false;
-    const qint64 vehicleId = m_selectedVehicleId.toLongLong(&vehicleOk);
-    bool branchOk = false;
-    const qint64 branchId = m_selectedBranchId.value_or(QString()).toLongLong(&branchOk);
     // The validators have checked every amount.
+    const auto wholeOrZero = [](const QString &id) {
+        bool whole = false;
+        const qint64 number = id.toLongLong(&whole);
+        return Json(whole ? number : 0);
+    };
+    const QHash<QString, Json> given{
+        {QStringLiteral("vehicleChoice"), wholeOrZero(m_selectedVehicleId)},
+        {QStringLiteral("branchId"), wholeOrZero(m_selectedBranchId.value_or(QString()))},
+    };
     Json body = Json::object();
-    body["v_id"] = vehicleOk ? vehicleId : 0;
-    m_rows.writeInto(body);
-    body["branch"] = branchOk ? branchId : 0;
+    m_rows.writeInto(body, [&given](const FormInput<ComplianceModel> &input) {
+        return given.value(input.name);
+    });
 
     QCoro::Task<WriteOutcome> write =
         isEditing() ? records->updateCompliance(m_compliance->id, std::move(body))

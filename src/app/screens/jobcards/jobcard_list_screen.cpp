@@ -14,12 +14,15 @@
 #include "ui/provider_root.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
+#include "widgets/record_form_rows.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QSet>
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -35,28 +38,55 @@ QCoro::Task<> reloadQueueQuietly(QPointer<QWidget> page) {
         co_await root->read<JobCardProvider>().fetchJobCards(true);
 }
 
-QCoro::Task<> issueGatePass(QPointer<QWidget> page, JobCardModel jobCard) {
-    if (jobCardsIssuing().contains(jobCard.id))
-        co_return;
-    jobCardsIssuing().insert(jobCard.id);
-    Json body = Json::object();
-    body["jobcard"] = jobCard.jobNo.toStdString();
-    body["out_date"] = JobCardListScreen::gatePassTime().toStdString();
-    std::optional<GatePassModel> pass;
+// A gate pass as the server reads it: the job card's number, and the moment it is issued.
+const QList<FormRow<JobCardModel>> &gatePassRows() {
+    using Row = FormRow<JobCardModel>;
+    using Input = FormInput<JobCardModel>;
+    static const QList<Row> rows{
+        Row::placedByForm(Input::kept(QStringLiteral("gatePassJobCard"))
+                              .shownAs([](const JobCardModel &jobCard) { return jobCard.jobNo; })
+                              .sentAsTyped("jobcard")),
+        Row::placedByForm(
+            Input::kept(QStringLiteral("gatePassOutDate"))
+                .shownAs([](const JobCardModel &) { return JobCardListScreen::gatePassTime(); })
+                .sentAsTyped("out_date")),
+    };
+    return rows;
+}
+
+// Whether the server issued the pass: it sent its record back. A failure is logged; the page
+// says only that the pass was not created.
+QCoro::Task<bool> gatePassIssued(Json body) {
     try {
-        pass = co_await JobCardService::instance().createGatePass(std::move(body));
+        const std::optional<GatePassModel> pass =
+            co_await JobCardService::instance().createGatePass(std::move(body));
+        co_return pass.has_value();
     } catch (const std::exception &error) {
         qCDebug(lcWorkshop).noquote() << "Gate pass error:" << error.what();
     }
-    jobCardsIssuing().remove(jobCard.id);
-    if (!page)
+    co_return false;
+}
+
+QCoro::Task<> issueGatePass(QPointer<QWidget> page, JobCardModel jobCard) {
+    if (jobCardsIssuing().contains(jobCard.id))
         co_return;
-    if (!pass) {
-        RecordUi::showFailure(page, QStringLiteral("Failed to create Gate Pass"));
-        co_return;
-    }
-    RecordUi::showSuccess(page, QStringLiteral("Gate Pass created successfully"));
-    co_await reloadQueueQuietly(page);
+    Json body = Json::object();
+    RecordFormRows<JobCardModel>(gatePassRows(), false).writeFrom(jobCard, body);
+    // The step is offered disabled while the pass is on its way, also once the page went.
+    const std::function<void(bool)> issuing = [id = jobCard.id](bool busy) {
+        if (busy)
+            jobCardsIssuing().insert(id);
+        else
+            jobCardsIssuing().remove(id);
+    };
+    RecordFormSave::Texts texts(QStringLiteral("Gate Pass created successfully"),
+                                QStringLiteral("Failed to create Gate Pass"));
+    QCoro::Task<bool> saving = RecordFormSave::runInPlace(
+        page, issuing, RecordFormSave::fromFlag(gatePassIssued(std::move(body))), std::move(texts));
+    const bool issued = co_await std::move(saving);
+    issuing(false);
+    if (issued)
+        co_await reloadQueueQuietly(page);
 }
 
 QCoro::Task<> processInPanel(QPointer<QWidget> page, JobCardModel jobCard) {

@@ -6,7 +6,6 @@
 #include "providers/settings_provider.h"
 #include "providers/user_provider.h"
 #include "providers/write_outcome.h"
-#include "services/api/api_client.h"
 #include "services/api/jobcard_service.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
@@ -17,6 +16,8 @@
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
+#include "widgets/record_form_rows.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QDateTime>
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -39,6 +41,27 @@ QString processObjectText(const std::optional<Json> &object, const char *key) {
 // What a job card without an out date carries: the time it is completed takes its place.
 bool processOutDateMissing(const QString &outDate) {
     return outDate.trimmed().isEmpty() || outDate == QLatin1String("Pending Completion");
+}
+
+// What completing a job sends: the kilometres, out date and vehicle numbers as typed in the
+// screen's fields (found by their names), and the mechanic chosen, as the id the screen keeps
+// ("" for none).
+const QList<FormRow<JobCardModel>> &processRows() {
+    using Row = FormRow<JobCardModel>;
+    using Input = FormInput<JobCardModel>;
+    const auto typed = [](const char *name, const char *key) {
+        return Row::placedByForm(
+            Input::custom(QString::fromLatin1(name), QString()).sentAsTyped(key));
+    };
+    static const QList<Row> rows{
+        typed("kmsField", "kms"),
+        typed("outDateField", "out_date"),
+        Row::placedByForm(
+            Input::custom(QStringLiteral("assigneeField"), QString()).sentByForm("assign_to")),
+        typed("chassisField", "chasisno"),
+        typed("engineField", "engineno"),
+    };
+    return rows;
 }
 
 } // namespace
@@ -316,33 +339,32 @@ QCoro::Task<> JobCardProcessScreen::loadDetail(QPointer<JobCardProcessScreen> sc
 }
 
 QCoro::Task<> JobCardProcessScreen::submit(QPointer<JobCardProcessScreen> screen) {
+    RecordFormRows<JobCardModel> table(processRows(), true);
+    table.adoptByName(screen);
+    const Json assignee = JsonReader::toUtf8(screen->m_assignee.value_or(QString()));
     Json body = Json::object();
-    body["kms"] = screen->m_kms->text().toStdString();
-    body["out_date"] = screen->m_outDate->text().toStdString();
-    body["assign_to"] = screen->m_assignee.value_or(QString()).toStdString();
-    body["chasisno"] = screen->m_chassis->text().toStdString();
-    body["engineno"] = screen->m_engine->text().toStdString();
-    const QString id = screen->m_jobCard.id;
-    screen->m_submit->setBusy(true);
-    screen->m_error->hide();
-    bool done = false;
-    QString failure;
-    try {
-        done = co_await JobCardService::instance().processJobCard(id, std::move(body));
-    } catch (const ApiException &error) {
-        failure = error.message;
-    } catch (const std::exception &error) {
-        qCDebug(lcWorkshop).noquote() << "JobCardProcessScreen submit error:" << error.what();
-    }
-    if (!screen)
-        co_return;
-    screen->m_submit->setBusy(false);
-    if (done) {
-        RecordUi::showPlain(screen, QStringLiteral("Jobcard marked as completed successfully."));
-        screen->close(true);
-        co_return;
-    }
-    screen->m_error->setText(failure.isEmpty() ? QStringLiteral("Failed to complete job card")
-                                               : failure);
-    screen->m_error->show();
+    // The mechanic is the one value the screen gives itself.
+    table.writeInto(body, [&assignee](const FormInput<JobCardModel> &) { return assignee; });
+    QCoro::Task<WriteOutcome> write = RecordFormSave::fromFlag(
+        JobCardService::instance().processJobCard(screen->m_jobCard.id, std::move(body)));
+    RecordFormSave::Texts texts(QStringLiteral("Jobcard marked as completed successfully."),
+                                QStringLiteral("Failed to complete job card"));
+    texts.announce = [done = texts.done](QWidget *window) { RecordUi::showPlain(window, done); };
+    // A refused or failed completion says so above the buttons, in the panel that stays open.
+    texts.announceFailure = [screen](QWidget *, const QString &text) {
+        if (!screen)
+            return;
+        screen->m_error->setText(text);
+        screen->m_error->show();
+    };
+    const std::function<void(bool)> busy = [screen](bool on) {
+        if (!screen)
+            return;
+        screen->m_submit->setBusy(on);
+        if (on)
+            screen->m_error->hide();
+    };
+    QCoro::Task<> saving =
+        RecordFormSave::run(screen.data(), busy, std::move(write), std::move(texts), true);
+    co_await std::move(saving);
 }

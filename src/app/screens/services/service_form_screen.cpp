@@ -29,6 +29,7 @@
 #include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
+#include "ui/tab_stops.h"
 #include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_form_rows.h"
@@ -38,6 +39,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFrame>
@@ -52,6 +54,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
 
 using Choices = QList<DropdownItem>;
 
@@ -69,12 +72,88 @@ const QList<FormRow<NoteModel>> &serviceNoteRows() {
     using Input = FormInput<NoteModel>;
     const auto never = [](const QString &) { return Json(0); };
     static const QList<Row> rows{
-        Row::placedByForm(
-            Input::multiLine(QStringLiteral("noteText"), QString(), 2)
-                .sentAs("note_text", [](const QString &text) { return Json(text.toStdString()); })
-                .unlessEmpty()),
+        Row::placedByForm(Input::multiLine(QStringLiteral("noteText"), QString(), 2)
+                              .sentAsTyped("note_text")
+                              .unlessEmpty()),
         Row::placedByForm(Input::kept(QStringLiteral("noteInternal")).sentAs("internal", never)),
         Row::placedByForm(Input::kept(QStringLiteral("noteShared")).sentAs("shared", never)),
+    };
+    return rows;
+}
+
+// The rows of the bodies below: an input of the form's own layout, found by its object name and
+// sent as typed (the server keeps the text as it came), or a value the form keeps itself, given
+// by the row's name (ServiceFormScreen::givenValues).
+using ServiceBodyRow = FormRow<ServiceModel>;
+using ServiceBodyInput = FormInput<ServiceModel>;
+
+ServiceBodyRow serviceTyped(const char *name, const char *key) {
+    return ServiceBodyRow::placedByForm(
+        ServiceBodyInput::custom(QString::fromLatin1(name), QString()).sentAsTyped(key));
+}
+
+ServiceBodyInput serviceGiven(const char *name, const char *key) {
+    return ServiceBodyInput::kept(QString::fromLatin1(name)).sentByForm(key);
+}
+
+// What a booking sends beside the service itself: the job card's extras. A booking has no wash
+// bay or MOT charge yet; a note-less booking sends no notes.
+const QList<ServiceBodyRow> &serviceBookingRows() {
+    using Row = ServiceBodyRow;
+    const auto none = [](const QString &) { return Json(0); };
+    static const QList<Row> rows{
+        serviceTyped("serviceWarranty", "warranty"),
+        Row::placedByForm(serviceGiven("washbayTaken", "washbay")),
+        Row::placedByForm(ServiceBodyInput::kept(QStringLiteral("bookedWashbayCharge"))
+                              .sentAs("washbay_charge", none)),
+        Row::placedByForm(serviceGiven("motTaken", "mot_status")),
+        Row::placedByForm(
+            ServiceBodyInput::kept(QStringLiteral("bookedMotCharge")).sentAs("mot_charge", none)),
+        serviceTyped("serviceChecklist", "car_detail"),
+        Row::placedByForm(serviceGiven("markers", "markers")),
+        Row::placedByForm(serviceGiven("notes", "notes").unlessEmpty()),
+        Row::placedByForm(serviceGiven("outDate", "out_date")),
+    };
+    return rows;
+}
+
+// The whole body of an edit. The wash bay and MOT go as "1"/"0" with the charges the service
+// holds; an empty warranty goes as "0"; the checklist, notes and out date go too, so that an edit
+// keeps them (an out date not picked stays out).
+const QList<ServiceBodyRow> &serviceUpdateRows() {
+    using Row = ServiceBodyRow;
+    using Input = ServiceBodyInput;
+    static const QList<Row> rows{
+        Row::placedByForm(serviceGiven("customerId", "customer_id")),
+        Row::placedByForm(serviceGiven("vehicleId", "vehicle_id")),
+        serviceTyped("serviceDate", "service_date"),
+        Row::placedByForm(serviceGiven("branchId", "branch_id")),
+        Row::placedByForm(serviceGiven("category", "service_category")),
+        Row::placedByForm(serviceGiven("mechanicId", "assign_to")),
+        Row::placedByForm(serviceGiven("serviceType", "service_type")),
+        Row::placedByForm(Input::custom(QStringLiteral("serviceCharge"), QString())
+                              .sentAs("service_charge",
+                                      [](const QString &text) {
+                                          return Json(
+                                              ServiceFormScreen::chargeOf(text).value_or(0));
+                                      })),
+        serviceTyped("serviceKms", "kms_run"),
+        Row::placedByForm(Input::custom(QStringLiteral("serviceWarranty"), QString())
+                              .sentAs("warranty",
+                                      [](const QString &text) {
+                                          return Json(text.isEmpty() ? std::string("0")
+                                                                     : text.toStdString());
+                                      })),
+        serviceTyped("serviceDetails", "detail"),
+        serviceTyped("serviceTitle", "title"),
+        Row::placedByForm(serviceGiven("washbayStatus", "washbay_status")),
+        Row::placedByForm(serviceGiven("washbayCharge", "washbay_charge")),
+        Row::placedByForm(serviceGiven("motStatus", "mot_status")),
+        Row::placedByForm(serviceGiven("motCharge", "mot_charge")),
+        Row::placedByForm(serviceGiven("markers", "markers")),
+        serviceTyped("serviceChecklist", "car_detail"),
+        Row::placedByForm(serviceGiven("notes", "notes").unlessEmpty()),
+        Row::placedByForm(serviceGiven("outDate", "out_date").unlessEmpty()),
     };
     return rows;
 }
@@ -284,6 +363,8 @@ void ServiceFormScreen::buildStep1() {
     m_customer =
         servicePicker(QStringLiteral("serviceCustomer"), QStringLiteral("Customer Name*"), card);
     m_customer->setValidator(FieldValidators::required(QStringLiteral("Please select a customer")));
+    // The keyboard starts here: the job number before it only shows.
+    TabStops::markInitial(m_customer->comboBox());
     auto *addCustomer = new QToolButton;
     addCustomer->setObjectName(QStringLiteral("serviceAddCustomer"));
     addCustomer->setToolTip(QStringLiteral("Add Customer"));
@@ -825,21 +906,7 @@ ServiceModel ServiceFormScreen::bookedService() const {
     service.kms = m_kms->text().trimmed();
     service.markers = m_diagram->markers();
 
-    Json extra = Json::object();
-    extra["warranty"] = m_warranty->text().toStdString();
-    extra["washbay"] = m_washbay->isChecked();
-    extra["washbay_charge"] = 0;
-    extra["mot_status"] = m_mot->isChecked();
-    extra["mot_charge"] = 0;
-    extra["car_detail"] = m_checklist->text().toStdString();
-    Json markers = Json::array();
-    for (const DamageMarker &marker : service.markers)
-        markers.push_back(marker.toJson());
-    extra["markers"] = markers;
-    if (Json notes = notesBody(); !notes.empty())
-        extra["notes"] = std::move(notes);
-    extra["out_date"] = m_outDate.toStdString();
-    service.customFields = extra;
+    service.customFields = sentBody(serviceBookingRows());
     return service;
 }
 
@@ -856,38 +923,46 @@ Json ServiceFormScreen::notesBody() const {
     return notes;
 }
 
-Json ServiceFormScreen::updateBody() const {
-    Json body = Json::object();
-    body["customer_id"] = serviceIdValue(m_customerId);
-    body["vehicle_id"] = serviceIdValue(m_vehicleId);
-    body["service_date"] = m_date->text().toStdString();
+QHash<QString, Json> ServiceFormScreen::givenValues() const {
     bool whole = false;
     const qint64 branch = m_branchId ? m_branchId->toLongLong(&whole) : 0;
-    body["branch_id"] = whole ? branch : 1;
-    body["service_category"] = m_category.toStdString();
-    body["assign_to"] = serviceIdValue(m_technicianId);
-    body["service_type"] = m_serviceType.toLower().toStdString();
-    body["service_charge"] = chargeOf(m_charge->text()).value_or(0);
-    body["kms_run"] = m_kms->text().toStdString();
-    const QString warranty = m_warranty->text();
-    body["warranty"] = warranty.isEmpty() ? std::string("0") : warranty.toStdString();
-    body["detail"] = m_details->text().toStdString();
-    body["title"] = m_title->text().toStdString();
-    body["washbay_status"] = m_washbay->isChecked() ? "1" : "0";
-    body["washbay_charge"] = chargeOf(m_washbayCharge).value_or(0);
-    body["mot_status"] = m_mot->isChecked() ? "1" : "0";
-    body["mot_charge"] = chargeOf(m_motCharge).value_or(0);
     Json markers = Json::array();
     for (const DamageMarker &marker : m_diagram->markers())
         markers.push_back(marker.toJson());
-    body["markers"] = markers;
-    // What the booking sends of the checklist, notes and out date, so an edit keeps them.
-    body["car_detail"] = m_checklist->text().toStdString();
-    if (Json notes = notesBody(); !notes.empty())
-        body["notes"] = std::move(notes);
-    if (!m_outDate.isEmpty())
-        body["out_date"] = m_outDate.toStdString();
+    const bool washbay = m_washbay->isChecked();
+    const bool mot = m_mot->isChecked();
+    return {
+        {QStringLiteral("customerId"), serviceIdValue(m_customerId)},
+        {QStringLiteral("vehicleId"), serviceIdValue(m_vehicleId)},
+        // No branch chosen: the main branch.
+        {QStringLiteral("branchId"), whole ? Json(branch) : Json(1)},
+        {QStringLiteral("category"), m_category.toStdString()},
+        {QStringLiteral("mechanicId"), serviceIdValue(m_technicianId)},
+        {QStringLiteral("serviceType"), m_serviceType.toLower().toStdString()},
+        {QStringLiteral("washbayTaken"), washbay},
+        {QStringLiteral("washbayStatus"), washbay ? "1" : "0"},
+        {QStringLiteral("washbayCharge"), chargeOf(m_washbayCharge).value_or(0)},
+        {QStringLiteral("motTaken"), mot},
+        {QStringLiteral("motStatus"), mot ? "1" : "0"},
+        {QStringLiteral("motCharge"), chargeOf(m_motCharge).value_or(0)},
+        {QStringLiteral("markers"), std::move(markers)},
+        {QStringLiteral("notes"), notesBody()},
+        {QStringLiteral("outDate"), m_outDate.toStdString()},
+    };
+}
+
+Json ServiceFormScreen::sentBody(const QList<FormRow<ServiceModel>> &rows) const {
+    RecordFormRows<ServiceModel> table(rows, isEditing());
+    table.adoptByName(this);
+    const QHash<QString, Json> given = givenValues();
+    Json body = Json::object();
+    table.writeInto(
+        body, [&given](const FormInput<ServiceModel> &input) { return given.value(input.name); });
     return body;
+}
+
+Json ServiceFormScreen::updateBody() const {
+    return sentBody(serviceUpdateRows());
 }
 
 void ServiceFormScreen::refreshPreview() {
@@ -947,7 +1022,10 @@ void ServiceFormScreen::refreshPreview() {
     if (!logoAddress.isEmpty())
         logo->setSource(logoAddress);
     logoRow->addWidget(logo, 0, Qt::AlignTop);
+    // A nested layout would take the 24 pixels between the halves as its own spacing: the
+    // letterhead's lines and the details' rows stand as close as the job card box's rows.
     auto *lines = new QVBoxLayout;
+    lines->setSpacing(6);
     const QString na = QStringLiteral("N/A");
     lines->addWidget(
         RecordUi::iconText(QStringLiteral("map-pin"), letter({"address"}, settings.address, na),
@@ -1038,9 +1116,11 @@ void ServiceFormScreen::refreshPreview() {
     const auto detailBlock = [&](const QString &heading,
                                  const QList<std::pair<QString, QString>> &rows) {
         auto *block = new QVBoxLayout;
+        block->setSpacing(8);
         block->addWidget(serviceHeading(heading, content));
         block->addWidget(RecordUi::divider(content));
         auto *grid = new QGridLayout;
+        grid->setVerticalSpacing(boxGrid->verticalSpacing());
         grid->setColumnStretch(0, 2);
         grid->setColumnStretch(1, 3);
         for (int i = 0; i < rows.size(); ++i)
@@ -1121,7 +1201,8 @@ QCoro::Task<> ServiceFormScreen::submit() {
     const auto holderError = [services] {
         return services && services->errorMessage() ? *services->errorMessage() : QString();
     };
-    co_await RecordFormSave::run(
-        this, [this](bool busy) { setBusy(busy); }, std::move(write), std::move(texts), true,
-        holderError);
+    const std::function<void(bool)> busy = [this](bool on) { setBusy(on); };
+    QCoro::Task<> saving =
+        RecordFormSave::run(this, busy, std::move(write), std::move(texts), true, holderError);
+    co_await std::move(saving);
 }

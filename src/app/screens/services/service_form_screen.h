@@ -5,6 +5,7 @@
 #include "widgets/held_choice.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -33,6 +34,7 @@ class ServiceProvider;
 class SettingsProvider;
 class UserProvider;
 class VehicleProvider;
+template <class Record> struct FormRow;
 
 // The two-step service form of "/service-add": without a service it books one (step 1 the
 // booking, step 2 the job card it opens, then Submit); given a service (its `id` is what counts)
@@ -108,6 +110,11 @@ private:
     ServiceModel bookedService() const;
     // The changes sent for the edited service.
     Json updateBody() const;
+    // The body `rows` describe: the form's inputs found by their names, the values it keeps
+    // itself given by row name.
+    Json sentBody(const QList<FormRow<ServiceModel>> &rows) const;
+    // The values the form keeps itself, by the name of their row in the body tables.
+    QHash<QString, Json> givenValues() const;
     // The note entries of both bodies, from the note rows' table.
     Json notesBody() const;
     QString customerName() const;
