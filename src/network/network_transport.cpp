@@ -10,7 +10,9 @@
 #include <QSslError>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -66,18 +68,26 @@ HttpFailure classify(QNetworkReply::NetworkError error) {
     return HttpFailure::ServerAnswer;
 }
 
+// The most a body's announced length reserves at once when the call sets no bound: a length
+// that large is read as it arrives, the buffer growing with it.
+constexpr qint64 kMaxReservedBytes = 64 * 1024 * 1024;
+
 // Settles once: when the reply finishes, or when the limit runs out first. With limitUntilHeaders
 // the limit stops as soon as the status and headers have arrived. An answer that announces or
 // grows beyond maxBytes is aborted at once, so that its body never fills the memory.
+// The body is read as it arrives, into one buffer reserved for its announced length: reading a
+// large answer whole at its end would copy it (and grow the copy) in one turn of the event loop.
 class ReplyWaiter : public QObject {
     Q_OBJECT
 public:
     ReplyWaiter(QNetworkReply *reply, std::chrono::milliseconds limit, bool limitUntilHeaders,
                 qint64 maxBytes)
-        : m_reply(reply) {
+        : m_reply(reply)
+        , m_maxBytes(maxBytes) {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { settle(false); });
         connect(reply, &QNetworkReply::finished, this, [this] { settle(true); });
+        connect(reply, &QNetworkReply::readyRead, this, [this] { takeArrived(); });
         if (limitUntilHeaders) {
             connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
                 if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
@@ -98,6 +108,13 @@ public:
     }
 
     bool oversized() const { return m_oversized; }
+
+    // The whole body read so far and whatever is still waiting in the reply; the reader is left
+    // empty.
+    QByteArray takeBody() {
+        takeArrived();
+        return std::exchange(m_body, QByteArray());
+    }
 
     // Ends the exchange now, as cancelled, and lets its sender go on at once rather than at the
     // next turn of an event loop that may never come (the transport is going). The sender may
@@ -120,8 +137,39 @@ private:
         emit settled(finished);
     }
 
+    // Appends what has arrived to the body; an answer that grows beyond the bound is aborted
+    // before its bytes are kept.
+    void takeArrived() {
+        const qint64 available = m_reply->bytesAvailable();
+        if (m_oversized || available <= 0)
+            return;
+        if (m_maxBytes > 0 && m_body.size() + available > m_maxBytes) {
+            m_oversized = true;
+            m_reply->abort();
+            return;
+        }
+        if (m_body.capacity() == 0)
+            reserveAnnounced();
+        const qsizetype at = m_body.size();
+        m_body.resize(at + qsizetype(available));
+        const qint64 read = m_reply->read(m_body.data() + at, available);
+        m_body.resize(at + qsizetype(std::max<qint64>(read, 0)));
+    }
+
+    void reserveAnnounced() {
+        bool known = false;
+        const qint64 announced =
+            m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (!known || announced <= 0)
+            return;
+        const qint64 bound = m_maxBytes > 0 ? m_maxBytes : kMaxReservedBytes;
+        m_body.reserve(qsizetype(std::min(announced, bound)));
+    }
+
     QNetworkReply *m_reply;
+    const qint64 m_maxBytes;
     QTimer m_timer;
+    QByteArray m_body;
     bool m_done = false;
     bool m_oversized = false;
 };
@@ -215,6 +263,8 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
         answer.limitExpired = true;
         co_return answer;
     }
+    // Read before anything else: the last bytes may still show the answer beyond its bound.
+    QByteArray body = waiter.takeBody();
     answer.oversized = waiter.oversized();
     answer.failure = classify(reply->error());
     answer.errorString = reply->errorString();
@@ -227,7 +277,7 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
         answer.location = reply->rawHeader("Location");
     answer.contentType = reply->rawHeader("Content-Type");
     if (!answer.oversized)
-        answer.body = reply->readAll();
+        answer.body = std::move(body);
     co_return answer;
 }
 
