@@ -2,15 +2,19 @@
 
 #include "network/single_send_body.h"
 
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QEvent>
+#include <QFuture>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPromise>
 #include <QSslError>
+#include <QThreadPool>
 #include <QTimer>
+#include <qcoro/qcorofuture.h>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -68,15 +72,15 @@ HttpFailure classify(QNetworkReply::NetworkError error) {
     return HttpFailure::ServerAnswer;
 }
 
-// The most a body's announced length reserves at once when the call sets no bound: a length
-// that large is read as it arrives, the buffer growing with it.
-constexpr qint64 kMaxReservedBytes = 64 * 1024 * 1024;
+// An answer this large is joined into one array on a worker: copying tens of megabytes would
+// hold the UI thread for frames. Smaller ones are joined where they arrive.
+constexpr qint64 kJoinOffThreadBytes = 1024 * 1024;
 
 // Settles once: when the reply finishes, or when the limit runs out first. With limitUntilHeaders
 // the limit stops as soon as the status and headers have arrived. An answer that announces or
 // grows beyond maxBytes is aborted at once, so that its body never fills the memory.
-// The body is read as it arrives, into one buffer reserved for its announced length: reading a
-// large answer whole at its end would copy it (and grow the copy) in one turn of the event loop.
+// The body is taken as it arrives, block by block as the reply holds it (no copy): reading a large
+// answer whole at its end would copy it in one turn of the event loop.
 class ReplyWaiter : public QObject {
     Q_OBJECT
 public:
@@ -109,11 +113,12 @@ public:
 
     bool oversized() const { return m_oversized; }
 
-    // The whole body read so far and whatever is still waiting in the reply; the reader is left
-    // empty.
-    QByteArray takeBody() {
+    // The body's blocks taken so far and whatever is still waiting in the reply; the reader is
+    // left empty.
+    QByteArrayList takeBody() {
         takeArrived();
-        return std::exchange(m_body, QByteArray());
+        m_received = 0;
+        return std::exchange(m_parts, QByteArrayList());
     }
 
     // Ends the exchange now, as cancelled, and lets its sender go on at once rather than at the
@@ -137,42 +142,69 @@ private:
         emit settled(finished);
     }
 
-    // Appends what has arrived to the body; an answer that grows beyond the bound is aborted
-    // before its bytes are kept.
+    // Takes what has arrived; an answer that grows beyond the bound is aborted before its bytes
+    // are kept. Reading exactly the reply's next block hands that block over without copying it.
     void takeArrived() {
-        const qint64 available = m_reply->bytesAvailable();
-        if (m_oversized || available <= 0)
+        if (m_oversized)
             return;
-        if (m_maxBytes > 0 && m_body.size() + available > m_maxBytes) {
-            m_oversized = true;
-            m_reply->abort();
-            return;
+        for (qint64 available = m_reply->bytesAvailable(); available > 0;
+             available = m_reply->bytesAvailable()) {
+            if (m_maxBytes > 0 && m_received + available > m_maxBytes) {
+                m_oversized = true;
+                m_parts.clear();
+                m_reply->abort();
+                return;
+            }
+            QByteArray part = m_reply->read(available);
+            if (part.isEmpty())
+                return;
+            m_received += part.size();
+            m_parts.append(std::move(part));
         }
-        if (m_body.capacity() == 0)
-            reserveAnnounced();
-        const qsizetype at = m_body.size();
-        m_body.resize(at + qsizetype(available));
-        const qint64 read = m_reply->read(m_body.data() + at, available);
-        m_body.resize(at + qsizetype(std::max<qint64>(read, 0)));
-    }
-
-    void reserveAnnounced() {
-        bool known = false;
-        const qint64 announced =
-            m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (!known || announced <= 0)
-            return;
-        const qint64 bound = m_maxBytes > 0 ? m_maxBytes : kMaxReservedBytes;
-        m_body.reserve(qsizetype(std::min(announced, bound)));
     }
 
     QNetworkReply *m_reply;
     const qint64 m_maxBytes;
     QTimer m_timer;
-    QByteArray m_body;
+    QByteArrayList m_parts;
+    qint64 m_received = 0;
     bool m_done = false;
     bool m_oversized = false;
 };
+
+QByteArray joined(const QByteArrayList &parts) {
+    qsizetype size = 0;
+    for (const QByteArray &part : parts)
+        size += part.size();
+    QByteArray whole;
+    whole.reserve(size);
+    for (const QByteArray &part : parts)
+        whole.append(part);
+    return whole;
+}
+
+// The blocks of a body as one array: a single block as it is, a large body joined (and its blocks
+// freed) on a worker of the global pool.
+QCoro::Task<QByteArray> joinedBody(QByteArrayList parts) {
+    if (parts.size() == 1)
+        co_return parts.takeFirst();
+    qint64 size = 0;
+    for (const QByteArray &part : parts)
+        size += part.size();
+    if (size < kJoinOffThreadBytes)
+        co_return joined(parts);
+    auto promise = std::make_shared<QPromise<QByteArray>>();
+    QFuture<QByteArray> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, parts = std::move(parts)]() mutable {
+        promise->addResult(joined(parts));
+        parts.clear();
+        promise->finish();
+    });
+    co_await future;
+    // The result is moved out rather than copied; the promise has let go of it by now.
+    co_return future.takeResult();
+}
 
 struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
@@ -243,7 +275,7 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
     QNetworkReply *reply = call.verb == "GET"
                                ? network->get(request)
                                : sendWrite(network, request, call.verb, std::move(call.payload));
-    const std::unique_ptr<QNetworkReply, DeleteLater> owner(reply);
+    std::unique_ptr<QNetworkReply, DeleteLater> owner(reply);
     // The certificate's faults, told apart for the message (nothing is ignored).
     auto certificate = std::make_shared<CertificateProblem>(CertificateProblem::None);
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
@@ -264,7 +296,7 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
         co_return answer;
     }
     // Read before anything else: the last bytes may still show the answer beyond its bound.
-    QByteArray body = waiter.takeBody();
+    QByteArrayList body = waiter.takeBody();
     answer.oversized = waiter.oversized();
     answer.failure = classify(reply->error());
     answer.errorString = reply->errorString();
@@ -276,8 +308,12 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
     if (reply->hasRawHeader("Location"))
         answer.location = reply->rawHeader("Location");
     answer.contentType = reply->rawHeader("Content-Type");
-    if (!answer.oversized)
-        answer.body = std::move(body);
+    if (answer.oversized || body.isEmpty())
+        co_return answer;
+    // The reply goes now: the transport, and the manager with its replies, may go while the body
+    // is joined, and nothing of them is touched after.
+    owner.reset();
+    answer.body = co_await joinedBody(std::move(body));
     co_return answer;
 }
 

@@ -687,23 +687,27 @@ private slots:
         QTest::addColumn<bool>("lengthUnannounced");
         QTest::addColumn<qsizetype>("closeAfterBytes");
         QTest::addColumn<int>("code"); // -1: the whole list arrives
-        QTest::newRow("twelve pieces") << 12 << false << qsizetype(-1) << -1;
-        QTest::newRow("pieces without a length") << 7 << true << qsizetype(-1) << -1;
-        QTest::newRow("closed in mid-body") << 4 << false << qsizetype(150 * 1024) << 500;
-        QTest::newRow("closed after its first bytes") << 1 << false << qsizetype(10) << 500;
+        QTest::addColumn<int>("items");
+        QTest::newRow("twelve pieces") << 12 << false << qsizetype(-1) << -1 << 6000;
+        QTest::newRow("pieces without a length") << 7 << true << qsizetype(-1) << -1 << 6000;
+        QTest::newRow("over a megabyte, in forty pieces")
+            << 40 << false << qsizetype(-1) << -1 << 30000;
+        QTest::newRow("closed in mid-body") << 4 << false << qsizetype(150 * 1024) << 500 << 6000;
+        QTest::newRow("closed after its first bytes") << 1 << false << qsizetype(10) << 500 << 6000;
     }
     void bodyArrivingInPieces() {
         QFETCH(int, pieces);
         QFETCH(bool, lengthUnannounced);
         QFETCH(qsizetype, closeAfterBytes);
         QFETCH(int, code);
+        QFETCH(int, items);
         TestApp app;
         // Several characters of two and three bytes, so that pieces cut through them.
-        Json items = Json::array();
-        for (int i = 0; i < 6000; ++i)
-            items.push_back(Json{
+        Json list = Json::array();
+        for (int i = 0; i < items; ++i)
+            list.push_back(Json{
                 {"id", i}, {"name", "\u00c5nanya \u0160arm\u0101 \u20b9" + std::to_string(i)}});
-        const Json whole{{"status", true}, {"data", items}};
+        const Json whole{{"status", true}, {"data", list}};
         ScriptedResponse response = ScriptedResponse::json(whole);
         QVERIFY(response.body.size() > 200 * 1024);
         response.bodyPieces = pieces;
