@@ -206,6 +206,21 @@ QCoro::Task<QByteArray> joinedBody(QByteArrayList parts) {
     co_return future.takeResult();
 }
 
+// Whether the connection closed before all of the body its headers announced had come, which Qt
+// can report as a whole answer (an empty one read as a success). A compressed body is left alone:
+// Qt inflates it, and its announced length counts the compressed bytes.
+bool cutShort(const QNetworkReply *reply, const QByteArrayList &body) {
+    bool known = false;
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!known || !(encoding.isEmpty() || encoding == "identity"))
+        return false;
+    qint64 received = 0;
+    for (const QByteArray &part : body)
+        received += part.size();
+    return received < announced;
+}
+
 struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
@@ -308,6 +323,12 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
     if (reply->hasRawHeader("Location"))
         answer.location = reply->rawHeader("Location");
     answer.contentType = reply->rawHeader("Content-Type");
+    if (!answer.oversized && answer.failure == HttpFailure::None && answer.status &&
+        cutShort(reply, body)) {
+        answer.failure = HttpFailure::HostClosed;
+        answer.errorString =
+            QStringLiteral("The connection closed before the whole answer had arrived.");
+    }
     if (answer.oversized || body.isEmpty())
         co_return answer;
     // The reply goes now: the transport, and the manager with its replies, may go while the body

@@ -694,6 +694,8 @@ private slots:
             << 40 << false << qsizetype(-1) << -1 << 30000;
         QTest::newRow("closed in mid-body") << 4 << false << qsizetype(150 * 1024) << 500 << 6000;
         QTest::newRow("closed after its first bytes") << 1 << false << qsizetype(10) << 500 << 6000;
+        // Qt sends the request again and then reports the empty body as a whole answer.
+        QTest::newRow("closed before the body") << 1 << false << qsizetype(0) << 500 << 6000;
     }
     void bodyArrivingInPieces() {
         QFETCH(int, pieces);
