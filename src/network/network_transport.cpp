@@ -2,15 +2,21 @@
 
 #include "network/single_send_body.h"
 
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QEvent>
+#include <QFuture>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPromise>
 #include <QSslError>
+#include <QThreadPool>
 #include <QTimer>
+#include <qcoro/qcorofuture.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -66,18 +72,26 @@ HttpFailure classify(QNetworkReply::NetworkError error) {
     return HttpFailure::ServerAnswer;
 }
 
+// An answer this large is joined into one array on a worker: copying tens of megabytes would
+// hold the UI thread for frames. Smaller ones are joined where they arrive.
+constexpr qint64 kJoinOffThreadBytes = 1024 * 1024;
+
 // Settles once: when the reply finishes, or when the limit runs out first. With limitUntilHeaders
 // the limit stops as soon as the status and headers have arrived. An answer that announces or
 // grows beyond maxBytes is aborted at once, so that its body never fills the memory.
+// The body is taken as it arrives, block by block as the reply holds it (no copy): reading a large
+// answer whole at its end would copy it in one turn of the event loop.
 class ReplyWaiter : public QObject {
     Q_OBJECT
 public:
     ReplyWaiter(QNetworkReply *reply, std::chrono::milliseconds limit, bool limitUntilHeaders,
                 qint64 maxBytes)
-        : m_reply(reply) {
+        : m_reply(reply)
+        , m_maxBytes(maxBytes) {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { settle(false); });
         connect(reply, &QNetworkReply::finished, this, [this] { settle(true); });
+        connect(reply, &QNetworkReply::readyRead, this, [this] { takeArrived(); });
         if (limitUntilHeaders) {
             connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
                 if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
@@ -98,6 +112,14 @@ public:
     }
 
     bool oversized() const { return m_oversized; }
+
+    // The body's blocks taken so far and whatever is still waiting in the reply; the reader is
+    // left empty.
+    QByteArrayList takeBody() {
+        takeArrived();
+        m_received = 0;
+        return std::exchange(m_parts, QByteArrayList());
+    }
 
     // Ends the exchange now, as cancelled, and lets its sender go on at once rather than at the
     // next turn of an event loop that may never come (the transport is going). The sender may
@@ -120,11 +142,84 @@ private:
         emit settled(finished);
     }
 
+    // Takes what has arrived; an answer that grows beyond the bound is aborted before its bytes
+    // are kept. Reading exactly the reply's next block hands that block over without copying it.
+    void takeArrived() {
+        if (m_oversized)
+            return;
+        for (qint64 available = m_reply->bytesAvailable(); available > 0;
+             available = m_reply->bytesAvailable()) {
+            if (m_maxBytes > 0 && m_received + available > m_maxBytes) {
+                m_oversized = true;
+                m_parts.clear();
+                m_reply->abort();
+                return;
+            }
+            QByteArray part = m_reply->read(available);
+            if (part.isEmpty())
+                return;
+            m_received += part.size();
+            m_parts.append(std::move(part));
+        }
+    }
+
     QNetworkReply *m_reply;
+    const qint64 m_maxBytes;
     QTimer m_timer;
+    QByteArrayList m_parts;
+    qint64 m_received = 0;
     bool m_done = false;
     bool m_oversized = false;
 };
+
+QByteArray joined(const QByteArrayList &parts) {
+    qsizetype size = 0;
+    for (const QByteArray &part : parts)
+        size += part.size();
+    QByteArray whole;
+    whole.reserve(size);
+    for (const QByteArray &part : parts)
+        whole.append(part);
+    return whole;
+}
+
+// The blocks of a body as one array: a single block as it is, a large body joined (and its blocks
+// freed) on a worker of the global pool.
+QCoro::Task<QByteArray> joinedBody(QByteArrayList parts) {
+    if (parts.size() == 1)
+        co_return parts.takeFirst();
+    qint64 size = 0;
+    for (const QByteArray &part : parts)
+        size += part.size();
+    if (size < kJoinOffThreadBytes)
+        co_return joined(parts);
+    auto promise = std::make_shared<QPromise<QByteArray>>();
+    QFuture<QByteArray> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, parts = std::move(parts)]() mutable {
+        promise->addResult(joined(parts));
+        parts.clear();
+        promise->finish();
+    });
+    co_await future;
+    // The result is moved out rather than copied; the promise has let go of it by now.
+    co_return future.takeResult();
+}
+
+// Whether the connection closed before all of the body its headers announced had come, which Qt
+// can report as a whole answer (an empty one read as a success). A compressed body is left alone:
+// Qt inflates it, and its announced length counts the compressed bytes.
+bool cutShort(const QNetworkReply *reply, const QByteArrayList &body) {
+    bool known = false;
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!known || !(encoding.isEmpty() || encoding == "identity"))
+        return false;
+    qint64 received = 0;
+    for (const QByteArray &part : body)
+        received += part.size();
+    return received < announced;
+}
 
 struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
@@ -195,7 +290,7 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
     QNetworkReply *reply = call.verb == "GET"
                                ? network->get(request)
                                : sendWrite(network, request, call.verb, std::move(call.payload));
-    const std::unique_ptr<QNetworkReply, DeleteLater> owner(reply);
+    std::unique_ptr<QNetworkReply, DeleteLater> owner(reply);
     // The certificate's faults, told apart for the message (nothing is ignored).
     auto certificate = std::make_shared<CertificateProblem>(CertificateProblem::None);
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
@@ -215,6 +310,8 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
         answer.limitExpired = true;
         co_return answer;
     }
+    // Read before anything else: the last bytes may still show the answer beyond its bound.
+    QByteArrayList body = waiter.takeBody();
     answer.oversized = waiter.oversized();
     answer.failure = classify(reply->error());
     answer.errorString = reply->errorString();
@@ -226,8 +323,18 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpCall call) {
     if (reply->hasRawHeader("Location"))
         answer.location = reply->rawHeader("Location");
     answer.contentType = reply->rawHeader("Content-Type");
-    if (!answer.oversized)
-        answer.body = reply->readAll();
+    if (!answer.oversized && answer.failure == HttpFailure::None && answer.status &&
+        cutShort(reply, body)) {
+        answer.failure = HttpFailure::HostClosed;
+        answer.errorString =
+            QStringLiteral("The connection closed before the whole answer had arrived.");
+    }
+    if (answer.oversized || body.isEmpty())
+        co_return answer;
+    // The reply goes now: the transport, and the manager with its replies, may go while the body
+    // is joined, and nothing of them is touched after.
+    owner.reset();
+    answer.body = co_await joinedBody(std::move(body));
     co_return answer;
 }
 

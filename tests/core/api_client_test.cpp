@@ -680,6 +680,55 @@ private slots:
         QCOMPARE(outcome.code, 0);
     }
 
+    // A body read as it arrives is the whole body, in order, whatever its pieces; a connection
+    // that closes in mid-body fails the call rather than handing over part of an answer.
+    void bodyArrivingInPieces_data() {
+        QTest::addColumn<int>("pieces");
+        QTest::addColumn<bool>("lengthUnannounced");
+        QTest::addColumn<qsizetype>("closeAfterBytes");
+        QTest::addColumn<int>("code"); // -1: the whole list arrives
+        QTest::addColumn<int>("items");
+        QTest::newRow("twelve pieces") << 12 << false << qsizetype(-1) << -1 << 6000;
+        QTest::newRow("pieces without a length") << 7 << true << qsizetype(-1) << -1 << 6000;
+        QTest::newRow("over a megabyte, in forty pieces")
+            << 40 << false << qsizetype(-1) << -1 << 30000;
+        QTest::newRow("closed in mid-body") << 4 << false << qsizetype(150 * 1024) << 500 << 6000;
+        QTest::newRow("closed after its first bytes") << 1 << false << qsizetype(10) << 500 << 6000;
+        // Qt sends the request again and then reports the empty body as a whole answer.
+        QTest::newRow("closed before the body") << 1 << false << qsizetype(0) << 500 << 6000;
+    }
+    void bodyArrivingInPieces() {
+        QFETCH(int, pieces);
+        QFETCH(bool, lengthUnannounced);
+        QFETCH(qsizetype, closeAfterBytes);
+        QFETCH(int, code);
+        QFETCH(int, items);
+        TestApp app;
+        // Several characters of two and three bytes, so that pieces cut through them.
+        Json list = Json::array();
+        for (int i = 0; i < items; ++i)
+            list.push_back(Json{
+                {"id", i}, {"name", "\u00c5nanya \u0160arm\u0101 \u20b9" + std::to_string(i)}});
+        const Json whole{{"status", true}, {"data", list}};
+        ScriptedResponse response = ScriptedResponse::json(whole);
+        QVERIFY(response.body.size() > 200 * 1024);
+        response.bodyPieces = pieces;
+        response.pieceIntervalMs = 10;
+        response.lengthUnannounced = lengthUnannounced;
+        response.closeAfterBytes = closeAfterBytes;
+        app.server().on("GET", "/pieces", response);
+
+        const Outcome outcome = capture(ApiClient::instance().get(QStringLiteral("/pieces")));
+        if (code == -1) {
+            QVERIFY2(outcome.value, qPrintable(outcome.message));
+            QCOMPARE(dumped(*outcome.value), dumped(whole));
+        } else {
+            QVERIFY2(!outcome.value, "expected an ApiException");
+            QCOMPARE(outcome.code, code);
+            QVERIFY(!outcome.message.isEmpty());
+        }
+    }
+
     void invalidAddressIsALocalFailure() {
         TestApp app;
         const Outcome outcome = capture(ApiClient::instance().get(QStringLiteral("http://[::1")));

@@ -126,6 +126,16 @@ private slots:
         QCOMPARE(JsonReader::readFlag(Json{{"active", "1"}}, {"active"}), true);
         QCOMPARE(JsonReader::readFlag(Json{{"active", 0}}, {"active"}, true), false);
     }
+
+    void keptKeysKeepTheObjectsOwnOrder() {
+        const Json object =
+            Json::parse(R"({"vin":"X1","name":"Asha","notes":[1,2],"id":7,"email":null})");
+        QCOMPARE(QString::fromStdString(
+                     JsonReader::keptKeys(object, {"id", "email", "name", "missing"}).dump()),
+                 QStringLiteral(R"({"name":"Asha","id":7,"email":null})"));
+        QCOMPARE(QString::fromStdString(JsonReader::keptKeys(Json::array({1}), {"id"}).dump()),
+                 QStringLiteral("{}"));
+    }
 };
 KESTROVE_TEST(JsonReaderTest)
 

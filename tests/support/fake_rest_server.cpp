@@ -5,6 +5,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 QByteArray methodName(QHttpServerRequest::Method method) {
     switch (method) {
@@ -249,6 +252,39 @@ int FakeRestServer::openEndlessAnswers() const {
     return open;
 }
 
+namespace {
+
+// The body (or its first closeAfterBytes) in bodyPieces pieces, one every pieceIntervalMs, the
+// connection closed after the last piece when the answer asks for it.
+void sendBodyInPieces(const QPointer<QTcpSocket> &target, const ScriptedResponse &response) {
+    const QByteArray sent = response.closeAfterBytes >= 0
+                                ? response.body.left(response.closeAfterBytes)
+                                : response.body;
+    const qsizetype pieces = std::max(1, response.bodyPieces);
+    const qsizetype pieceBytes = (sent.size() + pieces - 1) / pieces;
+    const bool closes = response.closeAfterBytes >= 0 || response.lengthUnannounced;
+    auto *pump = new QTimer(target);
+    auto offset = std::make_shared<qsizetype>(0);
+    QObject::connect(pump, &QTimer::timeout, target,
+                     [target, pump, sent, pieceBytes, closes, offset] {
+                         if (!target || target->state() != QAbstractSocket::ConnectedState) {
+                             pump->stop();
+                             return;
+                         }
+                         target->write(sent.mid(*offset, pieceBytes));
+                         target->flush();
+                         *offset += pieceBytes;
+                         if (*offset < sent.size())
+                             return;
+                         pump->stop();
+                         if (closes)
+                             target->disconnectFromHost(); // after what was written has gone
+                     });
+    pump->start(response.pieceIntervalMs);
+}
+
+} // namespace
+
 void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &response) {
     QPointer<QTcpSocket> target(socket);
     if (response.endlessChunkBytes > 0)
@@ -281,14 +317,21 @@ void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &respons
             pump->start(response.endlessIntervalMs);
             return;
         }
-        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+        head += response.lengthUnannounced
+                    ? QByteArray("Connection: close\r\n\r\n")
+                    : "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
         target->write(head);
         target->flush();
         auto sendBody = [target, response] {
-            if (target) {
+            if (!target)
+                return;
+            const bool closes = response.closeAfterBytes >= 0 || response.lengthUnannounced;
+            if (response.bodyPieces <= 1 && !closes) {
                 target->write(response.body);
                 target->flush();
+                return;
             }
+            sendBodyInPieces(target, response);
         };
         if (response.bodyDelayMs > 0)
             QTimer::singleShot(response.bodyDelayMs, target, sendBody);

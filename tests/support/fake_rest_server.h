@@ -50,6 +50,14 @@ struct ScriptedResponse {
     // endlessIntervalMs, until the client closes the connection (no Content-Length is sent).
     int endlessChunkBytes = 0;
     int endlessIntervalMs = 1;
+    // When above 1: the body goes in this many pieces, one every pieceIntervalMs.
+    int bodyPieces = 1;
+    int pieceIntervalMs = 5;
+    // When not negative: the connection closes once this many bytes of the body have gone, the
+    // Content-Length still announcing the whole body.
+    qsizetype closeAfterBytes = -1;
+    // No Content-Length: the body ends when the connection closes.
+    bool lengthUnannounced = false;
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static ScriptedResponse json(const Json &body, int status = 200);

@@ -72,6 +72,24 @@ private slots:
             "grandTotal": 0.0})"));
     }
 
+    // A server that nests whole records in each job card: the card keeps what its pages read.
+    void nestedRecordsKeepWhatThePagesRead() {
+        const JobCardModel c = JobCardModel::fromJson(json(R"({"id": 5,
+            "customer": {"id": 9, "firstname": "Asha", "name": "Asha", "mobile_no": "98",
+                         "address": "Pune", "email": "a@x.in", "gst_no": "G", "notes": [1]},
+            "vehicle": {"id": 3, "vehicle_brand": "Maruti", "model_name": "Maruti Swift",
+                        "number_plate": "MH1", "engineno": "E1", "chassisno": "C1",
+                        "fuel_type": "Petrol", "images": ["a.png"]},
+            "assignee": {"id": 2, "name": "Ravi", "salary": 40000}})"));
+        COMPARE_JSON(*c.customer, json(R"({"id": 9, "name": "Asha", "mobile_no": "98",
+                                           "address": "Pune", "email": "a@x.in"})"));
+        COMPARE_JSON(*c.vehicle, json(R"({"id": 3, "model_name": "Maruti Swift",
+                                          "number_plate": "MH1", "engineno": "E1",
+                                          "chassisno": "C1"})"));
+        COMPARE_JSON(*c.assignee, json(R"({"id": 2, "name": "Ravi"})"));
+        QVERIFY(!JobCardModel::fromJson(json(R"({"customer": "Asha"})")).customer);
+    }
+
     void jobCardForms_data() {
         QTest::addColumn<Json>("input");
         QTest::addColumn<Json>("expected");

@@ -291,6 +291,25 @@ private slots:
                  QStringLiteral("17"));
     }
 
+    // A workshop's whole register comes with the metadata: each entry keeps what the service
+    // form reads of it, and nothing else.
+    void metadataKeepsWhatTheFormReads() {
+        const ServiceMetadataModel m = ServiceMetadataModel::fromJson(json(R"({
+            "customers": [{"id": 2, "firstname": "Priya", "name": "Priya", "lastname": "Nair",
+                           "address": "Pune", "mobile_no": "98", "email": "p@x.in",
+                           "gst_no": "G1", "notes": [1, 2, 3]}],
+            "vehicles": [{"id": 6, "customer_id": 2, "vehicle_brand": "Honda",
+                          "modelname": "Honda Activa", "number_plate": "MH01", "chassisno": "C9",
+                          "engineno": "E9", "fuel_type": "Petrol", "images": ["a.png"]}],
+            "technicians": [{"id": 1, "name": "Vikram", "salary": 40000}]})"));
+        COMPARE_JSON(listJson(m.customers), json(R"([{"id": 2, "name": "Priya",
+            "lastname": "Nair", "address": "Pune", "mobile_no": "98", "email": "p@x.in"}])"));
+        COMPARE_JSON(listJson(m.vehicles), json(R"([{"id": 6, "customer_id": 2,
+            "modelname": "Honda Activa", "number_plate": "MH01", "chassisno": "C9",
+            "engineno": "E9"}])"));
+        COMPARE_JSON(listJson(m.technicians), json(R"([{"id": 1, "name": "Vikram"}])"));
+    }
+
     void builtInMetadata() {
         const ServiceMetadataModel m = ServiceMetadataModel::defaults();
         QCOMPARE(m.nextJobNo, QStringLiteral("JOB-%1-0001").arg(QDate::currentDate().year()));

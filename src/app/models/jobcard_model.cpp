@@ -20,6 +20,14 @@ std::optional<Json> nonEmptyObjectAt(const Json &json, const char *key) {
     return object && !object->empty() ? object : std::nullopt;
 }
 
+// The nested object under `key` with only the keys given; none when it is not an object.
+std::optional<Json> jobCardKeptAt(const Json &json, const char *key, JsonReader::Keys keys) {
+    const Json *value = JsonReader::find(json, {key});
+    if (!value || !value->is_object())
+        return std::nullopt;
+    return JsonReader::keptKeys(*value, keys);
+}
+
 // Fills `text` from the nested object's first present key while it is empty.
 void fillFrom(QString &text, const std::optional<Json> &object, JsonReader::Keys keys) {
     if (text.isEmpty() && object)
@@ -125,9 +133,13 @@ const FieldTable::Table<JobCardModel> &JobCardModel::fields() {
 
 JobCardModel JobCardModel::fromJson(const Json &json) {
     JobCardModel c = FieldTable::readRecord<JobCardModel>(json);
-    c.customer = jobCardObjectAt(json, "customer");
-    c.vehicle = jobCardObjectAt(json, "vehicle");
-    c.assignee = jobCardObjectAt(json, "assignee");
+    // Of the nested people and vehicle, only what the job card's pages read is kept: a server that
+    // nests whole records would otherwise cost kilobytes per held job card.
+    c.customer = jobCardKeptAt(json, "customer", {"id", "name", "mobile_no", "address", "email"});
+    c.vehicle = jobCardKeptAt(
+        json, "vehicle",
+        {"id", "model_name", "model", "name", "number_plate", "engineno", "chassisno"});
+    c.assignee = jobCardKeptAt(json, "assignee", {"id", "name"});
 
     c.customerName = JsonReader::readText(json, {"customer_name"});
     fillFrom(c.customerName, c.customer, {"name"});

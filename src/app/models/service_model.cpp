@@ -309,15 +309,24 @@ ServiceDetailDataModel ServiceDetailDataModel::fromJson(const Json &json) {
 
 namespace {
 
-QList<Json> metadataList(const Json &json, const char *key) {
+// The entries of a metadata list. With `kept`, each entry keeps only those keys: the forms read a
+// few fields of each customer and vehicle, and a workshop's whole register of them, kept whole,
+// would cost hundreds of megabytes.
+QList<Json> metadataList(const Json &json, const char *key,
+                         std::optional<JsonReader::Keys> kept = std::nullopt) {
     QList<Json> entries;
     const Json *list = JsonReader::find(json, {key});
     if (!list)
         return entries;
     if (!list->is_array())
         throw std::runtime_error(std::string("The service metadata's ") + key + " is not a list");
-    for (const Json &entry : *list)
-        entries.append(entry.is_object() ? entry : Json::object());
+    entries.reserve(qsizetype(list->size()));
+    for (const Json &entry : *list) {
+        if (!entry.is_object())
+            entries.append(Json::object());
+        else
+            entries.append(kept ? JsonReader::keptKeys(entry, *kept) : entry);
+    }
     return entries;
 }
 
@@ -326,9 +335,14 @@ QList<Json> metadataList(const Json &json, const char *key) {
 ServiceMetadataModel ServiceMetadataModel::fromJson(const Json &json) {
     ServiceMetadataModel m;
     m.nextJobNo = JsonReader::readText(json, {"next_job_no"}, QStringLiteral("J000001"));
-    m.customers = metadataList(json, "customers");
-    m.vehicles = metadataList(json, "vehicles");
-    m.technicians = metadataList(json, "technicians");
+    // The keys the service form reads of each (its choices, its preview and its booking).
+    m.customers =
+        metadataList(json, "customers",
+                     JsonReader::Keys{"id", "name", "lastname", "address", "mobile_no", "email"});
+    m.vehicles = metadataList(json, "vehicles",
+                              JsonReader::Keys{"id", "customer_id", "modelname", "number_plate",
+                                               "chassisno", "engineno"});
+    m.technicians = metadataList(json, "technicians", JsonReader::Keys{"id", "name"});
     m.repairCategories = metadataList(json, "repair_categories");
     metadataList(json, "branches"); // checked like the others, not kept
     for (const char *key : {"garage_info", "garage_details", "garage"}) {

@@ -91,6 +91,21 @@ QList<Json> objectList(const Json &object, Keys keys) {
     return items;
 }
 
+Json keptKeys(const Json &object, Keys keys) {
+    Json kept = Json::object();
+    if (!object.is_object())
+        return kept;
+    for (const auto &[key, value] : object.items()) {
+        for (std::string_view wanted : keys) {
+            if (key == wanted) {
+                kept[key] = value;
+                break;
+            }
+        }
+    }
+    return kept;
+}
+
 const Json *findPresent(const Json &object, Keys keys) {
     if (!object.is_object())
         return nullptr;

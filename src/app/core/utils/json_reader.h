@@ -27,6 +27,11 @@ const Json *findPresent(const Json &object, Keys keys);
 // The objects of the list under the first key that holds a list; anything else in it is left out.
 QList<Json> objectList(const Json &object, Keys keys);
 
+// The object with only the given keys, in its own order: what a record keeps of a nested object
+// or a choice list's entry it reads a few fields of (a whole vehicle per job card would cost
+// kilobytes each). Anything that is not an object gives an empty object.
+Json keptKeys(const Json &object, Keys keys);
+
 QString readText(const Json &object, Keys keys, const QString &fallback = QString());
 std::optional<QString> readOptionalText(const Json &object, Keys keys);
 qint64 readInt(const Json &object, Keys keys, qint64 fallback = 0);

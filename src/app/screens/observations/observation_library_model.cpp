@@ -24,42 +24,52 @@ void ObservationLibraryModel::toggle(int row) {
 void ObservationLibraryModel::rebuild() {
     beginResetModel();
     m_rows.clear();
-    for (const ObservationProvider::Group &group : m_groups) {
+    qsizetype count = 0;
+    for (const ObservationProvider::Group &group : std::as_const(m_groups)) {
+        count += 2;
+        for (const ObservationProvider::Category &category : group.categories)
+            count += 2 + category.points.size();
+    }
+    m_rows.reserve(count);
+    for (const ObservationProvider::Group &group : std::as_const(m_groups)) {
         Row heading;
         heading.kind = Kind::Group;
         heading.text = group.modelName;
         heading.foldKey = group.modelName;
         heading.folded = m_folded.contains(heading.foldKey);
-        m_rows.append(heading);
-        if (!heading.folded) {
+        const bool groupFolded = heading.folded;
+        m_rows.append(std::move(heading));
+        if (!groupFolded) {
             for (const ObservationProvider::Category &category : group.categories) {
                 Row title;
                 title.kind = Kind::Category;
                 title.text = category.name;
                 title.foldKey = group.modelName + QLatin1Char('\n') + category.name;
                 title.folded = m_folded.contains(title.foldKey);
+                title.categoryPointIds.reserve(category.points.size());
                 for (const ObservationPointModel &point : category.points)
                     title.categoryPointIds.append(point.id);
-                m_rows.append(title);
-                if (title.folded)
+                const bool categoryFolded = title.folded;
+                m_rows.append(std::move(title));
+                if (categoryFolded)
                     continue;
                 Row columns;
                 columns.kind = Kind::Columns;
-                m_rows.append(columns);
+                m_rows.append(std::move(columns));
                 int number = 0;
                 for (const ObservationPointModel &point : category.points) {
                     Row line;
                     line.kind = Kind::Point;
                     line.text = point.checkpointName;
                     line.number = ++number;
-                    line.point = point;
-                    m_rows.append(line);
+                    line.point = &point;
+                    m_rows.append(std::move(line));
                 }
             }
         }
         Row end;
         end.kind = Kind::GroupEnd;
-        m_rows.append(end);
+        m_rows.append(std::move(end));
     }
     endResetModel();
 }

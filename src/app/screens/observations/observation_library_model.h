@@ -20,7 +20,9 @@ public:
         QString foldKey; // of a heading
         bool folded = false;
         int number = 0; // a checkpoint's place in its category, from 1
-        ObservationPointModel point;
+        // A checkpoint row's point, held by the model's groups: a copy per row would cost the
+        // first show of a large library its time.
+        const ObservationPointModel *point = nullptr;
         QList<qint64> categoryPointIds; // of a category heading, in table order
     };
     // Every row is as tall (the view lays 5,000 rows out without asking each one).

@@ -143,9 +143,9 @@ QCoro::Task<> ObservationLibraryScreen::reloadLibrary(QPointer<ObservationLibrar
 QCoro::Task<> ObservationLibraryScreen::openMenu(int row, QRect button) {
     QPointer<ObservationLibraryScreen> self(this);
     const auto *shown = m_model->rowAt(row);
-    if (!shown)
+    if (!shown || !shown->point)
         co_return;
-    const ObservationPointModel point = shown->point;
+    const ObservationPointModel point = *shown->point;
     PopupMenuOptions options;
     options.offset = QPoint(button.right() - options.minWidth, button.bottom());
     QList<PopupMenuItem> items = RecordUi::editDeleteMenu();
