@@ -2,6 +2,7 @@
 
 #include "models/jobcard_model.h"
 #include "models/service_model.h"
+#include "providers/service_provider.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
@@ -11,6 +12,7 @@
 #include "widgets/dashboard_calendar_widget.h"
 
 #include <QComboBox>
+#include <QCoroTask>
 #include <QPushButton>
 #include <QTest>
 
@@ -71,13 +73,16 @@ private slots:
         QCOMPARE(entries.at(4).title, QStringLiteral("Job Card Service"));
         // Gathered for some days only: the records of other days still hide their numbers' job
         // cards there.
-        const QList<CalendarAppointment> someDays = CalendarRules::gather(
-            {noted}, {service("JC-1", "2026-03-08"), service("JC-4", "2026-03-10")},
-            {jobCard("JC-1", "2026-03-09"), jobCard("JC-8", "2026-03-12"),
-             jobCard("JC-5", "2026-03-09"), jobCard("JC-5", "2026-03-10"),
-             jobCard("JC-4", "2026-03-10"), jobCard("JC-8", "2026-03-10"),
-             jobCard("JC-7", "2026-03-11")},
-            QDate(2026, 3, 9), QDate(2026, 3, 10));
+        const QList<CalendarAppointment> someDays =
+            CalendarRules::gather({noted},
+                                  {service("JC-1", "2026-03-08"), service("JC-4", "2026-03-10"),
+                                   service("JC-5", "soon"), service("JC-8", "12/03/2026")},
+                                  {jobCard("JC-1", "2026-03-09"), jobCard("JC-8", "2026-03-12"),
+                                   jobCard("JC-5", "2026-03-09"), jobCard("JC-5", "2026-03-10"),
+                                   jobCard("JC-4", "2026-03-10"), jobCard("JC-8", "2026-03-10"),
+                                   jobCard("JC-7", "2026-03-11")},
+                                  QDate(2026, 3, 9), QDate(2026, 3, 10));
+        // Services without a readable date show nowhere and hide nothing.
         QCOMPARE(numbers(someDays), (QStringList{"JC-4@2026-03-10/10", "JC-5@2026-03-09/14"}));
     }
 
@@ -253,6 +258,42 @@ private slots:
                                       "Status=Completed"}));
         TestInput::click(window->find<QPushButton>("viewJobCardsButton"));
         QTRY_COMPARE(window->page()->objectName(), QStringLiteral("page:/jobcard-list"));
+    }
+
+    // A calendar made again over lists that did not change takes the last gathering; one made
+    // after a list changed (while the first was hidden, not gathering) gathers again.
+    void aCalendarMadeAgainFollowsItsLists() {
+        TestApp app;
+        app.signIn();
+        const QDate today = QDate::currentDate();
+        const std::string day = today.toString(Qt::ISODate).toStdString();
+        const auto servicesOf = [&day](const std::vector<std::string> &numbers) {
+            Json items = Json::array();
+            for (const std::string &number : numbers)
+                items.push_back({{"job_no", number}, {"service_date", day}});
+            return Json{{"data", items}};
+        };
+        app.server().onJson("GET", "/services", servicesOf({"JC-1"}));
+        app.server().onJson("GET", "/jobcards", Json{{"data", Json::array()}});
+        auto window = DashboardFixture::open();
+        auto *calendar = window->find<DashboardCalendarWidget>("dashboardCalendar");
+        QVERIFY(calendar);
+        QTRY_COMPARE(calendar->body()->monthCellLines(today), QStringList{"JC-1"});
+        const auto madeAgain = [calendar] {
+            auto *made = new DashboardCalendarWidget(calendar->parentWidget());
+            made->show();
+            return made;
+        };
+        DashboardCalendarWidget *first = madeAgain();
+        QCOMPARE(first->body()->monthCellLines(today), QStringList{"JC-1"});
+        delete first;
+
+        calendar->hide();
+        app.server().replaceJson("GET", "/services", servicesOf({"JC-1", "JC-2"}));
+        ServiceProvider &services = window->root().read<ServiceProvider>();
+        QCoro::waitFor(services.fetchServices());
+        QTRY_COMPARE(services.services().size(), 2);
+        QCOMPARE(madeAgain()->body()->monthCellLines(today), (QStringList{"JC-1", "JC-2"}));
     }
 
     // A free slot notes an appointment on this calendar only: nothing is sent, it says so, and a

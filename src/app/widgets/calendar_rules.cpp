@@ -3,7 +3,10 @@
 #include "models/jobcard_model.h"
 #include "models/service_model.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringView>
+#include <utility>
 
 namespace CalendarRules {
 
@@ -176,63 +179,121 @@ std::pair<QDate, QDate> gatheredDays(QDate date) {
     return {weekStart(first), weekStart(first.addDays(first.daysInMonth() - 1)).addDays(6)};
 }
 
+namespace {
+
+// Whether a date text written as "yyyy-MM-dd..." plainly names a day outside [from, to]: its first
+// ten characters compared as text, as ISO dates sort. Anything else is read in full.
+bool calendarRulesOutside(const QString &text, const QString &from, const QString &to) {
+    if (text.size() < 10 || !text.front().isDigit())
+        return false;
+    const QStringView written = QStringView(text).left(10);
+    return written < from || written > to;
+}
+
+// An entry of two hours from `hour` of `day`; a record's own texts.
+struct CalendarRulesRecord {
+    QString title;
+    const QString &customerName;
+    const QString &vehicleName;
+    QString numberPlate;
+    const QString &status;
+    const QString &jobNo;
+};
+
+CalendarAppointment calendarRulesEntry(CalendarRulesRecord record, QDate day, int hour) {
+    CalendarAppointment entry;
+    entry.title = std::move(record.title);
+    entry.customerName = record.customerName;
+    entry.vehicleName = record.vehicleName;
+    entry.numberPlate = std::move(record.numberPlate);
+    entry.day = day;
+    entry.startHour = hour;
+    entry.endHour = hour + 2;
+    entry.isCompleted = statusIsCompleted(record.status);
+    entry.jobNumber = record.jobNo;
+    return entry;
+}
+
+CalendarAppointment calendarRulesServiceEntry(const ServiceModel &service, QDate day) {
+    QString title = QStringLiteral("Vehicle Service");
+    if (!service.repairCategory.isEmpty())
+        title = service.repairCategory;
+    else if (service.title)
+        title = *service.title;
+    return calendarRulesEntry({std::move(title), service.customerName, service.vehicleName,
+                               service.numberPlate.value_or(QString()), service.status,
+                               service.jobNo},
+                              day, serviceHour);
+}
+
+CalendarAppointment calendarRulesJobCardEntry(const JobCardModel &card, QDate day) {
+    return calendarRulesEntry({card.observationNotes.isEmpty() ? QStringLiteral("Job Card Service")
+                                                               : card.observationNotes,
+                               card.customerName, card.vehicleName, card.numberPlate, card.status,
+                               card.jobNo},
+                              day, jobCardHour);
+}
+
+} // namespace
+
 QList<CalendarAppointment> gather(const QList<CalendarAppointment> &local,
                                   const QList<ServiceModel> &services,
                                   const QList<JobCardModel> &jobCards, QDate from, QDate to) {
     const bool everyDay = !from.isValid() || !to.isValid();
     const auto shown = [&](QDate day) { return everyDay || (day >= from && day <= to); };
+    const QString fromText = everyDay ? QString() : from.toString(Qt::ISODate);
+    const QString toText = everyDay ? QString() : to.toString(Qt::ISODate);
+    // The day of a record that may show; none when it cannot (undated, or of another day). Out of
+    // thousands of records most lie outside the gathered weeks and are not read in full.
+    const auto shownDay = [&](const QString &text) -> std::optional<QDate> {
+        if (!everyDay && calendarRulesOutside(text, fromText, toText))
+            return std::nullopt;
+        const std::optional<QDate> day = isoDate(text);
+        return day && shown(*day) ? day : std::nullopt;
+    };
+
+    // The job cards that may show, and their numbers: only these numbers are looked for among
+    // the other records (a set of every number would cost more than the gathering itself).
+    QList<std::pair<qsizetype, QDate>> cardsShown;
+    QSet<QString> wanted;
+    for (qsizetype i = 0; i < jobCards.size(); ++i) {
+        if (const std::optional<QDate> day = shownDay(jobCards.at(i).inDate)) {
+            cardsShown.append({i, *day});
+            wanted.insert(jobCards.at(i).jobNo);
+        }
+    }
+
     QList<CalendarAppointment> entries;
-    entries.reserve(local.size() + (everyDay ? services.size() + jobCards.size() : 0));
+    entries.reserve(local.size() + cardsShown.size() + (everyDay ? services.size() : 0));
     for (const CalendarAppointment &note : local)
         if (shown(note.day))
             entries.append(note);
-    // Only the server's records hide a job card: a note on the calendar never does.
-    QSet<QString> serverNumbers;
-    serverNumbers.reserve(services.size() + jobCards.size());
+    // Only the server's records hide a job card: a note on the calendar never does. A dated
+    // service of any day hides the job cards of its number.
+    QSet<QString> hidden;
     for (const ServiceModel &service : services) {
-        const std::optional<QDate> day = isoDate(service.serviceDate);
-        if (!day)
-            continue;
-        // A service of another day still hides the job cards of its number.
-        serverNumbers.insert(service.jobNo);
-        if (!shown(*day))
-            continue;
-        CalendarAppointment entry;
-        if (!service.repairCategory.isEmpty())
-            entry.title = service.repairCategory;
-        else if (service.title)
-            entry.title = *service.title;
-        else
-            entry.title = QStringLiteral("Vehicle Service");
-        entry.customerName = service.customerName;
-        entry.vehicleName = service.vehicleName;
-        entry.numberPlate = service.numberPlate.value_or(QString());
-        entry.day = *day;
-        entry.startHour = serviceHour;
-        entry.endHour = serviceHour + 2;
-        entry.isCompleted = statusIsCompleted(service.status);
-        entry.jobNumber = service.jobNo;
-        entries.append(std::move(entry));
+        const std::optional<QDate> day = shownDay(service.serviceDate);
+        if (day)
+            entries.append(calendarRulesServiceEntry(service, *day));
+        if (wanted.contains(service.jobNo) && (day || isoDate(service.serviceDate)))
+            hidden.insert(service.jobNo);
     }
-    for (const JobCardModel &card : jobCards) {
-        const std::optional<QDate> day = isoDate(card.inDate);
-        if (!day || serverNumbers.contains(card.jobNo))
-            continue;
-        serverNumbers.insert(card.jobNo);
-        if (!shown(*day))
-            continue;
-        CalendarAppointment entry;
-        entry.title = card.observationNotes.isEmpty() ? QStringLiteral("Job Card Service")
-                                                      : card.observationNotes;
-        entry.customerName = card.customerName;
-        entry.vehicleName = card.vehicleName;
-        entry.numberPlate = card.numberPlate;
-        entry.day = *day;
-        entry.startHour = jobCardHour;
-        entry.endHour = jobCardHour + 2;
-        entry.isCompleted = statusIsCompleted(card.status);
-        entry.jobNumber = card.jobNo;
-        entries.append(std::move(entry));
+    // A dated job card of any day hides the later ones of its number.
+    QHash<QString, qsizetype> firstOfNumber;
+    qsizetype nextShown = 0;
+    for (qsizetype i = 0; i < jobCards.size() && !wanted.isEmpty(); ++i) {
+        const bool isShown = nextShown < cardsShown.size() && cardsShown.at(nextShown).first == i;
+        if (isShown)
+            ++nextShown;
+        const JobCardModel &card = jobCards.at(i);
+        if (wanted.contains(card.jobNo) && !firstOfNumber.contains(card.jobNo) &&
+            (isShown || isoDate(card.inDate)))
+            firstOfNumber.insert(card.jobNo, i);
+    }
+    for (const auto &[i, day] : std::as_const(cardsShown)) {
+        const JobCardModel &card = jobCards.at(i);
+        if (!hidden.contains(card.jobNo) && firstOfNumber.value(card.jobNo, -1) == i)
+            entries.append(calendarRulesJobCardEntry(card, day));
     }
     return entries;
 }

@@ -1,6 +1,7 @@
 #include "widgets/custom_donut_chart.h"
 
 #include "core/app_theme.h"
+#include "widgets/record_ui.h"
 #include "widgets/styled_label.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,10 +47,7 @@ QWidget *legendEntry(const QString &name, const QColor &colour, int count, QWidg
     auto *row = new QHBoxLayout(entry);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto *swatch = new QWidget(entry);
-    swatch->setFixedSize(14, 14);
-    swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(colour.name()));
-    row->addWidget(swatch, 0, Qt::AlignVCenter);
+    row->addWidget(RecordUi::colourMark(colour, QSize(14, 14), 3, entry), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *number = styledLabel(QString::number(count), 16, QFont::ExtraBold, kDonutDark, entry);

@@ -28,16 +28,29 @@ QWidget *legendDot(const QColor &colour, const QString &label, QWidget *parent) 
     auto *row = new QHBoxLayout(item);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto *dot = new QLabel(item);
-    dot->setFixedSize(10, 10);
-    dot->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 5px;").arg(AppTheme::css(colour)));
-    row->addWidget(dot);
-    auto *text = new QLabel(label, item);
-    text->setFont(AppTheme::pixelFont(text->font(), AppTheme::fontCaption, QFont::DemiBold));
-    text->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+    row->addWidget(RecordUi::colourMark(colour, QSize(10, 10), 5, item));
+    // Font and colour without a style sheet of its own, the font set before the text joins the
+    // row (under the window's sheet a font change styles a label at once, and again when shown).
+    auto *text = new QLabel(label);
+    text->setFont(AppTheme::pixelFont(item->font(), AppTheme::fontCaption, QFont::DemiBold));
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, AppTheme::mutedText);
+    text->setPalette(palette);
     row->addWidget(text);
     return item;
+}
+
+// The last gathering without notes, kept for the run (see refreshIndex): the journals' serials
+// and revisions of both lists, the weeks, and the index (its lists are shared, not copied).
+struct DashboardCalendarGathering {
+    QList<quint64> stamps;
+    std::pair<QDate, QDate> days;
+    CalendarIndex index;
+};
+
+DashboardCalendarGathering &dashboardCalendarLastGathering() {
+    static DashboardCalendarGathering last;
+    return last;
 }
 
 QPushButton *barButton(const QString &text, const QString &name, QWidget *parent) {
@@ -73,9 +86,9 @@ DashboardCalendarWidget::DashboardCalendarWidget(QWidget *parent)
     column->setSpacing(14);
 
     auto *header = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Calendar"), this);
+    auto *title = new QLabel(QStringLiteral("Calendar"));
     title->setObjectName(QStringLiteral("calendarTitle"));
-    title->setFont(AppTheme::pixelFont(title->font(), AppTheme::fontTitle, QFont::Bold));
+    title->setFont(AppTheme::pixelFont(font(), AppTheme::fontTitle, QFont::Bold));
     header->addWidget(title);
     header->addStretch(1);
     header->addWidget(legendDot(AppTheme::calendarOpen, QStringLiteral("Open"), this));
@@ -105,7 +118,8 @@ DashboardCalendarWidget::DashboardCalendarWidget(QWidget *parent)
     connect(today, &QPushButton::clicked, this, &DashboardCalendarWidget::navigateToday);
     connect(next, &QPushButton::clicked, this, &DashboardCalendarWidget::navigateNext);
 
-    m_range = new QLabel(this);
+    // Joins the bar in placeControls, its font set first.
+    m_range = new QLabel;
     m_range->setObjectName(QStringLiteral("calendarRange"));
     m_range->setAlignment(Qt::AlignCenter);
     m_range->setMinimumWidth(0);
@@ -211,11 +225,22 @@ void DashboardCalendarWidget::refreshIndex() {
     m_indexStale = false;
     m_gathered = sourceStamps();
     m_gatheredDays = days;
+    // Without notes of its own the index depends only on the two lists and the weeks: a calendar
+    // made again over lists that did not change since (the dashboard opened again) takes the last
+    // gathering, whichever calendar made it. Lists without a journal cannot tell; they gather.
+    DashboardCalendarGathering &last = dashboardCalendarLastGathering();
+    const bool shareable = m_local.isEmpty() && !m_gathered.isEmpty();
+    if (shareable && last.stamps == m_gathered && last.days == days) {
+        m_index = last.index;
+        return;
+    }
     static const QList<ServiceModel> noServices;
     static const QList<JobCardModel> noJobCards;
     m_index.reset(CalendarRules::gather(m_local, m_services ? m_services->services() : noServices,
                                         m_jobCards ? m_jobCards->jobCards() : noJobCards,
                                         days.first, days.second));
+    if (shareable)
+        last = {m_gathered, days, m_index};
 }
 
 void DashboardCalendarWidget::rebuild() {
@@ -252,7 +277,7 @@ void DashboardCalendarWidget::placeControls(bool wide) {
     m_controls->removeWidget(m_navigation);
     m_controls->removeWidget(m_range);
     m_controls->removeWidget(m_toggle);
-    m_range->setFont(AppTheme::pixelFont(m_range->font(), wide ? 19 : 17, QFont::Bold));
+    m_range->setFont(AppTheme::pixelFont(font(), wide ? 19 : 17, QFont::Bold));
     if (wide) {
         m_controls->addWidget(m_navigation, 0, 0, Qt::AlignLeft);
         m_controls->addWidget(m_range, 0, 1);

@@ -13,9 +13,12 @@
 #include "ui/snack_bar_host.h"
 #include "widgets/message_dialog.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,10 +117,32 @@ QWidget *panelTopBar(const QString &title, std::function<void()> onClose, QWidge
 }
 
 QWidget *divider(QWidget *parent, const QColor &colour) {
+    // Filled through its palette: a style sheet of its own would be parsed and matched for each
+    // line of a page.
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(colour.name()));
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, colour);
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
     return line;
+}
+
+QLabel *colourMark(const QColor &colour, QSize size, qreal radius, QWidget *parent) {
+    const qreal ratio = parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio();
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+    painter.end();
+    auto *mark = new QLabel(parent);
+    mark->setFixedSize(size);
+    mark->setPixmap(picture);
+    return mark;
 }
 
 QWidget *flatCard(QWidget *parent) {
@@ -262,15 +287,18 @@ QWidget *avatar(const QString &letter, int diameter, const QColor &background,
         image->setSource(imageUrl);
         return image;
     }
-    auto *label = new QLabel(letter, parent);
+    // The font is set before the letter joins `parent`: under the window's style sheet a font
+    // change styles the label at once, and again when it is first shown.
+    auto *label = new QLabel(letter);
     label->setObjectName(QStringLiteral("avatarLetter"));
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(diameter, diameter);
-    QFont font = label->font();
+    QFont font = parent ? parent->font() : label->font();
     font.setBold(true);
     if (letterPixelSize > 0)
         font = AppTheme::pixelFont(font, letterPixelSize, QFont::Bold);
     label->setFont(font);
+    label->setParent(parent);
     label->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; }")
             .arg(background.name(), AppTheme::primary.name())

@@ -61,6 +61,10 @@ QWidget *panelTopBar(const QString &title, std::function<void()> onClose,
 // A 1-pixel horizontal divider.
 QWidget *divider(QWidget *parent = nullptr, const QColor &colour = AppTheme::divider);
 
+// A label of `size` showing a rounded square of `colour` with corners of `radius` (a circle when
+// the radius is half the size), painted into its picture: a legend's dot or swatch.
+QLabel *colourMark(const QColor &colour, QSize size, qreal radius, QWidget *parent);
+
 // A flat white card with a light grey border and corners of radius 8 ("personCard").
 QWidget *flatCard(QWidget *parent = nullptr);
 

@@ -467,8 +467,22 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     m_spinner->setColor(kWizardNavy);
     outer->addWidget(m_spinner, 0, Qt::AlignCenter);
 
+    // The card's contents are made when a checklist first arrives: until then the card stays
+    // hidden, and every widget in it would be styled on the page's first show for nothing.
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("setupWizardCard"));
+    m_card->hide();
+    outer->addWidget(m_card);
+
+    connectHolder();
+    rebuild();
+}
+
+SetupWizardWidget::~SetupWizardWidget() = default;
+
+void SetupWizardWidget::buildCard() {
+    if (m_header)
+        return;
     m_card->setStyleSheet(
         AppTheme::sheet(QStringLiteral("QFrame#setupWizardCard { background: @white;"
                                        " border: 1px solid @softBorder; border-radius: 16px; }")));
@@ -477,7 +491,6 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     shadow->setOffset(0, 4);
     shadow->setColor(AppTheme::shade(18));
     m_card->setGraphicsEffect(shadow);
-    outer->addWidget(m_card);
 
     auto *cardColumn = new QVBoxLayout(m_card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
@@ -556,12 +569,8 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
     connect(m_header, &Header::clicked, this, [this] { setExpanded(!m_isExpanded); });
     connect(m_sampleButton, &QPushButton::clicked, this, [this] { addSampleData(); });
 
-    setExpanded(true);
-    connectHolder();
-    rebuild();
+    showExpanded(false);
 }
-
-SetupWizardWidget::~SetupWizardWidget() = default;
 
 void SetupWizardWidget::connectHolder() {
     if (m_provider)
@@ -592,15 +601,22 @@ void SetupWizardWidget::afterFirstFrame() {
 void SetupWizardWidget::setExpanded(bool expanded) {
     const bool changed = m_isExpanded != expanded;
     m_isExpanded = expanded;
-    m_header->setExpanded(expanded);
-    if (changed && isVisible())
-        fadeSteps(expanded);
+    showExpanded(changed);
+}
+
+void SetupWizardWidget::showExpanded(bool animated) {
+    if (!m_header)
+        return;
+    m_header->setExpanded(m_isExpanded);
+    if (animated && isVisible())
+        fadeSteps(m_isExpanded);
     else
-        m_stepsArea->setVisible(expanded);
-    m_chevron->setPixmap(
-        AppIcon::pixmap(expanded ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"),
-                        AppTheme::white, 20));
-    m_chevron->setProperty("direction", expanded ? QStringLiteral("up") : QStringLiteral("down"));
+        m_stepsArea->setVisible(m_isExpanded);
+    m_chevron->setPixmap(AppIcon::pixmap(m_isExpanded ? QStringLiteral("chevron-up")
+                                                      : QStringLiteral("chevron-down"),
+                                         AppTheme::white, 20));
+    m_chevron->setProperty("direction",
+                           m_isExpanded ? QStringLiteral("up") : QStringLiteral("down"));
 }
 
 // The step row fades in under the header, or fades out and then leaves its space.
@@ -640,6 +656,7 @@ void SetupWizardWidget::rebuild() {
     }
     m_spinner->stop();
     m_spinner->hide();
+    buildCard();
     m_card->show();
 
     m_progress->setProgress(status->progressPercentage / 100.0);
@@ -693,6 +710,8 @@ void SetupWizardWidget::rebuildSteps(const SetupWizardStatus &status) {
 
 QList<SetupStepNode *> SetupWizardWidget::stepNodes() const {
     QList<SetupStepNode *> nodes;
+    if (!m_stepsLayout)
+        return nodes;
     for (int i = 0; i < m_stepsLayout->count(); ++i) {
         if (auto *node = qobject_cast<SetupStepNode *>(m_stepsLayout->itemAt(i)->widget()))
             nodes.append(node);

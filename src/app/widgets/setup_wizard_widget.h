@@ -128,6 +128,7 @@ public:
 
     QList<SetupStepNode *> stepNodes() const;
     SetupStepNode *stepNode(const QString &stepKey) const;
+    // None until a checklist has arrived (the card's contents are made then).
     QPushButton *sampleDataButton() const { return m_sampleButton; }
 
 protected:
@@ -136,6 +137,9 @@ protected:
 private:
     void connectHolder();
     void afterFirstFrame();
+    void buildCard();
+    // Shows the step row and the chevron as `m_isExpanded` says, fading the row when `animated`.
+    void showExpanded(bool animated);
     void rebuild();
     void rebuildSteps(const SetupWizardStatus &status);
     QCoro::Task<> reload();
@@ -150,14 +154,15 @@ private:
 
     BusyRing *m_spinner;
     QFrame *m_card;
-    SetupWizardParts::Header *m_header;
-    SetupWizardParts::ProgressRing *m_progress;
-    QLabel *m_percent;
-    QPushButton *m_sampleButton;
-    QLabel *m_chevron;
-    QScrollArea *m_stepsArea;
-    QWidget *m_stepsRow;
-    QHBoxLayout *m_stepsLayout;
-    QGraphicsOpacityEffect *m_stepsOpacity;
+    // The card's contents: none until buildCard.
+    SetupWizardParts::Header *m_header = nullptr;
+    SetupWizardParts::ProgressRing *m_progress = nullptr;
+    QLabel *m_percent = nullptr;
+    QPushButton *m_sampleButton = nullptr;
+    QLabel *m_chevron = nullptr;
+    QScrollArea *m_stepsArea = nullptr;
+    QWidget *m_stepsRow = nullptr;
+    QHBoxLayout *m_stepsLayout = nullptr;
+    QGraphicsOpacityEffect *m_stepsOpacity = nullptr;
     QPointer<QPropertyAnimation> m_stepsFade;
 };

@@ -101,7 +101,9 @@ StatCard::StatCard(const QString &title, const QString &value, const QColor &col
     column->setContentsMargins(14, 0, 28, 0);
     column->setSpacing(4);
     column->addStretch(1);
-    m_titleLabel = new ElidedLabel(title.toUpper(), this);
+    // Each font is set before its label joins the card: a font set under the window's style sheet
+    // styles the label at once, and again when it is first shown.
+    m_titleLabel = new ElidedLabel(title.toUpper());
     m_titleLabel->setObjectName(QStringLiteral("statCardTitle"));
     QFont titleFont = AppTheme::pixelFont(font(), 11, QFont::Black);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
@@ -109,7 +111,7 @@ StatCard::StatCard(const QString &title, const QString &value, const QColor &col
     m_titleLabel->setColor(AppTheme::appBarForeground);
     column->addWidget(m_titleLabel);
 
-    m_valueLabel = new ElidedLabel(value, this);
+    m_valueLabel = new ElidedLabel(value);
     m_valueLabel->setObjectName(QStringLiteral("statCardValue"));
     m_valueLabel->setFont(AppTheme::pixelFont(font(), AppTheme::fontSubtitle, QFont::ExtraBold));
     m_valueLabel->setColor(AppTheme::subtitleText);

@@ -6,8 +6,11 @@
 
 QLabel *styledLabel(const QString &text, qreal pixels, QFont::Weight weight, const QColor &colour,
                     QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setFont(AppTheme::pixelFont(label->font(), pixels, weight));
+    // The font is set before the label joins `parent`: under the window's style sheet a font
+    // change styles the label at once, and again when it is first shown.
+    auto *label = new QLabel(text);
+    label->setFont(AppTheme::pixelFont(parent ? parent->font() : label->font(), pixels, weight));
+    label->setParent(parent);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);

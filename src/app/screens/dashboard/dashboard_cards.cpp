@@ -32,6 +32,18 @@ template <typename Button> void opens(Button *button, const QString &route) {
     });
 }
 
+// The font is set before the label joins `parent`: under the window's style sheet a font change
+// styles the label at once, and that styling is thrown away when the label is first shown.
+ElidedLabel *lineText(const QString &text, const QString &name, int pixels, QFont::Weight weight,
+                      const QColor &colour, QWidget *parent) {
+    auto *label = new ElidedLabel(text);
+    label->setObjectName(name);
+    label->setFont(AppTheme::pixelFont(parent->font(), pixels, weight));
+    label->setColor(colour);
+    label->setParent(parent);
+    return label;
+}
+
 struct Card {
     QFrame *frame = nullptr;
     QVBoxLayout *body = nullptr;
@@ -55,11 +67,9 @@ Card card(const QString &name, const QString &title, const QString &icon, const 
     column->setSpacing(10);
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    auto *heading = new ElidedLabel(title, made.frame);
-    heading->setObjectName(QStringLiteral("cardTitle"));
-    heading->setFont(AppTheme::pixelFont(heading->font(), AppTheme::fontSubtitle, QFont::Bold));
-    heading->setColor(AppTheme::appBarForeground);
-    header->addWidget(heading, 1);
+    header->addWidget(lineText(title, QStringLiteral("cardTitle"), AppTheme::fontSubtitle,
+                               QFont::Bold, AppTheme::appBarForeground, made.frame),
+                      1);
     if (!icon.isEmpty()) {
         auto *open = new QToolButton(made.frame);
         open->setObjectName(name + QStringLiteral("Open"));
@@ -121,21 +131,13 @@ QWidget *row(QVBoxLayout *into, const QString &name, bool divided) {
     return line;
 }
 
-ElidedLabel *lineText(const QString &text, const QString &name, int pixels, QFont::Weight weight,
-                      const QColor &colour, QWidget *parent) {
-    auto *label = new ElidedLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(AppTheme::pixelFont(label->font(), pixels, weight));
-    label->setColor(colour);
-    return label;
-}
-
 QLabel *sideText(const QString &text, const QString &name, QWidget *parent, bool italic = false) {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(text);
     label->setObjectName(name);
-    QFont font = AppTheme::pixelFont(label->font(), AppTheme::fontSmall);
+    QFont font = AppTheme::pixelFont(parent->font(), AppTheme::fontSmall);
     font.setItalic(italic);
     label->setFont(font);
+    label->setParent(parent);
     colourText(label, AppTheme::mutedText);
     return label;
 }
@@ -147,23 +149,24 @@ QWidget *dateBlock(const QString &serviceDate, QWidget *parent) {
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
-    auto *month = new QLabel(DashboardCards::monthText(serviceDate), block);
+    auto *month = new QLabel(DashboardCards::monthText(serviceDate));
     month->setObjectName(QStringLiteral("dateMonth"));
     month->setAlignment(Qt::AlignCenter);
     month->setFixedHeight(18);
-    month->setFont(AppTheme::pixelFont(month->font(), 11, QFont::Bold));
+    month->setFont(AppTheme::pixelFont(block->font(), 11, QFont::Bold));
     column->addWidget(month);
-    auto *day = new QLabel(DashboardCards::dayText(serviceDate), block);
+    auto *day = new QLabel(DashboardCards::dayText(serviceDate));
     day->setObjectName(QStringLiteral("dateDay"));
     day->setAlignment(Qt::AlignCenter);
-    day->setFont(AppTheme::pixelFont(day->font(), AppTheme::fontHeading, QFont::Bold));
+    day->setFont(AppTheme::pixelFont(block->font(), AppTheme::fontHeading, QFont::Bold));
     column->addWidget(day, 1);
     return block;
 }
 
 QLabel *cardHeading(const QString &text, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setFont(AppTheme::pixelFont(label->font(), AppTheme::fontSmall, QFont::Bold));
+    auto *label = new QLabel(text);
+    label->setFont(AppTheme::pixelFont(parent->font(), AppTheme::fontSmall, QFont::Bold));
+    label->setParent(parent);
     colourText(label, AppTheme::appBarForeground);
     return label;
 }

@@ -32,6 +32,10 @@ DashboardScreen::DashboardScreen(QWidget *parent)
     // The calendar changes height with its view at the foot of the page: only what that uncovers
     // is painted again, not every card above it.
     parts.column->setAttribute(Qt::WA_StaticContents);
+    // The scaffold under the scroll already paints the page's background: the viewport and the
+    // column filling it again cost two more fills of the window on every paint.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    parts.column->setAutoFillBackground(false);
     parts.columnLayout->setContentsMargins(18, 20, 18, 20);
 
     m_progress = new QProgressBar(parts.column);
