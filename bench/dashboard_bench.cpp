@@ -1,7 +1,9 @@
 // The dashboard benchmark (not a test): the start page with 5,000 services and 5,000 job cards
 // held (dated around today, so that the calendar's month is full) and a full dashboard answer,
 // against a bare page of the same texts: a scroll area holding a QCalendarWidget and plain labels,
-// in the same run, headless. It times the first show, one notification of the services' holder
+// in the same run, headless. It times the first show (the lists loaded again before it, so that
+// the calendar gathers them), the page opened again over the same lists, one notification of the
+// services' holder
 // (the calendar gathers its entries again), a switch of the calendar from month to week to day,
 // and a scroll of the page to its end, each until the window has painted. Each must stay within
 // 50 ms and twice its bare figure: it prints the medians, their spread, the ratios and the
@@ -31,6 +33,7 @@ namespace {
 
 const QString kShow = QStringLiteral("first show of the dashboard");
 const QString kSwitch = QStringLiteral("month to week to day");
+const QString kAgain = QStringLiteral("the dashboard opened again");
 
 std::string dayAround(int i) {
     return QDate::currentDate().addDays(i % 90 - 45).toString(Qt::ISODate).toStdString();
@@ -147,6 +150,11 @@ int main(int argc, char *argv[]) {
             page = barePage(dashboard);
             steps.show(page);
         });
+        steps.time(kAgain, [&] {
+            delete page;
+            page = barePage(dashboard);
+            steps.show(page);
+        });
         auto *calendar = page->findChild<QCalendarWidget *>(QStringLiteral("bareCalendar"));
         steps.time(kNotificationStep, [&] {
             for (QLabel *label : page->findChildren<QLabel *>())
@@ -160,8 +168,16 @@ int main(int argc, char *argv[]) {
         steps.scrollToEnd(kScrollStep, page->verticalScrollBar());
     };
     const auto page = [&](Steps &steps) {
+        // The lists as a new day's load leaves them: the first show gathers the calendar's month.
+        QCoro::waitFor(services.fetchServices(true));
+        QCoro::waitFor(jobCards.fetchJobCards(true));
+        steps.settle();
         DashboardScreen *screen = nullptr;
         steps.time(kShow, [&] { screen = showPage<DashboardScreen>(steps, bench.root()); });
+        steps.time(kAgain, [&] {
+            delete screen->parentWidget();
+            screen = showPage<DashboardScreen>(steps, bench.root());
+        });
         steps.time(kNotificationStep, [&] { services.notifyListeners(); });
         DashboardCalendarWidget *calendar = screen->calendar();
         steps.time(kSwitch, [&] {
