@@ -396,7 +396,8 @@ private slots:
         TestApp app;
         auto holder = loadedHolder(app);
         ScriptedResponse response = scriptedAnswer(status, body);
-        response.delayMs = 100;
+        // Long enough for the booking below to be answered first on a slow, busy machine.
+        response.delayMs = 600;
         app.server().on("DELETE", "/services/2", response);
         app.server().onJson("POST", "/services", json(R"({"data": {"id": 50}})"));
         app.server().onJson("POST", "/services/add-jobcard", json(R"({"success": true})"));
