@@ -2,10 +2,10 @@
 // held (dated around today, so that the calendar's month is full) and a full dashboard answer,
 // against a bare page of the same texts: a scroll area holding a QCalendarWidget and plain labels,
 // in the same run, headless. It times the first show (the lists loaded again before it, so that
-// the calendar gathers them), the page opened again over the same lists, one notification of the
-// services' holder
-// (the calendar gathers its entries again), a switch of the calendar from month to week to day,
-// and a scroll of the page to its end, each until the window has painted. Each must stay within
+// the calendar gathers them; until its entries are shown, a gathering on a worker included), the
+// page opened again over the same lists, one notification of the services' holder that changed
+// nothing, a switch of the calendar from month to week to day, and a scroll of the page to its
+// end, each until the window has painted. Each must stay within
 // 50 ms and twice its bare figure: it prints the medians, their spread, the ratios and the
 // resident memory, and exits with 2 when a median misses.
 //
@@ -173,7 +173,13 @@ int main(int argc, char *argv[]) {
         QCoro::waitFor(jobCards.fetchJobCards(true));
         steps.settle();
         DashboardScreen *screen = nullptr;
-        steps.time(kShow, [&] { screen = showPage<DashboardScreen>(steps, bench.root()); });
+        // Until the calendar shows its entries: a gathering on a worker arrives within the step,
+        // and what the UI thread does to take it counts.
+        const auto gathered = [&screen] { return screen->calendar()->isGathering(); };
+        steps.time(kShow, [&] {
+            screen = showPage<DashboardScreen>(steps, bench.root());
+            settleWhile(gathered);
+        });
         steps.time(kAgain, [&] {
             delete screen->parentWidget();
             screen = showPage<DashboardScreen>(steps, bench.root());

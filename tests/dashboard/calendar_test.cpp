@@ -296,6 +296,52 @@ private slots:
         QCOMPARE(madeAgain()->body()->monthCellLines(today), (QStringList{"JC-1", "JC-2"}));
     }
 
+    // Long lists gather on a worker: the card is drawn at once with what it held and takes the
+    // entries when they arrive; a gathering overtaken by a newer one (another month) is dropped,
+    // and a card closed meanwhile takes nothing.
+    void longListsGatherOnAWorker() {
+        TestApp app;
+        app.signIn();
+        const QDate today = QDate::currentDate();
+        const QDate inNextMonth(today.addMonths(1).year(), today.addMonths(1).month(), 15);
+        const auto dated = [](const std::string &number, QDate day) {
+            return Json{{"job_no", number},
+                        {"service_date", day.toString(Qt::ISODate).toStdString()}};
+        };
+        Json items = Json::array({dated("JC-NOW", today), dated("JC-NEXT", inNextMonth)});
+        for (int i = 0; i < DashboardCalendarWidget::gatherOffThreadFrom; ++i)
+            items.push_back(dated("OLD-" + std::to_string(i), today.addYears(-2).addDays(i % 300)));
+        app.server().onJson("GET", "/services", Json{{"data", items}});
+        app.server().onJson("GET", "/jobcards", Json{{"data", Json::array()}});
+        auto window = DashboardFixture::open();
+        auto *calendar = window->find<DashboardCalendarWidget>("dashboardCalendar");
+        QVERIFY(calendar);
+        CalendarBodyView *body = calendar->body();
+        QTRY_COMPARE(body->monthCellLines(today), QStringList{"JC-NOW"});
+        QTRY_VERIFY(!calendar->isGathering());
+
+        calendar->navigateNext();
+        QVERIFY(calendar->isGathering());
+        QVERIFY(body->monthCellLines(inNextMonth).isEmpty());
+        QTRY_COMPARE(body->monthCellLines(inNextMonth), QStringList{"JC-NEXT"});
+
+        // Back to this month and on again before that gathering arrives: next month's, kept
+        // from before, shows at once, and the overtaken gathering is dropped when it arrives.
+        calendar->navigatePrevious();
+        QVERIFY(calendar->isGathering());
+        calendar->navigateNext();
+        QVERIFY(!calendar->isGathering());
+        QCOMPARE(body->monthCellLines(inNextMonth), QStringList{"JC-NEXT"});
+        QTest::qWait(200);
+        QCOMPARE(body->monthCellLines(inNextMonth), QStringList{"JC-NEXT"});
+        QCOMPARE(numbers(calendar->index().entries()).size(), 1);
+
+        calendar->navigateNext();
+        QVERIFY(calendar->isGathering());
+        window.reset();
+        QTest::qWait(100);
+    }
+
     // A free slot notes an appointment on this calendar only: nothing is sent, it says so, and a
     // job card of the server with the same number still shows.
     void quickBookingNotesWithoutSaving() {

@@ -2,9 +2,11 @@
 
 #include "core/app_theme.h"
 #include "providers/jobcard_provider.h"
+#include "providers/list_release.h"
 #include "providers/service_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
+#include "services/api/off_thread.h"
 #include "ui/app_icon.h"
 #include "ui/list_journal.h"
 #include "ui/navigator.h"
@@ -14,12 +16,14 @@
 #include "widgets/calendar_dialogs.h"
 #include "widgets/record_ui.h"
 
+#include <QCoroTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <chrono>
 
 namespace {
 
@@ -47,6 +51,14 @@ struct DashboardCalendarGathering {
     std::pair<QDate, QDate> days;
     CalendarIndex index;
 };
+
+// Puts `next` in `held` and lets go of what it held on a worker when that is long: freeing tens of
+// thousands of entries would hold the UI thread for milliseconds.
+void dashboardCalendarReplace(CalendarIndex &held, CalendarIndex next) {
+    CalendarIndex old = std::exchange(held, std::move(next));
+    if (old.entries().size() >= ListRelease::kOffThreadFrom)
+        OffThread::release(std::move(old));
+}
 
 DashboardCalendarGathering &dashboardCalendarLastGathering() {
     static DashboardCalendarGathering last;
@@ -170,7 +182,9 @@ DashboardCalendarWidget::DashboardCalendarWidget(QWidget *parent)
     rebuild();
 }
 
-DashboardCalendarWidget::~DashboardCalendarWidget() = default;
+DashboardCalendarWidget::~DashboardCalendarWidget() {
+    dashboardCalendarReplace(m_index, {});
+}
 
 void DashboardCalendarWidget::followHolders() {
     if (m_services && m_jobCards)
@@ -225,22 +239,66 @@ void DashboardCalendarWidget::refreshIndex() {
     m_indexStale = false;
     m_gathered = sourceStamps();
     m_gatheredDays = days;
+    // A gathering still on a worker is for lists or weeks this one replaces.
+    ++m_gatherSerial;
+    m_gathering = false;
     // Without notes of its own the index depends only on the two lists and the weeks: a calendar
     // made again over lists that did not change since (the dashboard opened again) takes the last
     // gathering, whichever calendar made it. Lists without a journal cannot tell; they gather.
     DashboardCalendarGathering &last = dashboardCalendarLastGathering();
     const bool shareable = m_local.isEmpty() && !m_gathered.isEmpty();
     if (shareable && last.stamps == m_gathered && last.days == days) {
-        m_index = last.index;
+        dashboardCalendarReplace(m_index, last.index);
         return;
     }
-    static const QList<ServiceModel> noServices;
-    static const QList<JobCardModel> noJobCards;
-    m_index.reset(CalendarRules::gather(m_local, m_services ? m_services->services() : noServices,
-                                        m_jobCards ? m_jobCards->jobCards() : noJobCards,
-                                        days.first, days.second));
-    if (shareable)
-        last = {m_gathered, days, m_index};
+    // Copies share the holders' records; a holder that writes meanwhile detaches its own list.
+    QList<ServiceModel> services = m_services ? m_services->services() : QList<ServiceModel>();
+    QList<JobCardModel> jobCards = m_jobCards ? m_jobCards->jobCards() : QList<JobCardModel>();
+    if (services.size() + jobCards.size() >= gatherOffThreadFrom) {
+        gatherOffThread(std::move(services), std::move(jobCards), days, shareable);
+        return;
+    }
+    CalendarIndex index;
+    index.reset(CalendarRules::gather(m_local, services, jobCards, days.first, days.second));
+    dashboardCalendarReplace(m_index, std::move(index));
+    if (shareable) {
+        last.stamps = m_gathered;
+        last.days = days;
+        dashboardCalendarReplace(last.index, m_index);
+    }
+}
+
+QCoro::Task<> DashboardCalendarWidget::gatherOffThread(QList<ServiceModel> services,
+                                                       QList<JobCardModel> jobCards,
+                                                       std::pair<QDate, QDate> days,
+                                                       bool shareable) {
+    QPointer<DashboardCalendarWidget> self(this);
+    const quint64 serial = m_gatherSerial;
+    const QList<quint64> stamps = m_gathered;
+    m_gathering = true;
+    std::function<CalendarIndex()> work = [local = m_local, services = std::move(services),
+                                           jobCards = std::move(jobCards), days] {
+        CalendarIndex index;
+        index.reset(CalendarRules::gather(local, services, jobCards, days.first, days.second));
+        return index;
+    };
+    QCoro::Task<CalendarIndex> gathering = OffThread::run(std::move(work));
+    CalendarIndex index = co_await std::move(gathering);
+    // A short gathering may be done before it is awaited; it is still taken on a later turn, so
+    // that the card is never drawn again from inside its own drawing.
+    QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(turn);
+    if (!self || serial != m_gatherSerial)
+        co_return;
+    m_gathering = false;
+    dashboardCalendarReplace(m_index, std::move(index));
+    if (shareable) {
+        DashboardCalendarGathering &last = dashboardCalendarLastGathering();
+        last.stamps = stamps;
+        last.days = days;
+        dashboardCalendarReplace(last.index, m_index);
+    }
+    rebuild();
 }
 
 void DashboardCalendarWidget::rebuild() {

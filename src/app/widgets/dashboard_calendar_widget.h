@@ -21,8 +21,9 @@ class ServiceProvider;
 // or day view, a bar that moves through time and switches the view, and the two dialogs
 // (widgets/calendar_dialogs.h). It reads the two holders of the scope it sits in (looking them up
 // starts their loads) and redraws when either notifies; the entries are gathered and indexed once
-// per change of a source or of the month shown, never per paint. Notes live as long as the card and
-// are never sent.
+// per change of a source or of the month shown, never per paint, on a worker when the lists are
+// long (the card is drawn meanwhile with what it last gathered, and again when the gathering
+// arrives). Notes live as long as the card and are never sent.
 //
 // Object names: "dashboardCalendar", "calendarTitle", "calendarRange", "calendarPrevious",
 // "calendarToday", "calendarNext", "calendarMonth", "calendarWeek", "calendarDay" (property
@@ -32,6 +33,9 @@ class DashboardCalendarWidget : public QFrame {
 public:
     // The width from which the control bar stands on one line.
     static constexpr int wideControlBar = 650;
+    // Lists holding together at least this many records are gathered on a worker: at 5,000
+    // services and 5,000 job cards a gathering holds a thread for about 4 ms, at 50,000 for 50.
+    static constexpr qsizetype gatherOffThreadFrom = 2000;
 
     explicit DashboardCalendarWidget(QWidget *parent = nullptr);
     ~DashboardCalendarWidget() override;
@@ -41,6 +45,8 @@ public:
     const QList<CalendarAppointment> &localAppointments() const { return m_local; }
     // The gathered entries of the selected month's weeks (brought up to date first).
     const CalendarIndex &index();
+    // A gathering runs on a worker; index() holds the one before it until it arrives.
+    bool isGathering() const { return m_gathering; }
     CalendarBodyView *body() const { return m_body; }
 
     void setViewType(CalendarViewType view);
@@ -62,6 +68,10 @@ private:
     void sourcesChanged();
     // Gathers again when a source changed since the last gathering.
     void refreshIndex();
+    // Gathers the lists' entries of `days` on a worker and takes them when they arrive, unless
+    // another gathering started since.
+    QCoro::Task<> gatherOffThread(QList<ServiceModel> services, QList<JobCardModel> jobCards,
+                                  std::pair<QDate, QDate> days, bool shareable);
     void rebuild();
     void placeControls(bool wide);
     void fitBody();
@@ -82,6 +92,9 @@ private:
     // thousands of records gathers what it can show, and again when the month changes.
     std::pair<QDate, QDate> m_gatheredDays;
     CalendarIndex m_index;
+    // Counts the gatherings started; an arriving one that is not the latest is dropped.
+    quint64 m_gatherSerial = 0;
+    bool m_gathering = false;
 
     QGridLayout *m_controls = nullptr;
     QWidget *m_navigation = nullptr;
