@@ -42,6 +42,13 @@ QString csvOf(const FakePrinting &printing) {
                                      : QString::fromUtf8(printing.shared.last().bytes);
 }
 
+// The page with `rows` as the services report and every other report as scripted.
+std::unique_ptr<TestWindow> openServicesReportOf(TestApp &app, const Json &rows) {
+    scriptReports(app.server(), {"/report/servicereport"});
+    app.server().onJson("GET", "/report/servicereport", listAnswer(rows));
+    return openReports(app);
+}
+
 } // namespace
 
 class ReportsScreenTest : public QObject {
@@ -402,9 +409,7 @@ private slots:
                                 {"customer_name", i == row ? longName.toStdString() : "Asha Rao"},
                                 {"date", "2026-12-02"}});
         TestApp app;
-        scriptReports(app.server(), {"/report/servicereport"});
-        app.server().onJson("GET", "/report/servicereport", listAnswer(rows));
-        auto screen = openReports(app);
+        auto screen = openServicesReportOf(app, rows);
         QVERIFY(screen);
         auto *view = widget<RecordTableView>(*screen, "servicesTable");
         const int needed = view->fontMetrics().horizontalAdvance(longName);
@@ -420,9 +425,7 @@ private slots:
                                               "Krishnamurthy Padmanabhan"},
                             {"date", "2026-12-02"}});
         TestApp app;
-        scriptReports(app.server(), {"/report/servicereport"});
-        app.server().onJson("GET", "/report/servicereport", listAnswer(rows));
-        auto screen = openReports(app);
+        auto screen = openServicesReportOf(app, rows);
         QVERIFY(screen);
         auto *view = widget<RecordTableView>(*screen, "servicesTable");
         QTRY_COMPARE(view->model()->rowCount(), 1);
