@@ -11,9 +11,11 @@
 #include "support/fake_plugins.h"
 #include "support/test_registry.h"
 #include "ui/busy_button.h"
+#include "widgets/record_list_page.h"
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
 
 namespace QuotationFixtures {
 
@@ -74,6 +76,28 @@ private slots:
             if (label->isVisible() && label->text().endsWith(QLatin1String("(%) :")))
                 labels << label->text();
         QCOMPARE(labels, QStringList({"GST 18 (%) :", "Tax 0 (%) :"}));
+    }
+
+    // In the list's detail dialog the reloaded quotation shows whole, down to its print button,
+    // without scrolling: the dialog takes the height the window offers.
+    void theDetailDialogShowsTheWholeQuotation() {
+        TestApp app;
+        scriptQuotationOpening(app);
+        app.server().onJson("GET", "/quotations/35", kDetail);
+        TestWindow window([](QWidget *parent) { return new QWidget(parent); });
+        const QuotationModel shown = quotation(4);
+        RecordListKind::showDetailDialog(window.page(), [shown](QWidget *parent) -> QWidget * {
+            return new QuotationDetailScreen(shown, parent);
+        });
+        QTRY_COMPARE(window.textOf("quotationDetailTitle"), "Sahyadri Motors");
+        QTRY_VERIFY(window.find("quotationPrint"));
+        QWidget *print = window.find("quotationPrint");
+        QScrollArea *scroll = nullptr;
+        for (QWidget *up = print->parentWidget(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(up);
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->viewport()->rect().contains(
+            QRect(print->mapTo(scroll->viewport(), QPoint(0, 0)), print->size())));
     }
 
     // A failed reload shows the quotation as given: the fallback title and no contact lines.

@@ -13,6 +13,7 @@
 #include "support/pdf_text.h"
 #include "support/test_registry.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
 
@@ -135,6 +136,38 @@ private slots:
         // "Add Stock" opens the purchase form.
         QVERIFY(TestInput::click(window->window(), QStringLiteral("headerAdd")));
         QTRY_VERIFY(window->window()->findChild<PurchaseFormScreen *>());
+    }
+
+    // No heading is cut, however wide the page: the text columns give way first, and the menu
+    // column stays in sight while the page has room for the headings.
+    void everyStockHeadingShowsWhole_data() {
+        QTest::addColumn<int>("pageWidth");
+        QTest::addColumn<bool>("menuInSight");
+        QTest::newRow("1000 window beside the docked drawer") << 740 << true;
+        QTest::newRow("narrow window") << 999 << true;
+        QTest::newRow("1366 window beside the docked drawer") << 1106 << true;
+        QTest::newRow("too narrow for the headings") << 480 << false;
+    }
+    void everyStockHeadingShowsWhole() {
+        QFETCH(int, pageWidth);
+        QFETCH(bool, menuInSight);
+        TestApp app;
+        scriptOpening(app);
+        auto window = openAt(
+            QStringLiteral("/stock-list"),
+            [](TestWindow &shown) {
+                auto *table = shown.find<StockTable>(QStringLiteral("stockTable"));
+                return table && table->model()->rowCount() == 2;
+            },
+            QSize(pageWidth, 700));
+        QVERIFY(window);
+        auto *table = window->find<StockTable>("stockTable");
+        QHeaderView *header = table->horizontalHeader();
+        for (int column = 0; column < StockTable::ActionColumn; ++column)
+            QVERIFY2(table->columnWidth(column) >= header->sectionSizeHint(column),
+                     qPrintable(table->model()->headerData(column, Qt::Horizontal).toString()));
+        const QRect menu = table->menuButtonRect(0);
+        QCOMPARE(table->viewport()->rect().contains(menu), menuInSight);
     }
 
     // The dialog's print and PDF icons hand the row's stock sheet to the printing plug-in: under

@@ -15,6 +15,7 @@
 #include "core/app_theme.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -39,6 +40,13 @@ QPushButton *buttonIn(TestWindow &screen, const QString &tab, const QString &nam
 QString csvOf(const FakePrinting &printing) {
     return printing.shared.isEmpty() ? QString("<nothing shared>")
                                      : QString::fromUtf8(printing.shared.last().bytes);
+}
+
+// The page with `rows` as the services report and every other report as scripted.
+std::unique_ptr<TestWindow> openServicesReportOf(TestApp &app, const Json &rows) {
+    scriptReports(app.server(), {"/report/servicereport"});
+    app.server().onJson("GET", "/report/servicereport", listAnswer(rows));
+    return openReports(app);
 }
 
 } // namespace
@@ -401,13 +409,37 @@ private slots:
                                 {"customer_name", i == row ? longName.toStdString() : "Asha Rao"},
                                 {"date", "2026-12-02"}});
         TestApp app;
-        scriptReports(app.server(), {"/report/servicereport"});
-        app.server().onJson("GET", "/report/servicereport", listAnswer(rows));
-        auto screen = openReports(app);
+        auto screen = openServicesReportOf(app, rows);
         QVERIFY(screen);
         auto *view = widget<RecordTableView>(*screen, "servicesTable");
         const int needed = view->fontMetrics().horizontalAdvance(longName);
         QCOMPARE(view->horizontalHeader()->sectionSize(2) > needed, fits);
+    }
+
+    // A text wider than its column's limit is drawn on two lines, one under the other: ink both
+    // above and below the middle of the cell, not two lines drawn over each other.
+    void aTwoLineCellShowsItsLinesOneUnderTheOther() {
+        Json rows = Json::array();
+        rows.push_back(Json{{"job_no", "JC-1000"},
+                            {"customer_name", "Venkataraghavan Subramaniam Iyer Ramaswamy "
+                                              "Krishnamurthy Padmanabhan"},
+                            {"date", "2026-12-02"}});
+        TestApp app;
+        auto screen = openServicesReportOf(app, rows);
+        QVERIFY(screen);
+        auto *view = widget<RecordTableView>(*screen, "servicesTable");
+        QTRY_COMPARE(view->model()->rowCount(), 1);
+        const QRect cell = view->visualRect(view->model()->index(0, 2));
+        const QImage shot = view->viewport()->grab().toImage();
+        const auto inked = [&](int from, int to) {
+            for (int y = cell.center().y() + from; y <= cell.center().y() + to; ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 128)
+                        return true;
+            return false;
+        };
+        QVERIFY2(inked(-13, -9), "no first line above the middle");
+        QVERIFY2(inked(9, 13), "no second line below the middle");
     }
 
     void numberFormsFollowTheirRules_data() {

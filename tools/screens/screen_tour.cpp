@@ -471,16 +471,20 @@ QCoro::Task<> ScreenTour::innerRoutes() {
                     co_await settle(300);
                     if (!window)
                         co_return;
+                    // Named before the awaits: GCC 12 destroys a temporary inside a co_await
+                    // twice, and a tab's text shares its buffer with the tab bar.
+                    const QString tabName =
+                        route.name + QLatin1Char('-') + (tabs ? tabs->tabText(i) : QString());
                     if (tabs)
-                        capture(route.name + QLatin1Char('-') + tabs->tabText(i));
+                        capture(tabName);
                     if (m_options.states)
-                        co_await branchListState(route.name + QLatin1Char('-') +
-                                                 (tabs ? tabs->tabText(i) : QString()));
+                        co_await branchListState(tabName);
                     if (!window)
                         co_return;
-                    if (m_options.states && tabs)
-                        co_await tabValidation(route.name + QLatin1Char('-') + tabs->tabText(i),
-                                               tabs->currentWidget());
+                    if (m_options.states && tabs) {
+                        QPointer<QWidget> shownTab = tabs->currentWidget();
+                        co_await tabValidation(tabName, shownTab);
+                    }
                     if (!window)
                         co_return;
                 }
@@ -646,8 +650,9 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
             form = currentPage();
         if (form && m_options.states)
             co_await focusStates(form);
+        const QString addName = base + QStringLiteral("-add");
         if (form)
-            co_await formValidation(base + QStringLiteral("-add"), form);
+            co_await formValidation(addName, form);
         if (!window)
             co_return;
         // Once per size: a panel's form with something typed, and Escape pressed.
@@ -809,7 +814,8 @@ QCoro::Task<> ScreenTour::tableMenuStates(const QString &base) {
             // The same form with its first amount emptied, sent.
             if (AppTextField *box = visibleChildren<AppTextField>(currentPage()).value(0))
                 box->clear();
-            co_await formValidation(base + QString::fromLatin1(suffix), currentPage());
+            const QString editedName = base + QString::fromLatin1(suffix);
+            co_await formValidation(editedName, currentPage());
             if (!window)
                 co_return;
             shell()->innerNavigator()->maybePop();

@@ -195,6 +195,7 @@ void RootLayout::setDocked(bool docked) {
         delete m_dockedDrawer;
     }
     updateNavigatorMask();
+    emit dockedChanged(docked);
 }
 
 void RootLayout::updateNavigatorMask() {

@@ -83,6 +83,13 @@ QuotationDetailScreen::QuotationDetailScreen(QuotationModel quotation, QWidget *
 
 QuotationDetailScreen::~QuotationDetailScreen() = default;
 
+// The column is filled after the dialog around the screen is placed, and again when the reload
+// arrives, and the layouts keep the height they were first told: a dialog sized from that showed
+// only the garage's contact lines. The dialog bounds this to the window.
+QSize QuotationDetailScreen::sizeHint() const {
+    return {QWidget::sizeHint().width(), QWIDGETSIZE_MAX};
+}
+
 QString QuotationDetailScreen::taxLabel(const Json &tax) {
     QString name = QuotationSheet::textOf(tax, "tax_name");
     if (name.isEmpty())

@@ -26,6 +26,9 @@ public:
     explicit QuotationDetailScreen(QuotationModel quotation, QWidget *parent = nullptr);
     ~QuotationDetailScreen() override;
 
+    // As tall as it may be: in the list's dialog the quotation takes the window's height.
+    QSize sizeHint() const override;
+
     const QuotationModel &quotation() const { return m_quote; }
     bool isLoading() const { return m_loading; }
 

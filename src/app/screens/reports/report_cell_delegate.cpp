@@ -37,7 +37,9 @@ QStringList ReportCellDelegate::lines(const QString &text, const QFont &font, in
 
 const QList<QStaticText> &ReportCellDelegate::linesKept(const QString &text, const QFont &font,
                                                         int width) const {
-    if (font != m_keptFont) {
+    // The first font is taken too, even when it equals the default one the delegate starts with:
+    // without its line height a cell's two lines were drawn on top of each other.
+    if (m_keptLineHeight == 0 || font != m_keptFont) {
         m_kept.clear();
         m_keptFont = font;
         m_keptLineHeight = QFontMetrics(font).height();
