@@ -1,5 +1,4 @@
 #include "shell_root_fixtures.h"
-#include "support/test_input.h"
 #include "support/test_registry.h"
 #include "ui/app_dialog.h"
 #include "ui/navigator.h"
@@ -114,37 +113,6 @@ private slots:
         QCOMPARE(shell.inner()->depth(), 3);
         QCOMPARE(shell.inner()->currentPage(), top.data());
         QCOMPARE(shell.shell()->currentRouteName(), QStringLiteral("/customer-add"));
-    }
-
-    // Whether the page frames itself or places its own header, its menu button shows only while
-    // the drawer slides out: beside the docked drawer it would do nothing.
-    void theMenuButtonShowsOnlyWhileTheDrawerIsNotDocked_data() {
-        QTest::addColumn<QString>("route");
-        QTest::newRow("list page") << "/customer-list";
-        QTest::newRow("income form") << "/income-add";
-        QTest::newRow("expense form") << "/expense-add";
-        QTest::newRow("service booking") << "/customer-booking";
-        QTest::newRow("invoice form") << "/invoice-form";
-        QTest::newRow("vehicle sale form") << "/sales-add";
-    }
-    void theMenuButtonShowsOnlyWhileTheDrawerIsNotDocked() {
-        QFETCH(QString, route);
-        SignedInShell shell(1000);
-        shell.inner()->pushNamedAndRemoveUntil(route, [](const Route &) { return false; });
-        settle();
-        QCOMPARE(shell.inner()->currentRoute()->name(), route);
-        QVERIFY(shell.window->visible(QStringLiteral("appHeader")));
-        QVERIFY(!shell.window->visible(QStringLiteral("headerMenu")));
-
-        shell.resize(999);
-        QTRY_VERIFY(shell.window->visible(QStringLiteral("headerMenu")));
-        TestInput::click(shell.window->visible(QStringLiteral("headerMenu")));
-        QTRY_VERIFY(isDrawerOpen(shell.window->window()));
-        shell.shell()->closeDrawer();
-
-        shell.resize(1366);
-        QTRY_VERIFY(!shell.window->visible(QStringLiteral("headerMenu")));
-        QVERIFY(shell.window->visible(QStringLiteral("appHeader")));
     }
 
     void openDrawerSlidesOutOnlyWhenNarrow() {

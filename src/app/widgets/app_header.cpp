@@ -198,22 +198,12 @@ void AppHeader::connectSources() {
         if (m_navigator)
             connect(m_navigator, &Navigator::routesChanged, this, &AppHeader::updateLeading);
     }
-    if (!m_shell) {
-        if ((m_shell = RootLayout::of(this)))
-            connect(m_shell, &RootLayout::dockedChanged, this, &AppHeader::updateLeading);
-    }
-}
-
-// The shell's own layout holds where there is one: a page that places its header itself cannot
-// know the window's width, and a menu button beside the docked drawer would do nothing.
-bool AppHeader::isWide() const {
-    return m_shell ? m_shell->isDocked() : m_fields.isWide;
 }
 
 void AppHeader::updateLeading() {
-    const bool wide = isWide();
-    const bool menu = !wide;
-    const bool back = wide && m_fields.showBackButton && m_navigator && m_navigator->canPop();
+    const bool menu = !m_fields.isWide;
+    const bool back =
+        m_fields.isWide && m_fields.showBackButton && m_navigator && m_navigator->canPop();
     // Each is made when first shown: a docked page never shows the menu button and a first
     // page no back button, and every widget made costs the page's first show its styling.
     auto *row = static_cast<QHBoxLayout *>(layout());
@@ -235,7 +225,7 @@ void AppHeader::updateLeading() {
         m_menuButton->setVisible(menu);
     if (m_backButton)
         m_backButton->setVisible(back);
-    m_titles->setContentsMargins(wide ? 20 : 0, 0, 12, 0);
+    m_titles->setContentsMargins(m_fields.isWide ? 20 : 0, 0, 12, 0);
 }
 
 QString AppHeader::shownName() const {

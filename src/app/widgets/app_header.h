@@ -14,16 +14,13 @@ class AuthProvider;
 class ElidedLabel;
 class QLabel;
 class QToolButton;
-class RootLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 
 // The top bar of the shell's pages: a menu or back button, the title and subtitle, the page's
 // extra actions, a refresh button, an add button and the signed-in user's menu (profile,
 // settings, logout, exit). It follows the authentication holder, so the avatar letter, subtitle
-// and menu follow a login or logout. Inside the shell it follows the drawer: the menu button
-// shows only while the drawer is not docked, whether the header came with AppScaffold or was
-// placed by its page.
+// and menu follow a login or logout.
 //
 // Object names for tests: "headerMenu", "headerBack", "headerTitle", "headerSubtitle",
 // "headerRefresh", "headerAdd", "userMenu" (its letter: "userAvatar"); in the exit dialog
@@ -39,8 +36,7 @@ public:
         std::function<void()> onAdd{};
         // Tooltip of the add button; "Add New" when absent.
         std::optional<QString> addTooltip{};
-        // The window is wide: no menu button, a back button where allowed. Inside the shell its
-        // docked drawer decides instead.
+        // The window is wide: no menu button, a back button where allowed.
         bool isWide = false;
         bool showBackButton = false;
         // Extra actions (taken over), shown first in the action area.
@@ -71,7 +67,6 @@ protected:
 
 private:
     void connectSources();
-    bool isWide() const;
     void updateLeading();
     void updateUser();
     void openDrawer();
@@ -84,7 +79,6 @@ private:
     Fields m_fields;
     QPointer<AuthProvider> m_auth;
     QPointer<Navigator> m_navigator;
-    QPointer<RootLayout> m_shell;
     QToolButton *m_menuButton = nullptr; // made when first shown
     QToolButton *m_backButton = nullptr; // made when first shown
     QVBoxLayout *m_titles;

@@ -195,7 +195,6 @@ void RootLayout::setDocked(bool docked) {
         delete m_dockedDrawer;
     }
     updateNavigatorMask();
-    emit dockedChanged(docked);
 }
 
 void RootLayout::updateNavigatorMask() {

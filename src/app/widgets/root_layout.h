@@ -68,8 +68,6 @@ public:
 
 signals:
     void currentRouteChanged(const QString &name);
-    // The drawer was docked beside the pages, or undocked to slide out over them.
-    void dockedChanged(bool docked);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
