@@ -126,6 +126,8 @@ int main(int argc, char *argv[]) {
     };
     const auto page = [&](Steps &steps) {
         settle();
+        // The run's fresh window is styled before the step, not while the answer arrives.
+        steps.settle();
         steps.time(kAnswerReadStep, [&] { heldAll = heldAll && bench.holdsAll(read()); });
         settle();
     };

@@ -181,8 +181,9 @@ private slots:
                 state.prepend(Watched(QStringLiteral("written")));
             else
                 state.beginLoad();
+            QList<Watched> late = watched("old", 5000);
             watching = true;
-            state.finishLoad(load, watched("old", 5000));
+            state.finishLoad(load, std::move(late));
             QCOMPARE(state.records.size(), byWrite ? 1 : 0);
             QThreadPool::globalInstance()->waitForDone();
             watching = false;
