@@ -97,7 +97,9 @@ int main(int argc, char *argv[]) {
     const Json data = longServices(bench.count());
     bench.serve(QStringLiteral("/services"), data);
     ServiceProvider &holder = bench.root().read<ServiceProvider>();
-    const auto settle = [&] { settleWhile([&] { return holder.isLoading(); }); };
+    // The holder's own silent load at its start included: a load still running would be read in
+    // the first timed step beside the one it times.
+    const auto settle = [&] { settleWhile([&] { return holder.serviceStore().loadRunning(); }); };
     const auto read = [&] {
         QCoro::waitFor(holder.fetchServices());
         return holder.services().size();
@@ -124,6 +126,8 @@ int main(int argc, char *argv[]) {
     };
     const auto page = [&](Steps &steps) {
         settle();
+        // The run's fresh window is styled before the step, not while the answer arrives.
+        steps.settle();
         steps.time(kAnswerReadStep, [&] { heldAll = heldAll && bench.holdsAll(read()); });
         settle();
     };

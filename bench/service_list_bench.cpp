@@ -23,7 +23,10 @@ int main(int argc, char *argv[]) {
                 {.countOption = "--services", .held = "services", .runs = 7, .budgetMs = 50});
     bench.serve(QStringLiteral("/services"), benchServices(bench.count()));
     ServiceProvider &held = bench.root().read<ServiceProvider>();
-    const auto settleLoads = [&] { settleWhile([&] { return held.isLoading(); }); };
+    // The holder's silent load at its start included.
+    const auto settleLoads = [&] {
+        settleWhile([&] { return held.serviceStore().loadRunning(); });
+    };
     QCoro::waitFor(held.fetchServices());
     settleLoads();
     if (!bench.holdsAll(held.services().size()))

@@ -332,6 +332,21 @@ private slots:
         runTask(holder.fetchVehicleSales());
         QCOMPARE(holder.totalVehicleSalesCount(), 2);
         QCOMPARE(holder.totalVehicleSalesAmount(), 800000.0);
+        // The total follows each write: a sale taken out, put back when the delete fails, a
+        // confirmed delete, and a load again.
+        app.server().on("DELETE", kSales + QStringLiteral("/2"),
+                        delayed(json(R"({"message":"down"})"), 100, 500));
+        auto failing = holder.deleteVehicleSale(QStringLiteral("2"));
+        QCOMPARE(holder.totalVehicleSalesAmount(), 500000.0);
+        QVERIFY(!runTask(std::move(failing)).ok);
+        QCOMPARE(holder.totalVehicleSalesAmount(), 800000.0);
+        app.server().onJson("DELETE", kSales + QStringLiteral("/1"), json(R"({"status":true})"));
+        QVERIFY(runTask(holder.deleteVehicleSale(QStringLiteral("1"))).ok);
+        QCOMPARE(holder.totalVehicleSalesAmount(), 300000.0);
+        app.server().clearScript();
+        app.server().onJson("GET", kSales, listOf({sale(3, 120000.5)}));
+        runTask(holder.fetchVehicleSales());
+        QCOMPARE(holder.totalVehicleSalesAmount(), 120000.5);
     }
 };
 KESTROVE_TEST(VehicleSalesTest)

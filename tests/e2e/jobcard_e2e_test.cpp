@@ -73,7 +73,7 @@ bool chooseJobCardStep(AppWindow &window, JobCardListScreen *queue, const QStrin
 int libraryRow(ObservationLibraryScreen *library, const QString &name) {
     for (int row = 0; row < library->rows()->rowCount(); ++row) {
         const auto *line = library->rows()->rowAt(row);
-        if (line->kind == ObservationLibraryModel::Kind::Point && line->text == name)
+        if (line->kind == ObservationLibraryModel::Kind::Point && line->name() == name)
             return row;
     }
     return -1;

@@ -163,6 +163,35 @@ private slots:
         QCOMPARE(freedElsewhere.load(), offThread ? held : 0);
     }
 
+    // An answer that a newer load or a write outdated is let go of off the UI thread too: two
+    // loads of a long list at once would otherwise free one of them there.
+    void outdatedAnswersAreFreedOffTheUiThread_data() {
+        QTest::addColumn<bool>("byWrite");
+        QTest::newRow("a newer load") << false;
+        QTest::newRow("a write meanwhile") << true;
+    }
+    void outdatedAnswersAreFreedOffTheUiThread() {
+        QFETCH(bool, byWrite);
+        freedOnUiThread = 0;
+        freedElsewhere = 0;
+        {
+            ListState<Watched> state;
+            const auto load = state.beginLoad();
+            if (byWrite)
+                state.prepend(Watched(QStringLiteral("written")));
+            else
+                state.beginLoad();
+            QList<Watched> late = watched("old", 5000);
+            watching = true;
+            state.finishLoad(load, std::move(late));
+            QCOMPARE(state.records.size(), byWrite ? 1 : 0);
+            QThreadPool::globalInstance()->waitForDone();
+            watching = false;
+        }
+        QCOMPARE(freedOnUiThread.load(), 0);
+        QCOMPARE(freedElsewhere.load(), 5000);
+    }
+
     void rollBackRestoresTheOldPlaces_data() {
         QTest::addColumn<QStringList>("start");
         QTest::addColumn<QString>("removed");

@@ -264,6 +264,37 @@ private slots:
         });
     }
 
+    // A load is under way until it ends, a silent one too, though only a shown one sets the
+    // loading flag: readers that wait for the list to settle wait for both.
+    void aLoadIsUnderWayUntilItEnds_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<int>("status");
+        QTest::newRow("shown, answered") << false << 200;
+        QTest::newRow("silent, answered") << true << 200;
+        QTest::newRow("silent, failed") << true << 500;
+    }
+    void aLoadIsUnderWayUntilItEnds() {
+        QFETCH(bool, silent);
+        QFETCH(int, status);
+        withKind(QStringLiteral("customer"), [&](auto kind) {
+            using K = decltype(kind);
+            TestApp app;
+            app.signIn();
+            app.server().on("GET", K::collection().path(),
+                            delayed(Json{{"status", true}, {"data", Json::array()}}, 100, status));
+            Holder<typename K::Record> holder(WriteMode::Optimistic);
+            QVERIFY(!holder.store.loadRunning());
+            const typename RecordStore<typename K::Record>::LoadOptions options{.showLoading =
+                                                                                    !silent};
+            auto load = holder.store.load(options);
+            QVERIFY(holder.store.loadRunning());
+            QCOMPARE(holder.store.loading(), !silent);
+            QCOMPARE(runTask(std::move(load)).has_value(), status != 200);
+            QVERIFY(!holder.store.loadRunning());
+            QVERIFY(!holder.store.loading());
+        });
+    }
+
     // A refusal is the server's answer (its message to show and to log); a failure carries what
     // the call threw, for writes and loads alike.
     void failuresAreToldApartFromRefusals_data() { addTypeRows(); }

@@ -37,8 +37,8 @@ QStringList observationGroups(const ObservationProvider &holder) {
     for (const ObservationProvider::Group &group : holder.groupedPoints()) {
         for (const ObservationProvider::Category &category : group.categories) {
             QStringList names;
-            for (const ObservationPointModel &point : category.points)
-                names.append(point.checkpointName);
+            for (const ObservationPointModel *point : category.points)
+                names.append(point->checkpointName);
             shown.append(group.modelName + QLatin1Char('/') + category.name + QStringLiteral(": ") +
                          names.join(QStringLiteral(", ")));
         }

@@ -73,7 +73,7 @@ QStringList libraryRows(ObservationLibraryScreen *page) {
             shown.append(QStringLiteral("<") + line->text + QStringLiteral(">"));
             break;
         case ObservationLibraryModel::Kind::Point:
-            shown.append(QString::number(line->number) + QLatin1Char(' ') + line->text);
+            shown.append(QString::number(line->number) + QLatin1Char(' ') + line->name());
             break;
         default:
             break;
@@ -86,7 +86,7 @@ int rowNamed(ObservationLibraryScreen *page, const QString &text,
              ObservationLibraryModel::Kind kind) {
     for (int row = 0; row < page->rows()->rowCount(); ++row) {
         const auto *line = page->rows()->rowAt(row);
-        if (line->kind == kind && line->text == text)
+        if (line->kind == kind && line->name() == text)
             return row;
     }
     return -1;

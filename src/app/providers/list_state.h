@@ -88,12 +88,15 @@ public:
         } else if (apply) {
             records.swap(*answer);
             m_journal.reset();
-            ListRelease::drop(std::move(*answer));
         } else if (m_beforePartial && isCurrent(ticket)) {
             records.swap(*m_beforePartial);
             m_journal.reset();
             apply = true;
         }
+        // The list replaced, or an answer a newer load or a write outdated, goes off the UI
+        // thread: freeing tens of thousands of records would hold it for frames.
+        if (answer)
+            ListRelease::drop(std::move(*answer));
         if (isCurrent(ticket)) {
             releaseBeforePartial();
             m_shownLoad = 0;

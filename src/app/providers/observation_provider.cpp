@@ -40,23 +40,24 @@ ObservationProvider::ObservationProvider(QObject *parent)
 
 QList<ObservationProvider::Group> ObservationProvider::groupedPoints() const {
     QList<Group> groups;
-    // Lookups by name, and each vehicle model's name worked out once.
+    // Lookups by name, and each vehicle model's group found once.
     QHash<QString, qsizetype> groupAt;
     QList<QHash<QString, qsizetype>> categoryAt;
-    QHash<qint64, QString> modelNames;
+    QHash<qint64, qsizetype> groupOfModel;
     for (const ObservationPointModel &point : m_points.records()) {
-        auto name = modelNames.constFind(point.vehicleModelId);
-        if (name == modelNames.constEnd())
-            name =
-                modelNames.insert(point.vehicleModelId,
-                                  ObservationChoices::modelName(m_metadata, point.vehicleModelId));
-        qsizetype group = groupAt.value(*name, -1);
-        if (group < 0) {
-            group = groups.size();
-            groupAt.insert(*name, group);
-            groups.append(Group{*name, {}});
-            categoryAt.append(QHash<QString, qsizetype>());
+        auto known = groupOfModel.constFind(point.vehicleModelId);
+        if (known == groupOfModel.constEnd()) {
+            const QString name = ObservationChoices::modelName(m_metadata, point.vehicleModelId);
+            qsizetype at = groupAt.value(name, -1);
+            if (at < 0) {
+                at = groups.size();
+                groupAt.insert(name, at);
+                groups.append(Group{name, {}});
+                categoryAt.append(QHash<QString, qsizetype>());
+            }
+            known = groupOfModel.insert(point.vehicleModelId, at);
         }
+        const qsizetype group = *known;
         QList<Category> &categories = groups[group].categories;
         qsizetype category = categoryAt[group].value(point.categoryName, -1);
         if (category < 0) {
@@ -64,7 +65,7 @@ QList<ObservationProvider::Group> ObservationProvider::groupedPoints() const {
             categoryAt[group].insert(point.categoryName, category);
             categories.append(Category{point.categoryName, {}});
         }
-        categories[category].points.append(point);
+        categories[category].points.append(&point);
     }
     return groups;
 }

@@ -31,10 +31,13 @@ public:
     // Why the newest load of the points failed; none once one succeeded.
     const std::optional<QString> &loadFailure() const { return m_points.loadFailure(); }
 
-    // The points of one category of one vehicle model group, in list order.
+    // The points of one category of one vehicle model group, in list order. They point at the
+    // held points, not copies (a library of tens of thousands would copy them all on its first
+    // show): a reader that keeps the groups keeps a copy of `points()` with them, which keeps the
+    // records where they are whatever the holder does to its list meanwhile.
     struct Category {
         QString name;
-        QList<ObservationPointModel> points;
+        QList<const ObservationPointModel *> points;
     };
     struct Group {
         QString modelName;

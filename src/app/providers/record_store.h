@@ -147,6 +147,8 @@ public:
 
     const Records &records() const { return m_list.records; }
     bool loading() const { return m_list.loading; }
+    // A load, silent ones included, has not ended yet.
+    bool loadRunning() const { return m_loadsRunning > 0; }
     // The text to show for the newest load's failure (an ApiException's message); none once a
     // load has succeeded. A list page tells a failed load from an empty list by it.
     const std::optional<QString> &loadFailure() const { return m_loadFailure; }
@@ -194,6 +196,7 @@ public:
     // failure apart.
     QCoro::Task<LoadFailure> loadOrFailure(LoadOptions options) {
         const auto ticket = m_list.beginLoad(options.showLoading);
+        ++m_loadsRunning;
         if (options.notifyAtStart)
             notify();
         QPointer<ChangeNotifier> owner(m_owner);
@@ -216,6 +219,7 @@ public:
         }
         if (!owner)
             co_return failure;
+        --m_loadsRunning;
         const bool newest = m_list.isNewest(ticket);
         if (failure && m_rules.loadFailed)
             m_rules.loadFailed(failureDescription(failure.error), newest);
@@ -598,4 +602,5 @@ private:
     ListState<Record> m_list;
     QSet<QString> m_pending; // local ids of creates still running
     std::optional<QString> m_loadFailure;
+    int m_loadsRunning = 0;
 };

@@ -95,13 +95,12 @@ std::optional<QString> partSaleLabelOf(const QList<Json> &items, const QString &
 SalesProvider::SalesProvider(QObject *parent)
     : ChangeNotifier(parent)
     , m_vehicleSales(this, vehicleSaleRules(this))
-    , m_partSales(this, partSaleRules(this)) {}
+    , m_partSales(this, partSaleRules(this))
+    , m_vehicleSaleFigures(m_vehicleSales.records(), m_vehicleSales.state().journal())
+    , m_partSaleFigures(m_partSales.records(), m_partSales.state().journal()) {}
 
 double SalesProvider::totalVehicleSalesAmount() const {
-    double total = 0;
-    for (const VehicleSaleModel &sale : m_vehicleSales.records())
-        total += sale.price;
-    return total;
+    return m_vehicleSaleFigures.figures().amount;
 }
 
 QString SalesProvider::newVehicleSaleId() const {
@@ -148,10 +147,7 @@ QCoro::Task<WriteOutcome> SalesProvider::deleteVehicleSale(QString id) {
 // ---- Part sales -------------------------------------------------------------------------------
 
 double SalesProvider::totalPartSalesAmount() const {
-    double total = 0;
-    for (const PartSaleModel &sale : m_partSales.records())
-        total += sale.totalAmount;
-    return total;
+    return m_partSaleFigures.figures().amount;
 }
 
 QCoro::Task<> SalesProvider::fetchPartSales() {

@@ -3,6 +3,7 @@
 #include "core/utils/json.h"
 #include "models/part_sale_model.h"
 #include "models/vehicle_sale_model.h"
+#include "providers/list_tally.h"
 #include "providers/record_store.h"
 #include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
@@ -89,8 +90,21 @@ public:
     PartSaleModel partSaleOf(const Json &body, PartSaleModel shown) const;
 
 private:
+    // The sums the lists' summary bands show, kept in step with each change of their list rather
+    // than added up over every sale at each notification.
+    struct VehicleSaleFigures {
+        double amount = 0;
+        void count(const VehicleSaleModel &sale, int sign) { amount += sign * sale.price; }
+    };
+    struct PartSaleFigures {
+        double amount = 0;
+        void count(const PartSaleModel &sale, int sign) { amount += sign * sale.totalAmount; }
+    };
+
     RecordStore<VehicleSaleModel> m_vehicleSales;
     RecordStore<PartSaleModel> m_partSales;
+    ListTally<VehicleSaleModel, VehicleSaleFigures> m_vehicleSaleFigures;
+    ListTally<PartSaleModel, PartSaleFigures> m_partSaleFigures;
     std::optional<PartSaleMetadataModel> m_partSaleMetadata;
     bool m_partSaleMetadataFailed = false;
 };

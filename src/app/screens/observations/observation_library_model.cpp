@@ -47,8 +47,8 @@ void ObservationLibraryModel::rebuild() {
                 title.foldKey = group.modelName + QLatin1Char('\n') + category.name;
                 title.folded = m_folded.contains(title.foldKey);
                 title.categoryPointIds.reserve(category.points.size());
-                for (const ObservationPointModel &point : category.points)
-                    title.categoryPointIds.append(point.id);
+                for (const ObservationPointModel *point : category.points)
+                    title.categoryPointIds.append(point->id);
                 const bool categoryFolded = title.folded;
                 m_rows.append(std::move(title));
                 if (categoryFolded)
@@ -57,12 +57,11 @@ void ObservationLibraryModel::rebuild() {
                 columns.kind = Kind::Columns;
                 m_rows.append(std::move(columns));
                 int number = 0;
-                for (const ObservationPointModel &point : category.points) {
+                for (const ObservationPointModel *point : category.points) {
                     Row line;
                     line.kind = Kind::Point;
-                    line.text = point.checkpointName;
                     line.number = ++number;
-                    line.point = &point;
+                    line.point = point;
                     m_rows.append(std::move(line));
                 }
             }
@@ -89,8 +88,8 @@ QVariant ObservationLibraryModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return row->kind == Kind::Point
-                   ? QString::number(row->number) + QLatin1Char('\t') + row->text
-                   : row->text;
+                   ? QString::number(row->number) + QLatin1Char('\t') + row->name()
+                   : row->name();
     case Qt::SizeHintRole:
         return QSize(0, rowHeight);
     default:

@@ -16,14 +16,16 @@ public:
     enum class Kind { Group, Category, Columns, Point, GroupEnd };
     struct Row {
         Kind kind = Kind::Point;
-        QString text;    // the group's, category's or checkpoint's name
+        QString text;    // a heading's name (a checkpoint row's is its point's: `name`)
         QString foldKey; // of a heading
         bool folded = false;
         int number = 0; // a checkpoint's place in its category, from 1
-        // A checkpoint row's point, held by the model's groups: a copy per row would cost the
-        // first show of a large library its time.
+        // A checkpoint row's point, where the groups point (the screen keeps the list they came
+        // from): a copy per row would cost the first show of a large library its time.
         const ObservationPointModel *point = nullptr;
         QList<qint64> categoryPointIds; // of a category heading, in table order
+        // The group's, category's or checkpoint's name.
+        const QString &name() const { return point ? point->checkpointName : text; }
     };
     // Every row is as tall (the view lays 5,000 rows out without asking each one).
     static constexpr int rowHeight = 44;

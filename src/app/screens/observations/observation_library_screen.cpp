@@ -1,6 +1,7 @@
 #include "screens/observations/observation_library_screen.h"
 
 #include "core/app_theme.h"
+#include "providers/list_release.h"
 #include "providers/observation_provider.h"
 #include "screens/observations/add_observation_dialog.h"
 #include "screens/observations/observation_library_model.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 ObservationLibraryScreen::ObservationLibraryScreen(QWidget *parent)
     : QWidget(parent) {
@@ -111,8 +113,10 @@ void ObservationLibraryScreen::rebuild() {
     if (points && m_built && m_shownPoints.isSharedWith(points->points()) &&
         m_shownMetadata == points->metadata() && m_shownFailure == failure)
         return;
+    // The rows shown until the new groups replace them point into the list shown so far.
+    QList<ObservationPointModel> previous;
     if (points) {
-        m_shownPoints = points->points();
+        previous = std::exchange(m_shownPoints, points->points());
         m_shownMetadata = points->metadata();
         m_shownFailure = failure;
         m_built = true;
@@ -127,6 +131,7 @@ void ObservationLibraryScreen::rebuild() {
     m_view->setVisible(!groups.isEmpty());
     m_model->setGroups(std::move(groups));
     m_view->fitHeight();
+    ListRelease::drop(std::move(previous));
 }
 
 QCoro::Task<> ObservationLibraryScreen::reloadLibrary(QPointer<ObservationLibraryScreen> screen) {

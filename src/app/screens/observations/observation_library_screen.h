@@ -56,7 +56,7 @@ private:
     LoadFailureBar *m_failureBar = nullptr;
     RefreshableScrollArea *m_scroll = nullptr;
     bool m_started = false;
-    // What the rows were drawn from.
+    // What the rows were drawn from (their groups point into these points).
     QList<ObservationPointModel> m_shownPoints;
     std::optional<Json> m_shownMetadata;
     std::optional<QString> m_shownFailure;

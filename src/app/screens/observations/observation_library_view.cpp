@@ -121,7 +121,7 @@ public:
             const QRect name = inner.adjusted(60, 0, -60, 0);
             painter->drawText(
                 name, Qt::AlignLeft | Qt::AlignVCenter,
-                painter->fontMetrics().elidedText(row->text, Qt::ElideRight, name.width()));
+                painter->fontMetrics().elidedText(row->name(), Qt::ElideRight, name.width()));
             paintIcon(painter, libraryButtonAt(rect, 0), QStringLiteral("more-vertical"),
                       AppTheme::mutedText);
             break;
