@@ -65,8 +65,12 @@ int main(int argc, char *argv[]) {
     bench.serve(QStringLiteral("/setting/hours/list"), answer);
 
     GeneralSettingProvider &holder = bench.root().read<GeneralSettingProvider>();
-    // The holder starts its own whole load when it is made; the hours are what is timed here.
-    while (holder.isLoading())
+    // The holder starts its own whole load when it is made; the hours are what is timed here. A
+    // section's read is not a whole load: isLoading does not cover it.
+    const auto loading = [&holder] {
+        return holder.isLoading() || holder.sectionLoading(GeneralSettingProvider::Section::Hours);
+    };
+    while (loading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QCoro::waitFor(holder.fetchHours());
     const std::optional<Json> &held = holder.section(GeneralSettingProvider::Section::Hours);
@@ -90,7 +94,7 @@ int main(int argc, char *argv[]) {
         });
         // The tab reads the hours again as it opens; that answer (the server's work and the
         // reading) is not a redraw, so it is waited for outside the timed steps.
-        while (holder.isLoading())
+        while (loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         steps.settle();
         steps.time(kNotificationStep, [&] { holder.notifyListeners(); });

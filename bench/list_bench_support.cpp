@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTcpSocket>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -235,6 +236,9 @@ void Steps::settle() const {
 }
 
 void Steps::time(const QString &step, const std::function<void()> &action) {
+    // Work the set-up left on workers (a replaced list freed after a reload) would share the
+    // machine's caches with the step and inflate its figure: each step starts with none running.
+    QThreadPool::globalInstance()->waitForDone();
     const bool profile = profiled(step, m_bareSide);
     if (profile)
         toggleProfiler();

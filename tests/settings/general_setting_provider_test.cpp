@@ -247,6 +247,20 @@ private slots:
         QCOMPARE(provider->sectionFailure(Section::AccessRights),
                  std::optional<QString>(QStringLiteral("The answer's data is not a list")));
         QVERIFY(provider->section(Section::Hours)->contains("holidays"));
+        // The tables read with the section stay as the last good answer left them.
+        const auto rows = [](const QList<HoursEntry> &entries) {
+            QStringList texts;
+            for (const HoursEntry &entry : entries)
+                texts << QStringList{entry.id,
+                                     entry.wholeId ? QStringLiteral("whole") : QStringLiteral("-"),
+                                     entry.first, entry.second, entry.third}
+                             .join(QLatin1Char('|'));
+            return texts;
+        };
+        QCOMPARE(rows(provider->businessHours()),
+                 QStringList({"1|whole|Monday|09:00 AM|06:00 PM", "abc|-|Sunday||01:00 PM"}));
+        QCOMPARE(rows(provider->holidays()),
+                 QStringList({"7|whole|2026-01-26|Republic Day|Closed"}));
         QCOMPARE(provider->section(Section::AccessRights)->size(), std::size_t(3));
         QVERIFY(log.hasStartingWith(QStringLiteral("Error fetching business hours: ")));
         QVERIFY(log.hasStartingWith(QStringLiteral("Error fetching access rights: ")));

@@ -152,9 +152,12 @@ struct SectionAnswer {
     std::optional<Json> data; // secrets left out
     bool secretSet = false;
     std::optional<Json> whole; // the time zone's whole answer, secrets left out
+    // The hours section's tables, read with it
+    QList<HoursEntry> businessHours;
+    QList<HoursEntry> holidays;
 };
 
-SectionAnswer readSectionAnswer(const Json &reply, bool isList, bool keepWhole) {
+SectionAnswer readSectionAnswer(const Json &reply, Section which, bool isList, bool keepWhole) {
     SectionAnswer read;
     read.confirmed = settingStatusIsTrue(reply);
     const Json *data = settingDataOf(reply);
@@ -163,6 +166,10 @@ SectionAnswer readSectionAnswer(const Json &reply, bool isList, bool keepWhole) 
         read.shapeHeld = isList ? data->is_array() : data->is_object();
         read.data = *data;
         read.secretSet = dropSecrets(*read.data);
+        if (which == Section::Hours && read.shapeHeld) {
+            read.businessHours = HoursEntry::businessHoursOf(*read.data);
+            read.holidays = HoursEntry::holidaysOf(*read.data);
+        }
     }
     if (keepWhole) {
         read.whole = reply;
@@ -171,10 +178,11 @@ SectionAnswer readSectionAnswer(const Json &reply, bool isList, bool keepWhole) 
     return read;
 }
 
-QCoro::Task<SectionAnswer> sectionAnswerRead(QString path, bool isList, bool keepWhole) {
+QCoro::Task<SectionAnswer> sectionAnswerRead(QString path, Section which, bool isList,
+                                             bool keepWhole) {
     AnswerBody body = co_await ApiClient::instance().getBody(std::move(path));
-    std::function<SectionAnswer()> read = [body = std::move(body), isList, keepWhole] {
-        return readSectionAnswer(ApiClient::decodeAnswer(body), isList, keepWhole);
+    std::function<SectionAnswer()> read = [body = std::move(body), which, isList, keepWhole] {
+        return readSectionAnswer(ApiClient::decodeAnswer(body), which, isList, keepWhole);
     };
     QCoro::Task<SectionAnswer> call = OffThread::run(std::move(read));
     co_return co_await std::move(call);
@@ -294,13 +302,13 @@ QCoro::Task<> GeneralSettingProvider::fetchSection(Section which) {
     bool changed = false;
     try {
         QCoro::Task<SectionAnswer> first =
-            sectionAnswerRead(QString::fromLatin1(route.path), route.isList, keepWhole);
+            sectionAnswerRead(QString::fromLatin1(route.path), which, route.isList, keepWhole);
         SectionAnswer read = co_await std::move(first);
         if (!self)
             co_return;
         if (route.fallbackPath && !(read.confirmed && read.hasData)) {
-            QCoro::Task<SectionAnswer> second =
-                sectionAnswerRead(QString::fromLatin1(route.fallbackPath), route.isList, keepWhole);
+            QCoro::Task<SectionAnswer> second = sectionAnswerRead(
+                QString::fromLatin1(route.fallbackPath), which, route.isList, keepWhole);
             read = co_await std::move(second);
             if (!self)
                 co_return;
@@ -316,10 +324,15 @@ QCoro::Task<> GeneralSettingProvider::fetchSection(Section which) {
             if (read.data) {
                 m_secretSet.at(index) = read.secretSet;
                 std::swap(m_sections.at(index), read.data);
+                if (which == Section::Hours) {
+                    std::swap(m_businessHours, read.businessHours);
+                    std::swap(m_holidays, read.holidays);
+                }
                 ++m_sectionRevisions.at(index);
             }
-            OffThread::release(std::move(read));
         }
+        // What the answer replaced, or an outdated answer, is let go of on a worker.
+        OffThread::release(std::move(read));
     } catch (const std::exception &error) {
         if (!self)
             co_return;

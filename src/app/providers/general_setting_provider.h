@@ -2,6 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/general_setting_model.h"
+#include "models/hours_entry.h"
 #include "providers/write_outcome.h"
 #include "ui/change_notifier.h"
 
@@ -54,6 +55,10 @@ public:
     quint64 sectionRevision(Section which) const {
         return m_sectionRevisions.at(std::size_t(which));
     }
+    // The hours section's tables (by day, and the holidays), read with the section off the UI
+    // thread; empty until it has been read.
+    const QList<HoursEntry> &businessHours() const { return m_businessHours; }
+    const QList<HoursEntry> &holidays() const { return m_holidays; }
     // Why the newest read of the section failed (the failure's text); none once one succeeded. A
     // reader shows it beside what it holds, which a failed read keeps.
     const std::optional<QString> &sectionFailure(Section which) const {
@@ -130,6 +135,8 @@ private:
     std::optional<Json> m_generalData;
     std::optional<Json> m_timezoneResponse;
     std::array<std::optional<Json>, sectionCount> m_sections;
+    QList<HoursEntry> m_businessHours;
+    QList<HoursEntry> m_holidays;
     std::array<bool, sectionCount> m_secretSet{};
     std::array<quint64, sectionCount> m_sectionTickets{};
     std::array<quint64, sectionCount> m_sectionRevisions{};

@@ -1,7 +1,6 @@
 #include "screens/settings/business_hours_tab.h"
 
 #include "core/app_theme.h"
-#include "core/utils/json_reader.h"
 #include "providers/general_setting_provider.h"
 #include "screens/settings/settings_rows.h"
 #include "ui/app_icon.h"
@@ -87,30 +86,6 @@ const QList<FormRow<HoursEntry>> &hoursAddRows(bool holiday) {
 
 } // namespace
 
-QList<HoursEntry> HoursEntry::listOf(const Json &hours, const char *list,
-                                     const std::array<const char *, 3> &keys) {
-    QList<HoursEntry> entries;
-    const Json *held = JsonReader::find(hours, {list});
-    if (!held || !held->is_array())
-        return entries; // a list of another kind shows nothing
-    // Read in place: a year of holidays is thousands of objects not worth copying first.
-    entries.reserve(qsizetype(held->size()));
-    for (const Json &object : *held) {
-        if (!object.is_object())
-            continue;
-        HoursEntry entry;
-        if (const Json *id = JsonReader::find(object, {"id"})) {
-            entry.id = JsonReader::text(*id);
-            entry.wholeId = JsonReader::tryParseInt(*id);
-        }
-        entry.first = JsonReader::readText(object, {keys[0]});
-        entry.second = JsonReader::readText(object, {keys[1]});
-        entry.third = JsonReader::readText(object, {keys[2]});
-        entries.append(std::move(entry));
-    }
-    return entries;
-}
-
 BusinessHoursTab::BusinessHoursTab(GeneralSettingProvider &store, QWidget *parent)
     : QWidget(parent)
     , m_store(&store) {
@@ -186,11 +161,9 @@ void BusinessHoursTab::refresh() {
     if (revision == m_shownRevision)
         return;
     m_shownRevision = revision;
-    static const Json none = Json::object();
-    const std::optional<Json> &hours = m_store->section(Section::Hours);
-    const Json &held = hours ? *hours : none;
-    m_hours->follow(HoursEntry::listOf(held, "business_hours", {"day", "from", "to"}));
-    m_holidays->follow(HoursEntry::listOf(held, "holidays", {"date", "title", "description"}));
+    // Read from the answer when it arrived, off the UI thread: a long holiday list is shared here.
+    m_hours->follow(m_store->businessHours());
+    m_holidays->follow(m_store->holidays());
     fitHeight(m_hoursView, m_hours->rowCount());
     fitHeight(m_holidaysView, m_holidays->rowCount());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/json.h"
+#include "models/hours_entry.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -18,20 +18,6 @@ class QModelIndex;
 class RecordTableView;
 template <class Record> class RecordFormRows;
 template <class Record> class RecordTableModel;
-
-// One row of the hours or holidays table: its three texts and its id. Only a row whose id is a
-// whole number can be deleted.
-struct HoursEntry {
-    QString id;
-    std::optional<qint64> wholeId;
-    QString first;
-    QString second;
-    QString third;
-
-    // The entries of `list` (objects only) read under the three keys.
-    static QList<HoursEntry> listOf(const Json &hours, const char *list,
-                                    const std::array<const char *, 3> &keys);
-};
 
 // The BUSINESS HOURS tab: the opening hours by day and the holidays, each a table with a one-line
 // form to add an entry and a delete button per row. The tables show what the store holds.
