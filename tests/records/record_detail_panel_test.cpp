@@ -10,6 +10,7 @@
 #include "support/test_window.h"
 #include "widgets/record_detail_panel.h"
 
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -156,6 +157,30 @@ private slots:
         QCOMPARE(tabTitles(screen, t.tabsName), t.tabs);
         QCOMPARE(screen.textOf(t.nameLabel), t.shown("City"));
         QCOMPARE(app.server().requestsTo("GET", recordPath(t, "5")).size(), 1);
+    }
+
+    void aPageMadeUnderTheTabsStaysWhereItWasMade() {
+        // Pages made apart join the tab widget; a page made under the parent the tabs hand out
+        // is shown by them where it was made, so that it is never styled a second time.
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
+        QWidget *given = nullptr;
+        QWidget *madeUnder = nullptr;
+        const QList<DetailTab> table{
+            {QStringLiteral("APART"), [] { return new QLabel(QStringLiteral("apart")); }},
+            {QStringLiteral("IN PLACE"), {}, [&](QWidget *parent) {
+                 given = parent;
+                 madeUnder = new QLabel(QStringLiteral("in place"), parent);
+                 return madeUnder;
+             }}};
+        QTabWidget *tabs = RecordDetailPanel::tabs(table, QStringLiteral("tabs"), &window);
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("APART"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("IN PLACE"));
+        QVERIFY(given && tabs->isAncestorOf(given));
+        QCOMPARE(tabs->widget(1), madeUnder);
+        QCOMPARE(madeUnder->parentWidget(), given);
+        QCOMPARE(tabs->widget(0)->parentWidget(), given);
     }
 
     void aFailedLoadShowsTheFailureState_data() { recordTypes(); }

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -273,8 +274,14 @@ QTabWidget *RecordDetailPanel::tabs(const QList<DetailTab> &table, const QString
     // A scrollable tab bar: whole labels, and arrows when they do not all fit.
     tabs->setUsesScrollButtons(true);
     tabs->setElideMode(Qt::ElideNone);
-    for (const DetailTab &tab : table)
-        tabs->addTab(tab.build(), LabelText::literal(tab.title));
+    // The pages' parent inside the tab widget: a page made under it joins without moving.
+    auto *pages = tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const DetailTab &tab : table) {
+        QWidget *page = tab.buildUnder
+                            ? tab.buildUnder(pages ? static_cast<QWidget *>(pages) : tabs)
+                            : tab.build();
+        tabs->addTab(page, LabelText::literal(tab.title));
+    }
     new CompactTabsWhenNarrow(tabs);
     return tabs;
 }

@@ -31,6 +31,10 @@ class RecordTableView;
 struct DetailTab {
     QString title;
     std::function<QWidget *()> build;
+    // In place of `build`: makes the page under `parent` (where the tab widget keeps its pages)
+    // from the start. A page of tables made apart is styled again, widget by widget, when it
+    // joins a window with a style sheet: tens of milliseconds for the reports' tabs.
+    std::function<QWidget *(QWidget *parent)> buildUnder = {};
 
     // A grey caption over a bold value that wraps, the value named "info_" and the caption
     // (spaces as "_", without "." and "-"); in `valueColour` where given, else the text colour.

@@ -154,13 +154,14 @@ QWidget *flatCard(QWidget *parent) {
     return card;
 }
 
-ScrollingColumn scrollingColumn(int margin, int spacing) {
-    return scrollingColumn(margin, margin, margin, margin, spacing);
+ScrollingColumn scrollingColumn(int margin, int spacing, QWidget *parent) {
+    return scrollingColumn(margin, margin, margin, margin, spacing, parent);
 }
 
-ScrollingColumn scrollingColumn(int left, int top, int right, int bottom, int spacing) {
+ScrollingColumn scrollingColumn(int left, int top, int right, int bottom, int spacing,
+                                QWidget *parent) {
     ScrollingColumn parts;
-    parts.scroll = new QScrollArea;
+    parts.scroll = new QScrollArea(parent);
     parts.scroll->setFrameShape(QFrame::NoFrame);
     parts.scroll->setWidgetResizable(true);
     parts.page = new QWidget;

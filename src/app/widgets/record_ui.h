@@ -74,8 +74,9 @@ struct ScrollingColumn {
     QWidget *page;
     QVBoxLayout *column;
 };
-ScrollingColumn scrollingColumn(int margin, int spacing = -1);
-ScrollingColumn scrollingColumn(int left, int top, int right, int bottom, int spacing = -1);
+ScrollingColumn scrollingColumn(int margin, int spacing = -1, QWidget *parent = nullptr);
+ScrollingColumn scrollingColumn(int left, int top, int right, int bottom, int spacing = -1,
+                                QWidget *parent = nullptr);
 
 // One line "label" + "value": the label grey, the value dark and semi-bold.
 QLabel *labelValue(const QString &label, const QString &value, QWidget *parent = nullptr);

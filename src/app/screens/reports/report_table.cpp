@@ -27,6 +27,16 @@ ReportTable::ReportTable(QAbstractItemModel *model, ReportTexts *texts, const QS
     : QWidget(parent)
     , m_texts(texts)
     , m_index(std::make_shared<SearchIndex>()) {
+    // The table's and the failure text's looks are set here, before they exist: a sheet set on a
+    // table already made polishes it and its header again (milliseconds per table).
+    setStyleSheet(AppTheme::sheet(
+        QStringLiteral(
+            "QTableView#%1 { background: @white; border-top: 1px solid @cardBorder;"
+            " border-bottom: 1px solid @cardBorder; }"
+            " QTableView#%1 QHeaderView::section { background: @white; color: @appBarForeground;"
+            " border: none; border-bottom: 1px solid @cardBorder; padding: 0 10px; height: 48px; }"
+            " QLabel#reportFailedText { color: @error; }")
+            .arg(objectName)));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -69,18 +79,10 @@ ReportTable::ReportTable(QAbstractItemModel *model, ReportTexts *texts, const QS
     bold.setBold(true);
     m_view->horizontalHeader()->setFont(bold);
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_view->setStyleSheet(AppTheme::sheet(
-        QStringLiteral(
-            "QTableView#%1 { background: @white; border-top: 1px solid @cardBorder;"
-            " border-bottom: 1px solid @cardBorder; }"
-            " QTableView#%1 QHeaderView::section { background: @white; color: @appBarForeground;"
-            " border: none; border-bottom: 1px solid @cardBorder; padding: 0 10px; height: 48px; }")
-            .arg(objectName)));
     column->addWidget(m_view, 1);
 
     m_failedLabel = new QLabel(failedText, this);
     m_failedLabel->setObjectName(QStringLiteral("reportFailedText"));
-    m_failedLabel->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @error;")));
     m_failedLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_failedLabel->hide();
     column->addWidget(m_failedLabel);

@@ -89,10 +89,12 @@ void ReportsScreen::afterFirstFrame() {
         return;
     m_holder = &root->read<ReportsProvider>();
     const QList<DetailTab> table{
-        {QStringLiteral("SERVICES"), [this] { return servicesTab(); }},
-        {QStringLiteral("PRODUCT STOCK"), [this] { return stockTab(); }},
-        {QStringLiteral("PRODUCT USAGE"), [this] { return usageTab(); }},
-        {QStringLiteral("EMP. SERVICES"), [this] { return employeeTab(); }},
+        {QStringLiteral("SERVICES"), {}, [this](QWidget *parent) { return servicesTab(parent); }},
+        {QStringLiteral("PRODUCT STOCK"), {}, [this](QWidget *parent) { return stockTab(parent); }},
+        {QStringLiteral("PRODUCT USAGE"), {}, [this](QWidget *parent) { return usageTab(parent); }},
+        {QStringLiteral("EMP. SERVICES"),
+         {},
+         [this](QWidget *parent) { return employeeTab(parent); }},
     };
     m_tabs = RecordDetailPanel::tabs(table, QStringLiteral("reportTabs"), m_body);
     m_tabs->tabBar()->setUsesScrollButtons(true);
@@ -108,8 +110,8 @@ void ReportsScreen::afterFirstFrame() {
     refresh();
 }
 
-QVBoxLayout *ReportsScreen::tabColumn(const QString &name, QWidget **page) {
-    RecordUi::ScrollingColumn tab = RecordUi::scrollingColumn(20, 12);
+QVBoxLayout *ReportsScreen::tabColumn(const QString &name, QWidget **page, QWidget *parent) {
+    RecordUi::ScrollingColumn tab = RecordUi::scrollingColumn(20, 12, parent);
     tab.scroll->setObjectName(name);
     // Only the page itself: a sheet without a selector would paint its buttons white too.
     tab.page->setObjectName(QStringLiteral("reportTabPage"));
@@ -147,9 +149,9 @@ QWidget *ReportsScreen::actionRow(ReportTable *table, const QString &title) {
     return row.row;
 }
 
-QWidget *ReportsScreen::servicesTab() {
+QWidget *ReportsScreen::servicesTab(QWidget *parent) {
     QWidget *page = nullptr;
-    QVBoxLayout *column = tabColumn(QStringLiteral("servicesTab"), &page);
+    QVBoxLayout *column = tabColumn(QStringLiteral("servicesTab"), &page, parent);
     m_services =
         makeReportTable(ReportTables::services(nullptr), QStringLiteral("servicesTable"), page);
     column->addWidget(actionRow(m_services, QStringLiteral("Service Report")));
@@ -158,9 +160,9 @@ QWidget *ReportsScreen::servicesTab() {
     return page;
 }
 
-QWidget *ReportsScreen::stockTab() {
+QWidget *ReportsScreen::stockTab(QWidget *parent) {
     QWidget *page = nullptr;
-    QVBoxLayout *column = tabColumn(QStringLiteral("stockTab"), &page);
+    QVBoxLayout *column = tabColumn(QStringLiteral("stockTab"), &page, parent);
     m_stockFilters = new QVBoxLayout;
     column->addLayout(m_stockFilters);
     column->addWidget(ReportFilters::goRow(
@@ -173,9 +175,9 @@ QWidget *ReportsScreen::stockTab() {
     return page;
 }
 
-QWidget *ReportsScreen::usageTab() {
+QWidget *ReportsScreen::usageTab(QWidget *parent) {
     QWidget *page = nullptr;
-    QVBoxLayout *column = tabColumn(QStringLiteral("usageTab"), &page);
+    QVBoxLayout *column = tabColumn(QStringLiteral("usageTab"), &page, parent);
     column->addWidget(dateRow(QStringLiteral("usage")));
     m_usageFilters = new QVBoxLayout;
     column->addLayout(m_usageFilters);
@@ -189,9 +191,9 @@ QWidget *ReportsScreen::usageTab() {
     return page;
 }
 
-QWidget *ReportsScreen::employeeTab() {
+QWidget *ReportsScreen::employeeTab(QWidget *parent) {
     QWidget *page = nullptr;
-    QVBoxLayout *column = tabColumn(QStringLiteral("employeeTab"), &page);
+    QVBoxLayout *column = tabColumn(QStringLiteral("employeeTab"), &page, parent);
     column->addWidget(dateRow(QStringLiteral("employee")));
     m_employeeFilters = new QVBoxLayout;
     column->addLayout(m_employeeFilters);

@@ -33,12 +33,12 @@ private:
     void refresh();
     void buildDropdowns();
 
-    QWidget *servicesTab();
-    QWidget *stockTab();
-    QWidget *usageTab();
-    QWidget *employeeTab();
+    QWidget *servicesTab(QWidget *parent);
+    QWidget *stockTab(QWidget *parent);
+    QWidget *usageTab(QWidget *parent);
+    QWidget *employeeTab(QWidget *parent);
     // The tab's column in a vertical scroll, 20 pixels from the edges.
-    QVBoxLayout *tabColumn(const QString &name, QWidget **page);
+    QVBoxLayout *tabColumn(const QString &name, QWidget **page, QWidget *parent);
     QWidget *dateRow(const QString &prefix);
     QWidget *actionRow(ReportTable *table, const QString &title);
     void exportTable(ReportTable *table, QString title, const QString &mode);
