@@ -278,6 +278,8 @@ void Steps::searchNotifyScroll(QLineEdit *search, const QString &key,
 }
 
 double trimmedResidentMegabytes() {
+    // What workers are still freeing (an answer's bytes, a replaced list) is not held any more.
+    QThreadPool::globalInstance()->waitForDone();
     malloc_trim(0);
     return residentMegabytes("VmRSS:");
 }
