@@ -7,9 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <array>
 #include <memory>
-#include <optional>
 
 class AppTextField;
 class GeneralSettingProvider;
