@@ -135,14 +135,11 @@ private slots:
             QCOMPARE(QString::fromStdString(record->value("payment_status", "")), statusText);
         }
         QCOMPARE(paiseAt(invoice, "paid_amount"), status == 2 ? grand : 0);
-        QCOMPARE(E2eApi::dump(invoice.value("invoice_for", Json())),
-                 E2eApi::dump(card.at("job_no")));
-        QCOMPARE(E2eApi::dump(invoice.value("branch_id", Json())),
-                 E2eApi::dump(card.at("branch_id")));
-        QCOMPARE(E2eApi::dump(invoice.value("customer_id", Json())),
-                 E2eApi::dump(card.at("customer_id")));
-        QCOMPARE(E2eApi::dump(invoice.value("vehicle_id", Json())),
-                 E2eApi::dump(card.at("vehicle_id")));
+        // The job card's number, branch, customer and vehicle.
+        for (const auto &[kept, from] :
+             {std::pair{"invoice_for", "job_no"}, std::pair{"branch_id", "branch_id"},
+              std::pair{"customer_id", "customer_id"}, std::pair{"vehicle_id", "vehicle_id"}})
+            QCOMPARE(E2eApi::dump(invoice.value(kept, Json())), E2eApi::dump(card.at(from)));
         QCOMPARE(QString::fromStdString(invoice.value("date", "")), QStringLiteral("2026-12-01"));
         QCOMPARE(QString::fromStdString(invoice.value("details", "")),
                  QStringLiteral("Checked by the e2e walk"));
@@ -402,12 +399,8 @@ private slots:
         const Json settings =
             E2eApi::get(QStringLiteral("/setting/general_setting/list")).data().at("settings");
         const Json garage = E2eApi::get(QStringLiteral("/invoices/1")).data().at("garage_details");
-        QCOMPARE(E2eApi::dump(garage.value("system_name", Json())),
-                 E2eApi::dump(settings.at("system_name")));
-        QCOMPARE(E2eApi::dump(garage.value("address", Json())),
-                 E2eApi::dump(settings.at("address")));
-        QCOMPARE(E2eApi::dump(garage.value("phone_number", Json())),
-                 E2eApi::dump(settings.at("phone_number")));
+        for (const char *key : {"system_name", "address", "email", "phone_number"})
+            QCOMPARE(E2eApi::dump(garage.value(key, Json())), E2eApi::dump(settings.at(key)));
         QVERIFY(!garage.contains("firstname"));
     }
 };

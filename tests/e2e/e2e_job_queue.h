@@ -4,10 +4,14 @@
 // steps its menu offers, and a step chosen from that menu.
 
 #include "screens/jobcards/jobcard_list_screen.h"
+#include "screens/jobcards/jobcard_process_screen.h"
 #include "screens/jobcards/jobcard_table.h"
 #include "screens/jobcards/jobcard_table_model.h"
 #include "shell/shell_root_fixtures.h"
 #include "support/popup_menu_input.h"
+#include "support/test_input.h"
+#include "ui/app_text_field.h"
+#include "ui/busy_button.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -59,6 +63,26 @@ inline bool choose(ShellRootFixtures::AppWindow &window, JobCardListScreen *queu
     if (!QTest::qWaitFor([&] { return (entry = popupMenuEntry(window.window(), step)); }))
         return false;
     entry->click();
+    return true;
+}
+
+// The row's "process" step done in the side panel with the kilometres typed; false when the panel
+// did not show ready or has no field or button to use.
+inline bool process(ShellRootFixtures::AppWindow &window, JobCardListScreen *queue,
+                    const QString &jobNo, const QString &kms) {
+    if (!choose(window, queue, jobNo, QStringLiteral("process")))
+        return false;
+    JobCardProcessScreen *panel = nullptr;
+    if (!QTest::qWaitFor([&] {
+            panel = window.visible<JobCardProcessScreen>(QStringLiteral("jobCardProcessScreen"));
+            return panel && !panel->isLoading();
+        }))
+        return false;
+    auto *field = panel->findChild<AppTextField *>(QStringLiteral("kmsField"));
+    auto *submit = panel->findChild<BusyButton *>(QStringLiteral("submitButton"));
+    if (!field || !submit || !TestInput::retype(field, kms))
+        return false;
+    submit->click();
     return true;
 }
 

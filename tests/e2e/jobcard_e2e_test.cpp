@@ -60,14 +60,7 @@ private slots:
         QCOMPARE(E2eQueue::status(queue, jobNo), QStringLiteral("In Progress"));
 
         // Processed in the side panel.
-        QVERIFY(E2eQueue::choose(window, queue, jobNo, QStringLiteral("process")));
-        JobCardProcessScreen *panel = nullptr;
-        QTRY_VERIFY((panel = window.visible<JobCardProcessScreen>(
-                         QStringLiteral("jobCardProcessScreen"))) &&
-                    !panel->isLoading());
-        QVERIFY(TestInput::retype(panel->findChild<AppTextField *>(QStringLiteral("kmsField")),
-                                  QStringLiteral("29000")));
-        panel->findChild<BusyButton *>(QStringLiteral("submitButton"))->click();
+        QVERIFY(E2eQueue::process(window, queue, jobNo, QStringLiteral("29000")));
         QTRY_COMPARE(session.snackText(),
                      QStringLiteral("Jobcard marked as completed successfully."));
         QTRY_COMPARE(E2eQueue::status(queue, jobNo), QStringLiteral("Completed"));

@@ -18,7 +18,6 @@
 #include "screens/billing/pay_payment_dialog.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/jobcards/create_invoice_dialog.h"
-#include "screens/jobcards/jobcard_process_screen.h"
 #include "screens/quotation/quotation_list_screen.h"
 #include "support/fake_plugins.h"
 #include "support/pdf_text.h"
@@ -122,14 +121,7 @@ private slots:
         QTRY_VERIFY(qobject_cast<JobCardListScreen *>(window.topPage()));
         auto *queue = qobject_cast<JobCardListScreen *>(window.topPage());
         QTRY_VERIFY(E2eQueue::row(queue, jobNo) >= 0);
-        QVERIFY(E2eQueue::choose(window, queue, jobNo, QStringLiteral("process")));
-        JobCardProcessScreen *panel = nullptr;
-        QTRY_VERIFY((panel = window.visible<JobCardProcessScreen>(
-                         QStringLiteral("jobCardProcessScreen"))) &&
-                    !panel->isLoading());
-        QVERIFY(TestInput::retype(panel->findChild<AppTextField *>(QStringLiteral("kmsField")),
-                                  QStringLiteral("41950")));
-        panel->findChild<BusyButton *>(QStringLiteral("submitButton"))->click();
+        QVERIFY(E2eQueue::process(window, queue, jobNo, QStringLiteral("41950")));
         QTRY_COMPARE(E2eQueue::status(queue, jobNo), QStringLiteral("Completed"));
         const std::optional<Json> service = E2eApi::findIn(
             E2eApi::get(QStringLiteral("/services"), Json{{"per_page", 1000}}), "job_no", jobNo);
