@@ -259,10 +259,10 @@ private slots:
             << "/invoices"
             << "The payment number PAY-2 has already been taken.";
         QTest::newRow("payment number")
-            << "/invoices/3/pay"
+            << "/invoices/4/pay"
             << R"({"amount": "10", "Payment_type": "Cash", "Date": "2026-12-01", "note": "",
                 "paymentno": "PAY-2"})"
-            << "/invoices/3/payment-history"
+            << "/invoices/4/payment-history"
             << "The payment number PAY-2 has already been taken.";
         QTest::newRow("job card's number")
             << "/services/add-jobcard"

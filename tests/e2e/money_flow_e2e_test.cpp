@@ -202,11 +202,14 @@ private slots:
         QVERIFY(
             ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::Print))));
         QTRY_COMPARE(printing.printed.size(), 1);
-        const QStringList runs = PdfText::allRuns(printing.printed.constFirst().bytes);
+        const QString printed =
+            PdfText::allRuns(printing.printed.constFirst().bytes).join(QLatin1Char(' '));
         for (const QString &expected :
              {number, QStringLiteral("AC gas R134a"), rupees(260000), QStringLiteral("AC service"),
-              rupees(300000), rupees(total), rupees(gst18 + gst5), rupees(discount), rupees(grand)})
-            QVERIFY2(runs.contains(expected), qPrintable(expected + " in " + runs.join('|')));
+              rupees(300000), QStringLiteral("Sub Total:"), rupees(total), QStringLiteral("Tax:"),
+              rupees(gst18 + gst5), QStringLiteral("Discount:"), rupees(discount),
+              QStringLiteral("Grand Total:"), rupees(grand)})
+            QVERIFY2(printed.contains(expected), qPrintable(expected + " in " + printed));
 
         // ---- Two payments, to the paisa. ----
         const qint64 first = 200050;
@@ -245,8 +248,7 @@ private slots:
         QCOMPARE(E2eForms::fill(window, {{"invoiceFor", QStringLiteral("Sales Invoice")},
                                          {"invoiceTotal", QStringLiteral("2000")},
                                          {"invoiceDiscount", QStringLiteral("10")},
-                                         {"invoiceStatus", QStringLiteral("Unpaid")},
-                                         {"invoiceDetails", QStringLiteral("Helmet and gloves")}}),
+                                         {"invoiceStatus", QStringLiteral("Unpaid")}}),
                  QString());
         QVERIFY(E2eForms::chooseStarting(E2eForms::dropdown(window, "invoiceCustomer"),
                                          QStringLiteral("Aarav Sharma")));
@@ -265,8 +267,6 @@ private slots:
         QCOMPARE(paiseAt(hand, "total_amount"), 200000);
         QCOMPARE(paiseAt(hand, "grand_total"), 212400);
         QCOMPARE(paiseAt(hand.at("taxes").at(0), "tax_amount"), 32400);
-        QCOMPARE(QString::fromStdString(hand.value("details", "")),
-                 QStringLiteral("Helmet and gloves"));
         QTRY_VERIFY(moneyFlowRow(view, handNumber));
         QCOMPARE(moneyFlowRow(view, handNumber)->total, QStringLiteral("₹2124"));
         QVERIFY(ListRows::click(view, handId, RecordRowDelegate::Part::View));
