@@ -342,8 +342,9 @@ private slots:
         };
         const auto doneJobs = [] {
             QHash<QString, bool> done;
-            for (const Json &card :
-                 E2eApi::get(QStringLiteral("/jobcards"), Json{{"per_page", 1000}}).data())
+            const E2eApi::Reply cards =
+                E2eApi::get(QStringLiteral("/jobcards"), Json{{"per_page", 1000}});
+            for (const Json &card : cards.data().at("data"))
                 done.insert(QString::fromStdString(card.value("job_no", "")),
                             card.value("done_status_code", Json(0)) == Json(1));
             return done;

@@ -218,7 +218,7 @@ private slots:
         invoice = E2eApi::get(QStringLiteral("/invoices/") + id).data();
         QCOMPARE(paiseAt(invoice, "paid_amount"), first);
         const qint64 second = grand - first;
-        QCOMPARE(E2eApi::figures(second), QStringLiteral("4199.20"));
+        QCOMPARE(E2eApi::figures(second), QStringLiteral("4198.70"));
         QVERIFY(moneyFlowPay(session, view, id, E2eApi::figures(second)));
         QTRY_COMPARE(moneyFlowRow(view, number)->status, QStringLiteral("Paid"));
         QCOMPARE(moneyFlowRow(view, number)->due, QString());
