@@ -21,10 +21,6 @@ using Part = RecordRowDelegate::Part;
 
 namespace {
 
-Part invoicePart(InvoiceListScreen::RowButton button) {
-    return RecordRowDelegate::ownPart(int(button));
-}
-
 QString currentId(RecordListView *rows) {
     return rows->currentIndex().data(RecordListModelBase::IdRole).toString();
 }
@@ -184,13 +180,14 @@ private slots:
         KeyPresses::press(Qt::Key_Down);
         KeyPresses::press(Qt::Key_Return);
         QTRY_VERIFY(type->value().has_value());
+        const QString chosen = *type->value();
         QVERIFY(KeyPresses::tabTo(window->find(QStringLiteral("saveButton"))));
         KeyPresses::press(Qt::Key_Space);
         QTRY_COMPARE(window->snackText(), "Payment processed successfully");
         const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/invoices/7/pay");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(InvoiceFixtures::sentText(sent.first().json(), "amount"), "680.5");
-        QCOMPARE(InvoiceFixtures::sentText(sent.first().json(), "Payment_type"), *type->value());
+        QCOMPARE(InvoiceFixtures::sentText(sent.first().json(), "Payment_type"), chosen);
     }
 
     // A quotation turned into a job card from the list by keys alone.
@@ -233,8 +230,7 @@ private slots:
         QVERIFY(window);
         RecordListView *rows = window->listView();
         QCOMPARE(rows->rowDelegate()->tooltipOf(Part(part)), text);
-        QVERIFY(
-            keysToRow(*window, currentId(rows).isEmpty() ? QStringLiteral("7") : currentId(rows)));
+        QVERIFY(keysToRow(*window, ListRows::texts(rows, RecordListModelBase::IdRole).value(0)));
         for (int tab = 0; tab < 8 && rows->focusedPart() != Part(part); ++tab)
             KeyPresses::press(Qt::Key_Tab);
         QCOMPARE(rows->accessibleName(), text);

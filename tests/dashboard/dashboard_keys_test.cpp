@@ -41,9 +41,10 @@ private slots:
         app.signIn();
         app.server().onJson("GET", "/dashboard/admin", DashboardFixture::answer());
         app.server().onJson("GET", "/setup-wizard",
-                            json(R"({"status": true, "data": {"progress_percentage": 50, "steps": [
-                {"key": "branch", "title": "Branch", "is_completed": true},
-                {"key": "tax", "title": "Tax", "is_completed": false}]}})"));
+                            json(R"({"status": true, "data": {"progress_percentage": 50,
+                "can_add_sample_data": true, "steps": [
+                {"step_key": "branch", "title": "Branch", "is_completed": true},
+                {"step_key": "tax", "title": "Tax", "is_completed": false}]}})"));
         auto window = DashboardFixture::open();
         QTRY_VERIFY(window->find<QWidget>("addSampleDataButton"));
         QTRY_VERIFY(window->find<QWidget>("tile_Employees"));
@@ -73,7 +74,9 @@ private slots:
                                            walked.join(QLatin1Char(','))));
             last = at;
         }
-        // The first stop after the user menu is the set-up card's button.
+        // After the user menu (and the page's scroll, which takes the keys that scroll it) comes
+        // the set-up card's button.
+        walked.removeAll(QStringLiteral("refreshableScrollArea"));
         QCOMPARE(walked.first(), "addSampleDataButton");
         // A tile answers Enter as it answers a tap.
         QVERIFY(KeyPresses::tabTo(window->find<QWidget>("tile_Customers"), 60, true));

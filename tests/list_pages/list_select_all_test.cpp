@@ -39,8 +39,8 @@ private slots:
             {"id": "B", "firstname": "Bala", "lastname": "Iyer", "mobile": "9123400002"}]})"));
         TestWindow &screen =
             app.show([](QWidget *parent) -> QWidget * { return new CustomerListScreen(parent); });
+        QTRY_COMPARE(ListRows::count(screen.listView()), 2);
         RecordListView *rows = screen.listView();
-        QTRY_COMPARE(ListRows::count(rows), 2);
         // Each row ticked by keys: the row with Down, Space.
         rows->setFocus(Qt::TabFocusReason);
         for (int row = 0; row < 2; ++row) {
