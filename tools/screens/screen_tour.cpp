@@ -968,6 +968,18 @@ QCoro::Task<> ScreenTour::billingStates(QString base) {
             capture(base + QStringLiteral("-chip"));
             clickNamed(page, chip + QLatin1Char('0'));
         }
+        // The first row's first button ringed by the keyboard (the list by Tab, Tab once more).
+        if (QPointer<RecordListView> rows = visibleChildren<RecordListView>(page).value(0)) {
+            QTest::keyClick(window, Qt::Key_Shift);
+            rows->setFocus(Qt::TabFocusReason);
+            rows->scrollTo(rows->model()->index(0, 0));
+            QTest::keyClick(rows, Qt::Key_Tab);
+            co_await settle(150);
+            if (!window || !rows)
+                co_return;
+            capture(base + QStringLiteral("-row-key-ring"));
+            QTest::keyClick(rows, Qt::Key_Tab, Qt::ShiftModifier);
+        }
     }
     if (base == QLatin1String("/invoice-list")) {
         // The pay dialog of the first payable invoice, then sent without an amount.

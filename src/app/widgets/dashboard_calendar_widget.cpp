@@ -179,6 +179,18 @@ DashboardCalendarWidget::DashboardCalendarWidget(QWidget *parent)
             [this](QDate day, int hour) { openQuickBook(day, hour); });
     connect(m_body, &CalendarBodyView::entryTapped, this,
             [this](int entry) { openDetails(entry); });
+    // Keys on the body: the ring's day becomes the selected one, in the view shown.
+    connect(m_body, &CalendarBodyView::dayMoved, this, [this](QDate day) {
+        m_selected = day;
+        rebuild();
+    });
+    connect(m_body, &CalendarBodyView::pageRequested, this, [this](int step) {
+        if (step < 0)
+            navigatePrevious();
+        else
+            navigateNext();
+    });
+    connect(m_body, &CalendarBodyView::scrolledTo, m_scroll, &QScrollBar::setValue);
     rebuild();
 }
 

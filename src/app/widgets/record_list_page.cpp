@@ -253,6 +253,9 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
         delegate->setActions(bool(m_kind.openDetail), m_kind.editRows && bool(m_kind.openForm),
                              bool(m_kind.records.remove));
         delegate->setMenu(bool(m_kind.rowMenu));
+        delegate->setTooltip(Part::View, m_kind.actionTooltips.view);
+        delegate->setTooltip(Part::Edit, m_kind.actionTooltips.edit);
+        delegate->setTooltip(Part::Delete, m_kind.actionTooltips.remove);
         QList<RecordRowDelegate::RowButton> own;
         for (const RecordListKind::RowAction &action : m_kind.rowActions)
             own.append(action.button);
@@ -514,6 +517,7 @@ void RecordListPage::updateStates() {
         m_kind.above->show(m_above, nothingLoaded ? nullptr : held);
 
     const QStringList selected = selection();
+    const qsizetype shownSelected = selected.isEmpty() ? 0 : shownSelection().size();
     if (m_kind.selectable && !selected.isEmpty() && !m_selectionBar)
         makeSelectionBar();
     if (m_selectionBar) {
@@ -521,7 +525,7 @@ void RecordListPage::updateStates() {
         m_selectionCount->setText(QString::number(selected.size()) +
                                   QStringLiteral(" item(s) selected"));
         // The count and the bulk delete take every ticked row: say when some of them do not show.
-        const qsizetype hidden = selected.size() - shownSelection().size();
+        const qsizetype hidden = selected.size() - shownSelected;
         m_selectionHidden->setVisible(hidden > 0);
         m_selectionHidden->setText(
             hidden > 0 ? QString::number(hidden) + QStringLiteral(" of them hidden") : QString());
@@ -556,7 +560,8 @@ void RecordListPage::updateStates() {
     if (m_card && m_kind.cardTitleOf)
         m_card->setTitle(m_kind.cardTitleOf(shown, count));
     if (m_selectAll)
-        m_selectAll->setChecked(shown > 0 && selected.size() == shown);
+        // Ticked when every row shown is: a ticked row the search hides counts for nothing.
+        m_selectAll->setChecked(shown > 0 && shownSelected == shown);
     else if (m_trailingSlot)
         RecordListParts::showSpinner(m_trailingSlot,
                                      loading && m_kind.loading != Loading::CentredWhileEmpty);

@@ -213,6 +213,14 @@ struct RecordListKind {
     bool rowTapViews = false; // a tap on the row does what View does
     bool selectable = false;  // check boxes, "Select All" and a bulk delete
     bool editRows = true;     // the rows offer Edit when there is a form (else it only adds)
+    // The kind's own tooltips of the rows' View, Edit and Delete ("View Invoice"); empty: "View",
+    // "Edit", "Delete".
+    struct ActionTooltips {
+        QString view;
+        QString edit;
+        QString remove;
+    };
+    ActionTooltips actionTooltips;
     // Buttons of the kind's own on each row, before View, Edit and Delete (a pay or print button):
     // each run with the row's record.
     struct RowAction {
