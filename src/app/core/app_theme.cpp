@@ -419,13 +419,13 @@ QWidget#forgotPasswordScreen, #forgotPasswordScreen QScrollArea#forgotPasswordSc
 #forgotPasswordCard #emailField QLineEdit:focus {
     border: 1px solid @primary;
 }
-#forgotPasswordCard QFrame#resetLinkSentBox {
-    background: @successTint;
-    border: 1px solid @success;
+#forgotPasswordCard QFrame#resetNoticeBox {
+    background: @primaryTint;
+    border: 1px solid @primary;
     border-radius: 10px;
 }
-#resetLinkSentBox QLabel#resetLinkSentIcon, #resetLinkSentBox QLabel#resetLinkSentText {
-    color: @success;
+#resetNoticeBox QLabel#resetNoticeIcon, #resetNoticeBox QLabel#resetNoticeText {
+    color: @primary;
     border: none;
     background: transparent;
 }
