@@ -448,6 +448,7 @@ const QHash<QString, QColor> &styleColours() {
         {QStringLiteral("pageBackground"), AppTheme::pageBackground},
         {QStringLiteral("appBarForeground"), AppTheme::appBarForeground},
         {QStringLiteral("border"), AppTheme::border},
+        {QStringLiteral("templateBorder"), AppTheme::templateBorder},
         {QStringLiteral("cardBorder"), AppTheme::cardBorder},
         {QStringLiteral("label"), AppTheme::label},
         {QStringLiteral("hint"), AppTheme::hint},
