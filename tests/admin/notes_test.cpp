@@ -138,8 +138,8 @@ private slots:
             QVERIFY(ListRows::click(rowsOf(*screen), id, ListRows::Part::CheckBox));
         for (int i = 0; i < selectAllPresses; ++i)
             QVERIFY(TestInput::click(screen->window(), "selectAllButton"));
-        auto *selectAll = screen->find<QPushButton>("selectAllButton");
-        auto *remove = screen->find<QPushButton>("deleteSelectedButton");
+        auto *selectAll = screen->window()->findChild<QPushButton *>("selectAllButton");
+        auto *remove = screen->window()->findChild<QPushButton *>("deleteSelectedButton");
         QVERIFY(selectAll && remove);
         QTRY_COMPARE(selectAll->text(), selectText);
         QVERIFY(selectAll->isVisible());

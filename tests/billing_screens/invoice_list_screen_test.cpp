@@ -317,8 +317,8 @@ private slots:
         scriptInvoiceOpening(app);
         auto window = openInvoices();
         QVERIFY(window);
-        window->window()->resize(windowWidth, 800);
         QVERIFY(openPayment(*window));
+        window->window()->resize(windowWidth, 800);
         QWidget *dialog = window->find(QStringLiteral("payPaymentDialog"));
         const auto at = [dialog](const char *name) {
             auto *shown = dialog->findChild<QWidget *>(QString::fromLatin1(name));

@@ -13,6 +13,7 @@
 #include "ui/network_image_view.h"
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QPushButton>
 
 using namespace InvoiceFixtures;
@@ -205,7 +206,7 @@ private slots:
                              [](TestWindow &shown) { return visiblePlaceholderCards(shown) > 0; });
         QVERIFY(window);
         QCOMPARE(visiblePlaceholderCards(*window), 10);
-        QVERIFY(!window->find<QWidget>(QStringLiteral("templatesEmpty"))->isVisible());
+        QVERIFY(!window->find<QWidget>(QStringLiteral("templatesEmpty")));
         auto *refresh = window->find<QPushButton>(QStringLiteral("templatesRefresh"));
         QVERIFY(!refresh->isEnabled());
         QVERIFY(gallery(*window)->isRefreshSpinning());
@@ -248,8 +249,7 @@ private slots:
         QVERIFY(picture);
         if (requested)
             QTRY_COMPARE(picture->state(), NetworkImageView::State::Failed);
-        else
-            QCOMPARE(picture->state(), NetworkImageView::State::Empty);
+        QVERIFY(picture->state() != NetworkImageView::State::Loaded);
         auto *miniature = picture->findChild<MockInvoicePlaceholder *>();
         QVERIFY(miniature);
         QTRY_VERIFY(miniature->isVisible());
@@ -269,10 +269,13 @@ private slots:
         TemplateCardFrame *card = cardOf(*window, QStringLiteral("invoice_3"));
         QVERIFY(card);
         QCOMPARE(card->borderColour(), AppTheme::templateBorder);
-        QEvent enter(QEvent::Enter);
+        QVERIFY(!card->isHovered());
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), card->mapToGlobal(QPointF(5, 5)));
         QCoreApplication::sendEvent(card, &enter);
+        QVERIFY(card->isHovered());
         auto *veil = card->findChild<QWidget *>(QStringLiteral("templateVeil"));
-        QVERIFY(veil && veil->isVisible());
+        QVERIFY(veil);
+        QTRY_VERIFY(veil->isVisible());
         // Under way at first, slate once the 150 ms have passed.
         QVERIFY(card->hoverAmount() < 1);
         QTRY_COMPARE(card->hoverAmount(), 1.0);

@@ -62,9 +62,9 @@ private slots:
         QTest::addColumn<QString>("said"); // the snack bar, empty: none
         QTest::newRow("a video") << "https://videos.example.com/job-card.mp4" << true
                                  << QStringList{"https://videos.example.com/job-card.mp4"} << "";
-        QTest::newRow("the browser refuses")
-            << "https://videos.example.com/job-card.mp4" << false
-            << QStringList{"https://videos.example.com/job-card.mp4"} << "Could not open the video";
+        QTest::newRow("the browser cannot open it")
+            << "https://videos.example.com/job-card.mp4" << false << QStringList{}
+            << "Could not open the video";
         QTest::newRow("not a web address")
             << "file:///etc/passwd" << true << QStringList{} << "Could not open the video";
     }

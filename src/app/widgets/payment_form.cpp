@@ -167,6 +167,8 @@ PaymentForm::PaymentForm(const char *objectName, const PaymentColumns &columns, 
     }
     addChecks();
     m_frame->addWide(m_columnsBox);
+    // The card fills the dialog: its width decides whether the columns stand side by side.
+    m_frame->setCardMaximumWidth(1200);
     m_columnsBox->installEventFilter(this);
     arrangeColumns();
 }

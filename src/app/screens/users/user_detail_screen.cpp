@@ -264,6 +264,7 @@ void UserDetailScreen::showOwnProfile() {
     delete layout()->replaceWidget(m_header, header);
     delete m_header;
     m_header = header;
+    m_header->show();
     const int shown = m_tabs->currentIndex();
     QWidget *personal = m_tabs->widget(0);
     m_tabs->removeTab(0);
