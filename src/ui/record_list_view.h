@@ -26,6 +26,7 @@ public:
     void setRowDelegate(RecordRowDelegate *delegate);
     // Whether a tap on the row itself (not on one of its parts) is reported.
     void setRowTapEnabled(bool enabled) { m_rowTap = enabled; }
+    bool isRowTapEnabled() const { return m_rowTap; }
 
     // Where `part` of the row at `index` stands, in the viewport's coordinates; empty when the
     // row does not show it.
