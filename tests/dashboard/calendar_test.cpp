@@ -1,5 +1,6 @@
 #include "dashboard_fixtures.h"
 
+#include "core/app_theme.h"
 #include "models/jobcard_model.h"
 #include "models/service_model.h"
 #include "providers/service_provider.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QCoroTask>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -413,6 +415,50 @@ private slots:
         TestInput::click(window->find<QPushButton>("dialogClose"));
         QTRY_VERIFY(!window->find("appointmentDetailDialog"));
         QCOMPARE(window->page()->objectName(), QStringLiteral("dashboardScreen"));
+    }
+
+    // The week's grid is drawn in outlines: only a cell with an entry holds a pill, in its
+    // colours; every cell drawn after one (the rest of its day, the days after it) stays white.
+    void theWeekFillsOnlyTheCellsWithEntries_data() {
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("open") << false << false << QColor(AppTheme::calendarOpenFill);
+        QTest::newRow("completed") << true << false << QColor(AppTheme::calendarDoneFill);
+        QTest::newRow("not saved") << false << true << QColor(AppTheme::calendarDraftFill);
+    }
+    void theWeekFillsOnlyTheCellsWithEntries() {
+        QFETCH(bool, completed);
+        QFETCH(bool, local);
+        QFETCH(QColor, fill);
+        const QDate monday(2026, 3, 9);
+        CalendarAppointment entry;
+        entry.title = QStringLiteral("Brake Service");
+        entry.day = monday;
+        entry.startHour = 10;
+        entry.endHour = 12;
+        entry.isCompleted = completed;
+        entry.isLocal = local;
+        CalendarAppointment later = entry;
+        later.day = monday.addDays(2);
+        later.startHour = 8;
+        CalendarIndex index;
+        index.reset({entry, later});
+        CalendarBodyView body;
+        body.resize(1000, 900);
+        // Today lies outside the week: no cell has the day's tint.
+        body.show(&index, CalendarViewType::Week, monday, QDate(2026, 1, 1));
+        body.setFixedHeight(body.heightFor(1000));
+        const QImage drawn = body.grab().toImage();
+        for (const QDate &day : CalendarRules::weekDays(monday)) {
+            for (int hour = CalendarRules::firstHour; hour <= CalendarRules::lastHour; ++hour) {
+                const QRect cell = body.slotRect(day, hour);
+                const bool held = !body.weekCellEntries(day, hour).isEmpty();
+                // Low in the cell, right of the pill's text.
+                const QPoint inside = cell.bottomRight() - QPoint(14, 10);
+                QCOMPARE(QColor(drawn.pixel(inside)), held ? fill : QColor(AppTheme::white));
+            }
+        }
     }
 
     void controlBarAndNavigation() {
