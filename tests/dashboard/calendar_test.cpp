@@ -4,6 +4,7 @@
 #include "models/jobcard_model.h"
 #include "models/service_model.h"
 #include "providers/service_provider.h"
+#include "support/scroll_bar_sight.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
@@ -16,6 +17,8 @@
 #include <QCoroTask>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -459,6 +462,38 @@ private slots:
                 QCOMPARE(QColor(drawn.pixel(inside)), held ? fill : QColor(AppTheme::white));
             }
         }
+    }
+
+    // In a 1000x700 window (the page beside the docked drawer, 260 wide) the week is wider and
+    // taller than the page shows: wherever the page is scrolled to within the week, a sideways bar
+    // is in sight and moves the days.
+    void theWeeksSidewaysBarStaysInSight_data() {
+        QTest::addColumn<qreal>("scrolledTo"); // the part of the week above the page's top
+        QTest::newRow("its top") << 0.0;
+        QTest::newRow("its middle") << 0.4;
+    }
+    void theWeeksSidewaysBarStaysInSight() {
+        QFETCH(qreal, scrolledTo);
+        TestApp app;
+        app.signIn();
+        auto window = DashboardFixture::open(QSize(1000 - 260, 700));
+        auto *calendar = window->find<DashboardCalendarWidget>("dashboardCalendar");
+        QVERIFY(calendar);
+        TestInput::click(window->find<QPushButton>("calendarWeek"));
+        CalendarBodyView *body = calendar->body();
+        QTRY_VERIFY(body->contentWidth() > body->width());
+        QScrollArea *page = ScrollBarSight::pageOf(calendar);
+        QVERIFY(page);
+        const int top = body->mapTo(page->widget(), QPoint(0, 0)).y();
+        page->verticalScrollBar()->setValue(top + int(scrolledTo * body->height()));
+        QVERIFY(page->viewport()->height() < body->height());
+        QScrollBar *bar = nullptr;
+        QTRY_VERIFY((bar = ScrollBarSight::inSight(calendar, body)));
+        const QDate saturday = CalendarRules::weekDays(calendar->selectedDate()).constLast();
+        const int before = body->slotRect(saturday, 10).left();
+        bar->setValue(bar->maximum());
+        QCOMPARE(body->slotRect(saturday, 10).left(), before - bar->maximum());
+        QVERIFY(body->slotRect(saturday, 10).right() < body->width());
     }
 
     void controlBarAndNavigation() {
