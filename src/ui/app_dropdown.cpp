@@ -14,7 +14,8 @@ AppDropdown::AppDropdown(const QString &label, QWidget *parent)
     setObjectName(QStringLiteral("appDropdown"));
     setLabel(label);
     m_combo->setObjectName(QStringLiteral("input"));
-    // The wheel scrolls the page unless the user has clicked into the dropdown first.
+    // A closed list never takes the wheel, chosen or focused alike: the wheel scrolls the page
+    // (a value changed by a wheel meant for the page goes unseen); its open list scrolls itself.
     m_combo->setFocusPolicy(Qt::StrongFocus);
     // The list's rows take the theme's looks (height, padding, hover) only through a styled
     // delegate: the combo box's own draws them bare.
@@ -73,7 +74,7 @@ void AppDropdown::reset() {
 }
 
 bool AppDropdown::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_combo && event->type() == QEvent::Wheel && !m_combo->hasFocus()) {
+    if (watched == m_combo && event->type() == QEvent::Wheel) {
         event->ignore();
         return true;
     }

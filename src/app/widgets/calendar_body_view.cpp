@@ -472,6 +472,8 @@ void CalendarBodyView::paintWeek(QPainter &painter) const {
     const int gridTop = weekHeaderHeight + allDayHeight;
     const QFont headFont = sized(font(), AppTheme::fontCaption, QFont::Bold);
     const QFont labelFont = sized(font(), 11, QFont::DemiBold);
+    // The grid's lines are outlines only.
+    painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(AppTheme::hairline, 1));
     for (int c = 0; c < 7; ++c) {
         const QDate day = days.at(c);
@@ -525,6 +527,8 @@ void CalendarBodyView::paintWeek(QPainter &painter) const {
 
 void CalendarBodyView::paintPill(QPainter &painter, const QRect &box,
                                  const CalendarAppointment &entry) const {
+    // The grid drawn after the pill keeps its own pen and brush.
+    painter.save();
     const Look look = lookOf(entry);
     painter.setPen(QPen(look.border, 1));
     painter.setBrush(look.fill);
@@ -538,6 +542,7 @@ void CalendarBodyView::paintPill(QPainter &painter, const QRect &box,
     const QRect textBox = box.adjusted(17, 3, -4, -2);
     const QStringList lines = wrapped(entry.title, titleFont, textBox.width(), 2);
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+    painter.restore();
 }
 
 void CalendarBodyView::paintDay(QPainter &painter) const {
@@ -576,6 +581,8 @@ void CalendarBodyView::paintDay(QPainter &painter) const {
 
 void CalendarBodyView::paintDayCard(QPainter &painter, const QRect &box,
                                     const CalendarAppointment &entry) const {
+    // The rows drawn after the card keep their own pen and brush.
+    painter.save();
     const Look look = lookOf(entry);
     painter.setPen(QPen(look.border, 1));
     painter.setBrush(look.fill);
@@ -612,6 +619,7 @@ void CalendarBodyView::paintDayCard(QPainter &painter, const QRect &box,
     painter.drawText(QRect(textLeft, box.top() + 26, textWidth, 18),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(lineFont).elidedText(line, Qt::ElideRight, textWidth));
+    painter.restore();
 }
 
 void CalendarBodyView::mouseReleaseEvent(QMouseEvent *event) {
