@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -19,9 +20,10 @@ class QVBoxLayout;
 // white card holding the form's sections (headings and rows of one or two inputs, in the order
 // the form adds them) and the submit button, busy while a save runs, with an optional "Cancel".
 // The form owns its inputs and their values; a failed save leaves them as they are. In a side
-// panel, Escape or a tap beside the panel closes it at once while nothing was changed, and asks
-// "Discard changes?" first once something was; on a page pushed over another, Escape does the
-// same. The keyboard starts in the first field.
+// panel or a dialog, Escape, a tap beside it or the close icon closes it at once while nothing
+// was changed, and asks "Discard changes?" first once something was (DiscardGuard); on a page,
+// Escape, the close icon and the drawer's entries do the same. "Cancel" closes at once. The
+// keyboard starts in the first field.
 //
 // Object names: "panelTitle", "panelClose", "recordFormScroll", "recordFormCard", "sectionHeader",
 // "saveButton", "cancelButton".
@@ -81,7 +83,7 @@ public:
 
 signals:
     void submitClicked();
-    // The close icon or "Cancel".
+    // "Cancel", or the close icon once the form may go.
     void closeRequested();
 
 protected:
@@ -92,6 +94,7 @@ protected:
 private:
     void applyStacking();
     void askBeforeDiscarding();
+    QCoro::Task<> closeAfterAsking();
     bool findHolders();
     void focusFirstInput();
     void followTurn();
