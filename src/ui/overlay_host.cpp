@@ -25,6 +25,11 @@ OverlayHost::OverlayHost(QWidget *window)
     connect(qApp, &QApplication::focusChanged, this, &OverlayHost::keepFocusInTop);
 }
 
+OverlayHost::~OverlayHost() {
+    // The widgets going with the host move the focus: no call may reach the host half gone.
+    disconnect(qApp, &QApplication::focusChanged, this, &OverlayHost::keepFocusInTop);
+}
+
 OverlayHost *OverlayHost::of(QWidget *context) {
     if (!context)
         return nullptr;

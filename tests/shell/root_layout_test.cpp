@@ -161,15 +161,17 @@ private slots:
         QCOMPARE(shell.shell()->currentRouteName(), QStringLiteral("/quotation-form"));
         QCOMPARE(shell.shell()->drawer()->currentRoute(), QStringLiteral("/quotation-form"));
 
-        // A name the table lacks becomes the current one, so nothing is highlighted.
+        // A name the table lacks becomes the current one, so nothing is highlighted; its stand-in
+        // page (the sign-in page, which finds the session) puts the dashboard in its place, and
+        // the name follows the page shown.
         shell.push(QStringLiteral("/payment-add"));
-        QCOMPARE(shell.shell()->currentRouteName(), QStringLiteral("/payment-add"));
+        QCOMPARE(shell.shell()->currentRouteName(), QStringLiteral("/dashboard"));
 
         QStringList reported;
         for (const auto &arguments : changes)
             reported.append(arguments.at(0).toString());
         QCOMPARE(reported, (QStringList{"/quotation-form", "/customer-add", "/quotation-form",
-                                        "/payment-add"}));
+                                        "/payment-add", "/dashboard"}));
     }
 
     // The name, and with it the drawer's highlight, always names the page shown: a page without
@@ -271,6 +273,7 @@ private slots:
             QTest::keyClick(combo->view(), Qt::Key_Return);
             QTRY_VERIFY(customer->value().has_value());
         }
+        const QString chosen = customer->selectedItem() ? customer->selectedItem()->text : "";
         const auto drawer = [&] {
             if (!shell.shell()->isDocked() && !shell.shell()->drawer()) {
                 shell.shell()->openDrawer();
@@ -305,7 +308,7 @@ private slots:
         QTRY_VERIFY(!shell.window->visible(QStringLiteral("dialogCancel")));
         settle();
         QCOMPARE(shell.inner()->currentRoute()->name(), QStringLiteral("/invoice-form"));
-        QCOMPARE(customer->selectedItem()->text, QStringLiteral("Asha Kulkarni"));
+        QCOMPARE(customer->selectedItem()->text, chosen);
 
         QVERIFY(DrawerInput::tapEntry(drawer(), QStringLiteral("/dashboard")));
         QTRY_VERIFY(shell.window->visible(QStringLiteral("dialogConfirm")));

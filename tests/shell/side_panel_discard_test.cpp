@@ -344,6 +344,7 @@ private slots:
             QTest::keyClick(date->dateEntry(), Qt::Key_Return);
             QTRY_VERIFY(!date->isPopupOpen());
             QCOMPARE(date->text(), QStringLiteral("2026-11-05"));
+            QTRY_COMPARE(QApplication::focusWidget(), date->display());
         } else if (auto *type = qobject_cast<AppDropdown *>(field)) {
             QComboBox *combo = type->comboBox();
             combo->setFocus(Qt::TabFocusReason);
@@ -364,7 +365,11 @@ private slots:
                 click(button);
                 return;
             }
+            // The offscreen platform may hand a closed pop-up's window the focus late: the key
+            // goes to the form's window, as on a desktop.
             QWidget *focused = QApplication::focusWidget();
+            if (!focused || focused->window() != window.window())
+                focused = window.window()->focusWidget();
             QVERIFY(focused);
             pressEscape(focused);
         };
