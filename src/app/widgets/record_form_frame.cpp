@@ -95,6 +95,8 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
 // Every way out of a changed form asks first (Escape, a click beside its panel, its close icon,
 // the drawer); "Cancel" is the user's own word for discarding, and closes at once.
 void RecordFormFrame::askBeforeDiscarding() {
+    if (m_keptWhenClosed)
+        return;
     QPointer<RecordFormFrame> form(this);
     DiscardGuard::install(this, [form] { return form && form->isBusy(); });
 }

@@ -67,6 +67,8 @@ public:
     bool isBusy() const;
     // A page with a header of its own leaves the top bar out.
     void setTopBarVisible(bool visible);
+    // What is typed outlives the form (a draft kept for it): leaving it asks nothing.
+    void setKeptWhenClosed(bool kept) { m_keptWhenClosed = kept; }
 
     // The holders a form reads, followed for it. Once the frame sits under the provider scope
     // (looked for at each showing and on the event loop's turn after it), `find` answers them;
@@ -110,6 +112,7 @@ private:
     FormKeyboard *m_keyboard = nullptr;
     bool m_withCancel = false;
     bool m_cardShadow = false;
+    bool m_keptWhenClosed = false;
     Following m_following;
     bool m_holdersFound = false;
     bool m_started = false;
