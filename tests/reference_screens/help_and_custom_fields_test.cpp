@@ -10,6 +10,7 @@
 #include "widgets/custom_fields_form.h"
 #include "widgets/elided_label.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
@@ -251,7 +252,10 @@ private slots:
         typeInto(section.input<AppTextField>("1")->lineEdit(), QStringLiteral("  "));
         QComboBox *combo = section.input<AppDropdown>("3")->comboBox();
         combo->setFocus();
+        // Down opens the list on its first item; Enter chooses it.
         QTest::keyClick(combo, Qt::Key_Down);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Return);
         QCOMPARE(section.input<AppDropdown>("3")->value(), std::optional<QString>("Gold"));
         QVERIFY(!form.validate());
         QVERIFY(section.form->inputFor("1")->errorText().isEmpty());
@@ -306,8 +310,12 @@ private slots:
         QCOMPARE(section.reports, QStringList({R"({"n":"o","p":""})", R"({"n":"ok","p":""})"}));
         QComboBox *combo = section.input<AppDropdown>("p")->comboBox();
         combo->setFocus();
+        // Down opens the list (nothing reported), Down moves to "Pro", Enter chooses it.
         QTest::keyClick(combo, Qt::Key_Down);
-        QTest::keyClick(combo, Qt::Key_Down);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QCOMPARE(section.reports.last(), QStringLiteral(R"({"n":"ok","p":""})"));
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
         QCOMPARE(section.reports.last(), QStringLiteral(R"({"n":"ok","p":"Pro"})"));
     }
 
