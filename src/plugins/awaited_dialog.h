@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugins/platform_dialog_look.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -37,10 +39,12 @@ public:
 
     // Qt's own dialogs are made without a parent, in the platform's look: the application's
     // window carries the theme's style sheet, which would cascade into a dialog parented to it and
-    // cut its texts. The dialog is then made modal to the whole application and placed over the
-    // window that was active.
+    // cut its texts, and the theme's palette and font, which are the whole application's, are
+    // given back to the platform's (PlatformDialogLook). The dialog is then made modal to the
+    // whole application and placed over the window that was active.
     template <typename D> static D *ownLook(D *dialog) {
         QWidget *over = QApplication::activeWindow();
+        PlatformDialogLook::take(dialog);
         dialog->setWindowModality(Qt::ApplicationModal);
         if (over) {
             dialog->adjustSize();

@@ -1,12 +1,14 @@
 #include "plugins/qt_printing.h"
 
 #include "plugins/awaited_dialog.h"
+#include "plugins/document_folder.h"
 
 #include <QApplication>
 #include <QCoroProcess>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -26,18 +28,33 @@ void writeAll(const QString &path, const QByteArray &bytes) {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         fail(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
 }
+// A document's name as a file's name: no separator may move the file to another folder.
+QString safeFileName(QString name) {
+    name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    return name.trimmed().isEmpty() ? QStringLiteral("document") : name.trimmed();
+}
 } // namespace
 
 QCoro::Task<bool> QtPrinting::printPdf(QByteArray pdf, QString documentName) {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(documentName);
     AwaitedDialog dialog(AwaitedDialog::ownLook(new QPrintDialog(printer.get(), nullptr)));
+    // Printed to a file, the document goes where the last one was saved (the dialog's own choice,
+    // the home folder, otherwise). Only the field is filled: the printer chosen stays the
+    // system's default.
+    const QString folder = DocumentFolder::last();
+    auto *fileField =
+        dialog.get<QPrintDialog>()->findChild<QLineEdit *>(QStringLiteral("filename"));
+    if (!folder.isEmpty() && fileField)
+        fileField->setText(
+            QDir(folder).filePath(safeFileName(documentName) + QStringLiteral(".pdf")));
     const int result = co_await dialog.answer();
     if (result != QDialog::Accepted)
         co_return false;
 
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         writeAll(printer->outputFileName(), pdf);
+        DocumentFolder::rememberFileIn(printer->outputFileName());
         co_return true;
     }
 
@@ -64,7 +81,10 @@ QCoro::Task<bool> QtPrinting::printPdf(QByteArray pdf, QString documentName) {
 }
 
 QCoro::Task<bool> QtPrinting::shareFile(QByteArray bytes, QString fileName) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Offered where the last document was saved, else in the documents folder.
+    QString folder = DocumentFolder::last();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     AwaitedDialog dialog(AwaitedDialog::ownLook(new QFileDialog(
         nullptr, QStringLiteral("Save %1").arg(fileName), QDir(folder).filePath(fileName))));
     dialog.get<QFileDialog>()->setAcceptMode(QFileDialog::AcceptSave);
@@ -75,6 +95,7 @@ QCoro::Task<bool> QtPrinting::shareFile(QByteArray bytes, QString fileName) {
     if (chosen.isEmpty())
         co_return false;
     writeAll(chosen.constFirst(), bytes);
+    DocumentFolder::rememberFileIn(chosen.constFirst());
     co_return true;
 }
 

@@ -2,20 +2,31 @@
 // as a user answers them: a chosen file comes back, a cancel answers nothing, a save writes the
 // bytes where the user chose, and a save that cannot be written fails with its reason.
 
+#include "core/app_theme.h"
 #include "plugins/lazy_printing.h"
 #include "plugins/qt_file_picker.h"
 #include "support/dialog_input.h"
+#include "support/fake_plugins.h"
 #include "support/test_registry.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QStandardPaths>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -51,10 +62,84 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 }
 
 // Types the path into the file dialog's name field, as a user does: whatever the dialog's
-// focus, the name typed is the one it answers.
+// focus, the name typed is the one it answers. A file the dialog had selected (the one it offered)
+// is let go, as typing in the focused field does.
 void typePath(QFileDialog *dialog, const QString &path) {
+    if (auto *files = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+        files->clearSelection();
     if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
         name->setText(path);
+}
+
+// Accepts the dialog; a question it asks on the way (to replace a file) is answered No and
+// recorded, instead of waiting for an answer for ever.
+void acceptRecordingQuestions(QFileDialog *dialog, QStringList *asked) {
+    QTimer::singleShot(0, dialog, [asked] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible()) {
+                *asked << box->text();
+                box->reject();
+            }
+    });
+    static_cast<QDialog *>(dialog)->accept();
+}
+
+// The texts a dialog shows that do not fit their room, each as "text (needed > room)": one-line
+// labels, buttons, the choices of its lists, its lines and the entries of its side bar.
+QStringList cutTexts(QWidget *dialog) {
+    QStringList cut;
+    const auto check = [&cut](const QString &text, const QFontMetrics &metrics, int room) {
+        const QString shown = QString(text).remove(QLatin1Char('&'));
+        const int needed = metrics.horizontalAdvance(shown);
+        if (!shown.isEmpty() && needed > room)
+            cut << QStringLiteral("%1 (%2 > %3)").arg(shown).arg(needed).arg(room);
+    };
+    for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        const QFontMetrics metrics = widget->fontMetrics();
+        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->wordWrap()) {
+            check(label->text(), metrics, label->contentsRect().width());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            check(button->text(), metrics, button->width());
+        } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const int room = combo->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                  QStyle::SC_ComboBoxEditField, combo)
+                                 .width();
+            for (int i = 0; i < combo->count(); ++i)
+                check(combo->itemText(i), metrics,
+                      room - (combo->itemIcon(i).isNull() ? 0 : combo->iconSize().width() + 4));
+        } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            check(edit->text(), metrics, edit->contentsRect().width() - 6);
+        } else if (auto *list = qobject_cast<QListView *>(widget);
+                   list && list->objectName() == QLatin1String("sidebar")) {
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex entry = list->model()->index(row, 0);
+                const int icon = list->iconSize().width() + 8;
+                check(entry.data().toString(), metrics, list->viewport()->width() - icon);
+            }
+        }
+    }
+    return cut;
+}
+
+// Nothing of the application's theme: the buttons in the platform's colours and font.
+QStringList themedParts(QWidget *dialog) {
+    QStringList themed;
+    for (auto *button : dialog->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible())
+            continue;
+        if (button->palette().color(QPalette::Button) == AppTheme::primary ||
+            button->palette().color(QPalette::ButtonText) == QColor(AppTheme::white))
+            themed << QStringLiteral("dark button ") + button->text();
+        if (button->font().family() == AppTheme::fontFamily &&
+            button->font().pixelSize() == AppTheme::fontBody)
+            themed << QStringLiteral("theme font ") + button->text();
+    }
+    return themed;
 }
 
 QByteArray readFile(const QString &path) {
@@ -76,6 +161,9 @@ private slots:
         // Whatever goes wrong, nothing is written into the user's own folders.
         QStandardPaths::setTestModeEnabled(true);
     }
+
+    // No folder remembered by one test is offered in the next.
+    void cleanup() { FakePlugins::install(); }
 
     void aChosenFileComesBackAndACancelChoosesNothing_data() {
         QTest::addColumn<bool>("accept");
@@ -185,6 +273,123 @@ private slots:
         QVERIFY(**unstyled);
         QVERIFY(*modal);
         QTRY_VERIFY(!DialogInput::shown<QFileDialog>());
+    }
+
+    // Under the application's theme (its palette and font are the whole application's), Qt's
+    // dialogs keep the platform's look and open wide enough for every text: the print dialog's
+    // printers ("Print to File (PDF)") and output path, the save dialog's places ("Computer"),
+    // and so does the chooser the print dialog opens for its output file, in the folder last used.
+    void theDialogsShowTheirTextsInThePlatformsLook_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("print") << "print";
+        QTest::newRow("print to file") << "print to file";
+        QTest::newRow("save") << "save";
+        QTest::newRow("choose") << "choose";
+    }
+    void theDialogsShowTheirTextsInThePlatformsLook() {
+        QFETCH(QString, dialog);
+        const QPalette platformPalette = QApplication::palette();
+        const QFont platformFont = QApplication::font();
+        AppTheme::lightTheme().applyTo(nullptr);
+        // A deep folder: the output path is long.
+        const QString folder = m_home.filePath(QStringLiteral("Workshop/Billing/December"));
+        QVERIFY(QDir().mkpath(folder));
+        FakePlugins fakes = FakePlugins::install();
+        fakes.preferences->values.insert(QStringLiteral("lastDocumentFolder"), folder);
+        auto seen = std::make_shared<QStringList>(QStringList{QStringLiteral("nothing shown")});
+        const auto look = [seen](QDialog *shown) {
+            *seen = cutTexts(shown) + themedParts(shown);
+            shown->reject();
+        };
+        LazyPrinting printing;
+        QtFilePicker picker;
+        if (dialog == QLatin1String("print")) {
+            DialogInput::answerWhenShown<QPrintDialog>(look);
+            const auto outcome =
+                start(printing.printPdf("%PDF", QStringLiteral("INV-2026-0123 Sahyadri Auto")));
+            QTRY_VERIFY(outcome->done);
+        } else if (dialog == QLatin1String("print to file")) {
+            auto openedIn = std::make_shared<QString>();
+            DialogInput::answerWhenShown<QPrintDialog>([look, openedIn](QPrintDialog *print) {
+                QPointer<QPrintDialog> printDialog(print);
+                DialogInput::answerWhenShown<QFileDialog>(
+                    [look, openedIn, printDialog](QFileDialog *chooser) {
+                        *openedIn = chooser->directory().absolutePath();
+                        look(chooser);
+                        if (printDialog)
+                            printDialog->reject();
+                    });
+                // The "Print to File (PDF)" printer, and its button for the output file.
+                if (auto *printers = print->findChild<QComboBox *>(QStringLiteral("printers")))
+                    printers->setCurrentIndex(printers->count() - 1);
+                auto *browse = print->findChild<QAbstractButton *>(QStringLiteral("fileBrowser"));
+                if (browse)
+                    QTimer::singleShot(0, browse, &QAbstractButton::click);
+                else
+                    print->reject();
+            });
+            const auto outcome =
+                start(printing.printPdf("%PDF", QStringLiteral("INV-2026-0123 Sahyadri Auto")));
+            QTRY_VERIFY(outcome->done);
+            QCOMPARE(*openedIn, folder);
+        } else if (dialog == QLatin1String("save")) {
+            DialogInput::answerWhenShown<QFileDialog>(look);
+            const auto outcome = start(printing.shareFile("%PDF", QStringLiteral("bill.pdf")));
+            QTRY_VERIFY(outcome->done);
+        } else {
+            DialogInput::answerWhenShown<QFileDialog>(look);
+            const auto outcome = start(picker.pickFiles({}));
+            QTRY_VERIFY(outcome->done);
+        }
+        QApplication::setPalette(platformPalette);
+        QApplication::setFont(platformFont);
+        QVERIFY2(seen->isEmpty(), qPrintable(seen->join(QStringLiteral("; "))));
+    }
+
+    // The save dialog opens in the folder of the last document saved, printed to a file or
+    // shared; the print dialog's file is offered there too.
+    void theLastFolderIsOfferedAgain() {
+        FakePlugins fakes = FakePlugins::install();
+        const QString first = m_home.filePath(QStringLiteral("first"));
+        const QString second = m_home.filePath(QStringLiteral("second"));
+        QVERIFY(QDir().mkpath(first));
+        QVERIFY(QDir().mkpath(second));
+        LazyPrinting printing;
+        auto offered = std::make_shared<QStringList>();
+        auto asked = std::make_shared<QStringList>();
+        const auto saveIn = [offered, asked](const QString &folder) {
+            DialogInput::answerWhenShown<QFileDialog>(
+                [offered, asked, folder](QFileDialog *dialog) {
+                    *offered << dialog->directory().absolutePath();
+                    typePath(dialog, QDir(folder).filePath(QStringLiteral("bill.pdf")));
+                    acceptRecordingQuestions(dialog, asked.get());
+                });
+        };
+        saveIn(first);
+        auto outcome = start(printing.shareFile("%PDF one", QStringLiteral("bill.pdf")));
+        QTRY_VERIFY(outcome->done);
+        saveIn(second);
+        outcome = start(printing.shareFile("%PDF two", QStringLiteral("bill.pdf")));
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(readFile(QDir(second).filePath(QStringLiteral("bill.pdf"))),
+                 QByteArray("%PDF two"));
+        QCOMPARE(offered->size(), 2);
+        QCOMPARE(offered->at(1), first);
+        // Each file went to a folder of its own: nothing asked to be replaced.
+        QCOMPARE(*asked, QStringList());
+        // Kept in the preferences, where the next start finds it.
+        QCOMPARE(fakes.preferences->values.value(QStringLiteral("lastDocumentFolder")).toString(),
+                 second);
+        auto printedTo = std::make_shared<QString>();
+        DialogInput::answerWhenShown<QPrintDialog>([printedTo](QPrintDialog *dialog) {
+            if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                *printedTo = file->text();
+            dialog->reject();
+        });
+        outcome = start(printing.printPdf("%PDF", QStringLiteral("INV/7")));
+        QTRY_VERIFY(outcome->done);
+        // A separator in the document's name does not lead into another folder.
+        QCOMPARE(*printedTo, QDir(second).filePath(QStringLiteral("INV-7.pdf")));
     }
 
     void printingToAFileWritesThePdf_data() {
