@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QChildEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
