@@ -346,6 +346,37 @@ private slots:
         QVERIFY2(seen->isEmpty(), qPrintable(seen->join(QStringLiteral("; "))));
     }
 
+    // A remembered folder is offered while it exists; without one, or once it is gone, the save
+    // dialog opens in the documents folder.
+    void theSaveDialogOpensInTheRememberedFolderWhileItExists_data() {
+        QTest::addColumn<QString>("remembered"); // "none", "kept" or "removed"
+        QTest::newRow("nothing remembered") << "none";
+        QTest::newRow("folder kept") << "kept";
+        QTest::newRow("folder since removed") << "removed";
+    }
+    void theSaveDialogOpensInTheRememberedFolderWhileItExists() {
+        QFETCH(QString, remembered);
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir().mkpath(documents));
+        const QString folder = m_home.filePath(QStringLiteral("Invoices/") + remembered);
+        if (remembered == QLatin1String("kept"))
+            QVERIFY(QDir().mkpath(folder));
+        FakePlugins fakes = FakePlugins::install();
+        if (remembered != QLatin1String("none"))
+            fakes.preferences->values.insert(QStringLiteral("lastDocumentFolder"), folder);
+        auto openedIn = std::make_shared<QString>();
+        DialogInput::answerWhenShown<QFileDialog>([openedIn](QFileDialog *dialog) {
+            *openedIn = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        LazyPrinting printing;
+        const auto outcome = start(printing.shareFile("%PDF", QStringLiteral("bill.pdf")));
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(*openedIn,
+                 remembered == QLatin1String("kept") ? folder : QDir(documents).absolutePath());
+    }
+
     // The save dialog opens in the folder of the last document saved, printed to a file or
     // shared; the print dialog's file is offered there too.
     void theLastFolderIsOfferedAgain() {
