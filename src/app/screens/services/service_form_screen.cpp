@@ -57,6 +57,7 @@ using Choices = QList<DropdownItem>;
 namespace {
 
 constexpr int serviceFormCardWidth = 1100;
+
 } // namespace
 
 ServiceFormScreen::ServiceFormScreen(std::optional<ServiceModel> editing, QWidget *parent)
