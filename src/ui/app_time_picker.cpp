@@ -66,6 +66,7 @@ void AppTimePicker::buildPopup(PickerPopup *popup) {
     m_timeEdit->setObjectName(QStringLiteral("timeEdit"));
     m_timeEdit->setDisplayFormat(m_format);
     m_timeEdit->installEventFilter(this);
+    connect(m_timeEdit, &QTimeEdit::timeChanged, this, [this] { m_typed = true; });
     layout->addWidget(m_timeEdit, 1);
     m_okButton = new QToolButton(popup);
     m_okButton->setObjectName(QStringLiteral("okButton"));
@@ -77,6 +78,7 @@ void AppTimePicker::buildPopup(PickerPopup *popup) {
 void AppTimePicker::preparePopup(PickerPopup *) {
     const QTime now = QTime::currentTime();
     m_timeEdit->setTime(m_time.value_or(QTime(now.hour(), now.minute())));
+    m_typed = false;
     m_timeEdit->setFocus(Qt::PopupFocusReason);
     // Typing starts at the hours, whatever section was last edited.
     m_timeEdit->setCurrentSection(QDateTimeEdit::HourSection);
@@ -90,6 +92,17 @@ bool AppTimePicker::keyOnClosedField(QKeyEvent *key) {
     if (!digit.isEmpty()) {
         QKeyEvent first(QEvent::KeyPress, key->key(), key->modifiers(), digit);
         QCoreApplication::sendEvent(m_timeEdit, &first);
+    }
+    return true;
+}
+
+bool AppTimePicker::takeBeforeLeaving() {
+    // A time typed and left by Tab is meant as much as one confirmed with Enter; a chooser left
+    // untouched keeps the field as it was.
+    if (m_timeEdit && m_typed) {
+        const QTime chosen = m_timeEdit->time();
+        setTime(chosen);
+        emit timeChanged(chosen);
     }
     return true;
 }

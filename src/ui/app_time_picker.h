@@ -11,7 +11,8 @@ class QToolButton;
 // A read-only field that opens a small time chooser and shows the chosen time in its display
 // format ("HH:mm" unless told otherwise). Enter or the check button confirms; closing the pop-up
 // otherwise changes nothing. The chooser opens on its hours, so a time can be typed as it reads
-// ("1430" or "14:30", then Enter); a digit typed on the field opens it and starts the hours.
+// ("1430" or "14:30", then Enter or Tab); a digit typed on the field opens it and starts the
+// hours.
 // Backspace or Delete on the field clears it.
 class AppTimePicker : public PopupField {
     Q_OBJECT
@@ -50,6 +51,7 @@ protected:
     void clearValue() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool keyOnClosedField(QKeyEvent *key) override;
+    bool takeBeforeLeaving() override;
 
 private:
     void confirm();
@@ -57,5 +59,7 @@ private:
     QTimeEdit *m_timeEdit = nullptr;
     QToolButton *m_okButton = nullptr;
     std::optional<QTime> m_time;
+    // Whether the chooser's time was changed since it opened: only then does Tab take it.
+    bool m_typed = false;
     QString m_format = QStringLiteral("HH:mm");
 };

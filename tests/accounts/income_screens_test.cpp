@@ -9,6 +9,7 @@
 #include "screens/accounts/finance_form_screen.h"
 #include "screens/accounts/finance_register_screens.h"
 #include "screens/accounts/quick_entry_dialog.h"
+#include "support/key_presses.h"
 #include "support/popup_menu_input.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
@@ -18,6 +19,7 @@
 #include "ui/record_list_view.h"
 #include "ui/record_table_view.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QTabBar>
@@ -405,6 +407,46 @@ private slots:
         dialog.findChild<AppDropdown *>(QStringLiteral("quickPaymentMode"))->setValue(mode);
         QCOMPARE(QString::fromStdString(dialog.body().dump()),
                  body.arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    }
+
+    // An income by keys alone: from the register's search, Tab to Add, the label and amount
+    // typed, a payment type chosen from its closed list, Save pressed; the body carries them.
+    void anIncomeByKeysAlone() {
+        TestApp app;
+        auto screen = openRoute(app, QStringLiteral("/income-list"));
+        QTRY_VERIFY(shownRows(*screen) > 0);
+        screen->find<AppTextField>(QStringLiteral("searchField"))->setFocus(Qt::TabFocusReason);
+        auto *add = screen->find<QWidget>(QStringLiteral("headerAdd"));
+        QVERIFY(KeyPresses::tabTo(add));
+        KeyPresses::press(Qt::Key_Space);
+        QTRY_VERIFY(qobject_cast<FinanceFormScreen *>(screen->page()));
+        auto *paymentType = screen->find<AppDropdown>(QStringLiteral("financePaymentType"));
+        QTRY_VERIFY(paymentType && paymentType->comboBox()->count() >= 2);
+        QVERIFY(KeyPresses::tabTo(screen->find<QWidget>(QStringLiteral("financeMainLabel"))));
+        KeyPresses::type(QStringLiteral("Tyres"));
+        QVERIFY(KeyPresses::tabTo(screen->find<QWidget>(QStringLiteral("financeAmount"))));
+        KeyPresses::type(QStringLiteral("1500"));
+        QVERIFY(KeyPresses::tabTo(paymentType));
+        const int from = paymentType->comboBox()->currentIndex();
+        const int upi = paymentType->comboBox()->findText(QStringLiteral("UPI"));
+        QVERIFY(upi > from);
+        KeyPresses::press(Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        for (int down = from; down < upi; ++down)
+            KeyPresses::press(Qt::Key_Down);
+        KeyPresses::press(Qt::Key_Return);
+        QTRY_COMPARE(paymentType->value(), std::optional<QString>("12"));
+        app.server().onJson("POST", "/income", json(R"j({"status": true, "data": {"id": 41,
+            "main_label": "Tyres", "amount": 1500}})j"));
+        QVERIFY(KeyPresses::tabTo(screen->find<QWidget>(QStringLiteral("saveButton"))));
+        KeyPresses::press(Qt::Key_Space);
+        QTRY_COMPARE(screen->snackBarText(), QStringLiteral("Income saved successfully"));
+        const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/income");
+        QCOMPARE(sent.size(), 1);
+        const Json body = sent.first().json();
+        QCOMPARE(QString::fromStdString(body.value("main_label", std::string())), "Tyres");
+        QCOMPARE(QString::fromStdString(body.value("payment_type", std::string())), "12");
+        QCOMPARE(QString::fromStdString(body.value("income_entry", Json()).dump()), "[1500.0]");
     }
 };
 

@@ -124,7 +124,12 @@ private slots:
                                              screen->findAll<QPushButton>("selectCsvButton") +
                                              screen->findAll<QPushButton>("exportButton");
         QCOMPARE(buttons.size(), 10);
-        const qsizetype sent = app.server().requests().size();
+        // The page's own loads are let to finish first: what counts is what the clicks send.
+        qsizetype sent = -1;
+        for (int quiet = 0; quiet < 50 && sent != app.server().requests().size(); ++quiet) {
+            sent = app.server().requests().size();
+            QTest::qWait(100);
+        }
         for (QPushButton *button : buttons) {
             QVERIFY(!button->isEnabled());
             QCOMPARE(button->toolTip(), "Not available yet");

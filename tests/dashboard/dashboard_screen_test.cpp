@@ -14,6 +14,8 @@
 #include "widgets/stat_card.h"
 #include "widgets/status_badge.h"
 
+#include <QColor>
+#include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -439,6 +441,29 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(app.server().requestsTo("GET", "/dashboard/admin").size(), 1);
         QCOMPARE(tileValues(*window).at(1), QStringLiteral("Customers=30"));
+    }
+
+    // The banner's picture is a plain background: no thin line stands out from what lies a few
+    // pixels above and below it (it once carried a row of dashes that read as a broken control).
+    void theBannerPictureCarriesNoMarks() {
+        const QImage picture =
+            QImage(QStringLiteral(":/images/dashboard.png")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!picture.isNull());
+        const int reach = 5;
+        int marked = 0;
+        for (int y = reach; y < picture.height() - reach; ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor here = picture.pixelColor(x, y);
+                const QColor above = picture.pixelColor(x, y - reach);
+                const QColor below = picture.pixelColor(x, y + reach);
+                const auto stands = [&](int (QColor::*channel)() const) {
+                    return (here.*channel)() > qMax((above.*channel)(), (below.*channel)()) + 15;
+                };
+                if (stands(&QColor::red) && stands(&QColor::green) && stands(&QColor::blue))
+                    ++marked;
+            }
+        }
+        QCOMPARE(marked, 0);
     }
 };
 

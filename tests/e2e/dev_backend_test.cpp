@@ -11,6 +11,7 @@
 #include "ui/busy_button.h"
 #include "ui/overlay_host.h"
 #include "widgets/app_drawer.h"
+#include "widgets/drawer_menu.h"
 #include "widgets/setup_wizard_widget.h"
 
 #include <QEventLoop>
@@ -88,7 +89,7 @@ private slots:
         QCOMPARE(card->stepNodes().first()->step().stepKey, QStringLiteral("settings"));
 
         // Every drawer entry opens its page inside the shell.
-        for (const QString &route : AppDrawer::entryRoutes()) {
+        for (const QString &route : DrawerMenu::entryRoutes()) {
             AppDrawer *drawer = window.visible<AppDrawer>();
             QVERIFY2(drawer, qPrintable(route));
             QVERIFY2(DrawerInput::tapEntry(drawer, route), qPrintable(route));

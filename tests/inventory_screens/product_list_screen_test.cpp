@@ -40,8 +40,7 @@ private slots:
         QVERIFY(screen);
         QVERIFY(TestInput::type(screen->find<AppTextField>("searchField"), query));
         QCOMPARE(shownIds(*screen), ids);
-        QCOMPARE(screen->cardSubtitle(),
-                 QStringLiteral("Showing %1 items").arg(ids.size()));
+        QCOMPARE(screen->cardSubtitle(), QStringLiteral("Showing %1 items").arg(ids.size()));
         QCOMPARE(screen->cardTitle(), "Garage Spare Parts & Products");
         QCOMPARE(screen->textOf("centredText"),
                  ids.isEmpty() ? "No products found matching criteria." : "<none>");

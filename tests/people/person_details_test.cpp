@@ -185,11 +185,11 @@ private slots:
         QFETCH(QStringList, branches);
         const UserMetadataModel model = UserMetadataModel::fromJson(answer);
         QStringList gotCountries;
-        for (const MetadataCountryItem &item : model.countries)
+        for (const MetadataOption &item : model.countries)
             gotCountries << QStringLiteral("%1:%2").arg(item.id).arg(item.name);
         QStringList gotBranches;
-        for (const MetadataBranchItem &item : model.branches)
-            gotBranches << QStringLiteral("%1:%2").arg(item.id).arg(item.branchName);
+        for (const MetadataOption &item : model.branches)
+            gotBranches << QStringLiteral("%1:%2").arg(item.id).arg(item.name);
         QCOMPARE(gotCountries, countries);
         QCOMPARE(gotBranches, branches);
     }
@@ -217,8 +217,8 @@ private slots:
         QFETCH(qint64, stateId);
         QFETCH(qint64, cityId);
         QFETCH(QString, name);
-        const MetadataStateItem state = MetadataStateItem::fromJson(object);
-        const MetadataCityItem city = MetadataCityItem::fromJson(object);
+        const MetadataOption state = MetadataOption::state(object);
+        const MetadataOption city = MetadataOption::city(object);
         QCOMPARE(state.id, stateId);
         QCOMPARE(city.id, cityId);
         QCOMPARE(state.name, name);

@@ -767,7 +767,7 @@ private slots:
         runTask(holder.fetchMetadata());
         QVERIFY(holder.metadata());
         QCOMPARE(holder.metadata()->countries.at(0).name, QStringLiteral("India"));
-        QCOMPARE(holder.metadata()->branches.at(0).branchName, QStringLiteral("Main"));
+        QCOMPARE(holder.metadata()->branches.at(0).name, QStringLiteral("Main"));
         QCOMPARE(notified.size(), 2);
 
         runTask(holder.fetchMetadata());

@@ -13,12 +13,30 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolButton>
 
 using namespace ScreenFixtures;
+
+namespace {
+
+// The lightness of the darkest opaque pixel of the widget as drawn (255 when nothing is).
+int darkest(QWidget *widget) {
+    const QImage drawn = widget->grab().toImage();
+    int least = 255;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (pixel.alpha() > 200)
+                least = qMin(least, pixel.lightness());
+        }
+    return least;
+}
+
+} // namespace
 
 class HowToVideosScreenTest : public QObject {
     Q_OBJECT
@@ -91,6 +109,10 @@ private slots:
         QVERIFY(!cards.at(0)->findChild<QLabel *>("tutorialNoVideo"));
         QCOMPARE(cards.at(1)->findChild<QLabel *>("tutorialNoVideo")->text(), "No video yet");
         QVERIFY(!screen->openButtons().at(1)->isEnabled());
+        // The button without a video reads as greyed, as light as the page's muted marks (the
+        // style's own disabled tint left it a mid grey that still looked ready to press).
+        QVERIFY(darkest(screen->openButtons().at(0)) < 100);
+        QVERIFY(darkest(screen->openButtons().at(1)) > 160);
         click(screen->openButtons().at(1));
         click(screen->openButtons().at(0));
         const auto opened = [&app] {

@@ -1,12 +1,14 @@
 // The reports by keys: a table is one Tab stop (arrows move inside it, Tab goes on), the filters
 // made once the choices arrive stand in the Tab chain where they show, above their table, and
-// Ctrl+PageUp and Ctrl+PageDown turn the tabs from inside a table.
+// Ctrl+PageUp and Ctrl+PageDown turn the tabs from inside a table; a report is read by keys alone.
 
 #include "reports_fixtures.h"
 #include "support/key_presses.h"
 #include "support/test_registry.h"
+#include "ui/app_dropdown.h"
 #include "ui/record_table_view.h"
 
+#include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -79,6 +81,41 @@ private slots:
             KeyPresses::press(key, Qt::ControlModifier);
             QCOMPARE(tabs->currentIndex(), index);
         }
+    }
+
+    // A stock report by keys alone: the tab turned to from the tab bar, a manufacturer chosen
+    // from its closed list, the narrowed table read row by row.
+    void aStockReportByKeysAlone() {
+        TestApp app;
+        scriptReports(app.server());
+        auto screen = openReports(app);
+        QVERIFY(screen);
+        QTabWidget *tabs = reportsPage(*screen)->tabs();
+        tabs->tabBar()->setFocus(Qt::TabFocusReason);
+        for (int turn = 0; turn < tabs->count() &&
+                           tabs->tabText(tabs->currentIndex()) != QLatin1String("PRODUCT STOCK");
+             ++turn)
+            KeyPresses::press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), "PRODUCT STOCK");
+        app.server().clearRequests();
+        auto *manufacturer = widget<AppDropdown>(*screen, "stockManufacturer");
+        QVERIFY(KeyPresses::tabTo(manufacturer));
+        const int from = manufacturer->comboBox()->currentIndex();
+        const int castrol = manufacturer->comboBox()->findText(QStringLiteral("Castrol"));
+        QVERIFY(castrol > from);
+        KeyPresses::press(Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        for (int down = from; down < castrol; ++down)
+            KeyPresses::press(Qt::Key_Down);
+        KeyPresses::press(Qt::Key_Return);
+        QTRY_COMPARE(manufacturer->value(), QString("2"));
+        QTRY_COMPARE(app.server().requestsTo("GET", "/report/productreport").size(), 1);
+        QCOMPARE(app.server().requestsTo("GET", "/report/productreport").at(0).rawQuery,
+                 "manufacturer_id=2");
+        auto *stock = widget<RecordTableView>(*screen, "stockTable");
+        QVERIFY(KeyPresses::tabTo(stock));
+        KeyPresses::press(Qt::Key_Down);
+        QVERIFY(stock->currentIndex().isValid());
     }
 };
 

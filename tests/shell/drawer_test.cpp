@@ -3,6 +3,8 @@
 #include "support/drawer_input.h"
 #include "support/test_registry.h"
 #include "ui/slide_out_drawer.h"
+#include "widgets/drawer_menu.h"
+#include "widgets/hover_float.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,7 +56,7 @@ private slots:
     void cleanup() { OverlayHost::setAnimationsEnabled(true); }
 
     void theMenuOpensThirtyRoutesInItsOrder() {
-        QStringList routes = AppDrawer::entryRoutes();
+        QStringList routes = DrawerMenu::entryRoutes();
         QCOMPARE(routes.size(), 30);
         QCOMPARE(routes.first(), QStringLiteral("/dashboard"));
         QCOMPARE(routes.last(), QStringLiteral("/invoice-templates"));

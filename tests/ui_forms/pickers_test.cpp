@@ -415,6 +415,49 @@ private slots:
         QCOMPARE(picker.text(), shown);
     }
 
+    // Tab after a typed time takes it and goes on to the next field; Tab from a chooser nobody
+    // typed in leaves the field as it was (an empty field does not get the clock's time).
+    void tabAfterATypedTimeGoesToTheNextField_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("notices");
+        QTest::newRow("typed") << "1430"
+                               << "14:30" << 1;
+        QTest::newRow("nothing typed") << QString() << QString() << 0;
+    }
+    void tabAfterATypedTimeGoesToTheNextField() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, notices);
+        QWidget form;
+        auto *column = new QVBoxLayout(&form);
+        auto *picker = new AppTimePicker(&form);
+        auto *after = new QLineEdit(&form);
+        after->setObjectName(QStringLiteral("after"));
+        column->addWidget(picker);
+        column->addWidget(after);
+        QSignalSpy changed(picker, &AppTimePicker::timeChanged);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        picker->display()->setFocus(Qt::TabFocusReason);
+        if (typed.isEmpty()) {
+            QTest::keyClick(picker->display(), Qt::Key_Space);
+            QTRY_COMPARE(QApplication::focusWidget(), picker->timeEdit());
+        } else {
+            QTest::keyClick(picker->display(), typed.at(0).toLatin1());
+            QTRY_COMPARE(QApplication::focusWidget(), picker->timeEdit());
+            QTest::keyClicks(picker->timeEdit(), typed.mid(1));
+        }
+        // Tab walks the chooser's hours and minutes, then leaves it.
+        for (int tab = 0; tab < 3 && QApplication::focusWidget() == picker->timeEdit(); ++tab)
+            QTest::keyClick(picker->timeEdit(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), after);
+        QVERIFY(!picker->isPopupOpen());
+        QCOMPARE(picker->text(), shown);
+        QCOMPARE(changed.size(), notices);
+    }
+
     void backspaceOnTheFieldClearsIt() {
         AppTimePicker picker;
         picker.setTime(QTime(9, 5));

@@ -33,6 +33,7 @@
 #include "widgets/app_drawer.h"
 #include "widgets/calendar_body_view.h"
 #include "widgets/dashboard_calendar_widget.h"
+#include "widgets/drawer_menu.h"
 #include "widgets/record_list_page.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_widget.h"
@@ -1145,7 +1146,7 @@ void ScreenTour::openDrawerGroupOf(const QString &route) {
     AppDrawer *drawer = layout ? layout->drawer() : nullptr;
     if (!drawer)
         return;
-    for (const AppDrawer::Entry &entry : AppDrawer::entries()) {
+    for (const DrawerMenu::Entry &entry : DrawerMenu::entries()) {
         const bool holds = std::any_of(entry.subItems.cbegin(), entry.subItems.cend(),
                                        [&route](const auto &sub) { return sub.route == route; });
         if (!holds)

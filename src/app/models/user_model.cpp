@@ -311,25 +311,24 @@ AccountantDetailDataModel AccountantDetailDataModel::fromJson(const Json &json) 
 
 // ---- Metadata ----------------------------------------------------------------------------------
 
-// Option ids are decided by the first non-null key: an id that is not a whole number gives 0.
 static qint64 optionId(const Json &json, JsonReader::Keys keys) {
     const Json *value = JsonReader::find(json, keys);
     return value ? JsonReader::tryParseInt(*value).value_or(0) : 0;
 }
 
-MetadataCountryItem MetadataCountryItem::fromJson(const Json &json) {
+MetadataOption MetadataOption::country(const Json &json) {
     return {optionId(json, {"id"}), readText(json, {"name"})};
 }
 
-MetadataBranchItem MetadataBranchItem::fromJson(const Json &json) {
+MetadataOption MetadataOption::branch(const Json &json) {
     return {optionId(json, {"id"}), readText(json, {"branch_name"})};
 }
 
-MetadataStateItem MetadataStateItem::fromJson(const Json &json) {
+MetadataOption MetadataOption::state(const Json &json) {
     return {optionId(json, {"id", "state_id"}), readText(json, {"name"})};
 }
 
-MetadataCityItem MetadataCityItem::fromJson(const Json &json) {
+MetadataOption MetadataOption::city(const Json &json) {
     return {optionId(json, {"id", "city_id"}), readText(json, {"name"})};
 }
 
@@ -355,11 +354,11 @@ UserMetadataModel UserMetadataModel::fromJson(const Json &json) {
     UserMetadataModel model;
     for (const Json &country : listOf({"countries", "country"})) {
         if (country.is_object())
-            model.countries.append(MetadataCountryItem::fromJson(country));
+            model.countries.append(MetadataOption::country(country));
     }
     for (const Json &branch : listOf({"branches", "branch"})) {
         if (branch.is_object())
-            model.branches.append(MetadataBranchItem::fromJson(branch));
+            model.branches.append(MetadataOption::branch(branch));
     }
     return model;
 }

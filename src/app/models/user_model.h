@@ -196,45 +196,27 @@ public:
 
 // ---- People metadata and its options ---------------------------------------------------------
 
-class MetadataCountryItem {
+// An option of the people and place pickers: an id and the name it shows. The id is decided by
+// the first non-null of its keys; one that is not a whole number gives 0.
+class MetadataOption {
 public:
     qint64 id = 0;
     QString name;
 
-    static MetadataCountryItem fromJson(const Json &json);
-};
-
-class MetadataBranchItem {
-public:
-    qint64 id = 0;
-    QString branchName;
-
-    static MetadataBranchItem fromJson(const Json &json);
-};
-
-// A state option, read from the state objects that the branch reference data loads.
-class MetadataStateItem {
-public:
-    qint64 id = 0;
-    QString name;
-
-    static MetadataStateItem fromJson(const Json &json);
-};
-
-// A town/city option, read from the city objects that the branch reference data loads.
-class MetadataCityItem {
-public:
-    qint64 id = 0;
-    QString name;
-
-    static MetadataCityItem fromJson(const Json &json);
+    static MetadataOption country(const Json &json);
+    // Its name under "branch_name".
+    static MetadataOption branch(const Json &json);
+    // A state or a town/city, read from the objects that the branch reference data loads: the id
+    // under "id", else "state_id" or "city_id".
+    static MetadataOption state(const Json &json);
+    static MetadataOption city(const Json &json);
 };
 
 // The answer of "/users/metadata": the countries and branches of the person forms.
 class UserMetadataModel {
 public:
-    QList<MetadataCountryItem> countries;
-    QList<MetadataBranchItem> branches;
+    QList<MetadataOption> countries;
+    QList<MetadataOption> branches;
 
     // Accepts the whole envelope (lists under its `data` object) or the `data` object itself.
     static UserMetadataModel fromJson(const Json &json);

@@ -1,19 +1,19 @@
 #include "widgets/app_drawer.h"
 #include "core/utils/log_categories.h"
 
-#include "core/app_exit.h"
 #include "core/app_theme.h"
-#include "providers/auth_provider.h"
-#include "ui/app_dialog.h"
-#include "ui/app_icon.h"
 #include "ui/navigator.h"
-#include "ui/overlay_host.h"
-#include "ui/providers.h"
 #include "ui/slide_out_drawer.h"
 #include "ui/tab_stops.h"
+#include "widgets/drawer_entry_button.h"
+#include "widgets/drawer_group.h"
+#include "widgets/drawer_list_fade.h"
+#include "widgets/drawer_logo_box.h"
+#include "widgets/drawer_looks.h"
+#include "widgets/drawer_menu.h"
 #include "widgets/elided_label.h"
-#include "widgets/message_dialog.h"
-#include "widgets/restart_widget.h"
+#include "widgets/hover_float.h"
+#include "widgets/logout_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,521 +36,8 @@
 #include <algorithm>
 #include <any>
 
-namespace {
-
-constexpr QColor kOffWhite = AppTheme::border;
-
-QColor withAlpha(const QColor &colour, qreal opacity) {
-    return AppTheme::withAlpha(colour, opacity);
-}
-
-// Sizes are pixels.
-QFont sizedFont(const QFont &base, qreal pixels, QFont::Weight weight, qreal letterSpacing = 0) {
-    QFont font = AppTheme::pixelFont(base, pixels, weight);
-    if (letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return font;
-}
-
-// A thin white line at 10 % opacity between the brand block, the list and the footer.
-QWidget *thinLine(QWidget *parent) {
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, withAlpha(AppTheme::white, 0.10));
-    line->setPalette(palette);
-    return line;
-}
-
-QPixmap loadLogo() {
-    for (const char *path : {":/images/assets/images/new_logo.jpeg", ":/images/new_logo.jpeg"}) {
-        QPixmap picture(QString::fromLatin1(path));
-        if (!picture.isNull())
-            return picture;
-    }
-    return {};
-}
-
-// The drawer's brand picture; the garage icon stands in when the picture cannot be loaded.
-class LogoBox : public QWidget {
-public:
-    explicit LogoBox(QWidget *parent)
-        : QWidget(parent)
-        , m_logo(loadLogo()) {
-        setObjectName(QStringLiteral("drawerLogo"));
-        setFixedSize(44, 44);
-        auto *shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(withAlpha(AppTheme::black, 0.25));
-        shadow->setOffset(0, 3);
-        shadow->setBlurRadius(8);
-        setGraphicsEffect(shadow);
-        setProperty("showsPicture", !m_logo.isNull());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath box;
-        box.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(box, AppTheme::white);
-        painter.setClipPath(box);
-        if (!m_logo.isNull()) {
-            const QPixmap scaled = m_logo.scaled(size() * devicePixelRatioF(), Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation);
-            const QSizeF shown = QSizeF(scaled.size()) / devicePixelRatioF();
-            painter.drawPixmap(
-                QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2),
-                       shown),
-                scaled, QRectF(scaled.rect()));
-            return;
-        }
-        painter.fillPath(box, AppTheme::primary);
-        const QPixmap garage = AppIcon::pixmap(QStringLiteral("warehouse"), AppTheme::white, 26);
-        painter.drawPixmap(QPoint((width() - 26) / 2, (height() - 26) / 2), garage);
-    }
-
-private:
-    QPixmap m_logo;
-};
-
-// The drawer's own colour fading in over one edge of its list while entries lie beyond that edge,
-// so an entry or section label cut by the edge fades out instead of seeming to slide under the
-// brand block or the footer.
-class DrawerListFade : public QWidget {
-public:
-    static constexpr int depth = 28;
-
-    DrawerListFade(QScrollArea *list, QWidget *drawer, Qt::Edge edge)
-        : QWidget(list)
-        , m_list(list)
-        , m_drawer(drawer)
-        , m_edge(edge) {
-        setObjectName(edge == Qt::BottomEdge ? QStringLiteral("drawerListFadeBottom")
-                                             : QStringLiteral("drawerListFadeTop"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        QScrollBar *bar = list->verticalScrollBar();
-        connect(bar, &QScrollBar::valueChanged, this, [this] { follow(); });
-        connect(bar, &QScrollBar::rangeChanged, this, [this] { follow(); });
-        list->installEventFilter(this);
-        follow();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_list && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-            follow();
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void paintEvent(QPaintEvent *) override {
-        // The drawer's gradient at the list's edge: the fade ends in exactly what is behind it.
-        const int edgeY =
-            mapTo(m_drawer, QPoint(0, m_edge == Qt::BottomEdge ? height() - 1 : 0)).y();
-        const qreal at = m_drawer->height() > 1 ? qreal(edgeY) / (m_drawer->height() - 1) : 0;
-        const QColor top = AppTheme::drawerTop;
-        const QColor bottom = AppTheme::drawerBottom;
-        const QColor solid = QColor::fromRgbF(top.redF() + (bottom.redF() - top.redF()) * at,
-                                              top.greenF() + (bottom.greenF() - top.greenF()) * at,
-                                              top.blueF() + (bottom.blueF() - top.blueF()) * at);
-        QColor clear = solid;
-        clear.setAlphaF(0);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomLeft());
-        gradient.setColorAt(m_edge == Qt::BottomEdge ? 0 : 1, clear);
-        gradient.setColorAt(m_edge == Qt::BottomEdge ? 1 : 0, solid);
-        QPainter painter(this);
-        painter.fillRect(rect(), gradient);
-    }
-
-private:
-    void follow() {
-        const QScrollBar *bar = m_list->verticalScrollBar();
-        const QRect port = m_list->viewport()->geometry();
-        const int y = m_edge == Qt::BottomEdge ? port.bottom() + 1 - depth : port.top();
-        setGeometry(port.left(), y, port.width(), depth);
-        setVisible(m_edge == Qt::BottomEdge ? bar->value() < bar->maximum()
-                                            : bar->value() > bar->minimum());
-        raise();
-        update();
-    }
-
-    QScrollArea *m_list;
-    QWidget *m_drawer;
-    Qt::Edge m_edge;
-};
-
-} // namespace
-
-// ---------------------------------------------------------------------------------------------
-// HoverFloat
-
-HoverFloat::HoverFloat(QWidget *child, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
-    , m_layout(new QHBoxLayout(this))
-    , m_animation(new QVariantAnimation(this)) {
-    setAttribute(Qt::WA_Hover);
-    m_layout->setSpacing(0);
-    m_layout->setContentsMargins(0, 0, shift, 0);
-    m_layout->addWidget(child);
-    m_animation->setDuration(durationMs);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { setOffset(value.toReal()); });
-}
-
-void HoverFloat::enterEvent(QEnterEvent *event) {
-    setHovered(true);
-    QWidget::enterEvent(event);
-}
-
-void HoverFloat::leaveEvent(QEvent *event) {
-    setHovered(false);
-    QWidget::leaveEvent(event);
-}
-
-void HoverFloat::setHovered(bool hovered) {
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    m_animation->stop();
-    m_animation->setStartValue(m_offset);
-    m_animation->setEndValue(hovered ? qreal(shift) : qreal(0));
-    m_animation->start();
-}
-
-void HoverFloat::setOffset(qreal offset) {
-    m_offset = offset;
-    // The held widget keeps its width: the room on its right shrinks as the room on its left grows.
-    const int left = qRound(offset);
-    m_layout->setContentsMargins(left, 0, shift - left, 0);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Entries
-
-// An item, a sub-item, a group's header or the footer's logout row, drawn by hand so that each
-// highlight looks exactly as the menu's rules say.
-class DrawerEntryButton : public QAbstractButton {
-public:
-    enum class Kind { Item, SubItem, GroupHeader, Footer };
-
-    DrawerEntryButton(Kind kind, const QString &text, const QString &icon, QWidget *parent)
-        : QAbstractButton(parent)
-        , m_kind(kind)
-        , m_icon(icon) {
-        setText(text);
-        setCursor(Qt::PointingHandCursor);
-        // The menu's entries are one tab stop, moved by the arrow keys (the drawer gives it to
-        // one entry at a time); the footer is a stop of its own. A click never takes the focus.
-        setFocusPolicy(kind == Kind::Footer ? Qt::TabFocus : Qt::NoFocus);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setProperty("highlighted", false);
-        setProperty("active", false);
-        setProperty("expanded", false);
-    }
-
-    Kind kind() const { return m_kind; }
-    QString route() const { return m_route; }
-    void setRoute(const QString &route) { m_route = route; }
-
-    bool isLit() const { return m_lit; }
-    // Highlighted (item, sub-item) or active (group header).
-    void setLit(bool lit) {
-        m_lit = lit;
-        setProperty(m_kind == Kind::GroupHeader ? "active" : "highlighted", lit);
-        update();
-    }
-    void setExpanded(bool expanded) {
-        setProperty("expanded", expanded);
-        update();
-    }
-
-    // Whether the pointer is over the entry: from its entering and leaving, and from the drawer
-    // when the list scrolled under a still pointer (which Qt tells no widget of).
-    void setPointerOver(bool over) {
-        if (over == m_pointerOver)
-            return;
-        m_pointerOver = over;
-        update();
-    }
-
-    QSize sizeHint() const override {
-        switch (m_kind) {
-        case Kind::SubItem:
-            return {200, 38};
-        case Kind::Footer:
-        case Kind::Item:
-        case Kind::GroupHeader:
-            break;
-        }
-        return {200, 44};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect());
-        const qreal radius = m_kind == Kind::SubItem ? 8 : 10;
-        QPainterPath shape;
-        shape.addRoundedRect(box, radius, radius);
-
-        QColor textColour = kOffWhite;
-        QColor iconColour = kOffWhite;
-        QFont::Weight weight = QFont::Medium;
-        qreal pixels = 13.5;
-
-        switch (m_kind) {
-        case Kind::Item:
-            if (m_lit) {
-                QLinearGradient gradient(box.topLeft(), box.topRight());
-                gradient.setColorAt(0, withAlpha(AppTheme::white, 0.24));
-                gradient.setColorAt(1, withAlpha(AppTheme::white, 0.12));
-                painter.fillPath(shape, gradient);
-                painter.save();
-                painter.setClipPath(shape);
-                painter.fillRect(QRectF(box.right() - 3.5, box.top(), 3.5, box.height()),
-                                 AppTheme::accent);
-                painter.restore();
-                textColour = iconColour = AppTheme::white;
-                weight = QFont::Bold;
-            }
-            break;
-        case Kind::GroupHeader:
-            if (m_lit) {
-                painter.fillPath(shape, withAlpha(AppTheme::white, 0.07));
-                // Navy would vanish into the drawer's navy gradient: the icon stays white.
-                iconColour = AppTheme::white;
-                textColour = AppTheme::white;
-                weight = QFont::Bold;
-            }
-            break;
-        case Kind::SubItem:
-            pixels = 13;
-            weight = QFont::Normal;
-            if (m_lit) {
-                painter.fillPath(shape, withAlpha(AppTheme::primary, 0.22));
-                textColour = AppTheme::white;
-                weight = QFont::Bold;
-            }
-            break;
-        case Kind::Footer:
-            textColour = AppTheme::white;
-            iconColour = AppTheme::error;
-            weight = QFont::DemiBold;
-            break;
-        }
-        if (!m_lit && (m_pointerOver || isDown()))
-            painter.fillPath(shape, withAlpha(AppTheme::white, isDown() ? 0.08 : 0.04));
-
-        qreal x = 12;
-        if (m_kind == Kind::SubItem) {
-            const QColor dot = m_lit ? AppTheme::primary : withAlpha(kOffWhite, 0.5);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(dot);
-            painter.drawEllipse(QPointF(x + 3, box.center().y()), 3, 3);
-            x += 6 + 12;
-        } else {
-            const QPixmap icon = AppIcon::pixmap(m_icon, iconColour, 20);
-            painter.drawPixmap(QPointF(x, (height() - 20) / 2.0), icon);
-            x += 20 + 12;
-        }
-
-        qreal right = box.right() - 12;
-        if (m_kind == Kind::GroupHeader) {
-            // The arrow says whether the group is open; its colour whether it holds the page.
-            const bool down = property("expanded").toBool();
-            const QPixmap chevron = AppIcon::pixmap(
-                down ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right"),
-                m_lit ? AppTheme::white : withAlpha(kOffWhite, 0.6), 16);
-            setProperty("chevron", down ? QStringLiteral("down") : QStringLiteral("right"));
-            painter.drawPixmap(QPointF(right - 16, (height() - 16) / 2.0), chevron);
-            right -= 16 + 8;
-        }
-
-        const QFont font = sizedFont(this->font(), pixels, weight);
-        painter.setFont(font);
-        painter.setPen(textColour);
-        const QRectF textBox(x, 0, qMax<qreal>(0, right - x), height());
-        const QString shown =
-            QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(textBox.width()));
-        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, shown);
-        // What the user reads: the text, or its start and an ellipsis when it does not fit.
-        setProperty("displayedText", shown);
-        if (hasFocus() && m_keyboardFocus) {
-            // The keyboard's place in the menu: a ring inside the entry's box.
-            QPainterPath ring;
-            ring.addRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-            painter.setPen(QPen(AppTheme::focusSky, 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(ring);
-        }
-    }
-
-    void focusInEvent(QFocusEvent *event) override {
-        // The ring marks where the keyboard is: it shows for focus that keys brought (Tab, the
-        // arrows), not for a window's focus given back when it becomes active again.
-        if (event->reason() != Qt::ActiveWindowFocusReason &&
-            event->reason() != Qt::PopupFocusReason)
-            m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
-        update();
-        QAbstractButton::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent *event) override {
-        update();
-        QAbstractButton::focusOutEvent(event);
-    }
-
-    void enterEvent(QEnterEvent *event) override {
-        setPointerOver(true);
-        QAbstractButton::enterEvent(event);
-    }
-    void leaveEvent(QEvent *event) override {
-        setPointerOver(false);
-        QAbstractButton::leaveEvent(event);
-    }
-
-private:
-    bool m_pointerOver = false;
-    Kind m_kind;
-    QString m_icon;
-    QString m_route;
-    bool m_lit = false;
-    bool m_keyboardFocus = false;
-};
-
-// A group: its header, which opens and closes it, and its sub-items indented under it.
-class DrawerGroup : public QWidget {
-public:
-    DrawerGroup(const AppDrawer::Entry &entry, QWidget *parent)
-        : QWidget(parent)
-        , m_routes(entry.groupRoutes) {
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(2);
-        m_header = new DrawerEntryButton(DrawerEntryButton::Kind::GroupHeader, entry.text,
-                                         entry.icon, this);
-        m_header->setObjectName(QStringLiteral("drawerGroup:") + entry.text);
-        column->addWidget(m_header);
-        QObject::connect(m_header, &QAbstractButton::clicked, this,
-                         [this] { setExpanded(!m_expanded); });
-
-        m_children = new QWidget(this);
-        m_children->setObjectName(QStringLiteral("drawerGroupChildren:") + entry.text);
-        auto *subColumn = new QVBoxLayout(m_children);
-        subColumn->setContentsMargins(16, 0, 0, 2);
-        subColumn->setSpacing(2);
-        column->addWidget(m_children);
-        m_children->setVisible(false);
-    }
-
-    QWidget *childrenBox() const { return m_children; }
-    QVBoxLayout *childrenLayout() const { return static_cast<QVBoxLayout *>(m_children->layout()); }
-    bool contains(const QString &route) const { return m_routes.contains(route); }
-    DrawerEntryButton *header() const { return m_header; }
-    bool isExpanded() const { return m_expanded; }
-
-    void setExpanded(bool expanded) {
-        // The keyboard on a sub-item that is going away stays in the menu, on the header.
-        const QWidget *focused = QApplication::focusWidget();
-        const bool focusInside = !expanded && focused && m_children->isAncestorOf(focused);
-        m_expanded = expanded;
-        m_children->setVisible(expanded);
-        m_header->setExpanded(expanded);
-        if (focusInside)
-            m_header->setFocus(Qt::OtherFocusReason);
-    }
-
-private:
-    QStringList m_routes;
-    DrawerEntryButton *m_header;
-    QWidget *m_children;
-    bool m_expanded = false;
-};
-
 // ---------------------------------------------------------------------------------------------
 // AppDrawer
-
-const QList<AppDrawer::Entry> &AppDrawer::entries() {
-    using Kind = Entry::Kind;
-    auto section = [](const char *text) {
-        return Entry{Kind::Section, QString::fromUtf8(text), {}, {}, {}, {}};
-    };
-    auto item = [](const char *text, const char *icon, const char *route) {
-        return Entry{Kind::Item,
-                     QString::fromUtf8(text),
-                     QString::fromUtf8(icon),
-                     QString::fromUtf8(route),
-                     {},
-                     {}};
-    };
-    auto group = [](const char *text, const char *icon, QStringList routes,
-                    QList<SubItem> subItems) {
-        if (routes.isEmpty())
-            for (const SubItem &sub : std::as_const(subItems))
-                routes << sub.route;
-        return Entry{Kind::Group, QString::fromUtf8(text), QString::fromUtf8(icon), {}, routes,
-                     subItems};
-    };
-    static const QList<Entry> list = {
-        section("OVERVIEW"),
-        item("Dashboard", "layout-grid", "/dashboard"),
-        section("OPERATIONS"),
-        group("Job Card", "clipboard-list", {"/jobcard-list", "/gatepass-list"},
-              {{"Job Cards", "/jobcard-list"}, {"Gate Pass", "/gatepass-list"}}),
-        group("Vehicles", "car",
-              {"/vehicle-list", "/vehicle-type-list", "/vehicle-brand-list", "/vehicle-model-list",
-               "/vehicle-color-list"},
-              {{"List Vehicle", "/vehicle-list"},
-               {"List Vehicle Type", "/vehicle-type-list"},
-               {"List Vehicle Brand", "/vehicle-brand-list"},
-               {"Colors", "/vehicle-color-list"}}),
-        item("Services", "wrench", "/service-list"),
-        item("Quotation", "receipt", "/quotation-list"),
-        item("Invoices", "receipt-text", "/invoice-list"),
-        item("Part Sells", "tag", "/sales-part"),
-        section("INVENTORY & USERS"),
-        group("Inventory", "package", {},
-              {{"Supplier", "/supplier-list"},
-               {"Product", "/product-list"},
-               {"Purchase", "/purchase-list"},
-               {"Stock", "/stock-list"}}),
-        group("Users", "users", {},
-              {{"Customers", "/customer-list"},
-               {"Employees", "/employee-list"},
-               {"Support Staff", "/staff-list"},
-               {"Accountants", "/accountant-list"},
-               {"Branch Admins", "/branch-admin-list"}}),
-        section("FINANCE & REPORTING"),
-        group("Accounts", "coins",
-              {"/accounts", "/tax-list", "/payment-method-list", "/income-list", "/expense-list"},
-              {{"List Tax Rates", "/tax-list"},
-               {"List Payment Method", "/payment-method-list"},
-               {"Income", "/income-list"},
-               {"Expenses", "/expense-list"}}),
-        item("Compliance (RTO & MOT)", "list-checks", "/compliance"),
-        item("Reports", "bar-chart-3", "/reports"),
-        section("SETTINGS & SYSTEM"),
-        item("Branch", "building-2", "/branch-list"),
-        item("Observation Library", "book-open", "/observation-library"),
-        item("Custom Fields", "eye", "/custom-fields"),
-        item("Invoice Templates", "receipt-indian-rupee", "/invoice-templates"),
-    };
-    return list;
-}
-
-QStringList AppDrawer::entryRoutes() {
-    QStringList routes;
-    for (const Entry &entry : entries()) {
-        if (entry.kind == Entry::Kind::Item)
-            routes << entry.route;
-        for (const SubItem &sub : entry.subItems)
-            routes << sub.route;
-    }
-    return routes;
-}
 
 AppDrawer::AppDrawer(const QString &currentRoute, bool isDocked, Navigator *navigator,
                      QWidget *parent)
@@ -567,9 +54,9 @@ AppDrawer::AppDrawer(const QString &currentRoute, bool isDocked, Navigator *navi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildBrand());
-    column->addWidget(thinLine(this));
+    column->addWidget(DrawerLooks::thinLine(this));
     column->addWidget(buildList(), 1);
-    column->addWidget(thinLine(this));
+    column->addWidget(DrawerLooks::thinLine(this));
     column->addWidget(buildFooter());
 
     applyHighlight();
@@ -585,7 +72,7 @@ QWidget *AppDrawer::buildBrand() {
     auto *row = new QHBoxLayout(brand);
     row->setContentsMargins(20, 22, 16, 18);
     row->setSpacing(12);
-    row->addWidget(new LogoBox(brand), 0, Qt::AlignVCenter);
+    row->addWidget(new DrawerLogoBox(brand), 0, Qt::AlignVCenter);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -594,7 +81,7 @@ QWidget *AppDrawer::buildBrand() {
     name->setTextFormat(Qt::RichText);
     // The first three letters upright, the rest in italics.
     name->setText(QStringLiteral("Kes<i>trove</i>"));
-    name->setFont(sizedFont(font(), 18, QFont::ExtraBold, 0.8));
+    name->setFont(DrawerLooks::font(font(), 18, QFont::ExtraBold, 0.8));
     QPalette white = name->palette();
     white.setColor(QPalette::WindowText, AppTheme::white);
     name->setPalette(white);
@@ -602,8 +89,8 @@ QWidget *AppDrawer::buildBrand() {
 
     auto *tagline = new ElidedLabel(QStringLiteral("Car & Bike Workshop ERP"), brand);
     tagline->setObjectName(QStringLiteral("drawerTagline"));
-    tagline->setFont(sizedFont(font(), 10.5, QFont::Normal));
-    tagline->setColor(kOffWhite);
+    tagline->setFont(DrawerLooks::font(font(), 10.5, QFont::Normal));
+    tagline->setColor(DrawerLooks::offWhite);
     texts->addWidget(tagline);
     row->addLayout(texts, 1);
     return brand;
@@ -631,20 +118,20 @@ QWidget *AppDrawer::buildList() {
     column->setContentsMargins(12, 4, 12, 12);
     column->setSpacing(2);
 
-    for (const Entry &entry : entries()) {
+    for (const DrawerMenu::Entry &entry : DrawerMenu::entries()) {
         switch (entry.kind) {
-        case Entry::Kind::Section: {
+        case DrawerMenu::Entry::Kind::Section: {
             auto *header = new QLabel(entry.text, content);
             header->setObjectName(QStringLiteral("drawerSection"));
-            header->setFont(sizedFont(font(), 10, QFont::Bold, 1.2));
+            header->setFont(DrawerLooks::font(font(), 10, QFont::Bold, 1.2));
             QPalette palette = header->palette();
-            palette.setColor(QPalette::WindowText, withAlpha(AppTheme::white, 0.38));
+            palette.setColor(QPalette::WindowText, DrawerLooks::withAlpha(AppTheme::white, 0.38));
             header->setPalette(palette);
             header->setContentsMargins(12, 14, 0, 6);
             column->addWidget(header);
             break;
         }
-        case Entry::Kind::Item: {
+        case DrawerMenu::Entry::Kind::Item: {
             auto *button = new DrawerEntryButton(DrawerEntryButton::Kind::Item, entry.text,
                                                  entry.icon, content);
             button->setObjectName(QStringLiteral("drawerItem:") + entry.route);
@@ -656,10 +143,10 @@ QWidget *AppDrawer::buildList() {
             column->addWidget(new HoverFloat(button, content));
             break;
         }
-        case Entry::Kind::Group: {
+        case DrawerMenu::Entry::Kind::Group: {
             auto *group = new DrawerGroup(entry, content);
             watchKeys(group->header());
-            for (const SubItem &sub : entry.subItems) {
+            for (const DrawerMenu::SubItem &sub : entry.subItems) {
                 auto *button = new DrawerEntryButton(DrawerEntryButton::Kind::SubItem, sub.text,
                                                      QString(), group->childrenBox());
                 button->setObjectName(QStringLiteral("drawerItem:") + sub.route);
@@ -703,7 +190,7 @@ QWidget *AppDrawer::buildFooter() {
     logout->setObjectName(QStringLiteral("drawerLogout"));
     logout->installEventFilter(this);
     // Started without waiting: the dialog task catches everything itself.
-    connect(logout, &QAbstractButton::clicked, this, [this] { showLogoutDialog(); });
+    connect(logout, &QAbstractButton::clicked, this, [this] { LogoutDialog::ask(this); });
     row->addWidget(logout);
     return footer;
 }
@@ -980,68 +467,4 @@ void AppDrawer::paintEvent(QPaintEvent *) {
     path.lineTo(box.bottomLeft());
     path.closeSubpath();
     painter.fillPath(path, gradient);
-}
-
-namespace {
-
-enum class LogoutChoice { Logout, Exit };
-
-QWidget *logoutDialogContent(QWidget *parent) {
-    MessageDialog dialog;
-    dialog.objectName = QStringLiteral("logoutDialog");
-    dialog.maximumWidth = 520;
-    dialog.title = QStringLiteral("Logout or Exit?");
-    dialog.text =
-        QStringLiteral("Choose whether to return to login or exit the application completely.");
-    dialog.buttons = {
-        {QStringLiteral("Cancel"),
-         QStringLiteral("logoutDialogCancel"),
-         AppTheme::ButtonStyle::Text,
-         {}},
-        {QStringLiteral("Logout"), QStringLiteral("logoutDialogLogout"),
-         AppTheme::ButtonStyle::DangerOutlined, LogoutChoice::Logout,
-         AppIcon::icon(QStringLiteral("log-out"), AppTheme::error, 16)},
-        {QStringLiteral("Exit App"), QStringLiteral("logoutDialogExit"),
-         AppTheme::ButtonStyle::Primary, LogoutChoice::Exit,
-         AppIcon::icon(QStringLiteral("power"), AppTheme::white, 16)},
-    };
-    return dialog.build(parent);
-}
-
-} // namespace
-
-QCoro::Task<> AppDrawer::showLogoutDialog() {
-    QPointer<AppDrawer> self(this);
-    try {
-        DialogOptions options;
-        options.cornerRadius = 16;
-        // Named locals: GCC 12 mishandles some temporaries that live across a co_await.
-        const std::function<QWidget *(QWidget *)> builder = logoutDialogContent;
-        const std::any result = co_await showAppDialog(this, builder, options);
-        const auto *choice = std::any_cast<LogoutChoice>(&result);
-        if (!choice || !self)
-            co_return;
-        if (*choice == LogoutChoice::Exit) {
-            AppExit::exitApplication();
-            co_return;
-        }
-
-        QPointer<AuthProvider> auth(&Providers::read<AuthProvider>(this));
-        co_await auth->logout();
-        if (!self)
-            co_return;
-        // Every holder is made anew, so that nothing the previous user loaded stays reachable
-        // after the next login; start-up's route choice, which finds no token, then shows the
-        // login page. Outside a restartable root the outer navigator is sent to it directly.
-        if (RestartWidget::of(this)) {
-            RestartWidget::restartApp(this);
-        } else if (Navigator *outer = Navigator::rootOf(this)) {
-            outer->pushNamedAndRemoveUntil(QStringLiteral("/login"),
-                                           [](const Route &) { return false; });
-        }
-    } catch (const std::exception &error) {
-        qCDebug(lcShell).noquote() << QStringLiteral("Drawer logout error: ") + error.what();
-    } catch (...) {
-        qCDebug(lcShell).noquote() << QStringLiteral("Drawer logout error: unknown failure");
-    }
 }

@@ -132,10 +132,14 @@ QWidget *HowToVideosScreen::buildCard(const Tutorial &tutorial, QWidget *parent)
 
     auto *open = new QToolButton(card);
     open->setObjectName(QStringLiteral("tutorialOpenButton"));
-    open->setIcon(AppIcon::icon(QStringLiteral("external-link"), kVideosNavy, 20));
+    // Without a video the button is greyed as the page's other muted marks, not only unclickable:
+    // the style's own disabled tint leaves a navy icon looking ready to press.
+    open->setIcon(AppIcon::icon(QStringLiteral("external-link"),
+                                hasVideo ? kVideosNavy : AppTheme::mutedIcon, 20));
     open->setIconSize(QSize(20, 20));
     open->setToolTip(hasVideo ? QStringLiteral("Open") : QStringLiteral("No video yet"));
-    open->setCursor(Qt::PointingHandCursor);
+    if (hasVideo)
+        open->setCursor(Qt::PointingHandCursor);
     open->setEnabled(hasVideo);
     const QUrl video = tutorial.video;
     connect(open, &QToolButton::clicked, this, [this, video] { openVideo(video); });

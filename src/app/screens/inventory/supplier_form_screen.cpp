@@ -284,7 +284,7 @@ QCoro::Task<> SupplierFormScreen::loadAddress() {
         const SupplierModel supplier = *m_supplier;
         std::optional<qint64> country = supplierIdOf(supplier.countryId);
         if (!country && users && users->metadata())
-            for (const MetadataCountryItem &item : users->metadata()->countries)
+            for (const MetadataOption &item : users->metadata()->countries)
                 if (supplierFolded(item.name) == supplierFolded(supplier.country)) {
                     country = item.id;
                     break;
@@ -299,7 +299,7 @@ QCoro::Task<> SupplierFormScreen::loadAddress() {
         std::optional<qint64> state = supplierIdOf(supplier.stateId);
         if (!state)
             for (const Json &entry : branches->states) {
-                const MetadataStateItem item = MetadataStateItem::fromJson(entry);
+                const MetadataOption item = MetadataOption::state(entry);
                 if (supplierFolded(item.name) == supplierFolded(supplier.state)) {
                     state = item.id;
                     break;
@@ -315,7 +315,7 @@ QCoro::Task<> SupplierFormScreen::loadAddress() {
         std::optional<qint64> city = supplierIdOf(supplier.cityId);
         if (!city)
             for (const Json &entry : branches->cities) {
-                const MetadataCityItem item = MetadataCityItem::fromJson(entry);
+                const MetadataOption item = MetadataOption::city(entry);
                 if (supplierFolded(item.name) == supplierFolded(supplier.city)) {
                     city = item.id;
                     break;
@@ -333,15 +333,15 @@ QCoro::Task<> SupplierFormScreen::loadAddress() {
 void SupplierFormScreen::refreshChoices() {
     QList<DropdownItem> countries, states, cities;
     if (m_users && m_users->metadata())
-        for (const MetadataCountryItem &country : m_users->metadata()->countries)
+        for (const MetadataOption &country : m_users->metadata()->countries)
             countries.append({QString::number(country.id), country.name});
     if (m_branches) {
         for (const Json &entry : m_branches->states) {
-            const MetadataStateItem item = MetadataStateItem::fromJson(entry);
+            const MetadataOption item = MetadataOption::state(entry);
             states.append({QString::number(item.id), item.name});
         }
         for (const Json &entry : m_branches->cities) {
-            const MetadataCityItem item = MetadataCityItem::fromJson(entry);
+            const MetadataOption item = MetadataOption::city(entry);
             cities.append({QString::number(item.id), item.name});
         }
     }

@@ -5,19 +5,22 @@
 #include "core/utils/log_categories.h"
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
-#include "models/note_model.h"
 #include "models/user_model.h"
 #include "models/vehicle_model.h"
-#include "platform/file_picker.h"
-#include "platform/plugin_registry.h"
 #include "providers/branch_provider.h"
 #include "providers/service_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "screens/services/damage_diagram_block.h"
+#include "screens/services/service_body_rows.h"
+#include "screens/services/service_choice_failures.h"
 #include "screens/services/service_form_choices.h"
-#include "services/api/api_client.h"
+#include "screens/services/service_form_parts.h"
+#include "screens/services/service_image_picker.h"
+#include "screens/services/service_job_card_preview.h"
+#include "screens/services/service_json_text.h"
+#include "screens/services/service_note_list.h"
 #include "ui/app_date_picker.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
@@ -27,10 +30,8 @@
 #include "ui/busy_button.h"
 #include "ui/field_validators.h"
 #include "ui/navigator.h"
-#include "ui/network_image_view.h"
 #include "ui/providers.h"
 #include "ui/tab_stops.h"
-#include "widgets/choice_load_failure.h"
 #include "widgets/record_form_frame.h"
 #include "widgets/record_form_rows.h"
 #include "widgets/record_form_save.h"
@@ -41,18 +42,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFileInfo>
-#include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -61,214 +57,8 @@ using Choices = QList<DropdownItem>;
 namespace {
 
 constexpr int serviceFormCardWidth = 1100;
-// The second step's letterhead and job-card box, and its customer and vehicle details, stand side
-// by side from this width of the form (a 1366-pixel window beside the drawer) up.
-constexpr int servicePreviewTwoColumns = 1000;
-
-// A booking's note as the server reads it: the text as typed, neither internal nor shared. A
-// note left blank is no note: the server would keep an empty one on the booking.
-const QList<FormRow<NoteModel>> &serviceNoteRows() {
-    using Row = FormRow<NoteModel>;
-    using Input = FormInput<NoteModel>;
-    const auto never = [](const QString &) { return Json(0); };
-    static const QList<Row> rows{
-        Row::placedByForm(Input::multiLine(QStringLiteral("noteText"), QString(), 2)
-                              .sentAsTyped("note_text")
-                              .unlessEmpty()),
-        Row::placedByForm(Input::kept(QStringLiteral("noteInternal")).sentAs("internal", never)),
-        Row::placedByForm(Input::kept(QStringLiteral("noteShared")).sentAs("shared", never)),
-    };
-    return rows;
-}
-
-// The rows of the bodies below: an input of the form's own layout, found by its object name and
-// sent as typed (the server keeps the text as it came), or a value the form keeps itself, given
-// by the row's name (ServiceFormScreen::givenValues).
-using ServiceBodyRow = FormRow<ServiceModel>;
-using ServiceBodyInput = FormInput<ServiceModel>;
-
-ServiceBodyRow serviceTyped(const char *name, const char *key) {
-    return ServiceBodyRow::placedByForm(
-        ServiceBodyInput::custom(QString::fromLatin1(name), QString()).sentAsTyped(key));
-}
-
-ServiceBodyInput serviceGiven(const char *name, const char *key) {
-    return ServiceBodyInput::kept(QString::fromLatin1(name)).sentByForm(key);
-}
-
-// What a booking sends beside the service itself: the job card's extras. A booking has no wash
-// bay or MOT charge yet; a note-less booking sends no notes.
-const QList<ServiceBodyRow> &serviceBookingRows() {
-    using Row = ServiceBodyRow;
-    const auto none = [](const QString &) { return Json(0); };
-    static const QList<Row> rows{
-        serviceTyped("serviceWarranty", "warranty"),
-        Row::placedByForm(serviceGiven("washbayTaken", "washbay")),
-        Row::placedByForm(ServiceBodyInput::kept(QStringLiteral("bookedWashbayCharge"))
-                              .sentAs("washbay_charge", none)),
-        Row::placedByForm(serviceGiven("motTaken", "mot_status")),
-        Row::placedByForm(
-            ServiceBodyInput::kept(QStringLiteral("bookedMotCharge")).sentAs("mot_charge", none)),
-        serviceTyped("serviceChecklist", "car_detail"),
-        Row::placedByForm(serviceGiven("markers", "markers")),
-        Row::placedByForm(serviceGiven("notes", "notes").unlessEmpty()),
-        Row::placedByForm(serviceGiven("outDate", "out_date")),
-    };
-    return rows;
-}
-
-// The whole body of an edit. The wash bay and MOT go as "1"/"0" with the charges the service
-// holds; an empty warranty goes as "0"; the checklist, notes and out date go too, so that an edit
-// keeps them (an out date not picked stays out).
-const QList<ServiceBodyRow> &serviceUpdateRows() {
-    using Row = ServiceBodyRow;
-    using Input = ServiceBodyInput;
-    static const QList<Row> rows{
-        Row::placedByForm(serviceGiven("customerId", "customer_id")),
-        Row::placedByForm(serviceGiven("vehicleId", "vehicle_id")),
-        serviceTyped("serviceDate", "service_date"),
-        Row::placedByForm(serviceGiven("branchId", "branch_id")),
-        Row::placedByForm(serviceGiven("category", "service_category")),
-        Row::placedByForm(serviceGiven("mechanicId", "assign_to")),
-        Row::placedByForm(serviceGiven("serviceType", "service_type")),
-        Row::placedByForm(Input::custom(QStringLiteral("serviceCharge"), QString())
-                              .sentAs("service_charge",
-                                      [](const QString &text) {
-                                          return Json(
-                                              ServiceFormScreen::chargeOf(text).value_or(0));
-                                      })),
-        serviceTyped("serviceKms", "kms_run"),
-        Row::placedByForm(Input::custom(QStringLiteral("serviceWarranty"), QString())
-                              .sentAs("warranty",
-                                      [](const QString &text) {
-                                          return Json(text.isEmpty() ? std::string("0")
-                                                                     : text.toStdString());
-                                      })),
-        serviceTyped("serviceDetails", "detail"),
-        serviceTyped("serviceTitle", "title"),
-        Row::placedByForm(serviceGiven("washbayStatus", "washbay_status")),
-        Row::placedByForm(serviceGiven("washbayCharge", "washbay_charge")),
-        Row::placedByForm(serviceGiven("motStatus", "mot_status")),
-        Row::placedByForm(serviceGiven("motCharge", "mot_charge")),
-        Row::placedByForm(serviceGiven("markers", "markers")),
-        serviceTyped("serviceChecklist", "car_detail"),
-        Row::placedByForm(serviceGiven("notes", "notes").unlessEmpty()),
-        Row::placedByForm(serviceGiven("outDate", "out_date").unlessEmpty()),
-    };
-    return rows;
-}
-
-// A labelled box holding `content` (for inputs that are not form fields).
-QWidget *serviceLabelled(const QString &label, QWidget *content, QWidget *parent) {
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto *caption = new QLabel(label, box);
-    caption->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
-    column->addWidget(caption);
-    content->setParent(box);
-    column->addWidget(content);
-    return box;
-}
-
-// A picker with a "+" beside it.
-QWidget *serviceWithAdd(AppDropdown *picker, QToolButton *add, QWidget *parent) {
-    auto *box = new QWidget(parent);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    picker->setParent(box);
-    row->addWidget(picker, 1);
-    add->setParent(box);
-    add->setIcon(AppIcon::icon(QStringLiteral("plus"), AppTheme::primary, 20));
-    add->setAutoRaise(true);
-    add->setCursor(Qt::PointingHandCursor);
-    // As tall as the picker's box, so that the "+" stands level with it.
-    add->setFixedSize(48, 48);
-    row->addWidget(add, 0, Qt::AlignBottom);
-    return box;
-}
-
-AppTextField *serviceField(const QString &name, const QString &label, QWidget *parent) {
-    auto *field = new AppTextField(label, parent);
-    field->setObjectName(name);
-    return field;
-}
-
-AppDropdown *servicePicker(const QString &name, const QString &label, QWidget *parent) {
-    auto *picker = new AppDropdown(label, parent);
-    picker->setObjectName(name);
-    return picker;
-}
-
-QString serviceJsonText(const Json *object, JsonReader::Keys keys, const QString &fallback) {
-    if (!object || !object->is_object())
-        return fallback;
-    const Json *value = JsonReader::find(*object, keys);
-    return value ? JsonReader::text(*value) : fallback;
-}
-
-// A value the detail stores, "" for none (null, missing or the server's "-").
-QString serviceStoredText(const Json *object, JsonReader::Keys keys) {
-    const QString text = serviceJsonText(object, keys, QString()).trimmed();
-    return text == QLatin1String("-") || text == QLatin1String("null") ? QString() : text;
-}
-
-// A stored expected out date, to the minute or the second, with a blank or a "T".
-QDateTime serviceStoredDate(QString text) {
-    text.replace(QLatin1Char('T'), QLatin1Char(' '));
-    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm"}) {
-        const QDateTime date = QDateTime::fromString(text.left(19), QString::fromLatin1(format));
-        if (date.isValid())
-            return date;
-    }
-    return QDateTime();
-}
-
-QString serviceOr(const QString &text, const QString &fallback) {
-    return text.isEmpty() ? fallback : text;
-}
-
-// An id as the server keeps it: a whole number when it reads as one.
-Json serviceIdValue(const QString &id) {
-    bool whole = false;
-    const qint64 number = id.toLongLong(&whole);
-    return whole ? Json(number) : Json(id.toStdString());
-}
-
-// The failure line of `picker`'s list, named after the picker; under the picker and its "+" when
-// `withAdd`, so that the "+" stays level with the picker's box.
-ChoiceLoadFailure *serviceFailureLine(AppDropdown *picker, bool withAdd, const QString &text) {
-    QWidget *place = withAdd ? picker->parentWidget() : picker;
-    const QString own = place->objectName();
-    place->setObjectName(picker->objectName());
-    ChoiceLoadFailure *line = ChoiceLoadFailure::attach(place, text);
-    place->setObjectName(own);
-    return line;
-}
-
-QLabel *serviceHeading(const QString &text, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(AppTheme::fontSubtitle);
-    font.setBold(true);
-    label->setFont(font);
-    label->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
-    return label;
-}
 
 } // namespace
-
-std::optional<double> ServiceFormScreen::chargeOf(const QString &text) {
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    if (plain.isEmpty() || !ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 ServiceFormScreen::ServiceFormScreen(std::optional<ServiceModel> editing, QWidget *parent)
     : QWidget(parent)
@@ -357,11 +147,11 @@ void ServiceFormScreen::buildStep1() {
                                     : QStringLiteral("STEP - 1: ADD SERVICE DETAILS..."),
                         QString());
 
-    m_jobNoField =
-        serviceField(QStringLiteral("serviceJobNo"), QStringLiteral("Jobcard Number*"), card);
+    m_jobNoField = ServiceFormParts::field(QStringLiteral("serviceJobNo"),
+                                           QStringLiteral("Jobcard Number*"), card);
     m_jobNoField->setReadOnly(true);
-    m_customer =
-        servicePicker(QStringLiteral("serviceCustomer"), QStringLiteral("Customer Name*"), card);
+    m_customer = ServiceFormParts::picker(QStringLiteral("serviceCustomer"),
+                                          QStringLiteral("Customer Name*"), card);
     m_customer->setValidator(FieldValidators::required(QStringLiteral("Please select a customer")));
     // The keyboard starts here: the job number before it only shows.
     TabStops::markInitial(m_customer->comboBox());
@@ -372,10 +162,10 @@ void ServiceFormScreen::buildStep1() {
         if (Navigator *navigator = Navigator::of(this))
             navigator->pushNamed(QStringLiteral("/customer-add"));
     });
-    m_step1->addInputs(m_jobNoField, serviceWithAdd(m_customer, addCustomer, card));
+    m_step1->addInputs(m_jobNoField, ServiceFormParts::withAdd(m_customer, addCustomer, card));
 
-    m_vehicle =
-        servicePicker(QStringLiteral("serviceVehicle"), QStringLiteral("Vehicle Name*"), card);
+    m_vehicle = ServiceFormParts::picker(QStringLiteral("serviceVehicle"),
+                                         QStringLiteral("Vehicle Name*"), card);
     m_vehicle->setValidator(FieldValidators::required(QStringLiteral("Please select a vehicle")));
     auto *addVehicle = new QToolButton;
     addVehicle->setObjectName(QStringLiteral("serviceAddVehicle"));
@@ -384,14 +174,14 @@ void ServiceFormScreen::buildStep1() {
         if (Navigator *navigator = Navigator::of(this))
             navigator->pushNamed(QStringLiteral("/vehicle-add"));
     });
-    m_date = serviceField(QStringLiteral("serviceDate"), QStringLiteral("Date*"), card);
+    m_date = ServiceFormParts::field(QStringLiteral("serviceDate"), QStringLiteral("Date*"), card);
     m_date->setValidator(FieldValidators::required(QStringLiteral("Required")));
-    m_step1->addInputs(serviceWithAdd(m_vehicle, addVehicle, card), m_date);
+    m_step1->addInputs(ServiceFormParts::withAdd(m_vehicle, addVehicle, card), m_date);
 
-    m_categoryPicker =
-        servicePicker(QStringLiteral("serviceCategory"), QStringLiteral("Repair Category*"), card);
-    m_mechanic =
-        servicePicker(QStringLiteral("serviceMechanic"), QStringLiteral("Assign To*"), card);
+    m_categoryPicker = ServiceFormParts::picker(QStringLiteral("serviceCategory"),
+                                                QStringLiteral("Repair Category*"), card);
+    m_mechanic = ServiceFormParts::picker(QStringLiteral("serviceMechanic"),
+                                          QStringLiteral("Assign To*"), card);
     m_step1->addInputs(m_categoryPicker, m_mechanic);
 
     auto *types = new QWidget;
@@ -416,29 +206,33 @@ void ServiceFormScreen::buildStep1() {
             m_serviceType = QStringLiteral("Free");
     });
     m_paid->setChecked(true);
-    m_charge = serviceField(QStringLiteral("serviceCharge"),
-                            QStringLiteral("Service Charge (\u20B9)*"), card);
+    m_charge = ServiceFormParts::field(QStringLiteral("serviceCharge"),
+                                       QStringLiteral("Service Charge (\u20B9)*"), card);
     m_charge->setHint(QStringLiteral("Enter Service Charge"));
     // Plain text: grouping commas are welcome, and anything else gets a message, not a 0.
     m_charge->setValidator([](const QString &text) -> std::optional<QString> {
         if (text.trimmed().isEmpty())
             return QStringLiteral("Required");
-        if (!chargeOf(text))
+        if (!ServiceBodyRows::chargeOf(text))
             return QStringLiteral("Enter the charge as a number");
         return std::nullopt;
     });
-    m_step1->addInputs(serviceLabelled(QStringLiteral("Service Type*"), types, card), m_charge);
+    m_step1->addInputs(ServiceFormParts::labelled(QStringLiteral("Service Type*"), types, card),
+                       m_charge);
 
-    m_branch = servicePicker(QStringLiteral("serviceBranch"), QStringLiteral("Branch*"), card);
-    m_details = serviceField(QStringLiteral("serviceDetails"), QStringLiteral("Details"), card);
+    m_branch =
+        ServiceFormParts::picker(QStringLiteral("serviceBranch"), QStringLiteral("Branch*"), card);
+    m_details =
+        ServiceFormParts::field(QStringLiteral("serviceDetails"), QStringLiteral("Details"), card);
     m_details->setMultiLine(3);
     m_step1->addInputs(m_branch, m_details);
 
-    m_kms = serviceField(QStringLiteral("serviceKms"), QStringLiteral("KMS Run:*"), card);
+    m_kms =
+        ServiceFormParts::field(QStringLiteral("serviceKms"), QStringLiteral("KMS Run:*"), card);
     m_kms->setInputKind(AppTextField::InputKind::Digits);
     m_kms->setValidator(FieldValidators::required(QStringLiteral("Required")));
-    m_warranty =
-        serviceField(QStringLiteral("serviceWarranty"), QStringLiteral("Warranty (Days):"), card);
+    m_warranty = ServiceFormParts::field(QStringLiteral("serviceWarranty"),
+                                         QStringLiteral("Warranty (Days):"), card);
     m_warranty->setInputKind(AppTextField::InputKind::Digits);
     m_warranty->setHint(QStringLiteral("Enter warranty in days"));
     m_step1->addInputs(m_kms, m_warranty);
@@ -449,68 +243,25 @@ void ServiceFormScreen::buildStep1() {
     m_mot->setObjectName(QStringLiteral("serviceMot"));
     m_step1->addInputs(m_washbay, m_mot);
 
-    auto *images = new QWidget;
-    auto *imageColumn = new QVBoxLayout(images);
-    imageColumn->setContentsMargins(0, 0, 0, 0);
-    auto *chooseRow = new QHBoxLayout;
-    auto *choose = new QPushButton(QStringLiteral("Choose Files"), images);
-    choose->setObjectName(QStringLiteral("serviceChooseFiles"));
-    choose->setCursor(Qt::PointingHandCursor);
-    AppTheme::setButtonStyle(choose, AppTheme::ButtonStyle::Outlined);
-    connect(choose, &QPushButton::clicked, this, [this] { pickImages(); });
-    chooseRow->addWidget(choose);
-    m_filesCount = new QLabel(images);
-    m_filesCount->setObjectName(QStringLiteral("serviceFilesCount"));
-    chooseRow->addWidget(m_filesCount, 1);
-    imageColumn->addLayout(chooseRow);
-    m_imageChips = new QWidget(images);
-    auto *chipRow = new QHBoxLayout(m_imageChips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(6);
-    chipRow->addStretch(1);
-    imageColumn->addWidget(m_imageChips);
-    m_title = serviceField(QStringLiteral("serviceTitle"), QStringLiteral("Title"), card);
+    m_images = new ServiceImagePicker;
+    m_title =
+        ServiceFormParts::field(QStringLiteral("serviceTitle"), QStringLiteral("Title"), card);
     m_title->setHint(QStringLiteral("Enter Title"));
-    m_step1->addInputs(serviceLabelled(QStringLiteral("Select Multiple Images"), images, card),
-                       m_title);
-    refreshImages();
+    m_step1->addInputs(
+        ServiceFormParts::labelled(QStringLiteral("Select Multiple Images"), m_images, card),
+        m_title);
 
     // The diagram on a line of its own, at its fixed size, with the checklist under it.
     m_diagram = new DamageDiagramBlock(card);
     m_step1->addInputs(m_diagram);
-    m_checklist = serviceField(QStringLiteral("serviceChecklist"),
-                               QStringLiteral("Add Pre-Inspection Checklist"), card);
+    m_checklist = ServiceFormParts::field(QStringLiteral("serviceChecklist"),
+                                          QStringLiteral("Add Pre-Inspection Checklist"), card);
     m_checklist->setMultiLine(12);
     m_step1->addInputs(m_checklist);
 
     m_step1->addSection(QStringLiteral("Add Notes"), QString());
-    auto *notes = new QWidget(card);
-    m_notesColumn = new QVBoxLayout(notes);
-    m_notesColumn->setContentsMargins(0, 0, 0, 0);
-    {
-        NoteRow note;
-        note.row = new QWidget(notes);
-        auto *row = new QHBoxLayout(note.row);
-        row->setContentsMargins(0, 0, 0, 0);
-        note.text = serviceField(QStringLiteral("serviceNote"), QStringLiteral("Notes"), note.row);
-        note.text->setMultiLine(2);
-        row->addWidget(note.text, 1);
-        auto *remove = new QToolButton(note.row);
-        remove->setObjectName(QStringLiteral("serviceNoteDelete"));
-        remove->setToolTip(QStringLiteral("Delete"));
-        remove->setIcon(AppIcon::icon(QStringLiteral("trash-2"), AppTheme::error, 20));
-        remove->setAutoRaise(true);
-        QWidget *shown = note.row;
-        connect(remove, &QToolButton::clicked, this, [this, shown] {
-            for (int i = 0; i < m_notes.size(); ++i)
-                if (m_notes.at(i).row == shown)
-                    m_notes.removeAt(i);
-            shown->deleteLater();
-        });
-        row->addWidget(remove, 0, Qt::AlignBottom);
-        m_notesColumn->addWidget(note.row);
-        m_notes.append(note);
-    }
+    auto *notes = new ServiceNoteList(card);
+    m_notes = notes;
     m_step1->addInputs(notes);
     m_step1->addButtons();
     m_step1->submitButton()->setObjectName(QStringLiteral("serviceContinue"));
@@ -519,7 +270,7 @@ void ServiceFormScreen::buildStep1() {
             showStep(2);
     });
     m_pages->addWidget(m_step1);
-    attachFailureLines();
+    m_failures = new ServiceChoiceFailures(m_customer, m_vehicle, m_mechanic, m_branch, this);
 
     for (FormField *field :
          std::initializer_list<FormField *>{m_customer, m_vehicle, m_date, m_charge, m_kms})
@@ -545,52 +296,6 @@ void ServiceFormScreen::buildStep1() {
     });
 }
 
-void ServiceFormScreen::attachFailureLines() {
-    // A list that could not be loaded says so under its picker, with a retry; the picker keeps
-    // what it holds meanwhile.
-    m_customerFailure =
-        serviceFailureLine(m_customer, true, QStringLiteral("The customers could not be loaded."));
-    m_vehicleFailure =
-        serviceFailureLine(m_vehicle, true, QStringLiteral("The vehicles could not be loaded."));
-    m_mechanicFailure =
-        serviceFailureLine(m_mechanic, false, QStringLiteral("The mechanics could not be loaded."));
-    m_branchFailure =
-        serviceFailureLine(m_branch, false, QStringLiteral("The branches could not be loaded."));
-    connect(m_customerFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
-        if (m_services && m_users) {
-            m_services->fetchMetadata();
-            m_users->fetchCustomers();
-        }
-    });
-    connect(m_vehicleFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
-        if (m_services && m_vehicles) {
-            m_services->fetchMetadata();
-            m_vehicles->fetchVehicles();
-        }
-    });
-    connect(m_mechanicFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
-        if (m_services && m_users) {
-            m_services->fetchMetadata();
-            m_users->fetchEmployees();
-        }
-    });
-    connect(m_branchFailure, &ChoiceLoadFailure::retryClicked, this, [this] {
-        if (m_branches)
-            m_branches->fetchBranches();
-    });
-}
-
-void ServiceFormScreen::showFailures(const ServiceMetadataModel &metadata) {
-    // The metadata's lists come first: a holder's failed list matters only where they are empty.
-    m_customerFailure->setFailed(metadata.customers.isEmpty() &&
-                                 m_users->customerStore().loadFailure().has_value());
-    m_vehicleFailure->setFailed(metadata.vehicles.isEmpty() &&
-                                m_vehicles->vehicleStore().loadFailure().has_value());
-    m_mechanicFailure->setFailed(metadata.technicians.isEmpty() &&
-                                 m_users->employeeStore().loadFailure().has_value());
-    m_branchFailure->setFailed(m_branches->branchStore().loadFailure().has_value());
-}
-
 void ServiceFormScreen::buildStep2() {
     m_step2 = new RecordFormFrame(QString(), QStringLiteral("Submit"), false, m_pages);
     m_step2->setTopBarVisible(false);
@@ -599,10 +304,7 @@ void ServiceFormScreen::buildStep2() {
                                     : QStringLiteral("Step - 2 : Add Jobcard Details..."),
                         QString());
     QWidget *card = m_step2->card();
-    m_preview = new QWidget(card);
-    m_preview->setObjectName(QStringLiteral("servicePreview"));
-    new QVBoxLayout(m_preview);
-    m_preview->layout()->setContentsMargins(0, 0, 0, 0);
+    m_preview = new ServiceJobCardPreview(card);
     // Across the card's whole width: in one half of a row the letterhead and the details would be
     // squeezed, and wider than a 1000-pixel window's page.
     m_step2->addWide(m_preview);
@@ -669,6 +371,7 @@ void ServiceFormScreen::findHolders() {
     m_vehicles = &root->read<VehicleProvider>();
     m_branches = &root->read<BranchProvider>();
     m_settings = &root->read<SettingsProvider>();
+    m_failures->follow(m_services, m_users, m_vehicles, m_branches);
     for (ChangeNotifier *holder : std::initializer_list<ChangeNotifier *>{
              m_services, m_users, m_vehicles, m_branches, m_settings})
         connect(holder, &ChangeNotifier::changed, this, [this] {
@@ -727,7 +430,7 @@ QCoro::Task<> ServiceFormScreen::loadService() {
     const Json *chargeValue =
         washbay && washbay->is_object() ? JsonReader::find(*washbay, {"washbay_charge"}) : nullptr;
     const double washbayCharge = chargeValue ? JsonReader::_toDouble(*chargeValue) : 0;
-    const QString taken = serviceJsonText(washbay, {"has_washbay"}, QString());
+    const QString taken = ServiceJsonText::text(washbay, {"has_washbay"}, QString());
     const bool hasWashbay =
         washbayCharge > 0 || taken == QLatin1String("true") || taken == QLatin1String("1");
     m_washbay->setChecked(hasWashbay);
@@ -740,10 +443,10 @@ QCoro::Task<> ServiceFormScreen::loadService() {
                                                          : QString());
     m_diagram->setMarkers(m_detail->markers.isEmpty() ? service.markers : m_detail->markers);
     const Json &more = m_detail->moreInfo;
-    m_checklist->setText(serviceJsonText(&more, {"car_detail"}, QString()));
+    m_checklist->setText(ServiceJsonText::text(&more, {"car_detail"}, QString()));
     // Shown as stored, so that saving the edit never sends an empty warranty as "0".
-    m_warranty->setText(serviceStoredText(&more, {"warranty"}));
-    const QDateTime out = serviceStoredDate(serviceStoredText(&more, {"out_date"}));
+    m_warranty->setText(ServiceJsonText::stored(&more, {"warranty"}));
+    const QDateTime out = ServiceJsonText::storedDate(ServiceJsonText::stored(&more, {"out_date"}));
     if (out.isValid()) {
         m_outDay->setDate(out.date());
         m_outTime->setTime(out.time());
@@ -806,57 +509,13 @@ void ServiceFormScreen::refreshChoices() {
     m_branch->setItems(branches);
     m_branch->setValue(m_branchId);
     m_filling = false;
-    showFailures(metadata);
-}
-
-void ServiceFormScreen::refreshImages() {
-    m_filesCount->setText(m_images.isEmpty()
-                              ? QStringLiteral("No file chosen")
-                              : QStringLiteral("%1 files chosen").arg(m_images.size()));
-    auto *row = static_cast<QHBoxLayout *>(m_imageChips->layout());
-    for (QPushButton *chip : m_imageChips->findChildren<QPushButton *>())
-        delete chip;
-    int index = 0;
-    for (const QString &path : std::as_const(m_images)) {
-        QString name = path.section(QLatin1Char('/'), -1);
-        name = name.section(QLatin1Char('\\'), -1);
-        auto *chip = new QPushButton(name + QStringLiteral("  \u00D7"), m_imageChips);
-        chip->setObjectName(QStringLiteral("serviceImageChip"));
-        chip->setToolTip(QStringLiteral("Remove"));
-        chip->setCursor(Qt::PointingHandCursor);
-        // The navy text of the theme's tags on their light tint (a button's own text is white).
-        chip->setStyleSheet(AppTheme::sheet(
-            QStringLiteral("QPushButton { background: @primaryTint; color: @primary; border: none;"
-                           " border-radius: 10px; padding: 2px 10px; font-size: 12px; }"
-                           " QPushButton:hover { background: @avatarTint; }")));
-        connect(chip, &QPushButton::clicked, this, [this, path] {
-            m_images.removeOne(path);
-            refreshImages();
-        });
-        row->insertWidget(index++, chip);
-    }
-    m_imageChips->setVisible(!m_images.isEmpty());
-}
-
-QCoro::Task<> ServiceFormScreen::pickImages() {
-    QPointer<ServiceFormScreen> self(this);
-    FilePicker::Options options;
-    options.kind = FilePicker::Kind::Image;
-    options.allowMultiple = true;
-    const QStringList picked =
-        co_await PluginRegistry::instance().filePicker().pickFiles(std::move(options));
-    if (!self || picked.isEmpty())
-        co_return;
-    for (const QString &path : picked)
-        if (!path.isEmpty() && QFileInfo(path).isAbsolute())
-            m_images.append(path);
-    refreshImages();
+    m_failures->show(metadata);
 }
 
 QString ServiceFormScreen::customerName() const {
     const ServiceMetadataModel &metadata = m_services->metadata();
     if (const Json *customer = ServiceFormChoices::objectWithId(metadata.customers, m_customerId))
-        return serviceJsonText(customer, {"name"}, QStringLiteral("Customer"));
+        return ServiceJsonText::text(customer, {"name"}, QStringLiteral("Customer"));
     for (const CustomerModel &customer : m_users->customers())
         if (customer.id == m_customerId)
             return customer.fullName();
@@ -876,8 +535,9 @@ ServiceModel ServiceFormScreen::bookedService() const {
     service.vehicleName = QStringLiteral("Vehicle");
     service.numberPlate = QStringLiteral("REG-001");
     if (const Json *vehicle = ServiceFormChoices::objectWithId(metadata.vehicles, m_vehicleId)) {
-        service.vehicleName = serviceJsonText(vehicle, {"modelname"}, QStringLiteral("Vehicle"));
-        service.numberPlate = serviceJsonText(vehicle, {"number_plate"}, QString());
+        service.vehicleName =
+            ServiceJsonText::text(vehicle, {"modelname"}, QStringLiteral("Vehicle"));
+        service.numberPlate = ServiceJsonText::text(vehicle, {"number_plate"}, QString());
     } else {
         for (const VehicleModel &vehicle : m_vehicles->vehicles())
             if (vehicle.id == m_vehicleId) {
@@ -892,13 +552,14 @@ ServiceModel ServiceFormScreen::bookedService() const {
     service.assignedToName = QStringLiteral("Mechanic");
     if (const Json *mechanic =
             ServiceFormChoices::objectWithId(metadata.technicians, m_technicianId))
-        service.assignedToName = serviceJsonText(mechanic, {"name"}, QStringLiteral("Mechanic"));
+        service.assignedToName =
+            ServiceJsonText::text(mechanic, {"name"}, QStringLiteral("Mechanic"));
     else
         for (const EmployeeModel &employee : m_users->employees())
             if (employee.id == m_technicianId)
                 service.assignedToName = employee.fullName();
     service.status = QStringLiteral("Open");
-    service.estimatedCost = chargeOf(m_charge->text()).value_or(0);
+    service.estimatedCost = ServiceBodyRows::chargeOf(m_charge->text()).value_or(0);
     service.branchId = m_branchId;
     const QString title = m_title->text().trimmed();
     service.title = title.isEmpty() ? QStringLiteral("Service Booking") : title;
@@ -906,21 +567,8 @@ ServiceModel ServiceFormScreen::bookedService() const {
     service.kms = m_kms->text().trimmed();
     service.markers = m_diagram->markers();
 
-    service.customFields = sentBody(serviceBookingRows());
+    service.customFields = sentBody(ServiceBodyRows::booking());
     return service;
-}
-
-Json ServiceFormScreen::notesBody() const {
-    Json notes = Json::array();
-    for (const NoteRow &note : m_notes) {
-        RecordFormRows<NoteModel> entry(serviceNoteRows(), isEditing());
-        entry.adopt(QStringLiteral("noteText"), note.text);
-        Json sent = Json::object();
-        entry.writeInto(sent);
-        if (sent.contains("note_text"))
-            notes.push_back(std::move(sent));
-    }
-    return notes;
 }
 
 QHash<QString, Json> ServiceFormScreen::givenValues() const {
@@ -932,21 +580,21 @@ QHash<QString, Json> ServiceFormScreen::givenValues() const {
     const bool washbay = m_washbay->isChecked();
     const bool mot = m_mot->isChecked();
     return {
-        {QStringLiteral("customerId"), serviceIdValue(m_customerId)},
-        {QStringLiteral("vehicleId"), serviceIdValue(m_vehicleId)},
+        {QStringLiteral("customerId"), ServiceJsonText::idValue(m_customerId)},
+        {QStringLiteral("vehicleId"), ServiceJsonText::idValue(m_vehicleId)},
         // No branch chosen: the main branch.
         {QStringLiteral("branchId"), whole ? Json(branch) : Json(1)},
         {QStringLiteral("category"), m_category.toStdString()},
-        {QStringLiteral("mechanicId"), serviceIdValue(m_technicianId)},
+        {QStringLiteral("mechanicId"), ServiceJsonText::idValue(m_technicianId)},
         {QStringLiteral("serviceType"), m_serviceType.toLower().toStdString()},
         {QStringLiteral("washbayTaken"), washbay},
         {QStringLiteral("washbayStatus"), washbay ? "1" : "0"},
-        {QStringLiteral("washbayCharge"), chargeOf(m_washbayCharge).value_or(0)},
+        {QStringLiteral("washbayCharge"), ServiceBodyRows::chargeOf(m_washbayCharge).value_or(0)},
         {QStringLiteral("motTaken"), mot},
         {QStringLiteral("motStatus"), mot ? "1" : "0"},
-        {QStringLiteral("motCharge"), chargeOf(m_motCharge).value_or(0)},
+        {QStringLiteral("motCharge"), ServiceBodyRows::chargeOf(m_motCharge).value_or(0)},
         {QStringLiteral("markers"), std::move(markers)},
-        {QStringLiteral("notes"), notesBody()},
+        {QStringLiteral("notes"), m_notes->body(isEditing())},
         {QStringLiteral("outDate"), m_outDate.toStdString()},
     };
 }
@@ -962,196 +610,30 @@ Json ServiceFormScreen::sentBody(const QList<FormRow<ServiceModel>> &rows) const
 }
 
 Json ServiceFormScreen::updateBody() const {
-    return sentBody(serviceUpdateRows());
+    return sentBody(ServiceBodyRows::update());
 }
 
 void ServiceFormScreen::refreshPreview() {
     if (!m_placed || !m_services)
         return;
-    QLayout *layout = m_preview->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    auto *content = new QWidget(m_preview);
-    layout->addWidget(content);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-
-    // The letterhead: the garage information of the edited service, else of the metadata, then
-    // the general settings, then built-in texts.
-    const ServiceMetadataModel &metadata = m_services->metadata();
-    const std::optional<Json> &info =
-        isEditing() && m_detail ? m_detail->garageInfo : metadata.garageInfo;
-    const Json *garage = info && info->is_object() ? &*info : nullptr;
-    const GeneralSettingSummary &settings = m_settings->generalSettings;
-    const auto letter = [&](JsonReader::Keys keys, const QString &setting,
-                            const QString &fallback) {
-        if (garage)
-            if (const Json *value = JsonReader::find(*garage, keys))
-                return JsonReader::text(*value);
-        return isEditing() ? fallback : serviceOr(setting, fallback);
-    };
-    m_previewRows.clear();
-    auto *top = new QBoxLayout(QBoxLayout::LeftToRight);
-    top->setSpacing(24);
-    m_previewRows.append(top);
-    auto *letterhead = new QVBoxLayout;
-    auto *name = new QLabel(
-        letter({"system_name"}, settings.systemName, QStringLiteral("Quenmoor Garage")), content);
-    name->setObjectName(QStringLiteral("serviceGarageName"));
-    QFont big = name->font();
-    big.setPixelSize(AppTheme::fontHeading);
-    big.setBold(true);
-    name->setFont(big);
-    letterhead->addWidget(name);
-    auto *logoRow = new QHBoxLayout;
-    auto *logo = new NetworkImageView(content);
-    logo->setObjectName(QStringLiteral("serviceGarageLogo"));
-    logo->setFixedSize(120, 60);
-    logo->setFit(NetworkImageView::Fit::Contain);
-    logo->setPlaceholderColor(AppTheme::white);
-    logo->setPlaceholderForeground(AppTheme::mutedIcon);
-    logo->setPlaceholderIcon(QStringLiteral("building-2"));
-    QUrl defaultLogo(ApiClient::instance().apiBase());
-    defaultLogo.setPath(QStringLiteral("/public/general_setting/1770886300.png"));
-    const QString logoAddress = letter({"logo_url"}, settings.logoUrl.value_or(QString()),
-                                       isEditing() ? QString() : defaultLogo.toString());
-    if (!logoAddress.isEmpty())
-        logo->setSource(logoAddress);
-    logoRow->addWidget(logo, 0, Qt::AlignTop);
-    // A nested layout would take the 24 pixels between the halves as its own spacing: the
-    // letterhead's lines and the details' rows stand as close as the job card box's rows.
-    auto *lines = new QVBoxLayout;
-    lines->setSpacing(6);
-    const QString na = QStringLiteral("N/A");
-    lines->addWidget(
-        RecordUi::iconText(QStringLiteral("map-pin"), letter({"address"}, settings.address, na),
-                           AppTheme::mutedText, content, QStringLiteral("serviceGarageAddress")));
-    lines->addWidget(RecordUi::iconText(QStringLiteral("mail"),
-                                        letter({"email"}, settings.email, na), AppTheme::mutedText,
-                                        content, QStringLiteral("serviceGarageEmail")));
-    lines->addWidget(RecordUi::iconText(
-        QStringLiteral("phone"), letter({"phone_number", "phone"}, settings.phoneNumber, na),
-        AppTheme::mutedText, content, QStringLiteral("serviceGaragePhone")));
-    logoRow->addLayout(lines, 1);
-    letterhead->addLayout(logoRow);
-    letterhead->addStretch(1);
-    top->addLayout(letterhead, 1);
-
-    const auto previewRow = [content](QGridLayout *grid, int row, const QString &label,
-                                      const QString &value) {
-        auto *caption = new QLabel(label, content);
-        caption->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
-        auto *shown = new QLabel(value, content);
-        QString key = label;
-        key.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-        shown->setObjectName(QStringLiteral("preview_") + key);
-        shown->setWordWrap(true);
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        shown->setStyleSheet(AppTheme::sheet(
-            QStringLiteral("border: 1px solid @divider; border-radius: 4px; padding: 6px;")));
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(shown, row, 1);
-    };
-    auto *box = new QFrame(content);
-    box->setObjectName(QStringLiteral("serviceJobCardBox"));
-    box->setStyleSheet(AppTheme::sheet(QStringLiteral(
-        "QFrame#serviceJobCardBox { border: 1px solid @divider; border-radius: 8px; }")));
-    auto *boxGrid = new QGridLayout(box);
-    boxGrid->setContentsMargins(12, 12, 12, 12);
-    boxGrid->setColumnStretch(0, 2);
-    boxGrid->setColumnStretch(1, 3);
-    previewRow(boxGrid, 0, QStringLiteral("Job Card No:*"), m_jobNo);
-    previewRow(boxGrid, 1, QStringLiteral("In Date/Time:*"), m_date->text());
-    previewRow(boxGrid, 2, QStringLiteral("Expected Out Date/Time :"),
-               m_outDate.isEmpty() ? QStringLiteral("Select Date/Time") : m_outDate);
-    top->addWidget(box, 1);
-    column->addLayout(top);
-
-    // The customer and the vehicle: the holders' records first, the metadata's second (an edit
-    // reads the metadata first).
-    QString customer = QStringLiteral("Customer"), address = na, phone = na, email = na;
-    const Json *metaCustomer = ServiceFormChoices::objectWithId(metadata.customers, m_customerId);
-    const CustomerModel *heldCustomer = nullptr;
-    for (const CustomerModel &held : m_users->customers())
-        if (held.id == m_customerId)
-            heldCustomer = &held;
-    const auto fromMetadata = [&] {
-        customer = (serviceJsonText(metaCustomer, {"name"}, QString()) + QLatin1Char(' ') +
-                    serviceJsonText(metaCustomer, {"lastname"}, QString()))
-                       .trimmed();
-        address = serviceJsonText(metaCustomer, {"address"}, na);
-        phone = serviceJsonText(metaCustomer, {"mobile_no"}, na);
-        email = serviceJsonText(metaCustomer, {"email"}, na);
-    };
-    if (heldCustomer && !(isEditing() && metaCustomer)) {
-        customer = heldCustomer->fullName();
-        address = serviceOr(heldCustomer->address, na);
-        phone = heldCustomer->mobile;
-        email = heldCustomer->email;
-    } else if (metaCustomer) {
-        fromMetadata();
-    }
-    QString model = QStringLiteral("Vehicle"), chassis = na, engine = na;
-    const Json *metaVehicle = ServiceFormChoices::objectWithId(metadata.vehicles, m_vehicleId);
-    const VehicleModel *heldVehicle = nullptr;
-    for (const VehicleModel &held : m_vehicles->vehicles())
-        if (held.id == m_vehicleId)
-            heldVehicle = &held;
-    if (heldVehicle && !(isEditing() && metaVehicle)) {
-        model = heldVehicle->displayName();
-        chassis = serviceOr(heldVehicle->chassisNo, na);
-        engine = serviceOr(heldVehicle->engineNo, na);
-    } else if (metaVehicle) {
-        model = serviceJsonText(metaVehicle, {"modelname"}, QStringLiteral("Vehicle"));
-        chassis = serviceJsonText(metaVehicle, {"chassisno"}, na);
-        engine = serviceJsonText(metaVehicle, {"engineno"}, na);
-    }
-    auto *details = new QBoxLayout(QBoxLayout::LeftToRight);
-    details->setSpacing(24);
-    m_previewRows.append(details);
-    const auto detailBlock = [&](const QString &heading,
-                                 const QList<std::pair<QString, QString>> &rows) {
-        auto *block = new QVBoxLayout;
-        block->setSpacing(8);
-        block->addWidget(serviceHeading(heading, content));
-        block->addWidget(RecordUi::divider(content));
-        auto *grid = new QGridLayout;
-        grid->setVerticalSpacing(boxGrid->verticalSpacing());
-        grid->setColumnStretch(0, 2);
-        grid->setColumnStretch(1, 3);
-        for (int i = 0; i < rows.size(); ++i)
-            previewRow(grid, i, rows.at(i).first, rows.at(i).second);
-        block->addLayout(grid);
-        block->addStretch(1);
-        details->addLayout(block, 1);
-    };
-    detailBlock(QStringLiteral("Customer Details"), {{QStringLiteral("Name:"), customer},
-                                                     {QStringLiteral("Address:"), address},
-                                                     {QStringLiteral("Contact No:"), phone},
-                                                     {QStringLiteral("Email:"), email}});
-    detailBlock(QStringLiteral("Vehicle Details"), {{QStringLiteral("Model Name:"), model},
-                                                    {QStringLiteral("Chasis No:"), chassis},
-                                                    {QStringLiteral("Engine No:"), engine}});
-    column->addLayout(details);
-    layOutPreviewRows();
-}
-
-void ServiceFormScreen::layOutPreviewRows() {
-    // Side by side where both halves have room, else one under the other.
-    const auto direction =
-        width() < servicePreviewTwoColumns ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
-    for (const QPointer<QBoxLayout> &row : std::as_const(m_previewRows))
-        if (row && row->direction() != direction)
-            row->setDirection(direction);
+    ServiceJobCardPreview::Values values;
+    values.editing = isEditing();
+    values.detail = m_detail ? &*m_detail : nullptr;
+    values.metadata = &m_services->metadata();
+    values.settings = &m_settings->generalSettings;
+    values.customers = &m_users->customers();
+    values.vehicles = &m_vehicles->vehicles();
+    values.jobNo = m_jobNo;
+    values.inDate = m_date->text();
+    values.outDate = m_outDate;
+    values.customerId = m_customerId;
+    values.vehicleId = m_vehicleId;
+    m_preview->fill(values, width());
 }
 
 void ServiceFormScreen::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    layOutPreviewRows();
+    m_preview->layOut(width());
 }
 
 void ServiceFormScreen::setBusy(bool busy) {
@@ -1184,8 +666,8 @@ QCoro::Task<> ServiceFormScreen::submit() {
     const bool editing = isEditing();
     auto said = std::make_shared<QString>();
     QCoro::Task<WriteOutcome> write =
-        editing ? services->updateService(m_editing->id, updateBody(), m_images)
-                : keepingMessage(services->addService(bookedService(), m_images), said);
+        editing ? services->updateService(m_editing->id, updateBody(), m_images->images())
+                : keepingMessage(services->addService(bookedService(), m_images->images()), said);
     RecordFormSave::Texts texts;
     texts.done = editing ? QStringLiteral("Service updated successfully!")
                          : QStringLiteral("Service booked successfully!");

@@ -20,15 +20,15 @@ class AppForm;
 class AppTextField;
 class AppTimePicker;
 class BranchProvider;
-class ChoiceLoadFailure;
 class DamageDiagramBlock;
-class QBoxLayout;
+class ServiceChoiceFailures;
+class ServiceImagePicker;
+class ServiceJobCardPreview;
+class ServiceNoteList;
 class QCheckBox;
-class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QVBoxLayout;
 class RecordFormFrame;
 class ServiceProvider;
 class SettingsProvider;
@@ -78,9 +78,6 @@ public:
     int currentStep() const { return m_step; }
     void showStep(int step);
 
-    // A charge as typed: a number, grouping commas allowed; none when it is not one.
-    static std::optional<double> chargeOf(const QString &text);
-
     // Runs step 1's checks, then books or updates.
     QCoro::Task<> submit();
 
@@ -89,23 +86,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct NoteRow {
-        QWidget *row = nullptr;
-        AppTextField *text = nullptr;
-    };
-
     void buildStep1();
     void buildStep2();
-    void layOutPreviewRows();
     void afterFirstFrame();
     void findHolders();
     QCoro::Task<> loadService();
     // Rebuilds the pickers from the holders and keeps the choices in them.
     void refreshChoices();
-    void refreshImages();
     void refreshPreview();
     void refreshOutDate();
-    QCoro::Task<> pickImages();
     // The booking as the form describes it.
     ServiceModel bookedService() const;
     // The changes sent for the edited service.
@@ -115,12 +104,8 @@ private:
     Json sentBody(const QList<FormRow<ServiceModel>> &rows) const;
     // The values the form keeps itself, by the name of their row in the body tables.
     QHash<QString, Json> givenValues() const;
-    // The note entries of both bodies, from the note rows' table.
-    Json notesBody() const;
     QString customerName() const;
     void setBusy(bool busy);
-    void attachFailureLines();
-    void showFailures(const ServiceMetadataModel &metadata);
 
     std::optional<ServiceModel> m_editing;
     std::optional<ServiceDetailDataModel> m_detail;
@@ -137,7 +122,6 @@ private:
     QString m_serviceType = QStringLiteral("Paid");
     std::optional<QString> m_branchId;
     HeldChoice m_heldBranch; // the edited service's branch while the branch list is missing
-    QStringList m_images;
     QString m_outDate;
     QString m_washbayCharge;
     QString m_motCharge;
@@ -173,20 +157,14 @@ private:
     AppTextField *m_warranty = nullptr;
     QCheckBox *m_washbay = nullptr;
     QCheckBox *m_mot = nullptr;
-    QLabel *m_filesCount = nullptr;
-    QWidget *m_imageChips = nullptr;
+    ServiceImagePicker *m_images = nullptr;
     AppTextField *m_title = nullptr;
     DamageDiagramBlock *m_diagram = nullptr;
     AppTextField *m_checklist = nullptr;
-    QVBoxLayout *m_notesColumn = nullptr;
-    QList<NoteRow> m_notes;
-    ChoiceLoadFailure *m_customerFailure = nullptr;
-    ChoiceLoadFailure *m_vehicleFailure = nullptr;
-    ChoiceLoadFailure *m_mechanicFailure = nullptr;
-    ChoiceLoadFailure *m_branchFailure = nullptr;
+    ServiceNoteList *m_notes = nullptr;
+    ServiceChoiceFailures *m_failures = nullptr;
 
-    QWidget *m_preview = nullptr;
-    QList<QPointer<QBoxLayout>> m_previewRows; // the preview's two-column rows
+    ServiceJobCardPreview *m_preview = nullptr;
     AppDatePicker *m_outDay = nullptr;
     AppTimePicker *m_outTime = nullptr;
 };

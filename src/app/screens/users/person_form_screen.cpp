@@ -434,18 +434,18 @@ void PersonFormScreen::refreshChoices() {
     const BranchProvider *cascade = branches();
     QList<DropdownItem> branchItems, countryItems, stateItems, cityItems;
     if (people && people->metadata()) {
-        for (const MetadataBranchItem &branch : people->metadata()->branches)
-            branchItems.append({QString::number(branch.id), branch.branchName});
-        for (const MetadataCountryItem &country : people->metadata()->countries)
+        for (const MetadataOption &branch : people->metadata()->branches)
+            branchItems.append({QString::number(branch.id), branch.name});
+        for (const MetadataOption &country : people->metadata()->countries)
             countryItems.append({QString::number(country.id), country.name});
     }
     if (cascade) {
         for (const Json &state : cascade->states) {
-            const MetadataStateItem item = MetadataStateItem::fromJson(state);
+            const MetadataOption item = MetadataOption::state(state);
             stateItems.append({QString::number(item.id), item.name});
         }
         for (const Json &city : cascade->cities) {
-            const MetadataCityItem item = MetadataCityItem::fromJson(city);
+            const MetadataOption item = MetadataOption::city(city);
             cityItems.append({QString::number(item.id), item.name});
         }
     }
@@ -567,7 +567,7 @@ QCoro::Task<> PersonFormScreen::loadAddress() {
         };
         if (people && people->metadata()) {
             QList<DropdownItem> countries;
-            for (const MetadataCountryItem &country : people->metadata()->countries)
+            for (const MetadataOption &country : people->metadata()->countries)
                 countries.append({QString::number(country.id), country.name});
             match(m_countryId, m_heldCountry, countries, m_country);
         }

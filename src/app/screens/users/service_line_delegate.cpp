@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int serviceTileSize = 40;
-constexpr int serviceTileIcon = 20;
+constexpr int lineTileSize = 40;
+constexpr int lineTileIcon = 20;
 constexpr int serviceLineGap = RecordListParts::rowLineGap;
 constexpr int serviceBadgePaddingX = 10;
 constexpr int serviceBadgePaddingY = 3;
@@ -49,7 +49,7 @@ ServiceLineDelegate::ServiceLineDelegate(QObject *parent)
     const int badge = QFontMetrics(m_fonts.accent.font()).height() + 2 * serviceBadgePaddingY;
     const int content = qMax(QFontMetrics(m_fonts.bold.font()).height(), badge) + serviceLineGap +
                         QFontMetrics(m_fonts.text.font()).height();
-    RecordRowDelegate::Look look = RecordListParts::rowLook(qMax(serviceTileSize, content));
+    RecordRowDelegate::Look look = RecordListParts::rowLook(qMax(lineTileSize, content));
     look.padding = QMargins(0, 10, 0, 10);
     setLook(look);
 }
@@ -91,14 +91,13 @@ void ServiceLineDelegate::paintContent(QPainter *painter, const QRect &rect,
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    const QRect tile(rect.left(), rect.center().y() - serviceTileSize / 2, serviceTileSize,
-                     serviceTileSize);
+    const QRect tile(rect.left(), rect.center().y() - lineTileSize / 2, lineTileSize, lineTileSize);
     painter->setPen(Qt::NoPen);
     painter->setBrush(AppTheme::primaryTint);
     painter->drawRoundedRect(tile, 8, 8);
-    painter->drawPixmap(
-        tile.center().x() - serviceTileIcon / 2 + 1, tile.center().y() - serviceTileIcon / 2 + 1,
-        AppIcon::pixmap(QStringLiteral("wrench"), AppTheme::primary, serviceTileIcon));
+    painter->drawPixmap(tile.center().x() - lineTileIcon / 2 + 1,
+                        tile.center().y() - lineTileIcon / 2 + 1,
+                        AppIcon::pixmap(QStringLiteral("wrench"), AppTheme::primary, lineTileIcon));
 
     // The charge at the right end keeps its whole width.
     const QFontMetrics bold(m_fonts.bold.font());
