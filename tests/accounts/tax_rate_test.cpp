@@ -93,9 +93,15 @@ private slots:
         QTest::newRow("refused with a reason")
             << json(R"({"status": false, "message": "Name taken"})") << 422 << false << "Name taken"
             << "4=VAT/0.5/778" << 0;
-        QTest::newRow("refused without a word: the client's own text")
-            << json(R"({"status": false})") << 422 << false
-            << "Something went wrong. Please try again."
+        QTest::newRow("refused without a word: the page's own text")
+            << json(R"({"status": false})") << 422 << false << "Failed to save tax rate"
+            << "4=VAT/0.5/778" << 0;
+        QTest::newRow("refused by a success flag")
+            << json(R"({"success": false, "data": {"id": 9}})") << 201 << false
+            << "Failed to save tax rate"
+            << "4=VAT/0.5/778" << 0;
+        QTest::newRow("a bare word is no record")
+            << json(R"("ok")") << 200 << false << "Failed to save tax rate"
             << "4=VAT/0.5/778" << 0;
     }
     void aCreateJoinsTheEndOnlyOnceConfirmed() {
@@ -156,7 +162,9 @@ private slots:
         QTest::newRow("status true") << json(R"({"status": true})") << true;
         QTest::newRow("success true") << json(R"({"success": true})") << true;
         QTest::newRow("only a message") << json(R"({"message": "ok"})") << false;
-        QTest::newRow("no object") << json(R"([])") << true;
+        // A bare value confirms nothing.
+        QTest::newRow("no object") << json(R"([])") << false;
+        QTest::newRow("a bare word") << json(R"("ok")") << false;
     }
     void aDeleteCountsOnlyAConfirmation() {
         QFETCH(Json, reply);
