@@ -224,12 +224,12 @@ QCoro::Task<WriteOutcome> QuotationProvider::updateStatus(QString id, QString st
     WriteOutcome outcome;
     try {
         outcome.ok = co_await quotationService().updateQuotationStatus(id, code);
-        if (!outcome.ok)
-            outcome.message = QStringLiteral("Failed to update status");
     } catch (const std::exception &error) {
         outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
         outcome.failure = std::current_exception();
     }
+    if (!outcome.ok && outcome.message.isEmpty())
+        outcome.message = QStringLiteral("Failed to update status");
     if (!self)
         co_return outcome;
     if (!outcome.ok) {
@@ -255,6 +255,8 @@ QCoro::Task<WriteOutcome> QuotationProvider::sentJobCard(Json body) {
     } catch (const std::exception &error) {
         outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
         outcome.failure = std::current_exception();
+        if (outcome.message.isEmpty())
+            outcome.message = QStringLiteral("Failed to create job card");
     }
     co_return outcome;
 }
