@@ -162,9 +162,6 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("done") << json(R"j({"status": true})j") << "Income deleted";
         QTest::newRow("not confirmed") << json(R"j({})j") << "Failed to delete income";
-        // A bare word is no confirmation, and no message of the server's to show.
-        QTest::newRow("answered ok") << json(R"j("ok")j") << "Failed to delete income";
-        QTest::newRow("answered no") << json(R"j("no")j") << "Failed to delete income";
         QTest::newRow("success false")
             << json(R"j({"success": false})j") << "Failed to delete income";
     }

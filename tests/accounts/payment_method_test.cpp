@@ -206,7 +206,6 @@ private slots:
         QTest::newRow("confirmed") << json(R"({"status": true})") << "Payment Method deleted" << 2;
         QTest::newRow("neither flag")
             << json(R"({"deleted": 1})") << "Failed to delete payment method" << 3;
-        QTest::newRow("a bare word") << json(R"j("no")j") << "Failed to delete payment method" << 3;
     }
     void deleteTellsTheOutcome() {
         QFETCH(Json, reply);

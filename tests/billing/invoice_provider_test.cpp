@@ -401,6 +401,27 @@ private slots:
         QCOMPARE(app.server().requests().size(), 0);
     }
 
+    // Taken without a word: the payment shows at once, and the list is read again for the
+    // server's own figures.
+    void aPaymentTakenWithoutABodyReadsTheListAgain_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("200") << 200;
+        QTest::newRow("204") << 204;
+    }
+    void aPaymentTakenWithoutABodyReadsTheListAgain() {
+        QFETCH(int, status);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        ScriptedResponse nothing;
+        nothing.status = status;
+        app.server().on("POST", "/invoices/8/pay", nothing);
+        app.server().onJson("GET", "/invoices", kInvoices);
+        app.server().clearRequests();
+        QVERIFY(runTask(holder->recordPayment("8", "2026-12-12", "", "P1", "Cash", 400)).ok);
+        QCOMPARE(holder->invoices().at(1).paidAmount, 400.0);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices").size(), 1);
+    }
+
     // A payment whose answer did not come in time says so; sent again with its number, it is first
     // looked for in the invoice's history, and found it is not sent twice.
     void aPaymentLeftUnansweredIsLookedForFirst_data() {
@@ -425,6 +446,7 @@ private slots:
         QTest::qWait(600);
 
         app.server().clearScript();
+        app.server().clearRequests();
         app.server().onJson("POST", "/invoices/8/pay", json(R"j({"status": true})j"));
         app.server().onJson("GET", "/invoices", kInvoices);
         app.server().onJson("GET", "/invoices/8/payment-history",

@@ -205,12 +205,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("serverWrote");
         const QString generic = QStringLiteral("Something went wrong. Please try again.");
+        // A bare value stays an answer; a caller that needs an object asks for one ("!").
         QTest::newRow("payment answered []")
-            << QByteArray("POST") << 200 << QByteArray("[]") << QString() << generic << false;
-        QTest::newRow("delete answered ok") << QByteArray("DELETE") << 200 << QByteArray(R"("ok")")
-                                            << QString() << generic << false;
-        QTest::newRow("update answered no")
-            << QByteArray("PUT") << 200 << QByteArray(R"("no")") << QString() << generic << false;
+            << QByteArray("POST!") << 200 << QByteArray("[]") << QString() << generic << false;
+        QTest::newRow("payment answered nothing")
+            << QByteArray("POST!") << 200 << QByteArray() << R"({"status":true,"data":null})"
+            << QString() << true;
+        QTest::newRow("delete answered ok")
+            << QByteArray("DELETE") << 200 << QByteArray(R"("ok")")
+            << R"({"status":true,"data":"ok"})" << QString() << true;
+        QTest::newRow("update answered []") << QByteArray("PUT") << 200 << QByteArray("[]")
+                                            << R"({"status":true,"data":[]})" << QString() << true;
         QTest::newRow("success false with a message")
             << QByteArray("POST") << 200 << QByteArray(R"({"success":false,"message":"Declined"})")
             << QString() << "Declined" << true;
@@ -245,6 +250,9 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, serverWrote);
 
+        const bool objectOnly = verb.endsWith('!');
+        if (objectOnly)
+            verb.chop(1);
         TestApp app;
         app.server().on(verb, "/things/1", answer(status, body));
         ApiClient &client = ApiClient::instance();
@@ -252,10 +260,16 @@ private slots:
         std::optional<Json> value;
         std::optional<ApiException> refusal;
         try {
-            value = runTask(verb == "GET"      ? client.get(path)
-                            : verb == "PUT"    ? client.put(path, Json::object())
-                            : verb == "DELETE" ? client.deleteRequest(path)
-                                               : client.post(path, Json::object()));
+            if (objectOnly) {
+                AnswerBody raw = runTask(client.postBody(path, Json::object()));
+                raw.objectOnly = true;
+                value = runTask(ApiClient::decodedOffThread(std::move(raw)));
+            } else {
+                value = runTask(verb == "GET"      ? client.get(path)
+                                : verb == "PUT"    ? client.put(path, Json::object())
+                                : verb == "DELETE" ? client.deleteRequest(path)
+                                                   : client.post(path, Json::object()));
+            }
         } catch (const ApiException &error) {
             refusal = error;
         }

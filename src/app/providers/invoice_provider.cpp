@@ -384,8 +384,10 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
     QPointer<InvoiceProvider> self(this);
     // A payment left unanswered is looked for in the invoice's history before it goes again.
     const bool retried = m_unsettledPayments.isUnsettled(paymentNumber);
-    UnsettledWrites::Send send = [invoiceId, body = std::move(body)]() mutable {
-        return sentPayment(invoiceId, std::move(body));
+    // Taken without a word: the list is read again for the server's own figures.
+    auto unspoken = std::make_shared<bool>(false);
+    UnsettledWrites::Send send = [invoiceId, body = std::move(body), unspoken]() mutable {
+        return sentPayment(invoiceId, std::move(body), unspoken);
     };
     UnsettledWrites::Look look = [invoiceId](QString number) {
         return historyHolds(invoiceId, std::move(number));
@@ -425,14 +427,17 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
         m_invoices.state().replace(invoiceId, std::move(paidInvoice));
     }
     notifyListeners();
+    if (*unspoken)
+        fetchInvoices(true);
     co_return outcome;
 }
 
-QCoro::Task<WriteOutcome> InvoiceProvider::sentPayment(QString invoiceId, Json body) {
+QCoro::Task<WriteOutcome> InvoiceProvider::sentPayment(QString invoiceId, Json body,
+                                                       std::shared_ptr<bool> unspoken) {
     WriteOutcome outcome{true};
     outcome.sent = true;
     try {
-        co_await invoiceService().recordPayment(std::move(invoiceId), std::move(body));
+        *unspoken = !co_await invoiceService().recordPayment(std::move(invoiceId), std::move(body));
     } catch (const std::exception &error) {
         outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
         outcome.failure = std::current_exception();

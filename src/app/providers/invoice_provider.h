@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The invoices (a `RecordStore`), the invoice form's metadata and the invoice templates with the
@@ -94,8 +95,10 @@ public:
 
 private:
     RecordStore<InvoiceModel>::Rules invoiceRules();
-    // The payment's request, run to its outcome.
-    static QCoro::Task<WriteOutcome> sentPayment(QString invoiceId, Json body);
+    // The payment's request, run to its outcome; `unspoken` is set when the server took it
+    // without a body.
+    static QCoro::Task<WriteOutcome> sentPayment(QString invoiceId, Json body,
+                                                 std::shared_ptr<bool> unspoken);
     // Whether the invoice's payment history holds the payment number; none when it gave no list.
     static QCoro::Task<std::optional<bool>> historyHolds(QString invoiceId, QString number);
 

@@ -424,8 +424,9 @@ QCoro::Task<Json> ApiClient::decodedOffThread(AnswerBody body) {
 QCoro::Task<AnswerBody> ApiClient::exchangeBody(HttpCall call) {
     // Redirects are followed here, each one checked.
     call.followRedirects = false;
-    // Judged by the verb sent first: a write redirected to a GET answers for the write.
-    const bool write = call.verb != "GET";
+    // Judged by the verb sent first: a write redirected to a GET answers for the write. A delete
+    // is judged by its own confirmation rule, which reads both flags.
+    const bool write = call.verb != "GET" && call.verb != "DELETE";
     for (int hop = 0;; ++hop) {
         call.limit = m_timeout;
         call.maxBytes = m_maxAnswerSize;
@@ -454,6 +455,12 @@ QCoro::Task<AnswerBody> ApiClient::getBody(QString path, Json queryParams) {
     QByteArray verb("GET");
     HttpCall call = co_await _call(std::move(verb), std::move(path), std::move(queryParams),
                                    std::nullopt, true);
+    co_return co_await exchangeBody(std::move(call));
+}
+
+QCoro::Task<AnswerBody> ApiClient::postBody(QString path, Json body) {
+    QByteArray verb("POST");
+    HttpCall call = co_await _call(std::move(verb), std::move(path), Json(), std::move(body), true);
     co_return co_await exchangeBody(std::move(call));
 }
 
@@ -536,11 +543,12 @@ Json ApiClient::decodeAnswer(const AnswerBody &answer) {
     Json &decoded = body.value;
 
     if (success && decoded.is_object()) {
-        // A write's answer may refuse under either flag; a read's under `status`.
-        if (!saysFalse(decoded, "status") && !(answer.write && saysFalse(decoded, "success")))
+        // Every answer may refuse under `status`; one that must be an object (a payment) under
+        // `success` too. Other calls read `success` by their own rules.
+        if (!saysFalse(decoded, "status") && !(answer.objectOnly && saysFalse(decoded, "success")))
             return std::move(decoded);
-    } else if (success && answer.write && !decoded.is_null()) {
-        // A bare value ([], "ok") tells nothing of the write: it is not taken as done.
+    } else if (success && answer.objectOnly && !decoded.is_null()) {
+        // A bare value ([], "ok") where a record or a confirmation is needed: not taken as done.
         throw ApiException(messageForStatus(answer.status), answer.status, false);
     } else if (success) {
         // A list, a bare value, or no body at all (a write done without a word).

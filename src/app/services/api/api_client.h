@@ -62,8 +62,11 @@ struct AnswerBody {
     int status = 0;
     QByteArray contentType;
     QByteArray body;
-    // The answer to a write (any verb but GET): its body is judged as a write's (decodeAnswer).
+    // The answer to a create or an update (not GET, not DELETE): `success` false refuses it too
+    // (decodeAnswer); a delete's own rule reads its flags.
     bool write = false;
+    // Set by a caller that needs an object: a 2xx bare value (`[]`, "ok") is then a refusal.
+    bool objectOnly = false;
 };
 
 // Text fields of a multipart request, sent in this order.
@@ -86,10 +89,13 @@ public:
     // A GET sent as `get` sends it, answered with the body not yet decoded, so that a large answer
     // can be decoded by decodeAnswer off the UI thread.
     QCoro::Task<AnswerBody> getBody(QString path, Json queryParams = Json());
-    // The body decoded by the envelope rules (charset, JSON depth, `status` or `success` false,
-    // error messages): the answer `get` gives, or the ApiException it throws. A write's 2xx body
-    // is an object or nothing at all: any other value (`[]`, "ok") says nothing of the write and
-    // is a refusal. Touches nothing else, so any thread may call it.
+    // A POST sent as `post` sends it (with the token), answered with the body not yet decoded, so
+    // that its caller can judge it with its own needs (`objectOnly`) before decodedOffThread.
+    QCoro::Task<AnswerBody> postBody(QString path, Json body);
+    // The body decoded by the envelope rules (charset, JSON depth, `status` false, a write's
+    // `success` false, error messages): the answer `get` gives, or the ApiException it throws. A
+    // 2xx bare value is wrapped as `status` true with it under `data`, unless `objectOnly`.
+    // Touches nothing else, so any thread may call it.
     static Json decodeAnswer(const AnswerBody &answer);
     // decodeAnswer on a worker of the global pool, as every answer of `get`, `post`, `put`,
     // `deleteRequest` and `multipartRequest` is decoded: a large answer would otherwise hold the
