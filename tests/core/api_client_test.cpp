@@ -217,11 +217,15 @@ private slots:
         QTest::newRow("update answered []") << QByteArray("PUT") << 200 << QByteArray("[]")
                                             << R"({"status":true,"data":[]})" << QString() << true;
         QTest::newRow("success false with a message")
-            << QByteArray("POST") << 200 << QByteArray(R"({"success":false,"message":"Declined"})")
+            << QByteArray("POST!") << 200 << QByteArray(R"({"success":false,"message":"Declined"})")
             << QString() << "Declined" << true;
         QTest::newRow("success false without one")
-            << QByteArray("POST") << 201 << QByteArray(R"({"success":false,"data":{"id":4}})")
+            << QByteArray("POST!") << 201 << QByteArray(R"({"success":false,"data":{"id":4}})")
             << QString() << generic << false;
+        // Other writes' answers reach their readers, which refuse `success` false themselves.
+        QTest::newRow("a create's success false")
+            << QByteArray("POST") << 201 << QByteArray(R"({"success":false,"data":{"id":4}})")
+            << R"({"success":false,"data":{"id":4}})" << QString() << true;
         QTest::newRow("status false, blank message")
             << QByteArray("PUT") << 200 << QByteArray(R"({"status":false,"message":"  "})")
             << QString() << "  " << false;

@@ -424,9 +424,6 @@ QCoro::Task<Json> ApiClient::decodedOffThread(AnswerBody body) {
 QCoro::Task<AnswerBody> ApiClient::exchangeBody(HttpCall call) {
     // Redirects are followed here, each one checked.
     call.followRedirects = false;
-    // Judged by the verb sent first: a write redirected to a GET answers for the write. A delete
-    // is judged by its own confirmation rule, which reads both flags.
-    const bool write = call.verb != "GET" && call.verb != "DELETE";
     for (int hop = 0;; ++hop) {
         call.limit = m_timeout;
         call.maxBytes = m_maxAnswerSize;
@@ -434,7 +431,7 @@ QCoro::Task<AnswerBody> ApiClient::exchangeBody(HttpCall call) {
         try {
             _checkAnswer(answer);
             co_return AnswerBody{*answer.status, std::move(answer.contentType),
-                                 std::move(answer.body), write};
+                                 std::move(answer.body)};
         } catch (const RedirectRequested &redirect) {
             if (hop >= kMaxRedirects)
                 throw ApiException(tooManyRedirectsMessage, 500);

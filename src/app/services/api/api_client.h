@@ -62,10 +62,8 @@ struct AnswerBody {
     int status = 0;
     QByteArray contentType;
     QByteArray body;
-    // The answer to a create or an update (not GET, not DELETE): `success` false refuses it too
-    // (decodeAnswer); a delete's own rule reads its flags.
-    bool write = false;
-    // Set by a caller that needs an object: a 2xx bare value (`[]`, "ok") is then a refusal.
+    // Set by a caller that needs an object (a payment): a 2xx bare value (`[]`, "ok") or a
+    // `success` false is then a refusal. Other writes' readers judge `success` themselves.
     bool objectOnly = false;
 };
 
@@ -92,10 +90,10 @@ public:
     // A POST sent as `post` sends it (with the token), answered with the body not yet decoded, so
     // that its caller can judge it with its own needs (`objectOnly`) before decodedOffThread.
     QCoro::Task<AnswerBody> postBody(QString path, Json body);
-    // The body decoded by the envelope rules (charset, JSON depth, `status` false, a write's
-    // `success` false, error messages): the answer `get` gives, or the ApiException it throws. A
-    // 2xx bare value is wrapped as `status` true with it under `data`, unless `objectOnly`.
-    // Touches nothing else, so any thread may call it.
+    // The body decoded by the envelope rules (charset, JSON depth, `status` false, `success`
+    // false where `objectOnly`, error messages): the answer `get` gives, or the ApiException it
+    // throws. A 2xx bare value is wrapped as `status` true with it under `data`, unless
+    // `objectOnly`. Touches nothing else, so any thread may call it.
     static Json decodeAnswer(const AnswerBody &answer);
     // decodeAnswer on a worker of the global pool, as every answer of `get`, `post`, `put`,
     // `deleteRequest` and `multipartRequest` is decoded: a large answer would otherwise hold the
