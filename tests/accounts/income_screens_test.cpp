@@ -162,6 +162,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("done") << json(R"j({"status": true})j") << "Income deleted";
         QTest::newRow("not confirmed") << json(R"j({})j") << "Failed to delete income";
+        // A word beside no confirmation is no reason to show.
+        QTest::newRow("answered ok") << json(R"j({"message": "ok"})j") << "Failed to delete income";
+        QTest::newRow("success false, no")
+            << json(R"j({"success": false, "message": "no"})j") << "Failed to delete income";
         QTest::newRow("success false")
             << json(R"j({"success": false})j") << "Failed to delete income";
     }

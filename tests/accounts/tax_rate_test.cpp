@@ -302,7 +302,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("rowsAfter");
         QTest::newRow("confirmed") << json(R"({"status": true})") << "Tax rate deleted" << 3;
-        QTest::newRow("not confirmed") << json(R"({"message": "kept"})") << "kept" << 4;
+        // The server's word beside no confirmation is not shown as the reason.
+        QTest::newRow("not confirmed")
+            << json(R"({"message": "kept"})") << "Failed to delete tax rate" << 4;
     }
     void deleteAsksThenTellsTheOutcome() {
         QFETCH(Json, reply);
