@@ -1,5 +1,9 @@
 #include "ui/field_validators.h"
 
+#include <QDateTime>
+
+#include <cmath>
+
 FieldValidator FieldValidators::required(QString message) {
     return [message](const QString &text) -> std::optional<QString> {
         if (text.trimmed().isEmpty())
@@ -18,4 +22,56 @@ FieldValidator FieldValidators::all(QList<FieldValidator> checks) {
         }
         return std::nullopt;
     };
+}
+
+namespace {
+
+// Blanks around it and digit-group commas allowed; an overflow reads as infinite.
+std::optional<double> plainAmount(const QString &text) {
+    QString plain = text.trimmed();
+    plain.remove(QLatin1Char(','));
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok && !std::isinf(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+FieldValidator FieldValidators::amount(Zero zero, AmountReader read) {
+    return [zero, read](const QString &text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty())
+            return std::nullopt;
+        const std::optional<double> value = read ? read(text) : plainAmount(text);
+        if (!value)
+            return std::nullopt;
+        if (std::isnan(*value))
+            return QStringLiteral("Enter a valid amount");
+        if (*value < 0)
+            return QStringLiteral("Enter an amount of 0 or more");
+        if (*value == 0 && zero == Zero::Refused)
+            return QStringLiteral("Enter an amount above 0");
+        if (!(*value < amountLimit))
+            return QStringLiteral("Enter an amount below 1,00,00,00,00,000");
+        return std::nullopt;
+    };
+}
+
+FieldValidator FieldValidators::dateWithin(QString format, QDate first, QDate last) {
+    return [format, first, last](const QString &text) -> std::optional<QString> {
+        const QDate date = QDateTime::fromString(text.trimmed(), format).date();
+        if (!date.isValid() || (date >= first && date <= last))
+            return std::nullopt;
+        return QStringLiteral("Enter a date from %1 to %2")
+            .arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate));
+    };
+}
+
+QDate FieldValidators::firstPickedDate() {
+    return QDate(2000, 1, 1);
+}
+
+QDate FieldValidators::lastPickedDate() {
+    return QDate(2100, 1, 1);
 }

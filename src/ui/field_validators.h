@@ -2,7 +2,10 @@
 
 #include "ui/validatable.h"
 
+#include <QDate>
 #include <QList>
+#include <functional>
+#include <optional>
 
 // Ready-made checks for the common cases of the forms.
 namespace FieldValidators {
@@ -10,4 +13,22 @@ namespace FieldValidators {
 FieldValidator required(QString message);
 // Runs the checks in order and reports the first failure.
 FieldValidator all(QList<FieldValidator> checks);
+
+// Amounts of money: below 10^11 rupees a double still holds every paisa exactly.
+inline constexpr double amountLimit = 1e11;
+// Whether 0 is an amount (a discount, a total worked out) or not (a charge, an entry).
+enum class Zero { Allowed, Refused };
+// Reads an amount from a form's text; none when it is no number at all.
+using AmountReader = std::function<std::optional<double>(const QString &)>;
+// Reports an amount that is not finite, below 0 (or 0 itself when refused) or not below
+// amountLimit. An empty text, or one that `read` cannot read (by default: blanks around it and
+// digit-group commas allowed), passes: the required and number checks speak of those.
+FieldValidator amount(Zero zero, AmountReader read = {});
+
+// Reports a date (with or without a time) typed in `format` that lies outside `first` to `last`
+// (both included); an empty or unreadable text passes (the form's own checks speak of those).
+FieldValidator dateWithin(QString format, QDate first, QDate last);
+// The range of the date pickers: 1 January 2000 to 1 January 2100.
+QDate firstPickedDate();
+QDate lastPickedDate();
 } // namespace FieldValidators

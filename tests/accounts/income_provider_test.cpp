@@ -112,9 +112,10 @@ private slots:
         QTest::newRow("refused with a message")
             << 422 << json(R"j({"status": false, "message": "Amount too large"})j")
             << "Amount too large";
+        // No word of the server's: the page's own text.
         QTest::newRow("refused without one")
-            << 200 << json(R"j({"status": false})j") << "Something went wrong. Please try again.";
-        QTest::newRow("a server failure") << 500 << json(R"j({})j") << "";
+            << 200 << json(R"j({"status": false})j") << "Failed to save income";
+        QTest::newRow("a server failure") << 500 << json(R"j({})j") << "Failed to save income";
     }
     void writesNotDoneAreUndone() {
         QFETCH(int, status);

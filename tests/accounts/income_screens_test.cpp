@@ -164,6 +164,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("done") << json(R"j({"status": true})j") << "Income deleted";
         QTest::newRow("not confirmed") << json(R"j({})j") << "Failed to delete income";
+        // A word beside no confirmation is no reason to show.
+        QTest::newRow("answered ok") << json(R"j({"message": "ok"})j") << "Failed to delete income";
+        QTest::newRow("success false, no")
+            << json(R"j({"success": false, "message": "no"})j") << "Failed to delete income";
+        QTest::newRow("success false")
+            << json(R"j({"success": false})j") << "Failed to delete income";
     }
     void aDeleteNotDonePutsTheRowBack() {
         QFETCH(Json, answer);
@@ -235,6 +241,26 @@ private slots:
         QTest::newRow("a blank label") << "financeMainLabel"
                                        << "   "
                                        << "Required";
+        const QString positive = QStringLiteral("Enter an amount above 0");
+        const QString notNegative = QStringLiteral("Enter an amount of 0 or more");
+        const QString tooLarge = QStringLiteral("Enter an amount below 1,00,00,00,00,000");
+        QTest::newRow("a negative amount") << "financeAmount"
+                                           << "-100" << notNegative;
+        QTest::newRow("an amount of 0") << "financeAmount"
+                                        << "0.00" << positive;
+        QTest::newRow("an amount of 1e18") << "financeAmount"
+                                           << "1e18" << tooLarge;
+        QTest::newRow("an amount of 1e308") << "financeAmount"
+                                            << "1e308" << tooLarge;
+        QTest::newRow("an amount of 10^11") << "financeAmount"
+                                            << "100,000,000,000" << tooLarge;
+        const QString range = QStringLiteral("Enter a date from 2000-01-01 to 2100-01-01");
+        QTest::newRow("the year 1") << "financeDate"
+                                    << "0001-01-01" << range;
+        QTest::newRow("the year 9999") << "financeDate"
+                                       << "9999-12-31" << range;
+        QTest::newRow("a day before 2000") << "financeDate"
+                                           << "1999-12-31" << range;
     }
     void checksStopTheSave() {
         QFETCH(QString, field);

@@ -206,6 +206,8 @@ private slots:
         QTest::newRow("confirmed") << json(R"({"status": true})") << "Payment Method deleted" << 2;
         QTest::newRow("neither flag")
             << json(R"({"deleted": 1})") << "Failed to delete payment method" << 3;
+        QTest::newRow("a word, no flag")
+            << json(R"({"message": "no"})") << "Failed to delete payment method" << 3;
     }
     void deleteTellsTheOutcome() {
         QFETCH(Json, reply);

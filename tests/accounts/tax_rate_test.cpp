@@ -93,9 +93,12 @@ private slots:
         QTest::newRow("refused with a reason")
             << json(R"({"status": false, "message": "Name taken"})") << 422 << false << "Name taken"
             << "4=VAT/0.5/778" << 0;
-        QTest::newRow("refused without a word: the client's own text")
-            << json(R"({"status": false})") << 422 << false
-            << "Something went wrong. Please try again."
+        QTest::newRow("refused without a word: the page's own text")
+            << json(R"({"status": false})") << 422 << false << "Failed to save tax rate"
+            << "4=VAT/0.5/778" << 0;
+        QTest::newRow("refused by a success flag")
+            << json(R"({"success": false, "data": {"id": 9}})") << 201 << false
+            << "Failed to save tax rate"
             << "4=VAT/0.5/778" << 0;
     }
     void aCreateJoinsTheEndOnlyOnceConfirmed() {
@@ -157,6 +160,7 @@ private slots:
         QTest::newRow("success true") << json(R"({"success": true})") << true;
         QTest::newRow("only a message") << json(R"({"message": "ok"})") << false;
         QTest::newRow("no object") << json(R"([])") << true;
+        QTest::newRow("success false") << json(R"({"success": false})") << false;
     }
     void aDeleteCountsOnlyAConfirmation() {
         QFETCH(Json, reply);
@@ -298,7 +302,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("rowsAfter");
         QTest::newRow("confirmed") << json(R"({"status": true})") << "Tax rate deleted" << 3;
-        QTest::newRow("not confirmed") << json(R"({"message": "kept"})") << "kept" << 4;
+        // The server's word beside no confirmation is not shown as the reason.
+        QTest::newRow("not confirmed")
+            << json(R"({"message": "kept"})") << "Failed to delete tax rate" << 4;
     }
     void deleteAsksThenTellsTheOutcome() {
         QFETCH(Json, reply);

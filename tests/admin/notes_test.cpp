@@ -183,7 +183,11 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("refused") << Json{{"status", false}, {"message", "Too long"}} << 200
                                  << "Too long";
-        QTest::newRow("server error") << Json::object() << 500 << "";
+        // No word of the server's: the page's own text.
+        QTest::newRow("server error") << Json::object() << 500 << "Failed to save note";
+        QTest::newRow("refused without a word")
+            << Json{{"status", false}} << 200 << "Failed to save note";
+        QTest::newRow("success false") << Json{{"success", false}} << 201 << "Failed to save note";
     }
     void aRefusedAddTakesTheNoteOutAndSaysSo() {
         QFETCH(Json, answer);

@@ -5,6 +5,7 @@
 
 #include "billing/billing_test_support.h"
 #include "providers/invoice_provider.h"
+#include "services/api/api_client.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
@@ -372,6 +373,14 @@ private slots:
                                         R"j({"status": false, "message": "Amount exceeds due"})j"))
                                  << "Amount exceeds due";
         QTest::newRow("failed") << failingAnswer(500, "Server down") << "Server down";
+        // No word of the server's: the dialog's own text shows.
+        QTest::newRow("answered []") << ScriptedResponse::json(json("[]")) << "";
+        QTest::newRow("success false")
+            << ScriptedResponse::json(json(R"j({"success": false, "message": "Declined"})j"))
+            << "Declined";
+        ScriptedResponse empty;
+        empty.status = 500;
+        QTest::newRow("500 without a body") << empty << "";
     }
     void aPaymentTheServerDidNotTakeChangesNothing() {
         QFETCH(ScriptedResponse, answer);
@@ -390,6 +399,118 @@ private slots:
         app.server().clearRequests();
         QVERIFY(!runTask(holder->recordPayment("8", "2026-12-12", "", "P1", "Cash", 0)).ok);
         QCOMPARE(app.server().requests().size(), 0);
+    }
+
+    // Taken without a word: the payment shows at once, and the list is read again for the
+    // server's own figures.
+    void aPaymentTakenWithoutABodyReadsTheListAgain_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("200") << 200;
+        QTest::newRow("204") << 204;
+    }
+    void aPaymentTakenWithoutABodyReadsTheListAgain() {
+        QFETCH(int, status);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        ScriptedResponse nothing;
+        nothing.status = status;
+        app.server().on("POST", "/invoices/8/pay", nothing);
+        app.server().onJson("GET", "/invoices", kInvoices);
+        app.server().clearRequests();
+        QVERIFY(runTask(holder->recordPayment("8", "2026-12-12", "", "P1", "Cash", 400)).ok);
+        QCOMPARE(holder->invoices().at(1).paidAmount, 400.0);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices").size(), 1);
+    }
+
+    // A payment whose answer did not come in time says so; sent again with its number, it is first
+    // looked for in the invoice's history, and found it is not sent twice.
+    void aPaymentLeftUnansweredIsLookedForFirst_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("the server kept it") << true;
+        QTest::newRow("the server did not") << false;
+    }
+    void aPaymentLeftUnansweredIsLookedForFirst() {
+        QFETCH(bool, stored);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        ApiClient::instance().setTimeout(std::chrono::milliseconds(200));
+        ScriptedResponse slow = ScriptedResponse::json(json(R"j({"status": true})j"));
+        slow.delayMs = 600;
+        app.server().on("POST", "/invoices/8/pay", slow);
+        const WriteOutcome first =
+            runTask(holder->recordPayment("8", "2026-12-12", "", "P123456", "Cash", 400));
+        QVERIFY(!first.ok);
+        QVERIFY(first.message.startsWith(
+            QStringLiteral("Server took too long to respond. Please try again.")));
+        QVERIFY(first.message.contains(QStringLiteral("not known whether it was saved")));
+        QTest::qWait(600);
+
+        app.server().clearScript();
+        app.server().clearRequests();
+        app.server().onJson("POST", "/invoices/8/pay", json(R"j({"status": true})j"));
+        app.server().onJson("GET", "/invoices", kInvoices);
+        app.server().onJson("GET", "/invoices/8/payment-history",
+                            stored ? json(R"j({"status": true, "payment_records": [
+                        {"payment_number": "P0001", "amount": 5},
+                        {"payment_number": "P123456", "amount": 400}]})j")
+                                   : json(R"j({"status": true, "payment_records": []})j"));
+        QVERIFY(runTask(holder->recordPayment("8", "2026-12-12", "", "P123456", "Cash", 400)).ok);
+        QCOMPARE(app.server().requestsTo("GET", "/invoices/8/payment-history").size(), 1);
+        QCOMPARE(app.server().requestsTo("POST", "/invoices/8/pay").size(), stored ? 0 : 1);
+        // The list is read again rather than patched over what may hold the payment already.
+        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices").size(), 1);
+
+        // Settled: the next payment of that number goes straight out.
+        app.server().clearRequests();
+        QVERIFY(runTask(holder->recordPayment("8", "2026-12-12", "", "P123456", "Cash", 1)).ok);
+        QCOMPARE(app.server().requestsTo("GET", "/invoices/8/payment-history").size(), 0);
+    }
+
+    // An invoice whose create went unanswered is looked for by its number in the list, read again,
+    // before it is sent again.
+    void anInvoiceLeftUnansweredIsLookedForFirst_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("the server kept it") << true;
+        QTest::newRow("the server did not") << false;
+    }
+    void anInvoiceLeftUnansweredIsLookedForFirst() {
+        QFETCH(bool, stored);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        ApiClient::instance().setTimeout(std::chrono::milliseconds(200));
+        ScriptedResponse slow = ScriptedResponse::json(json(R"j({"status": true})j"));
+        slow.delayMs = 600;
+        app.server().on("POST", "/invoices", slow);
+        InvoiceModel invoice = formInvoice();
+        invoice.paymentNumber = QStringLiteral("P777");
+        const WriteOutcome first = runTask(holder->addInvoice(invoice));
+        QVERIFY(!first.ok);
+        QVERIFY(first.message.contains(QStringLiteral("not known whether it was saved")));
+        QCOMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
+        QTest::qWait(600);
+
+        app.server().clearScript();
+        Json listed = kInvoices;
+        if (stored)
+            listed["data"]["data"].push_back(
+                json(R"j({"id": 100, "invoice_number": "INV-0100", "grand_total": 1000})j"));
+        app.server().onJson("GET", "/invoices", listed);
+        app.server().onJson("POST", "/invoices", json(R"j({"status": true, "data": {"id": 101,
+                                     "invoice_number": "INV-0100"}})j"));
+        app.server().clearRequests();
+        const WriteOutcome again = runTask(holder->addInvoice(invoice));
+        QVERIFY(again.ok);
+        QCOMPARE(app.server().requestsTo("GET", "/invoices").size(), 1);
+        const QList<RecordedRequest> posts = app.server().requestsTo("POST", "/invoices");
+        QCOMPARE(posts.size(), stored ? 0 : 1);
+        if (!stored) // the same numbers go again
+            COMPARE_SOME_JSON(posts.at(0).json(),
+                              json(R"j({"Invoice_Number": "INV-0100", "paymentno": "P777"})j"));
+        // Shown once, as saved.
+        qsizetype shown = 0;
+        for (const InvoiceModel &held : holder->invoices())
+            shown += held.invoiceNumber == QLatin1String("INV-0100") ? 1 : 0;
+        QCOMPARE(shown, 1);
     }
 
     void theDetailReplacesTheListedInvoice() {

@@ -5,6 +5,7 @@
 
 #include "billing/billing_test_support.h"
 #include "providers/quotation_provider.h"
+#include "services/api/api_client.h"
 #include "services/storage/storage_service.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"
@@ -345,6 +346,43 @@ private slots:
         QCOMPARE(afterLogout.convertedIds(), QStringList({"31"}));
         // A converted quotation is not converted again.
         QVERIFY(!runTask(afterLogout.createJobCardFromQuotation(first)).ok);
+    }
+
+    // A conversion whose answer did not come in time is looked for by its job number among the
+    // job cards before it is sent again: one quotation never makes two job cards.
+    void aConversionLeftUnansweredIsLookedForFirst_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("the server made it") << true;
+        QTest::newRow("the server did not") << false;
+    }
+    void aConversionLeftUnansweredIsLookedForFirst() {
+        QFETCH(bool, stored);
+        TestApp app;
+        auto holder = loadedQuotations(app);
+        ApiClient::instance().setTimeout(std::chrono::milliseconds(200));
+        ScriptedResponse slow = ScriptedResponse::json(json(R"j({"success": true})j"));
+        slow.delayMs = 600;
+        app.server().on("POST", "/services/add-jobcard", slow);
+        const QuotationModel first = holder->quotations().at(0);
+        const WriteOutcome unanswered = runTask(holder->createJobCardFromQuotation(first));
+        QVERIFY(!unanswered.ok);
+        QVERIFY(unanswered.message.contains(QStringLiteral("not known whether it was saved")));
+        QVERIFY(!holder->isConverted("31"));
+        QTest::qWait(600);
+
+        app.server().clearScript();
+        app.server().clearRequests();
+        app.server().onJson("POST", "/services/add-jobcard", json(R"j({"success": true})j"));
+        app.server().onJson("GET", "/jobcards",
+                            stored ? json(R"j({"status": true, "data": [
+                                         {"id": 3, "job_no": "JOB-30"},
+                                         {"id": 4, "job_no": "JOB-31"}]})j")
+                                   : json(R"j({"status": true, "data": [
+                                         {"id": 3, "job_no": "JOB-30"}]})j"));
+        QVERIFY(runTask(holder->createJobCardFromQuotation(first)).ok);
+        QCOMPARE(app.server().requestsTo("GET", "/jobcards").size(), 1);
+        QCOMPARE(app.server().requestsTo("POST", "/services/add-jobcard").size(), stored ? 0 : 1);
+        QVERIFY(holder->isConverted("31"));
     }
 };
 

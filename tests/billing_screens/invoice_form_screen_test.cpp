@@ -136,6 +136,25 @@ private slots:
                                      << "0" << false << ""
                                      << ""
                                      << "Please select Customer Name";
+        const QString tooLarge = QStringLiteral("Enter an amount below 1,00,00,00,00,000");
+        QTest::newRow("a negative total") << "-100"
+                                          << "0" << true << "Enter an amount of 0 or more"
+                                          << ""
+                                          << "";
+        QTest::newRow("a total of 0") << "0"
+                                      << "0" << true << "Enter an amount above 0"
+                                      << ""
+                                      << "";
+        QTest::newRow("a total of 1e18") << "1e18"
+                                         << "0" << true << tooLarge << ""
+                                         << "";
+        QTest::newRow("a total of 1e308") << "1e308"
+                                          << "0" << true << tooLarge << ""
+                                          << "";
+        QTest::newRow("a negative discount") << "100"
+                                             << "-100" << true << ""
+                                             << "Enter a discount from 0 to 100"
+                                             << "";
     }
     void checksStopTheSave() {
         QFETCH(QString, total);

@@ -241,6 +241,10 @@ private slots:
                               << "0"
                               << ""
                               << "Please enter a valid amount";
+        QTest::newRow("beyond exact paise") << "UPI"
+                                            << "1e18"
+                                            << "Enter an amount below 1,00,00,00,00,000"
+                                            << "";
     }
     void paymentChecksBeforeSending() {
         QFETCH(QString, type);
@@ -344,20 +348,32 @@ private slots:
 
     void aPaymentTheServerDidNotTakeKeepsTheDialog_data() {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("said");
-        QTest::newRow("server's message") << 422 << "Invoice already settled";
-        QTest::newRow("no server") << 0 << "";
+        const QByteArray settled = R"({"message": "Invoice already settled"})";
+        const QString failed = QStringLiteral("Failed to process payment. Please try again.");
+        QTest::newRow("server's message") << 422 << settled << "Invoice already settled";
+        QTest::newRow("no server") << 0 << QByteArray() << "";
+        // No word of the server's: the dialog's own text.
+        QTest::newRow("500 without a body") << 500 << QByteArray() << failed;
+        QTest::newRow("answered []") << 200 << QByteArray("[]") << failed;
+        QTest::newRow("success false")
+            << 200 << QByteArray(R"({"success": false, "message": "Declined"})") << "Declined";
     }
     void aPaymentTheServerDidNotTakeKeepsTheDialog() {
         QFETCH(int, status);
+        QFETCH(QByteArray, body);
         QFETCH(QString, said);
         TestApp app;
         scriptInvoiceOpening(app);
-        if (status == 0)
+        if (status == 0) {
             app.server().on("POST", "/invoices/7/pay", dropped());
-        else
-            app.server().onJson("POST", "/invoices/7/pay",
-                                json(R"({"message": "Invoice already settled"})"), status);
+        } else {
+            ScriptedResponse answer;
+            answer.status = status;
+            answer.body = body;
+            app.server().on("POST", "/invoices/7/pay", answer);
+        }
         auto window = openInvoices();
         QVERIFY(window);
         QVERIFY(openPayment(*window));

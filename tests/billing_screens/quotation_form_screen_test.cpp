@@ -139,6 +139,17 @@ private slots:
         QTest::newRow("letters") << true << ""
                                  << "15OO"
                                  << "" << noVehicle << "Invalid number";
+        QTest::newRow("a negative charge") << true << ""
+                                           << "-100"
+                                           << "" << noVehicle << "Enter an amount of 0 or more";
+        QTest::newRow("a charge of 1e18")
+            << true << ""
+            << "1e18"
+            << "" << noVehicle << "Enter an amount below 1,00,00,00,00,000";
+        QTest::newRow("a charge of 1e308")
+            << true << ""
+            << "1e308"
+            << "" << noVehicle << "Enter an amount below 1,00,00,00,00,000";
     }
     // A customer or vehicle only typed, or a charge that does not read as a number, says so under
     // its field and sends nothing.

@@ -195,6 +195,99 @@ private slots:
         }
     }
 
+    // A write's 2xx answer is done only as an object that refuses under neither flag, or with no
+    // body at all; a refusal says whether its text is the server's.
+    void writeAnswers_data() {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("returned"); // empty when it must throw
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("serverWrote");
+        const QString generic = QStringLiteral("Something went wrong. Please try again.");
+        // A bare value stays an answer; a caller that needs an object asks for one ("!").
+        QTest::newRow("payment answered []")
+            << QByteArray("POST!") << 200 << QByteArray("[]") << QString() << generic << false;
+        QTest::newRow("payment answered nothing")
+            << QByteArray("POST!") << 200 << QByteArray() << R"({"status":true,"data":null})"
+            << QString() << true;
+        QTest::newRow("delete answered ok")
+            << QByteArray("DELETE") << 200 << QByteArray(R"("ok")")
+            << R"({"status":true,"data":"ok"})" << QString() << true;
+        QTest::newRow("update answered []") << QByteArray("PUT") << 200 << QByteArray("[]")
+                                            << R"({"status":true,"data":[]})" << QString() << true;
+        QTest::newRow("success false with a message")
+            << QByteArray("POST!") << 200 << QByteArray(R"({"success":false,"message":"Declined"})")
+            << QString() << "Declined" << true;
+        QTest::newRow("success false without one")
+            << QByteArray("POST!") << 201 << QByteArray(R"({"success":false,"data":{"id":4}})")
+            << QString() << generic << false;
+        // Other writes' answers reach their readers, which refuse `success` false themselves.
+        QTest::newRow("a create's success false")
+            << QByteArray("POST") << 201 << QByteArray(R"({"success":false,"data":{"id":4}})")
+            << R"({"success":false,"data":{"id":4}})" << QString() << true;
+        QTest::newRow("status false, blank message")
+            << QByteArray("PUT") << 200 << QByteArray(R"({"status":false,"message":"  "})")
+            << QString() << "  " << false;
+        QTest::newRow("500 empty body")
+            << QByteArray("POST") << 500 << QByteArray() << QString() << generic << false;
+        QTest::newRow("422 with a message")
+            << QByteArray("POST") << 422 << QByteArray(R"({"message":"Number taken"})") << QString()
+            << "Number taken" << true;
+        QTest::newRow("no body is done") << QByteArray("POST") << 200 << QByteArray()
+                                         << R"({"status":true,"data":null})" << QString() << true;
+        QTest::newRow("success true is done")
+            << QByteArray("DELETE") << 200 << QByteArray(R"({"success":true})")
+            << R"({"success":true})" << QString() << true;
+        // Reads keep their rules: a list is an answer, `success` is no flag of theirs.
+        QTest::newRow("a read's list") << QByteArray("GET") << 200 << QByteArray("[]")
+                                       << R"({"status":true,"data":[]})" << QString() << true;
+        QTest::newRow("a read's success false")
+            << QByteArray("GET") << 200 << QByteArray(R"({"success":false,"data":[]})")
+            << R"({"success":false,"data":[]})" << QString() << true;
+    }
+    void writeAnswers() {
+        QFETCH(QByteArray, verb);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, returned);
+        QFETCH(QString, message);
+        QFETCH(bool, serverWrote);
+
+        const bool objectOnly = verb.endsWith('!');
+        if (objectOnly)
+            verb.chop(1);
+        TestApp app;
+        app.server().on(verb, "/things/1", answer(status, body));
+        ApiClient &client = ApiClient::instance();
+        const QString path = QStringLiteral("/things/1");
+        std::optional<Json> value;
+        std::optional<ApiException> refusal;
+        try {
+            if (objectOnly) {
+                AnswerBody raw = runTask(client.postBody(path, Json::object()));
+                raw.objectOnly = true;
+                value = runTask(ApiClient::decodedOffThread(std::move(raw)));
+            } else {
+                value = runTask(verb == "GET"      ? client.get(path)
+                                : verb == "PUT"    ? client.put(path, Json::object())
+                                : verb == "DELETE" ? client.deleteRequest(path)
+                                                   : client.post(path, Json::object()));
+            }
+        } catch (const ApiException &error) {
+            refusal = error;
+        }
+        if (returned.isEmpty()) {
+            QVERIFY2(refusal, "expected an ApiException");
+            QCOMPARE(refusal->statusCode, status);
+            QCOMPARE(refusal->message, message);
+            QCOMPARE(refusal->serverWrote, serverWrote);
+        } else {
+            QVERIFY2(value, refusal ? qPrintable(refusal->message) : "no answer");
+            QCOMPARE(dumped(*value), returned);
+        }
+    }
+
     void addressBuilding_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("query"); // JSON object text, or empty for none

@@ -80,6 +80,23 @@ QByteArray recordPost(const QByteArray &path, const QByteArray &token, const QBy
            "\r\nContent-Type: application/json\r\n" + head + "\r\n" + body;
 }
 
+// A request of `method` with `head` (its header lines) and `body` to `path`, signed in with
+// `token`; the length is announced.
+QByteArray signedRequest(const QByteArray &method, const QByteArray &path, const QByteArray &token,
+                         const QByteArray &head, const QByteArray &body) {
+    return method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+           "\r\n" + head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// The records a list answer holds: its `data`, or the `data` of a page inside it.
+QJsonArray listedAt(const QString &apiBase, const QByteArray &token, const QByteArray &path) {
+    const QJsonObject answer =
+        bodyOf(exchangeRaw(apiBase, signedRequest("GET", path + "?per_page=1000", token, {}, {})));
+    const QJsonValue data = answer.value(QStringLiteral("data"));
+    return data.isArray() ? data.toArray()
+                          : data.toObject().value(QStringLiteral("data")).toArray();
+}
+
 } // namespace
 
 // The development backend's own limits: a body too large or nested too deeply is refused, and the
@@ -190,6 +207,64 @@ private slots:
         const QString logged = QStringLiteral("POST ") + QString::fromLatin1(path);
         QTRY_COMPARE(backend.logged(logged + QStringLiteral(" -> ") + QString::number(status)), 1);
         QCOMPARE(backend.logged(logged + QStringLiteral(" -> 201")), 0);
+    }
+
+    // A create or an update that carries nothing to store is refused with a message, and nothing
+    // is stored: not a record holding only an id, not an emptied record.
+    void refusesWritesOfNothing_data() {
+        QTest::addColumn<QByteArray>("path");
+        for (const char *path : {"/vehicles", "/users/customers", "/users/employees", "/branch",
+                                 "/vehicle-sales", "/rto"})
+            QTest::newRow(path) << QByteArray("/api/v1") + path;
+    }
+    void refusesWritesOfNothing() {
+        QFETCH(QByteArray, path);
+        if (!QFileInfo::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        DevBackend backend;
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        const QByteArray token = signIn(backend.apiBase());
+        QVERIFY(!token.isEmpty());
+        const QJsonArray before = listedAt(backend.apiBase(), token, path);
+
+        const QByteArray json = "Content-Type: application/json\r\n";
+        const QByteArray form = "Content-Type: multipart/form-data; boundary=kb\r\n";
+        const QList<QPair<QByteArray, QByteArray>> bodies{
+            {json, "   "},
+            {json, "{}"},
+            {json, R"({"id":"99"})"},
+            {json, R"({"id":"99","name":"  ","notes":[""],"owner":null})"},
+            {form, "--kb--\r\n"},
+            {form, "--kb\r\nContent-Disposition: form-data; name=\"_method\"\r\n\r\nPUT\r\n"
+                   "--kb--\r\n"}};
+        // Each body as a create, and as an update of the first record when there is one.
+        QList<QPair<QByteArray, QByteArray>> targets{{"POST", path}};
+        if (!before.isEmpty()) {
+            const QJsonValue id = before.first().toObject().value(QStringLiteral("id"));
+            const QByteArray record =
+                path + "/" +
+                (id.isString() ? id.toString() : QString::number(id.toInteger())).toUtf8();
+            targets.append({"PUT", record});
+            targets.append({"POST", record});
+        }
+        for (const auto &[method, target] : targets) {
+            for (const auto &[head, body] : bodies) {
+                const QByteArray answer = exchangeRaw(
+                    backend.apiBase(), signedRequest(method, target, token, head, body));
+                const QByteArray name = method + " " + target + " " + body;
+                QVERIFY2(statusesOf(answer) == QList<int>{422}, name.constData());
+                QVERIFY2(!bodyOf(answer).value(QStringLiteral("message")).toString().isEmpty(),
+                         name.constData());
+            }
+        }
+        QCOMPARE(listedAt(backend.apiBase(), token, path), before);
+
+        // A body with something in it still reaches the route.
+        const QByteArray filled = exchangeRaw(
+            backend.apiBase(), signedRequest("POST", path, token, json, R"({"name":"Filled"})"));
+        QVERIFY(statusesOf(filled) != QList<int>{422} ||
+                bodyOf(filled).value(QStringLiteral("message")).toString() !=
+                    QStringLiteral("The request holds nothing to save."));
     }
 
     // What the program sends without a body still reaches its handlers.

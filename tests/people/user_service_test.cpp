@@ -489,8 +489,9 @@ private slots:
         for (const QString &kind : kAllKinds) {
             const bool customers = kind == QLatin1String("customers");
             // The last answer is no JSON at all: not a confirmation (see below).
-            const QList<bool> expected{true,       true,  false,      false, false,
-                                       !customers, false, !customers, false};
+            // Data beside `success` false is a refusal, not a saved record.
+            const QList<bool> expected{true,       true,  false, false, false,
+                                       !customers, false, false, false};
             for (qsizetype i = 0; i < answers.size(); ++i)
                 QTest::addRow("%s: %s", qPrintable(kind), answers[i].first)
                     << kind << answers[i].second << expected[i];

@@ -190,7 +190,8 @@ private slots:
             const QString kind = QString::fromLatin1(record);
             QTest::addRow("%s: add done", record)
                 << kind << "add" << QString() << done << QString() << QString() << 1;
-            // A refusal in the envelope arrives as the client's failure.
+            // A refusal in the envelope arrives as the client's failure; without a word of the
+            // server's, the write's own text shows.
             QTest::addRow("%s: delete refused with a message", record)
                 << kind << "delete"
                 << "7" << refused << "delete: ApiException: [200] In use"
@@ -199,7 +200,7 @@ private slots:
                 << kind << "update"
                 << "7" << silent
                 << "update: ApiException: [200] Something went wrong. Please try again."
-                << "Something went wrong. Please try again." << 1;
+                << "Could not save" << 1;
             QTest::addRow("%s: a local record's update is not sent", record)
                 << kind << "update"
                 << "LOC-1" << done << "update: "

@@ -391,8 +391,7 @@ private slots:
             << QStringList{"21", "22"} << "Model is used by 3 vehicles";
         QTest::newRow("colour server failure")
             << "colors"
-            << "31" << 500 << Json::object() << QStringList{"31", "32"}
-            << "Something went wrong. Please try again.";
+            << "31" << 500 << Json::object() << QStringList{"31", "32"} << "Failed to delete";
     }
     void deleteIsImmediateAndTellsOnlyAFailure() {
         QFETCH(QString, kind);

@@ -16,6 +16,7 @@
 #include <QUrlQuery>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 const QString kApiPrefix = QStringLiteral("/api/v1");
@@ -98,6 +99,20 @@ QByteArray takeMethodOverride(RequestBody &body, const QByteArray &method) {
             verb = named;
     }
     return verb;
+}
+
+// A create or update that carries nothing to store (blanks, `{}`, an id alone, an empty form) is
+// refused here, before any route's handler could keep a record holding only an id. A body that
+// cannot be read is left for the route to refuse with its own reason.
+std::optional<DevServer::Reply> refusedAsEmpty(const QHttpServerRequest &request,
+                                               const QByteArray &method) {
+    if (method != "POST" && method != "PUT" && method != "PATCH")
+        return std::nullopt;
+    RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+    if (body.errorStatus != 0 || takeMethodOverride(body, method) == "DELETE" ||
+        !holdsNothing(body))
+        return std::nullopt;
+    return failure(422, "The request holds nothing to save.");
 }
 
 // Keeps only harmless characters of a client's file name: it becomes part of an address.
@@ -194,6 +209,8 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
     }
     if (!segments.isEmpty() && segments.constFirst() == QLatin1String("setup-wizard"))
         return setupWizard(request, method, segments);
+    if (std::optional<Reply> refusal = refusedAsEmpty(request, method))
+        return *refusal;
     // An area with routes of its own: the body read, `_method` honoured, files kept.
     const auto routed = [&](auto &routes) {
         RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());

@@ -146,3 +146,29 @@ RequestBody readRequestBody(const QByteArray &contentType, const QByteArray &bod
     }
     return result;
 }
+
+namespace {
+bool holdsValue(const Json &value) {
+    if (value.is_null())
+        return false;
+    if (value.is_string())
+        return !QString::fromStdString(value.get<std::string>()).trimmed().isEmpty();
+    if (value.is_array() || value.is_object()) {
+        for (const Json &element : value)
+            if (holdsValue(element))
+                return true;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool holdsNothing(const RequestBody &body) {
+    if (!body.files.isEmpty())
+        return false;
+    for (const auto &[key, value] : body.fields.items()) {
+        if (key != "id" && key != "_method" && holdsValue(value))
+            return false;
+    }
+    return true;
+}

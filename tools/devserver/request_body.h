@@ -26,3 +26,8 @@ struct RequestBody {
 };
 
 RequestBody readRequestBody(const QByteArray &contentType, const QByteArray &body);
+
+// Whether a body read for a create or an update holds nothing to store: no file, and no field
+// besides `id` and `_method` with a value (null, blank text and lists or objects of such values
+// are none).
+bool holdsNothing(const RequestBody &body);

@@ -43,6 +43,7 @@ void confirmedWrites(typename RecordStore<Record>::Rules &rules, const char *add
     rules.writes.addFailed = saveFailed;
     rules.writes.updateFailed = saveFailed;
     rules.writes.removeFailed = deleteFailed;
+    rules.writes.unconfirmedRemoveSaysFailed = true;
 }
 
 TaxRateModel taxRateOf(TaxRateModel rate, const Json &body) {
@@ -136,6 +137,7 @@ financeRules(std::function<void()> changed, const char *add, const char *update,
     rules.writes.addFailed = saveFailed;
     rules.writes.updateFailed = saveFailed;
     rules.writes.removeFailed = deleteFailed;
+    rules.writes.unconfirmedRemoveSaysFailed = true;
     // A create accepted without its record keeps the entry made here.
     rules.reload = [] {};
     return rules;

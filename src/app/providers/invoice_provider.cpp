@@ -50,6 +50,11 @@ RecordStore<InvoiceModel>::Rules InvoiceProvider::invoiceRules() {
     rules.newLocalId = [](const RecordStore<InvoiceModel> &store) {
         return BillingRules::clockId(store, QStringLiteral("INV-"));
     };
+    // An invoice is named by its number: a create left unanswered is looked for by it.
+    rules.sentNumber = [](const Json &body) {
+        return sentString(body, "Invoice_Number").value_or(QString()).trimmed();
+    };
+    rules.heldNumber = [](const InvoiceModel &invoice) { return invoice.invoiceNumber.trimmed(); };
     // An update sends a few fields: what is shown is the held invoice with those fields.
     rules.merged = [](const InvoiceModel &held, const Json &body) -> std::optional<InvoiceModel> {
         return mergedInvoice(held, body);
@@ -338,10 +343,12 @@ QCoro::Task<WriteOutcome> InvoiceProvider::updateSelectedTemplate(QString templa
             outcome.description = outcome.message;
         }
     } catch (const std::exception &error) {
-        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+        outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
         outcome.failure = std::current_exception();
         invoiceLog("InvoiceProvider.updateSelectedTemplate error: ", outcome.description);
     }
+    if (outcome.message.isEmpty() && !outcome.ok)
+        outcome.message = QStringLiteral("Failed to update template");
     if (!self)
         co_return outcome;
     if (outcome.ok)
@@ -375,19 +382,30 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
     body["paymentno"] = toUtf8(paymentNumber);
 
     QPointer<InvoiceProvider> self(this);
-    WriteOutcome outcome{true};
-    try {
-        co_await invoiceService().recordPayment(invoiceId, std::move(body));
-    } catch (const std::exception &error) {
-        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
-        outcome.failure = std::current_exception();
-    }
+    // A payment left unanswered is looked for in the invoice's history before it goes again.
+    const bool retried = m_unsettledPayments.isUnsettled(paymentNumber);
+    // Taken without a word: the list is read again for the server's own figures.
+    auto unspoken = std::make_shared<bool>(false);
+    UnsettledWrites::Send send = [invoiceId, body = std::move(body), unspoken]() mutable {
+        return sentPayment(invoiceId, std::move(body), unspoken);
+    };
+    UnsettledWrites::Look look = [invoiceId](QString number) {
+        return historyHolds(invoiceId, std::move(number));
+    };
+    QCoro::Task<WriteOutcome> write =
+        m_unsettledPayments.run(paymentNumber, std::move(look), std::move(send));
+    const WriteOutcome outcome = co_await std::move(write);
     if (!self)
         co_return outcome;
     if (!outcome.ok) {
         invoiceLog("InvoiceProvider.recordPayment error: ", outcome.description);
         m_error = outcome.description;
         notifyListeners();
+        co_return outcome;
+    }
+    // After a time-out the list may or may not hold the payment already: the server's word.
+    if (retried) {
+        fetchInvoices(true);
         co_return outcome;
     }
 
@@ -409,7 +427,34 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
         m_invoices.state().replace(invoiceId, std::move(paidInvoice));
     }
     notifyListeners();
+    if (*unspoken)
+        fetchInvoices(true);
     co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> InvoiceProvider::sentPayment(QString invoiceId, Json body,
+                                                       std::shared_ptr<bool> unspoken) {
+    WriteOutcome outcome{true};
+    outcome.sent = true;
+    try {
+        *unspoken = !co_await invoiceService().recordPayment(std::move(invoiceId), std::move(body));
+    } catch (const std::exception &error) {
+        outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+QCoro::Task<std::optional<bool>> InvoiceProvider::historyHolds(QString invoiceId, QString number) {
+    const Json reply = co_await invoiceService().getPaymentHistory(std::move(invoiceId));
+    const Json *records = JsonReader::find(reply, {"payment_records"});
+    if (!records || !records->is_array())
+        co_return std::nullopt;
+    for (const Json &record : *records) {
+        if (JsonReader::readText(record, {"payment_number", "paymentno"}).trimmed() == number)
+            co_return true;
+    }
+    co_return false;
 }
 
 QCoro::Task<std::optional<Json>> InvoiceProvider::getPaymentHistory(QString invoiceId) {

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The invoices (a `RecordStore`), the invoice form's metadata and the invoice templates with the
@@ -63,7 +64,9 @@ public:
     // Done when the answer's `status` is true or its `code` is 200; only then is the id chosen.
     QCoro::Task<WriteOutcome> updateSelectedTemplate(QString templateId);
     // Sends the payment (all values as text); once the server took it, the listed invoice gets the
-    // new paid amount, its status ("Paid" or "Partially Paid") and a history row dated `date`.
+    // new paid amount, its status ("Paid" or "Partially Paid") and a history row dated `date`. A
+    // payment whose answer did not come in time is looked for by its number in the invoice's
+    // history before it is sent again; found, it is not sent twice and the list is read again.
     QCoro::Task<WriteOutcome> recordPayment(QString invoiceId, QString date, QString note,
                                             QString paymentNumber, QString paymentType,
                                             double amount);
@@ -92,8 +95,15 @@ public:
 
 private:
     RecordStore<InvoiceModel>::Rules invoiceRules();
+    // The payment's request, run to its outcome; `unspoken` is set when the server took it
+    // without a body.
+    static QCoro::Task<WriteOutcome> sentPayment(QString invoiceId, Json body,
+                                                 std::shared_ptr<bool> unspoken);
+    // Whether the invoice's payment history holds the payment number; none when it gave no list.
+    static QCoro::Task<std::optional<bool>> historyHolds(QString invoiceId, QString number);
 
     RecordStore<InvoiceModel> m_invoices;
+    UnsettledWrites m_unsettledPayments;
     InvoiceMetadataModel m_metadata;
     std::optional<QString> m_error;
     QList<GarageInvoiceTemplateModel> m_templates;

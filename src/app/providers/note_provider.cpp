@@ -30,6 +30,7 @@ RecordStore<NoteModel>::Rules noteRules() {
     rules.writes =
         WriteTexts::logging(&lcSettings, "NoteProvider.addNote error: ", nullptr,
                             "NoteProvider.deleteNote error: ", WriteTexts::Logged::Always);
+    rules.writes.addFailed = QStringLiteral("Failed to save note");
     return rules;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/preferences.h"
 #include "providers/billing_rules.h"
 #include "providers/write_texts.h"
+#include "services/api/jobcard_service.h"
 #include "services/api/quotation_service.h"
 #include "services/api/service_service.h"
 
@@ -223,12 +224,12 @@ QCoro::Task<WriteOutcome> QuotationProvider::updateStatus(QString id, QString st
     WriteOutcome outcome;
     try {
         outcome.ok = co_await quotationService().updateQuotationStatus(id, code);
-        if (!outcome.ok)
-            outcome.message = QStringLiteral("Failed to update status");
     } catch (const std::exception &error) {
-        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+        outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
         outcome.failure = std::current_exception();
     }
+    if (!outcome.ok && outcome.message.isEmpty())
+        outcome.message = QStringLiteral("Failed to update status");
     if (!self)
         co_return outcome;
     if (!outcome.ok) {
@@ -242,6 +243,31 @@ QCoro::Task<WriteOutcome> QuotationProvider::updateStatus(QString id, QString st
         notifyListeners();
     }
     co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> QuotationProvider::sentJobCard(Json body) {
+    WriteOutcome outcome;
+    outcome.sent = true;
+    try {
+        outcome.ok = co_await ServiceService::instance().addJobcard(std::move(body));
+        if (!outcome.ok)
+            outcome.message = QStringLiteral("Failed to create job card");
+    } catch (const std::exception &error) {
+        outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
+        outcome.failure = std::current_exception();
+        if (outcome.message.isEmpty())
+            outcome.message = QStringLiteral("Failed to create job card");
+    }
+    co_return outcome;
+}
+
+QCoro::Task<std::optional<bool>> QuotationProvider::jobCardsHold(QString number) {
+    const QList<JobCardModel> jobCards = co_await JobCardService::instance().getJobCards();
+    for (const JobCardModel &jobCard : jobCards) {
+        if (jobCard.jobNo.trimmed() == number)
+            co_return true;
+    }
+    co_return false;
 }
 
 void QuotationProvider::storeConverted() {
@@ -270,15 +296,14 @@ QCoro::Task<WriteOutcome> QuotationProvider::createJobCardFromQuotation(Quotatio
     notifyListeners();
 
     QPointer<QuotationProvider> self(this);
-    WriteOutcome outcome;
-    try {
-        outcome.ok = co_await ServiceService::instance().addJobcard(std::move(body));
-        if (!outcome.ok)
-            outcome.message = QStringLiteral("Failed to create job card");
-    } catch (const std::exception &error) {
-        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
-        outcome.failure = std::current_exception();
-    }
+    // A conversion left unanswered is looked for by its job number before it goes again.
+    UnsettledWrites::Send send = [body = std::move(body)]() mutable {
+        return sentJobCard(std::move(body));
+    };
+    UnsettledWrites::Look look = [](QString number) { return jobCardsHold(std::move(number)); };
+    QCoro::Task<WriteOutcome> write = m_unsettledJobCards.run(
+        quotation.jobNo.value_or(QString()).trimmed(), std::move(look), std::move(send));
+    const WriteOutcome outcome = co_await std::move(write);
     if (!self)
         co_return outcome;
     m_converting.remove(id);

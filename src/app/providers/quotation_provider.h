@@ -68,7 +68,9 @@ public:
     // 0 "Pending"); the listed quotation shows it once the server's `status` says done.
     QCoro::Task<WriteOutcome> updateStatus(QString id, QString status);
     // Sends {`service_id`, `job_no`, `cust_id`, `vehi_id`} to the workshop's add-jobcard; done only
-    // when its `success` is true, and then the id is recorded as converted.
+    // when its `success` is true, and then the id is recorded as converted. A conversion whose
+    // answer did not come in time is looked for by its job number among the job cards before it
+    // is sent again, so that one quotation never makes two job cards.
     QCoro::Task<WriteOutcome> createJobCardFromQuotation(QuotationModel quotation);
 
     // The create body of a quotation; none (with the message to show) when its customer, vehicle
@@ -88,8 +90,13 @@ public:
 private:
     RecordStore<QuotationModel>::Rules quotationRules();
     void storeConverted();
+    // The conversion's request, run to its outcome.
+    static QCoro::Task<WriteOutcome> sentJobCard(Json body);
+    // Whether the job cards, read again, hold the job number.
+    static QCoro::Task<std::optional<bool>> jobCardsHold(QString number);
 
     RecordStore<QuotationModel> m_quotations;
+    UnsettledWrites m_unsettledJobCards;
     QuotationMetadataModel m_metadata;
     QStringList m_converted;
     QSet<QString> m_converting;

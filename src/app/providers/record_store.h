@@ -30,6 +30,8 @@
 
 #include "core/utils/json.h"
 #include "providers/list_state.h"
+#include "providers/sent_write.h"
+#include "providers/unsettled_writes.h"
 #include "providers/write_outcome.h"
 #include "providers/write_texts.h"
 #include "services/api/rest_collection.h"
@@ -128,6 +130,12 @@ public:
         // saved). Updates: the record that replaces the held one (none: keep what is held).
         std::function<std::optional<Record>(const Json &body)> localRecord;
         std::function<std::optional<Record>(const Record &held, const Json &body)> merged;
+        // A create that carries the number naming its record (an invoice number): that number
+        // in the body sent, and a held record's. With both, a create whose answer did not come in
+        // time is looked for in the list, read again, before it is sent again; found, it is done
+        // and not sent twice (providers/unsettled_writes.h).
+        std::function<QString(const Json &body)> sentNumber;
+        std::function<QString(const Record &record)> heldNumber;
         // A load failed: its description, and whether it is the newest load. Called while the
         // holder lives, before listeners hear of the load's end.
         std::function<void(const QString &description, bool newest)> loadFailed;
@@ -242,11 +250,24 @@ public:
     // held) goes to the top at once, the server's record replaces it. The body never carries the
     // local id. Confirmed: the server's record goes to the top; when the answer has none, `shown`
     // (with a new local id when it has none), else the local record made from the body.
+    // A create of a numbered record (`sentNumber`) whose answer did not come in time is looked
+    // for before it is sent again.
     QCoro::Task<WriteOutcome> add(Json body, FileEntries files = {},
                                   std::optional<Record> shown = std::nullopt) {
         QPointer<ChangeNotifier> owner(m_owner);
+        QString number;
+        if (m_rules.sentNumber && m_rules.heldNumber)
+            number = m_rules.sentNumber(body);
+        UnsettledWrites::Send send = [this, owner, body = std::move(body), files = std::move(files),
+                                      shown = std::move(shown)]() mutable {
+            return owner ? addWrite(std::move(body), std::move(files), std::move(shown))
+                         : unsentWrite();
+        };
+        UnsettledWrites::Look look = [this, owner](QString sought) {
+            return owner ? holdsNumber(std::move(sought)) : unread();
+        };
         QCoro::Task<WriteOutcome> write =
-            addWrite(std::move(body), std::move(files), std::move(shown));
+            m_unsettled.run(std::move(number), std::move(look), std::move(send));
         WriteOutcome outcome = co_await std::move(write);
         co_return settled(owner, RecordWrite::Add, std::move(outcome));
     }
@@ -327,6 +348,20 @@ public:
     }
 
 private:
+    // Whether the list, read again, holds a record of the number; none when it could not be read.
+    QCoro::Task<std::optional<bool>> holdsNumber(QString number) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        const LoadFailure failure = co_await loadOrFailure(LoadOptions{.showLoading = false});
+        if (!owner || failure)
+            co_return std::nullopt;
+        for (const Record &record : m_list.records) {
+            if (m_rules.heldNumber(record) == number)
+                co_return true;
+        }
+        co_return false;
+    }
+    static QCoro::Task<std::optional<bool>> unread() { co_return std::nullopt; }
+
     // The writes as `add`, `update` and `remove` describe them, before the holder settles them.
     QCoro::Task<WriteOutcome> addWrite(Json body, FileEntries files, std::optional<Record> shown) {
         QString localId;
@@ -498,7 +533,7 @@ private:
             outcome = WriteOutcome{answer.confirmed, answer.message, answer.message};
             outcome.sent = answer.sent;
         } catch (const std::exception &error) {
-            outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+            outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
             outcome.failure = std::current_exception();
         }
         if (!owner)
@@ -574,7 +609,7 @@ private:
                 WriteOutcome{sent.answer.confirmed, sent.answer.message, sent.answer.message};
             sent.outcome.sent = true;
         } catch (const std::exception &error) {
-            sent.outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+            sent.outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
             sent.outcome.failure = std::current_exception();
         }
         co_return sent;
@@ -601,6 +636,7 @@ private:
     Rules m_rules;
     ListState<Record> m_list;
     QSet<QString> m_pending; // local ids of creates still running
+    UnsettledWrites m_unsettled;
     std::optional<QString> m_loadFailure;
     int m_loadsRunning = 0;
 };

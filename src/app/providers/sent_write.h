@@ -17,7 +17,7 @@ QCoro::Task<WriteOutcome> sentWrite(QCoro::Task<Answer> call, Read read) {
         const Answer answer = co_await std::move(call);
         outcome = read(answer);
     } catch (const std::exception &error) {
-        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+        outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
         outcome.failure = std::current_exception();
     }
     co_return outcome;

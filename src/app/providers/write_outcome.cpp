@@ -8,6 +8,12 @@ QString failureText(const std::exception &error) {
     return QString::fromUtf8(error.what());
 }
 
+QString writeFailureText(const std::exception &error) {
+    if (const auto *api = dynamic_cast<const ApiException *>(&error); api && !api->serverWrote)
+        return QString();
+    return failureText(error);
+}
+
 QString failureDescription(const std::exception &error) {
     // An ApiException's what() is its text form.
     return QString::fromUtf8(error.what());

@@ -37,6 +37,10 @@ enum class RecordWrite { Add, Update, Remove };
 QString failureText(const std::exception &error);
 QString failureText(std::exception_ptr error);
 
+// The text a failed write shows: failureText, but empty when the server refused without a message
+// of its own, so that the write's own "Failed to ..." text shows in its place.
+QString writeFailureText(const std::exception &error);
+
 // The failure as a log line or a holder's error text: an ApiException's text form
 // ("ApiException: [code] message"), any other exception's own text.
 QString failureDescription(const std::exception &error);

@@ -62,7 +62,8 @@ bool WriteTexts::settle(RecordWrite write, WriteOutcome &outcome) const {
     const char *label = adding ? add : updating ? update : remove;
     if (label && category && writeIsLogged(logged, write, outcome))
         qCDebug(category).noquote().nospace() << QLatin1String(label) + outcome.description;
-    if (outcome.message.isEmpty())
+    const bool unconfirmed = write == RecordWrite::Remove && outcome.sent && !outcome.failure;
+    if (outcome.message.isEmpty() || (unconfirmed && unconfirmedRemoveSaysFailed))
         outcome.message = adding ? addFailed : updating ? updateFailed : removeFailed;
     if (!error)
         return false;

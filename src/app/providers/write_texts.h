@@ -28,6 +28,9 @@ struct WriteTexts {
     QString addFailed;
     QString updateFailed;
     QString removeFailed;
+    // A delete the server answered without confirming it shows `removeFailed` even when the
+    // answer carried a `message`: such a word ("ok") is no reason the user can act on.
+    bool unconfirmedRemoveSaysFailed = false;
     // Where the holder keeps the text of its last write not done (none: it keeps none), and
     // whether that is the failure's description (else the text shown; a write with neither
     // leaves it alone) rather than the text shown.

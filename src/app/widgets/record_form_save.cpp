@@ -47,7 +47,7 @@ QCoro::Task<WriteOutcome> recordFormWrite(QCoro::Task<WriteOutcome> write) {
     try {
         co_return co_await std::move(write);
     } catch (const std::exception &error) {
-        co_return WriteOutcome(false, failureText(error));
+        co_return WriteOutcome(false, writeFailureText(error));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/busy_button.h"
+#include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/app_header.h"
@@ -47,13 +48,18 @@ std::optional<double> typedAmount(const QString &text) {
 std::optional<QString> amountCheck(const QString &text) {
     if (!typedAmount(text))
         return QStringLiteral("Enter a valid amount");
-    return std::nullopt;
+    static const FieldValidator bounds =
+        FieldValidators::amount(FieldValidators::Zero::Refused, &typedAmount);
+    return bounds(text);
 }
 
 std::optional<QString> dateCheck(const QString &text) {
-    if (!QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
+    const QString format = QStringLiteral("yyyy-MM-dd");
+    if (!QDate::fromString(text.trimmed(), format).isValid())
         return QStringLiteral("Enter a valid date (yyyy-MM-dd)");
-    return std::nullopt;
+    static const FieldValidator within = FieldValidators::dateWithin(
+        format, FieldValidators::firstPickedDate(), FieldValidators::lastPickedDate());
+    return within(text);
 }
 
 QList<FormRow<FinanceFormValues>> financeRows(FinanceFormScreen::Kind kind) {

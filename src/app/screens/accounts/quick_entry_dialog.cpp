@@ -7,6 +7,7 @@
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
+#include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/record_form_rows.h"
@@ -119,7 +120,7 @@ QuickEntryDialog::QuickEntryDialog(Kind kind, QWidget *parent)
     m_amount->setValidator([](const QString &text) -> std::optional<QString> {
         if (!quickAmount(text))
             return QStringLiteral("Enter a valid amount");
-        return std::nullopt;
+        return FieldValidators::amount(FieldValidators::Zero::Refused, &quickAmount)(text);
     });
     column->addWidget(m_amount);
     if (income) {

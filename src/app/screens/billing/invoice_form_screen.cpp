@@ -10,6 +10,7 @@
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
+#include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/app_header.h"
@@ -53,10 +54,14 @@ QList<FormRow<InvoiceModel>> invoiceRows() {
     using Row = FormRow<InvoiceModel>;
     using Input = FormInput<InvoiceModel>;
     using M = InvoiceModel;
-    const auto amount = [](const char *name, const char *label, double M::*member) {
+    using FieldValidators::Zero;
+    const auto amount = [](const char *name, const char *label, double M::*member, Zero zero,
+                           FieldValidator check = {}) {
         return Input::text(QString::fromLatin1(name), QString::fromUtf8(label))
             .required(requiredText)
             .number(invalidNumberText)
+            .checkedBy(FieldValidators::all(
+                {std::move(check), FieldValidators::amount(zero, &FormInputs::numberOf)}))
             .amount(member, &wholeRupees);
     };
     return {
@@ -66,16 +71,16 @@ QList<FormRow<InvoiceModel>> invoiceRows() {
         Row::pair(Input::text("invoiceNumber", "Invoice Number*")
                       .required(requiredText)
                       .member(&M::invoiceNumber),
-                  amount("invoiceTotal", "Total Amount (₹)*", &M::totalAmount)),
+                  amount("invoiceTotal", "Total Amount (₹)*", &M::totalAmount, Zero::Refused)),
         Row::pair(Input::dropdown("invoiceJobCard", "Jobcard Number*").withHint("Select Jobcard"),
                   Input::dropdown("invoiceBranch", "Branch*").withHint("Main Branch")),
         Row::pair(Input::datePicker("invoiceDate", "Invoice Date*")
                       .withDateFormat("yyyy-MM-dd")
                       .member(&M::date),
-                  amount("invoiceGrandTotal", "Grand Total (₹)*", &M::grandTotal)),
+                  amount("invoiceGrandTotal", "Grand Total (₹)*", &M::grandTotal, Zero::Allowed)),
         Row::pair(
             Input::dropdown("invoiceStatus", "Status*").withHint("Select Payment Status"),
-            amount("invoiceDiscount", "Discount (%)", &M::discount).checkedBy(&discountRange)),
+            amount("invoiceDiscount", "Discount (%)", &M::discount, Zero::Allowed, &discountRange)),
         Row::wide(Input::multiLine("invoiceDetails", "Details", 3).member(&M::details)),
     };
 }
@@ -161,6 +166,8 @@ InvoiceFormScreen::InvoiceFormScreen(std::optional<InvoiceModel> invoice, QWidge
     } else {
         FormInputs::setText(m_rows.input(QStringLiteral("invoiceDate")),
                             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        m_paymentNumber =
+            QStringLiteral("P") + QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000);
     }
     refreshChoices();
     if (m_invoice) {
@@ -371,6 +378,7 @@ InvoiceModel InvoiceFormScreen::invoiceNow() const {
     } else {
         invoice.paymentMethod = QStringLiteral("Cash");
         invoice.id = QStringLiteral("INV-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+        invoice.paymentNumber = m_paymentNumber;
     }
     m_rows.readInto(invoice);
     const InvoiceProvider *invoices = holder();

@@ -66,4 +66,7 @@ private:
     mutable QPointer<InvoiceProvider> m_holder;
     QString m_kind = QStringLiteral("Service Invoice");
     QStringList m_taxIds; // in ticking order
+    // A new invoice's payment number, made once: a save sent again after a time-out carries the
+    // same number, by which the server's list is searched for it.
+    QString m_paymentNumber;
 };

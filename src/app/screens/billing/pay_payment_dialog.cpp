@@ -7,6 +7,7 @@
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
+#include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/record_form_frame.h"
@@ -27,6 +28,10 @@ std::optional<QString> paidAmountError(const QString &text) {
     const double amount = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(amount))
         return QStringLiteral("Invalid number");
+    // Paying more than is due is allowed, but not beyond what keeps every paisa exact; an amount
+    // of 0 or less is the submit's own message.
+    if (amount >= FieldValidators::amountLimit)
+        return FieldValidators::amount(FieldValidators::Zero::Allowed)(text);
     return std::nullopt;
 }
 

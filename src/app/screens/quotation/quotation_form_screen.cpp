@@ -12,6 +12,7 @@
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
+#include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/type_ahead_field.h"
 #include "widgets/load_after_first_frame.h"
@@ -40,7 +41,12 @@ QList<FormRow<QuotationModel>> quotationRows() {
     using Q = QuotationModel;
     return {
         Row::placedByForm(Input::text("quotationNumber", "Quotation Number*")),
-        Row::placedByForm(Input::text("quotationDate", "Date*").member(&Q::date)),
+        Row::placedByForm(
+            Input::text("quotationDate", "Date*")
+                .checkedBy(FieldValidators::dateWithin(QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                                       FieldValidators::firstPickedDate(),
+                                                       FieldValidators::lastPickedDate()))
+                .member(&Q::date)),
         Row::placedByForm(Input::dropdown("quotationBranch", "Branch*").withHint("Main Branch")),
         Row::placedByForm(Input::dropdown("quotationCategory", "Repair Category*")
                               .withHint("-- Select Repair Category --")),
@@ -48,6 +54,9 @@ QList<FormRow<QuotationModel>> quotationRows() {
                               .withHint("Enter Service Charge")
                               .required("Required")
                               .number("Invalid number")
+                              // A free service may well cost nothing.
+                              .checkedBy(FieldValidators::amount(FieldValidators::Zero::Allowed,
+                                                                 &FormInputs::numberOf))
                               .amount(&Q::charge, MoneyText::plain)),
         Row::placedByForm(Input::multiLine("quotationDetails", "Details", 4).member(&Q::detail)),
         Row::placedByForm(Input::text("quotationTitle", "Title").withHint("Enter Title")),

@@ -168,7 +168,7 @@ QCoro::Task<WriteAnswer<ExpenseModel>> AccountService::updateExpense(QString id,
     const Json answer =
         co_await expenses().update(std::move(id), std::move(body), noFiles, jsonForm);
     WriteAnswer<ExpenseModel> result;
-    result.confirmed = true;
+    result.confirmed = !successFalse(answer);
     result.message = JsonReader::readText(answer, {"message"});
     co_return result;
 }

@@ -48,9 +48,10 @@ QString elided(QString text) {
 }
 } // namespace
 
-ApiException::ApiException(QString message, int statusCode)
+ApiException::ApiException(QString message, int statusCode, bool serverWrote)
     : message(elided(std::move(message)))
     , statusCode(statusCode)
+    , serverWrote(serverWrote)
     , m_what(toString().toStdString()) {}
 
 QString ApiException::toString() const {
@@ -276,22 +277,39 @@ QString messageForStatus(int status) {
     }
 }
 
-QString messageOf(const Json &decoded, int status) {
+// The text of a refusal and whether the server wrote it: its `message` (or `error`), or the
+// first validation error; else the client's text for the status. A blank text is kept as it
+// came, but is no message of the server's.
+struct Refusal {
+    QString message;
+    bool serverWrote = false;
+};
+
+Refusal refusalOf(const Json &decoded, int status) {
+    Refusal refusal{messageForStatus(status), false};
     if (!decoded.is_object())
-        return messageForStatus(status);
-    QString message = messageForStatus(status);
+        return refusal;
+    auto take = [&refusal](const Json &value) {
+        const QString text = JsonReader::text(value);
+        refusal = {text, !text.trimmed().isEmpty()};
+    };
     if (const Json *text = JsonReader::find(decoded, {"message"}))
-        message = JsonReader::text(*text);
+        take(*text);
     else if (const Json *error = JsonReader::find(decoded, {"error"}))
-        message = JsonReader::text(*error);
+        take(*error);
     // Validation errors win, but only as an object whose first entry is a non-empty list.
     const auto errors = decoded.find("errors");
     if (errors != decoded.end() && errors->is_object() && !errors->empty()) {
         const Json &first = errors->begin().value();
         if (first.is_array() && !first.empty())
-            message = JsonReader::text(first.front());
+            take(first.front());
     }
-    return message;
+    return refusal;
+}
+
+bool saysFalse(const Json &decoded, const char *key) {
+    const auto flag = decoded.find(key);
+    return flag != decoded.end() && isFalse(*flag);
 }
 
 } // namespace
@@ -437,6 +455,12 @@ QCoro::Task<AnswerBody> ApiClient::getBody(QString path, Json queryParams) {
     co_return co_await exchangeBody(std::move(call));
 }
 
+QCoro::Task<AnswerBody> ApiClient::postBody(QString path, Json body) {
+    QByteArray verb("POST");
+    HttpCall call = co_await _call(std::move(verb), std::move(path), Json(), std::move(body), true);
+    co_return co_await exchangeBody(std::move(call));
+}
+
 QCoro::Task<Json> ApiClient::multipartRequest(QString path, MultipartFields fields,
                                               QList<MultipartFile> files) {
     HttpCall call;
@@ -515,16 +539,21 @@ Json ApiClient::decodeAnswer(const AnswerBody &answer) {
         throw ApiException(invalidResponseMessage, answer.status);
     Json &decoded = body.value;
 
-    if (success) {
-        if (!decoded.is_object()) {
-            Json wrapped = Json::object();
-            wrapped["status"] = true;
-            wrapped["data"] = std::move(decoded);
-            return wrapped;
-        }
-        const auto flag = decoded.find("status");
-        if (flag == decoded.end() || !isFalse(*flag))
+    if (success && decoded.is_object()) {
+        // Every answer may refuse under `status`; one that must be an object (a payment) under
+        // `success` too. Other calls read `success` by their own rules.
+        if (!saysFalse(decoded, "status") && !(answer.objectOnly && saysFalse(decoded, "success")))
             return std::move(decoded);
+    } else if (success && answer.objectOnly && !decoded.is_null()) {
+        // A bare value ([], "ok") where a record or a confirmation is needed: not taken as done.
+        throw ApiException(messageForStatus(answer.status), answer.status, false);
+    } else if (success) {
+        // A list, a bare value, or no body at all (a write done without a word).
+        Json wrapped = Json::object();
+        wrapped["status"] = true;
+        wrapped["data"] = std::move(decoded);
+        return wrapped;
     }
-    throw ApiException(messageOf(decoded, answer.status), answer.status);
+    const Refusal refusal = refusalOf(decoded, answer.status);
+    throw ApiException(refusal.message, answer.status, refusal.serverWrote);
 }

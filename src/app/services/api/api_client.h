@@ -26,10 +26,13 @@ public:
     // A longer message (a server may send megabytes) is cut there and ends in "…".
     static constexpr qsizetype maxMessageLength = 300;
 
-    ApiException(QString message, int statusCode);
+    ApiException(QString message, int statusCode, bool serverWrote = true);
 
     QString message;
     int statusCode;
+    // False when the server answered without a message of its own and `message` is the client's
+    // stand-in ("Something went wrong..."): a write then shows its own "Failed to ..." text.
+    bool serverWrote = true;
 
     // "ApiException: [code] message"
     QString toString() const;
@@ -59,6 +62,9 @@ struct AnswerBody {
     int status = 0;
     QByteArray contentType;
     QByteArray body;
+    // Set by a caller that needs an object (a payment): a 2xx bare value (`[]`, "ok") or a
+    // `success` false is then a refusal. Other writes' readers judge `success` themselves.
+    bool objectOnly = false;
 };
 
 // Text fields of a multipart request, sent in this order.
@@ -81,9 +87,13 @@ public:
     // A GET sent as `get` sends it, answered with the body not yet decoded, so that a large answer
     // can be decoded by decodeAnswer off the UI thread.
     QCoro::Task<AnswerBody> getBody(QString path, Json queryParams = Json());
-    // The body decoded by the envelope rules (charset, JSON depth, `status` false, error
-    // messages): the answer `get` gives, or the ApiException it throws. Touches nothing else, so
-    // any thread may call it.
+    // A POST sent as `post` sends it (with the token), answered with the body not yet decoded, so
+    // that its caller can judge it with its own needs (`objectOnly`) before decodedOffThread.
+    QCoro::Task<AnswerBody> postBody(QString path, Json body);
+    // The body decoded by the envelope rules (charset, JSON depth, `status` false, `success`
+    // false where `objectOnly`, error messages): the answer `get` gives, or the ApiException it
+    // throws. A 2xx bare value is wrapped as `status` true with it under `data`, unless
+    // `objectOnly`. Touches nothing else, so any thread may call it.
     static Json decodeAnswer(const AnswerBody &answer);
     // decodeAnswer on a worker of the global pool, as every answer of `get`, `post`, `put`,
     // `deleteRequest` and `multipartRequest` is decoded: a large answer would otherwise hold the

@@ -89,11 +89,13 @@ QCoro::Task<Json> InvoiceService::updateSelectedTemplate(QString templateId) {
     co_return co_await ApiClient::instance().post(path, std::move(sent));
 }
 
-QCoro::Task<std::optional<Json>> InvoiceService::recordPayment(QString id, Json body) {
+QCoro::Task<bool> InvoiceService::recordPayment(QString id, Json body) {
     const QString path = recordSubPath(id, "/pay");
-    std::optional<Json> sent(std::move(body));
-    const Json answer = co_await ApiClient::instance().post(path, std::move(sent));
-    co_return RestCollection::recordOf(answer, false);
+    AnswerBody answer = co_await ApiClient::instance().postBody(path, std::move(body));
+    answer.objectOnly = true;
+    const bool answered = !answer.body.trimmed().isEmpty();
+    co_await ApiClient::decodedOffThread(std::move(answer));
+    co_return answered;
 }
 
 QCoro::Task<Json> InvoiceService::getPaymentHistory(QString id) {

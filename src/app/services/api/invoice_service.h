@@ -43,8 +43,10 @@ public:
     QCoro::Task<std::optional<Json>> getTemplates();
     // POST "/invoices/templates/update" with `invoice_template`: the whole answer.
     QCoro::Task<Json> updateSelectedTemplate(QString templateId);
-    // POST "/invoices/{id}/pay" with the body as given: the `data` object, none without one.
-    QCoro::Task<std::optional<Json>> recordPayment(QString id, Json body);
+    // POST "/invoices/{id}/pay" with the body as given: whether the server answered with a body.
+    // Taken without one (no word at all) the payment is done; a bare value (`[]`, "ok") or a
+    // `success` or `status` false is a refusal and throws.
+    QCoro::Task<bool> recordPayment(QString id, Json body);
     // GET "/invoices/{id}/payment-history": the whole answer.
     QCoro::Task<Json> getPaymentHistory(QString id);
 

@@ -108,7 +108,9 @@ QCoro::Task<UserMetadataModel> UserService::getUsersMetadata() {
 
 template <typename Record> WriteAnswer<Record> UserService::addAnswer(const Json &answer) {
     WriteAnswer<Record> result;
-    result.confirmed = true;
+    result.confirmed = !successFalse(answer);
+    if (!result.confirmed)
+        return result;
     if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
         result.record = Record::fromJson(*data);
     return result;
@@ -129,8 +131,9 @@ QCoro::Task<WriteAnswer<Record>> UserService::update(const RestCollection *colle
         co_return result;
     }
     const Json *data = JsonReader::find(answer, {"data"});
-    result.confirmed =
-        isTrue(answer, "success") || isTrue(answer, "status") || (!customer && data != nullptr);
+    // Data beside `success` false is no saved record.
+    result.confirmed = isTrue(answer, "success") || isTrue(answer, "status") ||
+                       (!customer && data != nullptr && !successFalse(answer));
     result.message = JsonReader::readText(answer, {"message"});
     // Only a record of this very id replaces the held one.
     if (result.confirmed && data && data->is_object()) {

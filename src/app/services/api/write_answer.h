@@ -17,6 +17,13 @@ template <typename Record> struct WriteAnswer {
     explicit operator bool() const { return confirmed; }
 };
 
+// Whether a write's answer refuses it under `success` (the JSON value false): whatever else it
+// holds, the record was not stored.
+inline bool successFalse(const Json &answer) {
+    const auto flag = answer.is_object() ? answer.find("success") : answer.end();
+    return answer.is_object() && flag != answer.end() && flag->is_boolean() && !flag->get<bool>();
+}
+
 // The answer to a write that `status` true confirms, with its `message` and, when confirmed, the
 // record in `data` (a `data` that is not a record counts as none).
 template <typename Record> WriteAnswer<Record> statusWriteAnswer(const Json &answer) {
@@ -30,13 +37,16 @@ template <typename Record> WriteAnswer<Record> statusWriteAnswer(const Json &ans
     return result;
 }
 
-// The answer to a write that any 2xx answer confirms (a refusal arrives as an ApiException), with
-// its `message` and the record in `data` when present. A `data` that is not an object throws
+// The answer to a write that any 2xx answer confirms but one whose `success` is false (a refusal
+// under `status` arrives as an ApiException), with its `message` and the record in `data` when
+// present. A `data` that is not an object throws
 // std::runtime_error.
 template <typename Record> WriteAnswer<Record> acceptedWriteAnswer(const Json &answer) {
     WriteAnswer<Record> result;
-    result.confirmed = true;
     result.message = JsonReader::readText(answer, {"message"});
+    if (successFalse(answer))
+        return result;
+    result.confirmed = true;
     if (const std::optional<Json> data = RestCollection::recordOf(answer, true))
         result.record = Record::fromJson(*data);
     return result;
@@ -46,8 +56,10 @@ template <typename Record> WriteAnswer<Record> acceptedWriteAnswer(const Json &a
 // the write stands all the same.
 template <typename Record> WriteAnswer<Record> savedWriteAnswer(const Json &answer) {
     WriteAnswer<Record> result;
-    result.confirmed = true;
     result.message = JsonReader::readText(answer, {"message"});
+    if (successFalse(answer))
+        return result;
+    result.confirmed = true;
     if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
         result.record = Record::fromJson(*data);
     return result;
