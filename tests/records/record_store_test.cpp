@@ -198,6 +198,48 @@ private slots:
         });
     }
 
+    // A write answered with part of a record (its id alone) shows the record as it was sent,
+    // under the server's id; the list is not taken as holding the server's whole record.
+    void aPartialAnswerIsMergedOverWhatWasSent_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("optimistic");
+        for (const char *type : {"customer", "vehicle sale", "tax record"})
+            for (const bool optimistic : {true, false})
+                QTest::addRow("%s, %s", type, optimistic ? "optimistic" : "confirmed")
+                    << QString::fromLatin1(type) << optimistic;
+    }
+    void aPartialAnswerIsMergedOverWhatWasSent() {
+        QFETCH(QString, type);
+        QFETCH(bool, optimistic);
+        withKind(type, [optimistic](auto kind) {
+            using K = decltype(kind);
+            using Record = typename K::Record;
+            TestApp app;
+            app.signIn();
+            Holder<Record> holder(optimistic ? WriteMode::Optimistic : WriteMode::Confirmed);
+            seed<K>(app, holder.store, {"A"});
+            const QString path = K::collection().path();
+            app.server().onJson("POST", path, Json{{"status", true}, {"data", {{"id", "S9"}}}});
+            app.server().onJson("PUT", path + "/A",
+                                Json{{"status", true}, {"data", {{"id", "A"}}}});
+
+            const Json typed = K::record(QString(), "Typed");
+            const WriteOutcome added =
+                runTask(holder.store.add(typed, {}, Record::fromJson(typed)));
+            QVERIFY(added.ok);
+            QVERIFY(!added.stored);
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"S9", "A"}));
+            QCOMPARE(K::nameOf(holder.store.records().at(0)), QStringLiteral("Typed"));
+
+            const Json renamed = K::record(QStringLiteral("A"), "Renamed");
+            const WriteOutcome updated = runTask(
+                holder.store.update(QStringLiteral("A"), renamed, {}, Record::fromJson(renamed)));
+            QVERIFY(updated.ok);
+            QVERIFY(!updated.stored);
+            QCOMPARE(K::nameOf(*holder.store.find(QStringLiteral("A"))), QStringLiteral("Renamed"));
+        });
+    }
+
     // While its create runs, a record keeps its local id: changing it stays on this client, and
     // the server's record takes its place when the create is answered.
     void pendingLocalIdIsNeverSent_data() { addTypeRows(); }

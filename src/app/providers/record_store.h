@@ -17,6 +17,9 @@
 // - ids: records made here carry local ids that are never sent; a record whose create is still
 //   running is changed and deleted here only; an answer arriving after the holder is gone is
 //   dropped.
+// - answers: a write answered with a whole record shows that record; one answered with a partial
+//   record (a few keys) shows the record as sent with those keys merged over it
+//   (providers/record_merge.h), and a list page loads the list again for the rest.
 // What differs between record types is given as `Rules`: the collection and the calls that reach
 // it, the write modes, local ids, how a reply is merged, what a confirmed write without a record
 // keeps, what a failed load leaves behind (`loadFailed`: a holder's error text), and the values a
@@ -30,6 +33,7 @@
 
 #include "core/utils/json.h"
 #include "providers/list_state.h"
+#include "providers/record_merge.h"
 #include "providers/write_outcome.h"
 #include "providers/write_texts.h"
 #include "services/api/rest_collection.h"
@@ -114,12 +118,11 @@ public:
         // A new local id, held by no record and no running create.
         std::function<QString(const RecordStore &store)> newLocalId;
         // Whether a confirmed update shows the record the server sent back (else the record as
-        // sent stays), and how: by default the reply as it is.
+        // sent stays).
         bool showUpdateReply = true;
         // A confirmed update of a record this list does not hold puts the record it shows first
         // (else it changes nothing here).
         bool updateShowsUnheld = false;
-        std::function<Record(const Record &sent, Record reply)> mergeReply;
         // Reloads the list after an optimistic add the server confirmed without its record: by
         // default a plain load.
         std::function<void()> reload;
@@ -360,9 +363,13 @@ private:
                 if (!m_list.take(localId).isEmpty())
                     notify();
             } else if (answer.record) {
-                outcome.stored = m_list.replace(localId, std::move(*answer.record));
-                if (outcome.stored)
+                // A partial answer is merged over the record as it is held now.
+                if (const Record *held = m_list.find(localId)) {
+                    const bool whole = isWholeAnswer(*held, answer);
+                    Record kept = answered(*held, std::move(answer));
+                    outcome.stored = m_list.replace(localId, std::move(kept)) && whole;
                     notify();
+                }
             } else if (std::optional<Record> local = localRecordOf(sentBody, localId)) {
                 if (m_list.replace(localId, std::move(*local)))
                     notify();
@@ -379,8 +386,18 @@ private:
 
         if (!outcome.ok)
             co_return outcome;
-        std::optional<Record> created = answer.record;
-        outcome.stored = created.has_value();
+        std::optional<Record> created;
+        if (answer.record) {
+            // A partial answer is merged over what was sent: the record to show, else the one
+            // the body describes.
+            std::optional<Record> sentRecord = shown;
+            if (!sentRecord)
+                sentRecord = localRecordOf(sentBody, QString());
+            if (!sentRecord)
+                sentRecord = Record::fromJson(sentBody);
+            outcome.stored = isWholeAnswer(*sentRecord, answer);
+            created = answered(*sentRecord, std::move(answer));
+        }
         if (!created && shown) {
             created = std::move(shown);
             if (created->id.isEmpty())
@@ -436,11 +453,11 @@ private:
                 if (old && m_list.replace(id, *old))
                     notify();
             } else if (answer.record && m_rules.showUpdateReply) {
-                Record kept = m_rules.mergeReply && next
-                                  ? m_rules.mergeReply(*next, std::move(*answer.record))
-                                  : std::move(*answer.record);
-                outcome.stored = m_list.replace(id, std::move(kept));
-                if (outcome.stored)
+                const bool whole = !next || isWholeAnswer(*next, answer);
+                Record kept = next ? answered(*next, std::move(answer)) : std::move(*answer.record);
+                const bool replaced = m_list.replace(id, std::move(kept));
+                outcome.stored = replaced && whole;
+                if (replaced)
                     notify();
             }
             co_return outcome;
@@ -451,11 +468,16 @@ private:
         // The held record as it is now: a load may have replaced it meanwhile.
         const Record *now = m_list.find(id);
         std::optional<Record> kept;
-        const bool fromServer = answer.record && m_rules.showUpdateReply;
-        if (fromServer)
-            kept = m_rules.mergeReply && next ? m_rules.mergeReply(*next, std::move(*answer.record))
-                                              : std::move(*answer.record);
-        else if (changed)
+        bool fromServer = answer.record && m_rules.showUpdateReply;
+        if (fromServer) {
+            // A partial answer is merged over what was sent.
+            std::optional<Record> sentRecord = next;
+            if (!sentRecord && now)
+                sentRecord = *now;
+            fromServer = !sentRecord || isWholeAnswer(*sentRecord, answer);
+            kept =
+                sentRecord ? answered(*sentRecord, std::move(answer)) : std::move(*answer.record);
+        } else if (changed)
             kept = std::move(*changed);
         else if (now)
             kept = mergedOf(*now, sentBody);
@@ -589,6 +611,17 @@ private:
         else if (record && record->id.isEmpty())
             record->id = newLocalId();
         return record;
+    }
+
+    // Whether the answer's record is whole (else it is merged over what was sent).
+    static bool isWholeAnswer(const Record &sent, const WriteAnswer<Record> &answer) {
+        return !answer.data || RecordMerge::isWhole(sent, *answer.data);
+    }
+    // The record an answer leaves: its own when whole, else `sent` with what it carries.
+    static Record answered(const Record &sent, WriteAnswer<Record> answer) {
+        if (!answer.data)
+            return std::move(*answer.record);
+        return RecordMerge::over(sent, *answer.data, std::move(*answer.record));
     }
 
     std::optional<Record> mergedOf(const Record &held, const Json &body) const {

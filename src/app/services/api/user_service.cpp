@@ -110,7 +110,7 @@ template <typename Record> WriteAnswer<Record> UserService::addAnswer(const Json
     WriteAnswer<Record> result;
     result.confirmed = true;
     if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
-        result.record = Record::fromJson(*data);
+        result.take(*data);
     return result;
 }
 
@@ -135,8 +135,10 @@ QCoro::Task<WriteAnswer<Record>> UserService::update(const RestCollection *colle
     // Only a record of this very id replaces the held one.
     if (result.confirmed && data && data->is_object()) {
         Record record = Record::fromJson(*data);
-        if (record.id == id)
+        if (record.id == id) {
             result.record = std::move(record);
+            result.data = *data;
+        }
     }
     co_return result;
 }

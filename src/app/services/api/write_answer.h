@@ -13,8 +13,16 @@ template <typename Record> struct WriteAnswer {
     bool confirmed = false;
     std::optional<Record> record;
     QString message;
+    // The object `record` was read from, so that a store can tell a partial record from a whole
+    // one (providers/record_merge.h); none where the reader did not keep it.
+    std::optional<Json> data;
 
     explicit operator bool() const { return confirmed; }
+    // Reads the record from `object` and keeps the object.
+    void take(const Json &object) {
+        record = Record::fromJson(object);
+        data = object;
+    }
 };
 
 // The answer to a write that `status` true confirms, with its `message` and, when confirmed, the
@@ -25,7 +33,7 @@ template <typename Record> WriteAnswer<Record> statusWriteAnswer(const Json &ans
     result.message = JsonReader::readText(answer, {"message"});
     if (result.confirmed) {
         if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
-            result.record = Record::fromJson(*data);
+            result.take(*data);
     }
     return result;
 }
@@ -38,7 +46,7 @@ template <typename Record> WriteAnswer<Record> acceptedWriteAnswer(const Json &a
     result.confirmed = true;
     result.message = JsonReader::readText(answer, {"message"});
     if (const std::optional<Json> data = RestCollection::recordOf(answer, true))
-        result.record = Record::fromJson(*data);
+        result.take(*data);
     return result;
 }
 
@@ -49,6 +57,6 @@ template <typename Record> WriteAnswer<Record> savedWriteAnswer(const Json &answ
     result.confirmed = true;
     result.message = JsonReader::readText(answer, {"message"});
     if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
-        result.record = Record::fromJson(*data);
+        result.take(*data);
     return result;
 }
