@@ -345,6 +345,12 @@ QCoro::Task<> RestCollection::readPages(Json query, PageReader read, PageTaker t
                                                      std::move(reader), texts);
         if (skipped)
             *skipped += result.skipped;
+        if (result.skipped > 0)
+            qCDebug(lcApi).noquote() << QStringLiteral("%1: page %2 left out %3 elements that are "
+                                                       "not objects")
+                                            .arg(m_path)
+                                            .arg(page)
+                                            .arg(result.skipped);
         if (result.capped)
             qCDebug(lcApi).noquote()
                 << QStringLiteral("%1: stopped after %2 pages").arg(m_path).arg(m_maxPages);

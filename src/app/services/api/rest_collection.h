@@ -84,7 +84,7 @@ enum class ListItems {
     // Only an answer whose `status` is true holds items (else `ListNotConfirmed`); elements that
     // are not objects are left out and counted.
     ConfirmedObjects,
-    // Elements that are not objects are left out and counted; the rest are items.
+    // Elements that are not objects are left out, counted and logged; the rest are items.
     SkipStrays,
 };
 
