@@ -225,6 +225,14 @@ private slots:
                                         << "27AB"
                                         << "150"
                                         << "Enter a rate from 0 to 100";
+        QTest::newRow("a decimal comma") << "GST"
+                                         << "27AB"
+                                         << "2,5"
+                                         << "Enter a rate from 0 to 100";
+        QTest::newRow("below 0") << "GST"
+                                 << "27AB"
+                                 << "-1"
+                                 << "Enter a rate from 0 to 100";
     }
     void theDialogChecksItsFields() {
         QFETCH(QString, name);
@@ -245,6 +253,8 @@ private slots:
         for (QLabel *label : screen->window()->findChildren<QLabel *>())
             shown = shown || (label->isVisible() && label->text() == error);
         QVERIFY(shown);
+        // The rate stays as typed.
+        QCOMPARE(field(*screen, "taxRateField")->text(), rate);
         QTest::qWait(30);
         QCOMPARE(app.server().requestsTo("POST", "/tax-rates").size(), 0);
     }
