@@ -256,6 +256,7 @@ private slots:
         income.amount = 1499.5;
         auto screen = openForm(app, QStringLiteral("/income-add"), income);
         QVERIFY(screen);
+        runTask(screen->root().read<AccountProvider>().fetchIncomes());
         QCOMPARE(screen->find<AppTextField>("financeAmount")->text(), QStringLiteral("1499.5"));
         // The income's own label, and its invoice shown where the update does not send it.
         QCOMPARE(screen->find<AppTextField>("financeLabel")->text(), QStringLiteral("Scrap"));

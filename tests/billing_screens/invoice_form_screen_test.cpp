@@ -183,8 +183,7 @@ private slots:
                             status == 200 ? json(R"({"status": true, "data": {"id": 40,
                                     "invoice_number": "INV-2026-011"}})")
                                           : json(R"({"message":
-                                "The invoice number has already been taken.",
-                                "errors": {"invoice_number": ["Already taken."]}})"),
+                                "The invoice number has already been taken."})"),
                             status);
         choose(*window, "invoiceCustomer", "Asha Kulkarni");
         choose(*window, "invoiceStatus", "Unpaid");
@@ -196,7 +195,9 @@ private slots:
         tick(*window, 1);
         tick(*window, 0);
         QCOMPARE(text(*window, "invoiceGrandTotal"), "2548.80");
-        const qsizetype metadataReads = app.server().requestsTo("GET", "/invoices/metadata").size();
+        // The holder's first read and the form's own.
+        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices/metadata").size(), 2);
+        const qsizetype metadataReads = 2;
         saveForm(*window);
         QTRY_COMPARE(window->snackText(), said);
         const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/invoices");

@@ -9,7 +9,7 @@
 // Whole or partial is told by the record's own description:
 // - a record with a field table (`Record::fields()`) is whole when the answer carries every field
 //   the table always writes that it also reads (one of its read keys, not null); a partial answer
-//   fills just the table fields it carries;
+//   fills just the table fields it gives a value (one an empty object does not read as);
 // - a record with only a JSON form (`toJson`) is whole when the answer carries every key of the
 //   sent record's form; a partial answer is read over that form;
 // - a record with neither is always whole.
@@ -22,6 +22,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 namespace RecordMerge {
 
@@ -68,8 +69,17 @@ template <typename Record> Record over(const Record &sent, const Json &data, Rec
     if (isWhole(sent, data))
         return answered;
     if constexpr (HasFieldTable<Record>) {
+        // Every table field the answer gave a value (one an empty answer does not read) takes
+        // it, also a field the record reads by hand; the rest stay as sent.
         Record merged = sent;
-        FieldTable::read(merged, Record::fields(), data);
+        const Record blank = Record::fromJson(Json::object());
+        for (const FieldTable::Field<Record> &field : Record::fields())
+            std::visit(
+                [&](auto member) {
+                    if (!(answered.*member == blank.*member))
+                        merged.*member = answered.*member;
+                },
+                field.member);
         return merged;
     } else if constexpr (HasJsonForm<Record>) {
         Json form = sent.toJson();
