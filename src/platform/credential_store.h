@@ -22,8 +22,11 @@ public:
 class CredentialStore {
 public:
     virtual ~CredentialStore() = default;
-    // The stored secret, or nothing when none is filed under the key.
+    // The stored secret, or nothing when the store shows that none is filed under the key. A store
+    // that cannot show it (a locked keyring hides its entries) throws rather than answer nothing.
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<> write(QString key, QString secret) = 0;
+    // Ends once no entry is left under the key where a read could see it; throws when the store
+    // cannot tell (a locked keyring answers a removal it did not do as done).
     virtual QCoro::Task<> remove(QString key) = 0;
 };

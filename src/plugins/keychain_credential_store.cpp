@@ -1,5 +1,7 @@
 #include "plugins/keychain_credential_store.h"
 
+#include "plugins/secret_service_view.h"
+
 #include <QCoroSignal>
 #include <qt6keychain/keychain.h>
 
@@ -58,11 +60,16 @@ KeychainCredentialStore::KeychainCredentialStore(QString service)
     , m_changes(std::make_shared<QHash<QString, quint64>>()) {}
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {
-    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service);
+    const QString service = m_service;
+    auto job = makeJob<QKeychain::ReadPasswordJob>(service);
     job->setKey(key);
     co_await run(job, kReadLimit);
-    if (job->error() == QKeychain::EntryNotFound)
+    if (job->error() == QKeychain::EntryNotFound) {
+        // "Not found" counts only from a keyring that could have shown the entry.
+        if (co_await SecretServiceView::mayHide(service, key))
+            throw CredentialStoreError("The keyring is locked: the entry may be there unseen");
         co_return std::nullopt;
+    }
     if (job->error() != QKeychain::NoError)
         throwFailure(*job);
     co_return job->textData();
@@ -92,12 +99,17 @@ QCoro::Task<> KeychainCredentialStore::write(QString key, QString secret) {
 }
 
 QCoro::Task<> KeychainCredentialStore::remove(QString key) {
-    auto job = makeJob<QKeychain::DeletePasswordJob>(m_service);
+    const QString service = m_service;
+    auto job = makeJob<QKeychain::DeletePasswordJob>(service);
     job->setKey(key);
     ++(*m_changes)[key];
     co_await run(job, kKeyringLimit);
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         throwFailure(*job);
+    // A locked Secret Service answers a removal it did not do as done (and a missing entry as
+    // none): the entry is gone only where a read could see it.
+    if (co_await SecretServiceView::mayHide(service, key))
+        throw CredentialStoreError("The keyring is locked: the entry may still be there");
 }
 
 // Loaded on first use (LazyCredentialStore), so that qtkeychain is not loaded at start.

@@ -114,12 +114,23 @@ bool AppDatePicker::keyOnClosedField(QKeyEvent *key) {
     QString digit;
     if (!takeDigitKey(key, digit))
         return false;
-    if (!digit.isEmpty()) {
-        m_entry->setText(digit);
-        m_entry->setFocus(Qt::PopupFocusReason);
-        followTypedDate(digit);
-    }
+    if (!digit.isEmpty())
+        startEntry(digit);
     return true;
+}
+
+void AppDatePicker::startEntry(const QString &digit) {
+    m_entry->setText(digit);
+    m_entry->setFocus(Qt::PopupFocusReason);
+    followTypedDate(digit);
+}
+
+bool AppDatePicker::takeBeforeLeaving() {
+    // What was typed and not yet taken is taken, or refused where it was typed.
+    const QString typed = m_entry ? m_entry->text().trimmed() : QString();
+    if (typed.isEmpty() || typed == text())
+        return true;
+    return takeTypedDate();
 }
 
 bool AppDatePicker::eventFilter(QObject *watched, QEvent *event) {
@@ -131,6 +142,15 @@ bool AppDatePicker::eventFilter(QObject *watched, QEvent *event) {
         }
         if (watched == m_entry && key->key() == Qt::Key_Down) {
             m_calendar->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        // A digit in the calendar starts the date entry: the calendar's own typing would read
+        // it in the locale's order and pick whatever date that makes.
+        const QString typedText = key->text();
+        if (watched != m_entry && watched != display() && typedText.size() == 1 &&
+            typedText.at(0).isDigit() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            startEntry(typedText);
             return true;
         }
         const bool pageKey = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
@@ -169,7 +189,7 @@ void AppDatePicker::followTypedDate(const QString &text) {
     }
 }
 
-void AppDatePicker::takeTypedDate() {
+bool AppDatePicker::takeTypedDate() {
     const QDate date = typedDate(m_entry->text());
     QString problem;
     if (!date.isValid())
@@ -186,9 +206,10 @@ void AppDatePicker::takeTypedDate() {
         m_entryError->show();
         if (popup())
             popup()->adjustSize();
-        return;
+        return false;
     }
     pick(date);
+    return true;
 }
 
 bool AppDatePicker::inRange(const QDate &date) const {

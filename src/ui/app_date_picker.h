@@ -12,10 +12,12 @@ class QLineEdit;
 // A read-only field that opens a calendar and shows the picked date in its display format
 // ("yyyy-MM-dd" unless told otherwise). Closing the calendar without a pick changes nothing.
 //
-// By keyboard: a digit typed on the field opens the pop-up with it in the date entry above the
-// calendar, where Enter takes a typed date in the display format (its day and month may have one
-// digit) or says what is wrong with it; Backspace or Delete on the field clears it; in the
-// calendar PageUp/PageDown move a month and, with Shift or Ctrl, a year.
+// By keyboard: a digit typed on the field, or in the calendar, goes to the date entry above the
+// calendar (the pop-up opening for it), where Enter or Tab takes a typed date in the display
+// format (its day and month may have one digit) or says what is wrong with it and stays; a date
+// taken is the one typed, never another. Tab then goes on to the form's next field. Backspace or
+// Delete on the field clears it; in the calendar PageUp/PageDown move a month and, with Shift or
+// Ctrl, a year.
 class AppDatePicker : public PopupField {
     Q_OBJECT
 
@@ -63,11 +65,13 @@ protected:
     bool hasValue() const override { return !text().isEmpty(); }
     void clearValue() override;
     bool keyOnClosedField(QKeyEvent *key) override;
+    bool takeBeforeLeaving() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void pick(const QDate &date);
-    void takeTypedDate();
+    bool takeTypedDate();
+    void startEntry(const QString &digit);
     void followTypedDate(const QString &text);
     QDate typedDate(const QString &text) const;
     QDate clamped(QDate date) const;

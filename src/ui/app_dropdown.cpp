@@ -1,7 +1,9 @@
 #include "ui/app_dropdown.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -14,7 +16,8 @@ AppDropdown::AppDropdown(const QString &label, QWidget *parent)
     setObjectName(QStringLiteral("appDropdown"));
     setLabel(label);
     m_combo->setObjectName(QStringLiteral("input"));
-    // The wheel scrolls the page unless the user has clicked into the dropdown first.
+    // A closed list never takes the wheel, chosen or focused alike: the wheel scrolls the page
+    // (a value changed by a wheel meant for the page goes unseen); its open list scrolls itself.
     m_combo->setFocusPolicy(Qt::StrongFocus);
     // The list's rows take the theme's looks (height, padding, hover) only through a styled
     // delegate: the combo box's own draws them bare.
@@ -73,11 +76,41 @@ void AppDropdown::reset() {
 }
 
 bool AppDropdown::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_combo && event->type() == QEvent::Wheel && !m_combo->hasFocus()) {
+    if (watched == m_combo && event->type() == QEvent::Wheel) {
         event->ignore();
         return true;
     }
+    if (watched == m_combo && event->type() == QEvent::KeyPress &&
+        keyOnClosedList(static_cast<QKeyEvent *>(event)))
+        return true;
     return FormField::eventFilter(watched, event);
+}
+
+bool AppDropdown::keyOnClosedList(const QKeyEvent *key) {
+    // A closed list would choose the next item (or one starting with a letter) at once, and a
+    // form may clear what depends on it: the keys open the list instead, where they only move
+    // until Enter chooses.
+    if (m_combo->view()->isVisible() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QString typed = key->text();
+    const bool letter = typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace();
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        break;
+    default:
+        if (!letter)
+            return false;
+    }
+    m_combo->showPopup();
+    if (letter)
+        m_combo->view()->keyboardSearch(typed);
+    return true;
 }
 
 void AppDropdown::showWanted() {

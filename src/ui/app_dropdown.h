@@ -7,10 +7,13 @@
 #include <optional>
 
 class QComboBox;
+class QKeyEvent;
 
 // A labelled dropdown of fixed items. The field remembers the value it was given and shows it as
 // soon as an item carries it (items often arrive after the value); until then it shows the hint
-// and its value is none, which is also what the validator then sees (as empty text).
+// and its value is none, which is also what the validator then sees (as empty text). Arrows and
+// letters on the closed list open it (a letter moves to an item starting with it); nothing is
+// chosen until Enter or a click in the open list.
 class AppDropdown : public FormField {
     Q_OBJECT
 
@@ -44,6 +47,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool keyOnClosedList(const QKeyEvent *key);
     void showWanted();
     int indexOf(const std::optional<QString> &value) const;
 

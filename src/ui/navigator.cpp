@@ -287,6 +287,53 @@ void Navigator::setEscapeGuard(QWidget *page, EscapeGuard guard) {
     navigator->m_escapeGuards.emplace_back(page, std::move(guard));
 }
 
+namespace {
+
+// The guard's answer; a guard that fails keeps what it guards (nothing is lost by asking again).
+QCoro::Task<bool> askGuard(std::function<QCoro::Task<bool>()> guard) {
+    try {
+        QCoro::Task<bool> asking = guard();
+        co_return co_await std::move(asking);
+    } catch (...) {
+        co_return false;
+    }
+}
+
+} // namespace
+
+QCoro::Task<bool> Navigator::mayLeave(QWidget *context) {
+    if (OverlayRoute *overlay = OverlayRoute::of(context)) {
+        if (!overlay->hasDismissGuard())
+            co_return true;
+        co_return co_await askGuard(overlay->dismissGuard());
+    }
+    QWidget *page = pageOf(context);
+    auto *navigator = page ? qobject_cast<Navigator *>(page->parentWidget()) : nullptr;
+    const EscapeGuard *guard = navigator ? navigator->escapeGuardOf(page) : nullptr;
+    if (!guard)
+        co_return true;
+    co_return co_await askGuard(*guard);
+}
+
+QCoro::Task<bool> Navigator::mayLeaveAll() {
+    QPointer<Navigator> self(this);
+    // The pages as they are now, top first; a page gone meanwhile has nothing left to lose.
+    QList<QPointer<QWidget>> pages;
+    for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it)
+        pages.append((*it)->page());
+    for (const QPointer<QWidget> &page : pages) {
+        if (!self)
+            co_return false;
+        const EscapeGuard *guard = page ? escapeGuardOf(page) : nullptr;
+        if (!guard)
+            continue;
+        const EscapeGuard asked = *guard;
+        if (!co_await askGuard(asked))
+            co_return false;
+    }
+    co_return bool(self);
+}
+
 void Navigator::keyPressEvent(QKeyEvent *event) {
     QWidget *page = currentPage();
     if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !page ||

@@ -89,6 +89,12 @@ public:
     static bool hasEscapeGuard(QWidget *page);
     // Gives `page` its guard; a page keeps the first one it is given.
     static void setEscapeGuard(QWidget *page, EscapeGuard guard);
+    // Whatever holds `context` may be left: the guard of the overlay it sits in, else its page's
+    // Escape guard, says yes (true at once without a guard). A close button asks this first.
+    static QCoro::Task<bool> mayLeave(QWidget *context);
+    // Every guarded page of this stack may be left, asked top first until one says no: before
+    // the stack is replaced (the drawer's entries).
+    QCoro::Task<bool> mayLeaveAll();
 
 signals:
     // After every change of the stack (observers have been told).

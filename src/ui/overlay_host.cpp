@@ -25,6 +25,11 @@ OverlayHost::OverlayHost(QWidget *window)
     connect(qApp, &QApplication::focusChanged, this, &OverlayHost::keepFocusInTop);
 }
 
+OverlayHost::~OverlayHost() {
+    // The widgets going with the host move the focus: no call may reach the host half gone.
+    disconnect(qApp, &QApplication::focusChanged, this, &OverlayHost::keepFocusInTop);
+}
+
 OverlayHost *OverlayHost::of(QWidget *context) {
     if (!context)
         return nullptr;
@@ -60,10 +65,15 @@ void OverlayHost::present(OverlayRoute *route) {
     route->show();
     route->raise();
     // Keys (Escape first of all) go to the overlay unless its content took the focus itself: to
-    // what the content marked or its first input, else to the overlay itself.
+    // what the content marked or its first input, else to its first control (a menu's first
+    // entry, a detail's first button: the keyboard starts somewhere it can be seen), else to the
+    // overlay itself.
     QWidget *focused = QApplication::focusWidget();
     if (!focused || !route->isAncestorOf(focused)) {
-        if (QWidget *first = TabStops::initial(route->content()))
+        QWidget *first = TabStops::initial(route->content());
+        if (!first)
+            first = TabStops::chain(route->content()).value(0);
+        if (first)
             first->setFocus(Qt::PopupFocusReason);
         else
             route->setFocus(Qt::PopupFocusReason);

@@ -20,6 +20,7 @@ class OverlayHost : public QWidget {
 public:
     // The host of the window that holds `context` (overlay content included), made on first use.
     static OverlayHost *of(QWidget *context);
+    ~OverlayHost() override;
 
     // Builds an overlay's content under the given parent (inside the overlay), so that the content
     // can look up its navigator and state holders while it is being made.

@@ -38,6 +38,7 @@ public:
     using DismissGuard = std::function<QCoro::Task<bool>()>;
     void setDismissGuard(DismissGuard guard) { m_dismissGuard = std::move(guard); }
     bool hasDismissGuard() const { return bool(m_dismissGuard); }
+    const DismissGuard &dismissGuard() const { return m_dismissGuard; }
     // Closes with no result as Escape and the barrier do: only when the overlay may be dismissed,
     // and once its guard allows.
     void dismiss();

@@ -51,6 +51,11 @@ void PickerPopup::keyPressEvent(QKeyEvent *event) {
     QFrame::keyPressEvent(event);
 }
 
+bool PickerPopup::focusNextPrevChild(bool next) {
+    emit tabbedOut(next);
+    return true;
+}
+
 void PickerPopup::hideEvent(QHideEvent *event) {
     QFrame::hideEvent(event);
     emit closed();

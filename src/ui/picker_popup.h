@@ -3,7 +3,8 @@
 #include <QFrame>
 
 // A small pop-up window under a field (above it when there is no room below) that closes on a
-// click outside or Escape. It is shown without a nested event loop: the owner listens to closed().
+// click outside or Escape. Tab does not go round its content: it tells the owner, whose form goes
+// on to its next field. It is shown without a nested event loop: the owner listens to closed().
 class PickerPopup : public QFrame {
     Q_OBJECT
 
@@ -17,9 +18,12 @@ public:
 
 signals:
     void closed();
+    // Tab (`next`) or Shift+Tab was pressed inside: the owner's field, not the pop-up, goes on.
+    void tabbedOut(bool next);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

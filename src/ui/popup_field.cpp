@@ -5,6 +5,7 @@
 #include "ui/ui_theme.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -56,11 +57,23 @@ void PopupField::openPopup() {
                 m_display->setFocus(Qt::PopupFocusReason);
             emit popupClosed();
         });
+        connect(m_popup, &PickerPopup::tabbedOut, this, &PopupField::leavePopup);
         buildPopup(m_popup);
     }
     preparePopup(m_popup);
     m_popup->showUnder(m_display);
     emit popupOpened();
+}
+
+void PopupField::leavePopup(bool next) {
+    if (!takeBeforeLeaving())
+        return;
+    closePopup();
+    // As Tab pressed on the field: the form's own order (and any scope that keeps Tab inside a
+    // dialog) decides where it goes.
+    QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab,
+                  next ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(m_display, &tab);
 }
 
 void PopupField::closePopup() {

@@ -9,7 +9,8 @@ class QLineEdit;
 
 // A form field that the user does not type into: it shows the chosen value and opens a pop-up
 // (a calendar, a time, a searchable list) on a click, Space, Enter, F4 or Alt+Down; a kind of
-// field may take other keys too (typed digits or letters that start its pop-up's entry).
+// field may take other keys too (typed digits or letters that start its pop-up's entry). Tab in
+// the open pop-up goes on to the form's next field (Shift+Tab to the one before).
 class PopupField : public FormField {
     Q_OBJECT
     Q_PROPERTY(QString hint READ hint WRITE setHint)
@@ -49,6 +50,9 @@ protected:
     bool takeDigitKey(const QKeyEvent *key, QString &digit);
     // The user pressed the cross.
     virtual void clearValue() = 0;
+    // Tab or Shift+Tab in the open pop-up: false keeps the pop-up open (what was typed there is
+    // refused and says why); else the pop-up closes and the keyboard goes on from the field.
+    virtual bool takeBeforeLeaving() { return true; }
 
     void setDisplayText(const QString &text);
     QString displayText() const;
@@ -58,6 +62,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void leavePopup(bool next);
+
     QLineEdit *m_display = nullptr;
     QAction *m_openAction = nullptr;
     QAction *m_clearAction = nullptr;

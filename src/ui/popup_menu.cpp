@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -76,6 +77,37 @@ public:
     QSize sizeHint() const override { return layout()->sizeHint().expandedTo(minimumSize()); }
 
 protected:
+    // Up and Down go round the entries that can be chosen (Home and End to the first and the
+    // last); Enter chooses, as Space does.
+    void keyPressEvent(QKeyEvent *event) override {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!event->isAutoRepeat())
+                click();
+            return;
+        }
+        if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Home && key != Qt::Key_End) {
+            QAbstractButton::keyPressEvent(event);
+            return;
+        }
+        QList<QAbstractButton *> entries;
+        for (auto *entry : parentWidget()->findChildren<QAbstractButton *>(
+                 objectName(), Qt::FindDirectChildrenOnly))
+            if (entry->isEnabled())
+                entries.append(entry);
+        const qsizetype at = entries.indexOf(this);
+        if (entries.isEmpty() || at < 0)
+            return;
+        qsizetype next = 0;
+        if (key == Qt::Key_End)
+            next = entries.size() - 1;
+        else if (key == Qt::Key_Down)
+            next = (at + 1) % entries.size();
+        else if (key == Qt::Key_Up)
+            next = (at + entries.size() - 1) % entries.size();
+        entries.at(next)->setFocus(Qt::TabFocusReason);
+    }
+
     void paintEvent(QPaintEvent *) override {
         if (!isEnabled() || !(underMouse() || isDown() || hasFocus()))
             return;

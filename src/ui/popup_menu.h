@@ -41,6 +41,8 @@ struct PopupMenuOptions {
 
 // Opens a menu (a box named "popupMenu" whose entries are named "popupMenuItem" and carry their
 // value in the property "value") next to `anchor`. Completes with the chosen entry's value, or
-// with none when the menu is dismissed (a click beside it, Escape).
+// with none when the menu is dismissed (a click beside it, Escape). It opens with the keyboard on
+// its first entry that can be chosen; Up and Down move it (the entry under it lit as under the
+// pointer), Enter or Space chooses.
 QCoro::Task<std::optional<QString>> showPopupMenu(QWidget *anchor, QList<PopupMenuItem> items,
                                                   PopupMenuOptions options = {});

@@ -1,12 +1,18 @@
 #include "ui/record_list_view.h"
 
 #include "ui/fixed_height_now.h"
+#include "ui/popup_menu.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <exception>
 
 using Part = RecordRowDelegate::Part;
 
@@ -30,7 +36,9 @@ RecordListView::RecordListView(QWidget *parent)
     // The card behind shows through.
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    setAccessibleDescription(QStringLiteral("Enter: view, F2: edit, Delete: delete"));
+    setAccessibleDescription(
+        QStringLiteral("Enter: view, F2: edit, Delete: delete, Right or Tab: the row's buttons,"
+                       " Menu or Shift+F10: the row's actions"));
     fitHeight();
 }
 
@@ -164,13 +172,98 @@ void RecordListView::mouseDoubleClickEvent(QMouseEvent *event) {
     mousePressEvent(event);
 }
 
+RecordRowDelegate::Part RecordListView::focusedPart() const {
+    // A row that no longer shows the button (a paid invoice's Pay Now) has the row focused again.
+    const QModelIndex index = currentIndex();
+    if (!m_delegate || m_focusedPart == Part::None || !index.isValid() || m_focusedIndex != index ||
+        !m_delegate->actionsOf(index).contains(m_focusedPart))
+        return Part::None;
+    return m_focusedPart;
+}
+
+void RecordListView::focusPart(const QModelIndex &index, Part part) {
+    if (m_focusedIndex.isValid())
+        viewport()->update(visualRect(m_focusedIndex));
+    m_focusedIndex = index;
+    m_focusedPart = part;
+    if (m_delegate)
+        m_delegate->setFocusedPart(m_focusedIndex, part);
+    if (!index.isValid())
+        return;
+    viewport()->update(visualRect(index));
+    // The ringed button says what it does, as its tooltip does under the pointer.
+    const QString name =
+        part == Part::None || !m_delegate ? QString() : m_delegate->tooltipOf(part);
+    if (accessibleName() != name) {
+        setAccessibleName(name);
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+    const QRect button = partRect(index, part);
+    if (name.isEmpty() || button.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    scrollTo(index);
+    QToolTip::showText(viewport()->mapToGlobal(button.bottomLeft()), name, viewport(), button);
+}
+
+bool RecordListView::stepFocusedPart(int step, bool toRow) {
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || !m_delegate)
+        return false;
+    const QList<Part> actions = m_delegate->actionsOf(index);
+    const int at = int(actions.indexOf(focusedPart())); // -1: the row
+    const int to = at + step;
+    if (to < (toRow ? -1 : 0) || to >= actions.size())
+        return false;
+    focusPart(index, to < 0 ? Part::None : actions.at(to));
+    return true;
+}
+
+bool RecordListView::focusNextPrevChild(bool next) {
+    // Tab walks the current row's buttons before it leaves the list; leaving, the ring goes.
+    if (hasFocus() && stepFocusedPart(next ? 1 : -1, true))
+        return true;
+    if (hasFocus() && m_focusedPart != Part::None)
+        focusPart(currentIndex(), Part::None);
+    return QListView::focusNextPrevChild(next);
+}
+
+void RecordListView::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+    QListView::currentChanged(current, previous);
+    // Up and Down keep the ring on the same button where the next row shows it.
+    const Part kept = m_delegate && current.isValid() && m_focusedPart != Part::None &&
+                              m_delegate->actionsOf(current).contains(m_focusedPart)
+                          ? m_focusedPart
+                          : Part::None;
+    if (kept != Part::None || m_focusedPart != Part::None)
+        focusPart(current, kept);
+}
+
 void RecordListView::keyPressEvent(QKeyEvent *event) {
     const QModelIndex index = currentIndex();
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        if (index.isValid())
+            openActionsMenu(index);
+        event->accept();
+        return;
+    }
+    if (modifiers == Qt::NoModifier &&
+        (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {
+        stepFocusedPart(event->key() == Qt::Key_Right ? 1 : -1, true);
+        event->accept();
+        return;
+    }
+    const Part focused = focusedPart();
     Part part = Part::None;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        part = m_rowTap ? Part::Row : Part::View;
+        part = focused != Part::None ? focused : m_rowTap ? Part::Row : Part::View;
         break;
     case Qt::Key_F2:
         part = Part::Edit;
@@ -179,7 +272,7 @@ void RecordListView::keyPressEvent(QKeyEvent *event) {
         part = Part::Delete;
         break;
     case Qt::Key_Space:
-        part = Part::CheckBox;
+        part = focused != Part::None ? focused : Part::CheckBox;
         break;
     default:
         QListView::keyPressEvent(event);
@@ -191,6 +284,50 @@ void RecordListView::keyPressEvent(QKeyEvent *event) {
         return;
     }
     event->ignore();
+}
+
+void RecordListView::contextMenuEvent(QContextMenuEvent *event) {
+    // The menu key reaches here too on some platforms, after its key press opened the menu.
+    const QModelIndex index =
+        event->reason() == QContextMenuEvent::Keyboard ? currentIndex() : indexAt(event->pos());
+    if (index.isValid())
+        openActionsMenu(index);
+    event->accept();
+}
+
+QCoro::Task<> RecordListView::openActionsMenu(QPersistentModelIndex index) {
+    if (m_menuOpen || !m_delegate || !index.isValid())
+        co_return;
+    try {
+        QPointer<RecordListView> self(this);
+        const QList<Part> actions = m_delegate->actionsOf(index);
+        if (actions.isEmpty())
+            co_return;
+        QList<PopupMenuItem> items;
+        for (Part part : actions) {
+            PopupMenuItem item;
+            item.value = QString::number(int(part));
+            item.text = m_delegate->tooltipOf(part);
+            items.append(item);
+        }
+        // Under the row, from its first button.
+        const QRect row = visualRect(index);
+        PopupMenuOptions options;
+        options.offset = QPoint(partRect(index, actions.constFirst()).left(), row.bottom());
+        m_menuOpen = true;
+        const std::optional<QString> chosen =
+            co_await showPopupMenu(viewport(), std::move(items), options);
+        if (!self)
+            co_return;
+        m_menuOpen = false;
+        if (!chosen || !index.isValid())
+            co_return;
+        const Part part = Part(chosen->toInt());
+        if (m_delegate && m_delegate->offers(part, index))
+            emit partActivated(part, index);
+    } catch (const std::exception &) {
+        // A menu opened from a key must not lose an exception.
+    }
 }
 
 void RecordListView::wheelEvent(QWheelEvent *event) {

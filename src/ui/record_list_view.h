@@ -2,6 +2,7 @@
 
 #include "ui/record_row_delegate.h"
 
+#include <QCoroTask>
 #include <QListView>
 #include <QPoint>
 
@@ -10,7 +11,11 @@
 // drags and the wheel pass on to the page, so that pulling to refresh works over the rows.
 //
 // A tap reports the part of the row under it. Keys, on the row that has the focus: Enter "View"
-// (or the row's own tap), F2 "Edit", Delete "Delete", Space the check box.
+// (or the row's own tap), F2 "Edit", Delete "Delete", Space the check box. The row's buttons are
+// reached by keys as well: Right or Tab moves a ring from the row onto its buttons, one by one
+// (Tab past the last one leaves the list), Left or Shift+Tab back; Enter or Space then presses the
+// ringed button; the menu key or Shift+F10 offers the row's buttons as a menu of their tooltips.
+// While a button is ringed, its tooltip shows beside it and is the list's accessible name.
 class RecordListView : public QListView {
     Q_OBJECT
 public:
@@ -21,10 +26,13 @@ public:
     void setRowDelegate(RecordRowDelegate *delegate);
     // Whether a tap on the row itself (not on one of its parts) is reported.
     void setRowTapEnabled(bool enabled) { m_rowTap = enabled; }
+    bool isRowTapEnabled() const { return m_rowTap; }
 
     // Where `part` of the row at `index` stands, in the viewport's coordinates; empty when the
     // row does not show it.
     QRect partRect(const QModelIndex &index, RecordRowDelegate::Part part) const;
+    // The button of the current row the keyboard is on; None: the row itself.
+    RecordRowDelegate::Part focusedPart() const;
 
     void setModel(QAbstractItemModel *model) override;
     // Makes the view as tall as its rows now (it also follows its model by itself).
@@ -41,12 +49,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void wheelEvent(QWheelEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
     void fitHeightSoon();
     void hover(const QModelIndex &index, RecordRowDelegate::Part part);
+    // Moves the ring `step` buttons on (negative: back) along the current row; false when that
+    // leads off the row's buttons (the row itself counts before the first one when `toRow`).
+    bool stepFocusedPart(int step, bool toRow);
+    void focusPart(const QModelIndex &index, RecordRowDelegate::Part part);
+    QCoro::Task<> openActionsMenu(QPersistentModelIndex index);
 
     RecordRowDelegate *m_delegate = nullptr;
     bool m_rowTap = true;
@@ -56,4 +72,7 @@ private:
     bool m_fitPending = false;
     QPersistentModelIndex m_hoveredIndex;
     RecordRowDelegate::Part m_hoveredPart = RecordRowDelegate::Part::None;
+    QPersistentModelIndex m_focusedIndex;
+    RecordRowDelegate::Part m_focusedPart = RecordRowDelegate::Part::None;
+    bool m_menuOpen = false;
 };

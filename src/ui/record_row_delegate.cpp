@@ -55,6 +55,10 @@ bool RecordRowDelegate::offers(Part part, const QModelIndex &index) const {
     return false;
 }
 
+QList<RecordRowDelegate::Part> RecordRowDelegate::actionsOf(const QModelIndex &index) const {
+    return buttonsOf(index);
+}
+
 QList<RecordRowDelegate::Part> RecordRowDelegate::buttonsOf(const QModelIndex &index) const {
     QList<Part> buttons;
     for (int own = 0; own < m_rowButtons.size(); ++own)
@@ -180,16 +184,28 @@ QString RecordRowDelegate::tooltip(Part part) {
     }
 }
 
+void RecordRowDelegate::setTooltip(Part part, const QString &text) {
+    if (text.isEmpty())
+        m_tooltips.remove(int(part));
+    else
+        m_tooltips.insert(int(part), text);
+}
+
 QString RecordRowDelegate::tooltipOf(Part part) const {
     const int own = ownIndex(part);
     if (own < 0)
-        return tooltip(part);
+        return m_tooltips.value(int(part), tooltip(part));
     return own < m_rowButtons.size() ? m_rowButtons.at(own).tooltip : QString();
 }
 
 void RecordRowDelegate::setHovered(const QPersistentModelIndex &index, Part part) {
     m_hoveredIndex = index;
     m_hoveredPart = part;
+}
+
+void RecordRowDelegate::setFocusedPart(const QPersistentModelIndex &index, Part part) {
+    m_focusedIndex = index;
+    m_focusedPart = part;
 }
 
 void RecordRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -231,11 +247,18 @@ void RecordRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->restore();
     }
 
+    // The keyboard's button: ringed only while its row has the focus.
+    const Part focused = (option.state & QStyle::State_HasFocus) && m_focusedIndex == index
+                             ? m_focusedPart
+                             : Part::None;
     for (Part part : buttonsOf(index)) {
         const QRect button = partRect(row, index, part);
         const int own = ownIndex(part);
         const RowButton *ownButton = own >= 0 ? &m_rowButtons.at(own) : nullptr;
-        if (ownButton && !ownButton->text.isEmpty()) {
+        const bool pill = ownButton && !ownButton->text.isEmpty();
+        if (part == focused)
+            paintFocusedButton(painter, button, pill);
+        if (pill) {
             paintPill(painter, button, *ownButton,
                       m_hoveredPart == part && m_hoveredIndex == index);
             continue;
@@ -261,6 +284,24 @@ void RecordRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
                                            m_look.buttonPadding, m_look.buttonPadding));
         painter->drawPixmap(iconRect, AppIcon::pixmap(icon, colour, m_look.iconSize,
                                                       painter->device()->devicePixelRatioF()));
+    }
+    painter->restore();
+}
+
+void RecordRowDelegate::paintFocusedButton(QPainter *painter, const QRect &button,
+                                           bool pill) const {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor ring = m_look.focusFrame.isValid() ? m_look.focusFrame
+                                                    : QApplication::palette().highlight().color();
+    painter->setPen(QPen(ring, 2));
+    painter->setBrush(Qt::NoBrush);
+    if (pill) {
+        // Around the pill's body (its gap to the next button is on its right), 2 pixels out.
+        const QRectF body = QRectF(button).adjusted(-2, -1, -m_look.buttonPadding + 2, 1);
+        painter->drawRoundedRect(body, 8, 8);
+    } else {
+        painter->drawEllipse(QRectF(button).adjusted(1, 1, -1, -1));
     }
     painter->restore();
 }

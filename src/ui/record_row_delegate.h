@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMargins>
 #include <QModelIndex>
@@ -12,8 +13,9 @@
 // kind's content, the kind's own buttons (`setRowButtons`; a strip the kind paints may stand
 // among them, Look::asideWidth) and the View, Edit and Delete icon buttons; rows after the first
 // are separated by a 1-pixel divider. Card-shaped rows put the buttons under the content instead.
-// It hit-tests those parts, shows their tooltips ("View", "Edit", "Delete", the own buttons' texts)
-// and marks the hovered button. A kind paints its content in `paintContent`.
+// It hit-tests those parts, shows their tooltips ("View", "Edit", "Delete", or a kind's own names
+// for them, and the own buttons' texts), marks the hovered button and rings the button the
+// keyboard is on (`setFocusedPart`). A kind paints its content in `paintContent`.
 class RecordRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -87,10 +89,17 @@ public:
     // The kind's strip among the buttons (Look::asideWidth); empty when it has none.
     QRect asideRect(const QRect &rowRect, const QModelIndex &index) const;
     static QString tooltip(Part part);
+    // A kind's own name for View, Edit or Delete ("View Invoice"); empty: the frame's.
+    void setTooltip(Part part, const QString &text);
     // The tooltip of a part, own buttons included.
     QString tooltipOf(Part part) const;
+    // The buttons a row shows, in their order from left to right.
+    QList<Part> actionsOf(const QModelIndex &index) const;
 
     void setHovered(const QPersistentModelIndex &index, Part part);
+    // The button of the row the keyboard is on, ringed while the row has the focus (None: the
+    // row itself).
+    void setFocusedPart(const QPersistentModelIndex &index, Part part);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -114,6 +123,7 @@ private:
     bool beforeAside(Part part) const;
     void paintPill(QPainter *painter, const QRect &button, const RowButton &pill,
                    bool hovered) const;
+    void paintFocusedButton(QPainter *painter, const QRect &button, bool pill) const;
 
     Look m_look;
     bool m_checkable = false;
@@ -122,6 +132,9 @@ private:
     bool m_delete = true;
     bool m_menu = false;
     QList<RowButton> m_rowButtons;
+    QHash<int, QString> m_tooltips; // a kind's names of the frame's buttons, by part
     QPersistentModelIndex m_hoveredIndex;
     Part m_hoveredPart = Part::None;
+    QPersistentModelIndex m_focusedIndex;
+    Part m_focusedPart = Part::None;
 };

@@ -9,6 +9,8 @@ RecordTableView::RecordTableView(QWidget *parent)
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
+    // One stop of the Tab chain: arrows move inside, Tab goes on to what follows the table.
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
     setVerticalScrollMode(ScrollPerPixel);

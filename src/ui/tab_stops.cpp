@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -64,6 +65,58 @@ QList<QWidget *> chain(QWidget *scope) {
             stops.append(at);
     }
     return stops;
+}
+
+void orderAfter(QWidget *after, const QList<QWidget *> &sections) {
+    if (!after)
+        return;
+    const auto reachable = [](const QWidget *widget) {
+        return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    };
+    // Qt keeps the order only between widgets that take Tab.
+    QWidget *previous = after;
+    while (previous && !reachable(previous)) {
+        previous = previous->previousInFocusChain();
+        if (previous == after)
+            return;
+    }
+    QWidget *window = after->window();
+    QList<QWidget *> ordered;
+    for (QWidget *section : sections) {
+        if (!section)
+            continue;
+        for (QWidget *at = window->nextInFocusChain(); at && at != window;
+             at = at->nextInFocusChain())
+            if ((at == section || section->isAncestorOf(at)) && reachable(at) &&
+                !ordered.contains(at))
+                ordered.append(at);
+    }
+    for (QWidget *widget : std::as_const(ordered)) {
+        if (widget == previous)
+            continue;
+        QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+namespace {
+
+void collectLaidOut(const QLayout *layout, QList<QWidget *> &widgets) {
+    for (int at = 0; layout && at < layout->count(); ++at) {
+        QLayoutItem *item = layout->itemAt(at);
+        if (QWidget *widget = item->widget())
+            widgets.append(widget);
+        else if (const QLayout *inner = item->layout())
+            collectLaidOut(inner, widgets);
+    }
+}
+
+} // namespace
+
+void orderAfter(QWidget *after, const QLayout *layout) {
+    QList<QWidget *> widgets;
+    collectLaidOut(layout, widgets);
+    orderAfter(after, widgets);
 }
 
 QWidget *initial(QWidget *scope) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QLayout;
 class QWidget;
 
 // The keyboard's stops in a dialog, a side panel or a form page: which widgets Tab reaches, and
@@ -26,5 +27,15 @@ bool passesOn(const QWidget *widget);
 
 // The stops inside `scope`, in the order of the tab chain.
 QList<QWidget *> chain(QWidget *scope);
+
+// Puts every widget Tab may reach inside `sections` (shown or not yet) into the tab chain in the
+// order of the list, each section's own in their present order, right after `after` (or, when it
+// takes no Tab, after the last one before it that does). A page whose parts are made at
+// different times (a row of choices made once they arrive, tiles made with their figures) joins
+// the chain where each part was made, not where it shows: this puts it in the page's order.
+void orderAfter(QWidget *after, const QList<QWidget *> &sections);
+// The same with the widgets of `layout` as the sections, in the layout's order (the widgets of a
+// layout inside it in their place).
+void orderAfter(QWidget *after, const QLayout *layout);
 
 } // namespace TabStops

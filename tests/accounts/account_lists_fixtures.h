@@ -14,7 +14,9 @@
 #include "support/test_json.h"
 #include "support/test_window.h"
 #include "ui/app_text_field.h"
+
 #include "widgets/elided_label.h"
+#include <QPushButton>
 
 #include <QTest>
 #include <memory>

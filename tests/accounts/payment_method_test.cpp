@@ -218,6 +218,7 @@ private slots:
         QVERIFY(ListRows::click(screen->listView(), "3", ListRows::Part::Delete));
         QTRY_VERIFY(screen->find("confirmDialog"));
         QCOMPARE(screen->textOf("dialogText"), "Are you sure you want to delete Credit Card?");
+        QCOMPARE(screen->find<QPushButton>("dialogCancel")->text(), "CANCEL");
         QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
         QTRY_COMPARE(screen->snackBarText(), message);
         QCOMPARE(cardCount(*screen), cards);

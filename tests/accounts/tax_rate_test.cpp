@@ -322,6 +322,7 @@ private slots:
         QTRY_VERIFY(screen->find("confirmDialog"));
         QCOMPARE(screen->textOf("dialogTitle"), "Delete Tax Rate");
         QCOMPARE(screen->textOf("dialogText"), "Are you sure you want to delete Cess?");
+        QCOMPARE(screen->find<QPushButton>("dialogCancel")->text(), "CANCEL");
         QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
         QTRY_COMPARE(screen->snackBarText(), message);
         QCOMPARE(tableRows(*screen), rowsAfter);
@@ -338,6 +339,9 @@ private slots:
         TestWindow screen([rate](QWidget *parent) { return new TaxFormScreen(rate, parent); });
         QCOMPARE(headerTitle(screen), "Edit Account Tax");
         QCOMPARE(field(screen, "taxRateField")->text(), "18.0");
+        QCOMPARE(field(screen, "taxNameField")->hint(), "Enter Tax Name");
+        QCOMPARE(field(screen, "taxNumberField")->hint(), "Enter Tax Number");
+        QCOMPARE(field(screen, "taxRateField")->hint(), "Enter Tax Rate Name");
         // No tax number yet: the page asks for one.
         QVERIFY(TestInput::click(screen.window(), "saveButton"));
         QTest::qWait(30);

@@ -108,6 +108,49 @@ private slots:
         QTRY_COMPARE(page->selection(), QStringList{"1"});
     }
 
+    // Under the rows: "Select All" until every shown note is selected, then "Deselect All";
+    // "Delete Selected (N)" only while notes are selected.
+    void theButtonsUnderTheRowsFollowTheSelection_data() {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<int>("selectAllPresses");
+        QTest::addColumn<QString>("selectText");
+        QTest::addColumn<QString>("deleteText"); // empty: not shown
+        QTest::newRow("none") << QStringList{} << 0 << "Select All"
+                              << "";
+        QTest::newRow("one ticked") << QStringList{"2"} << 0 << "Select All"
+                                    << "Delete Selected (1)";
+        QTest::newRow("every row ticked") << QStringList{"1", "2", "3", "4"} << 0 << "Deselect All"
+                                          << "Delete Selected (4)";
+        QTest::newRow("Select All") << QStringList{"2"} << 1 << "Deselect All"
+                                    << "Delete Selected (4)";
+        QTest::newRow("Select All, then Deselect All") << QStringList{} << 2 << "Select All"
+                                                       << "";
+    }
+    void theButtonsUnderTheRowsFollowTheSelection() {
+        QFETCH(QStringList, ticked);
+        QFETCH(int, selectAllPresses);
+        QFETCH(QString, selectText);
+        QFETCH(QString, deleteText);
+        TestApp app;
+        auto screen = openNotes(app, serverNotes(), 4);
+        QVERIFY(screen);
+        for (const QString &id : ticked)
+            QVERIFY(ListRows::click(rowsOf(*screen), id, ListRows::Part::CheckBox));
+        for (int i = 0; i < selectAllPresses; ++i)
+            QVERIFY(TestInput::click(screen->window(), "selectAllButton"));
+        auto *selectAll = screen->window()->findChild<QPushButton *>("selectAllButton");
+        auto *remove = screen->window()->findChild<QPushButton *>("deleteSelectedButton");
+        QVERIFY(selectAll && remove);
+        QTRY_COMPARE(selectAll->text(), selectText);
+        QVERIFY(selectAll->isVisible());
+        QCOMPARE(remove->isVisible(), !deleteText.isEmpty());
+        if (!deleteText.isEmpty())
+            QCOMPARE(remove->text(), deleteText);
+        // The bar over the list is not shown beside them.
+        QVERIFY(!screen->find<QWidget>("selectionBar") ||
+                !screen->find<QWidget>("selectionBar")->isVisible());
+    }
+
     void addingShowsTheServersNoteAndSaysSo() {
         TestApp app;
         auto screen = openNotes(app, serverNotes(), 4);
@@ -208,7 +251,8 @@ private slots:
         app.server().onJson("DELETE", "/notes/3", Json{{"status", false}});
         for (const char *id : {"1", "3"})
             QVERIFY(ListRows::click(rowsOf(*screen), id, ListRows::Part::CheckBox));
-        QVERIFY(TestInput::click(screen->window(), "bulkDeleteButton"));
+        QCOMPARE(screen->find<QPushButton>("deleteSelectedButton")->text(), "Delete Selected (2)");
+        QVERIFY(TestInput::click(screen->window(), "deleteSelectedButton"));
         QTRY_VERIFY(screen->find("dialogConfirm"));
         QCOMPARE(screen->textOf("dialogText"),
                  "Are you sure you want to delete 2 notes? You will not be able to recover this "

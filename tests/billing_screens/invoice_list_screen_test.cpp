@@ -302,6 +302,46 @@ private slots:
         QVERIFY(!ListRows::offers(window->listView(), "7", own(InvoiceListScreen::PayNow)));
     }
 
+    // Two columns side by side in a wide dialog; at 600 pixels of content width or less the
+    // right column (payment number, amount, due) stands below "Submit".
+    void paymentColumnsStackInANarrowDialog_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("wide") << 1280 << true;
+        QTest::newRow("narrow") << 640 << false;
+    }
+    void paymentColumnsStackInANarrowDialog() {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, sideBySide);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(openPayment(*window));
+        window->window()->resize(windowWidth, 800);
+        QWidget *dialog = window->find(QStringLiteral("payPaymentDialog"));
+        const auto at = [dialog](const char *name) {
+            auto *shown = dialog->findChild<QWidget *>(QString::fromLatin1(name));
+            return shown ? QRect(shown->mapTo(dialog, QPoint()), shown->size()) : QRect();
+        };
+        auto *columns = dialog->findChild<QWidget *>(QStringLiteral("paymentColumns"));
+        QVERIFY(columns);
+        QTRY_VERIFY((columns->width() > PaymentForm::columnsSideBySideAbove) == sideBySide);
+        QTRY_VERIFY(at("payPaymentNumber").isValid() && at("saveButton").isValid());
+        if (sideBySide) {
+            QTRY_COMPARE(at("payPaymentNumber").top(), at("payInvoiceNumber").top());
+            QVERIFY(at("payPaymentNumber").left() > at("payInvoiceNumber").right());
+            QVERIFY(at("payDue").top() < at("saveButton").top());
+        } else {
+            QTRY_VERIFY(at("payPaymentNumber").top() > at("saveButton").bottom());
+            QCOMPARE(at("payPaymentNumber").left(), at("payInvoiceNumber").left());
+            QVERIFY(at("payAmount").top() > at("payPaymentNumber").bottom());
+            QVERIFY(at("payDue").top() > at("payAmount").bottom());
+        }
+        // The left column ends with "Submit" either way.
+        QVERIFY(at("saveButton").top() > at("payNote").bottom());
+    }
+
     void aPaymentTheServerDidNotTakeKeepsTheDialog_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("said");

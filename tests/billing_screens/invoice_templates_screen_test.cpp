@@ -1,12 +1,19 @@
 // The invoice-template gallery through the real widgets against the fake server: columns by
-// width, the search and category filters over the built-in list, the banner's name, and a
-// default chosen from a card and from the preview dialog with both outcomes.
+// width, the search and category filters over the built-in list, the banner's name, a default
+// chosen from a card and from the preview dialog with both outcomes, the loading grid and the
+// refresh's spinner, the miniature invoice in place of a missing picture, and a card's hover.
 
+#include "core/app_theme.h"
 #include "invoice_screen_fixtures.h"
 #include "screens/billing/invoice_templates_screen.h"
+#include "screens/billing/mock_invoice_placeholder.h"
+#include "screens/billing/template_card_frame.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
+#include "ui/network_image_view.h"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QPushButton>
 
 using namespace InvoiceFixtures;
@@ -40,6 +47,23 @@ std::unique_ptr<TestWindow> openGallery(TestApp &app, const Json &answer, int ca
         auto *refresh = window.find<QPushButton>(QStringLiteral("templatesRefresh"));
         return page && refresh && refresh->isEnabled() && page->shownIds().size() == cards;
     });
+}
+
+// The newest card of that template.
+TemplateCardFrame *cardOf(TestWindow &window, const QString &id) {
+    const QList<TemplateCardFrame *> cards = window.window()->findChildren<TemplateCardFrame *>();
+    for (auto it = cards.crbegin(); it != cards.crend(); ++it)
+        if ((*it)->property("templateId").toString() == id)
+            return *it;
+    return nullptr;
+}
+
+int visiblePlaceholderCards(TestWindow &window) {
+    int shown = 0;
+    for (QWidget *card :
+         window.window()->findChildren<QWidget *>(QStringLiteral("templatePlaceholderCard")))
+        shown += card->isVisible() ? 1 : 0;
+    return shown;
 }
 
 QPushButton *cardButton(TestWindow &window, const QString &id, const char *name) {
@@ -167,6 +191,100 @@ private slots:
                      accepted ? "Compact Slip" : "Workshop Classic");
         QCOMPARE(bool(window->find(QStringLiteral("templatePreviewDialog"))),
                  fromDialog && !accepted);
+    }
+
+    // While the first list loads with nothing held: ten placeholder cards, no empty state, and
+    // "Refresh" disabled with its spinner; a reload with templates listed keeps the grid and
+    // only spins "Refresh".
+    void loadingShowsPlaceholdersFirstAndOnlyTheSpinnerAfter() {
+        TestApp app;
+        scriptInvoiceOpening(app);
+        ScriptedResponse slow = ScriptedResponse::json(templateList("invoice_2"));
+        slow.delayMs = 400;
+        app.server().on("GET", "/invoices/templates", slow);
+        auto window = openAt(QStringLiteral("/invoice-templates"),
+                             [](TestWindow &shown) { return visiblePlaceholderCards(shown) > 0; });
+        QVERIFY(window);
+        QCOMPARE(visiblePlaceholderCards(*window), 10);
+        QVERIFY(!window->find<QWidget>(QStringLiteral("templatesEmpty")));
+        auto *refresh = window->find<QPushButton>(QStringLiteral("templatesRefresh"));
+        QVERIFY(!refresh->isEnabled());
+        QVERIFY(gallery(*window)->isRefreshSpinning());
+        // The list came: the cards in place of the placeholders, the spinner gone.
+        QTRY_COMPARE(gallery(*window)->shownIds().size(), 4);
+        QTRY_COMPARE(visiblePlaceholderCards(*window), 0);
+        QVERIFY(refresh->isEnabled());
+        QVERIFY(!gallery(*window)->isRefreshSpinning());
+        // A reload: the cards stay, "Refresh" spins.
+        TestInput::click(refresh);
+        QTRY_VERIFY(gallery(*window)->isRefreshSpinning());
+        QVERIFY(!refresh->isEnabled());
+        QCOMPARE(gallery(*window)->shownIds().size(), 4);
+        QCOMPARE(visiblePlaceholderCards(*window), 0);
+        QTRY_VERIFY(!gallery(*window)->isRefreshSpinning());
+        QCOMPARE(app.server().requestsTo("GET", "/invoices/templates").size(), 2);
+    }
+
+    // A preview that is missing, not a web address, or cannot be loaded shows the miniature
+    // invoice with the template's name, never the image widget's generic icon.
+    void aMissingPreviewShowsTheMiniatureInvoice_data() {
+        QTest::addColumn<QString>("address"); // "@" stands for the fake server's own address
+        QTest::addColumn<bool>("requested");
+        QTest::newRow("no address") << "" << false;
+        QTest::newRow("not a web address") << "file:///tmp/invoice.png" << false;
+        QTest::newRow("cannot be loaded") << "@/previews/missing.png" << true;
+    }
+    void aMissingPreviewShowsTheMiniatureInvoice() {
+        QFETCH(QString, address);
+        QFETCH(bool, requested);
+        TestApp app;
+        const QString url = address.replace(QLatin1Char('@'), app.server().baseUrl().toString());
+        Json answer = templateList("invoice_2");
+        answer["data"]["templates"][2]["image_url"] = url.toStdString();
+        auto window = openGallery(app, answer, 4);
+        QVERIFY(window);
+        TemplateCardFrame *card = cardOf(*window, QStringLiteral("invoice_2"));
+        QVERIFY(card);
+        auto *picture = card->findChild<NetworkImageView *>(QStringLiteral("templatePicture"));
+        QVERIFY(picture);
+        if (requested)
+            QTRY_COMPARE(picture->state(), NetworkImageView::State::Failed);
+        QVERIFY(picture->state() != NetworkImageView::State::Loaded);
+        auto *miniature = picture->findChild<MockInvoicePlaceholder *>();
+        QVERIFY(miniature);
+        QTRY_VERIFY(miniature->isVisible());
+        QCOMPARE(miniature->templateName(), QStringLiteral("Workshop Classic"));
+        QCOMPARE(MockInvoicePlaceholder::tag, QStringLiteral("GARAGE INVOICE"));
+        QVERIFY(miniature->pageRect().width() > 0);
+        QCOMPARE(qRound(miniature->pageRect().width() * 10.0 / miniature->pageRect().height()), 7);
+    }
+
+    // The border: navy for the chosen template; light grey turning slate over 150 ms while the
+    // pointer is over a card, with its "Preview" veil; back when it leaves.
+    void aHoveredCardChangesItsBorderOverAMoment() {
+        TestApp app;
+        auto window = openGallery(app, templateList("invoice_2"), 4);
+        QVERIFY(window);
+        QCOMPARE(cardOf(*window, QStringLiteral("invoice_2"))->borderColour(), AppTheme::primary);
+        TemplateCardFrame *card = cardOf(*window, QStringLiteral("invoice_3"));
+        QVERIFY(card);
+        QCOMPARE(card->borderColour(), AppTheme::templateBorder);
+        QVERIFY(!card->isHovered());
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), card->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(card, &enter);
+        QVERIFY(card->isHovered());
+        auto *veil = card->findChild<QWidget *>(QStringLiteral("templateVeil"));
+        QVERIFY(veil);
+        QTRY_VERIFY(veil->isVisible());
+        // Under way at first, slate once the 150 ms have passed.
+        QVERIFY(card->hoverAmount() < 1);
+        QTRY_COMPARE(card->hoverAmount(), 1.0);
+        QCOMPARE(card->borderColour().rgb(), AppTheme::label.rgb());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(card, &leave);
+        QVERIFY(!veil->isVisible());
+        QTRY_COMPARE(card->hoverAmount(), 0.0);
+        QCOMPARE(card->borderColour().rgb(), AppTheme::templateBorder.rgb());
     }
 };
 

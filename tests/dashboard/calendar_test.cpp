@@ -1,8 +1,10 @@
 #include "dashboard_fixtures.h"
 
+#include "core/app_theme.h"
 #include "models/jobcard_model.h"
 #include "models/service_model.h"
 #include "providers/service_provider.h"
+#include "support/scroll_bar_sight.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
@@ -13,7 +15,10 @@
 
 #include <QComboBox>
 #include <QCoroTask>
+#include <QImage>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -413,6 +418,82 @@ private slots:
         TestInput::click(window->find<QPushButton>("dialogClose"));
         QTRY_VERIFY(!window->find("appointmentDetailDialog"));
         QCOMPARE(window->page()->objectName(), QStringLiteral("dashboardScreen"));
+    }
+
+    // The week's grid is drawn in outlines: only a cell with an entry holds a pill, in its
+    // colours; every cell drawn after one (the rest of its day, the days after it) stays white.
+    void theWeekFillsOnlyTheCellsWithEntries_data() {
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("open") << false << false << QColor(AppTheme::calendarOpenFill);
+        QTest::newRow("completed") << true << false << QColor(AppTheme::calendarDoneFill);
+        QTest::newRow("not saved") << false << true << QColor(AppTheme::calendarDraftFill);
+    }
+    void theWeekFillsOnlyTheCellsWithEntries() {
+        QFETCH(bool, completed);
+        QFETCH(bool, local);
+        QFETCH(QColor, fill);
+        const QDate monday(2026, 3, 9);
+        CalendarAppointment entry;
+        entry.title = QStringLiteral("Brake Service");
+        entry.day = monday;
+        entry.startHour = 10;
+        entry.endHour = 12;
+        entry.isCompleted = completed;
+        entry.isLocal = local;
+        CalendarAppointment later = entry;
+        later.day = monday.addDays(2);
+        later.startHour = 8;
+        CalendarIndex index;
+        index.reset({entry, later});
+        CalendarBodyView body;
+        body.resize(1000, 900);
+        // Today lies outside the week: no cell has the day's tint.
+        body.show(&index, CalendarViewType::Week, monday, QDate(2026, 1, 1));
+        body.setFixedHeight(body.heightFor(1000));
+        const QImage drawn = body.grab().toImage();
+        for (const QDate &day : CalendarRules::weekDays(monday)) {
+            for (int hour = CalendarRules::firstHour; hour <= CalendarRules::lastHour; ++hour) {
+                const QRect cell = body.slotRect(day, hour);
+                const bool held = !body.weekCellEntries(day, hour).isEmpty();
+                // Low in the cell, right of the pill's text.
+                const QPoint inside = cell.bottomRight() - QPoint(14, 10);
+                QCOMPARE(QColor(drawn.pixel(inside)), held ? fill : QColor(AppTheme::white));
+            }
+        }
+    }
+
+    // In a 1000x700 window (the page beside the docked drawer, 260 wide) the week is wider and
+    // taller than the page shows: wherever the page is scrolled to within the week, a sideways bar
+    // is in sight and moves the days.
+    void theWeeksSidewaysBarStaysInSight_data() {
+        QTest::addColumn<qreal>("scrolledTo"); // the part of the week above the page's top
+        QTest::newRow("its top") << 0.0;
+        QTest::newRow("its middle") << 0.4;
+    }
+    void theWeeksSidewaysBarStaysInSight() {
+        QFETCH(qreal, scrolledTo);
+        TestApp app;
+        app.signIn();
+        auto window = DashboardFixture::open(QSize(1000 - 260, 700));
+        auto *calendar = window->find<DashboardCalendarWidget>("dashboardCalendar");
+        QVERIFY(calendar);
+        TestInput::click(window->find<QPushButton>("calendarWeek"));
+        CalendarBodyView *body = calendar->body();
+        QTRY_VERIFY(body->contentWidth() > body->width());
+        QScrollArea *page = ScrollBarSight::pageOf(calendar);
+        QVERIFY(page);
+        const int top = body->mapTo(page->widget(), QPoint(0, 0)).y();
+        page->verticalScrollBar()->setValue(top + int(scrolledTo * body->height()));
+        QVERIFY(page->viewport()->height() < body->height());
+        QScrollBar *bar = nullptr;
+        QTRY_VERIFY((bar = ScrollBarSight::inSight(calendar, body)));
+        const QDate saturday = CalendarRules::weekDays(calendar->selectedDate()).constLast();
+        const int before = body->slotRect(saturday, 10).left();
+        bar->setValue(bar->maximum());
+        QCOMPARE(body->slotRect(saturday, 10).left(), before - bar->maximum());
+        QVERIFY(body->slotRect(saturday, 10).right() < body->width());
     }
 
     void controlBarAndNavigation() {

@@ -196,12 +196,19 @@ private slots:
                  QColor(Qt::white));
     }
 
-    // Eighty lines run on to further pages, each under the header row; the totals and the
-    // footer follow the last line.
+    // Long item lists run on to further pages, each line under the header row; the totals and
+    // the footer follow the last line, and the closing lines are never left alone on a page of
+    // their own (eighty lines filled the page up to the totals' end).
+    void aLongItemListRunsOn_data() {
+        QTest::addColumn<int>("count");
+        for (const int count : {40, 56, 64, 72, 80, 90})
+            QTest::addRow("%d lines", count) << count;
+    }
     void aLongItemListRunsOn() {
+        QFETCH(int, count);
         Bill bill = invoice();
         bill.items.clear();
-        for (int i = 1; i <= 80; ++i)
+        for (int i = 1; i <= count; ++i)
             bill.items.append({QStringLiteral("Line %1").arg(i), 1, 10, 10});
         const QList<PdfText::Page> pages =
             PdfText::read(DocumentPdf::render(PdfGenerator::billDocument(bill)));
@@ -217,14 +224,17 @@ private slots:
                 lines << page.runs.at(i);
             }
         }
-        QCOMPARE(lines.size(), 80);
-        QCOMPARE(lines.constLast(), QStringLiteral("Line 80"));
+        const QString lastLine = QStringLiteral("Line %1").arg(count);
+        QCOMPARE(lines.size(), count);
+        QCOMPARE(lines.constLast(), lastLine);
         QStringList all;
         for (const PdfText::Page &page : pages)
             all += page.runs;
-        QVERIFY(all.indexOf(QStringLiteral("Line 80")) < all.indexOf(QStringLiteral("Sub Total:")));
+        QVERIFY(all.indexOf(lastLine) < all.indexOf(QStringLiteral("Sub Total:")));
         const QStringList last = pages.constLast().runs;
         QCOMPARE(last.mid(last.size() - footer.size()), footer);
+        for (const char *total : {"Sub Total:", "Grand Total:", "Due Amount:"})
+            QVERIFY2(last.contains(QLatin1String(total)), qPrintable(last.join('|')));
     }
 
     // From the records: the invoice's discount is a percentage, printed as the money it takes off

@@ -2,6 +2,7 @@
 // processed in the side panel, invoiced, let out with a gate pass that the gate-pass list then
 // shows; and a checkpoint added to the observation library and renamed.
 
+#include "e2e_job_queue.h"
 #include "e2e_session.h"
 #include "screens/gatepasses/gatepass_list_screen.h"
 #include "screens/gatepasses/gatepass_row_delegate.h"
@@ -30,46 +31,6 @@ using namespace ShellRootFixtures;
 
 namespace {
 
-// The queue's row of that job number, -1 when none shows.
-int queueRow(JobCardListScreen *queue, const QString &jobNo) {
-    JobCardTable *table = queue ? queue->jobCardTable() : nullptr;
-    if (!table)
-        return -1;
-    for (int row = 0; row < table->model()->rowCount(); ++row)
-        if (table->model()->index(row, 0).data().toString() == jobNo)
-            return row;
-    return -1;
-}
-
-QString queueStatus(JobCardListScreen *queue, const QString &jobNo) {
-    const int row = queueRow(queue, jobNo);
-    return row < 0 ? QString() : queue->jobCardTable()->model()->index(row, 6).data().toString();
-}
-
-// The steps the row's menu offers now.
-QStringList queueMenu(JobCardListScreen *queue, const QString &jobNo) {
-    const int row = queueRow(queue, jobNo);
-    if (row < 0)
-        return {};
-    const JobCardModel *record =
-        JobCardTableModel::recordOf(queue->jobCardTable()->model()->index(row, 0));
-    return record ? JobCardTableModel::menuFor(*record) : QStringList();
-}
-
-bool chooseJobCardStep(AppWindow &window, JobCardListScreen *queue, const QString &jobNo,
-                       const QString &step) {
-    const int row = queueRow(queue, jobNo);
-    if (row < 0)
-        return false;
-    QTest::mouseClick(queue->jobCardTable()->viewport(), Qt::LeftButton, {},
-                      queue->menuButtonRect(row).center());
-    QAbstractButton *entry = nullptr;
-    if (!QTest::qWaitFor([&] { return (entry = popupMenuEntry(window.window(), step)); }))
-        return false;
-    entry->click();
-    return true;
-}
-
 int libraryRow(ObservationLibraryScreen *library, const QString &name) {
     for (int row = 0; row < library->rows()->rowCount(); ++row) {
         const auto *line = library->rows()->rowAt(row);
@@ -95,24 +56,17 @@ private slots:
         window.shell()->innerNavigator()->pushNamed(QStringLiteral("/jobcard-list"));
         QTRY_VERIFY(qobject_cast<JobCardListScreen *>(window.topPage()));
         auto *queue = qobject_cast<JobCardListScreen *>(window.topPage());
-        QTRY_VERIFY(queueRow(queue, jobNo) >= 0);
-        QCOMPARE(queueStatus(queue, jobNo), QStringLiteral("In Progress"));
+        QTRY_VERIFY(E2eQueue::row(queue, jobNo) >= 0);
+        QCOMPARE(E2eQueue::status(queue, jobNo), QStringLiteral("In Progress"));
 
         // Processed in the side panel.
-        QVERIFY(chooseJobCardStep(window, queue, jobNo, QStringLiteral("process")));
-        JobCardProcessScreen *panel = nullptr;
-        QTRY_VERIFY((panel = window.visible<JobCardProcessScreen>(
-                         QStringLiteral("jobCardProcessScreen"))) &&
-                    !panel->isLoading());
-        QVERIFY(TestInput::retype(panel->findChild<AppTextField *>(QStringLiteral("kmsField")),
-                                  QStringLiteral("29000")));
-        panel->findChild<BusyButton *>(QStringLiteral("submitButton"))->click();
+        QVERIFY(E2eQueue::process(window, queue, jobNo, QStringLiteral("29000")));
         QTRY_COMPARE(session.snackText(),
                      QStringLiteral("Jobcard marked as completed successfully."));
-        QTRY_COMPARE(queueStatus(queue, jobNo), QStringLiteral("Completed"));
+        QTRY_COMPARE(E2eQueue::status(queue, jobNo), QStringLiteral("Completed"));
 
         // Invoiced.
-        QVERIFY(chooseJobCardStep(window, queue, jobNo, QStringLiteral("create_invoice")));
+        QVERIFY(E2eQueue::choose(window, queue, jobNo, QStringLiteral("create_invoice")));
         CreateInvoiceDialog *invoice = nullptr;
         QTRY_VERIFY((invoice = window.visible<CreateInvoiceDialog>(
                          QStringLiteral("createInvoiceDialog"))) &&
@@ -126,10 +80,10 @@ private slots:
                  1);
 
         // Let out: the menu offers the gate pass once the queue knows the invoice.
-        QTRY_VERIFY(queueMenu(queue, jobNo).contains(QStringLiteral("gate_pass")));
-        QVERIFY(chooseJobCardStep(window, queue, jobNo, QStringLiteral("gate_pass")));
+        QTRY_VERIFY(E2eQueue::menu(queue, jobNo).contains(QStringLiteral("gate_pass")));
+        QVERIFY(E2eQueue::choose(window, queue, jobNo, QStringLiteral("gate_pass")));
         QTRY_COMPARE(session.snackText(), QStringLiteral("Gate Pass created successfully"));
-        QTRY_COMPARE(queueStatus(queue, jobNo), QStringLiteral("Gate Pass Issued"));
+        QTRY_COMPARE(E2eQueue::status(queue, jobNo), QStringLiteral("Gate Pass Issued"));
 
         // The gate-pass list shows it.
         window.shell()->innerNavigator()->pushNamed(QStringLiteral("/gatepass-list"));

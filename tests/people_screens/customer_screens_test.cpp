@@ -131,9 +131,10 @@ private slots:
         QVERIFY(ScreenInput::type(screen->find<AppTextField>("searchField"), "asha"));
         QCOMPARE(shownNames(*screen), QStringList{"Asha Rao"});
         QCOMPARE(selectionText(*screen), QStringLiteral("2 item(s) selected"));
-        QVERIFY(!screen->find<QCheckBox>("selectAllCheckBox")->isChecked());
+        // Every row shown is ticked: Select All shows ticked, whatever the search hides.
+        QVERIFY(screen->find<QCheckBox>("selectAllCheckBox")->isChecked());
 
-        // Checked exactly when as many ids are selected as rows are shown.
+        // Checked exactly when every row shown is ticked.
         screen->find<AppTextField>("searchField")->clear();
         QVERIFY(clickInRow(*screen, "B", "rowCheckBox"));
         QVERIFY(ScreenInput::type(screen->find<AppTextField>("searchField"), "in"));

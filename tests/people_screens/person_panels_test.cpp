@@ -9,6 +9,7 @@
 #include "screens/users/person_screen_parts.h"
 #include "screens/users/service_line_delegate.h"
 #include "screens/users/user_detail_screen.h"
+#include "services/storage/storage_service.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -236,18 +237,76 @@ private slots:
 
     // ---- User detail page ---------------------------------------------------------------------
 
-    void userDetailFillsMissingEntriesWithDefaults() {
+    // No personal value is made up: the map's entries, or with an empty map the signed-in user's
+    // own as the session holds them, and "-" for everything else.
+    void userDetailShowsOnlyWhatItWasGiven_data() {
+        QTest::addColumn<Json>("map");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("lines");
+        const Json session = Json::object();
+        QTest::newRow("empty map, no session")
+            << Json::object() << false << "Staff Profile: Staff Member"
+            << QStringList{"Full Name=Staff Member",  "Designation / Role=Staff",
+                           "Official Email=-",        "Mobile Number=-",
+                           "Assigned Branch=-",       "Joining Date=-",
+                           "Compensation / Salary=-", "Account Status=Active",
+                           "Aadhaar / ID Card=-",     "Emergency Contact Person=-",
+                           "Emergency Mobile=-",      "Residential Address=-"};
+        QTest::newRow("empty map, the signed-in user")
+            << Json::object() << true << "Service Manager Profile: Asha Rao"
+            << QStringList{"Full Name=Asha Rao",
+                           "Designation / Role=Service Manager",
+                           "Official Email=asha@garage.test",
+                           "Mobile Number=98200 11111",
+                           "Assigned Branch=-",
+                           "Joining Date=-",
+                           "Compensation / Salary=-",
+                           "Account Status=Active",
+                           "Aadhaar / ID Card=-",
+                           "Emergency Contact Person=-",
+                           "Emergency Mobile=-",
+                           "Residential Address=12 MG Road, Pune"};
+        QTest::newRow("a map: that person, never the signed-in user's values")
+            << Json{{"name", "Ravi"}, {"role", "Mechanic"}, {"email", "ravi@garage.test"}} << true
+            << "Mechanic Profile: Ravi"
+            << QStringList{"Full Name=Ravi",
+                           "Designation / Role=Mechanic",
+                           "Official Email=ravi@garage.test",
+                           "Mobile Number=-",
+                           "Assigned Branch=-",
+                           "Joining Date=-",
+                           "Compensation / Salary=-",
+                           "Account Status=Active",
+                           "Aadhaar / ID Card=-",
+                           "Emergency Contact Person=-",
+                           "Emergency Mobile=-",
+                           "Residential Address=-"};
+    }
+    void userDetailShowsOnlyWhatItWasGiven() {
+        QFETCH(Json, map);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, title);
+        QFETCH(QStringList, lines);
         TestApp app;
-        ScreenWindow screen(
-            [](QWidget *parent) { return new UserDetailScreen(Json::object(), parent); });
-        QCOMPARE(screen.textOf("panelTitle"), QStringLiteral("Staff Profile: Staff Member"));
-        QCOMPARE(screen.textOf("avatarLetter"), QStringLiteral("S"));
+        if (signedIn) {
+            app.signIn();
+            QVERIFY(runTask(StorageService::instance().saveUserData(json(R"({"id": 7,
+                "name": "Asha Rao", "email": "asha@garage.test", "mobile_no": "98200 11111",
+                "address": "12 MG Road, Pune"})"))));
+            QVERIFY(runTask(StorageService::instance().saveRoleData(
+                json(R"({"role_id": 2, "role_name": "Service Manager"})"))));
+        }
+        ScreenWindow screen([map](QWidget *parent) { return new UserDetailScreen(map, parent); });
+        QTRY_COMPARE(screen.textOf("panelTitle"), title);
+        QStringList shown;
+        for (QWidget *row : screen.findAll("infoRow"))
+            shown << row->accessibleName() + "=" + row->findChild<QLabel *>("infoValue")->text();
+        QCOMPARE(shown, lines);
+        QCOMPARE(screen.textOf("userEmail"), lines.at(2).section('=', 1));
+        QCOMPARE(screen.textOf("userMobile"), lines.at(3).section('=', 1));
+        QCOMPARE(screen.textOf("avatarLetter"), title.section(": ", 1).left(1));
         QCOMPARE(screen.find<StatusBadge>("userStatus")->status(), QStringLiteral("Active"));
-        QCOMPARE(infoValue(screen, "Joining Date"), QStringLiteral("15 Jan 2024"));
-        QCOMPARE(infoValue(screen, "Assigned Branch"), QStringLiteral("Main Workshop (Pune)"));
-        QCOMPARE(infoValue(screen, "Compensation / Salary"), QStringLiteral("₹28,000 / month"));
-        QVERIFY(infoValue(screen, "Aadhaar / ID Card").endsWith(" (Verified)"));
-        QVERIFY(infoValue(screen, "Emergency Contact Person").endsWith(" (Spouse)"));
         // The workshop's holder has no bookings: the heading alone.
         screen.find<QTabWidget>("userTabs")->setCurrentIndex(1);
         QTRY_VERIFY(screen.find<RecordListView>("serviceRows")->isVisible());
@@ -303,7 +362,7 @@ private slots:
             << "₹30000";
         QTest::newRow("an empty name") << Json{{"name", ""}} << "Staff Profile: "
                                        << "U"
-                                       << "₹28,000 / month";
+                                       << "-";
         QTest::newRow("a salary as text")
             << Json{{"salary", "12k"}} << "Staff Profile: Staff Member"
             << "S"

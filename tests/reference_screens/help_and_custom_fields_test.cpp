@@ -10,6 +10,7 @@
 #include "widgets/custom_fields_form.h"
 #include "widgets/elided_label.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
@@ -53,19 +54,79 @@ private slots:
         QVERIFY(app.server().requests().isEmpty());
     }
 
-    void theOpenButtonOnlySaysWhatWouldPlay() {
+    // No entry claims to play what it does not have: a video's address goes to the browser
+    // through the URL launcher; an entry without one says so and its button stays disabled.
+    void theOpenButtonOpensTheVideoOrTheEntrySaysItHasNone_data() {
+        QTest::addColumn<QString>("video");
+        QTest::addColumn<bool>("launcherAnswer");
+        QTest::addColumn<QStringList>("launched");
+        QTest::addColumn<QString>("said"); // the snack bar, empty: none
+        QTest::newRow("a video") << "https://videos.example.com/job-card.mp4" << true
+                                 << QStringList{"https://videos.example.com/job-card.mp4"} << "";
+        QTest::newRow("the browser cannot open it")
+            << "https://videos.example.com/job-card.mp4" << false << QStringList{}
+            << "Could not open the video";
+        QTest::newRow("not a web address")
+            << "file:///etc/passwd" << true << QStringList{} << "Could not open the video";
+    }
+    void theOpenButtonOpensTheVideoOrTheEntrySaysItHasNone() {
+        QFETCH(QString, video);
+        QFETCH(bool, launcherAnswer);
+        QFETCH(QStringList, launched);
+        QFETCH(QString, said);
+        TestApp app;
+        app.plugins().urlLauncher->answer = launcherAnswer;
+        const QList<HowToVideosScreen::Tutorial> entries{
+            {QStringLiteral("Job cards"), QStringLiteral("Job Card"), QStringLiteral("4:15 min"),
+             QUrl(video)},
+            {QStringLiteral("Billing"), QStringLiteral("Invoicing"), QStringLiteral("3:40 min"),
+             QUrl()}};
+        ShellWindow window(
+            [entries](QWidget *parent) { return new HowToVideosScreen(entries, parent); },
+            HowToVideosScreen::routeName);
+        auto *screen = qobject_cast<HowToVideosScreen *>(window.page());
+        QVERIFY(screen);
+        const QList<QWidget *> cards = screen->findChildren<QWidget *>("tutorialCard");
+        QCOMPARE(cards.size(), 2);
+        QVERIFY(!cards.at(0)->findChild<QLabel *>("tutorialNoVideo"));
+        QCOMPARE(cards.at(1)->findChild<QLabel *>("tutorialNoVideo")->text(), "No video yet");
+        QVERIFY(!screen->openButtons().at(1)->isEnabled());
+        click(screen->openButtons().at(1));
+        click(screen->openButtons().at(0));
+        const auto opened = [&app] {
+            QStringList urls;
+            for (const QUrl &url : app.plugins().urlLauncher->launched)
+                urls << url.toString();
+            return urls;
+        };
+        if (said.isEmpty()) {
+            QTRY_COMPARE(opened(), launched);
+            QTest::qWait(30);
+            QCOMPARE(window.snackBarText(), QString());
+        } else {
+            QTRY_COMPARE(window.snackBarText(), said);
+            QCOMPARE(opened(), launched);
+        }
+        QCOMPARE(window.navigator->depth(), 1);
+        QVERIFY(app.server().requests().isEmpty());
+    }
+
+    // The built-in entries hold no video: each says so, and nothing claims to play.
+    void theBuiltInEntriesSayTheyHaveNoVideo() {
         TestApp app;
         ShellWindow window([](QWidget *parent) { return new HowToVideosScreen(parent); },
                            HowToVideosScreen::routeName);
         auto *screen = qobject_cast<HowToVideosScreen *>(window.page());
         QCOMPARE(screen->openButtons().size(), 4);
-        click(screen->openButtons().at(1));
-        QCOMPARE(window.snackBarText(),
-                 QStringLiteral("Playing: Billing, GST Invoice Generation & WhatsApp Sharing"));
-        QCOMPARE(window.snackBarColour(), QColor(0xFF323232));
-        QCOMPARE(window.navigator->depth(), 1);
-        QCOMPARE(window.openOverlays(), 0);
-        QVERIFY(app.server().requests().isEmpty());
+        for (QWidget *card : screen->findChildren<QWidget *>("tutorialCard"))
+            QCOMPARE(card->findChild<QLabel *>("tutorialNoVideo")->text(), "No video yet");
+        for (QToolButton *open : screen->openButtons()) {
+            QVERIFY(!open->isEnabled());
+            click(open);
+        }
+        QTest::qWait(30);
+        QVERIFY(!window.snackBarText().contains("Playing"));
+        QVERIFY(app.plugins().urlLauncher->launched.isEmpty());
     }
 };
 
@@ -191,7 +252,10 @@ private slots:
         typeInto(section.input<AppTextField>("1")->lineEdit(), QStringLiteral("  "));
         QComboBox *combo = section.input<AppDropdown>("3")->comboBox();
         combo->setFocus();
+        // Down opens the list on its first item; Enter chooses it.
         QTest::keyClick(combo, Qt::Key_Down);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Return);
         QCOMPARE(section.input<AppDropdown>("3")->value(), std::optional<QString>("Gold"));
         QVERIFY(!form.validate());
         QVERIFY(section.form->inputFor("1")->errorText().isEmpty());
@@ -246,8 +310,12 @@ private slots:
         QCOMPARE(section.reports, QStringList({R"({"n":"o","p":""})", R"({"n":"ok","p":""})"}));
         QComboBox *combo = section.input<AppDropdown>("p")->comboBox();
         combo->setFocus();
+        // Down opens the list (nothing reported), Down moves to "Pro", Enter chooses it.
         QTest::keyClick(combo, Qt::Key_Down);
-        QTest::keyClick(combo, Qt::Key_Down);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QCOMPARE(section.reports.last(), QStringLiteral(R"({"n":"ok","p":""})"));
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
         QCOMPARE(section.reports.last(), QStringLiteral(R"({"n":"ok","p":"Pro"})"));
     }
 

@@ -6,6 +6,7 @@
 #include "screens/reports/report_tables.h"
 #include "support/fake_plugins.h"
 #include "support/painted_text.h"
+#include "support/scroll_bar_sight.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
 #include "ui/app_date_picker.h"
@@ -143,6 +144,41 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(ReportsFixtures::headings(*screen, table), headings);
         QCOMPARE(shownCells(*screen, table), rows);
+    }
+
+    // In a 1000x700 window (the page beside the docked drawer) a long stock list is wider than its
+    // tab and, below its filters, taller: its sideways bar is in sight from the tab's top and
+    // brings the last columns into view.
+    void theStockTablesSidewaysBarIsInSight() {
+        TestApp app;
+        scriptReports(app.server(), {QStringLiteral("/report/productreport")});
+        Json rows = Json::array();
+        for (int i = 0; i < 40; ++i)
+            rows.push_back({{"product_no", "PR-" + std::to_string(1001 + i)},
+                            {"product_name", "Synthetic Engine Oil 5W-30 Fully Synthetic 4 L"},
+                            {"manufacturer", "Castrol India Limited"},
+                            {"unit_price", 3150 + i},
+                            {"total_purchased_qty", 30},
+                            {"used_in_services_qty", 4},
+                            {"used_in_part_sales_qty", 1.5},
+                            {"current_stock_qty", 24.5}});
+        app.server().onJson("GET", QStringLiteral("/report/productreport"), listAnswer(rows));
+        auto screen = openReports(app, QSize(1000 - 260, 700));
+        QVERIFY(screen);
+        // As in the program's window, where lists drag and show no scroll bars of their own.
+        AppScrollBehavior scrolling(screen->window());
+        QVERIFY(showTab(*screen, "PRODUCT STOCK"));
+        auto *view = widget<RecordTableView>(*screen, "stockTable");
+        QTRY_VERIFY(view->isVisible() && view->horizontalScrollBar()->maximum() > 0);
+        QScrollBar *bar = nullptr;
+        QTRY_VERIFY((bar = ScrollBarSight::inSight(view, view)));
+        const int last = view->model()->columnCount() - 1;
+        QVERIFY(view->columnViewportPosition(last) + view->columnWidth(last) >
+                view->viewport()->width());
+        bar->setValue(bar->maximum());
+        QCOMPARE(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->maximum());
+        QVERIFY(view->columnViewportPosition(last) + view->columnWidth(last) <=
+                view->viewport()->width());
     }
 
     void stockBelowTenIsRedAndFromTenGreen() {

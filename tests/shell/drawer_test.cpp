@@ -18,15 +18,7 @@ using namespace ShellFrameFixtures;
 
 namespace {
 
-QStringList litRoutes(AppDrawer *drawer) {
-    QStringList routes;
-    for (auto *button : drawer->findChildren<QAbstractButton *>()) {
-        if (button->objectName().startsWith(QStringLiteral("drawerItem:")) &&
-            button->property("highlighted").toBool())
-            routes << button->objectName().mid(QStringLiteral("drawerItem:").size());
-    }
-    return routes;
-}
+using DrawerInput::litRoutes;
 
 QStringList groupsWith(AppDrawer *drawer, const char *property) {
     QStringList groups;

@@ -39,7 +39,7 @@ private slots:
                  QStringLiteral("SEND RESET LINK"));
         QVERIFY(shows(h, QStringLiteral("emailField")));
         QVERIFY(shows(h, QStringLiteral("sendResetLinkButton")));
-        QVERIFY(!shows(h, QStringLiteral("resetLinkSentBox")));
+        QVERIFY(!shows(h, QStringLiteral("resetNoticeBox")));
         QVERIFY(!shows(h, QStringLiteral("backToLoginButton")));
         QVERIFY(h.find(QStringLiteral("forgotPasswordCard"))->width() <= 450);
     }
@@ -58,20 +58,20 @@ private slots:
 
         click(h.find<QPushButton>(QStringLiteral("sendResetLinkButton")));
 
-        QVERIFY(!page->isSent());
+        QVERIFY(!page->isAnswered());
         QVERIFY(shows(h, QStringLiteral("emailField")));
         QVERIFY(shows(h, QStringLiteral("sendResetLinkButton")));
-        QVERIFY(!shows(h, QStringLiteral("resetLinkSentBox")));
+        QVERIFY(!shows(h, QStringLiteral("resetNoticeBox")));
         QVERIFY(!h.snackBar());
         QCOMPARE(page->emailField()->text(), typed);
     }
 
-    void anyTextIsConfirmedWithoutARequest_data() {
+    void anyTextGetsTheTruthWithoutARequest_data() {
         QTest::addColumn<QString>("typed");
         QTest::newRow("an address") << QStringLiteral("asha@garage.in");
         QTest::newRow("not an address") << QStringLiteral("just words");
     }
-    void anyTextIsConfirmedWithoutARequest() {
+    void anyTextGetsTheTruthWithoutARequest() {
         QFETCH(QString, typed);
         TestApp app;
         Harness h(QStringLiteral("/forgot-password"));
@@ -80,10 +80,12 @@ private slots:
 
         click(h.find<QPushButton>(QStringLiteral("sendResetLinkButton")));
 
-        QVERIFY(page->isSent());
-        QVERIFY(shows(h, QStringLiteral("resetLinkSentBox")));
-        QCOMPARE(h.find<QLabel>(QStringLiteral("resetLinkSentText"))->text(),
-                 QStringLiteral("Password reset link has been dispatched to your email address."));
+        QVERIFY(page->isAnswered());
+        QVERIFY(shows(h, QStringLiteral("resetNoticeBox")));
+        // What is true: nothing was sent, and who can help.
+        QCOMPARE(h.find<QLabel>(QStringLiteral("resetNoticeText"))->text(),
+                 QStringLiteral("No reset link was sent: this program cannot send one. Ask your "
+                                "garage's administrator to reset your password."));
         QCOMPARE(h.find<QPushButton>(QStringLiteral("backToLoginButton"))->text(),
                  QStringLiteral("BACK TO LOGIN"));
         QVERIFY(shows(h, QStringLiteral("backToLoginButton")));
@@ -115,7 +117,7 @@ private slots:
         QPointer<ForgotPasswordScreen> page = h.page<ForgotPasswordScreen>();
         type(page->emailField()->lineEdit(), QStringLiteral("asha@garage.in"));
         click(h.find<QPushButton>(QStringLiteral("sendResetLinkButton")));
-        QVERIFY(page->isSent());
+        QVERIFY(page->isAnswered());
 
         click(page->findChild<QToolButton *>(QStringLiteral("backButton")));
         QCOMPARE(h.routeNames(), QStringList{"/login"});
@@ -125,7 +127,7 @@ private slots:
         h.navigator()->pushNamed(QStringLiteral("/forgot-password"));
         auto *again = h.page<ForgotPasswordScreen>();
         QVERIFY(again);
-        QVERIFY(!again->isSent());
+        QVERIFY(!again->isAnswered());
         QCOMPARE(again->emailField()->text(), QString());
     }
 };

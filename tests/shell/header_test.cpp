@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
+#include <QMap>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -352,6 +354,60 @@ private slots:
         // Its back button returns to the page below.
         click(tree.visible(QStringLiteral("headerBack")));
         QCOMPARE(inner->currentRoute()->name(), QStringLiteral("/customer-list"));
+    }
+
+    // By keys: Space on the button opens the menu with the keyboard on its first entry that can
+    // be chosen, lit as under the pointer; Up and Down move it (and the light) round the entries,
+    // passing the name line; Enter chooses.
+    void theMenuWorksByKeys() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree;
+        Navigator *inner = shellOf(tree)->navigator();
+        tree.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tree.window()));
+        const auto focusedValue = [] {
+            QWidget *focused = QApplication::focusWidget();
+            return focused && focused->objectName() == QLatin1String("popupMenuItem")
+                       ? focused->property("value").toString()
+                       : QString();
+        };
+        const auto picture = [&](const QString &value) {
+            return menuEntry(tree, value)->grab().toImage();
+        };
+        QWidget *button = tree.visible(QStringLiteral("userMenu"));
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        QVERIFY(waitFor([&] { return tree.visible(QStringLiteral("popupMenu")); }));
+        QCOMPARE(focusedValue(), QStringLiteral("profile"));
+
+        // Each entry as it looks without the keyboard on it, then lit wherever the keyboard goes.
+        const QStringList values{"profile", "settings", "logout", "exit"};
+        QMap<QString, QImage> idle;
+        for (const QString &value : values.mid(1))
+            idle.insert(value, picture(value));
+        const QImage profileLit = picture(QStringLiteral("profile"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(focusedValue(), QStringLiteral("settings"));
+        idle.insert(QStringLiteral("profile"), picture(QStringLiteral("profile")));
+        QVERIFY(idle.value(QStringLiteral("profile")) != profileLit);
+
+        const struct {
+            Qt::Key key;
+            const char *value;
+        } steps[] = {{Qt::Key_Down, "logout"}, {Qt::Key_Down, "exit"},    {Qt::Key_Down, "profile"},
+                     {Qt::Key_Up, "exit"},     {Qt::Key_Home, "profile"}, {Qt::Key_End, "exit"},
+                     {Qt::Key_Up, "logout"},   {Qt::Key_Up, "settings"}};
+        for (const auto &step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key);
+            QCOMPARE(focusedValue(), QString::fromLatin1(step.value));
+            for (const QString &value : values)
+                QCOMPARE(picture(value) != idle.value(value), value == focusedValue());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(
+            waitFor([&] { return inner->currentRoute()->name() == QLatin1String("/settings"); }));
+        QVERIFY(!tree.visible(QStringLiteral("popupMenu")));
     }
 
     // The garage's settings have no drawer entry: the user menu is their way in.

@@ -1,6 +1,8 @@
 #include "shell_root_fixtures.h"
+#include "support/drawer_input.h"
 #include "support/test_registry.h"
 #include "ui/app_dialog.h"
+#include "ui/app_dropdown.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/side_panel.h"
@@ -8,7 +10,13 @@
 #include "widgets/app_drawer.h"
 #include "widgets/root_layout.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -153,28 +161,46 @@ private slots:
         QCOMPARE(shell.shell()->currentRouteName(), QStringLiteral("/quotation-form"));
         QCOMPARE(shell.shell()->drawer()->currentRoute(), QStringLiteral("/quotation-form"));
 
-        // A name the table lacks becomes the current one, so nothing is highlighted.
+        // A name the table lacks becomes the current one, so nothing is highlighted; its stand-in
+        // page (the sign-in page, which finds the session) puts the dashboard in its place, and
+        // the name follows the page shown.
         shell.push(QStringLiteral("/payment-add"));
-        QCOMPARE(shell.shell()->currentRouteName(), QStringLiteral("/payment-add"));
+        QCOMPARE(shell.shell()->currentRouteName(), QStringLiteral("/dashboard"));
 
         QStringList reported;
         for (const auto &arguments : changes)
             reported.append(arguments.at(0).toString());
         QCOMPARE(reported, (QStringList{"/quotation-form", "/customer-add", "/quotation-form",
-                                        "/payment-add"}));
+                                        "/payment-add", "/dashboard"}));
     }
 
-    // Pages and overlays without a route name, and replacements, leave the current name alone.
-    void unnamedChangesLeaveTheNameAlone_data() {
+    // The name, and with it the drawer's highlight, always names the page shown: a page without
+    // a name (the tax form, a page pushed directly) none, a replacement the new page; an overlay
+    // is no page and leaves it alone. Going back names the page below again.
+    void theNameFollowsThePageShown_data() {
         QTest::addColumn<QString>("change");
-        QTest::newRow("tax form") << "tax-add";
-        QTest::newRow("page pushed directly") << "page";
-        QTest::newRow("dialog") << "dialog";
-        QTest::newRow("side panel") << "sidePanel";
-        QTest::newRow("replacement") << "replace";
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("afterwards");
+        QTest::newRow("tax form") << "tax-add"
+                                  << ""
+                                  << "/tax-list";
+        QTest::newRow("page pushed directly") << "page"
+                                              << ""
+                                              << "/tax-list";
+        QTest::newRow("dialog") << "dialog"
+                                << "/tax-list"
+                                << "/tax-list";
+        QTest::newRow("side panel") << "sidePanel"
+                                    << "/tax-list"
+                                    << "/tax-list";
+        QTest::newRow("replacement") << "replace"
+                                     << "/income-list"
+                                     << "/income-list";
     }
-    void unnamedChangesLeaveTheNameAlone() {
+    void theNameFollowsThePageShown() {
         QFETCH(QString, change);
+        QFETCH(QString, named);
+        QFETCH(QString, afterwards);
         SignedInShell shell(1280);
         shell.push(QStringLiteral("/tax-list"));
         QCOMPARE(shell.shell()->currentRouteName(), QStringLiteral("/tax-list"));
@@ -200,10 +226,152 @@ private slots:
             undo = [] {};
         }
         settle();
-        QCOMPARE(shell.shell()->currentRouteName(), QStringLiteral("/tax-list"));
+        QCOMPARE(shell.shell()->currentRouteName(), named);
+        QCOMPARE(shell.shell()->drawer()->currentRoute(), named);
+        QCOMPARE(DrawerInput::litRoutes(shell.shell()->drawer()),
+                 named.isEmpty() ? QStringList() : QStringList{named});
         undo();
         settle();
-        QCOMPARE(shell.shell()->currentRouteName(), QStringLiteral("/tax-list"));
+        QCOMPARE(shell.shell()->currentRouteName(), afterwards);
+        QCOMPARE(DrawerInput::litRoutes(shell.shell()->drawer()), QStringList{afterwards});
+    }
+
+    // From Add Invoice a drawer entry acts at the first click: it leaves an untouched form at
+    // once, and asks "Discard changes?" first once a customer was chosen (by keys: Down opens the
+    // list, Down and Enter choose). Keeping the form keeps the choice; discarding leaves.
+    void aDrawerEntryLeavesAFormOrAsksFirst_data() {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("width");
+        QTest::newRow("untouched, docked") << false << 1366;
+        QTest::newRow("customer chosen, docked") << true << 1366;
+        QTest::newRow("untouched, slide-out") << false << 900;
+        QTest::newRow("customer chosen, slide-out") << true << 900;
+    }
+    void aDrawerEntryLeavesAFormOrAsksFirst() {
+        QFETCH(bool, changed);
+        QFETCH(int, width);
+        SignedInShell shell(width);
+        shell.app.server().onJson("GET", "/invoices/metadata",
+                                  json(R"j({"data": {"next_invoice_no": "INV-2026-011",
+                "customers": [{"id": 12, "name": "Asha Kulkarni", "mobile_no": "9822012345"},
+                              {"id": 14, "name": "Ravi Deshpande", "mobile_no": "9845054321"}]}})j"));
+        shell.window->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell.window->window()));
+        shell.push(QStringLiteral("/invoice-list"));
+        shell.push(QStringLiteral("/invoice-form"));
+        AppDropdown *customer = nullptr;
+        QTRY_VERIFY(
+            (customer = shell.window->visible<AppDropdown>(QStringLiteral("invoiceCustomer"))) &&
+            customer->items().size() == 2);
+        if (changed) {
+            QComboBox *combo = customer->comboBox();
+            combo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(combo, Qt::Key_Down);
+            QTRY_VERIFY(combo->view()->isVisible());
+            QVERIFY(!customer->value().has_value());
+            QTest::keyClick(combo->view(), Qt::Key_Down);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QTRY_VERIFY(customer->value().has_value());
+        }
+        const QString chosen = customer->selectedItem() ? customer->selectedItem()->text : "";
+        const auto drawer = [&] {
+            if (!shell.shell()->isDocked() && !shell.shell()->drawer()) {
+                shell.shell()->openDrawer();
+                settle();
+            }
+            return shell.shell()->drawer();
+        };
+        // Add Invoice has no entry: nothing is lit while it shows.
+        QVERIFY(drawer());
+        QCOMPARE(DrawerInput::litRoutes(drawer()), QStringList());
+
+        QVERIFY(DrawerInput::tapEntry(drawer(), QStringLiteral("/dashboard")));
+        settle();
+        const auto onDashboard = [&] {
+            return shell.inner()->depth() == 1 &&
+                   shell.inner()->currentRoute()->name() == QLatin1String("/dashboard");
+        };
+        if (!changed) {
+            QTRY_VERIFY(onDashboard());
+            QVERIFY(!shell.window->visible(QStringLiteral("dialogConfirm")));
+            QTRY_COMPARE(DrawerInput::litRoutes(drawer()), QStringList{"/dashboard"});
+            return;
+        }
+        QTRY_VERIFY(shell.window->visible(QStringLiteral("dialogConfirm")));
+        QCOMPARE(shell.window->visible<QPushButton>(QStringLiteral("dialogConfirm"))->text(),
+                 QStringLiteral("Discard"));
+        bool asked = false;
+        for (QLabel *label : shell.window->window()->findChildren<QLabel *>())
+            asked = asked || (label->isVisible() && label->text() == "Discard changes?");
+        QVERIFY(asked);
+        QTest::mouseClick(shell.window->visible(QStringLiteral("dialogCancel")), Qt::LeftButton);
+        QTRY_VERIFY(!shell.window->visible(QStringLiteral("dialogCancel")));
+        settle();
+        QCOMPARE(shell.inner()->currentRoute()->name(), QStringLiteral("/invoice-form"));
+        QCOMPARE(customer->selectedItem()->text, chosen);
+
+        QVERIFY(DrawerInput::tapEntry(drawer(), QStringLiteral("/dashboard")));
+        QTRY_VERIFY(shell.window->visible(QStringLiteral("dialogConfirm")));
+        QTest::mouseClick(shell.window->visible(QStringLiteral("dialogConfirm")), Qt::LeftButton);
+        QTRY_VERIFY(onDashboard());
+        QTRY_COMPARE(DrawerInput::litRoutes(drawer()), QStringList{"/dashboard"});
+    }
+
+    // Opening a group near the bottom of the list scrolls its entries into view.
+    void openingAGroupShowsItsEntries() {
+        SignedInShell shell(1366);
+        shell.window->window()->resize(1366, 620);
+        settle();
+        AppDrawer *drawer = shell.shell()->drawer();
+        auto *list = drawer->findChild<QScrollArea *>(QStringLiteral("drawerList"));
+        auto *accounts = DrawerInput::drawerButton(drawer, QStringLiteral("drawerGroup:Accounts"));
+        QVERIFY(list && accounts);
+        // The header shows at the list's bottom edge, as the user scrolled to it.
+        list->verticalScrollBar()->setValue(0);
+        list->ensureWidgetVisible(accounts, 0, 0);
+        QTest::mouseClick(accounts, Qt::LeftButton, {}, accounts->rect().center());
+        settle();
+        QVERIFY(accounts->property("expanded").toBool());
+        for (const char *route :
+             {"/tax-list", "/payment-method-list", "/income-list", "/expense-list"}) {
+            QWidget *item =
+                DrawerInput::drawerButton(drawer, QStringLiteral("drawerItem:") + route);
+            const QRect shown(item->mapTo(list->viewport(), QPoint(0, 0)), item->size());
+            QVERIFY2(list->viewport()->rect().contains(shown), route);
+        }
+        const QRect header(accounts->mapTo(list->viewport(), QPoint(0, 0)), accounts->size());
+        QVERIFY(list->viewport()->rect().contains(header));
+    }
+
+    // The drawer is reached by keys from every page, at an entry that shows: Shift+Tab from its
+    // Logout comes to the menu (the page on top has no entry, so its first one), scrolled into
+    // view however the list was scrolled.
+    void shiftTabFromLogoutReachesTheMenu_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("settings") << "/settings";
+        QTest::newRow("add invoice") << "/invoice-form";
+    }
+    void shiftTabFromLogoutReachesTheMenu() {
+        QFETCH(QString, route);
+        SignedInShell shell(1366);
+        shell.window->window()->resize(1366, 620);
+        shell.window->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell.window->window()));
+        shell.push(route);
+        AppDrawer *drawer = shell.shell()->drawer();
+        auto *list = drawer->findChild<QScrollArea *>(QStringLiteral("drawerList"));
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        auto *logout = DrawerInput::drawerButton(drawer, QStringLiteral("drawerLogout"));
+        logout->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(logout, Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), QStringLiteral("drawerItem:/dashboard"));
+        const QRect shown(focused->mapTo(list->viewport(), QPoint(0, 0)), focused->size());
+        QVERIFY(list->viewport()->rect().contains(shown));
+        // Enter there opens the entry's page.
+        QTest::keyClick(focused, Qt::Key_Return);
+        QTRY_COMPARE(shell.inner()->currentRoute()->name(), QStringLiteral("/dashboard"));
     }
 
     // A drawer entry makes its page the only one: one push, one new name.

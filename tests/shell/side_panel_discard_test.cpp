@@ -1,19 +1,28 @@
-// A form in a side panel and the keys and clicks that close it by the way: with nothing changed
-// Escape (or a click beside the panel) closes it as before; once the user changed something it
-// asks "Discard changes?" and keeps the form, typed values and all, unless told to discard.
+// A form in a side panel, a dialog or a page, and the keys and clicks that close it: with nothing
+// changed Escape (or a click beside the panel, or the close icon) closes it as before; once the
+// user changed something it asks "Discard changes?" and keeps the form, typed values and all,
+// unless told to discard.
 
 #include "core/app_routes.h"
+#include "screens/accounts/master_record_dialog.h"
+#include "screens/accounts/tax_rate_screens.h"
+#include "screens/billing/pay_payment_dialog.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
 #include "support/test_window.h"
+#include "ui/app_date_picker.h"
+#include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
+#include "ui/form_field.h"
 #include "ui/overlay_barrier.h"
 #include "ui/side_panel.h"
 #include "widgets/record_form_frame.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -261,6 +270,125 @@ private slots:
         QTRY_VERIFY(window.find(QStringLiteral("dialogConfirm")));
         click(window.find(QStringLiteral("dialogConfirm")));
         QTRY_COMPARE(window.navigator()->depth(), 1);
+    }
+
+    // Every way out of a changed form or dialog asks the same question; an untouched one closes at
+    // once. Pay Payment (a typed amount, a date typed into its calendar, a type chosen by keys)
+    // by Escape and by its close icon, Add Tax Rate by Escape and its close button, Add Quotation
+    // (a page) by its close icon and Escape.
+    void everyWayOutOfAChangedFormAsks_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("leave");
+        const struct {
+            const char *form;
+            QStringList changes;
+            QStringList leaves;
+        } cases[] = {
+            {"pay", {"", "payAmount", "payDate", "payType"}, {"escape", "close"}},
+            {"tax", {"", "taxNameField"}, {"escape", "close"}},
+            {"quotation", {"", "quotationTitle"}, {"close", "escape"}},
+        };
+        for (const auto &form : cases)
+            for (const QString &change : form.changes)
+                for (const QString &leave : form.leaves)
+                    QTest::addRow("%s, %s, %s", form.form,
+                                  change.isEmpty() ? "untouched" : qPrintable(change),
+                                  qPrintable(leave))
+                        << QString::fromLatin1(form.form) << change << leave;
+    }
+    void everyWayOutOfAChangedFormAsks() {
+        QFETCH(QString, form);
+        QFETCH(QString, change);
+        QFETCH(QString, leave);
+        TestApp app;
+        app.signIn();
+        TestWindow window(
+            [](const RouteSettings &settings) {
+                if (settings.name == QStringLiteral("/list"))
+                    return Route(settings, [](QWidget *parent) { return new QLabel(parent); });
+                return AppRoutes::onGenerateInnerRoute(settings);
+            },
+            QStringLiteral("/list"), QSize(1366, 900));
+        window.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.window()));
+        QString closeName = QStringLiteral("panelClose");
+        if (form == QLatin1String("pay")) {
+            InvoiceModel invoice;
+            invoice.id = QStringLiteral("31");
+            invoice.invoiceNumber = QStringLiteral("INV-2026-031");
+            PayPaymentDialog::show(window.page(), invoice);
+        } else if (form == QLatin1String("tax")) {
+            MasterRecordDialog::open(window.page(), TaxListScreen::masterKind(), false, {},
+                                     TaxListScreen::writeOf(std::nullopt));
+            closeName = QStringLiteral("masterDialogClose");
+        } else {
+            window.navigator()->pushNamed(QStringLiteral("/quotation-form"));
+        }
+        const auto closed = [&] {
+            return form == QLatin1String("quotation") ? window.navigator()->depth() == 1
+                                                      : window.openOverlays() == 0;
+        };
+        QTRY_VERIFY(!closed());
+        QTest::qWait(50);
+
+        auto *field = change.isEmpty() ? nullptr : window.find<FormField>(change);
+        QVERIFY(change.isEmpty() || field);
+        if (auto *typed = qobject_cast<AppTextField *>(field)) {
+            typeInto(typed->lineEdit(), QStringLiteral("500"));
+        } else if (auto *date = qobject_cast<AppDatePicker *>(field)) {
+            date->display()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(date->display(), Qt::Key_2);
+            QTRY_VERIFY(date->isPopupOpen());
+            QTest::keyClicks(date->dateEntry(), QStringLiteral("026-11-05"));
+            QTest::keyClick(date->dateEntry(), Qt::Key_Return);
+            QTRY_VERIFY(!date->isPopupOpen());
+            QCOMPARE(date->text(), QStringLiteral("2026-11-05"));
+            QTRY_COMPARE(QApplication::focusWidget(), date->display());
+        } else if (auto *type = qobject_cast<AppDropdown *>(field)) {
+            QComboBox *combo = type->comboBox();
+            combo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(combo, Qt::Key_Down);
+            QTRY_VERIFY(combo->view()->isVisible());
+            QTest::keyClick(combo->view(), Qt::Key_Down);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QTRY_VERIFY(type->value().has_value());
+        }
+        const QString typedValue = field ? field->valueText() : QString();
+        const auto leaveForm = [&] {
+            if (leave == QLatin1String("close")) {
+                QWidget *button = nullptr;
+                for (QWidget *candidate : window.findAll(closeName))
+                    if (candidate->isVisible())
+                        button = candidate;
+                QVERIFY(button);
+                click(button);
+                return;
+            }
+            // The offscreen platform may hand a closed pop-up's window the focus late: the key
+            // goes to the form's window, as on a desktop.
+            QWidget *focused = QApplication::focusWidget();
+            if (!focused || focused->window() != window.window())
+                focused = window.window()->focusWidget();
+            QVERIFY(focused);
+            pressEscape(focused);
+        };
+
+        leaveForm();
+        if (!field) {
+            QTRY_VERIFY(closed());
+            QVERIFY(!window.find(QStringLiteral("dialogConfirm")));
+            return;
+        }
+        QVERIFY(askedToDiscard(window));
+        keepEditing(window);
+        QVERIFY(!closed());
+        QCOMPARE(field->valueText(), typedValue);
+
+        leaveForm();
+        QTRY_VERIFY(window.find(QStringLiteral("dialogConfirm")));
+        click(window.find(QStringLiteral("dialogConfirm")));
+        QTRY_VERIFY(closed());
     }
 };
 

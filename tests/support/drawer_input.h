@@ -5,12 +5,24 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QScrollArea>
+#include <QStringList>
 #include <QTest>
 
 namespace DrawerInput {
 
 inline QAbstractButton *drawerButton(QWidget *root, const QString &name) {
     return root->findChild<QAbstractButton *>(name);
+}
+
+// The routes of the drawer's lit items and sub-items.
+inline QStringList litRoutes(AppDrawer *drawer) {
+    QStringList routes;
+    for (auto *button : drawer->findChildren<QAbstractButton *>()) {
+        if (button->objectName().startsWith(QStringLiteral("drawerItem:")) &&
+            button->property("highlighted").toBool())
+            routes << button->objectName().mid(QStringLiteral("drawerItem:").size());
+    }
+    return routes;
 }
 
 // Makes the entry of `route` visible (opening its group when it sits in a closed one) and taps

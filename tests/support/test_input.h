@@ -15,8 +15,25 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace TestInput {
+
+// Turns the wheel by `delta` (a notch is 120; below 0 scrolls down) with the pointer at `at` in
+// `window`, as the system does: the widget under the pointer gets it first, and while none takes
+// it, it passes to each parent in turn.
+inline void wheel(QWidget *window, QPoint at, int delta) {
+    QWidget *under = window->childAt(at);
+    if (!under)
+        under = window;
+    QWheelEvent event(QPointF(under->mapFrom(window, at)), QPointF(window->mapToGlobal(at)),
+                      QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    // Only a wheel from the system passes on to the parents.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::instance()->notify(under, &event);
+}
 
 // A left click at the middle of `widget`.
 inline void click(QWidget *widget) {

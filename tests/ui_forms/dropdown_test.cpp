@@ -61,7 +61,13 @@ private slots:
         dropdown.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dropdown));
 
+        // Down opens the list; there Down moves and Enter chooses.
         QTest::keyClick(dropdown.comboBox(), Qt::Key_Down);
+        QTRY_VERIFY(dropdown.comboBox()->view()->isVisible());
+        QCOMPARE(changed.size(), 0);
+        QTest::keyClick(dropdown.comboBox()->view(), Qt::Key_Down);
+        QTest::keyClick(dropdown.comboBox()->view(), Qt::Key_Return);
+        QTRY_VERIFY(!dropdown.comboBox()->view()->isVisible());
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).value<std::optional<QString>>(),
                  std::optional<QString>(QStringLiteral("7")));
@@ -71,6 +77,46 @@ private slots:
         dropdown.setValue(QStringLiteral("3"));
         dropdown.setItems({{QStringLiteral("3"), QStringLiteral("North")}});
         QCOMPARE(changed.size(), 1);
+    }
+
+    // A stray key on a closed list (Country, whose choice clears State and City) chooses
+    // nothing: it opens the list, where it only moves, and Escape leaves the choice as it was.
+    void keysOnAClosedListChooseNothing_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("highlighted");
+        QTest::newRow("Down") << int(Qt::Key_Down) << QString() << "India";
+        QTest::newRow("Up") << int(Qt::Key_Up) << QString() << "India";
+        QTest::newRow("PageDown") << int(Qt::Key_PageDown) << QString() << "India";
+        QTest::newRow("End") << int(Qt::Key_End) << QString() << "India";
+        QTest::newRow("a letter") << int(Qt::Key_N) << "n"
+                                  << "Nepal";
+    }
+    void keysOnAClosedListChooseNothing() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, highlighted);
+        AppDropdown country(QStringLiteral("Country *"));
+        country.setItems(countries());
+        country.setValue(QStringLiteral("101"));
+        QSignalSpy changed(&country, &AppDropdown::valueChanged);
+        country.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&country));
+        country.comboBox()->setFocus();
+
+        if (text.isEmpty())
+            QTest::keyClick(country.comboBox(), Qt::Key(key));
+        else
+            QTest::keyClick(country.comboBox(), text.at(0).toLatin1());
+        QTRY_VERIFY(country.comboBox()->view()->isVisible());
+        QCOMPARE(country.comboBox()->view()->currentIndex().data().toString(), highlighted);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(country.value(), std::optional<QString>(QStringLiteral("101")));
+
+        QTest::keyClick(country.comboBox()->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!country.comboBox()->view()->isVisible());
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(country.comboBox()->currentText(), QStringLiteral("India"));
     }
 };
 KESTROVE_TEST(AppDropdownTest)

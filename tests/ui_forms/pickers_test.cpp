@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 void open(PopupField &field) {
@@ -171,6 +172,110 @@ private slots:
             QCOMPARE(picker.entryError()->text(), problem);
             QVERIFY(!picker.date().has_value());
             QCOMPARE(changed.size(), 0);
+        }
+    }
+
+    // A date typed in a calendar opened by a click is the date taken, or refused with the
+    // field's message: the calendar's own typing never picks another.
+    void typingInACalendarOpenedByAClick_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a date") << "2026-11-05" << QDate(2026, 11, 5) << QString();
+        QTest::newRow("after the last day")
+            << "2101-01-01" << QDate() << QStringLiteral("Choose a date on or before 2100-01-01");
+        QTest::newRow("not a date")
+            << "2026-1105" << QDate() << QStringLiteral("Enter the date as yyyy-MM-dd");
+    }
+    void typingInACalendarOpenedByAClick() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, picked);
+        QFETCH(QString, problem);
+        AppDatePicker picker;
+        picker.setDateRange(QDate(), QDate(2100, 1, 1));
+        picker.setDate(QDate(2024, 6, 1));
+        QSignalSpy changed(&picker, &AppDatePicker::dateChanged);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        open(picker);
+        auto *grid = picker.calendar()->findChild<QTableView *>();
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+
+        QTest::keyClicks(grid, typed.left(1));
+        QTRY_COMPARE(QApplication::focusWidget(), picker.dateEntry());
+        QTest::keyClicks(picker.dateEntry(), typed.mid(1));
+        QCOMPARE(picker.dateEntry()->text(), typed);
+        QTest::keyClick(picker.dateEntry(), Qt::Key_Return);
+        if (picked.isValid()) {
+            QTRY_VERIFY(!picker.isPopupOpen());
+            QCOMPARE(picker.text(), typed);
+            QCOMPARE(changed.size(), 1);
+            return;
+        }
+        QVERIFY(picker.isPopupOpen());
+        QVERIFY(picker.entryError()->isVisible());
+        QCOMPARE(picker.entryError()->text(), problem);
+        QCOMPARE(picker.text(), QStringLiteral("2024-06-01"));
+        QCOMPARE(changed.size(), 0);
+    }
+
+    // Tab after a typed date takes it and goes on to the next field (Shift+Tab to the one
+    // before); a date it cannot take keeps the keyboard where it was typed, with the message.
+    void tabAfterATypedDateGoesToTheNextField_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Tab") << "2026-11-05" << true << "2026-11-05"
+                             << "after";
+        QTest::newRow("Shift+Tab") << "2026-11-05" << false << "2026-11-05"
+                                   << "before";
+        QTest::newRow("nothing typed") << QString() << true << "2024-06-01"
+                                       << "after";
+        QTest::newRow("not a date") << "2026-11" << true << "2024-06-01"
+                                    << "dateEntry";
+    }
+    void tabAfterATypedDateGoesToTheNextField() {
+        QFETCH(QString, typed);
+        QFETCH(bool, forward);
+        QFETCH(QString, shown);
+        QFETCH(QString, focused);
+        QWidget form;
+        auto *column = new QVBoxLayout(&form);
+        auto *before = new QLineEdit(&form);
+        before->setObjectName(QStringLiteral("before"));
+        auto *picker = new AppDatePicker(&form);
+        picker->setDate(QDate(2024, 6, 1));
+        auto *after = new QLineEdit(&form);
+        after->setObjectName(QStringLiteral("after"));
+        column->addWidget(before);
+        column->addWidget(picker);
+        column->addWidget(after);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        picker->display()->setFocus(Qt::TabFocusReason);
+        if (typed.isEmpty()) {
+            QTest::keyClick(picker->display(), Qt::Key_Space);
+        } else {
+            QTest::keyClick(picker->display(), typed.at(0).toLatin1());
+            QTRY_COMPARE(QApplication::focusWidget(), picker->dateEntry());
+            QTest::keyClicks(picker->dateEntry(), typed.mid(1));
+        }
+        QTRY_VERIFY(picker->isPopupOpen());
+        QWidget *inPopup = QApplication::focusWidget();
+        QVERIFY(inPopup && picker->popup()->isAncestorOf(inPopup));
+        QTest::keyClick(inPopup, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                 : QString(),
+                     focused);
+        QCOMPARE(picker->text(), shown);
+        QCOMPARE(picker->isPopupOpen(), focused == QLatin1String("dateEntry"));
+        // What is typed next lands in the next field, not in the calendar.
+        if (focused == QLatin1String("after")) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+            QCOMPARE(after->text(), QStringLiteral("12"));
+            QCOMPARE(picker->text(), shown);
         }
     }
 

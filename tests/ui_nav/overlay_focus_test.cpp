@@ -84,6 +84,21 @@ QWidget *confirmContent() {
     return content;
 }
 
+// A record's detail: texts and the buttons that act on it, nothing to type.
+QWidget *detailContent() {
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("detailContent"));
+    auto *column = new QVBoxLayout(content);
+    column->addWidget(new QLabel(QStringLiteral("INV-2026-031"), content));
+    auto *print = new QPushButton(QStringLiteral("Print"), content);
+    print->setObjectName(QStringLiteral("printButton"));
+    auto *close = new QPushButton(QStringLiteral("Close"), content);
+    close->setObjectName(QStringLiteral("closeButton"));
+    column->addWidget(print);
+    column->addWidget(close);
+    return content;
+}
+
 // Content with nothing that takes the keyboard.
 QWidget *textContent() {
     auto *content = new QLabel(QStringLiteral("Nothing to type"));
@@ -167,12 +182,14 @@ private slots:
     // Where the keyboard starts when an overlay opens.
     void theKeyboardStartsOnTheFirstInputOrTheMarkedButton_data() {
         QTest::addColumn<Kind>("kind");
-        QTest::addColumn<int>("content"); // 0 form, 1 confirmation, 2 text only
+        QTest::addColumn<int>("content"); // 0 form, 1 confirmation, 2 text only, 3 detail
         QTest::addColumn<QString>("first");
         QTest::newRow("form in a panel") << Kind::Panel << 0 << "firstField";
         QTest::newRow("form in a dialog") << Kind::Dialog << 0 << "firstField";
         QTest::newRow("confirmation") << Kind::Dialog << 1 << "cancelButton";
         QTest::newRow("nothing to type") << Kind::Panel << 2 << "overlayRoute";
+        // A detail dialog starts on its first control, where the ring can show.
+        QTest::newRow("detail in a dialog") << Kind::Dialog << 3 << "printButton";
     }
     void theKeyboardStartsOnTheFirstInputOrTheMarkedButton() {
         QFETCH(Kind, kind);
@@ -184,6 +201,7 @@ private slots:
         page.search->setFocus();
         QWidget *body = content == 0   ? formContent()
                         : content == 1 ? confirmContent()
+                        : content == 3 ? detailContent()
                                        : textContent();
         openOver(window.page, kind, body);
         QVERIFY(focused());

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 using namespace TestInput;
 
@@ -125,6 +126,34 @@ private slots:
         retype(window.find<AppTextField>(QStringLiteral("searchField")), QStringLiteral("zzz"));
         QTRY_COMPARE(window.textOf(QStringLiteral("centredText")),
                      QStringLiteral("No job cards found"));
+    }
+
+    void theEmptyQueueSaysWhatToDoNext_data() {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("detail");
+        const QString create = QStringLiteral("Create a new service job card to get started");
+        const QString change = QStringLiteral("Try changing your search query");
+        QTest::newRow("nothing held") << false << "" << create;
+        QTest::newRow("nothing held, blanks typed") << false << "   " << create;
+        QTest::newRow("nothing held, searching") << false << "ab" << change;
+        QTest::newRow("no match") << true << "zzz" << change;
+    }
+    void theEmptyQueueSaysWhatToDoNext() {
+        QFETCH(bool, held);
+        QFETCH(QString, search);
+        QFETCH(QString, detail);
+        TestApp app;
+        serveQueue(app, held ? kQueue : json(R"({"data": []})"));
+        TestWindow &window =
+            app.show([](QWidget *parent) { return new JobCardListScreen(parent); });
+        if (held)
+            QTRY_VERIFY(qobject_cast<JobCardListScreen *>(window.page())->jobCardTable());
+        type(window.find<AppTextField>(QStringLiteral("searchField")), search);
+        QTRY_COMPARE(window.textOf(QStringLiteral("centredText")),
+                     QStringLiteral("No job cards found"));
+        QTRY_COMPARE(window.textOf(QStringLiteral("emptyDetail")), detail);
+        QVERIFY(window.find<QLabel>(QStringLiteral("emptyDetail"))->isVisible());
     }
 
     void rowMenuFollowsTheState_data() {
@@ -472,6 +501,34 @@ private slots:
         QCOMPARE(window.cardSubtitle(), QStringLiteral("Outbound security clearance slips"));
     }
 
+    // Each pass offers its slip by name and its delete (no eye icon); the card's own refresh
+    // button loads the passes again.
+    void gatePassRowsOfferTheirSlipAndTheCardRefreshes() {
+        TestApp app;
+        serveGatePasses(app);
+        TestWindow &window =
+            app.show([](QWidget *parent) { return new GatePassListScreen(parent); });
+        RecordListView *rows = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            rows = ListRows::view(window.window());
+            return rows && ListRows::count(rows) == 2;
+        }));
+        auto *delegate = qobject_cast<RecordRowDelegate *>(rows->itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->rowButtons().size(), 1);
+        QCOMPARE(delegate->rowButtons().constFirst().text, QStringLiteral("View Slip"));
+        QCOMPARE(delegate->tooltipOf(RecordRowDelegate::ownPart(0)), QStringLiteral("View Slip"));
+        QVERIFY(ListRows::offers(rows, QStringLiteral("1"), RecordRowDelegate::ownPart(0)));
+        QVERIFY(ListRows::offers(rows, QStringLiteral("1"), ListRows::Part::Delete));
+        QVERIFY(!ListRows::offers(rows, QStringLiteral("1"), ListRows::Part::View));
+        auto *refresh = window.find<QToolButton>(QStringLiteral("cardRefreshButton"));
+        QVERIFY(refresh);
+        QCOMPARE(refresh->toolTip(), QStringLiteral("Refresh Gate Passes"));
+        const qsizetype loads = app.server().requestsTo("GET", "/gatepass/list").size();
+        click(refresh);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/gatepass/list").size(), loads + 1);
+    }
+
     void gatePassListSearchesPreviewsAndDeletes_data() {
         QTest::addColumn<Json>("answer");
         QTest::addColumn<QString>("message");
@@ -509,7 +566,7 @@ private slots:
         retype(window.find<AppTextField>(QStringLiteral("searchField")), QString());
         QTRY_COMPARE(ListRows::count(rows), 2);
         // The slip.
-        QVERIFY(ListRows::click(rows, QStringLiteral("1"), ListRows::Part::View));
+        QVERIFY(ListRows::click(rows, QStringLiteral("1"), RecordRowDelegate::ownPart(0)));
         QTRY_VERIFY(window.find<QWidget>(QStringLiteral("gatePassPreview")));
         QStringList values;
         for (QLabel *label : window.findAll<QLabel>(QStringLiteral("previewValue")))
@@ -572,7 +629,7 @@ private slots:
             rows = ListRows::view(window.window());
             return rows && ListRows::count(rows) == 2;
         }));
-        QVERIFY(ListRows::click(rows, pass, ListRows::Part::View));
+        QVERIFY(ListRows::click(rows, pass, RecordRowDelegate::ownPart(0)));
         QTRY_VERIFY(window.find<QWidget>(QStringLiteral("gatePassPreview")));
         // The preview is gone before the print dialog is asked.
         bool previewAtPrint = true;

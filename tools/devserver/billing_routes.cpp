@@ -1,6 +1,7 @@
 #include "billing_routes.h"
 
 #include "documents.h"
+#include "invoice_records.h"
 #include "list_paging.h"
 #include "record_store.h"
 #include "route_answers.h"
@@ -48,7 +49,7 @@ double billingNumber(const Json &object, const char *key) {
 
 // Amounts to the paisa, as a server keeps them.
 double billingPaise(double amount) {
-    return std::round(amount * 100.0) / 100.0;
+    return InvoiceRecords::paise(amount);
 }
 
 QString billingDay(int offset) {
@@ -194,16 +195,10 @@ Json BillingRoutes::invoiceView(Json invoice, bool detail) const {
     if (const std::optional<Json> branch =
             m_store.find(kBillingBranches, billingText(invoice, "branch_id")))
         invoice["branch_name"] = branch->value("branch_name", Json());
-    Json taxes = Json::array();
-    for (const Json &id : invoice.value("Tax", Json::array())) {
-        if (const std::optional<Json> tax = m_store.find(kBillingTaxes, textOf(id)))
-            taxes.push_back(*tax);
-    }
-    invoice["taxes"] = taxes;
+    invoice["taxes"] = InvoiceRecords::appliedTaxes(m_store, invoice);
     if (!detail)
         return invoice;
-    if (const std::optional<Json> profile = m_documents.get(kProfileDocument))
-        invoice["garage_details"] = *profile;
+    invoice["garage_details"] = garageDetails(m_documents);
     const QString jobNo = billingText(invoice, "invoice_for");
     for (const Json &jobCard : m_store.list(kBillingJobCards)) {
         if (!jobNo.isEmpty() && billingText(jobCard, "job_no") == jobNo)
@@ -236,16 +231,23 @@ BillingRoutes::Answer BillingRoutes::invoices(const QByteArray &verb, const QStr
         if (number.isEmpty())
             number = billingNextNumber(m_store.list(kBillingInvoices), "invoice_number",
                                        QStringLiteral("INV-%1-").arg(QDate::currentDate().year()));
+        // A number already held is refused, so that a write sent again cannot bill twice.
+        if (InvoiceRecords::invoiceNumberTaken(m_store, number))
+            return refused(422, utf8(InvoiceRecords::invoiceNumberTakenText(number)).c_str());
+        const QString paymentNumber = billingText(fields, "paymentno").trimmed();
+        if (InvoiceRecords::paymentNumberTaken(m_store, paymentNumber))
+            return refused(422,
+                           utf8(InvoiceRecords::paymentNumberTakenText(paymentNumber)).c_str());
         invoice["invoice_number"] = utf8(number);
         invoice["invoice_for"] = fields.value("Job_card", Json(""));
         invoice["jobcard_no"] = fields.value("jobcard_no", Json());
         invoice["customer_id"] = utf8(customer);
         invoice["date"] = fields.value("Date", Json(utf8(billingDay(0))));
         invoice["branch_id"] = utf8(branch);
-        invoice["total_amount"] = billingNumber(fields, "Total_Amount");
+        invoice["total_amount"] = billingPaise(billingNumber(fields, "Total_Amount"));
         invoice["discount"] = billingNumber(fields, "Discount");
-        invoice["grand_total"] = billingNumber(fields, "grandtotal");
-        invoice["paid_amount"] = billingNumber(fields, "paidamount");
+        invoice["grand_total"] = billingPaise(billingNumber(fields, "grandtotal"));
+        invoice["paid_amount"] = billingPaise(billingNumber(fields, "paidamount"));
         const qint64 status = std::clamp<qint64>(billingText(fields, "Status").toLongLong(), 0, 3);
         invoice["payment_status_code"] = status;
         invoice["payment_status"] = kInvoiceStatuses[status];
@@ -256,7 +258,7 @@ BillingRoutes::Answer BillingRoutes::invoices(const QByteArray &verb, const QStr
         invoice["type_code"] = type;
         invoice["type"] = kInvoiceTypes[type];
         invoice["details"] = fields.value("Details", Json());
-        invoice["Tax"] = fields.value("Tax", Json::array());
+        invoice["Tax"] = InvoiceRecords::taxIds(fields.value("Tax", Json::array()));
         invoice["payment_records"] = Json::array();
         const Json created = invoiceView(m_store.create(kBillingInvoices, invoice), true);
         // A job card is billed once: it leaves the completed services the form offers.
@@ -314,7 +316,7 @@ BillingRoutes::Answer BillingRoutes::invoices(const QByteArray &verb, const QStr
         changes["payment_status"] = kInvoiceStatuses[status];
     }
     if (fields.contains("paidamount"))
-        changes["paid_amount"] = billingNumber(fields, "paidamount");
+        changes["paid_amount"] = billingPaise(billingNumber(fields, "paidamount"));
     if (fields.contains("Details"))
         changes["details"] = fields.at("Details");
     const Json updated = invoiceView(*m_store.update(kBillingInvoices, first, changes), true);
@@ -337,7 +339,9 @@ BillingRoutes::Answer BillingRoutes::pay(const QString &id, const Json &fields) 
         records = Json::array();
     Json payment = Json::object();
     payment["id"] = qint64(records.size()) + 1;
-    QString number = billingText(fields, "paymentno");
+    QString number = billingText(fields, "paymentno").trimmed();
+    if (InvoiceRecords::paymentNumberTaken(m_store, number))
+        return refused(422, utf8(InvoiceRecords::paymentNumberTakenText(number)).c_str());
     if (number.isEmpty())
         number = QStringLiteral("PAY-%1-%2").arg(id).arg(records.size() + 1);
     payment["payment_number"] = utf8(number);

@@ -38,6 +38,57 @@ std::string dashMovedTo(const Json &value, const QDate &day) {
     return utf8(day.toString(Qt::ISODate) + text.mid(10));
 }
 
+// Whether a service's work is done: its job card's word when it has one (the job-card list shows
+// that), else the service's own status.
+class DoneServices {
+public:
+    explicit DoneServices(const RecordStore &store) {
+        for (const Json &card : store.list(kDashJobCards)) {
+            const bool done = dashText(card, "done_status_code") == QLatin1String("1");
+            const QString service = dashText(card, "service_id");
+            if (!service.isEmpty())
+                m_byService.insert(service, done);
+            const QString jobNo = dashText(card, "job_no");
+            if (!jobNo.isEmpty())
+                m_byJobNo.insert(jobNo, done);
+        }
+    }
+
+    bool done(const Json &service) const {
+        const QString id = dashText(service, "id");
+        if (m_byService.contains(id))
+            return m_byService.value(id);
+        const QString jobNo = dashText(service, "job_no");
+        if (m_byJobNo.contains(jobNo))
+            return m_byJobNo.value(jobNo);
+        return dashText(service, "status")
+                   .compare(QLatin1String("completed"), Qt::CaseInsensitive) == 0;
+    }
+
+private:
+    QHash<QString, bool> m_byService;
+    QHash<QString, bool> m_byJobNo;
+};
+
+// The holidays from today on, soonest first.
+Json upcomingHolidays(const Json &holidays, const QDate &today) {
+    QList<Json> ahead;
+    if (holidays.is_array()) {
+        for (const Json &holiday : holidays) {
+            const QDate day = holiday.is_object() ? dashDate(holiday, "date") : QDate();
+            if (day.isValid() && day >= today)
+                ahead << holiday;
+        }
+    }
+    std::stable_sort(ahead.begin(), ahead.end(), [](const Json &a, const Json &b) {
+        return dashDate(a, "date") < dashDate(b, "date");
+    });
+    Json list = Json::array();
+    for (const Json &holiday : ahead)
+        list.push_back(holiday);
+    return list;
+}
+
 } // namespace
 
 DashboardRoutes::DashboardRoutes(const RecordStore &store, const SettingsRoutes &settings)
@@ -94,18 +145,21 @@ Json DashboardRoutes::dashboard() const {
     cards["services"] = services.size();
     cards["total_vehicles"] = m_store.list(kDashVehicles).size();
 
+    // Every service is free or paid (a repeat visit is charged), so the two add up to the total.
+    const DoneServices doneServices(m_store);
     qint64 free = 0;
     qint64 paid = 0;
     QList<Json> upcoming;
     QList<Json> paidDone;
     for (const Json &service : services) {
-        const QString type = dashText(service, "service_type").toLower();
-        free += type == QLatin1String("free");
-        paid += type == QLatin1String("paid");
+        const bool isFree = dashText(service, "service_type").toLower() == QLatin1String("free");
+        free += isFree;
+        paid += !isFree;
+        const bool done = doneServices.done(service);
         const QDate day = dashDate(service, "service_date");
-        if (day.isValid() && day >= today)
+        if (!done && day.isValid() && day >= today)
             upcoming << service;
-        else if (type == QLatin1String("paid") && day.isValid())
+        else if (done && !isFree && day.isValid())
             paidDone << service;
     }
     std::stable_sort(upcoming.begin(), upcoming.end(), [](const Json &a, const Json &b) {
@@ -144,7 +198,7 @@ Json DashboardRoutes::dashboard() const {
     }
     const Json &hours = m_settings.hoursAndHolidays();
     data["business_hours"] = hours.value("business_hours", Json::array());
-    data["holidays"] = hours.value("holidays", Json::array());
+    data["holidays"] = upcomingHolidays(hours.value("holidays", Json::array()), today);
     return data;
 }
 
@@ -152,10 +206,14 @@ void DashboardRoutes::spreadSeedDates(RecordStore &store) {
     const QDate today = QDate::currentDate();
     QHash<QString, QDate> serviceDays;
     const QList<Json> services = store.list(kDashServices);
-    // Oldest seed first: from five weeks back to two weeks ahead, four days apart.
+    // Oldest seed first: from five weeks back to two weeks ahead, four days apart; work already
+    // done lies in the past.
+    const DoneServices doneServices(store);
     for (qsizetype i = 0; i < services.size(); ++i) {
-        const Json &service = services.at(services.size() - 1 - i);
-        const QDate day = today.addDays(qint64(i) * 4 - 35);
+        const Json &service = services.at(i);
+        QDate day = today.addDays(qint64(i) * 4 - 35);
+        if (doneServices.done(service) && day >= today)
+            day = today.addDays(-1);
         const QString id = RecordStore::idText(service);
         serviceDays.insert(id, day);
         store.update(kDashServices, id,

@@ -9,9 +9,10 @@ class RecordStore;
 class SettingsRoutes;
 
 // The admin dashboard of the development server: "/dashboard/admin" worked out on each GET from
-// the records the other routes hold: the seven counts, the services by type (free and paid), the
-// services from today on (soonest first), the paid services done (latest first), the customers
-// who joined last, and the business hours and holidays of the settings.
+// the records the other routes hold: the seven counts, the services by type (free, and paid:
+// every other one, so the two add up to the total), the services not done from today on (soonest
+// first), the paid services whose job card is done (latest first), the customers who joined
+// last, the business hours and the holidays from today on of the settings.
 class DashboardRoutes {
 public:
     DashboardRoutes(const RecordStore &store, const SettingsRoutes &settings);
@@ -22,7 +23,8 @@ public:
     Answer handle(const QByteArray &verb, const QStringList &segments) const;
 
     // Moves the seeded services and job cards around the current month (a job card keeps its
-    // service's day), so that a fresh server shows a filled dashboard and calendar.
+    // service's day, work done lies in the past), so that a fresh server shows a filled dashboard
+    // and calendar.
     static void spreadSeedDates(RecordStore &store);
 
 private:

@@ -76,6 +76,16 @@ Json documentView(const DocumentStore &documents, const RecordStore &records, co
     return view;
 }
 
+Json garageDetails(const DocumentStore &documents) {
+    const Json settings = documents.get(kGeneralSettingsDocument).value_or(Json::object());
+    Json garage = Json::object();
+    for (const char *key : {"system_name", "logo_url", "address", "email", "phone_number"})
+        garage[key] = settings.contains(key) ? settings.at(key) : Json();
+    if (settings.contains("tax_id"))
+        garage["tax_id"] = settings.at("tax_id");
+    return garage;
+}
+
 DocumentWriteReply documentWriteReply(const QString &path) {
     if (path == kProfileDocument)
         return {"Profile updated successfully", true};

@@ -43,6 +43,11 @@ private:
 // filled in; "/users/metadata" lists the branches of "/branch" unless it holds its own list.
 Json documentView(const DocumentStore &documents, const RecordStore &records, const QString &path);
 
+// The garage's identity as invoices and job cards carry it (`system_name`, `logo_url`,
+// `address`, `email`, `phone_number`, and `tax_id` when the settings hold one): the general
+// settings, never the signed-in user's own profile.
+Json garageDetails(const DocumentStore &documents);
+
 // The answer to a write of a document: its message and whether the document goes with it.
 struct DocumentWriteReply {
     const char *message;

@@ -2,6 +2,8 @@
 
 #include "documents.h"
 
+#include <QDate>
+
 namespace {
 
 QString fieldText(const Json &fields, const char *key) {
@@ -80,9 +82,19 @@ SettingsRoutes::SettingsRoutes(DocumentStore &documents)
         {"id": 5, "day": "Friday", "from": "09:00 AM", "to": "06:00 PM"},
         {"id": 6, "day": "Saturday", "from": "09:30 AM", "to": "02:00 PM"}],
       "holidays": [
-        {"id": 1, "date": "2026-01-26", "title": "Republic Day", "description": "Workshop closed"},
-        {"id": 2, "date": "2026-08-15", "title": "Independence Day", "description": "Workshop closed"},
-        {"id": 3, "date": "2026-08-26", "title": "Onam", "description": "Half day, pick-ups only"}]})");
+        {"id": 1, "date": "01-26", "title": "Republic Day", "description": "Workshop closed"},
+        {"id": 2, "date": "08-15", "title": "Independence Day", "description": "Workshop closed"},
+        {"id": 3, "date": "08-26", "title": "Onam", "description": "Half day, pick-ups only"}]})");
+    // Each holiday on its next date from today, so that a fresh server has holidays ahead.
+    const QDate today = QDate::currentDate();
+    for (Json &holiday : m_hours["holidays"]) {
+        QDate day = QDate::fromString(QString::number(today.year()) + QLatin1Char('-') +
+                                          QString::fromStdString(holiday["date"]),
+                                      Qt::ISODate);
+        if (day < today)
+            day = day.addYears(1);
+        holiday["date"] = day.toString(Qt::ISODate).toStdString();
+    }
     m_nextHourId = 7;
     m_branchSetting = Json::parse(R"({"select_branch": 1})");
 }

@@ -1,11 +1,14 @@
 #include "workshop_routes.h"
 
 #include "documents.h"
+#include "invoice_records.h"
 #include "list_paging.h"
 #include "record_store.h"
 
 #include <QDate>
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,7 @@ const QString kWorkshopInvoices = QStringLiteral("/invoices");
 const QString kWorkshopCustomers = QStringLiteral("/users/customers");
 const QString kEmployees = QStringLiteral("/users/employees");
 const QString kWorkshopVehicles = QStringLiteral("/vehicles");
+const QString kWorkshopQuotations = QStringLiteral("/quotations");
 
 QString workshopText(const Json &record, const char *key) {
     return record.contains(key) ? textOf(record.at(key)) : QString();
@@ -112,33 +116,25 @@ Json decodedField(const Json &value) {
     return parsed.is_discarded() ? value : parsed;
 }
 
-double amountOf(const Json &value) {
-    bool isNumber = false;
-    const double amount = textOf(value).toDouble(&isNumber);
-    return isNumber ? amount : 0.0;
-}
-
 // The total of a job card's lines, else its charge.
 double jobCardTotal(const Json &jobCard) {
-    double total = 0;
-    for (const char *key : {"products", "partsUsed"}) {
-        if (jobCard.contains(key) && jobCard.at(key).is_array()) {
-            for (const Json &line : jobCard.at(key)) {
-                const double quantity = line.contains("qty")        ? amountOf(line.at("qty"))
-                                        : line.contains("quantity") ? amountOf(line.at("quantity"))
-                                                                    : 1.0;
-                total += std::max(1.0, quantity) *
-                         (line.contains("price") ? amountOf(line.at("price")) : 0.0);
-            }
-        }
-    }
-    if (jobCard.contains("laborItems") && jobCard.at("laborItems").is_array()) {
-        for (const Json &line : jobCard.at("laborItems"))
-            total += line.contains("charge") ? amountOf(line.at("charge")) : 0.0;
-    }
-    if (total > 0)
-        return total;
-    return jobCard.contains("charge") ? amountOf(jobCard.at("charge")) : 0.0;
+    return InvoiceRecords::linesTotal(InvoiceRecords::jobCardLines(jobCard));
+}
+
+// Whether a record of the collection holds this number under `key`.
+bool numberHeld(const RecordStore &store, const QString &collection, const char *key,
+                const QString &number) {
+    const QList<Json> records = store.list(collection);
+    return std::any_of(records.cbegin(), records.cend(), [&](const Json &record) {
+        return workshopText(record, key).trimmed().compare(number.trimmed(), Qt::CaseInsensitive) ==
+               0;
+    });
+}
+
+WorkshopRoutes::Answer jobNumberTaken(const QString &number) {
+    return workshopRefuse(
+        422, utf8(QStringLiteral("The job number %1 has already been taken.").arg(number.trimmed()))
+                 .c_str());
 }
 
 // The keys the program sends twice (its form's names beside the server's); the server's are kept.
@@ -178,12 +174,7 @@ WorkshopRoutes::Answer WorkshopRoutes::handle(const QByteArray &verb,
 }
 
 Json WorkshopRoutes::garageInfo() const {
-    const Json settings = m_documents.get(kGeneralSettingsDocument + QStringLiteral("/list"))
-                              .value_or(Json::object());
-    Json garage = Json::object();
-    for (const char *key : {"system_name", "logo_url", "address", "email", "phone_number"})
-        garage[key] = settings.contains(key) ? settings.at(key) : Json();
-    return garage;
+    return garageDetails(m_documents);
 }
 
 // ---- Services -----------------------------------------------------------------------------------
@@ -333,6 +324,9 @@ WorkshopRoutes::Answer WorkshopRoutes::writeService(const std::optional<QString>
         if (workshopText(stored, "customer_id").isEmpty() ||
             workshopText(stored, "vehicle_id").isEmpty())
             return workshopRefuse(422, "The customer and the vehicle are required.");
+        const QString asked = workshopText(stored, "job_no");
+        if (!asked.trimmed().isEmpty() && numberHeld(m_store, kWorkshopServices, "job_no", asked))
+            return jobNumberTaken(asked);
         const QString prefix = QStringLiteral("JOB-%1-").arg(QDate::currentDate().year());
         workshopFill(stored, "job_no",
                      utf8(nextNumber(m_store, kWorkshopServices, "job_no", prefix)));
@@ -347,11 +341,18 @@ WorkshopRoutes::Answer WorkshopRoutes::writeService(const std::optional<QString>
 }
 
 WorkshopRoutes::Answer WorkshopRoutes::addJobCard(const Json &fields) {
-    const QString jobNo = workshopText(fields, "job_no");
+    const QString jobNo = workshopText(fields, "job_no").trimmed();
     if (jobNo.isEmpty())
         return workshopRefuse(422, "The job number is required.");
-    const std::optional<Json> service =
-        m_store.find(kWorkshopServices, workshopText(fields, "service_id"));
+    // One job card per number: a conversion or a booking sent again makes no second one.
+    if (numberHeld(m_store, kWorkshopJobCards, "job_no", jobNo))
+        return jobNumberTaken(jobNo);
+    const QString sourceId = workshopText(fields, "service_id");
+    // A quotation converts under its own job number: its id is not a service's.
+    const std::optional<Json> quotation = m_store.find(kWorkshopQuotations, sourceId);
+    if (quotation && workshopText(*quotation, "job_no").trimmed() == jobNo)
+        return jobCardFromQuotation(*quotation);
+    const std::optional<Json> service = m_store.find(kWorkshopServices, sourceId);
     Json jobCard = Json::object();
     jobCard["job_no"] = utf8(jobNo);
     jobCard["service_id"] = fields.value("service_id", Json());
@@ -367,6 +368,34 @@ WorkshopRoutes::Answer WorkshopRoutes::addJobCard(const Json &fields) {
     jobCard["jobcard_details"] = Json{{"in_date", fields.value("in_date", Json())},
                                       {"out_date", fields.value("out_date", Json())},
                                       {"kms_run", fields.value("kms_run", Json())}};
+    const Json record = m_store.create(kWorkshopJobCards, jobCard);
+    const Json row = jobCardRow(record);
+    return workshopOk("Job card created successfully", &row, 201);
+}
+
+// The job card of an accepted quotation: its customer, vehicle, charge, category, details and
+// branch, opened today under the quotation's job number.
+WorkshopRoutes::Answer WorkshopRoutes::jobCardFromQuotation(const Json &quotation) {
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    QString details = workshopText(quotation, "detail");
+    if (details.isEmpty())
+        details = workshopText(quotation, "details");
+    Json jobCard = Json::object();
+    jobCard["job_no"] = quotation.value("job_no", Json());
+    jobCard["quotation_id"] = quotation.at("id");
+    for (const char *key :
+         {"customer_id", "vehicle_id", "branch_id", "service_type", "service_category"})
+        jobCard[key] = quotation.value(key, Json());
+    jobCard["charge"] = InvoiceRecords::paise(InvoiceRecords::amountOf(
+        quotation.value("charge", quotation.value("grand_total", Json(0)))));
+    jobCard["title"] = utf8(details);
+    jobCard["details"] = utf8(details);
+    jobCard["service_date"] = utf8(today);
+    jobCard["status"] = "In Progress";
+    jobCard["done_status_code"] = 0;
+    jobCard["has_invoice"] = false;
+    jobCard["jobcard_details"] =
+        Json{{"in_date", utf8(today)}, {"out_date", Json()}, {"kms_run", Json()}};
     const Json record = m_store.create(kWorkshopJobCards, jobCard);
     const Json row = jobCardRow(record);
     return workshopOk("Job card created successfully", &row, 201);
@@ -467,22 +496,67 @@ WorkshopRoutes::Answer WorkshopRoutes::invoicePrefill(const QString &id) const {
     return workshopOk("Success", &data);
 }
 
+// The invoice of a job card, stored as the invoice form's own are (billing_routes.cpp reads
+// it): every value the dialog sent, the job card's lines as the invoice's lines, and the job
+// card's customer, vehicle and branch where the dialog named none.
 WorkshopRoutes::Answer WorkshopRoutes::createInvoice(const QString &id, const Json &fields) {
+    using InvoiceRecords::amountOf;
+    using InvoiceRecords::paise;
     const Json jobCard = *m_store.find(kWorkshopJobCards, id);
     if (jobCard.value("has_invoice", false) == true)
         return workshopRefuse(422, "This job card has an invoice already.");
+    QString number = workshopText(fields, "invoice_number").trimmed();
+    if (number.isEmpty())
+        number = QStringLiteral("INV-") + workshopText(jobCard, "job_no");
+    if (InvoiceRecords::invoiceNumberTaken(m_store, number))
+        return workshopRefuse(422, utf8(InvoiceRecords::invoiceNumberTakenText(number)).c_str());
+    const Json lines = InvoiceRecords::jobCardLines(jobCard);
+    const double linesSum = InvoiceRecords::linesTotal(lines);
+    const auto sentOr = [&fields](const char *key, const Json &fallback) {
+        const QString text = workshopText(fields, key).trimmed();
+        return text.isEmpty() ? fallback : fields.at(key);
+    };
+    const double total = paise(amountOf(sentOr("total_amount", Json(linesSum))));
+    const double discount = amountOf(sentOr("discount", Json(0)));
+    const Json taxIds = InvoiceRecords::taxIds(fields.value("tax", Json::array()));
+    const double grand = paise(amountOf(sentOr("grand_total", Json(total))));
+    const qint64 status = std::clamp<qint64>(qint64(amountOf(sentOr("status", Json(0)))), 0, 2);
+    double paid = paise(amountOf(sentOr("paid_amount", Json(0))));
+    if (status == 2 && paid <= 0)
+        paid = grand;
+    const char *const statuses[] = {"Unpaid", "Partially Paid", "Paid"};
+
     Json invoice = Json::object();
-    invoice["invoice_number"] = utf8(workshopText(fields, "invoice_number").isEmpty()
-                                         ? QStringLiteral("INV-") + workshopText(jobCard, "job_no")
-                                         : workshopText(fields, "invoice_number"));
-    for (const char *key : {"customer_id", "vehicle_id", "job_no", "branch_id"})
-        invoice[key] = jobCard.value(key, Json());
-    invoice["date"] = utf8(QDate::currentDate().toString(Qt::ISODate));
-    invoice["grand_total"] = fields.contains("grand_total")
-                                 ? Json(amountOf(fields.at("grand_total")))
-                                 : Json(jobCardTotal(jobCard));
-    invoice["paid_amount"] = 0;
-    invoice["payment_status"] = "Unpaid";
+    invoice["invoice_number"] = utf8(number);
+    invoice["invoice_for"] = jobCard.value("job_no", Json());
+    invoice["job_no"] = jobCard.value("job_no", Json());
+    invoice["jobcard_no"] = jobCard.at("id");
+    invoice["customer_id"] = sentOr("customer_id", jobCard.value("customer_id", Json()));
+    invoice["vehicle_id"] = jobCard.value("vehicle_id", Json());
+    invoice["branch_id"] = jobCard.value("branch_id", sentOr("branch_id", Json()));
+    invoice["date"] = sentOr("date", Json(utf8(QDate::currentDate().toString(Qt::ISODate))));
+    invoice["items"] = lines;
+    invoice["total_amount"] = total;
+    invoice["discount"] = discount;
+    invoice["grand_total"] = grand;
+    invoice["paid_amount"] = paid;
+    invoice["payment_status_code"] = status;
+    invoice["payment_status"] = statuses[status];
+    invoice["payment_type"] = "Cash";
+    invoice["type_code"] = 0;
+    invoice["type"] = "Service";
+    invoice["details"] = fields.value("details", Json(""));
+    invoice["Tax"] = taxIds;
+    Json payments = Json::array();
+    if (paid > 0)
+        payments.push_back(Json{{"id", 1},
+                                {"payment_number", utf8(QStringLiteral("PAY-") + number)},
+                                {"amount", paid},
+                                {"payment_type", "Cash"},
+                                {"payment_date", invoice["date"]},
+                                {"note", status == 2 ? "Paid in full" : "Advance"}});
+    invoice["payment_records"] = payments;
+    invoice["notes"] = Json::array();
     const Json created = m_store.create(kWorkshopInvoices, invoice);
     m_store.update(kWorkshopJobCards, id,
                    Json{{"has_invoice", true}, {"sales_id", created.at("id")}});
@@ -503,6 +577,17 @@ WorkshopRoutes::Answer WorkshopRoutes::processJobCard(const QString &id, const J
     if (fields.contains("assign_to"))
         changes["assign_to"] = fields.at("assign_to");
     m_store.update(kWorkshopJobCards, id, changes);
+    // The work of the booked service is done with its job card.
+    QString serviceId = workshopText(jobCard, "service_id");
+    if (!m_store.find(kWorkshopServices, serviceId)) {
+        serviceId.clear();
+        for (const Json &service : m_store.list(kWorkshopServices)) {
+            if (workshopText(service, "job_no") == workshopText(jobCard, "job_no"))
+                serviceId = RecordStore::idText(service);
+        }
+    }
+    if (!serviceId.isEmpty())
+        m_store.update(kWorkshopServices, serviceId, Json{{"status", "Completed"}});
     // The chassis and engine numbers belong to the vehicle.
     Json vehicleChanges = Json::object();
     if (fields.contains("chasisno"))

@@ -49,6 +49,7 @@ private:
     Answer serviceDetail(const QString &id) const;
     Answer writeService(const std::optional<QString> &id, const Json &fields);
     Answer addJobCard(const Json &fields);
+    Answer jobCardFromQuotation(const Json &quotation);
     Answer jobCardDetail(const QString &id) const;
     Answer invoicePrefill(const QString &id) const;
     Answer createInvoice(const QString &id, const Json &fields);

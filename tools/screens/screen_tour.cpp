@@ -690,7 +690,7 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
     }
     // Rows whose tap opens their panel (e-mail templates): the first row tapped.
     RecordListView *rows = visibleChildren<RecordListView>(page).value(0);
-    if (rows && rows->model() && rows->model()->rowCount() > 0 &&
+    if (rows && rows->model() && rows->model()->rowCount() > 0 && rows->isRowTapEnabled() &&
         rows->partRect(rows->model()->index(0, 0), RecordRowDelegate::Part::View).isEmpty() &&
         rows->partRect(rows->model()->index(0, 0), RecordRowDelegate::Part::Edit).isEmpty()) {
         const QModelIndex first = rows->model()->index(0, 0);
@@ -744,13 +744,15 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
             co_return;
     }
     // The kind's own icon buttons on the first row (a status page); a button with a text
-    // (a conversion) would change the backend's records and is left alone.
+    // (a conversion) would change the backend's records and is left alone, unless it only
+    // shows something ("View Slip").
     RecordListView *view = page ? visibleChildren<RecordListView>(page).value(0) : nullptr;
     auto *delegate = view ? qobject_cast<RecordRowDelegate *>(view->itemDelegate()) : nullptr;
     const QList<RecordRowDelegate::RowButton> own =
         delegate ? delegate->rowButtons() : QList<RecordRowDelegate::RowButton>();
     for (int i = 0; i < own.size(); ++i) {
-        if (!own.at(i).text.isEmpty() || !page)
+        const bool onlyShows = own.at(i).text.startsWith(QLatin1String("View"));
+        if ((!own.at(i).text.isEmpty() && !onlyShows) || !page)
             continue;
         if (!co_await clickRowPart(page, RecordRowDelegate::ownPart(i)))
             continue;
@@ -967,6 +969,18 @@ QCoro::Task<> ScreenTour::billingStates(QString base) {
                 co_return;
             capture(base + QStringLiteral("-chip"));
             clickNamed(page, chip + QLatin1Char('0'));
+        }
+        // The first row's first button ringed by the keyboard (the list by Tab, Tab once more).
+        if (QPointer<RecordListView> rows = visibleChildren<RecordListView>(page).value(0)) {
+            QTest::keyClick(window, Qt::Key_Shift);
+            rows->setFocus(Qt::TabFocusReason);
+            rows->scrollTo(rows->model()->index(0, 0));
+            QTest::keyClick(rows, Qt::Key_Tab);
+            co_await settle(150);
+            if (!window || !rows)
+                co_return;
+            capture(base + QStringLiteral("-row-key-ring"));
+            QTest::keyClick(rows, Qt::Key_Tab, Qt::ShiftModifier);
         }
     }
     if (base == QLatin1String("/invoice-list")) {

@@ -419,13 +419,13 @@ QWidget#forgotPasswordScreen, #forgotPasswordScreen QScrollArea#forgotPasswordSc
 #forgotPasswordCard #emailField QLineEdit:focus {
     border: 1px solid @primary;
 }
-#forgotPasswordCard QFrame#resetLinkSentBox {
-    background: @successTint;
-    border: 1px solid @success;
+#forgotPasswordCard QFrame#resetNoticeBox {
+    background: @primaryTint;
+    border: 1px solid @primary;
     border-radius: 10px;
 }
-#resetLinkSentBox QLabel#resetLinkSentIcon, #resetLinkSentBox QLabel#resetLinkSentText {
-    color: @success;
+#resetNoticeBox QLabel#resetNoticeIcon, #resetNoticeBox QLabel#resetNoticeText {
+    color: @primary;
     border: none;
     background: transparent;
 }
@@ -448,6 +448,7 @@ const QHash<QString, QColor> &styleColours() {
         {QStringLiteral("pageBackground"), AppTheme::pageBackground},
         {QStringLiteral("appBarForeground"), AppTheme::appBarForeground},
         {QStringLiteral("border"), AppTheme::border},
+        {QStringLiteral("templateBorder"), AppTheme::templateBorder},
         {QStringLiteral("cardBorder"), AppTheme::cardBorder},
         {QStringLiteral("label"), AppTheme::label},
         {QStringLiteral("hint"), AppTheme::hint},

@@ -219,6 +219,8 @@ public:
     // Their accent: the grand total band, the history, detail and PDF buttons.
     static constexpr QColor billingOrange{0xEA, 0x70, 0x03};
     static constexpr QColor quotationTint{0xFF, 0xF1, 0xE6}; // behind a row's quotation icon
+    // The template gallery: a card's border at rest, also the miniature invoice's light bars.
+    static constexpr QColor templateBorder{0xE2, 0xE8, 0xF0};
 
     // ---- printed documents (invoice, quotation, stock sheet, gate pass, report tables) ----
     static constexpr QColor docBlue{0x0D, 0x47, 0xA1};      // the garage name, table header

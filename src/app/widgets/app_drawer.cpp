@@ -672,10 +672,13 @@ QWidget *AppDrawer::buildList() {
                 group->childrenLayout()->addWidget(new HoverFloat(button, group->childrenBox()));
             }
             m_groups << group;
-            // A group closed by the pointer may hide the entry that was the menu's stop.
-            connect(group->header(), &QAbstractButton::clicked, this, [this] {
+            // A group closed by the pointer may hide the entry that was the menu's stop; one
+            // opened shows its entries.
+            connect(group->header(), &QAbstractButton::clicked, this, [this, group] {
                 if (m_rover && !m_rover->isVisibleTo(m_list))
                     setRover(landing());
+                if (group->isExpanded())
+                    revealGroup(group);
             });
             column->addWidget(new HoverFloat(group, content));
             break;
@@ -754,6 +757,23 @@ void AppDrawer::revealCurrent() {
     const int lowest = std::max(bottom + kDrawerRevealRoom - viewHeight, 0);
     const int highest = std::max(top - kDrawerRevealRoom, lowest);
     bar->setValue(std::clamp(bar->value(), lowest, highest));
+}
+
+void AppDrawer::revealGroup(DrawerGroup *group) {
+    // Once the list has laid the opened entries out: the least scrolling that shows the whole
+    // group, its header kept in view when the list is shorter than the group.
+    QTimer::singleShot(0, this, [this, group = QPointer<DrawerGroup>(group)] {
+        QWidget *content = m_list ? m_list->widget() : nullptr;
+        if (!group || !content || !group->isExpanded())
+            return;
+        content->layout()->activate();
+        constexpr int room = 8;
+        QScrollBar *bar = m_list->verticalScrollBar();
+        const int top = group->mapTo(content, QPoint(0, 0)).y() - room;
+        const int bottom = top + group->height() + 2 * room;
+        const int viewHeight = m_list->viewport()->height();
+        bar->setValue(std::min(std::max(bar->value(), bottom - viewHeight), std::max(top, 0)));
+    });
 }
 
 void AppDrawer::followPointer() {
@@ -856,10 +876,11 @@ bool AppDrawer::entryKey(DrawerEntryButton *entry, const QKeyEvent *event) {
         return true;
     case Qt::Key_Right:
         // Opens a closed group; in an open one, goes to its first entry.
-        if (isHeader && group && !group->isExpanded())
+        if (isHeader && group && !group->isExpanded()) {
             group->setExpanded(true);
-        else if (isHeader && at >= 0 && at + 1 < shown.size() && group &&
-                 group->isAncestorOf(shown.at(at + 1)))
+            revealGroup(group);
+        } else if (isHeader && at >= 0 && at + 1 < shown.size() && group &&
+                   group->isAncestorOf(shown.at(at + 1)))
             focusEntry(shown.at(at + 1));
         return true;
     case Qt::Key_Left:
@@ -884,8 +905,11 @@ bool AppDrawer::eventFilter(QObject *watched, QEvent *event) {
     auto *entry = dynamic_cast<DrawerEntryButton *>(watched);
     if (!entry)
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn && entry->kind() != DrawerEntryButton::Kind::Footer)
+    if (event->type() == QEvent::FocusIn && entry->kind() != DrawerEntryButton::Kind::Footer) {
         setRover(entry);
+        // Tab may come to an entry the list has scrolled away: it shows where the keyboard is.
+        m_list->ensureWidgetVisible(entry, 0, 8);
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (entry->kind() == DrawerEntryButton::Kind::Footer) {
@@ -902,18 +926,36 @@ bool AppDrawer::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// The entry's page becomes the only page of the inner stack, once every page it replaces may go
+// (a changed form asks first). Nothing escapes: the drawer does not wait for it.
+QCoro::Task<> replacePagesWith(QPointer<Navigator> navigator, QString route) {
+    try {
+        const bool allowed = co_await navigator->mayLeaveAll();
+        if (!allowed || !navigator)
+            co_return;
+        navigator->pushNamedAndRemoveUntil(route, [](const Route &) { return false; });
+    } catch (const std::exception &error) {
+        qCDebug(lcShell).noquote() << QStringLiteral("Drawer navigation error: ") + error.what();
+    }
+}
+
+} // namespace
+
 void AppDrawer::openRoute(const QString &route) {
     // Kept before the drawer may slide away (and go) below.
-    const QString current = m_currentRoute;
     const QPointer<Navigator> navigator = m_navigator;
     if (!m_isDocked && isDrawerOpen(this))
         closeDrawer(this);
-    if (current == route)
-        return;
     if (!navigator)
         return;
-    // The entry's page becomes the only page of the inner stack; the task is not awaited.
-    navigator->pushNamedAndRemoveUntil(route, [](const Route &) { return false; });
+    // Only the entry's own page, alone on the stack, makes a click do nothing: the highlight may
+    // still name a page a form was opened over.
+    const Route *top = navigator->currentRoute();
+    if (navigator->depth() == 1 && top && top->hasSettings() && top->name() == route)
+        return;
+    replacePagesWith(navigator, route);
 }
 
 void AppDrawer::paintEvent(QPaintEvent *) {

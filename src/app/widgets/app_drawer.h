@@ -49,8 +49,10 @@ private:
 };
 
 // The navigation menu of the signed-in shell: the brand block, five titled sections of entries and
-// groups, and the logout footer. It highlights the entry of the current inner route; a tap on an
-// entry makes that entry's page the only page of the inner navigator. The list scrolls (between
+// groups, and the logout footer. It highlights the entry of the current inner route (none while
+// the page shown has no entry); a tap on an entry makes that entry's page the only page of the
+// inner navigator, once the pages it replaces may go (a changed form asks first). Opening a group
+// scrolls its entries into view. The list scrolls (between
 // the brand block and the footer, clipped at both) so that the current entry always shows.
 // By keyboard the list is one tab stop (the current page's entry) and the footer another: Up and
 // Down move between the entries that show, Right and Left open and close a group (and go into
@@ -114,6 +116,8 @@ private:
     void applyHighlight();
     // Scrolls the list so the current entry (or its closed group's header) shows whole.
     void revealCurrent();
+    // Scrolls the list so an opened group's entries show.
+    void revealGroup(DrawerGroup *group);
     // The hover looks to whatever is under the pointer now that the list has scrolled.
     void followPointer();
     QCoro::Task<> showLogoutDialog();

@@ -2,12 +2,15 @@
 
 #include "core/app_theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -60,6 +63,12 @@ CalendarBodyView::CalendarBodyView(QWidget *parent)
     setObjectName(QStringLiteral("calendarBody"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    // The ring goes around the focused day or entry, not around the whole body.
+    setProperty("ownFocusMark", true);
+    setAccessibleDescription(
+        QStringLiteral("Arrows: move, Enter: open, Page Up and Page Down: the period before or"
+                       " after"));
 }
 
 void CalendarBodyView::show(const CalendarIndex *index, CalendarViewType view, QDate selected,
@@ -70,7 +79,194 @@ void CalendarBodyView::show(const CalendarIndex *index, CalendarViewType view, Q
     m_today = today;
     if (view != CalendarViewType::Week)
         m_scrollX = 0;
+    // The ring keeps its hour; in the day view it stays on an entry of it while there is one.
+    const qsizetype entries =
+        view == CalendarViewType::Day ? daySlotEntries(m_focusHour).size() : 0;
+    m_focusPosition = entries == 0 ? -1 : qBound(0, m_focusPosition, int(entries) - 1);
     update();
+    if (hasFocus())
+        ringMoved();
+}
+
+QRect CalendarBodyView::dayCardRect(int hour, int position) const {
+    const QRect slot = slotRect(m_selected, hour);
+    if (slot.isEmpty() || position < 0)
+        return {};
+    return QRect(slot.left() + 8, slot.top() + 5 + position * (dayCardHeight + 6),
+                 slot.width() - 16, dayCardHeight);
+}
+
+QList<std::pair<int, int>> CalendarBodyView::dayStops() const {
+    QList<std::pair<int, int>> stops;
+    for (int hour = CalendarRules::firstHour; hour <= CalendarRules::lastHour; ++hour) {
+        const qsizetype entries = daySlotEntries(hour).size();
+        if (entries == 0)
+            stops.append({hour, -1});
+        for (int position = 0; position < entries; ++position)
+            stops.append({hour, position});
+    }
+    return stops;
+}
+
+int CalendarBodyView::focusedEntry() const {
+    if (m_view != CalendarViewType::Day || m_focusPosition < 0)
+        return -1;
+    const QList<int> entries = daySlotEntries(m_focusHour);
+    return m_focusPosition < entries.size() ? entries.at(m_focusPosition) : -1;
+}
+
+QRect CalendarBodyView::focusRect() const {
+    if (!hasFocus() || !m_keyboard)
+        return {};
+    switch (m_view) {
+    case CalendarViewType::Month:
+        return monthCellRect(m_selected);
+    case CalendarViewType::Week:
+        return slotRect(m_selected, m_focusHour);
+    case CalendarViewType::Day:
+        return m_focusPosition >= 0 ? dayCardRect(m_focusHour, m_focusPosition)
+                                    : slotRect(m_selected, m_focusHour);
+    }
+    return {};
+}
+
+void CalendarBodyView::moveRing(int step) {
+    const QList<std::pair<int, int>> stops = dayStops();
+    if (stops.isEmpty())
+        return;
+    const qsizetype at = stops.indexOf(std::pair{m_focusHour, m_focusPosition});
+    const qsizetype to = qBound<qsizetype>(0, (at < 0 ? 0 : at + step), stops.size() - 1);
+    if (to == at)
+        return;
+    std::tie(m_focusHour, m_focusPosition) = stops.at(to);
+    update();
+    ringMoved();
+}
+
+void CalendarBodyView::pressRing() {
+    switch (m_view) {
+    case CalendarViewType::Month:
+        emit dayTapped(m_selected);
+        return;
+    case CalendarViewType::Week: {
+        const QList<int> entries = weekCellEntries(m_selected, m_focusHour);
+        if (entries.isEmpty())
+            emit slotTapped(m_selected, m_focusHour);
+        else
+            emit entryTapped(entries.constFirst());
+        return;
+    }
+    case CalendarViewType::Day:
+        if (const int entry = focusedEntry(); entry >= 0)
+            emit entryTapped(entry);
+        else
+            emit slotTapped(m_selected, m_focusHour);
+        return;
+    }
+}
+
+void CalendarBodyView::ringMoved() {
+    // What the ring is on, for a reader.
+    const QString day = CalendarRules::rangeTitle(CalendarViewType::Day, m_selected);
+    const QString hour = CalendarRules::hourLabel(m_focusHour);
+    QString name;
+    if (m_view == CalendarViewType::Month) {
+        const qsizetype count = m_index ? m_index->onDay(m_selected).size() : 0;
+        name = day + QStringLiteral(", ") + QString::number(count) +
+               (count == 1 ? QStringLiteral(" entry") : QStringLiteral(" entries"));
+    } else {
+        const int entry = m_view == CalendarViewType::Day
+                              ? focusedEntry()
+                              : weekCellEntries(m_selected, m_focusHour).value(0, -1);
+        name =
+            day + QStringLiteral(", ") + hour + QStringLiteral(", ") +
+            (entry >= 0 && m_index ? m_index->entries().at(entry).title : QStringLiteral("free"));
+    }
+    setAccessibleName(name);
+    const QRect ring = focusRect();
+    if (ring.isEmpty())
+        return;
+    // A week wider than the view moves sideways to the ring's day.
+    if (m_view == CalendarViewType::Week) {
+        int x = m_scrollX;
+        if (ring.left() < timeColumnWidth)
+            x -= timeColumnWidth - ring.left();
+        else if (ring.right() >= width())
+            x += ring.right() - width() + 1;
+        if (x != m_scrollX) {
+            setScrollX(x);
+            emit scrolledTo(m_scrollX);
+        }
+    }
+    // The page scrolls to the ring.
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(up);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
+            continue;
+        const QRect shown = focusRect();
+        const QPoint centre = mapTo(area->widget(), shown.center());
+        area->ensureVisible(centre.x(), centre.y(), shown.width() / 2 + 8, shown.height() / 2 + 8);
+        break;
+    }
+}
+
+void CalendarBodyView::keyPressEvent(QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool wasShown = m_keyboard;
+    m_keyboard = true;
+    const int sideways = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    const int upDown = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
+    if (sideways != 0) {
+        emit dayMoved(m_selected.addDays(sideways));
+    } else if (upDown != 0) {
+        if (m_view == CalendarViewType::Month) {
+            emit dayMoved(m_selected.addDays(7 * upDown));
+        } else if (m_view == CalendarViewType::Week) {
+            m_focusHour =
+                qBound(CalendarRules::firstHour, m_focusHour + upDown, CalendarRules::lastHour);
+            update();
+            ringMoved();
+        } else {
+            moveRing(upDown);
+        }
+    } else if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        emit pageRequested(event->key() == Qt::Key_PageUp ? -1 : 1);
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+               event->key() == Qt::Key_Space) {
+        pressRing();
+    } else {
+        m_keyboard = wasShown;
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!wasShown)
+        update();
+    event->accept();
+}
+
+void CalendarBodyView::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    m_keyboard = event->reason() != Qt::MouseFocusReason;
+    update();
+    ringMoved();
+}
+
+void CalendarBodyView::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void CalendarBodyView::mousePressEvent(QMouseEvent *event) {
+    // A click hides the ring until the next key.
+    if (m_keyboard) {
+        m_keyboard = false;
+        update();
+    }
+    QWidget::mousePressEvent(event);
 }
 
 int CalendarBodyView::contentWidth() const {
@@ -198,6 +394,15 @@ void CalendarBodyView::paintEvent(QPaintEvent *) {
         paintDay(painter);
         break;
     }
+    // The keyboard's ring: a white band under a blue line, readable on every fill of a cell.
+    if (const QRect ring = focusRect(); !ring.isEmpty()) {
+        painter.setBrush(Qt::NoBrush);
+        for (const auto &[colour, width] :
+             {std::pair(AppTheme::white, 4.0), std::pair(AppTheme::focusRing, 2.0)}) {
+            painter.setPen(QPen(colour, width));
+            painter.drawRoundedRect(QRectF(ring).adjusted(2, 2, -2, -2), 6, 6);
+        }
+    }
 }
 
 void CalendarBodyView::paintMonth(QPainter &painter) const {
@@ -267,6 +472,8 @@ void CalendarBodyView::paintWeek(QPainter &painter) const {
     const int gridTop = weekHeaderHeight + allDayHeight;
     const QFont headFont = sized(font(), AppTheme::fontCaption, QFont::Bold);
     const QFont labelFont = sized(font(), 11, QFont::DemiBold);
+    // The grid's lines are outlines only.
+    painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(AppTheme::hairline, 1));
     for (int c = 0; c < 7; ++c) {
         const QDate day = days.at(c);
@@ -320,6 +527,8 @@ void CalendarBodyView::paintWeek(QPainter &painter) const {
 
 void CalendarBodyView::paintPill(QPainter &painter, const QRect &box,
                                  const CalendarAppointment &entry) const {
+    // The grid drawn after the pill keeps its own pen and brush.
+    painter.save();
     const Look look = lookOf(entry);
     painter.setPen(QPen(look.border, 1));
     painter.setBrush(look.fill);
@@ -333,6 +542,7 @@ void CalendarBodyView::paintPill(QPainter &painter, const QRect &box,
     const QRect textBox = box.adjusted(17, 3, -4, -2);
     const QStringList lines = wrapped(entry.title, titleFont, textBox.width(), 2);
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+    painter.restore();
 }
 
 void CalendarBodyView::paintDay(QPainter &painter) const {
@@ -371,6 +581,8 @@ void CalendarBodyView::paintDay(QPainter &painter) const {
 
 void CalendarBodyView::paintDayCard(QPainter &painter, const QRect &box,
                                     const CalendarAppointment &entry) const {
+    // The rows drawn after the card keep their own pen and brush.
+    painter.save();
     const Look look = lookOf(entry);
     painter.setPen(QPen(look.border, 1));
     painter.setBrush(look.fill);
@@ -407,6 +619,7 @@ void CalendarBodyView::paintDayCard(QPainter &painter, const QRect &box,
     painter.drawText(QRect(textLeft, box.top() + 26, textWidth, 18),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(lineFont).elidedText(line, Qt::ElideRight, textWidth));
+    painter.restore();
 }
 
 void CalendarBodyView::mouseReleaseEvent(QMouseEvent *event) {

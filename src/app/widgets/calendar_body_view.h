@@ -12,6 +12,12 @@
 // all painted from the calendar's index (only the period shown) and hit-tested here; no widget per
 // cell. Its height follows its width (heightFor). The week grid is at least `weekMinWidth` wide;
 // when the view is narrower it is moved sideways by `setScrollX`.
+//
+// By keys it is one Tab stop with a ring of its own around the focused part: the selected day in
+// the month, a day's hour in the week, an hour or one of its entries in the day. Arrows move the
+// ring (a day further than the period shown asks for it, `dayMoved`), Enter or Space does what a
+// tap there does, PageUp and PageDown ask for the period before or after (`pageRequested`). The
+// focused part's description is the view's accessible name.
 class CalendarBodyView : public QWidget {
     Q_OBJECT
 public:
@@ -56,15 +62,29 @@ public:
     // The entries a week cell draws (only its first) or a day slot lists, as indexes.
     QList<int> weekCellEntries(QDate day, int hour) const;
     QList<int> daySlotEntries(int hour) const;
+    // Where the keyboard's ring stands (empty while the view has no focus from the keyboard).
+    QRect focusRect() const;
+    int focusedHour() const { return m_focusHour; }
+    // The entry the ring is on in the day view (its index), or -1.
+    int focusedEntry() const;
 
 signals:
     void dayTapped(QDate day);
     void entryTapped(int index);
     void slotTapped(QDate day, int hour);
+    // Keys: the ring goes to `day`; the period before (-1) or after (1).
+    void dayMoved(QDate day);
+    void pageRequested(int step);
+    // The week grid was moved sideways to show the ring.
+    void scrolledTo(int x);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
@@ -76,6 +96,13 @@ private:
     int monthRows() const;
     qreal monthCellHeight() const;
     QList<int> dayRowHeights() const;
+    QRect dayCardRect(int hour, int position) const;
+    // The day view's stops in their order: each hour with its entries (hour, position), an hour
+    // without any as itself (hour, -1).
+    QList<std::pair<int, int>> dayStops() const;
+    void moveRing(int step);
+    void pressRing();
+    void ringMoved();
 
     void paintMonth(QPainter &painter) const;
     void paintWeek(QPainter &painter) const;
@@ -88,4 +115,7 @@ private:
     QDate m_selected;
     QDate m_today;
     int m_scrollX = 0;
+    int m_focusHour = CalendarRules::serviceHour;
+    int m_focusPosition = -1; // the entry of the focused hour in the day view; -1: the hour
+    bool m_keyboard = false;  // the focus came from the keyboard: the ring shows
 };

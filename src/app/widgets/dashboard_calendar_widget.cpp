@@ -12,6 +12,7 @@
 #include "ui/navigator.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
+#include "ui/scroll_bar_in_sight.h"
 #include "widgets/calendar_body_view.h"
 #include "widgets/calendar_dialogs.h"
 #include "widgets/record_ui.h"
@@ -173,12 +174,26 @@ DashboardCalendarWidget::DashboardCalendarWidget(QWidget *parent)
     m_scroll->hide();
     column->addWidget(m_scroll);
     connect(m_scroll, &QScrollBar::valueChanged, m_body, &CalendarBodyView::setScrollX);
+    // The week stands taller than a small window: its bar, below the last hour, follows the page.
+    ScrollBarInSight::install(m_body, m_scroll);
 
     connect(m_body, &CalendarBodyView::dayTapped, this, &DashboardCalendarWidget::selectDay);
     connect(m_body, &CalendarBodyView::slotTapped, this,
             [this](QDate day, int hour) { openQuickBook(day, hour); });
     connect(m_body, &CalendarBodyView::entryTapped, this,
             [this](int entry) { openDetails(entry); });
+    // Keys on the body: the ring's day becomes the selected one, in the view shown.
+    connect(m_body, &CalendarBodyView::dayMoved, this, [this](QDate day) {
+        m_selected = day;
+        rebuild();
+    });
+    connect(m_body, &CalendarBodyView::pageRequested, this, [this](int step) {
+        if (step < 0)
+            navigatePrevious();
+        else
+            navigateNext();
+    });
+    connect(m_body, &CalendarBodyView::scrolledTo, m_scroll, &QScrollBar::setValue);
     rebuild();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/navigator.h"
 #include "widgets/record_form_frame.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,9 +87,8 @@ PaymentRow PaymentRow::across(PaymentInput input) {
     return row;
 }
 
-PaymentForm::PaymentForm(const char *objectName, const QList<PaymentRow> &rows, QWidget *parent)
-    : QWidget(parent)
-    , m_rows(rows) {
+PaymentForm::PaymentForm(const char *objectName, QWidget *parent)
+    : QWidget(parent) {
     setObjectName(QString::fromLatin1(objectName));
     m_form = new AppForm(this);
     auto *layout = new QVBoxLayout(this);
@@ -96,20 +96,31 @@ PaymentForm::PaymentForm(const char *objectName, const QList<PaymentRow> &rows, 
     m_frame =
         new RecordFormFrame(QStringLiteral("Pay Payment"), QStringLiteral("Submit"), false, this);
     layout->addWidget(m_frame);
-    QWidget *card = m_frame->card();
     m_frame->addSection(QStringLiteral("PAYMENT INFORMATION"), QString());
+    connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { submit(); });
+    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
+}
+
+void PaymentForm::addChecks() {
+    for (const PaymentRow &row : std::as_const(m_rows)) {
+        for (const PaymentInput *input : {&row.left, row.right ? &*row.right : nullptr}) {
+            if (input && input->check)
+                m_form->addField(findChild<FormField *>(QString::fromLatin1(input->name)));
+        }
+    }
+}
+
+PaymentForm::PaymentForm(const char *objectName, const QList<PaymentRow> &rows, QWidget *parent)
+    : PaymentForm(objectName, parent) {
+    m_rows = rows;
+    QWidget *card = m_frame->card();
     // Every input first, in row order, then its line on the frame.
     QList<std::pair<QWidget *, QWidget *>> lines;
     for (const PaymentRow &row : rows) {
         QWidget *left = build(row.left, card);
         lines.emplaceBack(left, row.right ? build(*row.right, card) : nullptr);
     }
-    for (const PaymentRow &row : rows) {
-        for (const PaymentInput *input : {&row.left, row.right ? &*row.right : nullptr}) {
-            if (input && input->check)
-                m_form->addField(findChild<FormField *>(QString::fromLatin1(input->name)));
-        }
-    }
+    addChecks();
     for (int at = 0; at < rows.size(); ++at) {
         const auto [left, right] = lines.at(at);
         if (rows.at(at).wide) {
@@ -122,8 +133,59 @@ PaymentForm::PaymentForm(const char *objectName, const QList<PaymentRow> &rows, 
     }
     m_frame->addButtons();
     m_frame->submitButton()->setMinimumHeight(45);
-    connect(m_frame, &RecordFormFrame::submitClicked, this, [this] { submit(); });
-    connect(m_frame, &RecordFormFrame::closeRequested, this, [this] { Navigator::popFrom(this); });
+}
+
+PaymentForm::PaymentForm(const char *objectName, const PaymentColumns &columns, QWidget *parent)
+    : PaymentForm(objectName, parent) {
+    for (const QList<PaymentInput> *column : {&columns.left, &columns.right})
+        for (const PaymentInput &input : *column)
+            m_rows.append(PaymentRow::pair(input));
+    m_columnsBox = new QWidget(m_frame->card());
+    m_columnsBox->setObjectName(QStringLiteral("paymentColumns"));
+    auto *box = new QBoxLayout(QBoxLayout::LeftToRight, m_columnsBox);
+    box->setContentsMargins(0, 0, 0, 0);
+    for (const QList<PaymentInput> *inputs : {&columns.left, &columns.right}) {
+        // Each column takes half the room whatever its inputs ask for (a type chooser asks for
+        // its longest choice), so that the two stand in line.
+        auto *column = new QWidget(m_columnsBox);
+        column->setObjectName(inputs == &columns.left ? QStringLiteral("paymentLeftColumn")
+                                                      : QStringLiteral("paymentRightColumn"));
+        column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto *stack = new QVBoxLayout(column);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(14);
+        for (const PaymentInput &input : *inputs)
+            stack->addWidget(build(input, column));
+        if (inputs == &columns.left) {
+            // "Submit" at the foot of the left column: a narrow form has the right column below it.
+            stack->addWidget(m_frame->submitButton());
+            m_frame->submitButton()->setMinimumHeight(45);
+            m_frame->submitButton()->show();
+        }
+        stack->addStretch(1);
+        box->addWidget(column, 1);
+    }
+    addChecks();
+    m_frame->addWide(m_columnsBox);
+    // The card fills the dialog: its width decides whether the columns stand side by side.
+    m_frame->setCardMaximumWidth(1200);
+    m_columnsBox->installEventFilter(this);
+    arrangeColumns();
+}
+
+bool PaymentForm::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_columnsBox && event->type() == QEvent::Resize)
+        arrangeColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PaymentForm::arrangeColumns() {
+    auto *box = static_cast<QBoxLayout *>(m_columnsBox->layout());
+    // Not laid out yet (no width): side by side, as the dialog first asks for its room.
+    const int width = m_columnsBox->width();
+    const bool sideBySide = width == 0 || width > columnsSideBySideAbove;
+    box->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    box->setSpacing(sideBySide ? 32 : 14);
 }
 
 QWidget *PaymentForm::build(const PaymentInput &input, QWidget *card) {

@@ -52,6 +52,13 @@ struct PaymentRow {
     static PaymentRow across(PaymentInput input);
 };
 
+// The inputs in two columns: `left` with the submit button at its foot, and `right` beside it
+// while the form's content is wider than 600 pixels, else below the button.
+struct PaymentColumns {
+    QList<PaymentInput> left;
+    QList<PaymentInput> right;
+};
+
 // The form that records one payment against a record, described by its rows: the frame titled
 // "Pay Payment" with its "PAYMENT INFORMATION" section and a "Submit" button (45 pixels high at
 // the least), the inputs of the rows in order, the frame's close leaving the overlay. What it
@@ -60,6 +67,10 @@ class PaymentForm : public QWidget {
     Q_OBJECT
 public:
     PaymentForm(const char *objectName, const QList<PaymentRow> &rows, QWidget *parent);
+    PaymentForm(const char *objectName, const PaymentColumns &columns, QWidget *parent);
+
+    // Side by side above this content width (pixels); at it or below, one under the other.
+    static constexpr int columnsSideBySideAbove = 600;
 
     virtual QCoro::Task<> submit() = 0;
 
@@ -75,10 +86,16 @@ protected:
     // none), a note or shown text as it stands.
     Json body(std::initializer_list<const char *> names) const;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    explicit PaymentForm(const char *objectName, QWidget *parent);
     QWidget *build(const PaymentInput &input, QWidget *card);
+    void addChecks();
+    void arrangeColumns();
 
     AppForm *m_form = nullptr;
     RecordFormFrame *m_frame = nullptr;
     QList<PaymentRow> m_rows;
+    QWidget *m_columnsBox = nullptr; // the two columns' holder, when laid out in columns
 };

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
@@ -283,5 +284,17 @@ QTabWidget *RecordDetailPanel::tabs(const QList<DetailTab> &table, const QString
         tabs->addTab(page, LabelText::literal(tab.title));
     }
     new CompactTabsWhenNarrow(tabs);
+    // Ctrl+PageUp and Ctrl+PageDown turn the tabs from wherever the focus is inside them (a table
+    // would page its rows instead), round from the last to the first.
+    for (const auto &[key, by] : {std::pair{Qt::Key_PageUp, -1}, std::pair{Qt::Key_PageDown, 1}}) {
+        auto *turn = new QShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, key)), tabs);
+        turn->setContext(Qt::WidgetWithChildrenShortcut);
+        const int step = by;
+        QObject::connect(turn, &QShortcut::activated, tabs, [tabs, step] {
+            if (tabs->count() > 0)
+                tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) %
+                                      tabs->count());
+        });
+    }
     return tabs;
 }

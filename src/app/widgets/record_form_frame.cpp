@@ -4,11 +4,11 @@
 #include "ui/busy_button.h"
 #include "ui/change_notifier.h"
 #include "ui/form_keyboard.h"
-#include "ui/input_changes.h"
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
 #include "ui/providers.h"
 #include "ui/tab_stops.h"
+#include "widgets/discard_guard.h"
 #include "widgets/record_ui.h"
 
 #include <QFrame>
@@ -25,20 +25,6 @@ namespace {
 constexpr int kFrameColumnGap = 20; // between the two halves of a row
 constexpr int kFrameRowGap = 14;    // between rows, and between stacked halves
 
-// True when the panel may close: nothing was changed, what was changed is being saved, or the
-// user chose to discard it.
-QCoro::Task<bool> mayDiscard(QPointer<InputChanges> changes, QPointer<RecordFormFrame> form) {
-    if (!changes || !form || !changes->changed())
-        co_return true;
-    if (form->submitButton() && form->submitButton()->isBusy())
-        co_return true;
-    RecordUi::ConfirmTexts question{
-        QStringLiteral("Discard changes?"),
-        QStringLiteral("What you changed in this form has not been saved."),
-        QStringLiteral("Keep editing"), QStringLiteral("Discard")};
-    const bool discard = co_await RecordUi::confirmDialog(form, std::move(question));
-    co_return discard;
-}
 } // namespace
 
 RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText, bool withCancel,
@@ -55,7 +41,7 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_topBar = RecordUi::panelTopBar(
-        title, [this] { emit closeRequested(); }, this);
+        title, [this] { closeAfterAsking(); }, this);
     layout->addWidget(m_topBar);
 
     auto *scroll = new QScrollArea(this);
@@ -106,24 +92,20 @@ RecordFormFrame::RecordFormFrame(const QString &title, const QString &submitText
     m_keyboard->addTrailing(m_topBar);
 }
 
-// A dismissal is easily made by mistake (Escape, a click beside the panel); the close icon and
-// "Cancel" are meant and close at once.
+// Every way out of a changed form asks first (Escape, a click beside its panel, its close icon,
+// the drawer); "Cancel" is the user's own word for discarding, and closes at once.
 void RecordFormFrame::askBeforeDiscarding() {
+    if (m_keptWhenClosed)
+        return;
     QPointer<RecordFormFrame> form(this);
-    if (OverlayRoute *route = OverlayRoute::of(this)) {
-        if (route->kind() != OverlayKind::SidePanel || route->hasDismissGuard())
-            return;
-        QPointer<InputChanges> changes = new InputChanges(this);
-        route->setDismissGuard([changes, form] { return mayDiscard(changes, form); });
-        return;
-    }
-    // A form pushed as a page: Escape there is as easily pressed. The changes are looked for in
-    // the whole page, which may hold more than this form (the steps of a form in two steps).
-    QWidget *page = Navigator::pageOf(this);
-    if (!page || Navigator::hasEscapeGuard(page))
-        return;
-    QPointer<InputChanges> changes = new InputChanges(page);
-    Navigator::setEscapeGuard(page, [changes, form] { return mayDiscard(changes, form); });
+    DiscardGuard::install(this, [form] { return form && form->isBusy(); });
+}
+
+QCoro::Task<> RecordFormFrame::closeAfterAsking() {
+    QPointer<RecordFormFrame> self(this);
+    const bool allowed = co_await Navigator::mayLeave(this);
+    if (self && allowed)
+        emit closeRequested();
 }
 
 RecordFormFrame *RecordFormFrame::fill(QWidget *form, const QString &title) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -19,9 +20,10 @@ class QVBoxLayout;
 // white card holding the form's sections (headings and rows of one or two inputs, in the order
 // the form adds them) and the submit button, busy while a save runs, with an optional "Cancel".
 // The form owns its inputs and their values; a failed save leaves them as they are. In a side
-// panel, Escape or a tap beside the panel closes it at once while nothing was changed, and asks
-// "Discard changes?" first once something was; on a page pushed over another, Escape does the
-// same. The keyboard starts in the first field.
+// panel or a dialog, Escape, a tap beside it or the close icon closes it at once while nothing
+// was changed, and asks "Discard changes?" first once something was (DiscardGuard); on a page,
+// Escape, the close icon and the drawer's entries do the same. "Cancel" closes at once. The
+// keyboard starts in the first field.
 //
 // Object names: "panelTitle", "panelClose", "recordFormScroll", "recordFormCard", "sectionHeader",
 // "saveButton", "cancelButton".
@@ -65,6 +67,8 @@ public:
     bool isBusy() const;
     // A page with a header of its own leaves the top bar out.
     void setTopBarVisible(bool visible);
+    // What is typed outlives the form (a draft kept for it): leaving it asks nothing.
+    void setKeptWhenClosed(bool kept) { m_keptWhenClosed = kept; }
 
     // The holders a form reads, followed for it. Once the frame sits under the provider scope
     // (looked for at each showing and on the event loop's turn after it), `find` answers them;
@@ -81,7 +85,7 @@ public:
 
 signals:
     void submitClicked();
-    // The close icon or "Cancel".
+    // "Cancel", or the close icon once the form may go.
     void closeRequested();
 
 protected:
@@ -92,6 +96,7 @@ protected:
 private:
     void applyStacking();
     void askBeforeDiscarding();
+    QCoro::Task<> closeAfterAsking();
     bool findHolders();
     void focusFirstInput();
     void followTurn();
@@ -107,6 +112,7 @@ private:
     FormKeyboard *m_keyboard = nullptr;
     bool m_withCancel = false;
     bool m_cardShadow = false;
+    bool m_keptWhenClosed = false;
     Following m_following;
     bool m_holdersFound = false;
     bool m_started = false;

@@ -253,6 +253,9 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
         delegate->setActions(bool(m_kind.openDetail), m_kind.editRows && bool(m_kind.openForm),
                              bool(m_kind.records.remove));
         delegate->setMenu(bool(m_kind.rowMenu));
+        delegate->setTooltip(Part::View, m_kind.actionTooltips.view);
+        delegate->setTooltip(Part::Edit, m_kind.actionTooltips.edit);
+        delegate->setTooltip(Part::Delete, m_kind.actionTooltips.remove);
         QList<RecordRowDelegate::RowButton> own;
         for (const RecordListKind::RowAction &action : m_kind.rowActions)
             own.append(action.button);
@@ -269,6 +272,15 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
             m_selectAll->setObjectName(QStringLiteral("selectAllCheckBox"));
             connect(m_selectAll, &QCheckBox::clicked, this, &RecordListPage::selectAll);
             trailing = m_selectAll;
+        } else if (m_kind.cardRefreshTooltip) {
+            auto *refresh = new QToolButton;
+            refresh->setObjectName(QStringLiteral("cardRefreshButton"));
+            refresh->setIcon(AppIcon::icon(QStringLiteral("refresh-cw"), AppTheme::primary, 18));
+            refresh->setAutoRaise(true);
+            refresh->setCursor(Qt::PointingHandCursor);
+            refresh->setToolTip(*m_kind.cardRefreshTooltip);
+            connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
+            trailing = refresh;
         } else if (m_kind.loading == Loading::SpinnerInCard || centredLoading(m_kind.loading)) {
             m_trailingSlot = new QWidget;
             m_trailingSlot->setObjectName(QStringLiteral("cardTrailingSlot"));
@@ -282,6 +294,8 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
         m_cardBody = m_card->body();
         m_view = RecordListParts::cardBody(m_cardBody, m_kind.table ? nullptr : makeDelegate,
                                            m_proxy, rowTap);
+        if (m_kind.selectable && m_kind.selectionFoot)
+            makeSelectionFoot();
         dynamic->addWidget(m_card);
     } else {
         // Rows that stand on the page: the empty line over them.
@@ -489,6 +503,76 @@ void RecordListPage::makeSelectionBar() {
     m_states->insertWidget(m_failureBar ? 1 : 0, bar);
 }
 
+void RecordListPage::makeSelectionFoot() {
+    m_selectionFoot = new QWidget(m_cardBody);
+    m_selectionFoot->setObjectName(QStringLiteral("selectionFoot"));
+    auto *row = new QHBoxLayout(m_selectionFoot);
+    row->setContentsMargins(16, 10, 16, 12);
+    row->setSpacing(12);
+    m_footSelectAll = new QPushButton(m_selectionFoot);
+    m_footSelectAll->setObjectName(QStringLiteral("selectAllButton"));
+    m_footSelectAll->setCursor(Qt::PointingHandCursor);
+    connect(m_footSelectAll, &QPushButton::clicked, this,
+            [this] { selectAll(m_footSelectAll->property("selectsAll").toBool()); });
+    row->addWidget(m_footSelectAll);
+    m_footDelete = new QPushButton(m_selectionFoot);
+    m_footDelete->setObjectName(QStringLiteral("deleteSelectedButton"));
+    m_footDelete->setIcon(AppIcon::icon(QStringLiteral("trash-2"), AppTheme::white, 16));
+    m_footDelete->setCursor(Qt::PointingHandCursor);
+    AppTheme::setButtonStyle(m_footDelete, AppTheme::ButtonStyle::Danger);
+    connect(m_footDelete, &QPushButton::clicked, this, [this] { deleteSelection(); });
+    row->addWidget(m_footDelete);
+    row->addStretch(1);
+    m_selectionFoot->hide();
+    m_cardBody->layout()->addWidget(m_selectionFoot);
+    // The card's heading box stands for the rows' heading check box; the foot names the action.
+    if (m_selectAll) {
+        m_selectAll->setText(QString());
+        m_selectAll->setToolTip(QStringLiteral("Select All"));
+    }
+}
+
+void RecordListPage::showSelectionFoot(int shown, const QStringList &selected) {
+    const bool everyShown =
+        shown > 0 && selected.size() == shown && shownSelection().size() == shown;
+    // The same look either way; the text, icon and colour say which it does.
+    if (m_footSelectAll->property("selectsAll").isNull() ||
+        m_footSelectAll->property("selectsAll").toBool() == everyShown) {
+        m_footSelectAll->setProperty("selectsAll", !everyShown);
+        m_footSelectAll->setText(everyShown ? QStringLiteral("Deselect All")
+                                            : QStringLiteral("Select All"));
+        m_footSelectAll->setIcon(
+            AppIcon::icon(everyShown ? QStringLiteral("x") : QStringLiteral("list-checks"),
+                          everyShown ? AppTheme::mutedText : AppTheme::primary, 16));
+        AppTheme::setButtonStyle(m_footSelectAll, everyShown ? AppTheme::ButtonStyle::Text
+                                                             : AppTheme::ButtonStyle::Outlined);
+    }
+    m_footDelete->setText(QStringLiteral("Delete Selected (%1)").arg(selected.size()));
+    m_footDelete->setVisible(!selected.isEmpty());
+    m_selectionFoot->setVisible(shown > 0);
+}
+
+void RecordListPage::makeEmptyDetail() {
+    QWidget *holder = m_emptyText->parentWidget();
+    m_emptyDetail = RecordUi::centredText(QString(), holder);
+    m_emptyDetail->setObjectName(QStringLiteral("emptyDetail"));
+    m_emptyDetail->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText;")));
+    m_emptyDetail->setContentsMargins(0, 0, 0, 24);
+    // Right under the empty line, in whichever of the holder's layouts holds it.
+    const std::function<bool(QLayout *)> placeIn = [this, &placeIn](QLayout *layout) {
+        auto *column = qobject_cast<QBoxLayout *>(layout);
+        if (column && column->indexOf(m_emptyText) >= 0) {
+            column->insertWidget(column->indexOf(m_emptyText) + 1, m_emptyDetail);
+            return true;
+        }
+        for (int i = 0; layout && i < layout->count(); ++i)
+            if (placeIn(layout->itemAt(i)->layout()))
+                return true;
+        return false;
+    };
+    placeIn(holder->layout());
+}
+
 void RecordListPage::makeCentredSlot() {
     m_centredSlot = new QWidget(m_scroll->widget());
     m_centredSlot->setObjectName(QStringLiteral("centredSlot"));
@@ -514,14 +598,17 @@ void RecordListPage::updateStates() {
         m_kind.above->show(m_above, nothingLoaded ? nullptr : held);
 
     const QStringList selected = selection();
-    if (m_kind.selectable && !selected.isEmpty() && !m_selectionBar)
+    const qsizetype shownSelected = selected.isEmpty() ? 0 : shownSelection().size();
+    if (m_kind.selectable && !m_kind.selectionFoot && !selected.isEmpty() && !m_selectionBar)
         makeSelectionBar();
+    if (m_selectionFoot)
+        showSelectionFoot(shown, selected);
     if (m_selectionBar) {
         m_selectionBar->setVisible(!selected.isEmpty());
         m_selectionCount->setText(QString::number(selected.size()) +
                                   QStringLiteral(" item(s) selected"));
         // The count and the bulk delete take every ticked row: say when some of them do not show.
-        const qsizetype hidden = selected.size() - shownSelection().size();
+        const qsizetype hidden = selected.size() - shownSelected;
         m_selectionHidden->setVisible(hidden > 0);
         m_selectionHidden->setText(
             hidden > 0 ? QString::number(hidden) + QStringLiteral(" of them hidden") : QString());
@@ -556,7 +643,8 @@ void RecordListPage::updateStates() {
     if (m_card && m_kind.cardTitleOf)
         m_card->setTitle(m_kind.cardTitleOf(shown, count));
     if (m_selectAll)
-        m_selectAll->setChecked(shown > 0 && selected.size() == shown);
+        // Ticked when every row shown is: a ticked row the search hides counts for nothing.
+        m_selectAll->setChecked(shown > 0 && shownSelected == shown);
     else if (m_trailingSlot)
         RecordListParts::showSpinner(m_trailingSlot,
                                      loading && m_kind.loading != Loading::CentredWhileEmpty);
@@ -579,6 +667,13 @@ void RecordListPage::updateStates() {
                              : searching && m_kind.emptySearchText ? *m_kind.emptySearchText
                                                                    : m_kind.emptyText);
         m_emptyText->setVisible(showEmpty);
+        if (m_kind.emptyDetail && !m_emptyDetail && showEmpty)
+            makeEmptyDetail();
+        if (m_emptyDetail) {
+            m_emptyDetail->setText(
+                m_kind.emptyDetail(m_searchField ? m_searchField->text() : QString()));
+            m_emptyDetail->setVisible(showEmpty && !(loading && m_kind.loadingText));
+        }
     }
     if (m_view) {
         m_view->fitHeight();
@@ -592,7 +687,10 @@ void RecordListPage::updateStates() {
     }
     if (!m_table) {
         m_table = m_kind.table->build(this, m_cardBody, m_proxy);
-        m_cardBody->layout()->addWidget(m_table);
+        auto *body = static_cast<QBoxLayout *>(m_cardBody->layout());
+        // Over the selection's buttons, when the list has them.
+        const int foot = m_selectionFoot ? body->indexOf(m_selectionFoot) : -1;
+        body->insertWidget(foot >= 0 ? foot : body->count(), m_table);
     }
     // The same rows may still have changed how they show (a create that ended).
     m_table->viewport()->update();
@@ -676,7 +774,7 @@ QCoro::Task<> RecordListPage::deleteRecord(std::any record) {
             // A named argument: GCC 12 destroys a braced temporary inside co_await twice.
             RecordUi::ConfirmTexts question{*texts.title,
                                             texts.question ? texts.question(record) : QString(),
-                                            QStringLiteral("Cancel"), texts.confirm};
+                                            texts.cancel, texts.confirm};
             const bool confirmed = co_await RecordUi::confirmDialog(this, std::move(question));
             if (!confirmed || !self)
                 co_return;

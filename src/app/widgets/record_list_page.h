@@ -204,6 +204,11 @@ struct RecordListKind {
     std::optional<QString> loadingText; // the empty line while loading with nothing shown
     QString emptyText;
     std::optional<QString> emptySearchText; // the empty line while the search field holds text
+    // A refresh button at the card's top right with this tooltip: it loads the list again, as
+    // the opening does.
+    std::optional<QString> cardRefreshTooltip;
+    // A second, lighter line under the empty line, made from the search field's text.
+    std::function<QString(const QString &search)> emptyDetail;
     QString emptyIconName = QStringLiteral("users");
     bool emptyIcon = false;               // the icon over the empty line
     std::optional<QMargins> emptyMargins; // of the empty line, when not the default
@@ -212,7 +217,19 @@ struct RecordListKind {
     std::function<RecordRowDelegate *(QObject *view)> delegate;
     bool rowTapViews = false; // a tap on the row does what View does
     bool selectable = false;  // check boxes, "Select All" and a bulk delete
-    bool editRows = true;     // the rows offer Edit when there is a form (else it only adds)
+    // Selectable lists: under the rows, while one shows, "Select All" (or "Deselect All" when
+    // every shown row is selected) and, while rows are selected, "Delete Selected (N)", in place
+    // of the bar over the list that counts the selection.
+    bool selectionFoot = false;
+    bool editRows = true; // the rows offer Edit when there is a form (else it only adds)
+    // The kind's own tooltips of the rows' View, Edit and Delete ("View Invoice"); empty: "View",
+    // "Edit", "Delete".
+    struct ActionTooltips {
+        QString view;
+        QString edit;
+        QString remove;
+    };
+    ActionTooltips actionTooltips;
     // Buttons of the kind's own on each row, before View, Edit and Delete (a pay or print button):
     // each run with the row's record.
     struct RowAction {
@@ -265,6 +282,7 @@ struct RecordListKind {
     struct DeleteTexts {
         std::optional<QString> title;
         std::function<QString(const std::any &record)> question;
+        QString cancel = QStringLiteral("Cancel");
         QString confirm;
         std::function<QString(const std::any &record)> done; // none: nothing said when done
         bool doneInGreen = true;                             // else the default colour
@@ -567,6 +585,9 @@ private:
     void refresh();
     void updateStates();
     void makeSelectionBar();
+    void makeEmptyDetail();
+    void makeSelectionFoot();
+    void showSelectionFoot(int shown, const QStringList &selected);
     void makeCentredSlot();
     void onSearchEdited(const QString &text);
     void activate(RecordRowDelegate::Part part, const QModelIndex &index);
@@ -596,6 +617,10 @@ private:
     QWidget *m_trailingSlot = nullptr; // holds the card's spinner while it shows
     QLabel *m_emptyIcon = nullptr;
     QLabel *m_emptyText = nullptr;
+    QLabel *m_emptyDetail = nullptr;
+    QWidget *m_selectionFoot = nullptr;
+    QPushButton *m_footSelectAll = nullptr;
+    QPushButton *m_footDelete = nullptr;
     LoadFailureBar *m_failureBar = nullptr;
     RecordListView *m_view = nullptr;
     QAbstractItemView *m_table = nullptr;

@@ -51,11 +51,15 @@ void RootRouteObserver::didPop(const Route *, const Route *previousRoute) {
     notify(previousRoute);
 }
 
+void RootRouteObserver::didReplace(const Route *newRoute, const Route *) {
+    notify(newRoute);
+}
+
 void RootRouteObserver::notify(const Route *route) {
-    if (!route || !route->hasSettings() || route->name().isEmpty() || !m_context)
+    if (!route || !m_context)
         return;
     // Handed over after the current change has been fully made; queued calls keep their order.
-    const QString name = route->name();
+    const QString name = route->hasSettings() ? route->name() : QString();
     QTimer::singleShot(0, m_context, [callback = m_onRouteChanged, name] { callback(name); });
 }
 

@@ -13,9 +13,10 @@ class QHBoxLayout;
 class RootLayout;
 
 // Follows the shell's inner navigator and reports the name of the page that comes on top: a push
-// reports the pushed route, a pop the route revealed. Replacements and removals, and routes
-// without a name (pages pushed directly, "/tax-add"), report nothing. Each name is handed over
-// once control is back in the event loop, in the order the changes happened.
+// or a replacement reports the new route, a pop the route revealed; a route without a name (a
+// page pushed directly, "/tax-add") reports an empty name, so the drawer names no page it does
+// not show. Overlays are no pages and report nothing. Each name is handed over once control is
+// back in the event loop, in the order the changes happened.
 class RootRouteObserver : public NavigatorObserver {
 public:
     using Callback = std::function<void(const QString &name)>;
@@ -25,6 +26,7 @@ public:
 
     void didPush(const Route *route, const Route *previousRoute) override;
     void didPop(const Route *route, const Route *previousRoute) override;
+    void didReplace(const Route *newRoute, const Route *oldRoute) override;
 
 private:
     void notify(const Route *route);
@@ -53,7 +55,8 @@ public:
     // The shell that holds `context` (overlays opened from inside it included), or null.
     static RootLayout *of(QWidget *context);
 
-    // The name of the inner page last reported on top; "/dashboard" at first.
+    // The name of the inner page last reported on top ("/dashboard" at first); empty while the
+    // page on top has none.
     QString currentRouteName() const { return m_currentRoute; }
     // True in the wide layout, where the drawer is docked and never slides out.
     bool isDocked() const { return m_docked; }

@@ -16,6 +16,7 @@
 #include "ui/busy_ring.h"
 #include "ui/leading_icon.h"
 #include "ui/navigator.h"
+#include "ui/pressable_by_keys.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
 #include "widgets/app_scaffold.h"
@@ -567,6 +568,10 @@ void SetupWizardWidget::buildCard() {
     new EdgeFade(m_stepsArea, Qt::RightEdge);
 
     connect(m_header, &Header::clicked, this, [this] { setExpanded(!m_isExpanded); });
+    // The chevron is the header's button for the keyboard.
+    PressableByKeys::make(m_chevron, QStringLiteral("Show or hide the set-up steps"),
+                          [this] { setExpanded(!m_isExpanded); });
+    m_chevron->setProperty("focusRingRadius", 18);
     connect(m_sampleButton, &QPushButton::clicked, this, [this] { addSampleData(); });
 
     showExpanded(false);
@@ -617,6 +622,8 @@ void SetupWizardWidget::showExpanded(bool animated) {
                                          AppTheme::white, 20));
     m_chevron->setProperty("direction",
                            m_isExpanded ? QStringLiteral("up") : QStringLiteral("down"));
+    m_chevron->setAccessibleName(m_isExpanded ? QStringLiteral("Hide the set-up steps")
+                                              : QStringLiteral("Show the set-up steps"));
 }
 
 // The step row fades in under the header, or fades out and then leaves its space.

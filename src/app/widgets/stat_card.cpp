@@ -1,6 +1,7 @@
 #include "widgets/stat_card.h"
 
 #include "core/app_theme.h"
+#include "ui/pressable_by_keys.h"
 #include "widgets/elided_label.h"
 
 #include <QMouseEvent>
@@ -94,8 +95,11 @@ StatCard::StatCard(const QString &title, const QString &value, const QColor &col
     , m_onTap(std::move(onTap)) {
     setObjectName(QStringLiteral("statCard"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    if (m_onTap)
+    if (m_onTap) {
         setCursor(Qt::PointingHandCursor);
+        // Its title and figure name it for a reader; Enter or Space taps it.
+        PressableByKeys::make(this, title + QStringLiteral(": ") + value, [this] { m_onTap(); });
+    }
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 0, 28, 0);
@@ -164,4 +168,6 @@ void StatCard::setValue(const QString &value) {
         return;
     m_value = value;
     m_valueLabel->setText(value);
+    if (m_onTap)
+        setAccessibleName(m_title + QStringLiteral(": ") + value);
 }

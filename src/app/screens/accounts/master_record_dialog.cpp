@@ -8,8 +8,8 @@
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/form_keyboard.h"
-#include "ui/navigator.h"
 #include "ui/providers.h"
+#include "widgets/discard_guard.h"
 #include "widgets/record_form_save.h"
 
 #include <QHBoxLayout>
@@ -81,7 +81,9 @@ MasterRecordDialog::MasterRecordDialog(const MasterRecordKind &kind, bool editin
     // Its fields submit on Enter themselves; the close button comes after the form.
     FormKeyboard::install(this, nullptr)->addTrailing(bar);
 
-    connect(close, &QPushButton::clicked, this, [this] { Navigator::popFrom(this); });
+    // Escape, a click beside the dialog and its close button ask before typed values are lost.
+    DiscardGuard::install(this, [this] { return m_saving; });
+    connect(close, &QPushButton::clicked, this, [this] { DiscardGuard::closeWhenAllowed(this); });
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
 }
 

@@ -96,6 +96,7 @@ RecordListKind PaymentMethodListScreen::listKind() {
             return QStringLiteral("Are you sure you want to delete ") + method.name +
                    QStringLiteral("?");
         });
+    k.remove.cancel = QStringLiteral("CANCEL");
     k.remove.confirm = QStringLiteral("DELETE");
     k.remove.done = [](const std::any &) { return QStringLiteral("Payment Method deleted"); };
     k.remove.failed = QStringLiteral("Failed to delete payment method");

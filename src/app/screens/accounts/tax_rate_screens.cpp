@@ -37,7 +37,7 @@ const MasterRecordKind &TaxListScreen::masterKind() {
             {QStringLiteral("taxNumberField"), QStringLiteral("Tax Number *"), QString(),
              QStringLiteral("Tax Number*"), QStringLiteral("Enter Tax Number"), "tax_number"},
             {QStringLiteral("taxRateField"), QStringLiteral("Tax Rate (%) *"), QString(),
-             QStringLiteral("Tax Rates (%)*"), QStringLiteral("Enter Tax Rate"), "tax", true},
+             QStringLiteral("Tax Rates (%)*"), QStringLiteral("Enter Tax Rate Name"), "tax", true},
         },
         {0, 2, 1},
     };
@@ -102,6 +102,7 @@ RecordListKind TaxListScreen::listKind() {
     k.remove.question = RecordListKind::about<TaxRateModel>([](const TaxRateModel &rate) {
         return QStringLiteral("Are you sure you want to delete ") + rate.name + QStringLiteral("?");
     });
+    k.remove.cancel = QStringLiteral("CANCEL");
     k.remove.confirm = QStringLiteral("DELETE");
     k.remove.done = [](const std::any &) { return QStringLiteral("Tax rate deleted"); };
     k.remove.failed = QStringLiteral("Failed to delete tax rate");

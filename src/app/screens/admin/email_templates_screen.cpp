@@ -60,6 +60,8 @@ EmailTemplatePanel::EmailTemplatePanel(EmailTemplateModel model,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_frame = new RecordFormFrame(m_model.title, QStringLiteral("Save"), false, this);
+    // What is typed stays in the template's draft when the panel closes.
+    m_frame->setKeptWhenClosed(true);
     // The card fills the panel: a card as wide as its content squeezed the template's text.
     m_frame->setCardMaximumWidth(QWIDGETSIZE_MAX);
     layout->addWidget(m_frame);

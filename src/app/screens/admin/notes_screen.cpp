@@ -194,6 +194,7 @@ RecordListKind NotesScreen::listKind() {
     k.emptyIcon = true;
     k.delegate = [](QObject *view) -> RecordRowDelegate * { return new NoteRowDelegate(view); };
     k.selectable = true;
+    k.selectionFoot = true;
     k.bindRows(RecordListSource<NoteProvider, NoteModel>::ofStore(
                    [](auto &holder) -> auto & { return holder.store(); }),
                &NoteRowView::of, &NoteRowView::search);

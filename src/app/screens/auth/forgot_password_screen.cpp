@@ -13,13 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const QString ForgotPasswordScreen::sentMessage =
-    QStringLiteral("Password reset link has been dispatched to your email address.");
+const QString ForgotPasswordScreen::noticeMessage =
+    QStringLiteral("No reset link was sent: this program cannot send one. Ask your garage's "
+                   "administrator to reset your password.");
 
 namespace {
 
 constexpr QColor kForgotNavy = AppTheme::primary;
-constexpr QColor kGreen = AppTheme::success;
 constexpr QColor kForgotIconGrey = AppTheme::fieldIcon;
 
 QPushButton *raisedButton(const QString &text, const QString &objectName, QWidget *parent) {
@@ -147,20 +147,20 @@ QWidget *ForgotPasswordScreen::buildCard() {
 
     m_sendButton = raisedButton(QStringLiteral("SEND RESET LINK"),
                                 QStringLiteral("sendResetLinkButton"), card);
-    connect(m_sendButton, &QPushButton::clicked, this, &ForgotPasswordScreen::sendResetLink);
+    connect(m_sendButton, &QPushButton::clicked, this, &ForgotPasswordScreen::answer);
     column->addWidget(m_sendButton);
 
-    m_sentBox = new QFrame(card);
-    m_sentBox->setObjectName(QStringLiteral("resetLinkSentBox"));
-    auto *sentRow = new QHBoxLayout(m_sentBox);
+    m_noticeBox = new QFrame(card);
+    m_noticeBox->setObjectName(QStringLiteral("resetNoticeBox"));
+    auto *sentRow = new QHBoxLayout(m_noticeBox);
     sentRow->setContentsMargins(16, 14, 16, 14);
     sentRow->setSpacing(12);
-    auto *check = new QLabel(m_sentBox);
-    check->setPixmap(AppIcon::pixmap(QStringLiteral("check-circle"), kGreen, 22));
-    check->setObjectName(QStringLiteral("resetLinkSentIcon"));
-    sentRow->addWidget(check, 0, Qt::AlignTop);
-    auto *sentText = new QLabel(sentMessage, m_sentBox);
-    sentText->setObjectName(QStringLiteral("resetLinkSentText"));
+    auto *info = new QLabel(m_noticeBox);
+    info->setPixmap(AppIcon::pixmap(QStringLiteral("info"), kForgotNavy, 22));
+    info->setObjectName(QStringLiteral("resetNoticeIcon"));
+    sentRow->addWidget(info, 0, Qt::AlignTop);
+    auto *sentText = new QLabel(noticeMessage, m_noticeBox);
+    sentText->setObjectName(QStringLiteral("resetNoticeText"));
     sentText->setWordWrap(true);
     // Wrapped text in a row needs room for every line it wraps to.
     sentText->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
@@ -168,8 +168,8 @@ QWidget *ForgotPasswordScreen::buildCard() {
     sentFont.setWeight(QFont::DemiBold);
     sentText->setFont(sentFont);
     sentRow->addWidget(sentText, 1);
-    m_sentBox->hide();
-    column->addWidget(m_sentBox);
+    m_noticeBox->hide();
+    column->addWidget(m_noticeBox);
 
     m_backToLoginButton =
         raisedButton(QStringLiteral("BACK TO LOGIN"), QStringLiteral("backToLoginButton"), card);
@@ -180,18 +180,18 @@ QWidget *ForgotPasswordScreen::buildCard() {
     return card;
 }
 
-void ForgotPasswordScreen::sendResetLink() {
-    // Nothing is sent anywhere: any address that is not blank gets the confirmation.
-    if (m_sent || m_emailField->text().trimmed().isEmpty())
+void ForgotPasswordScreen::answer() {
+    // The server has no reset request: nothing is sent, and the page says so.
+    if (m_answered || m_emailField->text().trimmed().isEmpty())
         return;
-    m_sent = true;
-    showSent();
+    m_answered = true;
+    showAnswer();
 }
 
-void ForgotPasswordScreen::showSent() {
+void ForgotPasswordScreen::showAnswer() {
     m_emailField->hide();
     m_sendButton->hide();
-    m_sentBox->show();
+    m_noticeBox->show();
     m_backToLoginButton->show();
 }
 

@@ -79,6 +79,7 @@ RecordListKind InvoiceListScreen::listKind() {
     k.delegate = [](QObject *view) -> RecordRowDelegate * { return new InvoiceRowDelegate(view); };
     k.rowTapViews = true;
     k.editRows = false;
+    k.actionTooltips = {QStringLiteral("View Invoice"), {}, QStringLiteral("Delete Invoice")};
     // The holder loads when it is made; the page shows what it holds.
     k.opening = RecordListKind::Opening::Follow;
     auto source = RecordListSource<InvoiceProvider, InvoiceModel>::ofStore(

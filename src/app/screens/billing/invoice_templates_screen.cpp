@@ -2,9 +2,12 @@
 
 #include "core/app_theme.h"
 #include "providers/invoice_provider.h"
+#include "screens/billing/mock_invoice_placeholder.h"
+#include "screens/billing/template_card_frame.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "ui/busy_ring.h"
 #include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
@@ -16,10 +19,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QStyle>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,36 +56,28 @@ QLabel *text(const QString &shown, const QString &style, QWidget *parent, const 
     return label;
 }
 
-// Shows the veil while the pointer is over the card.
-class HoverVeil : public QObject {
-public:
-    HoverVeil(QWidget *card, QWidget *veil)
-        : QObject(card)
-        , m_card(card)
-        , m_veil(veil) {
-        card->installEventFilter(this);
-        card->setAttribute(Qt::WA_Hover);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_card && event->type() == QEvent::Enter) {
-            m_veil->show();
-            m_veil->raise();
-            m_card->setProperty("hovered", true);
-        } else if (watched == m_card && event->type() == QEvent::Leave) {
-            m_veil->hide();
-            m_card->setProperty("hovered", false);
-        } else {
-            return false;
-        }
-        m_card->style()->unpolish(m_card);
-        m_card->style()->polish(m_card);
-        return false;
-    }
+// The preview picture: loaded from an http(s) address; the miniature invoice stands in while it
+// loads, when it fails and for any other address.
+NetworkImageView *templatePicture(const GarageInvoiceTemplateModel &shown, QWidget *parent) {
+    auto *picture = new NetworkImageView(parent);
+    picture->setObjectName(QStringLiteral("templatePicture"));
+    picture->setFit(NetworkImageView::Fit::CoverTop);
+    picture->setPlaceholderColor(AppTheme::pageBackground);
+    picture->setPlaceholderWidget(new MockInvoicePlaceholder(shown.name));
+    if (shown.imageUrl.startsWith(QLatin1String("http")))
+        picture->setSource(shown.imageUrl);
+    return picture;
+}
 
-private:
-    QWidget *m_card;
-    QWidget *m_veil;
-};
+// A light bar of a placeholder card.
+QFrame *lightBar(int height, QWidget *parent) {
+    auto *bar = new QFrame(parent);
+    bar->setObjectName(QStringLiteral("templatePlaceholderBar"));
+    bar->setFixedHeight(height);
+    bar->setStyleSheet(AppTheme::sheet("QFrame#templatePlaceholderBar { background:"
+                                       " @templateBorder; border-radius: 4px; }"));
+    return bar;
+}
 
 } // namespace
 
@@ -206,6 +202,8 @@ InvoiceTemplatesScreen::InvoiceTemplatesScreen(QWidget *parent)
 
     m_gridHost = new QWidget(page);
     m_gridHost->setObjectName(QStringLiteral("templatesGrid"));
+    // The cards' shadows lie in the gaps around them: the grid paints them.
+    m_gridHost->installEventFilter(this);
     m_grid = new QGridLayout(m_gridHost);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(templateGap);
@@ -228,6 +226,9 @@ InvoiceTemplatesScreen::InvoiceTemplatesScreen(QWidget *parent)
         if (InvoiceProvider *invoices = holder())
             invoices->fetchTemplates();
     });
+    m_spin = new QTimer(this);
+    m_spin->setInterval(50);
+    connect(m_spin, &QTimer::timeout, this, [this] { showRefreshSpinner(true); });
 
     AppScaffold::Fields fields;
     fields.currentRoute = QStringLiteral("/invoice-templates");
@@ -269,6 +270,45 @@ void InvoiceTemplatesScreen::setCategory(int category) {
     layoutCards();
 }
 
+bool InvoiceTemplatesScreen::isRefreshSpinning() const {
+    return m_spin->isActive();
+}
+
+bool InvoiceTemplatesScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_gridHost && event->type() == QEvent::Paint) {
+        QPainter painter(m_gridHost);
+        TemplateCardFrame::paintShadows(painter, m_cards);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InvoiceTemplatesScreen::showRefreshSpinner(bool loading) {
+    constexpr int size = 16;
+    if (!loading) {
+        m_spin->stop();
+        m_refresh->setIcon(AppIcon::icon(QStringLiteral("refresh-cw"), AppTheme::primary, size));
+        return;
+    }
+    if (!m_spin->isActive())
+        m_spin->start();
+    // One turn a second, drawn where the icon stands.
+    const qreal ratio = m_refresh->devicePixelRatioF();
+    QPixmap frame(QSize(size, size) * ratio);
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal turn = (QTime::currentTime().msecsSinceStartOfDay() % 1000) * 0.36;
+    BusyRing::paintRing(painter, QRectF(2, 2, size - 4, size - 4), AppTheme::mutedIcon, 2, -turn,
+                        270);
+    painter.end();
+    QIcon icon;
+    // Disabled while loading: the spinner must not be greyed out of sight.
+    icon.addPixmap(frame, QIcon::Disabled);
+    icon.addPixmap(frame, QIcon::Normal);
+    m_refresh->setIcon(icon);
+}
+
 QStringList InvoiceTemplatesScreen::shownIds() const {
     QStringList ids;
     for (QWidget *card : m_cards)
@@ -293,6 +333,7 @@ void InvoiceTemplatesScreen::rebuild() {
                                    : QStringLiteral("Default Template"));
     m_count->setText(QString::number(invoices->templates().size()) + QStringLiteral(" Formats"));
     m_refresh->setEnabled(!invoices->isLoadingTemplates());
+    showRefreshSpinner(invoices->isLoadingTemplates());
     layoutCards();
 }
 
@@ -300,15 +341,17 @@ void InvoiceTemplatesScreen::layoutCards() {
     const InvoiceProvider *invoices = holder();
     if (!invoices)
         return;
-    for (QWidget *card : m_cards)
-        card->deleteLater();
-    m_cards.clear();
-    while (QLayoutItem *item = m_grid->takeAt(0))
-        delete item;
+    clearGrid();
     m_columns = columnsFor(m_gridHost->width() > 0 ? m_gridHost->width() : width());
     const int cellWidth =
         qMax(80, (m_gridHost->width() - templateGap * (m_columns - 1)) / m_columns);
     const int cellHeight = int(cellWidth / templateAspect);
+    const bool firstLoad = invoices->isLoadingTemplates() && invoices->templates().isEmpty();
+    if (firstLoad) {
+        buildLoadingGrid(cellWidth, cellHeight);
+        m_empty->hide();
+        return;
+    }
     const QString chosen = invoices->selectedTemplateId().value_or(QString());
     const bool inFlight = invoices->isUpdatingTemplate();
     const QString sending = invoices->updatingTemplateId().value_or(QString());
@@ -317,27 +360,24 @@ void InvoiceTemplatesScreen::layoutCards() {
         if (!passes(shown, m_search->text(), m_category))
             continue;
         const bool isChosen = shown.id == chosen;
-        auto *card = new QFrame(m_gridHost);
-        card->setObjectName(QStringLiteral("templateCard"));
+        auto *card = new TemplateCardFrame(isChosen, m_gridHost);
         card->setProperty("templateId", shown.id);
-        card->setProperty("chosen", isChosen);
         card->setFixedSize(cellWidth, cellHeight);
-        card->setStyleSheet(AppTheme::sheet(
-            "QFrame#templateCard { background: @white; border: 1px solid @divider;"
-            " border-radius: 10px; }"
-            " QFrame#templateCard[hovered=\"true\"] { border: 1px solid @mutedText; }"
-            " QFrame#templateCard[chosen=\"true\"] { border: 2px solid @primary; }"));
         auto *cardColumn = new QVBoxLayout(card);
         cardColumn->setContentsMargins(8, 8, 8, 8);
         cardColumn->setSpacing(6);
         auto *pictureArea = new QWidget(card);
         auto *pictureLayout = new QGridLayout(pictureArea);
         pictureLayout->setContentsMargins(0, 0, 0, 0);
-        auto *picture = new NetworkImageView(pictureArea);
-        picture->setObjectName(QStringLiteral("templatePicture"));
-        picture->setFit(NetworkImageView::Fit::CoverTop);
-        picture->setSource(shown.imageUrl);
-        pictureLayout->addWidget(picture, 0, 0);
+        // The picture in a thin white frame on a light background.
+        auto *mount = new QFrame(pictureArea);
+        mount->setObjectName(QStringLiteral("templateMount"));
+        mount->setStyleSheet(AppTheme::sheet("QFrame#templateMount { background: @pageBackground;"
+                                             " border-radius: 6px; }"));
+        auto *mountLayout = new QVBoxLayout(mount);
+        mountLayout->setContentsMargins(6, 6, 6, 6);
+        mountLayout->addWidget(templatePicture(shown, mount));
+        pictureLayout->addWidget(mount, 0, 0);
         QLabel *tag = text(tagOf(shown.id),
                            QStringLiteral("background: @appBarForeground; color: @white;"
                                           " border-radius: 4px; padding: 1px 6px;"
@@ -363,7 +403,11 @@ void InvoiceTemplatesScreen::layoutCards() {
         veilLayout->addWidget(previewButton, 0, Qt::AlignCenter);
         pictureLayout->addWidget(veil, 0, 0);
         veil->hide();
-        new HoverVeil(card, veil);
+        connect(card, &TemplateCardFrame::hoverChanged, veil, [veil](bool hovered) {
+            veil->setVisible(hovered);
+            if (hovered)
+                veil->raise();
+        });
         cardColumn->addWidget(pictureArea, 1);
         cardColumn->addWidget(RecordUi::divider(card));
         auto *nameRow = new QHBoxLayout;
@@ -407,6 +451,51 @@ void InvoiceTemplatesScreen::layoutCards() {
     m_grid->setColumnStretch(m_columns, 1);
     m_empty->setVisible(at == 0 &&
                         !(invoices->isLoadingTemplates() && invoices->templates().isEmpty()));
+}
+
+void InvoiceTemplatesScreen::clearGrid() {
+    for (QWidget *card : m_cards)
+        card->deleteLater();
+    m_cards.clear();
+    for (QWidget *placeholder : m_placeholders)
+        placeholder->deleteLater();
+    m_placeholders.clear();
+    while (QLayoutItem *item = m_grid->takeAt(0))
+        delete item;
+}
+
+void InvoiceTemplatesScreen::buildLoadingGrid(int cellWidth, int cellHeight) {
+    constexpr int placeholders = 10;
+    for (int at = 0; at < placeholders; ++at) {
+        auto *card = new QFrame(m_gridHost);
+        card->setObjectName(QStringLiteral("templatePlaceholderCard"));
+        card->setFixedSize(cellWidth, cellHeight);
+        card->setStyleSheet(AppTheme::sheet("QFrame#templatePlaceholderCard { background: @white;"
+                                            " border: 1px solid @templateBorder;"
+                                            " border-radius: 10px; }"));
+        auto *column = new QVBoxLayout(card);
+        column->setContentsMargins(8, 8, 8, 8);
+        column->setSpacing(8);
+        auto *picture = new QFrame(card);
+        picture->setObjectName(QStringLiteral("templatePlaceholderPicture"));
+        picture->setStyleSheet(AppTheme::sheet("QFrame#templatePlaceholderPicture { background:"
+                                               " @pageBackground; border-radius: 6px; }"));
+        auto *pictureLayout = new QVBoxLayout(picture);
+        auto *ring = new BusyRing(picture);
+        ring->setFixedSize(18, 18);
+        ring->setLineWidth(2);
+        ring->setColor(AppTheme::mutedIcon);
+        ring->start();
+        pictureLayout->addWidget(ring, 0, Qt::AlignCenter);
+        column->addWidget(picture, 1);
+        column->addWidget(lightBar(10, card));
+        column->addWidget(lightBar(28, card));
+        m_grid->addWidget(card, at / m_columns, at % m_columns);
+        m_placeholders.append(card);
+    }
+    for (int c = 0; c < m_columns; ++c)
+        m_grid->setColumnStretch(c, 0);
+    m_grid->setColumnStretch(m_columns, 1);
 }
 
 QCoro::Task<> InvoiceTemplatesScreen::setDefault(GarageInvoiceTemplateModel chosen, bool fromDialog,
@@ -473,10 +562,8 @@ void InvoiceTemplatesScreen::preview(const GarageInvoiceTemplateModel &shown) {
                          [dialog] { Navigator::popFrom(dialog); });
         head->addWidget(close, 0, Qt::AlignTop);
         column->addLayout(head);
-        auto *picture = new NetworkImageView(dialog);
+        NetworkImageView *picture = templatePicture(shown, dialog);
         picture->setObjectName(QStringLiteral("templatePreviewPicture"));
-        picture->setFit(NetworkImageView::Fit::CoverTop);
-        picture->setSource(shown.imageUrl);
         picture->setMinimumHeight(300);
         picture->setMaximumHeight(480);
         column->addWidget(picture, 1);

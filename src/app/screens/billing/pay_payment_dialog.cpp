@@ -49,23 +49,24 @@ PayPaymentDialog::PayPaymentDialog(InvoiceModel invoice, QWidget *parent)
 PayPaymentDialog::PayPaymentDialog(InvoiceModel invoice, QString paymentNumber, QWidget *parent)
     : PaymentForm(
           "payPaymentDialog",
-          {
-              PaymentRow::pair(
+          // The type is asked for at submit; the due amount as the invoice stood when the
+          // dialog opened. "Submit" ends the left column.
+          PaymentColumns{
+              {
                   PaymentInput::shown("payInvoiceNumber", QStringLiteral("Invoice Number*"),
                                       invoice.invoiceNumber),
-                  PaymentInput::shown("payPaymentNumber", QStringLiteral("Payment Number*"),
-                                      paymentNumber)),
-              PaymentRow::pair(
                   PaymentInput::date("payDate", QStringLiteral("Payment Date*"), QDate(2100, 1, 1)),
-                  PaymentInput::amount("payAmount", QStringLiteral("Paid Amount (₹)*"),
-                                       &paidAmountError)),
-              // The type is asked for at submit; the due amount as the invoice stood when the
-              // dialog opened.
-              PaymentRow::pair(
                   PaymentInput::type("payType", QStringLiteral("Payment Type*"), paymentTypes()),
+                  PaymentInput::note("payNote", QStringLiteral("Note"), 4),
+              },
+              {
+                  PaymentInput::shown("payPaymentNumber", QStringLiteral("Payment Number*"),
+                                      paymentNumber),
+                  PaymentInput::amount("payAmount", QStringLiteral("Paid Amount (₹)*"),
+                                       &paidAmountError),
                   PaymentInput::shown("payDue", QStringLiteral("Due Amount (₹)"),
-                                      MoneyText::figures(invoice.dueAmount(), 2))),
-              PaymentRow::across(PaymentInput::note("payNote", QStringLiteral("Note"), 4)),
+                                      MoneyText::figures(invoice.dueAmount(), 2)),
+              },
           },
           parent)
     , m_invoice(std::move(invoice))
@@ -78,7 +79,7 @@ QSize PayPaymentDialog::sizeHint() const {
     // The page inside the frame's scroll area, and the frame's title bar above it.
     constexpr int titleBar = 60;
     const QWidget *page = frame()->card()->parentWidget();
-    // As wide as it may be: a narrower card squeezes its two columns out of line.
+    // As wide as it may be: its two columns stand side by side only above 600 pixels.
     return QSize(maximumWidth(), page->sizeHint().height() + titleBar);
 }
 

@@ -12,6 +12,8 @@
 // hands the payment to InvoiceProvider::recordPayment; only once the server took it does it say
 // "Payment processed successfully" and close with true. A payment the server did not take says
 // so in red (the server's message when it sent one) and the dialog stays open with its fields.
+// Two columns: the invoice number, date, type, note and "Submit" at the left, the payment number,
+// amount and due amount at the right, or below "Submit" at 600 pixels of content width or less.
 //
 // Object names for tests: "payInvoiceNumber", "payPaymentNumber", "payDate", "payType",
 // "payAmount", "payDue", "payNote", the frame's "saveButton".

@@ -7,7 +7,9 @@
 #include "screens/dashboard/dashboard_banner.h"
 #include "screens/dashboard/dashboard_cards.h"
 #include "screens/dashboard/dashboard_tile_grid.h"
+#include "ui/providers.h"
 #include "ui/refreshable_scroll_area.h"
+#include "ui/tab_stops.h"
 #include "widgets/dashboard_calendar_widget.h"
 #include "widgets/load_after_first_frame.h"
 #include "widgets/record_list_parts.h"
@@ -15,6 +17,7 @@
 
 #include <QGridLayout>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 DashboardScreen::DashboardScreen(QWidget *parent)
@@ -64,6 +67,16 @@ DashboardScreen::DashboardScreen(QWidget *parent)
     parts.columnLayout->addStretch(1);
 
     rebuild();
+    // The set-up card is made, and its steps change, when its status arrives.
+    loadAfterFirstFrame(this, [self] {
+        ProviderRoot *root = self ? Providers::of(self) : nullptr;
+        if (!root || !root->isRegistered<SetupWizardProvider>())
+            return false;
+        connect(&root->read<SetupWizardProvider>(), &ChangeNotifier::changed, self.data(),
+                &DashboardScreen::orderTabStopsSoon);
+        self->orderTabStopsSoon();
+        return true;
+    });
     loadAfterFirstFrame(this, [self] {
         DashboardProvider *figures = self ? self->holder() : nullptr;
         if (!figures)
@@ -112,11 +125,22 @@ void DashboardScreen::rebuild() {
         // The vehicle list: vehicle sales have no list of their own here.
         {QStringLiteral("Vehicle Sell"), counts.vehicleSell, QStringLiteral("/vehicle-list")},
     });
+    orderTabStopsSoon();
     std::optional<DashboardData> data = figures ? figures->dashboardData() : std::nullopt;
     if (m_shown && *m_shown == data)
         return;
     m_shown = std::move(data);
     rebuildCards();
+}
+
+void DashboardScreen::orderTabStopsSoon() {
+    if (m_orderPending)
+        return;
+    m_orderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_orderPending = false;
+        TabStops::orderAfter(m_scroll, m_scroll->widget()->layout());
+    });
 }
 
 void DashboardScreen::rebuildCards() {

@@ -22,7 +22,8 @@ class SetupWizardWidget;
 // Everything comes from DashboardProvider, asked once after the first frame without forcing; a pull
 // reloads the figures and the set-up status, both forced, and ends when both have. A failed load
 // shows what was held (zeros and empty states at first). From a window 950 pixels wide the cards
-// pair up in two columns; below that each takes the full width.
+// pair up in two columns; below that each takes the full width. Tab walks the page from top to
+// bottom, whenever its parts were made (the set-up card, the tiles and the cards come later).
 //
 // Object names: "dashboardScreen", "dashboardProgress", "dashboardBanner", "dashboardTiles",
 // "dashboardCards", the cards of DashboardCards, "dashboardCalendar".
@@ -47,6 +48,8 @@ private:
     void rebuild();
     void rebuildCards();
     void arrange();
+    // Puts the page's Tab stops in its order again, once, on the next turn of the event loop.
+    void orderTabStopsSoon();
     static QCoro::Task<> reload(QPointer<DashboardScreen> screen);
 
     QPointer<DashboardProvider> m_holder;
@@ -61,4 +64,5 @@ private:
     // What the cards show: none before the first build, then the holder's data (none: no data).
     std::optional<std::optional<DashboardData>> m_shown;
     bool m_wide = true;
+    bool m_orderPending = false;
 };

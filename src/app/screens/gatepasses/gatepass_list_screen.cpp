@@ -1,5 +1,6 @@
 #include "screens/gatepasses/gatepass_list_screen.h"
 
+#include "core/app_theme.h"
 #include "models/jobcard_model.h"
 #include "providers/jobcard_provider.h"
 #include "screens/gatepasses/gatepass_preview_dialog.h"
@@ -25,21 +26,24 @@ RecordListKind GatePassListScreen::listKind() {
     k.emptyText = QStringLiteral("No gate passes issued yet");
     k.emptySearchText = QStringLiteral("No gate passes match your search");
     k.emptyIconName = QStringLiteral("log-out");
-    k.delegate = [](QObject *view) -> RecordRowDelegate * {
-        auto *rows = new GatePassRowDelegate(view);
-        rows->setActions(true, false, true);
-        return rows;
-    };
+    k.cardRefreshTooltip = QStringLiteral("Refresh Gate Passes");
+    k.delegate = [](QObject *view) -> RecordRowDelegate * { return new GatePassRowDelegate(view); };
     k.opening = RecordListKind::Opening::Load;
     auto source = RecordListSource<JobCardProvider, GatePassModel>::ofStore(
         [](auto &holder) -> auto & { return holder.gatePassStore(); });
     source.load = [](JobCardProvider &holder) { return holder.fetchGatePasses(false); };
     k.bindRows<JobCardProvider, GatePassModel>(std::move(source), &GatePassRowView::of,
                                                &GatePassRowView::search);
-    k.openDetail = [](QWidget *page, const std::any &record) {
-        if (const auto *pass = std::any_cast<GatePassModel>(&record))
-            GatePassPreviewDialog::open(page, *pass);
-    };
+    // The slip opens from its own button, not from an eye icon.
+    RecordRowDelegate::RowButton slip;
+    slip.text = QStringLiteral("View Slip");
+    slip.tooltip = QStringLiteral("View Slip");
+    slip.colour = AppTheme::primary;
+    slip.textColour = AppTheme::white;
+    k.rowActions.append({slip, [](RecordListPage *page, const std::any &record) {
+                             if (const auto *pass = std::any_cast<GatePassModel>(&record))
+                                 GatePassPreviewDialog::open(page, *pass);
+                         }});
     k.remove.title = QStringLiteral("Delete Gate Pass");
     k.remove.question = RecordListKind::about<GatePassModel>([](const GatePassModel &pass) {
         return QStringLiteral("Are you sure you want to delete gate pass ") + pass.gatePassNo +

@@ -2,16 +2,20 @@
 
 #include "core/app_name.h"
 #include "core/app_theme.h"
+#include "platform/plugin_registry.h"
+#include "platform/url_launcher.h"
 #include "ui/app_icon.h"
-#include "ui/snack_bar_host.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <exception>
 
 const QString HowToVideosScreen::routeName = QStringLiteral("/how-to-videos");
 
@@ -22,18 +26,21 @@ constexpr QColor kVideosNavy = AppTheme::primary;
 const QList<HowToVideosScreen::Tutorial> &HowToVideosScreen::tutorials() {
     static const QList<Tutorial> entries = {
         {QStringLiteral("How to create a new Job Card & assign Technician"),
-         QStringLiteral("Job Card"), QStringLiteral("4:15 min")},
+         QStringLiteral("Job Card"), QStringLiteral("4:15 min"), QUrl()},
         {QStringLiteral("Billing, GST Invoice Generation & WhatsApp Sharing"),
-         QStringLiteral("Invoicing"), QStringLiteral("3:40 min")},
+         QStringLiteral("Invoicing"), QStringLiteral("3:40 min"), QUrl()},
         {QStringLiteral("Vehicle Inspection Checkpoints & Observation Library"),
-         QStringLiteral("Inspection"), QStringLiteral("5:10 min")},
+         QStringLiteral("Inspection"), QStringLiteral("5:10 min"), QUrl()},
         {QStringLiteral("Managing Stock Adjustments & Spare Parts Inventory"),
-         QStringLiteral("Inventory"), QStringLiteral("4:00 min")},
+         QStringLiteral("Inventory"), QStringLiteral("4:00 min"), QUrl()},
     };
     return entries;
 }
 
 HowToVideosScreen::HowToVideosScreen(QWidget *parent)
+    : HowToVideosScreen(tutorials(), parent) {}
+
+HowToVideosScreen::HowToVideosScreen(const QList<Tutorial> &entries, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("howToVideosScreen"));
 
@@ -50,7 +57,7 @@ HowToVideosScreen::HowToVideosScreen(QWidget *parent)
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 15, 0, 15);
     column->setSpacing(12);
-    for (const Tutorial &tutorial : tutorials())
+    for (const Tutorial &tutorial : entries)
         column->addWidget(buildCard(tutorial, list));
     column->addStretch(1);
     scroll->setWidget(list);
@@ -111,6 +118,14 @@ QWidget *HowToVideosScreen::buildCard(const Tutorial &tutorial, QWidget *parent)
     duration->setObjectName(QStringLiteral("tutorialDuration"));
     meta->addWidget(category);
     meta->addWidget(duration);
+    const bool hasVideo = tutorial.video.isValid() && !tutorial.video.isEmpty();
+    if (!hasVideo) {
+        auto *none = new QLabel(QStringLiteral("No video yet"), card);
+        none->setObjectName(QStringLiteral("tutorialNoVideo"));
+        none->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText; font-size: 12px;"
+                                                           " font-style: italic;")));
+        meta->addWidget(none);
+    }
     meta->addStretch(1);
     texts->addLayout(meta);
     row->addLayout(texts, 1);
@@ -119,13 +134,31 @@ QWidget *HowToVideosScreen::buildCard(const Tutorial &tutorial, QWidget *parent)
     open->setObjectName(QStringLiteral("tutorialOpenButton"));
     open->setIcon(AppIcon::icon(QStringLiteral("external-link"), kVideosNavy, 20));
     open->setIconSize(QSize(20, 20));
-    open->setToolTip(QStringLiteral("Open"));
+    open->setToolTip(hasVideo ? QStringLiteral("Open") : QStringLiteral("No video yet"));
     open->setCursor(Qt::PointingHandCursor);
-    const QString playing = QStringLiteral("Playing: ") + tutorial.title;
-    // Nothing plays: the snack bar only names the tutorial, in the toolkit's default colours.
-    connect(open, &QToolButton::clicked, this,
-            [this, playing] { showSnackBar(this, playing, SnackBarOptions().background); });
+    open->setEnabled(hasVideo);
+    const QUrl video = tutorial.video;
+    connect(open, &QToolButton::clicked, this, [this, video] { openVideo(video); });
     row->addWidget(open);
     m_openButtons.append(open);
     return card;
+}
+
+QCoro::Task<> HowToVideosScreen::openVideo(QUrl video) {
+    try {
+        QPointer<HowToVideosScreen> self(this);
+        // Only a web address goes to the browser.
+        const QString scheme = video.scheme().toLower();
+        bool opened = false;
+        if (scheme == QLatin1String("https") || scheme == QLatin1String("http")) {
+            UrlLauncher &launcher = PluginRegistry::instance().urlLauncher();
+            const bool can = co_await launcher.canLaunch(video);
+            if (can)
+                opened = co_await launcher.launch(video);
+        }
+        if (self && !opened)
+            RecordUi::showFailure(this, QStringLiteral("Could not open the video"));
+    } catch (const std::exception &) {
+        // The launcher answers with a flag; nothing else is expected to fail.
+    }
 }

@@ -194,6 +194,11 @@ RecordListKind JobCardListScreen::listKind() {
     };
     k.loading = RecordListKind::Loading::CentredWhileEmpty;
     k.emptyText = QStringLiteral("No job cards found");
+    k.emptyDetail = [](const QString &search) {
+        return search.trimmed().isEmpty()
+                   ? QStringLiteral("Create a new service job card to get started")
+                   : QStringLiteral("Try changing your search query");
+    };
     k.emptyIconName = QStringLiteral("clipboard-list");
     k.emptyIcon = true;
     auto source = RecordListSource<JobCardProvider, JobCardModel>::ofStore(

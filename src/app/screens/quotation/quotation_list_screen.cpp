@@ -132,6 +132,8 @@ RecordListKind QuotationListScreen::listKind() {
         return new QuotationRowDelegate(view);
     };
     k.rowTapViews = true;
+    k.actionTooltips = {QStringLiteral("View Quotation"), QStringLiteral("Edit Quotation"),
+                        QStringLiteral("Delete Quotation")};
     k.rowActions.append({jobCardButton(false), [](RecordListPage *page, const std::any &record) {
                              if (const QuotationModel *quotation = quotationOf(record))
                                  createJobCard(page, *quotation);

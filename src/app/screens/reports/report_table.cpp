@@ -5,6 +5,7 @@
 #include "screens/reports/report_table_model.h"
 #include "ui/record_filter_proxy.h"
 #include "ui/record_table_view.h"
+#include "ui/scroll_bar_in_sight.h"
 #include "ui/search_index.h"
 
 #include <QHeaderView>
@@ -80,6 +81,10 @@ ReportTable::ReportTable(QAbstractItemModel *model, ReportTexts *texts, const QS
     m_view->horizontalHeader()->setFont(bold);
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     column->addWidget(m_view, 1);
+    // Wider than its tab, the table shows its sideways bar (its last columns are not left to an
+    // undiscoverable drag); taller than its tab, that bar below its rows follows the tab.
+    m_view->setProperty("keepsScrollBars", true);
+    ScrollBarInSight::install(m_view, m_view->horizontalScrollBar());
 
     m_failedLabel = new QLabel(failedText, this);
     m_failedLabel->setObjectName(QStringLiteral("reportFailedText"));

@@ -8,6 +8,7 @@
 #include "ui/app_date_picker.h"
 #include "ui/app_dropdown.h"
 #include "ui/providers.h"
+#include "ui/tab_stops.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/documents/export_helper.h"
 #include "widgets/record_detail_panel.h"
@@ -118,6 +119,7 @@ QVBoxLayout *ReportsScreen::tabColumn(const QString &name, QWidget **page, QWidg
     tab.page->setStyleSheet(
         AppTheme::sheet(QStringLiteral("QWidget#reportTabPage { background: @white; }")));
     *page = tab.scroll;
+    m_columns << tab.column;
     return tab.column;
 }
 
@@ -270,6 +272,9 @@ void ReportsScreen::buildDropdowns() {
             m_holder->updateEmployeeFilters(filterOf(value));
     });
     m_employeeFilters->addWidget(pair(employees, nullptr));
+    // The rows made now joined the Tab chain at its end: each tab is walked top to bottom again.
+    for (qsizetype tab = m_columns.size() - 1; tab >= 0; --tab)
+        TabStops::orderAfter(m_tabs->tabBar(), m_columns.at(tab));
 }
 
 void ReportsScreen::refresh() {

@@ -60,6 +60,7 @@ private:
     QList<AppDatePicker *> m_startFields;
     QList<AppDatePicker *> m_endFields;
     QList<QLineEdit *> m_searchFields;
+    QList<QVBoxLayout *> m_columns; // each tab's column, in the tabs' order
     // Where each tab's dropdown row goes once the metadata is held.
     QVBoxLayout *m_stockFilters = nullptr;
     QVBoxLayout *m_usageFilters = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "models/auth_user_model.h"
+#include "providers/auth_provider.h"
 #include "providers/service_provider.h"
 #include "screens/users/service_line_delegate.h"
 #include "ui/app_dialog.h"
@@ -28,16 +30,13 @@
 
 namespace {
 
-// Placeholders of the defaults and of the fixed verification lines.
-const QString kPlaceholderEmail = QStringLiteral("staff.member@workshop.example");
-const QString kPlaceholderMobile = QStringLiteral("+91 98765 43210");
-const QString kIdentityNumber = QStringLiteral("XXXX-XXXX-4821");
-const QString kContactPerson = QStringLiteral("Anita Kulkarni");
-const QString kEmergencyMobile = QStringLiteral("+91 91234 56780");
-const QString kResidentialAddress = QStringLiteral("14 Shivaji Nagar, Pune 411005");
-
 QString textOr(const Json &map, std::string_view key, const QString &fallback) {
     return JsonReader::readText(map, {key}, fallback);
+}
+
+// A value the session holds, "-" when it holds none or an empty one.
+QString heldOr(const std::optional<QString> &value) {
+    return value && !value->trimmed().isEmpty() ? *value : UserDetailScreen::noValue;
 }
 
 QLabel *heading(const QString &text, QWidget *parent) {
@@ -78,24 +77,41 @@ const QStringList UserDetailScreen::initialNotes{
     QStringLiteral("Consistent 5-star customer feedback on brake and suspension work."),
 };
 
+const QString UserDetailScreen::noValue = QStringLiteral("-");
+
+// Personal values are never made up: what the page was not given reads "-".
 UserDetailScreen::Person UserDetailScreen::Person::fromMap(const Json &map) {
     Person p;
     p.name = textOr(map, "name", QStringLiteral("Staff Member"));
     p.role = textOr(map, "role", QStringLiteral("Staff"));
-    p.email = textOr(map, "email", kPlaceholderEmail);
-    p.mobile = textOr(map, "mobile", kPlaceholderMobile);
+    p.email = textOr(map, "email", noValue);
+    p.mobile = textOr(map, "mobile", noValue);
     p.status = textOr(map, "status", QStringLiteral("Active"));
-    p.joiningDate = textOr(map, "joiningDate", QStringLiteral("15 Jan 2024"));
-    p.branch = textOr(map, "branch", QStringLiteral("Main Workshop (Pune)"));
+    p.joiningDate = textOr(map, "joiningDate", noValue);
+    p.branch = textOr(map, "branch", noValue);
     const Json *salary = JsonReader::find(map, {"salary"});
-    p.salary = salary ? QStringLiteral("₹") + JsonReader::text(*salary)
-                      : QStringLiteral("₹28,000 / month");
+    p.salary = salary ? QStringLiteral("₹") + JsonReader::text(*salary) : noValue;
+    p.address = noValue;
+    return p;
+}
+
+UserDetailScreen::Person UserDetailScreen::Person::ownOf(const AuthUser &user,
+                                                         const std::optional<UserRole> &role) {
+    Person p = fromMap(Json::object());
+    if (!user.name.trimmed().isEmpty())
+        p.name = user.name;
+    if (role && !role->roleName.trimmed().isEmpty())
+        p.role = role->roleName;
+    p.email = heldOr(user.email);
+    p.mobile = heldOr(user.mobileNo);
+    p.address = heldOr(user.address);
     return p;
 }
 
 UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     : QWidget(parent)
     , m_person(Person::fromMap(person))
+    , m_fromMap(person.is_object() && !person.empty())
     , m_notes(initialNotes) {
     setObjectName(QStringLiteral("userDetailScreen"));
     setAutoFillBackground(true);
@@ -109,49 +125,11 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     column->addWidget(RecordUi::panelTopBar(
         m_person.role + " Profile: " + m_person.name, [this] { Navigator::popFrom(this); }, this));
 
-    // Header.
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("userHeader"));
-    header->setStyleSheet(
-        AppTheme::sheet(QStringLiteral("QFrame#userHeader { background: @white; }")));
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 16, 20, 16);
-    headerRow->setSpacing(16);
-    headerRow->addWidget(RecordUi::avatar(RecordUi::initialOf(m_person.name, "U", false), 68,
-                                          AppTheme::avatarTint, QString(), 24, header));
-    auto *lines = new QVBoxLayout;
-    lines->setSpacing(6);
-    auto *nameRow = new QHBoxLayout;
-    nameRow->setSpacing(10);
-    auto *name = new QLabel(m_person.name, header);
-    name->setObjectName(QStringLiteral("userName"));
-    QFont nameFont = name->font();
-    nameFont.setPixelSize(AppTheme::fontTitle);
-    nameFont.setBold(true);
-    name->setFont(nameFont);
-    nameRow->addWidget(name);
-    auto *badge = new StatusBadge(m_person.status, 11.5, header);
-    badge->setObjectName(QStringLiteral("userStatus"));
-    nameRow->addWidget(badge);
-    nameRow->addStretch(1);
-    lines->addLayout(nameRow);
-    auto *contact = new QHBoxLayout;
-    contact->setSpacing(14);
-    QLabel *role = RecordUi::chip(m_person.role, AppTheme::primaryTint, AppTheme::primary, header);
-    role->setObjectName(QStringLiteral("userRole"));
-    contact->addWidget(role);
-    contact->addWidget(RecordUi::iconText(QStringLiteral("phone"), m_person.mobile,
-                                          AppTheme::mutedIcon, header,
-                                          QStringLiteral("userMobile")));
-    contact->addWidget(RecordUi::iconText(QStringLiteral("mail"), m_person.email,
-                                          AppTheme::mutedIcon, header,
-                                          QStringLiteral("userEmail")));
-    contact->addStretch(1);
-    lines->addLayout(contact);
-    headerRow->addLayout(lines, 1);
-    column->addWidget(header);
+    m_header = buildHeader();
+    column->addWidget(m_header);
 
     auto *tabs = new QTabWidget(this);
+    m_tabs = tabs;
     tabs->setObjectName(QStringLiteral("userTabs"));
     tabs->setDocumentMode(true);
     tabs->addTab(buildPersonalTab(), QStringLiteral("Personal Information"));
@@ -209,6 +187,12 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     QTimer::singleShot(0, this, [this] {
         if (services())
             rebuildServices();
+        // An empty map: the signed-in user, once the session is read.
+        if (ProviderRoot *root = Providers::of(this); root && !m_fromMap) {
+            m_session = &root->read<AuthProvider>();
+            connect(m_session, &ChangeNotifier::changed, this, &UserDetailScreen::showOwnProfile);
+            showOwnProfile();
+        }
     });
 }
 
@@ -224,6 +208,69 @@ ServiceProvider *UserDetailScreen::services() {
     connect(m_services, &ChangeNotifier::changed, this, &UserDetailScreen::rebuildServices,
             Qt::UniqueConnection);
     return m_services;
+}
+
+QWidget *UserDetailScreen::buildHeader() {
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("userHeader"));
+    header->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QFrame#userHeader { background: @white; }")));
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 16, 20, 16);
+    headerRow->setSpacing(16);
+    headerRow->addWidget(RecordUi::avatar(RecordUi::initialOf(m_person.name, "U", false), 68,
+                                          AppTheme::avatarTint, QString(), 24, header));
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(6);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(10);
+    auto *name = new QLabel(m_person.name, header);
+    name->setObjectName(QStringLiteral("userName"));
+    QFont nameFont = name->font();
+    nameFont.setPixelSize(AppTheme::fontTitle);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    nameRow->addWidget(name);
+    auto *badge = new StatusBadge(m_person.status, 11.5, header);
+    badge->setObjectName(QStringLiteral("userStatus"));
+    nameRow->addWidget(badge);
+    nameRow->addStretch(1);
+    lines->addLayout(nameRow);
+    auto *contact = new QHBoxLayout;
+    contact->setSpacing(14);
+    QLabel *role = RecordUi::chip(m_person.role, AppTheme::primaryTint, AppTheme::primary, header);
+    role->setObjectName(QStringLiteral("userRole"));
+    contact->addWidget(role);
+    contact->addWidget(RecordUi::iconText(QStringLiteral("phone"), m_person.mobile,
+                                          AppTheme::mutedIcon, header,
+                                          QStringLiteral("userMobile")));
+    contact->addWidget(RecordUi::iconText(QStringLiteral("mail"), m_person.email,
+                                          AppTheme::mutedIcon, header,
+                                          QStringLiteral("userEmail")));
+    contact->addStretch(1);
+    lines->addLayout(contact);
+    headerRow->addLayout(lines, 1);
+    return header;
+}
+
+void UserDetailScreen::showOwnProfile() {
+    if (m_fromMap || !m_session || !m_session->user())
+        return;
+    m_person = Person::ownOf(*m_session->user(), m_session->role());
+    if (auto *title = findChild<QLabel *>(QStringLiteral("panelTitle")))
+        title->setText(m_person.role + " Profile: " + m_person.name);
+    QWidget *header = buildHeader();
+    // Called from the session's notification, never from inside the old widgets.
+    delete layout()->replaceWidget(m_header, header);
+    delete m_header;
+    m_header = header;
+    m_header->show();
+    const int shown = m_tabs->currentIndex();
+    QWidget *personal = m_tabs->widget(0);
+    m_tabs->removeTab(0);
+    delete personal;
+    m_tabs->insertTab(0, buildPersonalTab(), QStringLiteral("Personal Information"));
+    m_tabs->setCurrentIndex(shown);
 }
 
 QWidget *UserDetailScreen::buildPersonalTab() {
@@ -249,11 +296,12 @@ QWidget *UserDetailScreen::buildPersonalTab() {
     column->addSpacing(16);
     column->addWidget(heading(QStringLiteral("Emergency Contact & Verification"), card));
     column->addWidget(RecordUi::divider(card));
+    // Nothing the program holds gives these but the signed-in user's own address.
     const QList<std::pair<QString, QString>> fixed{
-        {"Aadhaar / ID Card", kIdentityNumber + " (Verified)"},
-        {"Emergency Contact Person", kContactPerson + " (Spouse)"},
-        {"Emergency Mobile", kEmergencyMobile},
-        {"Residential Address", kResidentialAddress},
+        {"Aadhaar / ID Card", noValue},
+        {"Emergency Contact Person", noValue},
+        {"Emergency Mobile", noValue},
+        {"Residential Address", m_person.address},
     };
     for (const auto &[label, value] : fixed)
         column->addWidget(RecordUi::infoRow(label, value, 200, card));

@@ -180,20 +180,20 @@ Doc PdfGenerator::billDocument(const Bill &bill) {
     document.blocks.push_back(Doc::gapOf(30));
     document.blocks.push_back(itemTable(bill.items));
     document.blocks.push_back(Doc::gapOf(20));
-    document.blocks.push_back(totals(bill));
-    document.blocks.push_back(Doc::gapOf(40));
-    std::vector<Doc::Block> footer;
-    divider(footer);
-    footer.erase(footer.begin()); // no room above: the gap before the footer is its own
-    footer.push_back(
+    // The totals, the gap and the footer are one block: a page's end never parts the closing
+    // lines from the figures they close (nor the footer's divider from its lines).
+    std::vector<Doc::Block> closing{totals(bill), Doc::gapOf(40)};
+    divider(closing);
+    // No room above the divider: the gap before the footer is its own.
+    closing.erase(closing.end() - 3);
+    closing.push_back(
         Doc::text({ink(QStringLiteral("Thank you for your business!"), 12, true, AppTheme::docBlue),
                    below(ink(QStringLiteral("If you have any questions about this document, "
                                             "please contact us."),
                              10, false, AppTheme::docGrey),
                          4)},
                   Qt::AlignHCenter));
-    // One block, so that it never parts from its divider at a page's end.
-    document.blocks.push_back(Doc::custom(Doc::BoxLook(), std::move(footer)));
+    document.blocks.push_back(Doc::custom(Doc::BoxLook(), std::move(closing)));
     return document;
 }
 

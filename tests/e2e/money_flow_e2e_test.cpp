@@ -1,0 +1,372 @@
+// The money of the workshop followed across the program and its backend, as a user goes through
+// it: a job card processed and taken to an invoice with a discount and two taxes, paid in two
+// parts, its history and its printed document; an invoice made by hand; an accepted quotation
+// turned into a job card; an income added and edited; the dashboard afterwards. After each step
+// the record is read back from the backend's API, and every figure the screens show is compared
+// with the arithmetic done here, in paise.
+
+#include "e2e_backend_api.h"
+#include "e2e_form_input.h"
+#include "e2e_job_queue.h"
+#include "providers/jobcard_provider.h"
+#include "providers/quotation_provider.h"
+#include "screens/accounts/finance_register_screens.h"
+#include "screens/billing/invoice_detail_screen.h"
+#include "screens/billing/invoice_form_screen.h"
+#include "screens/billing/invoice_list_screen.h"
+#include "screens/billing/invoice_row_delegate.h"
+#include "screens/billing/pay_payment_dialog.h"
+#include "screens/dashboard/dashboard_screen.h"
+#include "screens/jobcards/create_invoice_dialog.h"
+#include "screens/quotation/quotation_list_screen.h"
+#include "support/fake_plugins.h"
+#include "support/pdf_text.h"
+#include "support/test_registry.h"
+#include "ui/busy_button.h"
+#include "ui/providers.h"
+#include "widgets/root_layout.h"
+#include "widgets/stat_card.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QTableWidget>
+
+using E2eApi::indian;
+using E2eApi::paiseAt;
+using E2eApi::rupees;
+using ShellRootFixtures::AppWindow;
+
+namespace {
+
+// The visible tick box of that text, ticked.
+bool moneyFlowTick(AppWindow &window, const QString &text) {
+    for (QCheckBox *box : window.window()->findChildren<QCheckBox *>()) {
+        if (box->isVisible() && box->text() == text) {
+            box->setChecked(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The invoice row the list shows for that number.
+std::optional<InvoiceRowView> moneyFlowRow(RecordListView *view, const QString &number) {
+    for (int row = 0; view && row < view->model()->rowCount(); ++row) {
+        const std::optional<InvoiceRowView> shown =
+            RowListModel<InvoiceRowView>::rowOf(view->model()->index(row, 0));
+        if (shown && shown->number == number)
+            return shown;
+    }
+    return std::nullopt;
+}
+
+// The detail's charge rows as "label = figure", in order.
+QStringList moneyFlowCharges(AppWindow &window) {
+    QStringList labels;
+    QStringList figures;
+    for (QLabel *label : window.window()->findChildren<QLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        if (label->objectName() == QLatin1String("detailChargeLabel"))
+            labels << label->text();
+        else if (label->objectName() == QLatin1String("detailChargeValue"))
+            figures << label->text();
+    }
+    QStringList rows;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        rows << labels.at(i) + QStringLiteral(" = ") + figures.value(i);
+    return rows;
+}
+
+QString moneyFlowText(AppWindow &window, const char *name) {
+    auto *label = window.visible<QLabel>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+// A payment made from the row's Pay Now: the amount typed, UPI chosen, saved.
+bool moneyFlowPay(E2eSession &session, RecordListView *view, const QString &id,
+                  const QString &amount) {
+    AppWindow &window = session.window();
+    if (!ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::PayNow))) ||
+        !QTest::qWaitFor([&] { return window.visible<PayPaymentDialog>() != nullptr; }))
+        return false;
+    if (!TestInput::choose(window.visible<AppDropdown>(QStringLiteral("payType")),
+                           QStringLiteral("UPI")) ||
+        !TestInput::retype(window.visible<AppTextField>(QStringLiteral("payAmount")), amount) ||
+        !TestInput::click(window.visible(QStringLiteral("payPaymentDialog")),
+                          QStringLiteral("saveButton")))
+        return false;
+    return QTest::qWaitFor(
+        [&] { return session.snackText() == QLatin1String("Payment processed successfully"); });
+}
+
+} // namespace
+
+class MoneyFlowE2eTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theMoneyAgreesFromJobCardToDashboard() {
+        E2E_SIGNED_IN(session, window, QSize(1366, 900));
+        const QString garage =
+            QString::fromStdString(E2eApi::get(QStringLiteral("/setting/general_setting/list"))
+                                       .data()
+                                       .at("settings")
+                                       .value("system_name", ""));
+
+        // ---- A job card processed: its service is done with it. ----
+        // JC-0005: AC gas R134a 2,600 and AC service 3,000.
+        const QString jobNo = QStringLiteral("JC-0005");
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/jobcard-list"));
+        QTRY_VERIFY(qobject_cast<JobCardListScreen *>(window.topPage()));
+        auto *queue = qobject_cast<JobCardListScreen *>(window.topPage());
+        QTRY_VERIFY(E2eQueue::row(queue, jobNo) >= 0);
+        QVERIFY(E2eQueue::process(window, queue, jobNo, QStringLiteral("41950")));
+        QTRY_COMPARE(E2eQueue::status(queue, jobNo), QStringLiteral("Completed"));
+        const std::optional<Json> service = E2eApi::findIn(
+            E2eApi::get(QStringLiteral("/services"), Json{{"per_page", 1000}}), "job_no", jobNo);
+        QVERIFY(service);
+        QCOMPARE(QString::fromStdString(service->value("status", "")), QStringLiteral("Completed"));
+
+        // ---- Its invoice: 10 % off 5,600, then GST 18 % and GST 5 % of what is left. ----
+        const qint64 total = 560000;
+        const qint64 discount = 56000;
+        const qint64 net = total - discount;
+        const qint64 gst18 = net * 18 / 100;
+        const qint64 gst5 = net * 5 / 100;
+        const qint64 grand = net + gst18 + gst5;
+        QCOMPARE(grand, 619920);
+        QVERIFY(E2eQueue::choose(window, queue, jobNo, QStringLiteral("create_invoice")));
+        CreateInvoiceDialog *dialog = nullptr;
+        QTRY_VERIFY(
+            (dialog = window.visible<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"))) &&
+            !dialog->isLoading());
+        const QString number =
+            window.visible<AppTextField>(QStringLiteral("invoiceNoField"))->text();
+        QCOMPARE(number, QStringLiteral("INV-") + jobNo);
+        QVERIFY(TestInput::type(window.visible<AppTextField>(QStringLiteral("discountField")),
+                                QStringLiteral("10")));
+        QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18% 18.0%")));
+        QVERIFY(moneyFlowTick(window, QStringLiteral("GST 5% 5.0%")));
+        QTRY_COMPARE(window.visible<AppTextField>(QStringLiteral("grandTotalField"))->text(),
+                     QStringLiteral("6199.20"));
+        dialog->findChild<BusyButton *>(QStringLiteral("submitButton"))->click();
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Invoice created successfully"));
+
+        // Read back: the dialog's figures and the job card's lines.
+        std::optional<Json> listed = E2eApi::invoiceNumbered(number);
+        QVERIFY(listed);
+        const QString id = QString::fromStdString(listed->at("id").get<std::string>());
+        Json invoice = E2eApi::get(QStringLiteral("/invoices/") + id).data();
+        QCOMPARE(paiseAt(invoice, "total_amount"), total);
+        QCOMPARE(paiseAt(invoice, "discount"), 1000);
+        QCOMPARE(paiseAt(invoice, "grand_total"), grand);
+        QCOMPARE(invoice.at("items").size(), std::size_t(2));
+        QCOMPARE(paiseAt(invoice.at("items").at(0), "amount"), 260000);
+        QCOMPARE(paiseAt(invoice.at("items").at(1), "amount"), 300000);
+        QCOMPARE(invoice.at("taxes").size(), std::size_t(2));
+        QCOMPARE(paiseAt(invoice.at("taxes").at(0), "tax_amount"), gst18);
+        QCOMPARE(paiseAt(invoice.at("taxes").at(1), "tax_amount"), gst5);
+
+        // The list's row: whole rupees, all due.
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/invoice-list"));
+        QTRY_VERIFY(qobject_cast<InvoiceListScreen *>(window.topPage()));
+        RecordListView *view = qobject_cast<InvoiceListScreen *>(window.topPage())->listView();
+        QTRY_VERIFY(moneyFlowRow(view, number));
+        const QString wholeGrand = QStringLiteral("₹") + QString::number((grand + 50) / 100);
+        QCOMPARE(moneyFlowRow(view, number)->total, wholeGrand);
+        QCOMPARE(moneyFlowRow(view, number)->due, QStringLiteral("Due: ") + wholeGrand);
+        QCOMPARE(moneyFlowRow(view, number)->status, QStringLiteral("Unpaid"));
+        QCOMPARE(moneyFlowRow(view, number)->jobNumber, jobNo);
+
+        // The detail: the rows after the discount add up to the grand total.
+        QVERIFY(ListRows::click(view, id, RecordRowDelegate::Part::View));
+        QTRY_VERIFY(window.visible<QLabel>(QStringLiteral("detailGrandTotal")));
+        QTRY_COMPARE(moneyFlowText(window, "detailGrandTotal"), indian(grand));
+        QCOMPARE(moneyFlowText(window, "invoiceDetailTitle"), garage);
+        QCOMPARE(moneyFlowText(window, "detailSaleAmount"), indian(total));
+        QCOMPARE(moneyFlowCharges(window),
+                 QStringList({QStringLiteral("Fixed Service Charge (₹): = ") + indian(total),
+                              QStringLiteral("Total Service Amount (₹) : = ") + indian(total),
+                              QStringLiteral("Discount (10.0%) : = ") + indian(discount),
+                              QStringLiteral("Total (₹) : = ") + indian(net),
+                              QStringLiteral("GST 18% 18 (%) : = ") + indian(gst18),
+                              QStringLiteral("GST 5% 5 (%) : = ") + indian(gst5),
+                              QStringLiteral("Adjustment Amount(Paid Amount) (₹) : = 0.00"),
+                              QStringLiteral("Due Amount (₹) : = ") + indian(grand)}));
+        TestInput::click(window.visible(QStringLiteral("invoiceDetailClose")));
+        QTRY_VERIFY(!window.visible<InvoiceDetailScreen>());
+
+        // The printed invoice: the job card's lines, the sub total, tax, discount and grand total.
+        FakePrinting &printing = *session.app().plugins().printing;
+        QVERIFY(
+            ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::Print))));
+        QTRY_COMPARE(printing.printed.size(), 1);
+        const QString printed =
+            PdfText::allRuns(printing.printed.constFirst().bytes).join(QLatin1Char(' '));
+        for (const QString &expected :
+             {number, QStringLiteral("AC gas R134a"), rupees(260000), QStringLiteral("AC service"),
+              rupees(300000), QStringLiteral("Sub Total:"), rupees(total), QStringLiteral("Tax:"),
+              rupees(gst18 + gst5), QStringLiteral("Discount:"), rupees(discount),
+              QStringLiteral("Grand Total:"), rupees(grand)})
+            QVERIFY2(printed.contains(expected), qPrintable(expected + " in " + printed));
+
+        // ---- Two payments, to the paisa. ----
+        const qint64 first = 200050;
+        QVERIFY(moneyFlowPay(session, view, id, QStringLiteral("2000.50")));
+        QTRY_COMPARE(moneyFlowRow(view, number)->status, QStringLiteral("Partially Paid"));
+        invoice = E2eApi::get(QStringLiteral("/invoices/") + id).data();
+        QCOMPARE(paiseAt(invoice, "paid_amount"), first);
+        const qint64 second = grand - first;
+        QCOMPARE(E2eApi::figures(second), QStringLiteral("4198.70"));
+        QVERIFY(moneyFlowPay(session, view, id, E2eApi::figures(second)));
+        QTRY_COMPARE(moneyFlowRow(view, number)->status, QStringLiteral("Paid"));
+        QCOMPARE(moneyFlowRow(view, number)->due, QString());
+        const E2eApi::Reply history =
+            E2eApi::get(QStringLiteral("/invoices/%1/payment-history").arg(id));
+        QCOMPARE(paiseAt(history.body, "paid_amount"), grand);
+        QCOMPARE(history.body.at("payment_records").size(), std::size_t(2));
+
+        // The history shows both payments, all paid and nothing due.
+        QVERIFY(
+            ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::History))));
+        QTableWidget *table = nullptr;
+        QTRY_VERIFY((table = window.visible<QTableWidget>(QStringLiteral("historyTable"))));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->item(0, 4)->text(), indian(first));
+        QCOMPARE(table->item(1, 4)->text(), indian(second));
+        QCOMPARE(moneyFlowText(window, "historyPaid"), indian(grand));
+        QCOMPARE(moneyFlowText(window, "historyDue"), indian(0));
+        TestInput::click(window.visible(QStringLiteral("historyCloseButton")));
+        QTRY_VERIFY(!window.visible<QTableWidget>(QStringLiteral("historyTable")));
+
+        // ---- An invoice made by hand: 2,000 less 10 %, GST 18 %. ----
+        QVERIFY(E2eForms::press(window, "addButton"));
+        QTRY_VERIFY(window.visible<InvoiceFormScreen>());
+        QTRY_VERIFY(E2eForms::dropdown(window, "invoiceBranch") &&
+                    !E2eForms::dropdown(window, "invoiceBranch")->items().isEmpty());
+        QCOMPARE(E2eForms::fill(window, {{"invoiceFor", QStringLiteral("Sales Invoice")},
+                                         {"invoiceTotal", QStringLiteral("2000")},
+                                         {"invoiceDiscount", QStringLiteral("10")},
+                                         {"invoiceStatus", QStringLiteral("Unpaid")}}),
+                 QString());
+        QVERIFY(E2eForms::chooseStarting(E2eForms::dropdown(window, "invoiceCustomer"),
+                                         QStringLiteral("Aarav Sharma")));
+        AppDropdown *branch = E2eForms::dropdown(window, "invoiceBranch");
+        QVERIFY(TestInput::choose(branch, branch->items().constFirst().text));
+        QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18% 18%")));
+        QCOMPARE(E2eForms::field(window, "invoiceGrandTotal")->text(), QStringLiteral("2124"));
+        const QString handNumber = E2eForms::field(window, "invoiceNumber")->text();
+        QCOMPARE(E2eForms::save<InvoiceFormScreen>(session,
+                                                   QStringLiteral("Invoice saved successfully!")),
+                 QString());
+        listed = E2eApi::invoiceNumbered(handNumber);
+        QVERIFY(listed);
+        const QString handId = QString::fromStdString(listed->at("id").get<std::string>());
+        const Json hand = E2eApi::get(QStringLiteral("/invoices/") + handId).data();
+        QCOMPARE(paiseAt(hand, "total_amount"), 200000);
+        QCOMPARE(paiseAt(hand, "grand_total"), 212400);
+        QCOMPARE(paiseAt(hand.at("taxes").at(0), "tax_amount"), 32400);
+        QTRY_VERIFY(moneyFlowRow(view, handNumber));
+        QCOMPARE(moneyFlowRow(view, handNumber)->total, QStringLiteral("₹2124"));
+        QVERIFY(ListRows::click(view, handId, RecordRowDelegate::Part::View));
+        QTRY_COMPARE(moneyFlowText(window, "detailGrandTotal"), indian(212400));
+        QCOMPARE(moneyFlowCharges(window).mid(2, 3),
+                 QStringList({QStringLiteral("Discount (10.0%) : = ") + indian(20000),
+                              QStringLiteral("Total (₹) : = ") + indian(180000),
+                              QStringLiteral("GST 18% 18 (%) : = ") + indian(32400)}));
+        TestInput::click(window.visible(QStringLiteral("invoiceDetailClose")));
+        QTRY_VERIFY(!window.visible<InvoiceDetailScreen>());
+
+        // ---- An accepted quotation becomes its own job card. ----
+        // The seeded "Brake discs and pads": Rohan Mehta, 9,800, approved.
+        const QString quotationJob =
+            QStringLiteral("QJOB-%1-0002").arg(QDate::currentDate().year());
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/quotation-list"));
+        QTRY_VERIFY(qobject_cast<QuotationListScreen *>(window.topPage()));
+        auto *quotations = qobject_cast<QuotationListScreen *>(window.topPage());
+        QuotationProvider &quotationHolder = Providers::of(quotations)->read<QuotationProvider>();
+        QString quotationId;
+        QTRY_VERIFY([&] {
+            for (const QuotationModel &quotation : quotationHolder.quotations())
+                if (quotation.jobNo == quotationJob)
+                    quotationId = quotation.id;
+            return !quotationId.isEmpty();
+        }());
+        const RecordRowDelegate::Part convert =
+            RecordRowDelegate::ownPart(QuotationListScreen::CreateJobCard);
+        QTRY_VERIFY(ListRows::offers(quotations->listView(), quotationId, convert));
+        QVERIFY(ListRows::click(quotations->listView(), quotationId, convert));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Job Card created successfully!"));
+        const std::optional<Json> converted =
+            E2eApi::findIn(E2eApi::get(QStringLiteral("/jobcards"), Json{{"per_page", 1000}}),
+                           "job_no", quotationJob);
+        QVERIFY(converted);
+        QCOMPARE(paiseAt(*converted, "charge"), 980000);
+        QCOMPARE(QString::fromStdString(converted->value("customer_name", "")),
+                 QStringLiteral("Rohan Mehta"));
+        QCOMPARE(QString::fromStdString(converted->value("service_category", "")),
+                 QStringLiteral("Brake Overhaul"));
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/jobcard-list"));
+        QTRY_VERIFY(qobject_cast<JobCardListScreen *>(window.topPage()));
+        queue = qobject_cast<JobCardListScreen *>(window.topPage());
+        QTRY_VERIFY(E2eQueue::record(queue, quotationJob));
+        QCOMPARE(E2eQueue::cell(queue, quotationJob, 2), QStringLiteral("Rohan Mehta"));
+        QCOMPARE(E2eQueue::status(queue, quotationJob), QStringLiteral("In Progress"));
+        QCOMPARE(qint64(std::llround(E2eQueue::record(queue, quotationJob)->grandTotal() * 100)),
+                 980000);
+        QCOMPARE(E2eQueue::record(queue, quotationJob)->laborItems.value(0).description,
+                 QStringLiteral("Brake discs and pads"));
+
+        // ---- An income for the invoice, to the paisa. ----
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/income-list"));
+        QTRY_VERIFY(qobject_cast<IncomeListScreen *>(window.topPage()));
+        QVERIFY(E2eForms::press(window, "headerAdd"));
+        QTRY_VERIFY(E2eForms::dropdown(window, "financeBranch") &&
+                    E2eForms::dropdown(window, "financeBranch")->items().size() >= 2);
+        QCOMPARE(E2eForms::fill(window, {{"financeMainLabel", QStringLiteral("AC repair bill")},
+                                         {"financeAmount", QStringLiteral("1,234.50")},
+                                         {"financeStatus", QStringLiteral("Paid")}}),
+                 QString());
+        QVERIFY(E2eForms::submit(window));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Income saved successfully"));
+        const std::optional<Json> income = E2eApi::findIn(
+            E2eApi::get(QStringLiteral("/income")), "main_label", QStringLiteral("AC repair bill"));
+        QVERIFY(income);
+        QCOMPARE(paiseAt(*income, "amount"), 123450);
+        // Edited with the form's keys: its labels stay its own beside the invoice it names.
+        const QString incomeId = QString::fromStdString(income->at("id").get<std::string>());
+        const E2eApi::Reply edited = E2eApi::run([&] {
+            return ApiClient::instance().put(QStringLiteral("/income/") + incomeId,
+                                             Json{{"main_label", "AC repair bill"},
+                                                  {"income_entry", Json::array({"1300.75"})},
+                                                  {"income_label", Json::array({"Scrap"})},
+                                                  {"invoice", number.toStdString()},
+                                                  {"status", "2"}});
+        });
+        QVERIFY2(edited.status == 200, qPrintable(edited.message));
+        const std::optional<Json> kept = E2eApi::findIn(
+            E2eApi::get(QStringLiteral("/income")), "main_label", QStringLiteral("AC repair bill"));
+        QVERIFY(kept);
+        QCOMPARE(paiseAt(*kept, "amount"), 130075);
+        QCOMPARE(QString::fromStdString(kept->value("income_label", "")), QStringLiteral("Scrap"));
+        QCOMPARE(QString::fromStdString(kept->value("invoice_no", "")), number);
+
+        // ---- The dashboard agrees: the processed job is among the paid services done. ----
+        const Json board = E2eApi::get(QStringLiteral("/dashboard/admin")).data();
+        const Json &chart = board.at("services_chart");
+        QCOMPARE(chart.at("total_services").get<int>(),
+                 chart.at("free_services").get<int>() + chart.at("paid_services").get<int>());
+        QVERIFY(std::any_of(board.at("paid_services").begin(), board.at("paid_services").end(),
+                            [&](const Json &row) { return row.value("job_no", "") == "JC-0005"; }));
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/dashboard"));
+        DashboardScreen *dashboard = nullptr;
+        QTRY_VERIFY((dashboard = qobject_cast<DashboardScreen *>(window.topPage())));
+        auto *tile = dashboard->findChild<StatCard *>(QStringLiteral("tile_Services"));
+        QVERIFY(tile);
+        QTRY_COMPARE(tile->value(), QString::number(chart.at("total_services").get<int>()));
+    }
+};
+
+KESTROVE_TEST(MoneyFlowE2eTest)
+#include "money_flow_e2e_test.moc"

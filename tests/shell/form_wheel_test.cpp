@@ -1,0 +1,76 @@
+// The wheel over any part of a form scrolls the form: over a choice list (even one just chosen,
+// holding the focus), a one-line field, the multi-line field or the card's own room, in a wide
+// window and in a narrow one, each shorter than the form (as under the program's header and
+// title bar), so that the form has somewhere to go. A closed list keeps its choice.
+
+#include "billing_screens/invoice_screen_fixtures.h"
+#include "screens/billing/invoice_form_screen.h"
+#include "support/test_registry.h"
+#include "ui/app_dropdown.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace InvoiceFixtures;
+
+class FormWheelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theWheelScrollsTheFormWhereverThePointerIs_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("under"); // the input under the pointer; "card": its room
+        for (const QSize size : {QSize(1366, 400), QSize(1000, 400)}) {
+            const QByteArray at =
+                QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            for (const char *under :
+                 {"invoiceFor", "invoiceStatus", "invoiceTotal", "invoiceDetails", "card"})
+                QTest::addRow("%s over %s", at.constData(), under) << size << under;
+        }
+    }
+    void theWheelScrollsTheFormWhereverThePointerIs() {
+        QFETCH(QSize, size);
+        QFETCH(QString, under);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = std::make_unique<TestWindow>(
+            [](QWidget *parent) -> QWidget * {
+                return new InvoiceFormScreen(std::nullopt, parent);
+            },
+            size);
+        auto *scroll = window->find<QScrollArea>(QStringLiteral("recordFormScroll"));
+        QVERIFY(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        // Save lies below the fold.
+        QTRY_VERIFY(bar->maximum() > 0);
+        // The kind was just chosen with the mouse: the list holds the focus.
+        auto *kind = window->find<AppDropdown>(QStringLiteral("invoiceFor"));
+        QTRY_VERIFY(kind->comboBox()->count() > 1);
+        const QString chosen = kind->comboBox()->itemText(1);
+        QVERIFY(TestInput::choose(kind, chosen));
+        kind->comboBox()->setFocus();
+
+        QWidget *input = under == QLatin1String("card") ? nullptr : window->find(under);
+        QWidget *target = input ? input : window->find(QStringLiteral("recordFormCard"));
+        QVERIFY(target);
+        // The card's top is in sight with the form at its start; an input is brought into sight.
+        bar->setValue(0);
+        if (input)
+            scroll->ensureWidgetVisible(target, 0, 0);
+        // Inside the input; for the card, its room right of the inputs, above the first section.
+        QPoint point = input ? target->rect().center() : QPoint(target->width() - 8, 8);
+        point = target->mapTo(window->window(), point);
+        QVERIFY2(window->window()->childAt(point), "the pointer is over nothing");
+        const int before = bar->value();
+        // Down, or up when the input is shown only at the form's end.
+        const bool down = before < bar->maximum();
+        TestInput::wheel(window->window(), point, down ? -120 : 120);
+        QVERIFY2(down ? bar->value() > before : bar->value() < before,
+                 qPrintable(QStringLiteral("stayed at %1 of %2").arg(before).arg(bar->maximum())));
+        QCOMPARE(kind->comboBox()->currentText(), chosen);
+    }
+};
+
+KESTROVE_TEST(FormWheelTest)
+#include "form_wheel_test.moc"
