@@ -31,7 +31,12 @@ private slots:
         // An element that is not an invoice is left out; the others are listed.
         QTest::newRow("odd elements are left out")
             << json(R"j({"data": [{"id": 1}, 5, null, {"id": 3}]})j") << QStringList{"1", "3"};
-        QTest::newRow("only odd elements") << json(R"j({"data": ["x", 7]})j") << QStringList{};
+        // An answer that holds no list of records at all fails the load (ids "failed"): the list
+        // page says so and keeps its rows.
+        QTest::newRow("only odd elements")
+            << json(R"j({"data": ["x", 7]})j") << QStringList{"failed"};
+        QTest::newRow("text for the list")
+            << json(R"j({"data": "Not a list"})j") << QStringList{"failed"};
     }
     void listShapes() {
         QFETCH(Json, answer);
@@ -40,6 +45,13 @@ private slots:
         app.signIn();
         app.server().onJson("GET", "/invoices", answer);
         app.server().onJson("GET", "/quotations", answer);
+        if (ids == QStringList{"failed"}) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                     runTask(InvoiceService::instance().getInvoices()));
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                     runTask(QuotationService::instance().getQuotations()));
+            return;
+        }
         LogCapture log;
         QStringList invoices;
         for (const InvoiceModel &r : runTask(InvoiceService::instance().getInvoices()))

@@ -23,8 +23,8 @@ struct WriteOutcome {
     // What the call threw when it failed; none when the server answered (confirmed or refused)
     // or nothing was sent.
     std::exception_ptr failure;
-    // Done, and the holder's list now holds the whole record the server sent back: whoever shows
-    // that list has nothing to load again (a partial record merged over what was sent is not).
+    // Done, and the holder's list now holds the record the server sent back: whoever shows that
+    // list has nothing to load again.
     bool stored = false;
 
     explicit operator bool() const { return ok; }
