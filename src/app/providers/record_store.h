@@ -17,9 +17,9 @@
 // - ids: records made here carry local ids that are never sent; a record whose create is still
 //   running is changed and deleted here only; an answer arriving after the holder is gone is
 //   dropped.
-// - answers: a write answered with a whole record shows that record; one answered with a partial
-//   record (a few keys) shows the record as sent with those keys merged over it
-//   (providers/record_merge.h), and a list page loads the list again for the rest.
+// - answers: a write's answer is laid over the record as sent (providers/record_merge.h): what
+//   the server answered wins, what it did not answer stays as sent; a whole record thus replaces
+//   it and a partial one (a few keys) keeps the rest.
 // What differs between record types is given as `Rules`: the collection and the calls that reach
 // it, the write modes, local ids, how a reply is merged, what a confirmed write without a record
 // keeps, what a failed load leaves behind (`loadFailed`: a holder's error text), and the values a
@@ -363,11 +363,10 @@ private:
                 if (!m_list.take(localId).isEmpty())
                     notify();
             } else if (answer.record) {
-                // A partial answer is merged over the record as it is held now.
+                // The answer is laid over the record as it is held now.
                 if (const Record *held = m_list.find(localId)) {
-                    const bool whole = isWholeAnswer(*held, answer);
                     Record kept = answered(*held, std::move(answer));
-                    outcome.stored = m_list.replace(localId, std::move(kept)) && whole;
+                    outcome.stored = m_list.replace(localId, std::move(kept));
                     notify();
                 }
             } else if (std::optional<Record> local = localRecordOf(sentBody, localId)) {
@@ -388,14 +387,14 @@ private:
             co_return outcome;
         std::optional<Record> created;
         if (answer.record) {
-            // A partial answer is merged over what was sent: the record to show, else the one
-            // the body describes.
+            // The answer is laid over what was sent: the record to show, else the one the body
+            // describes.
             std::optional<Record> sentRecord = shown;
             if (!sentRecord)
                 sentRecord = localRecordOf(sentBody, QString());
             if (!sentRecord)
                 sentRecord = Record::fromJson(sentBody);
-            outcome.stored = isWholeAnswer(*sentRecord, answer);
+            outcome.stored = true;
             created = answered(*sentRecord, std::move(answer));
         }
         if (!created && shown) {
@@ -453,11 +452,9 @@ private:
                 if (old && m_list.replace(id, *old))
                     notify();
             } else if (answer.record && m_rules.showUpdateReply) {
-                const bool whole = !next || isWholeAnswer(*next, answer);
                 Record kept = next ? answered(*next, std::move(answer)) : std::move(*answer.record);
-                const bool replaced = m_list.replace(id, std::move(kept));
-                outcome.stored = replaced && whole;
-                if (replaced)
+                outcome.stored = m_list.replace(id, std::move(kept));
+                if (outcome.stored)
                     notify();
             }
             co_return outcome;
@@ -468,13 +465,12 @@ private:
         // The held record as it is now: a load may have replaced it meanwhile.
         const Record *now = m_list.find(id);
         std::optional<Record> kept;
-        bool fromServer = answer.record && m_rules.showUpdateReply;
+        const bool fromServer = answer.record && m_rules.showUpdateReply;
         if (fromServer) {
-            // A partial answer is merged over what was sent.
+            // The answer is laid over what was sent.
             std::optional<Record> sentRecord = next;
             if (!sentRecord && now)
                 sentRecord = *now;
-            fromServer = !sentRecord || isWholeAnswer(*sentRecord, answer);
             kept =
                 sentRecord ? answered(*sentRecord, std::move(answer)) : std::move(*answer.record);
         } else if (changed)
@@ -613,11 +609,8 @@ private:
         return record;
     }
 
-    // Whether the answer's record is whole (else it is merged over what was sent).
-    static bool isWholeAnswer(const Record &sent, const WriteAnswer<Record> &answer) {
-        return !answer.data || RecordMerge::isWhole(sent, *answer.data);
-    }
-    // The record an answer leaves: its own when whole, else `sent` with what it carries.
+    // The record an answer leaves: `sent` with every value the answer carries (the answer's own
+    // record where the reader did not keep what it was read from).
     static Record answered(const Record &sent, WriteAnswer<Record> answer) {
         if (!answer.data)
             return std::move(*answer.record);
