@@ -71,6 +71,28 @@ private slots:
         COMPARE_JSON(app.server().lastRequest().json(), body);
     }
 
+    // An income for no invoice ("Select Invoice" sends the empty text, a quick entry none) shows
+    // no invoice number while it is kept here.
+    void aLocalEntryWithoutAnInvoiceShowsNone_data() {
+        QTest::addColumn<Json>("body");
+        QTest::newRow("none chosen") << json(R"j({"invoice": "", "main_label": "Scrap",
+            "income_entry": [40.0], "income_label": ["Scrap"]})j");
+        QTest::newRow("no invoice key") << json(R"j({"main_label": "Scrap", "amount": 40.0})j");
+    }
+    void aLocalEntryWithoutAnInvoiceShowsNone() {
+        QFETCH(Json, body);
+        TestApp app;
+        app.signIn();
+        auto accounts = heldAccounts(app);
+        ScriptedResponse failed = ScriptedResponse::json(json(R"j({"message": "Later"})j"), 503);
+        failed.delayMs = 200;
+        app.server().on("POST", "/income", failed);
+        QCoro::Task<WriteOutcome> write = accounts->addIncome(body);
+        QCOMPARE(accounts->incomes().constFirst().invoiceNo, QString());
+        QCOMPARE(accounts->incomes().constFirst().amount, 40.0);
+        runTask(std::move(write));
+    }
+
     void theFormsBodyMakesTheLocalEntry() {
         TestApp app;
         app.signIn();
@@ -90,6 +112,7 @@ private slots:
         const IncomeModel shown = accounts->incomes().constFirst();
         QCOMPARE(shown.amount, 1500.0);
         QCOMPARE(shown.invoiceNo, QStringLiteral("INV-9"));
+        QCOMPARE(shown.label, std::optional<QString>("x"));
         QCOMPARE(shown.branchName, std::optional<QString>("Pune Main"));
         QCOMPARE(shown.status, std::optional<QString>("Partial"));
         QCOMPARE(shown.paymentType, QStringLiteral("UPI"));

@@ -30,7 +30,8 @@ Json incomesAnswer() {
     return json(R"j({"status": true, "data": [
         {"id": 1, "main_label": "Service bill", "invoice_no": "RCPT-1", "amount": 200,
          "payment_type": "Cash", "date": "2026-12-01"},
-        {"id": 2, "main_label": "Scrap sale", "invoice_no": "RCPT-2", "amount": 123.5,
+        {"id": 2, "main_label": "Scrap sale", "invoice_no": "RCPT-2", "income_label": "Scrap",
+         "amount": 123.5,
          "payment_type": "UPI", "date": "2026-12-02", "customer_name": "Rahul Deshmukh",
          "status": "Partially Paid", "branch_id": 9, "branch_name": "Old Branch"}]})j");
 }
@@ -283,8 +284,13 @@ private slots:
         income.amount = 1499.5;
         auto screen = openForm(app, QStringLiteral("/income-add"), income);
         QVERIFY(screen);
+        runTask(screen->root().read<AccountProvider>().fetchIncomes());
         QCOMPARE(screen->find<AppTextField>("financeAmount")->text(), QStringLiteral("1499.5"));
-        QCOMPARE(screen->find<AppTextField>("financeLabel")->text(), QStringLiteral("RCPT-2"));
+        // The income's own label, and its invoice shown where the update does not send it.
+        QCOMPARE(screen->find<AppTextField>("financeLabel")->text(), QStringLiteral("Scrap"));
+        QCOMPARE(screen->find<AppDropdown>("financeInvoice")->value(),
+                 std::optional<QString>("RCPT-2"));
+        QVERIFY(!screen->find<AppDropdown>("financeInvoice")->isEnabled());
         QCOMPARE(screen->find<AppDropdown>("financeStatus")->value(),
                  std::optional<QString>("Partial"));
         // Its payment type by name, its branch kept though no longer listed.
@@ -297,7 +303,13 @@ private slots:
         const Json sent = app.server().requestsTo("PUT", "/income/2").at(0).json();
         QVERIFY(!sent.contains("invoice"));
         COMPARE_JSON(sent["income_entry"], json("[1499.5]"));
+        COMPARE_JSON(sent["income_label"], json(R"(["Scrap"])"));
         COMPARE_JSON(sent["branch"], json(R"("9")"));
+        const IncomeModel *held =
+            screen->root().read<AccountProvider>().incomeStore().find(QStringLiteral("2"));
+        QVERIFY(held);
+        QCOMPARE(held->label, std::optional<QString>("Scrap"));
+        QCOMPARE(held->invoiceNo, QStringLiteral("RCPT-2"));
     }
 
     void aFailedSaveKeepsTheFormAndSaysWhy_data() {

@@ -83,10 +83,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("reloads");
+        // The server's record is laid over what was sent: its id and values win, the number it
+        // did not answer stays as typed.
         QTest::newRow("record sent back")
             << json(R"({"status": true, "data": {"id": 9, "taxname": "GST 12%", "tax": "12"}})")
             << 201 << true << ""
-            << "9=GST 12%/12.0/none" << 0;
+            << "9=GST 12%/12.0/27AB" << 0;
+        QTest::newRow("record sent back with its own number")
+            << json(R"({"status": true, "data": {"id": 9, "taxname": "GST 12%", "tax": "12",
+                "tax_number": "27AB-1"}})")
+            << 201 << true << ""
+            << "9=GST 12%/12.0/27AB-1" << 0;
         QTest::newRow("saved without the record: shown from the body, then reloaded")
             << json(R"({"status": true, "message": "Created"})") << 200 << true << "Created"
             << "local-5=GST 12%/12.0/27AB" << 1;
@@ -229,6 +236,14 @@ private slots:
                                         << "27AB"
                                         << "150"
                                         << "Enter a rate from 0 to 100";
+        QTest::newRow("a decimal comma") << "GST"
+                                         << "27AB"
+                                         << "2,5"
+                                         << "Enter a rate from 0 to 100";
+        QTest::newRow("below 0") << "GST"
+                                 << "27AB"
+                                 << "-1"
+                                 << "Enter a rate from 0 to 100";
     }
     void theDialogChecksItsFields() {
         QFETCH(QString, name);
@@ -249,6 +264,8 @@ private slots:
         for (QLabel *label : screen->window()->findChildren<QLabel *>())
             shown = shown || (label->isVisible() && label->text() == error);
         QVERIFY(shown);
+        // The rate stays as typed.
+        QCOMPARE(field(*screen, "taxRateField")->text(), rate);
         QTest::qWait(30);
         QCOMPARE(app.server().requestsTo("POST", "/tax-rates").size(), 0);
     }
@@ -276,7 +293,8 @@ private slots:
         QTRY_VERIFY(!screen->find("masterDialog"));
         QTRY_COMPARE(screen->snackBarText(), "Tax rate saved successfully");
         QCOMPARE(screen->snackBarColour(), AppTheme::success);
-        QTRY_COMPARE(tableCells(*screen).constLast(), "GST 12%|12.0|-");
+        // The answer carries no number: the one typed stays.
+        QTRY_COMPARE(tableCells(*screen).constLast(), "GST 12%|12.0|27AB");
         QCOMPARE(dumped(app.server().requestsTo("POST", "/tax-rates").constLast().json()),
                  dumped(kBody));
     }

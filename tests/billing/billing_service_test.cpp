@@ -1,14 +1,17 @@
-// The invoice and quotation services on the wire: list shapes and pages, an odd element failing
-// the list, write answers with and without a record, the delete and status rules, and ids in paths.
+// The invoice and quotation services on the wire: list shapes and pages, odd elements left out
+// of the list, write answers with and without a record, the delete and status rules, and ids in
+// paths.
 
 #include "services/api/api_client.h"
 #include "services/api/invoice_service.h"
 #include "services/api/quotation_service.h"
+#include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
 
 #include <QTest>
+#include <algorithm>
 #include <stdexcept>
 
 class BillingServiceTest : public QObject {
@@ -25,9 +28,15 @@ private slots:
         QTest::newRow("an object without a list")
             << json(R"j({"data": {"total": 0}})j") << QStringList{};
         QTest::newRow("no data") << json(R"j({"status": true})j") << QStringList{};
-        // A part of a list is never taken for the whole: the load fails (ids "failed").
-        QTest::newRow("an odd element fails the list")
-            << json(R"j({"data": [{"id": 1}, 5, null, {"id": 3}]})j") << QStringList{"failed"};
+        // An element that is not an invoice is left out; the others are listed.
+        QTest::newRow("odd elements are left out")
+            << json(R"j({"data": [{"id": 1}, 5, null, {"id": 3}]})j") << QStringList{"1", "3"};
+        // An answer that holds no list of records at all fails the load (ids "failed"): the list
+        // page says so and keeps its rows.
+        QTest::newRow("only odd elements")
+            << json(R"j({"data": ["x", 7]})j") << QStringList{"failed"};
+        QTest::newRow("text for the list")
+            << json(R"j({"data": "Not a list"})j") << QStringList{"failed"};
     }
     void listShapes() {
         QFETCH(Json, answer);
@@ -43,6 +52,7 @@ private slots:
                                      runTask(QuotationService::instance().getQuotations()));
             return;
         }
+        LogCapture log;
         QStringList invoices;
         for (const InvoiceModel &r : runTask(InvoiceService::instance().getInvoices()))
             invoices.append(r.id);
@@ -51,6 +61,12 @@ private slots:
             quotations.append(r.id);
         QCOMPARE(invoices, ids);
         QCOMPARE(quotations, ids);
+        // What was left out is told in the debug log, once per list.
+        const Json *list =
+            answer.contains("data") && answer.at("data").is_array() ? &answer.at("data") : nullptr;
+        const bool odd = list && std::any_of(list->begin(), list->end(),
+                                             [](const Json &item) { return !item.is_object(); });
+        QCOMPARE(log.mentioning(QStringLiteral("that are not objects")).size(), odd ? 2 : 0);
         QCOMPARE(app.server().requests().at(0).query.queryItemValue("per_page"),
                  QStringLiteral("50"));
     }

@@ -205,6 +205,48 @@ private slots:
         QTRY_COMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
     }
 
+    // A create's answer is laid over the invoice as it was sent: a few keys give it the server's
+    // id and number and every value they do not carry stays as entered; a value the server did
+    // answer wins, also a zero; a whole invoice replaces it.
+    void aCreateAnswerIsLaidOverWhatWasSent_data() {
+        QTest::addColumn<Json>("data");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<double>("grand");
+        QTest::addColumn<double>("discount");
+        QTest::newRow("id and number")
+            << json(R"j({"id": 90, "invoice_number": "INV-0090"})j") << "Ravi" << 1062.0 << 10.0;
+        QTest::newRow("a zero discount answered")
+            << json(R"j({"id": 90, "invoice_number": "INV-0090", "grand_total": 1180,
+                "discount": 0})j")
+            << "Ravi" << 1180.0 << 0.0;
+        QTest::newRow("a whole invoice")
+            << json(R"j({"id": 90, "invoice_number": "INV-0090", "invoice_for": "JOB-5",
+                "customer_id": 12, "customer_name": "Ravi Kumar", "customer_mobile": "98",
+                "vehicle_name": "Swift", "date": "2026-12-10", "total_amount": 1000,
+                "grand_total": 1062.5, "paid_amount": 0, "payment_type": "UPI",
+                "discount": 10})j")
+            << "Ravi Kumar" << 1062.5 << 10.0;
+    }
+    void aCreateAnswerIsLaidOverWhatWasSent() {
+        QFETCH(Json, data);
+        QFETCH(QString, customer);
+        QFETCH(double, grand);
+        QFETCH(double, discount);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        app.server().onJson("POST", "/invoices", Json{{"status", true}, {"data", data}});
+        const WriteOutcome outcome = runTask(holder->addInvoice(formInvoice()));
+        QVERIFY(outcome.ok);
+        const InvoiceModel &shown = holder->invoices().at(0);
+        QCOMPARE(shown.id, QStringLiteral("90"));
+        QCOMPARE(shown.invoiceNumber, QStringLiteral("INV-0090"));
+        QCOMPARE(shown.customerName, customer);
+        QCOMPARE(shown.totalAmount, 1000.0);
+        QCOMPARE(shown.grandTotal, grand);
+        QCOMPARE(shown.discount, discount);
+        QCOMPARE(invoiceIds(*holder), QStringList({"90", "7", "8", "9"}));
+    }
+
     void anUpdateShowsTheFieldsItSent() {
         TestApp app;
         auto holder = loadedInvoices(app);

@@ -3,11 +3,14 @@
 // that keeps the form, and editing that keeps the recorded payment.
 
 #include "invoice_screen_fixtures.h"
+#include "providers/invoice_provider.h"
 #include "screens/billing/invoice_form_screen.h"
+#include "support/pdf_text.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
 #include "ui/form_field.h"
+#include "widgets/documents/pdf_generator.h"
 
 #include <QCheckBox>
 
@@ -68,13 +71,15 @@ private slots:
         QTest::addColumn<int>("taxes");
         QTest::addColumn<QString>("grand");
         QTest::newRow("10 % off and two taxes of 9") << "1000"
-                                                     << "10" << 2 << "1062";
-        QTest::newRow("a half rounds up") << "999.5"
-                                          << "" << 0 << "1000";
+                                                     << "10" << 2 << "1062.00";
+        QTest::newRow("paise are kept") << "999.5"
+                                        << "" << 0 << "999.50";
+        QTest::newRow("5 % off and GST 18 %") << "12500"
+                                              << "5" << 2 << "14012.50";
         QTest::newRow("one tax") << "1000"
-                                 << "0" << 1 << "1090";
+                                 << "0" << 1 << "1090.00";
         QTest::newRow("letters count as 0") << "abc"
-                                            << "10" << 0 << "0";
+                                            << "10" << 0 << "0.00";
     }
     void grandTotalFollowsTotalDiscountAndTaxes() {
         QFETCH(QString, total);
@@ -103,7 +108,7 @@ private slots:
                  1);
         choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
         QCOMPARE(text(*window, "invoiceTotal"), "2400");
-        QCOMPARE(text(*window, "invoiceGrandTotal"), "2400");
+        QCOMPARE(text(*window, "invoiceGrandTotal"), "2400.00");
         QCOMPARE(window->find<AppDropdown>("invoiceCustomer")->value(),
                  std::optional<QString>("14"));
         // A kind without "service" hides the row and clears the job card.
@@ -185,7 +190,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("said");
         QTest::newRow("saved") << 200 << "Invoice saved successfully!";
-        QTest::newRow("refused") << 422 << "Invoice number taken";
+        QTest::newRow("refused") << 422 << "The invoice number has already been taken.";
     }
     void theCreateBodyAndBothOutcomes() {
         QFETCH(int, status);
@@ -196,16 +201,22 @@ private slots:
         app.server().onJson("POST", "/invoices",
                             status == 200 ? json(R"({"status": true, "data": {"id": 40,
                                     "invoice_number": "INV-2026-011"}})")
-                                          : json(R"({"message": "Invoice number taken"})"),
+                                          : json(R"({"message":
+                                "The invoice number has already been taken."})"),
                             status);
         choose(*window, "invoiceCustomer", "Asha Kulkarni");
         choose(*window, "invoiceStatus", "Unpaid");
         choose(*window, "invoiceBranch", "Kothrud");
         choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
+        type(*window, "invoiceNumber", "INV-2026-007");
+        type(*window, "invoiceDetails", "Brake job");
         type(*window, "invoiceDiscount", "10");
         tick(*window, 1);
         tick(*window, 0);
-        QCOMPARE(text(*window, "invoiceGrandTotal"), "2549");
+        QCOMPARE(text(*window, "invoiceGrandTotal"), "2548.80");
+        // The holder's first read and the form's own.
+        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices/metadata").size(), 2);
+        const qsizetype metadataReads = 2;
         saveForm(*window);
         QTRY_COMPARE(window->snackText(), said);
         const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/invoices");
@@ -218,15 +229,31 @@ private slots:
         QCOMPARE(body.value("jobcard_no", 0), 31);
         QCOMPARE(body.value("Total_Amount", 0.0), 2400.0);
         QCOMPARE(body.value("Discount", 0.0), 10.0);
-        QCOMPARE(body.value("grandtotal", 0.0), 2549.0);
+        QCOMPARE(body.value("grandtotal", 0.0), 2548.8);
         QCOMPARE(body.value("Invoice_type", -1), 0);
         QVERIFY(body.at("Tax") == Json::parse("[2, 1]"));
-        if (status != 200) {
+        if (status == 200) {
+            // The number is used: the next suggestion is asked for at once.
+            QTRY_COMPARE(app.server().requestsTo("GET", "/invoices/metadata").size(),
+                         metadataReads + 1);
+        } else {
+            // Refused: the server's reason shows and every value stays as entered.
             QCOMPARE(window->snackColour(), QColor(AppTheme::error));
             QVERIFY(window->find(QStringLiteral("invoiceFormScreen")));
+            QCOMPARE(text(*window, "invoiceNumber"), "INV-2026-007");
             QCOMPARE(text(*window, "invoiceTotal"), "2400");
-            QCOMPARE(window->find<AppDropdown>("invoiceCustomer")->value(),
-                     std::optional<QString>("12"));
+            QCOMPARE(text(*window, "invoiceDiscount"), "10");
+            QCOMPARE(text(*window, "invoiceGrandTotal"), "2548.80");
+            QCOMPARE(text(*window, "invoiceDetails"), "Brake job");
+            const QStringList chosen{
+                window->find<AppDropdown>("invoiceCustomer")->value().value_or(""),
+                window->find<AppDropdown>("invoiceStatus")->value().value_or(""),
+                window->find<AppDropdown>("invoiceBranch")->value().value_or(""),
+                window->find<AppDropdown>("invoiceJobCard")->value().value_or("")};
+            QCOMPARE(chosen, (QStringList{"12", "Unpaid", "2", "31"}));
+            const auto taxes = window->findAll<QCheckBox>(QStringLiteral("invoiceTax"));
+            QVERIFY(taxes.at(0)->isChecked() && taxes.at(1)->isChecked());
+            QCOMPARE(app.server().requestsTo("GET", "/invoices/metadata").size(), metadataReads);
         }
     }
 
@@ -246,7 +273,7 @@ private slots:
         invoice.typeCode = 1;
         auto window = openInvoiceForm(app, invoice);
         QVERIFY(window);
-        QCOMPARE(text(*window, "invoiceGrandTotal"), "1180");
+        QCOMPARE(text(*window, "invoiceGrandTotal"), "1180.00");
         QVERIFY(!window->find(QStringLiteral("invoiceTotal"))->isEnabled());
         QVERIFY(!window->find(QStringLiteral("invoiceCustomer"))->isEnabled());
         QVERIFY(window->find(QStringLiteral("invoiceDetails"))->isEnabled());
@@ -257,6 +284,103 @@ private slots:
         QCOMPARE(sent.paymentMethod, "UPI");
         QCOMPARE(sent.details.value_or(QString()), "Brake pads replaced");
         QCOMPARE(sent.id, "7");
+    }
+
+    // The suggested number follows the metadata while the user leaves it as it is; a typed
+    // number stays.
+    void anUntouchedSuggestionFollowsFreshMetadata() {
+        TestApp app;
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        QTRY_COMPARE(text(*window, "invoiceNumber"), "INV-2026-011");
+        InvoiceProvider &holder = window->root().read<InvoiceProvider>();
+        Json newer = formMetadata();
+        newer["data"]["next_invoice_no"] = "INV-2026-012";
+        app.server().replaceJson("GET", "/invoices/metadata", newer);
+        runTask(holder.fetchMetadata());
+        QCOMPARE(text(*window, "invoiceNumber"), "INV-2026-012");
+        type(*window, "invoiceNumber", "SPECIAL-1");
+        newer["data"]["next_invoice_no"] = "INV-2026-013";
+        app.server().replaceJson("GET", "/invoices/metadata", newer);
+        runTask(holder.fetchMetadata());
+        QCOMPARE(text(*window, "invoiceNumber"), "SPECIAL-1");
+    }
+
+    // 12,500 less 5 % with GST 18 % is 14,012.50: saved, shown and printed to the paisa.
+    void moneyIsKeptToThePaisa() {
+        TestApp app;
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        app.server().onJson("POST", "/invoices", json(R"({"status": true, "data": {"id": 41,
+                                "invoice_number": "INV-2026-011"}})"));
+        choose(*window, "invoiceCustomer", "Asha Kulkarni");
+        choose(*window, "invoiceStatus", "Unpaid");
+        choose(*window, "invoiceBranch", "Kothrud");
+        choose(*window, "invoiceFor", "Sales Invoice");
+        type(*window, "invoiceTotal", "12500");
+        type(*window, "invoiceDiscount", "5");
+        tick(*window, 0);
+        tick(*window, 1);
+        QCOMPARE(text(*window, "invoiceGrandTotal"), "14012.50");
+        saveForm(*window);
+        QTRY_COMPARE(app.server().requestsTo("POST", "/invoices").size(), 1);
+        const Json body = app.server().requestsTo("POST", "/invoices").constFirst().json();
+        QCOMPARE(body.value("grandtotal", 0.0), 14012.5);
+        QTRY_COMPARE(window->snackText(), "Invoice saved successfully!");
+        const InvoiceModel &held = window->root().read<InvoiceProvider>().invoices().at(0);
+        QCOMPARE(held.grandTotal, 14012.5);
+        QCOMPARE(held.taxAmount, 2137.5);
+        QVERIFY(PdfText::allRuns(PdfGenerator::generateInvoicePdf(held))
+                    .join(QLatin1Char(' '))
+                    .contains(QStringLiteral("Rs. 2137.50")));
+    }
+
+    // An edit opened before the metadata came (and with metadata that lists none of them) shows
+    // the record's own customer, branch, job card and status, and saves them unchanged.
+    void anEditKeepsItsOwnChoicesWhateverTheMetadata_data() {
+        QTest::addColumn<bool>("metadataFirst");
+        QTest::newRow("opened before the metadata") << false;
+        QTest::newRow("metadata without them") << true;
+    }
+    void anEditKeepsItsOwnChoicesWhateverTheMetadata() {
+        QFETCH(bool, metadataFirst);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        app.server().onJson("GET", "/users/customers", json(R"({"status": true, "data": []})"));
+        ScriptedResponse late = ScriptedResponse::json(formMetadata());
+        late.delayMs = metadataFirst ? 0 : 400;
+        app.server().replace("GET", "/invoices/metadata", late);
+        InvoiceModel invoice = InvoiceModel::fromJson(json(R"j({"id": 70,
+            "invoice_number": "INV-2026-070", "customer_id": 99, "customer_name": "Nikhil Rao",
+            "branch_id": 9, "branch_name": "Baner", "jobcard_no": 77, "job_card": "JOB-770",
+            "date": "2026-11-30", "total_amount": 500, "grand_total": 590,
+            "payment_status": "On Hold", "payment_status_code": 4, "type_code": 0})j"));
+        app.server().onJson("PUT", "/invoices/70", json(R"({"status": true})"));
+        TestWindow window([invoice](QWidget *parent) -> QWidget * {
+            return new InvoiceFormScreen(invoice, parent);
+        });
+        const auto shown = [&window](const char *name) {
+            auto *dropdown = window.find<AppDropdown>(QString::fromLatin1(name));
+            return dropdown && dropdown->selectedItem() ? dropdown->selectedItem()->text
+                                                        : QStringLiteral("<none>");
+        };
+        const QStringList own{"Nikhil Rao", "Baner", "JOB-770", "On Hold"};
+        QTRY_COMPARE((QStringList{shown("invoiceCustomer"), shown("invoiceBranch"),
+                                  shown("invoiceJobCard"), shown("invoiceStatus")}),
+                     own);
+        QTRY_COMPARE(window.findAll<QCheckBox>(QStringLiteral("invoiceTax")).size(), 2);
+        QCOMPARE((QStringList{shown("invoiceCustomer"), shown("invoiceBranch"),
+                              shown("invoiceJobCard"), shown("invoiceStatus")}),
+                 own);
+        saveForm(window);
+        QTRY_COMPARE(app.server().requestsTo("PUT", "/invoices/70").size(), 1);
+        const Json sent = app.server().requestsTo("PUT", "/invoices/70").constFirst().json();
+        QCOMPARE(sent.value("Status", -1), 4);
+        QTRY_COMPARE(window.snackText(), "Invoice saved successfully!");
+        const InvoiceModel saved = window.find<InvoiceFormScreen>(QString())->invoiceNow();
+        QCOMPARE((QStringList{saved.customerId, saved.customerName, saved.branchId.value_or(""),
+                              QString::number(saved.jobCardId.value_or(0)), saved.paymentStatus}),
+                 (QStringList{"99", "Nikhil Rao", "9", "77", "On Hold"}));
     }
 };
 

@@ -131,7 +131,7 @@ private slots:
             QVERIFY(TestInput::choose(customer, customer->items().constFirst().text));
         AppDropdown *branch = E2eForms::dropdown(window, "invoiceBranch");
         QVERIFY(TestInput::choose(branch, branch->items().constFirst().text));
-        QCOMPARE(E2eForms::field(window, "invoiceGrandTotal")->text(), QStringLiteral("2400"));
+        QCOMPARE(E2eForms::field(window, "invoiceGrandTotal")->text(), QStringLiteral("2400.00"));
         QCOMPARE(E2eForms::save<InvoiceFormScreen>(session,
                                                    QStringLiteral("Invoice saved successfully!")),
                  QString());

@@ -8,6 +8,7 @@
 #include "e2e_backend_api.h"
 #include "e2e_form_input.h"
 #include "e2e_job_queue.h"
+#include "providers/account_provider.h"
 #include "providers/jobcard_provider.h"
 #include "providers/quotation_provider.h"
 #include "screens/accounts/finance_register_screens.h"
@@ -240,22 +241,33 @@ private slots:
         TestInput::click(window.visible(QStringLiteral("historyCloseButton")));
         QTRY_VERIFY(!window.visible<QTableWidget>(QStringLiteral("historyTable")));
 
-        // ---- An invoice made by hand: 2,000 less 10 %, GST 18 %. ----
+        // ---- An invoice made by hand, to the paisa: 12,500 less 5 %, GST 18 %. ----
+        const qint64 handTotal = 1250000;
+        const qint64 handDiscount = handTotal * 5 / 100;
+        const qint64 handTax = (handTotal - handDiscount) * 18 / 100;
+        const qint64 handGrand = handTotal - handDiscount + handTax;
+        QCOMPARE(handGrand, 1401250);
+        const auto fillHandInvoice = [&] {
+            QTRY_VERIFY(window.visible<InvoiceFormScreen>());
+            QTRY_VERIFY(E2eForms::dropdown(window, "invoiceBranch") &&
+                        !E2eForms::dropdown(window, "invoiceBranch")->items().isEmpty());
+            QCOMPARE(E2eForms::fill(window, {{"invoiceFor", QStringLiteral("Sales Invoice")},
+                                             {"invoiceTotal", QStringLiteral("12500")},
+                                             {"invoiceDiscount", QStringLiteral("5")},
+                                             {"invoiceStatus", QStringLiteral("Unpaid")}}),
+                     QString());
+            QVERIFY(E2eForms::chooseStarting(E2eForms::dropdown(window, "invoiceCustomer"),
+                                             QStringLiteral("Aarav Sharma")));
+            AppDropdown *branch = E2eForms::dropdown(window, "invoiceBranch");
+            QVERIFY(TestInput::choose(branch, branch->items().constFirst().text));
+            QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18% 18%")));
+            QCOMPARE(E2eForms::field(window, "invoiceGrandTotal")->text(),
+                     E2eApi::figures(handGrand));
+        };
         QVERIFY(E2eForms::press(window, "addButton"));
-        QTRY_VERIFY(window.visible<InvoiceFormScreen>());
-        QTRY_VERIFY(E2eForms::dropdown(window, "invoiceBranch") &&
-                    !E2eForms::dropdown(window, "invoiceBranch")->items().isEmpty());
-        QCOMPARE(E2eForms::fill(window, {{"invoiceFor", QStringLiteral("Sales Invoice")},
-                                         {"invoiceTotal", QStringLiteral("2000")},
-                                         {"invoiceDiscount", QStringLiteral("10")},
-                                         {"invoiceStatus", QStringLiteral("Unpaid")}}),
-                 QString());
-        QVERIFY(E2eForms::chooseStarting(E2eForms::dropdown(window, "invoiceCustomer"),
-                                         QStringLiteral("Aarav Sharma")));
-        AppDropdown *branch = E2eForms::dropdown(window, "invoiceBranch");
-        QVERIFY(TestInput::choose(branch, branch->items().constFirst().text));
-        QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18% 18%")));
-        QCOMPARE(E2eForms::field(window, "invoiceGrandTotal")->text(), QStringLiteral("2124"));
+        fillHandInvoice();
+        if (QTest::currentTestFailed())
+            return;
         const QString handNumber = E2eForms::field(window, "invoiceNumber")->text();
         QCOMPARE(E2eForms::save<InvoiceFormScreen>(session,
                                                    QStringLiteral("Invoice saved successfully!")),
@@ -264,19 +276,46 @@ private slots:
         QVERIFY(listed);
         const QString handId = QString::fromStdString(listed->at("id").get<std::string>());
         const Json hand = E2eApi::get(QStringLiteral("/invoices/") + handId).data();
-        QCOMPARE(paiseAt(hand, "total_amount"), 200000);
-        QCOMPARE(paiseAt(hand, "grand_total"), 212400);
-        QCOMPARE(paiseAt(hand.at("taxes").at(0), "tax_amount"), 32400);
+        QCOMPARE(paiseAt(hand, "total_amount"), handTotal);
+        QCOMPARE(paiseAt(hand, "grand_total"), handGrand);
+        QCOMPARE(paiseAt(hand.at("taxes").at(0), "tax_amount"), handTax);
+        // The list prints whole rupees; the record and the detail keep the paise.
         QTRY_VERIFY(moneyFlowRow(view, handNumber));
-        QCOMPARE(moneyFlowRow(view, handNumber)->total, QStringLiteral("₹2124"));
+        QCOMPARE(moneyFlowRow(view, handNumber)->total, QStringLiteral("₹14013"));
         QVERIFY(ListRows::click(view, handId, RecordRowDelegate::Part::View));
-        QTRY_COMPARE(moneyFlowText(window, "detailGrandTotal"), indian(212400));
+        QTRY_COMPARE(moneyFlowText(window, "detailGrandTotal"), indian(handGrand));
         QCOMPARE(moneyFlowCharges(window).mid(2, 3),
-                 QStringList({QStringLiteral("Discount (10.0%) : = ") + indian(20000),
-                              QStringLiteral("Total (₹) : = ") + indian(180000),
-                              QStringLiteral("GST 18% 18 (%) : = ") + indian(32400)}));
+                 QStringList({QStringLiteral("Discount (5.0%) : = ") + indian(handDiscount),
+                              QStringLiteral("Total (₹) : = ") + indian(handTotal - handDiscount),
+                              QStringLiteral("GST 18% 18 (%) : = ") + indian(handTax)}));
         TestInput::click(window.visible(QStringLiteral("invoiceDetailClose")));
         QTRY_VERIFY(!window.visible<InvoiceDetailScreen>());
+
+        // ---- The number just used is offered no more, and typed again it is refused on the
+        // form, which keeps every value. ----
+        QVERIFY(E2eForms::press(window, "addButton"));
+        fillHandInvoice();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(E2eForms::field(window, "invoiceNumber")->text() != handNumber);
+        QVERIFY(TestInput::retype(E2eForms::field(window, "invoiceNumber"), handNumber));
+        QVERIFY(E2eForms::submit(window));
+        QTRY_COMPARE(
+            session.snackText(),
+            QStringLiteral("The invoice number %1 has already been taken.").arg(handNumber));
+        QVERIFY(window.visible<InvoiceFormScreen>());
+        QCOMPARE(E2eForms::field(window, "invoiceNumber")->text(), handNumber);
+        QCOMPARE(E2eForms::field(window, "invoiceTotal")->text(), QStringLiteral("12500"));
+        QCOMPARE(E2eForms::field(window, "invoiceGrandTotal")->text(), E2eApi::figures(handGrand));
+        // Nothing was stored for it: the number names one invoice, the first.
+        const Json all = E2eApi::get(QStringLiteral("/invoices"), Json{{"per_page", 1000}}).data();
+        const Json &rows = all.is_object() ? all.value("data", Json::array()) : all;
+        QCOMPARE(std::count_if(rows.begin(), rows.end(),
+                               [&](const Json &row) {
+                                   return row.value("invoice_number", "") ==
+                                          handNumber.toStdString();
+                               }),
+                 1);
 
         // ---- An accepted quotation becomes its own job card. ----
         // The seeded "Brake discs and pads": Rohan Mehta, 9,800, approved.
@@ -318,14 +357,19 @@ private slots:
         QCOMPARE(E2eQueue::record(queue, quotationJob)->laborItems.value(0).description,
                  QStringLiteral("Brake discs and pads"));
 
-        // ---- An income for the invoice, to the paisa. ----
+        // ---- An income for an invoice, to the paisa, added and edited through its form. ----
         window.shell()->innerNavigator()->pushNamed(QStringLiteral("/income-list"));
         QTRY_VERIFY(qobject_cast<IncomeListScreen *>(window.topPage()));
         QVERIFY(E2eForms::press(window, "headerAdd"));
         QTRY_VERIFY(E2eForms::dropdown(window, "financeBranch") &&
                     E2eForms::dropdown(window, "financeBranch")->items().size() >= 2);
+        AppDropdown *invoiceChoice = E2eForms::dropdown(window, "financeInvoice");
+        QTRY_VERIFY(invoiceChoice->items().size() >= 2);
+        const QString incomeInvoice = invoiceChoice->items().at(1).text;
+        QVERIFY(TestInput::choose(invoiceChoice, incomeInvoice));
         QCOMPARE(E2eForms::fill(window, {{"financeMainLabel", QStringLiteral("AC repair bill")},
                                          {"financeAmount", QStringLiteral("1,234.50")},
+                                         {"financeLabel", QStringLiteral("Scrap")},
                                          {"financeStatus", QStringLiteral("Paid")}}),
                  QString());
         QVERIFY(E2eForms::submit(window));
@@ -334,23 +378,28 @@ private slots:
             E2eApi::get(QStringLiteral("/income")), "main_label", QStringLiteral("AC repair bill"));
         QVERIFY(income);
         QCOMPARE(paiseAt(*income, "amount"), 123450);
-        // Edited with the form's keys: its labels stay its own beside the invoice it names.
+        QCOMPARE(QString::fromStdString(income->value("invoice_no", "")), incomeInvoice);
+        // Edited as its row's Edit does: the form shows its own label beside its invoice, and
+        // saving keeps both.
         const QString incomeId = QString::fromStdString(income->at("id").get<std::string>());
-        const E2eApi::Reply edited = E2eApi::run([&] {
-            return ApiClient::instance().put(QStringLiteral("/income/") + incomeId,
-                                             Json{{"main_label", "AC repair bill"},
-                                                  {"income_entry", Json::array({"1300.75"})},
-                                                  {"income_label", Json::array({"Scrap"})},
-                                                  {"invoice", number.toStdString()},
-                                                  {"status", "2"}});
-        });
-        QVERIFY2(edited.status == 200, qPrintable(edited.message));
+        AccountProvider &accounts = Providers::of(window.topPage())->read<AccountProvider>();
+        QTRY_VERIFY(accounts.incomeStore().find(incomeId));
+        window.shell()->innerNavigator()->pushNamed(
+            QStringLiteral("/income-add"), std::any(*accounts.incomeStore().find(incomeId)));
+        QTRY_VERIFY(E2eForms::field(window, "financeLabel"));
+        QCOMPARE(E2eForms::field(window, "financeLabel")->text(), QStringLiteral("Scrap"));
+        QCOMPARE(E2eForms::dropdown(window, "financeInvoice")->value(),
+                 std::optional<QString>(incomeInvoice));
+        QVERIFY(
+            TestInput::retype(E2eForms::field(window, "financeAmount"), QStringLiteral("1300.75")));
+        QVERIFY(E2eForms::submit(window));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Income updated successfully"));
         const std::optional<Json> kept = E2eApi::findIn(
             E2eApi::get(QStringLiteral("/income")), "main_label", QStringLiteral("AC repair bill"));
         QVERIFY(kept);
         QCOMPARE(paiseAt(*kept, "amount"), 130075);
         QCOMPARE(QString::fromStdString(kept->value("income_label", "")), QStringLiteral("Scrap"));
-        QCOMPARE(QString::fromStdString(kept->value("invoice_no", "")), number);
+        QCOMPARE(QString::fromStdString(kept->value("invoice_no", "")), incomeInvoice);
 
         // ---- The dashboard agrees: the processed job is among the paid services done. ----
         const Json board = E2eApi::get(QStringLiteral("/dashboard/admin")).data();

@@ -198,6 +198,59 @@ private slots:
         });
     }
 
+    // A write's answer is laid over the record as it was sent: a value the server answered wins,
+    // one it did not answer (an answer of the id alone) stays as the user typed it; either way the
+    // list holds the record.
+    void anAnswerIsLaidOverWhatWasSent_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("optimistic");
+        QTest::addColumn<bool>("named");
+        for (const char *type : {"customer", "vehicle sale", "tax record"})
+            for (const bool optimistic : {true, false})
+                for (const bool named : {false, true})
+                    QTest::addRow("%s, %s, %s", type, optimistic ? "optimistic" : "confirmed",
+                                  named ? "named by the server" : "id alone")
+                        << QString::fromLatin1(type) << optimistic << named;
+    }
+    void anAnswerIsLaidOverWhatWasSent() {
+        QFETCH(QString, type);
+        QFETCH(bool, optimistic);
+        QFETCH(bool, named);
+        withKind(type, [optimistic, named](auto kind) {
+            using K = decltype(kind);
+            using Record = typename K::Record;
+            TestApp app;
+            app.signIn();
+            Holder<Record> holder(optimistic ? WriteMode::Optimistic : WriteMode::Confirmed);
+            seed<K>(app, holder.store, {"A"});
+            const QString path = K::collection().path();
+            const auto answer = [named](const char *id) {
+                return Json{{"status", true},
+                            {"data", named ? K::record(QString::fromLatin1(id), "Server")
+                                           : Json{{"id", id}}}};
+            };
+            app.server().onJson("POST", path, answer("S9"));
+            app.server().onJson("PUT", path + "/A", answer("A"));
+
+            const Json typed = K::record(QString(), "Typed");
+            const WriteOutcome added =
+                runTask(holder.store.add(typed, {}, Record::fromJson(typed)));
+            QVERIFY(added.ok);
+            QVERIFY(added.stored);
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"S9", "A"}));
+            QCOMPARE(K::nameOf(holder.store.records().at(0)),
+                     named ? QStringLiteral("Server") : QStringLiteral("Typed"));
+
+            const Json renamed = K::record(QStringLiteral("A"), "Renamed");
+            const WriteOutcome updated = runTask(
+                holder.store.update(QStringLiteral("A"), renamed, {}, Record::fromJson(renamed)));
+            QVERIFY(updated.ok);
+            QVERIFY(updated.stored);
+            QCOMPARE(K::nameOf(*holder.store.find(QStringLiteral("A"))),
+                     named ? QStringLiteral("Server") : QStringLiteral("Renamed"));
+        });
+    }
+
     // While its create runs, a record keeps its local id: changing it stays on this client, and
     // the server's record takes its place when the create is answered.
     void pendingLocalIdIsNeverSent_data() { addTypeRows(); }

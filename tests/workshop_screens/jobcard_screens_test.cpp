@@ -333,13 +333,14 @@ private slots:
             return dialog->findChild<AppTextField *>(QLatin1String(name))->text();
         };
         QCOMPARE(text("invoiceNoField"), QStringLiteral("INV-JOB-7"));
-        QCOMPARE(text("totalField"), QStringLiteral("1235"));
-        QCOMPARE(text("grandTotalField"), QStringLiteral("1235"));
+        // The job card's total to the paisa.
+        QCOMPARE(text("totalField"), QStringLiteral("1234.50"));
+        QCOMPARE(text("grandTotalField"), QStringLiteral("1234.50"));
         QTRY_VERIFY(window.find<QLabel>(QStringLiteral("noTaxes")));
         // Without the server's suggestion the job card's customer and the first branch go.
         COMPARE_JSON(dialog->body(),
                      json(QStringLiteral(R"({"invoice_number":"INV-JOB-7","customer_id":"",
-            "job_no":"JOB-7","date":"%1","total_amount":1235.0,"grand_total":1235.0,"status":0,
+            "job_no":"JOB-7","date":"%1","total_amount":1234.5,"grand_total":1234.5,"status":0,
             "paid_amount":0,"branch_id":1,"discount":0.0,"details":"","tax":[]})")
                               .arg(QDate::currentDate().toString(Qt::ISODate))
                               .toUtf8()
@@ -416,6 +417,41 @@ private slots:
                  QDate::currentDate().toString(Qt::ISODate));
         QTRY_COMPARE(window.snackText(), QStringLiteral("Invoice created successfully"));
         QTRY_VERIFY(!window.find<QWidget>(QStringLiteral("createInvoiceDialog")));
+    }
+
+    // The dialog shows, read-only, the branch the invoice will carry and sends that one.
+    void invoiceShowsTheBranchItWillCarry_data() {
+        QTest::addColumn<QByteArray>("prefill");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<Json>("sent");
+        QTest::newRow("the server's suggestion")
+            << QByteArray(R"({"data": {"branch_id": 4, "branch_name": "Baner"}})") << "Baner"
+            << Json(4);
+        QTest::newRow("the job card's")
+            << QByteArray(R"({"data": {"total_amount": 800}})") << "Kothrud" << Json(3);
+        QTest::newRow("no suggestion") << QByteArray(R"({"data": null})") << "Kothrud" << Json(3);
+    }
+    void invoiceShowsTheBranchItWillCarry() {
+        QFETCH(QByteArray, prefill);
+        QFETCH(QString, shown);
+        QFETCH(Json, sent);
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/tax-rates", json(R"({"data": []})"));
+        app.server().onJson("GET", "/jobcards/7/create-invoice", json(prefill.constData()));
+        TestWindow &window = app.show([](QWidget *parent) { return new QWidget(parent); });
+        CreateInvoiceDialog::open(window.page(), JobCardModel::fromJson(json(R"({"id": 7,
+            "job_no": "JOB-7", "charge": 800, "branch_id": 3, "branch_name": "Kothrud"})")));
+        CreateInvoiceDialog *dialog = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            dialog = window.find<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
+            return dialog && !dialog->isLoading();
+        }));
+        auto *branch = dialog->findChild<AppTextField *>(QStringLiteral("branchField"));
+        QVERIFY(branch);
+        QCOMPARE(branch->text(), shown);
+        QVERIFY(branch->isReadOnly());
+        COMPARE_JSON(dialog->body().at("branch_id"), sent);
     }
 
     void invoiceFailureKeepsTheDialog() {

@@ -22,12 +22,22 @@ const FieldTable::Table<IncomeModel> &IncomeModel::fields() {
     return table;
 }
 
+std::optional<QString> IncomeModel::labelOf(const Json &object) {
+    const Json *label = JsonReader::find(object, {"income_label"});
+    if (label && label->is_array())
+        label = label->empty() ? nullptr : &label->front();
+    if (!label || !label->is_string())
+        return std::nullopt;
+    return JsonReader::text(*label);
+}
+
 IncomeModel IncomeModel::fromJson(const Json &json) {
     IncomeModel income = FieldTable::readRecord<IncomeModel>(json);
     if (!income.branchName)
         income.branchName = FinanceFields::nestedText(json, "branch", {"branch_name", "name"});
     if (!income.customerName)
         income.customerName = FinanceFields::nestedText(json, "customer", {"name"});
+    income.label = labelOf(json);
     return income;
 }
 

@@ -21,9 +21,14 @@ public:
     std::optional<QString> customerName; // `customer_name`, else the `customer` object's `name`
     std::optional<QString> customerId;
     std::optional<QString> status;
+    // The income's own label (`income_label`, a text or a list whose first element is one); not
+    // the invoice it belongs to.
+    std::optional<QString> label;
 
     static const FieldTable::Table<IncomeModel> &fields();
     static IncomeModel fromJson(const Json &json);
+    // The label under `income_label` as the server or a form sends it; none when absent.
+    static std::optional<QString> labelOf(const Json &object);
     // The table's keys in order; the optional ones only when set.
     Json toJson() const;
 

@@ -123,6 +123,7 @@ const FieldTable::Table<JobCardModel> &JobCardModel::fields() {
         {&J::serviceType, {"service_type"}, "service_type"},
         {&J::doneStatusCode, {}, "done_status_code"},
         {&J::branchId, {"branch_id"}, "branch_id"},
+        {.member = &J::branchName, .readKeys = {"branch_name"}, .textOnly = true},
         {&J::upcomingServiceDate, {"upcoming_service_date"}, "upcoming_service_date"},
         {&J::kmsRun, {}, "kms_run"},
         {&J::nextKmsRun, {}, "next_kms"},

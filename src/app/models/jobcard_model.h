@@ -57,6 +57,7 @@ public:
     std::optional<qint64> doneStatusCode;
     bool hasInvoice = false;
     std::optional<QString> branchId;
+    std::optional<QString> branchName; // `branch_name`, when the server names the branch
     std::optional<QString> upcomingServiceDate;
     std::optional<QString> kmsRun;
     std::optional<QString> nextKmsRun;

@@ -231,7 +231,7 @@ QString todayText() {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// "DIR-" or "EXP-ENTRY-" and the clock's milliseconds from their ninth digit on.
+// "EXP-ENTRY-" and the clock's milliseconds from their ninth digit on.
 QString madeUpNumber(const QString &prefix) {
     return prefix + QString::number(QDateTime::currentMSecsSinceEpoch()).mid(8);
 }
@@ -429,6 +429,8 @@ IncomeModel AccountProvider::incomeOf(const Json &body, IncomeModel income) cons
         income.invoiceNo = *chosen;
     if (std::optional<QString> title = bodyText(body, "main_label"))
         income.title = *title;
+    if (std::optional<QString> label = IncomeModel::labelOf(body))
+        income.label = *label;
     if (std::optional<QString> payment = bodyText(body, "payment_type")) {
         income.paymentType = *payment;
         // The forms send a payment type's id: the list shows its name.
@@ -484,8 +486,8 @@ ExpenseModel AccountProvider::expenseOf(const Json &body, ExpenseModel expense) 
 
 QCoro::Task<WriteOutcome> AccountProvider::addIncome(Json body) {
     IncomeModel shown;
+    // No invoice chosen: none shows (the entry belongs to no invoice).
     shown.title = QStringLiteral("Direct Income");
-    shown.invoiceNo = madeUpNumber(QStringLiteral("DIR-"));
     shown.date = todayText();
     shown = incomeOf(body, std::move(shown));
     shown.id = m_incomes.newLocalId();

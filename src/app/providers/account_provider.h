@@ -77,10 +77,10 @@ public:
     QCoro::Task<WriteOutcome> deleteExpense(QString id);
 
     // `base` with what a body sets: the amount from `amount` or `income_entry`[0], the invoice from
-    // `invoice_no` or `invoice`, the branch from `branch_id` or `branch` (its name from the
-    // metadata or `branch_name`), the status from its number (2 "Paid", 1 "Partial", else
-    // "Unpaid") or text, and the title, payment type, date and customer from their keys. Keys a
-    // body lacks keep `base`'s values.
+    // `invoice_no` or `invoice` (none chosen: none), the label from `income_label`, the branch from
+    // `branch_id` or `branch` (its name from the metadata or `branch_name`), the status from its
+    // number (2 "Paid", 1 "Partial", else "Unpaid") or text, and the title, payment type, date and
+    // customer from their keys. Keys a body lacks keep `base`'s values.
     IncomeModel incomeOf(const Json &body, IncomeModel base) const;
     // The same for an expense: the amount from `amount` or `expense_entry`[0], the entry from a
     // text `expense_entry` or `expense_label`[0].

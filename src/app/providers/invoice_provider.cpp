@@ -96,6 +96,9 @@ std::pair<qint64, double> InvoiceProvider::statusSent(const InvoiceModel &invoic
     // A canceled invoice keeps what was paid on it.
     if (status.contains(QLatin1String("cancel")))
         return {3, invoice.paidAmount};
+    // A status of the server's own ("On Hold") goes back as the code the record holds.
+    if (!status.contains(QLatin1String("unpaid")) && invoice.paymentStatusCode)
+        return {*invoice.paymentStatusCode, invoice.paidAmount};
     return {0, 0.0};
 }
 
@@ -219,8 +222,12 @@ QCoro::Task<WriteOutcome> InvoiceProvider::addInvoice(InvoiceModel invoice) {
     std::optional<InvoiceModel> shown(std::move(invoice));
     const WriteOutcome outcome =
         co_await m_invoices.add(std::move(*body.body), std::move(files), std::move(shown));
-    if (self)
-        notifyListeners();
+    if (!self)
+        co_return outcome;
+    notifyListeners();
+    // The number just used is taken: the next suggestion comes from the server again.
+    if (outcome.ok)
+        fetchMetadata();
     co_return outcome;
 }
 

@@ -19,7 +19,8 @@
 // Outcomes tell the truth. A create shows the invoice at once under a local id ("INV-" and the
 // clock's milliseconds), the server's record replaces it, a confirmed answer without a record
 // keeps it and reloads the list; an update shows the sent fields at once and the server's record
-// replaces them; a delete takes the invoice out at once. A refused or failed write puts the list
+// replaces them; a delete takes the invoice out at once. A saved create reads the metadata again
+// (its next number). A refused or failed write puts the list
 // back as it was (a deleted invoice at its old place) and answers not done with the server's
 // message, and its description becomes `error`. A create or update without a customer or branch
 // id sends nothing. A payment is sent first and applied to the listed invoice only once the
@@ -83,7 +84,8 @@ public:
     static Json updateBody(const InvoiceModel &invoice);
     // The payment status code and the paid amount a create sends for a status text: "partially"
     // 1 with the paid amount, "paid" or "full" 2 with the grand total, "cancel" 3 with the paid
-    // amount, else 0 with 0.
+    // amount, another text the record's own code (when it holds one) with the paid amount, else
+    // 0 with 0.
     static std::pair<qint64, double> statusSent(const InvoiceModel &invoice);
     // The status words of a wire code.
     static QString statusText(qint64 code);

@@ -17,6 +17,9 @@
 // - ids: records made here carry local ids that are never sent; a record whose create is still
 //   running is changed and deleted here only; an answer arriving after the holder is gone is
 //   dropped.
+// - answers: a write's answer is laid over the record as sent (providers/record_merge.h): what
+//   the server answered wins, what it did not answer stays as sent; a whole record thus replaces
+//   it and a partial one (a few keys) keeps the rest.
 // What differs between record types is given as `Rules`: the collection and the calls that reach
 // it, the write modes, local ids, how a reply is merged, what a confirmed write without a record
 // keeps, what a failed load leaves behind (`loadFailed`: a holder's error text), and the values a
@@ -30,6 +33,7 @@
 
 #include "core/utils/json.h"
 #include "providers/list_state.h"
+#include "providers/record_merge.h"
 #include "providers/sent_write.h"
 #include "providers/unsettled_writes.h"
 #include "providers/write_outcome.h"
@@ -116,12 +120,11 @@ public:
         // A new local id, held by no record and no running create.
         std::function<QString(const RecordStore &store)> newLocalId;
         // Whether a confirmed update shows the record the server sent back (else the record as
-        // sent stays), and how: by default the reply as it is.
+        // sent stays).
         bool showUpdateReply = true;
         // A confirmed update of a record this list does not hold puts the record it shows first
         // (else it changes nothing here).
         bool updateShowsUnheld = false;
-        std::function<Record(const Record &sent, Record reply)> mergeReply;
         // Reloads the list after an optimistic add the server confirmed without its record: by
         // default a plain load.
         std::function<void()> reload;
@@ -395,9 +398,12 @@ private:
                 if (!m_list.take(localId).isEmpty())
                     notify();
             } else if (answer.record) {
-                outcome.stored = m_list.replace(localId, std::move(*answer.record));
-                if (outcome.stored)
+                // The answer is laid over the record as it is held now.
+                if (const Record *held = m_list.find(localId)) {
+                    Record kept = answered(*held, std::move(answer));
+                    outcome.stored = m_list.replace(localId, std::move(kept));
                     notify();
+                }
             } else if (std::optional<Record> local = localRecordOf(sentBody, localId)) {
                 if (m_list.replace(localId, std::move(*local)))
                     notify();
@@ -414,8 +420,18 @@ private:
 
         if (!outcome.ok)
             co_return outcome;
-        std::optional<Record> created = answer.record;
-        outcome.stored = created.has_value();
+        std::optional<Record> created;
+        if (answer.record) {
+            // The answer is laid over what was sent: the record to show, else the one the body
+            // describes.
+            std::optional<Record> sentRecord = shown;
+            if (!sentRecord)
+                sentRecord = localRecordOf(sentBody, QString());
+            if (!sentRecord)
+                sentRecord = Record::fromJson(sentBody);
+            outcome.stored = true;
+            created = answered(*sentRecord, std::move(answer));
+        }
         if (!created && shown) {
             created = std::move(shown);
             if (created->id.isEmpty())
@@ -471,9 +487,7 @@ private:
                 if (old && m_list.replace(id, *old))
                     notify();
             } else if (answer.record && m_rules.showUpdateReply) {
-                Record kept = m_rules.mergeReply && next
-                                  ? m_rules.mergeReply(*next, std::move(*answer.record))
-                                  : std::move(*answer.record);
+                Record kept = next ? answered(*next, std::move(answer)) : std::move(*answer.record);
                 outcome.stored = m_list.replace(id, std::move(kept));
                 if (outcome.stored)
                     notify();
@@ -487,10 +501,14 @@ private:
         const Record *now = m_list.find(id);
         std::optional<Record> kept;
         const bool fromServer = answer.record && m_rules.showUpdateReply;
-        if (fromServer)
-            kept = m_rules.mergeReply && next ? m_rules.mergeReply(*next, std::move(*answer.record))
-                                              : std::move(*answer.record);
-        else if (changed)
+        if (fromServer) {
+            // The answer is laid over what was sent.
+            std::optional<Record> sentRecord = next;
+            if (!sentRecord && now)
+                sentRecord = *now;
+            kept =
+                sentRecord ? answered(*sentRecord, std::move(answer)) : std::move(*answer.record);
+        } else if (changed)
             kept = std::move(*changed);
         else if (now)
             kept = mergedOf(*now, sentBody);
@@ -624,6 +642,14 @@ private:
         else if (record && record->id.isEmpty())
             record->id = newLocalId();
         return record;
+    }
+
+    // The record an answer leaves: `sent` with every value the answer carries (the answer's own
+    // record where the reader did not keep what it was read from).
+    static Record answered(const Record &sent, WriteAnswer<Record> answer) {
+        if (!answer.data)
+            return std::move(*answer.record);
+        return RecordMerge::over(sent, *answer.data, std::move(*answer.record));
     }
 
     std::optional<Record> mergedOf(const Record &held, const Json &body) const {

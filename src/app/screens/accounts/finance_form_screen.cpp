@@ -25,7 +25,8 @@ struct FinanceFormValues {
     QString title;
     QString date;
     QString amount;
-    QString label; // the income's invoice number, the expense's entry
+    QString label;   // the income's own label, the expense's entry
+    QString invoice; // the edited income's invoice number
     QString status = QStringLiteral("Paid");
     std::optional<QString> branchId;
     std::optional<QString> branchName;
@@ -150,6 +151,12 @@ template <class Record> FinanceFormValues valuesOf(const Record &record, const Q
     return values;
 }
 
+FinanceFormValues incomeValues(const IncomeModel &income) {
+    FinanceFormValues values = valuesOf(income, income.label.value_or(QString()));
+    values.invoice = income.invoiceNo;
+    return values;
+}
+
 QString todayText() {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -215,6 +222,10 @@ FinanceFormScreen::FinanceFormScreen(Kind kind, std::optional<QString> editedId,
     m_heldBranch = values.branchId;
     m_heldBranchName = values.branchName;
     m_heldPayment = values.paymentType;
+    m_heldInvoice = values.invoice;
+    // An edit does not send the invoice: it shows the income's own, not to be changed.
+    if (m_invoice && m_editing)
+        m_invoice->setEnabled(false);
     refreshChoices();
     QTimer::singleShot(0, this, &FinanceFormScreen::afterFirstFrame);
 }
@@ -277,7 +288,14 @@ void FinanceFormScreen::refreshChoices() {
                         [&number](const DropdownItem &item) { return item.value == number; }))
                     invoices.append({number, number});
             }
-        update(m_invoice, invoices, m_invoice->value().value_or(selectInvoice));
+        // An edited income's invoice stays a choice when the list lacks it.
+        if (!m_heldInvoice.isEmpty() &&
+            std::none_of(invoices.cbegin(), invoices.cend(),
+                         [this](const DropdownItem &item) { return item.value == m_heldInvoice; }))
+            invoices.append({m_heldInvoice, m_heldInvoice});
+        update(
+            m_invoice, invoices,
+            m_invoice->value().value_or(m_heldInvoice.isEmpty() ? selectInvoice : m_heldInvoice));
     }
 
     if (m_payment) {
@@ -371,8 +389,7 @@ QCoro::Task<> FinanceFormScreen::save() {
 
 IncomeFormScreen::IncomeFormScreen(std::optional<IncomeModel> income, QWidget *parent)
     : FinanceFormScreen(Kind::Income, income ? std::optional<QString>(income->id) : std::nullopt,
-                        income ? valuesOf(*income, income->invoiceNo) : FinanceFormValues{},
-                        parent) {}
+                        income ? incomeValues(*income) : FinanceFormValues{}, parent) {}
 
 ExpenseFormScreen::ExpenseFormScreen(std::optional<ExpenseModel> expense, QWidget *parent)
     : FinanceFormScreen(Kind::Expense, expense ? std::optional<QString>(expense->id) : std::nullopt,

@@ -21,7 +21,9 @@ template <class Record> class RecordFormRows;
 // accounts metadata, asked for once the first frame is shown: branches (the first one chosen when
 // adding; an edited entry's branch stays a choice when the list lacks it), payment types (the
 // income's; "Cash" and "UPI" until they load; an entry's type is found by id or name, else the
-// first is chosen) and invoice numbers (the income's, after "Select Invoice"). Labels and the
+// first is chosen) and invoice numbers (the income's, after "Select Invoice"; an edited income
+// shows its own invoice, read-only, and its own label, so that an edit never writes the invoice
+// number over the label). Labels and the
 // date are required, the date a real yyyy-MM-dd date and the amount a number ("1,500" reads as
 // 1500); nothing is sent while a field shows its message. The save goes through the holder: a
 // saved entry closes the page with a green message; a failed one keeps every entry and shows the
@@ -59,6 +61,7 @@ private:
     std::optional<QString> m_heldBranch; // the edited entry's branch id and name
     std::optional<QString> m_heldBranchName;
     QString m_heldPayment; // the edited income's payment type, until one is chosen
+    QString m_heldInvoice; // the edited income's invoice number
     AppForm *m_form = nullptr;
     RecordFormFrame *m_frame = nullptr;
     std::unique_ptr<RecordFormRows<FinanceFormValues>> m_rows;

@@ -17,8 +17,8 @@ QList<AppTextField *> MasterRecordFields::build(const MasterRecordKind &kind, bo
         input->setObjectName(field.name);
         input->setHint(onPage ? field.pageHint : field.dialogHint);
         input->setText(values.value(at));
-        if (field.percentage)
-            input->setInputKind(AppTextField::InputKind::Decimal);
+        // A percentage keeps what was typed ("2,5", "-1"), so that the check below refuses it
+        // rather than a filter turning it into another rate (25, 1).
         const bool percentage = field.percentage;
         input->setValidator([percentage](const QString &text) -> std::optional<QString> {
             const QString typed = text.trimmed();

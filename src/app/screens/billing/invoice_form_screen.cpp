@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -39,8 +40,9 @@ double numberIn(const QString &text) {
     return FormInputs::numberOf(text).value_or(0.0);
 }
 
-QString wholeRupees(double amount) {
-    return MoneyText::figures(amount, 0);
+// Money to the paisa, as the fields show it: 14012.5 as "14012.50".
+QString paise(double amount) {
+    return MoneyText::figures(amount, 2);
 }
 
 std::optional<QString> discountRange(const QString &text) {
@@ -56,31 +58,33 @@ QList<FormRow<InvoiceModel>> invoiceRows() {
     using M = InvoiceModel;
     using FieldValidators::Zero;
     const auto amount = [](const char *name, const char *label, double M::*member, Zero zero,
-                           FieldValidator check = {}) {
+                           QString (*format)(double), FieldValidator check = {}) {
         return Input::text(QString::fromLatin1(name), QString::fromUtf8(label))
             .required(requiredText)
             .number(invalidNumberText)
             .checkedBy(FieldValidators::all(
                 {std::move(check), FieldValidators::amount(zero, &FormInputs::numberOf)}))
-            .amount(member, &wholeRupees);
+            .amount(member, format);
     };
     return {
         Row::section("INVOICE DETAILS", "receipt"),
         Row::pair(Input::dropdown("invoiceFor", "Invoice For*"),
                   Input::dropdown("invoiceCustomer", "Customer Name*").withHint("Select Customer")),
-        Row::pair(Input::text("invoiceNumber", "Invoice Number*")
-                      .required(requiredText)
-                      .member(&M::invoiceNumber),
-                  amount("invoiceTotal", "Total Amount (₹)*", &M::totalAmount, Zero::Refused)),
+        Row::pair(
+            Input::text("invoiceNumber", "Invoice Number*")
+                .required(requiredText)
+                .member(&M::invoiceNumber),
+            amount("invoiceTotal", "Total Amount (₹)*", &M::totalAmount, Zero::Refused, &paise)),
         Row::pair(Input::dropdown("invoiceJobCard", "Jobcard Number*").withHint("Select Jobcard"),
                   Input::dropdown("invoiceBranch", "Branch*").withHint("Main Branch")),
-        Row::pair(Input::datePicker("invoiceDate", "Invoice Date*")
-                      .withDateFormat("yyyy-MM-dd")
-                      .member(&M::date),
-                  amount("invoiceGrandTotal", "Grand Total (₹)*", &M::grandTotal, Zero::Allowed)),
         Row::pair(
-            Input::dropdown("invoiceStatus", "Status*").withHint("Select Payment Status"),
-            amount("invoiceDiscount", "Discount (%)", &M::discount, Zero::Allowed, &discountRange)),
+            Input::datePicker("invoiceDate", "Invoice Date*")
+                .withDateFormat("yyyy-MM-dd")
+                .member(&M::date),
+            amount("invoiceGrandTotal", "Grand Total (₹)*", &M::grandTotal, Zero::Allowed, &paise)),
+        Row::pair(Input::dropdown("invoiceStatus", "Status*").withHint("Select Payment Status"),
+                  amount("invoiceDiscount", "Discount (%)", &M::discount, Zero::Allowed,
+                         &MoneyText::plain, &discountRange)),
         Row::wide(Input::multiLine("invoiceDetails", "Details", 3).member(&M::details)),
     };
 }
@@ -239,7 +243,7 @@ InvoiceProvider *InvoiceFormScreen::holder() const {
 
 QString InvoiceFormScreen::grandTotalOf(double total, double discountPercent, double taxPercent) {
     const double net = total - discountPercent / 100.0 * total;
-    return wholeRupees(net + taxPercent / 100.0 * net);
+    return paise(net + taxPercent / 100.0 * net);
 }
 
 void InvoiceFormScreen::refreshChoices() {
@@ -247,11 +251,28 @@ void InvoiceFormScreen::refreshChoices() {
     if (!invoices)
         return;
     const InvoiceMetadataModel &meta = invoices->metadata();
-    const auto keep = [this](const char *name, QList<DropdownItem> items) {
+    // An edited invoice's own customer, branch, job card and status stay choices whatever the
+    // metadata lists (or before it came), so that they show and are saved as the record holds
+    // them.
+    const auto keep = [this](const char *name, QList<DropdownItem> items,
+                             std::optional<DropdownItem> held = std::nullopt) {
         auto *dropdown = m_rows.inputAs<AppDropdown>(QString::fromLatin1(name));
-        const std::optional<QString> chosen = dropdown->value();
+        std::optional<QString> chosen = dropdown->value();
+        if (held && !held->value.isEmpty()) {
+            if (std::none_of(items.cbegin(), items.cend(), [&held](const DropdownItem &item) {
+                    return item.value == held->value;
+                }))
+                items.prepend(*held);
+            if (!chosen)
+                chosen = held->value;
+        }
         dropdown->setItems(std::move(items));
         dropdown->setValue(chosen);
+    };
+    const auto held = [this](const QString &value, const QString &name) {
+        return m_invoice
+                   ? std::optional<DropdownItem>(DropdownItem{value, name.isEmpty() ? value : name})
+                   : std::nullopt;
     };
     // The kinds: the metadata's labels, names or types, else the three built-in ones.
     QList<DropdownItem> kinds;
@@ -270,15 +291,20 @@ void InvoiceFormScreen::refreshChoices() {
         known = known || item.value == m_kind;
     kindBox->setValue(known ? std::optional<QString>(m_kind) : std::nullopt);
 
-    keep("invoiceCustomer", choicesOf(meta.customers, "name"));
-    keep("invoiceBranch", choicesOf(meta.branches, "branch_name"));
+    keep("invoiceCustomer", choicesOf(meta.customers, "name"),
+         m_invoice ? held(m_invoice->customerId, m_invoice->customerName) : std::nullopt);
+    keep("invoiceBranch", choicesOf(meta.branches, "branch_name"),
+         m_invoice ? held(m_invoice->branchId.value_or(QString()),
+                          m_invoice->branchName.value_or(QString()))
+                   : std::nullopt);
     QList<DropdownItem> statuses;
     for (const Json &entry : meta.paymentStatuses) {
         const QString label = textAt(entry, {"label"});
         if (!label.isEmpty())
             statuses.append({label, label});
     }
-    keep("invoiceStatus", statuses);
+    keep("invoiceStatus", statuses,
+         m_invoice ? held(m_invoice->paymentStatus, m_invoice->paymentStatus) : std::nullopt);
     QList<DropdownItem> jobs;
     for (const Json &entry : meta.completedServices) {
         const Json *id = JsonReader::find(entry, {"id"});
@@ -288,7 +314,10 @@ void InvoiceFormScreen::refreshChoices() {
         jobs.append({QString::number(*whole), anyTextAt(entry, "job_no") + QStringLiteral(" - ₹") +
                                                   anyTextAt(entry, "charge")});
     }
-    keep("invoiceJobCard", jobs);
+    keep("invoiceJobCard", jobs,
+         m_invoice && m_invoice->jobCardId
+             ? held(QString::number(*m_invoice->jobCardId), m_invoice->jobNumber)
+             : std::nullopt);
 
     // The taxes, ticked as chosen.
     while (m_taxes->count() > 1) {
@@ -317,10 +346,14 @@ void InvoiceFormScreen::refreshChoices() {
         m_taxBoxes.append(box);
     }
 
-    // The suggested number, while adding and the field is empty.
-    if (!isEditing() && m_rows.text(QStringLiteral("invoiceNumber")).isEmpty() &&
-        !meta.nextInvoiceNo.isEmpty())
-        FormInputs::setText(m_rows.input(QStringLiteral("invoiceNumber")), meta.nextInvoiceNo);
+    // The suggested number, while adding: it follows the metadata while the field is empty or
+    // still shows the last suggestion; a number the user typed stays.
+    const QString number = m_rows.text(QStringLiteral("invoiceNumber"));
+    if (!isEditing() && !meta.nextInvoiceNo.isEmpty() &&
+        (number.isEmpty() || number == m_suggested)) {
+        m_suggested = meta.nextInvoiceNo;
+        FormInputs::setText(m_rows.input(QStringLiteral("invoiceNumber")), m_suggested);
+    }
 }
 
 void InvoiceFormScreen::recalculate() {
@@ -369,13 +402,10 @@ void InvoiceFormScreen::chooseJobCard(const std::optional<QString> &id) {
 }
 
 InvoiceModel InvoiceFormScreen::invoiceNow() const {
-    InvoiceModel invoice;
-    if (m_invoice) {
-        // The update sends the paid amount and method: the recorded ones, not a reset.
-        invoice.paidAmount = m_invoice->paidAmount;
-        invoice.paymentMethod = m_invoice->paymentMethod;
-        invoice.id = m_invoice->id;
-    } else {
+    // An edit starts from the record: what the form does not show stays as it is (the update
+    // sends the recorded paid amount and method, not a reset).
+    InvoiceModel invoice = m_invoice.value_or(InvoiceModel());
+    if (!m_invoice) {
         invoice.paymentMethod = QStringLiteral("Cash");
         invoice.id = QStringLiteral("INV-") + QString::number(QDateTime::currentMSecsSinceEpoch());
         invoice.paymentNumber = m_paymentNumber;
@@ -384,12 +414,16 @@ InvoiceModel InvoiceFormScreen::invoiceNow() const {
     const InvoiceProvider *invoices = holder();
     const InvoiceMetadataModel empty;
     const InvoiceMetadataModel &meta = invoices ? invoices->metadata() : empty;
-    invoice.customerId = m_rows.text(QStringLiteral("invoiceCustomer"));
-    invoice.customerName = QStringLiteral("Customer");
-    if (const Json *customer = entryWithId(meta.customers, invoice.customerId)) {
-        if (const QString name = textAt(*customer, {"name"}); !name.isEmpty())
-            invoice.customerName = name;
+    const QString customerId = m_rows.text(QStringLiteral("invoiceCustomer"));
+    const bool ownCustomer = m_invoice && customerId == m_invoice->customerId;
+    invoice.customerId = customerId;
+    if (const Json *customer = entryWithId(meta.customers, customerId)) {
+        const QString name = textAt(*customer, {"name"});
+        invoice.customerName = name.isEmpty() ? QStringLiteral("Customer") : name;
         invoice.customerMobile = anyTextAt(*customer, "mobile_no");
+    } else if (!ownCustomer) {
+        invoice.customerName = QStringLiteral("Customer");
+        invoice.customerMobile.clear();
     }
     const QString job = m_rows.text(QStringLiteral("invoiceJobCard"));
     if (!job.isEmpty()) {
@@ -397,10 +431,16 @@ InvoiceModel InvoiceFormScreen::invoiceNow() const {
         if (const Json *entry = entryWithId(meta.completedServices, job))
             invoice.jobNumber = anyTextAt(*entry, "job_no");
     }
-    invoice.branchId = m_rows.text(QStringLiteral("invoiceBranch"));
+    const QString branch = m_rows.text(QStringLiteral("invoiceBranch"));
+    if (!m_invoice || branch != m_invoice->branchId.value_or(QString()))
+        invoice.branchName.reset();
+    invoice.branchId = branch;
     invoice.paymentStatus = m_rows.text(QStringLiteral("invoiceStatus"));
     invoice.taxIds = m_taxIds;
-    invoice.taxAmount = 0;
+    // The tax in the grand total, so that the row and its document show it before the server's
+    // record comes.
+    invoice.taxAmount =
+        InvoiceModel::taxOf(invoice.totalAmount, invoice.grandTotal, invoice.discount);
     // The kind's code: the metadata's entry of that name, else the built-in ones.
     std::optional<qint64> code;
     for (const Json &entry : meta.invoiceTypes) {
@@ -427,13 +467,15 @@ QCoro::Task<> InvoiceFormScreen::save() {
             co_return;
         const QString status = m_rows.text(QStringLiteral("invoiceStatus"));
         const char *missing = nullptr;
-        if (m_rows.text(QStringLiteral("invoiceCustomer")).isEmpty())
+        // An edit shows the record's customer, branch and job card read-only: only what can be
+        // chosen is asked for.
+        if (!isEditing() && m_rows.text(QStringLiteral("invoiceCustomer")).isEmpty())
             missing = "Please select Customer Name";
         else if (status.isEmpty() || status == QLatin1String("Select Payment Status"))
             missing = "Please select Payment Status";
-        else if (m_rows.text(QStringLiteral("invoiceBranch")).isEmpty())
+        else if (!isEditing() && m_rows.text(QStringLiteral("invoiceBranch")).isEmpty())
             missing = "Please select Branch";
-        else if (m_kind == serviceInvoice &&
+        else if (!isEditing() && m_kind == serviceInvoice &&
                  m_rows.text(QStringLiteral("invoiceJobCard")).isEmpty())
             missing = "Please select Jobcard Number";
         if (missing) {

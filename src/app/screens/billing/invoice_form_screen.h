@@ -20,16 +20,18 @@ class RecordFormFrame;
 
 // The invoice form ("/invoice-form"): adding with no invoice, editing with one. Its choices
 // (kinds, customers, completed job cards, taxes, branches, payment statuses) and the suggested
-// number come from InvoiceProvider's metadata, and follow it. The grand total follows the total,
-// the discount (per cent) and the ticked taxes; choosing a job card fills an empty total with its
-// charge and an unchosen customer with its customer. Total, grand total and discount must read
-// as numbers, the discount from 0 to 100. The save checks the choices, hands one invoice to the
-// holder through RecordFormSave and closes with true once saved; a failed save shows why in red
+// number come from InvoiceProvider's metadata, and follow it (a suggested number the user left
+// as it was follows a newer one; a typed one stays). The grand total, to the paisa, follows the
+// total, the discount (per cent) and the ticked taxes; choosing a job card fills an empty total
+// with its charge and an unchosen customer with its customer. Total, grand total and discount must
+// read as numbers, the discount from 0 to 100. The save checks the choices, hands one invoice to
+// the holder through RecordFormSave and closes with true once saved; a failed save shows why in red
 // and keeps everything typed.
 //
 // Editing keeps the invoice's recorded paid amount and payment method (the update sends them)
 // and shows read-only what the update does not send: kind, number, customer, job card, branch,
-// amounts and taxes.
+// amounts and taxes. The record's own customer, branch, job card and status show and are kept
+// whatever the metadata lists, also before it arrives.
 //
 // Object names for tests: "invoiceFor", "invoiceNumber", "invoiceJobCard", "invoiceDate",
 // "invoiceStatus", "invoiceDetails", "invoiceCustomer", "invoiceTotal", "invoiceBranch",
@@ -42,8 +44,8 @@ public:
     ~InvoiceFormScreen() override;
 
     bool isEditing() const { return m_invoice.has_value(); }
-    // The grand total of a total, a discount in per cent and the sum of the tax percentages, in
-    // whole rupees: 1000, 10 and 18 give "1062".
+    // The grand total of a total, a discount in per cent and the sum of the tax percentages, to
+    // the paisa: 1000, 10 and 18 give "1062.00"; 12500, 5 and 18 give "14012.50".
     static QString grandTotalOf(double total, double discountPercent, double taxPercent);
     // The invoice the form would save now.
     InvoiceModel invoiceNow() const;
@@ -69,4 +71,5 @@ private:
     // A new invoice's payment number, made once: a save sent again after a time-out carries the
     // same number, by which the server's list is searched for it.
     QString m_paymentNumber;
+    QString m_suggested; // the last suggested number put in the number field
 };

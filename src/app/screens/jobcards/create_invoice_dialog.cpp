@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "core/utils/money_text.h"
 #include "providers/account_provider.h"
 #include "services/api/jobcard_service.h"
 #include "ui/app_date_picker.h"
@@ -55,7 +56,8 @@ int createInvoiceStatus(const QString &chosen) {
 // The dialog's inputs in the order the request sends them; the dialog lays them out itself. The
 // texts go as shown, the figures as numbers (the job card's total, `fallback`, for one that does
 // not read); the customer and branch as the server suggested them (else the job card's customer
-// and branch 1), the date, the paid amount and the ticked taxes as the dialog gives them.
+// and branch, else branch 1), the date, the paid amount and the ticked taxes as the dialog gives
+// them.
 QList<FormRow<JobCardModel>> createInvoiceRows(double fallback) {
     using Row = FormRow<JobCardModel>;
     using Input = FormInput<JobCardModel>;
@@ -111,9 +113,13 @@ CreateInvoiceDialog::CreateInvoiceDialog(JobCardModel jobCard, QWidget *parent)
     setFixedSize(800, 650);
     if (ProviderRoot *root = Providers::of(this)) {
         m_accounts = &root->read<AccountProvider>();
-        connect(m_accounts.data(), &ChangeNotifier::changed, this, &CreateInvoiceDialog::showTaxes);
+        connect(m_accounts.data(), &ChangeNotifier::changed, this, [this] {
+            showTaxes();
+            showBranch();
+        });
     }
-    m_roundedTotal = QString::number(std::llround(m_jobCard.grandTotal()));
+    // The job card's total to the paisa, as the invoice will carry it.
+    m_openingTotal = MoneyText::figures(m_jobCard.grandTotal(), 2);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -160,16 +166,16 @@ CreateInvoiceDialog::CreateInvoiceDialog(JobCardModel jobCard, QWidget *parent)
     jobNo->setText(m_jobCard.jobNo);
     jobNo->setEnabled(true);
     m_total = textField("totalField", false);
-    m_total->setText(m_roundedTotal);
+    m_total->setText(m_openingTotal);
     m_date = new AppDatePicker(form.page);
     m_date->setObjectName(QStringLiteral("dateField"));
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_date->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
     m_date->setDate(QDate::currentDate());
-    auto *branch = new AppDropdown(form.page);
-    branch->setObjectName(QStringLiteral("branchField"));
-    branch->setItems({{QStringLiteral("Main Branch"), QStringLiteral("Main Branch")}});
-    branch->setValue(QStringLiteral("Main Branch"));
+    // The branch the invoice will carry: the job card's, shown, not chosen.
+    m_branch = textField("branchField", false);
+    m_branch->setEnabled(true);
+    showBranch();
     m_status = new AppDropdown(form.page);
     m_status->setObjectName(QStringLiteral("statusField"));
     m_status->setHint(QStringLiteral("Select"));
@@ -178,7 +184,7 @@ CreateInvoiceDialog::CreateInvoiceDialog(JobCardModel jobCard, QWidget *parent)
                         {QStringLiteral("Partially Paid"), QStringLiteral("Partially Paid")}});
     m_status->setValue(QStringLiteral("Unpaid"));
     m_grandTotal = textField("grandTotalField", false);
-    m_grandTotal->setText(m_roundedTotal);
+    m_grandTotal->setText(m_openingTotal);
     m_discount = textField("discountField", true);
     m_discount->setInputKind(AppTextField::InputKind::Decimal);
     m_details = textField("detailsField", true);
@@ -191,7 +197,7 @@ CreateInvoiceDialog::CreateInvoiceDialog(JobCardModel jobCard, QWidget *parent)
     grid->addWidget(labelled(QStringLiteral("Jobcard Number*"), jobNo), 1, 0);
     grid->addWidget(labelled(QStringLiteral("Total Amount(₹)*"), m_total), 1, 1);
     grid->addWidget(labelled(QStringLiteral("Invoice Date*"), m_date), 2, 0);
-    grid->addWidget(labelled(QStringLiteral("Branch*"), branch), 2, 1);
+    grid->addWidget(labelled(QStringLiteral("Branch*"), m_branch), 2, 1);
     grid->addWidget(labelled(QStringLiteral("Status*"), m_status), 3, 0);
     grid->addWidget(labelled(QStringLiteral("Grand Total (₹)*"), m_grandTotal), 3, 1);
     grid->addWidget(labelled(QStringLiteral("Discount (%)"), m_discount), 4, 0, Qt::AlignTop);
@@ -298,6 +304,33 @@ void CreateInvoiceDialog::showTaxes() {
     }
 }
 
+Json CreateInvoiceDialog::branchSent() const {
+    if (const Json *branch = m_prefill ? JsonReader::find(*m_prefill, {"branch_id"}) : nullptr)
+        return *branch;
+    bool whole = false;
+    const qint64 id = m_jobCard.branchId.value_or(QString()).toLongLong(&whole);
+    if (whole)
+        return id;
+    if (m_jobCard.branchId && !m_jobCard.branchId->isEmpty())
+        return m_jobCard.branchId->toStdString();
+    return 1;
+}
+
+void CreateInvoiceDialog::showBranch() {
+    if (!m_branch)
+        return;
+    const QString id = JsonReader::text(branchSent());
+    // Its name: as the server suggested it, else the job card's, else the branch list's.
+    QString name;
+    if (m_prefill && JsonReader::find(*m_prefill, {"branch_id"}))
+        name = JsonReader::readText(*m_prefill, {"branch_name"});
+    if (name.isEmpty() && m_jobCard.branchId == id)
+        name = m_jobCard.branchName.value_or(QString());
+    if (name.isEmpty() && m_accounts && m_accounts->metadata())
+        name = m_accounts->metadata()->branchName(id).value_or(QString());
+    m_branch->setText(name.isEmpty() ? id : name);
+}
+
 void CreateInvoiceDialog::recalculate() {
     const double total = invoiceNumber(m_total->text()).value_or(0);
     // A discount that will be refused counts nothing, so that the total never shows it.
@@ -329,7 +362,6 @@ std::optional<double> CreateInvoiceDialog::checkedDiscount() {
 Json CreateInvoiceDialog::body() const {
     const double grand = invoiceNumber(m_grandTotal->text()).value_or(m_jobCard.grandTotal());
     const Json *customer = m_prefill ? JsonReader::find(*m_prefill, {"customer_id"}) : nullptr;
-    const Json *branch = m_prefill ? JsonReader::find(*m_prefill, {"branch_id"}) : nullptr;
     Json taxes = Json::array();
     for (const QString &id : m_selectedTaxes)
         taxes.push_back(id.toStdString());
@@ -342,7 +374,7 @@ Json CreateInvoiceDialog::body() const {
          m_date->date().value_or(QDate::currentDate()).toString(Qt::ISODate).toStdString()},
         {QStringLiteral("invoicePaid"),
          createInvoiceStatus(m_status->value().value_or(QString())) == 2 ? Json(grand) : Json(0)},
-        {QStringLiteral("invoiceBranch"), branch ? *branch : Json(1)},
+        {QStringLiteral("invoiceBranch"), branchSent()},
         {QStringLiteral("invoiceTaxes"), taxes},
     };
     Json body = Json::object();
@@ -368,8 +400,9 @@ QCoro::Task<> CreateInvoiceDialog::loadPrefill(QPointer<CreateInvoiceDialog> dia
         };
         dialog->m_invoiceNo->setText(
             textOr("suggested_invoice_number", QStringLiteral("INV-") + dialog->m_jobCard.jobNo));
-        dialog->m_total->setText(textOr("total_amount", dialog->m_roundedTotal));
-        dialog->m_grandTotal->setText(textOr("grand_total", dialog->m_roundedTotal));
+        dialog->m_total->setText(textOr("total_amount", dialog->m_openingTotal));
+        dialog->m_grandTotal->setText(textOr("grand_total", dialog->m_openingTotal));
+        dialog->showBranch();
     }
     dialog->m_stack->setCurrentIndex(1);
 }

@@ -18,8 +18,9 @@ class BusyButton;
 class QStackedWidget;
 class QVBoxLayout;
 
-// Turns one job card into an invoice: the number, job card and customer, the amounts, status,
-// branch, discount and the taxes to apply; the grand total follows the discount and the ticked
+// Turns one job card into an invoice: the number, job card and customer, the amounts (to the
+// paisa), status, the branch the invoice will carry (the job card's, shown read-only by name),
+// discount and the taxes to apply; the grand total follows the discount and the ticked
 // taxes. It opens with the job card's figures and takes the server's suggestions once they come
 // (a failed or empty suggestion leaves the job card's figures). SUBMIT is busy while it sends; a
 // discount outside 0 to 100 is refused under its field; a failed create says so and keeps the
@@ -47,6 +48,9 @@ private:
     static QCoro::Task<> loadPrefill(QPointer<CreateInvoiceDialog> dialog, QString id);
     static QCoro::Task<> submit(QPointer<CreateInvoiceDialog> dialog);
     void showTaxes();
+    // The branch the invoice will carry: the server's suggestion, else the job card's, else 1.
+    Json branchSent() const;
+    void showBranch();
     void recalculate();
     // The discount as a number within 0 to 100 (0 when empty); none with its message shown.
     std::optional<double> checkedDiscount();
@@ -54,7 +58,7 @@ private:
 
     JobCardModel m_jobCard;
     RecordFormRows<JobCardModel> m_rows;
-    QString m_roundedTotal;
+    QString m_openingTotal;
     std::optional<Json> m_prefill;
     QStringList m_selectedTaxes;
     QPointer<AccountProvider> m_accounts;
@@ -64,6 +68,7 @@ private:
     AppTextField *m_grandTotal = nullptr;
     AppTextField *m_discount = nullptr;
     AppTextField *m_details = nullptr;
+    AppTextField *m_branch = nullptr;
     AppDatePicker *m_date = nullptr;
     AppDropdown *m_status = nullptr;
     QWidget *m_taxBox = nullptr;

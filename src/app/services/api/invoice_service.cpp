@@ -27,12 +27,12 @@ InvoiceService &InvoiceService::instance() {
 const RestCollection &InvoiceService::invoices() {
     static const RestCollection collection(
         QStringLiteral("/invoices"), QStringLiteral("INV-[0-9]*"), 50,
-        RestCollection::defaultMaxPages, FirstPage::PerPage, ListItems::Objects);
+        RestCollection::defaultMaxPages, FirstPage::PerPage, ListItems::SkipStrays);
     return collection;
 }
 
-// An entry that is not an object fails the whole list (the list page says so and keeps its rows);
-// an answer without a list is an empty one.
+// An entry that is not an object is left out (the collection logs it) and the rest listed; an
+// answer without a list is an empty one.
 QCoro::Task<QList<InvoiceModel>>
 InvoiceService::getInvoices(RestCollection::RecordSink<InvoiceModel> onPage) {
     QList<InvoiceModel> read =

@@ -24,12 +24,12 @@ QuotationService &QuotationService::instance() {
 const RestCollection &QuotationService::quotations() {
     static const RestCollection collection(
         QStringLiteral("/quotations"), QStringLiteral("QUO-[0-9]*"), 50,
-        RestCollection::defaultMaxPages, FirstPage::PerPage, ListItems::Objects);
+        RestCollection::defaultMaxPages, FirstPage::PerPage, ListItems::SkipStrays);
     return collection;
 }
 
-// An entry that is not an object fails the whole list (the list page says so and keeps its rows);
-// an answer without a list is an empty one.
+// An entry that is not an object is left out (the collection logs it) and the rest listed; an
+// answer without a list is an empty one.
 QCoro::Task<QList<QuotationModel>>
 QuotationService::getQuotations(RestCollection::RecordSink<QuotationModel> onPage) {
     QList<QuotationModel> read =

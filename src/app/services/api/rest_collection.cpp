@@ -276,10 +276,18 @@ PageRead readPage(const AnswerBody &body, const PageRules &rules, const QList<Js
     } else if (rules.items == ListItems::ConfirmedObjects) {
         items = RestCollection::confirmedObjectItems(answer, &result.skipped);
     } else if (rules.items == ListItems::SkipStrays) {
-        items = RestCollection::objectItemsOf(answer, &result.skipped).value_or(QList<Json>());
+        // An object without a list is an empty page; a `data` that is neither is no list at all
+        // and must not empty the rows held.
+        if (std::optional<QList<Json>> read =
+                RestCollection::objectItemsOf(answer, &result.skipped))
+            items = std::move(*read);
+        else if (const Json *data = JsonReader::find(answer, {"data"}); data && !data->is_object())
+            throw std::runtime_error("The list answer holds no list");
     } else {
         items = RestCollection::itemsOf(answer);
     }
+    if (rules.items == ListItems::SkipStrays && items.isEmpty() && result.skipped > 0)
+        throw std::runtime_error("The list answer holds no records");
     // A server that ignores `page` answers the same page again: nothing more to read.
     if (rules.page > 1 && items == previous) {
         result.skipped = 0;
@@ -345,6 +353,12 @@ QCoro::Task<> RestCollection::readPages(Json query, PageReader read, PageTaker t
                                                      std::move(reader), texts);
         if (skipped)
             *skipped += result.skipped;
+        if (result.skipped > 0)
+            qCDebug(lcApi).noquote() << QStringLiteral("%1: page %2 left out %3 elements that are "
+                                                       "not objects")
+                                            .arg(m_path)
+                                            .arg(page)
+                                            .arg(result.skipped);
         if (result.capped)
             qCDebug(lcApi).noquote()
                 << QStringLiteral("%1: stopped after %2 pages").arg(m_path).arg(m_maxPages);

@@ -84,7 +84,9 @@ enum class ListItems {
     // Only an answer whose `status` is true holds items (else `ListNotConfirmed`); elements that
     // are not objects are left out and counted.
     ConfirmedObjects,
-    // Elements that are not objects are left out and counted; the rest are items.
+    // Elements that are not objects are left out, counted and logged; the rest are items. A list
+    // of nothing but such elements (or, without a list key, a `data` that is neither a list nor
+    // an object) is no list of records: the load fails and the rows held stay.
     SkipStrays,
 };
 

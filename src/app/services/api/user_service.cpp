@@ -112,7 +112,7 @@ template <typename Record> WriteAnswer<Record> UserService::addAnswer(const Json
     if (!result.confirmed)
         return result;
     if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
-        result.record = Record::fromJson(*data);
+        result.take(*data);
     return result;
 }
 
@@ -138,8 +138,10 @@ QCoro::Task<WriteAnswer<Record>> UserService::update(const RestCollection *colle
     // Only a record of this very id replaces the held one.
     if (result.confirmed && data && data->is_object()) {
         Record record = Record::fromJson(*data);
-        if (record.id == id)
+        if (record.id == id) {
             result.record = std::move(record);
+            result.data = *data;
+        }
     }
     co_return result;
 }

@@ -13,8 +13,16 @@ template <typename Record> struct WriteAnswer {
     bool confirmed = false;
     std::optional<Record> record;
     QString message;
+    // The object `record` was read from, so that a store can tell a partial record from a whole
+    // one (providers/record_merge.h); none where the reader did not keep it.
+    std::optional<Json> data;
 
     explicit operator bool() const { return confirmed; }
+    // Reads the record from `object` and keeps the object.
+    void take(const Json &object) {
+        record = Record::fromJson(object);
+        data = object;
+    }
 };
 
 // Whether a write's answer refuses it under `success` (the JSON value false): whatever else it
@@ -32,7 +40,7 @@ template <typename Record> WriteAnswer<Record> statusWriteAnswer(const Json &ans
     result.message = JsonReader::readText(answer, {"message"});
     if (result.confirmed) {
         if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
-            result.record = Record::fromJson(*data);
+            result.take(*data);
     }
     return result;
 }
@@ -48,7 +56,7 @@ template <typename Record> WriteAnswer<Record> acceptedWriteAnswer(const Json &a
         return result;
     result.confirmed = true;
     if (const std::optional<Json> data = RestCollection::recordOf(answer, true))
-        result.record = Record::fromJson(*data);
+        result.take(*data);
     return result;
 }
 
@@ -61,6 +69,6 @@ template <typename Record> WriteAnswer<Record> savedWriteAnswer(const Json &answ
         return result;
     result.confirmed = true;
     if (const std::optional<Json> data = RestCollection::recordOf(answer, false))
-        result.record = Record::fromJson(*data);
+        result.take(*data);
     return result;
 }
