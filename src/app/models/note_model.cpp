@@ -1,11 +1,23 @@
 #include "models/note_model.h"
 
 #include "core/utils/json_reader.h"
+#include "models/field_table.h"
 
 namespace {
 
 Json noteOptional(const std::optional<QString> &text) {
     return text ? Json(JsonReader::toUtf8(*text)) : Json();
+}
+
+// The keys an added note is sent under.
+const FieldTable::Table<NoteModel> &noteSentFields() {
+    using FieldTable::Write;
+    static const FieldTable::Table<NoteModel> table{
+        {&NoteModel::title, {}, "notes", Write::Always},
+        {&NoteModel::description, {}, "description", Write::Always},
+        {&NoteModel::entityType, {}, "entity_type", Write::Always},
+    };
+    return table;
 }
 
 } // namespace
@@ -41,5 +53,11 @@ Json NoteModel::toJson() const {
     json["entity_type"] = noteOptional(entityType);
     json["entity_id"] = noteOptional(entityId);
     json["entity_details"] = noteOptional(entityDetails);
+    return json;
+}
+
+Json NoteModel::sentJson() const {
+    Json json = Json::object();
+    FieldTable::write(*this, noteSentFields(), json);
     return json;
 }

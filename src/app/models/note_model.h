@@ -23,6 +23,8 @@ struct NoteModel {
     static NoteModel fromJson(const Json &json);
     // The eight keys, none as null.
     Json toJson() const;
+    // What adding it sends: the title as `notes`, the description and the kind (`entity_type`).
+    Json sentJson() const;
 
     bool operator==(const NoteModel &other) const = default;
 };

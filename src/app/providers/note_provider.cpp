@@ -65,10 +65,7 @@ QCoro::Task<WriteOutcome> NoteProvider::addNote(QString description, QString kin
     local.description = description;
     local.createdAt = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     local.entityType = kind;
-    Json body = Json::object();
-    body["notes"] = JsonReader::toUtf8(notesText);
-    body["description"] = JsonReader::toUtf8(description);
-    body["entity_type"] = JsonReader::toUtf8(kind);
+    Json body = local.sentJson();
     FileEntries files;
     std::optional<NoteModel> shown(std::move(local));
     co_return co_await m_list.add(std::move(body), std::move(files), std::move(shown));

@@ -2,6 +2,7 @@
 
 #include "providers/branch_provider.h"
 #include "widgets/choice_load_failure.h"
+#include "widgets/record_form_rows.h"
 
 #include <exception>
 
@@ -59,4 +60,22 @@ std::optional<QString> PlaceChoices::valueByName(const QList<DropdownItem> &item
         if (item.text.trimmed().toLower() == wanted)
             return item.value;
     return std::nullopt;
+}
+
+void PlaceChoices::PlaceIds::writeInto(Json &body, const char *cityAlsoAs) const {
+    using Row = FormRow<PlaceIds>;
+    using Input = FormInput<PlaceIds>;
+    const auto id = [](const char *key, std::optional<Json> PlaceIds::*member) {
+        return Input::kept(QString::fromLatin1(key)).sentFrom(key, [member](const PlaceIds &ids) {
+            return ids.*member;
+        });
+    };
+    Input city = id("city_id", &PlaceIds::city);
+    if (cityAlsoAs)
+        city = city.alsoSentAs(cityAlsoAs);
+    const RecordFormRows<PlaceIds> table({Row::placedByForm(id("country_id", &PlaceIds::country)),
+                                          Row::placedByForm(id("state_id", &PlaceIds::state)),
+                                          Row::placedByForm(std::move(city))},
+                                         false);
+    table.writeFrom(*this, body);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/json.h"
 #include "ui/dropdown_item.h"
 
 #include <QCoroTask>
@@ -36,5 +37,17 @@ QCoro::Task<> retry(QPointer<BranchProvider> places, std::optional<qint64> count
 // The value of the item named `name`, ignoring case and blanks around it; none for no such item
 // or an empty name.
 std::optional<QString> valueByName(const QList<DropdownItem> &items, const QString &name);
+
+// The ids of an address's places as a form sends them, each left out while the form gives none
+// (a held place it keeps on the server).
+struct PlaceIds {
+    std::optional<Json> country;
+    std::optional<Json> state;
+    std::optional<Json> city;
+
+    // Writes them after what `body` holds, as "country_id", "state_id" and "city_id", the town's
+    // id also as `cityAlsoAs` when one is named (a server that reads either).
+    void writeInto(Json &body, const char *cityAlsoAs = nullptr) const;
+};
 
 } // namespace PlaceChoices

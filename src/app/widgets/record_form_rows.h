@@ -48,6 +48,8 @@ template <class Record> struct FormInput : FormInputInfo {
     std::vector<std::string> aliasKeys;
     // Left out of the body while its trimmed text is empty.
     bool sentOnlyFilled = false;
+    // Left out of the body while the input shows exactly this text (`unlessShowing`).
+    std::optional<QString> standIn;
     // The form gives the value (`sentByForm`).
     bool formSends = false;
     // No input shows it: a value the form keeps by itself (`kept`).
@@ -194,6 +196,11 @@ template <class Record> struct FormInput : FormInputInfo {
     // Not sent at all while empty (the server keeps its value); a value the form gives, while it
     // is null or an empty text, list or object.
     FormInput unlessEmpty() const { return with(&FormInput::sentOnlyFilled, true); }
+    // Not sent while the input shows exactly `text`: a stand-in shown for a value the record
+    // lacks is never sent back as if it were one.
+    FormInput unlessShowing(QString text) const {
+        return with(&FormInput::standIn, std::optional<QString>(std::move(text)));
+    }
     // Sent under `key` as `value` answers for the record `writeFrom` (or `writeEach`) writes, left
     // out when it answers none: a page whose values are settings it holds (a switch, a choice not
     // made yet), a figure of a repeated entry (a line's quantity or price).
@@ -430,7 +437,8 @@ private:
     }
 
     static void writeValue(const FormInput<Record> &input, const QString &text, Json &body) {
-        if (!input.sent || (input.sentOnlyFilled && text.trimmed().isEmpty()))
+        if (!input.sent || (input.sentOnlyFilled && text.trimmed().isEmpty()) ||
+            (input.standIn && text == *input.standIn))
             return;
         writeJson(input, input.sent(text), body);
     }

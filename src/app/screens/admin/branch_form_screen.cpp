@@ -238,16 +238,18 @@ Json BranchFormScreen::body() const {
     Json body = Json::object();
     m_rows.writeInto(body, {"branchName", "branchPhone", "branchEmail", "branchAddress"});
     // A place goes when chosen, and as null only when an edit cleared the held one.
-    const std::pair<const char *, std::pair<std::optional<qint64>, std::optional<qint64>>> ids[] = {
-        {"country_id", {m_countryId, m_branch ? m_branch->countryId : std::nullopt}},
-        {"state_id", {m_stateId, m_branch ? m_branch->stateId : std::nullopt}},
-        {"city_id", {m_cityId, m_branch ? m_branch->cityId : std::nullopt}}};
-    for (const auto &[key, chosenAndHeld] : ids) {
-        if (chosenAndHeld.first)
-            body[key] = *chosenAndHeld.first;
-        else if (chosenAndHeld.second)
-            body[key] = nullptr; // cleared: the server drops the old one
-    }
+    const auto id = [](const std::optional<qint64> &chosen,
+                       const std::optional<qint64> &held) -> std::optional<Json> {
+        if (chosen)
+            return Json(*chosen);
+        if (held)
+            return Json(nullptr); // cleared: the server drops the old one
+        return std::nullopt;
+    };
+    PlaceChoices::PlaceIds{id(m_countryId, m_branch ? m_branch->countryId : std::nullopt),
+                           id(m_stateId, m_branch ? m_branch->stateId : std::nullopt),
+                           id(m_cityId, m_branch ? m_branch->cityId : std::nullopt)}
+        .writeInto(body);
     return body;
 }
 

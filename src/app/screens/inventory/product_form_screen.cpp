@@ -64,10 +64,22 @@ QList<FormRow<ProductModel>> productRows() {
                               .required(kProductRequired)
                               .member(&P::name)
                               .sentAsText("name")),
+        // The choices' ids, given by the dropdowns of the same names (`choiceSent`).
+        Row::placedByForm(Input::kept(QStringLiteral("field_branch")).sentByForm("branch_id")),
+        Row::placedByForm(Input::kept(QStringLiteral("field_product_type"))
+                              .sentByForm("product_type_id")
+                              .alsoSentAs("p_type")),
         Row::placedByForm(text("field_warranty", "Warranty")
                               .withHint(QStringLiteral("Enter Product Warranty"))
                               .member(&P::warranty)
                               .sentAsText("warranty")),
+        Row::placedByForm(
+            Input::kept(QStringLiteral("field_unit")).sentByForm("unit_id").alsoSentAs("unit")),
+        Row::placedByForm(Input::kept(QStringLiteral("field_supplier"))
+                              .sentByForm("supplier_id")
+                              .alsoSentAs("sup_id")),
+        Row::placedByForm(
+            Input::kept(QStringLiteral("field_color")).sentByForm("color_id").alsoSentAs("color")),
         Row::placedByForm(
             text("field_price", "Product Cost (₹) *")
                 .withHint(QStringLiteral("Enter Product Cost"))
@@ -558,26 +570,9 @@ void ProductFormScreen::recalculate() {
 }
 
 Json ProductFormScreen::fieldsMap() const {
-    // A choice counts while its dropdown shows it; one the user never touched goes back as the
-    // product held it, so a list that is missing never wipes it.
-    const auto shown = [](const AppDropdown *dropdown, const HeldChoice &held) {
-        return JsonReader::toUtf8(held.sent(dropdown->value()).value_or(QString()));
-    };
-    // The typed texts (and their second keys) come from the rows, between the choices.
     Json fields = Json::object();
-    m_rows.writeInto(fields, {"field_product_no", "field_purchase_date", "field_name"});
-    fields["branch_id"] = shown(m_branch, m_heldBranch);
-    fields["product_type_id"] = shown(m_type, m_heldType);
-    fields["p_type"] = shown(m_type, m_heldType);
-    m_rows.writeInto(fields, {"field_warranty"});
-    fields["unit_id"] = shown(m_unit, m_heldUnit);
-    fields["unit"] = shown(m_unit, m_heldUnit);
-    fields["supplier_id"] = shown(m_supplier, m_heldSupplier);
-    fields["sup_id"] = shown(m_supplier, m_heldSupplier);
-    fields["color_id"] = shown(m_color, m_heldColor);
-    fields["color"] = shown(m_color, m_heldColor);
-    m_rows.writeInto(fields,
-                     {"field_price", "field_discount", "field_margin", "field_selling_price"});
+    m_rows.writeInto(
+        fields, [this](const FormInput<ProductModel> &input) { return choiceSent(input.name); });
     for (int i = 0; i < m_taxIds.size(); ++i)
         fields["Tax[" + std::to_string(i) + "]"] = JsonReader::toUtf8(m_taxIds.at(i));
     const QString note = text(QStringLiteral("field_notes")).trimmed();
@@ -587,6 +582,19 @@ Json ProductFormScreen::fieldsMap() const {
         fields["notes[0][shared]"] = "0";
     }
     return fields;
+}
+
+Json ProductFormScreen::choiceSent(const QString &name) const {
+    const std::pair<const AppDropdown *, const HeldChoice *> choices[] = {
+        {m_branch, &m_heldBranch},     {m_type, &m_heldType},   {m_unit, &m_heldUnit},
+        {m_supplier, &m_heldSupplier}, {m_color, &m_heldColor},
+    };
+    // A choice counts while its dropdown shows it; one the user never touched goes back as the
+    // product held it, so a list that is missing never wipes it.
+    for (const auto &[dropdown, held] : choices)
+        if (dropdown->objectName() == name)
+            return JsonReader::toUtf8(held->sent(dropdown->value()).value_or(QString()));
+    return Json();
 }
 
 FileEntries ProductFormScreen::files() const {

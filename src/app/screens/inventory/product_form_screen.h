@@ -73,6 +73,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The id the named choice sends: the one shown, else the one the product held.
+    Json choiceSent(const QString &name) const;
     void buildInputs();
     QWidget *catalogueRow(AppDropdown *dropdown, const QString &buttonName,
                           ProductCatalogue (*catalogue)(), QWidget *parent);

@@ -403,17 +403,16 @@ Json SupplierFormScreen::fieldsMap() const {
     m_rows.writeInto(fields, {"field_address"});
     // The ids as the dropdowns show them; an edited supplier's place the user never touched goes
     // back as it was, and one it never had is not sent at all (an empty id would wipe it).
-    const auto place = [this, &fields](const HeldChoice &held, const SearchableDropdown *field,
-                                       std::initializer_list<const char *> keys) {
+    const auto place = [this](const HeldChoice &held,
+                              const SearchableDropdown *field) -> std::optional<Json> {
         const std::optional<QString> sent = held.sent(field->value());
         if (!sent && isEditing() && !held.touched)
-            return;
-        for (const char *key : keys)
-            fields[key] = JsonReader::toUtf8(sent.value_or(QString()));
+            return std::nullopt;
+        return JsonReader::toUtf8(sent.value_or(QString()));
     };
-    place(m_heldCountry, m_country, {"country_id"});
-    place(m_heldState, m_state, {"state_id"});
-    place(m_heldCity, m_city, {"city_id", "city"});
+    PlaceChoices::PlaceIds{place(m_heldCountry, m_country), place(m_heldState, m_state),
+                           place(m_heldCity, m_city)}
+        .writeInto(fields, "city");
     const QString note = text("field_notes");
     if (!note.isEmpty())
         fields["notes[0][note_text]"] = JsonReader::toUtf8(note);

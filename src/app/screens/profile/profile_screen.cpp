@@ -59,6 +59,29 @@ std::optional<QString> required(const QString &text) {
     return std::nullopt;
 }
 
+// The profile's inputs, laid out by the page itself and found by their object names. The texts go
+// as typed; the gender and the new password are the page's own values.
+QList<FormRow<ProfileModel>> profileRows() {
+    using Row = FormRow<ProfileModel>;
+    using Input = FormInput<ProfileModel>;
+    using P = ProfileModel;
+    const auto typed = [](const char *name, auto member, const char *key) {
+        return Row::placedByForm(
+            Input::text(QString::fromLatin1(name), QString()).member(member).sentAsTyped(key));
+    };
+    return {
+        typed("firstNameField", &P::firstname, "firstname"),
+        typed("lastNameField", &P::lastname, "lastname"),
+        typed("emailField", &P::email, "email"),
+        typed("mobileField", &P::mobile, "mobile"),
+        Row::placedByForm(Input::kept(QStringLiteral("gender")).sentByForm("gender")),
+        typed("dobField", &P::dob, "dob"),
+        // Sent only when one is given: an empty one keeps the current password.
+        Row::placedByForm(
+            Input::kept(QStringLiteral("newPassword")).sentByForm("password").unlessEmpty()),
+    };
+}
+
 // The band under the header: its children are placed by hand on every resize.
 class Band : public QWidget {
 public:
@@ -132,7 +155,8 @@ AppTextField *textField(const QString &objectName, QWidget *parent) {
 
 ProfileScreen::ProfileScreen(QWidget *parent)
     : QWidget(parent)
-    , m_form(new AppForm(this)) {
+    , m_form(new AppForm(this))
+    , m_rows(profileRows(), true) {
     setObjectName(QStringLiteral("profileScreen"));
 
     m_stack = new QStackedWidget;
@@ -270,6 +294,7 @@ QWidget *ProfileScreen::buildForm(QWidget *parent) {
     m_confirmPassword = textField(QStringLiteral("confirmPasswordField"), form);
     m_confirmPassword->lineEdit()->setEchoMode(QLineEdit::Password);
     m_confirmPassword->setHint(QStringLiteral("Enter Confirm Password"));
+    m_rows.adoptByName(form);
     for (AppTextField *field : {m_firstName, m_lastName, m_email})
         field->setValidator(required);
     m_form->addField(m_firstName);
@@ -404,11 +429,7 @@ QCoro::Task<> ProfileScreen::fetchProfile() {
 
 void ProfileScreen::fillFields() {
     const ProfileModel &profile = *m_provider->profile;
-    m_firstName->setText(profile.firstname);
-    m_lastName->setText(profile.lastname);
-    m_email->setText(profile.email);
-    m_mobile->setText(profile.mobile.value_or(QString()));
-    m_dob->setText(profile.dob.value_or(QString()));
+    m_rows.fill(profile);
     m_gender = int(profile.gender.value_or(0));
     showGender();
 }
@@ -475,14 +496,10 @@ QCoro::Task<> ProfileScreen::updateProfile() {
         co_return;
 
     Json fields = Json::object();
-    fields["firstname"] = JsonReader::toUtf8(m_firstName->text());
-    fields["lastname"] = JsonReader::toUtf8(m_lastName->text());
-    fields["email"] = JsonReader::toUtf8(m_email->text());
-    fields["mobile"] = JsonReader::toUtf8(m_mobile->text());
-    fields["gender"] = m_gender;
-    fields["dob"] = JsonReader::toUtf8(m_dob->text());
-    if (!newPassword.isEmpty())
-        fields["password"] = JsonReader::toUtf8(newPassword);
+    m_rows.writeInto(fields, [this, &newPassword](const FormInput<ProfileModel> &input) {
+        return input.name == QLatin1String("gender") ? Json(m_gender)
+                                                     : Json(JsonReader::toUtf8(newPassword));
+    });
 
     QPointer<ProfileScreen> self(this);
     const bool saved = co_await provider->updateProfile(std::move(fields), m_imagePath);

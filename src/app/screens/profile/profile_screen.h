@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "models/profile_model.h"
+#include "widgets/record_form_rows.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -102,6 +104,7 @@ private:
     QLabel *m_name = nullptr;
 
     AppForm *m_form = nullptr;
+    RecordFormRows<ProfileModel> m_rows;
     AppTextField *m_firstName = nullptr;
     AppTextField *m_lastName = nullptr;
     AppTextField *m_email = nullptr;

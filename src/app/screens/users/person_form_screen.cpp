@@ -181,9 +181,11 @@ PersonInput personInput(PersonField field, QString label) {
     case PersonField::Password:
     case PersonField::ConfirmPassword:
         input.kind = Kind::Password;
-        // Blanks may belong to a password: sent exactly as typed.
+        // Blanks may belong to a password: sent exactly as typed. Left empty (or blank), the
+        // stored one stays.
         input =
-            input.sentAs(key, [](const QString &text) { return Json(JsonReader::toUtf8(text)); });
+            input.sentAs(key, [](const QString &text) { return Json(JsonReader::toUtf8(text)); })
+                .unlessEmpty();
         break;
     case PersonField::Address:
         input.kind = Kind::MultiLine;
@@ -341,7 +343,8 @@ SettingsProvider *PersonFormScreen::settings() const {
     return m_settings;
 }
 
-// The mobile number and the date of birth as this form takes them.
+// The mobile number and the date of birth as this form takes them, and the stand-ins its values
+// show.
 QList<PersonFormRow> PersonFormScreen::rowsForKind() const {
     QList<PersonFormRow> rows = m_kind.rows;
     const auto adjust = [this](PersonInput &input) {
@@ -358,6 +361,11 @@ QList<PersonFormRow> PersonFormScreen::rowsForKind() const {
             else if (m_kind.dob == PersonFormKind::DobInput::Formatter)
                 input.formatters.append(std::make_shared<DateInputFormatter>());
         }
+        // A text shown in place of a missing value is never sent back.
+        for (auto shown = m_values.placeholders.cbegin(); shown != m_values.placeholders.cend();
+             ++shown)
+            if (input.name == fieldName(shown.key()))
+                input = input.unlessShowing(shown.value());
     };
     for (PersonFormRow &row : rows) {
         if (row.left)
@@ -645,17 +653,6 @@ Json PersonFormScreen::formValue(const PersonInput &input) const {
 Json PersonFormScreen::fieldsMap() const {
     Json fields = Json::object();
     m_rows.writeInto(fields, [this](const PersonInput &input) { return formValue(input); });
-    // An edit whose password is left empty (or blank) keeps the stored one.
-    if (textOf(PersonField::Password).trimmed().isEmpty()) {
-        fields.erase("password");
-        fields.erase("password_confirmation");
-    }
-    // A text shown in place of a missing value is never sent back.
-    for (auto shown = m_values.placeholders.cbegin(); shown != m_values.placeholders.cend();
-         ++shown) {
-        if (textOf(shown.key()) == shown.value())
-            fields.erase(sentKeyOf(shown.key()));
-    }
     if (m_kind.customFields)
         fields["customField"] = PersonJson::writeCustomFields(m_customAnswers);
     return fields;
