@@ -103,7 +103,8 @@ inline bool offers(RecordListView *view, const QString &id, Part part) {
 }
 
 // Clicks the part of the row as a user would: the page scrolls the row into view, then a click
-// lands at the middle of the part.
+// lands at the middle of the part once nothing lies over it (a passing message may, for a while on
+// a slow machine).
 inline bool click(RecordListView *view, const QString &id, Part part) {
     const QModelIndex index = indexOf(view, id);
     if (!index.isValid()) {
@@ -119,7 +120,7 @@ inline bool click(RecordListView *view, const QString &id, Part part) {
     QWidget *viewport = view->viewport();
     if (!QTest::qWaitFor(
             [&] { return TestInput::reachable(viewport, view->partRect(index, part).center()); },
-            1000)) {
+            5000)) {
         qWarning() << "row out of reach" << id;
         return false;
     }

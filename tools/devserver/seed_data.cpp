@@ -138,7 +138,7 @@ const char *const kBuiltInSeeds = R"json(
   ],
   "/setting/profile": {
     "id": 1, "firstname": "Anand", "lastname": "Varma", "display_name": "Anand Varma",
-    "email": null, "mobile": "9000000001", "gender": 1, "dob": "1990-04-12", "role": "Owner",
+    "email": null, "mobile": "9000000001", "gender": 0, "dob": "1990-04-12", "role": "Owner",
     "role_id": 1, "branch_id": 1, "address": "18 Marine Drive, Ernakulam", "country_id": 101,
     "country_name": "India", "state_id": 1, "state_name": "Kerala", "city_id": 1,
     "city_name": "Kochi", "image": null, "image_url": null, "cover_image": null,

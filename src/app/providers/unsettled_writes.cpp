@@ -2,10 +2,13 @@
 
 #include "services/api/api_client.h"
 
-const QString UnsettledWrites::unknownText =
-    ApiClient::timeoutMessage +
-    QStringLiteral(" It is not known whether it was saved: saving again looks for it first and "
-                   "never saves it twice.");
+QString UnsettledWrites::unknownText() {
+    static const QString text =
+        ApiClient::timeoutMessage +
+        QStringLiteral(" It is not known whether it was saved: saving again looks for it first and "
+                       "never saves it twice.");
+    return text;
+}
 const QString UnsettledWrites::lookFailedText =
     QStringLiteral("It is not known whether the last save went through, and the saved records "
                    "could not be read to look for it. Please try again.");
@@ -45,7 +48,7 @@ QCoro::Task<WriteOutcome> UnsettledWrites::run(QString number, Look look, Send s
         co_return outcome;
     if (unanswered(outcome)) {
         numbers->insert(number);
-        outcome.message = unknownText;
+        outcome.message = unknownText();
     } else if (outcome.sent || outcome.ok) {
         numbers->remove(number);
     }

@@ -17,8 +17,9 @@
 // record twice. A holder keeps one of these beside the list it writes to.
 class UnsettledWrites {
 public:
-    // What a create whose outcome is unknown says.
-    static const QString unknownText;
+    // What a create whose outcome is unknown says (made on first use: it starts with the client's
+    // time-out text, itself a global of another file).
+    static QString unknownText();
     // What a retry says when the server's records could not be read to look for it.
     static const QString lookFailedText;
 
