@@ -475,17 +475,14 @@ private slots:
         QFETCH(bool, stored);
         TestApp app;
         auto holder = loadedInvoices(app);
-        ApiClient::instance().setTimeout(std::chrono::milliseconds(200));
-        ScriptedResponse slow = ScriptedResponse::json(json(R"j({"status": true})j"));
-        slow.delayMs = 600;
-        app.server().on("POST", "/invoices/8/pay", slow);
+        answerTooLate(app.server(), "POST", "/invoices/8/pay", json(R"j({"status": true})j"));
         const WriteOutcome first =
             runTask(holder->recordPayment("8", "2026-12-12", "", "P123456", "Cash", 400));
         QVERIFY(!first.ok);
         QVERIFY(first.message.startsWith(
             QStringLiteral("Server took too long to respond. Please try again.")));
         QVERIFY(first.message.contains(QStringLiteral("not known whether it was saved")));
-        QTest::qWait(600);
+        QTest::qWait(lateAnswerMs);
 
         app.server().clearScript();
         app.server().clearRequests();
@@ -519,17 +516,14 @@ private slots:
         QFETCH(bool, stored);
         TestApp app;
         auto holder = loadedInvoices(app);
-        ApiClient::instance().setTimeout(std::chrono::milliseconds(200));
-        ScriptedResponse slow = ScriptedResponse::json(json(R"j({"status": true})j"));
-        slow.delayMs = 600;
-        app.server().on("POST", "/invoices", slow);
+        answerTooLate(app.server(), "POST", "/invoices", json(R"j({"status": true})j"));
         InvoiceModel invoice = formInvoice();
         invoice.paymentNumber = QStringLiteral("P777");
         const WriteOutcome first = runTask(holder->addInvoice(invoice));
         QVERIFY(!first.ok);
         QVERIFY(first.message.contains(QStringLiteral("not known whether it was saved")));
         QCOMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
-        QTest::qWait(600);
+        QTest::qWait(lateAnswerMs);
 
         app.server().clearScript();
         Json listed = kInvoices;

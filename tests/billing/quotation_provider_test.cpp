@@ -359,16 +359,14 @@ private slots:
         QFETCH(bool, stored);
         TestApp app;
         auto holder = loadedQuotations(app);
-        ApiClient::instance().setTimeout(std::chrono::milliseconds(200));
-        ScriptedResponse slow = ScriptedResponse::json(json(R"j({"success": true})j"));
-        slow.delayMs = 600;
-        app.server().on("POST", "/services/add-jobcard", slow);
+        answerTooLate(app.server(), "POST", "/services/add-jobcard",
+                      json(R"j({"success": true})j"));
         const QuotationModel first = holder->quotations().at(0);
         const WriteOutcome unanswered = runTask(holder->createJobCardFromQuotation(first));
         QVERIFY(!unanswered.ok);
         QVERIFY(unanswered.message.contains(QStringLiteral("not known whether it was saved")));
         QVERIFY(!holder->isConverted("31"));
-        QTest::qWait(600);
+        QTest::qWait(lateAnswerMs);
 
         app.server().clearScript();
         app.server().clearRequests();
