@@ -1,13 +1,13 @@
 // The dashboard benchmark (not a test): the start page with 5,000 services and 5,000 job cards
-// held (dated around today, so that the calendar's month is full) and a full dashboard answer,
-// against a bare page of the same texts: a scroll area holding a QCalendarWidget and plain labels,
-// in the same run, headless. It times the first show (the lists loaded again before it, so that
-// the calendar gathers them; until its entries are shown, a gathering on a worker included), the
-// page opened again over the same lists, one notification of the services' holder that changed
-// nothing, a switch of the calendar from month to week to day, and a scroll of the page to its
-// end, each until the window has painted. Each must stay within
-// 50 ms and twice its bare figure: it prints the medians, their spread, the ratios and the
-// resident memory, and exits with 2 when a median misses.
+// held (dated around today, so that the calendar's month is full), a full dashboard answer and
+// the set-up card's checklist part-way done, against a bare page of the same texts: a scroll area
+// holding a QCalendarWidget and plain labels, in the same run, headless. It times the first show
+// (the lists loaded again before it, so that the calendar gathers them; until its entries are
+// shown, a gathering on a worker included), the page opened again over the same lists, one
+// notification of the services' holder that changed nothing, a switch of the calendar from month to
+// week to day, and a scroll of the page to its end, each until the window has painted. Each must
+// stay within 50 ms and twice its bare figure: it prints the medians, their spread, the ratios and
+// the resident memory, and exits with 2 when a median misses.
 //
 // Usage: bench_dashboard [--records N] [--runs N]
 
@@ -15,6 +15,7 @@
 #include "providers/dashboard_provider.h"
 #include "providers/jobcard_provider.h"
 #include "providers/service_provider.h"
+#include "providers/setup_wizard_provider.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "ui/refreshable_scroll_area.h"
 #include "widgets/dashboard_calendar_widget.h"
@@ -100,12 +101,39 @@ Json dashboardAnswer() {
     return Json{{"status", true}, {"data", data}};
 }
 
+// A workshop part-way through its set-up: the card shows its checklist.
+Json setupChecklist() {
+    const char *const steps[][2] = {
+        {"settings", "Garage Settings"}, {"customer", "Add Customer"},
+        {"employee", "Add Employee"},    {"supplier", "Add Supplier"},
+        {"vehicle", "Add Vehicle"},      {"product", "Add Product"},
+        {"purchase", "Add Purchase"},    {"job_card", "First Job Card"}};
+    Json list = Json::array();
+    int number = 0;
+    for (const auto &step : steps) {
+        ++number;
+        list.push_back({{"step_number", number},
+                        {"step_key", step[0]},
+                        {"title", step[1]},
+                        {"is_completed", number <= 3}});
+    }
+    return Json{{"status", true},
+                {"data",
+                 {{"progress_percentage", 37.5},
+                  {"total_steps", number},
+                  {"completed_steps", 3},
+                  {"steps", list}}}};
+}
+
 // The bare page: the same texts in plain labels over a QCalendarWidget, in a scroll area.
-QScrollArea *barePage(const DashboardProvider &held) {
+QScrollArea *barePage(const DashboardProvider &held, const SetupWizardStatus &checklist) {
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
+    layout->addWidget(new QLabel(QString::number(checklist.progressPercentage) + QLatin1Char('%')));
+    for (const SetupWizardStep &step : checklist.steps)
+        layout->addWidget(new QLabel(step.title, column));
     const DashboardSummaryCards cards = held.summaryCards();
     for (qint64 value : {cards.employees, cards.customers, cards.suppliers, cards.products,
                          cards.totalVehicles, cards.services, cards.vehicleSell})
@@ -133,26 +161,33 @@ int main(int argc, char *argv[]) {
     bench.serveAlso(QStringLiteral("/jobcards"),
                     Json{{"status", true}, {"data", jobCards(bench.count())}});
     bench.serveAlso(QStringLiteral("/dashboard/admin"), dashboardAnswer());
+    bench.serveAlso(QStringLiteral("/setup-wizard"), setupChecklist());
     bench.serve(QStringLiteral("/services"), services(bench.count()));
     ServiceProvider &services = bench.root().read<ServiceProvider>();
     JobCardProvider &jobCards = bench.root().read<JobCardProvider>();
     DashboardProvider &dashboard = bench.root().read<DashboardProvider>();
+    SetupWizardProvider &setup = bench.root().read<SetupWizardProvider>();
     QCoro::waitFor(services.fetchServices());
     QCoro::waitFor(jobCards.fetchJobCards());
     QCoro::waitFor(dashboard.fetchDashboard());
+    QCoro::waitFor(setup.fetchStatus(false));
     settleWhile([&] { return services.isLoading() || jobCards.isLoading(); });
     if (!bench.holdsAll(services.services().size()) || !bench.holdsAll(jobCards.jobCards().size()))
         return 1;
+    if (!setup.status) {
+        std::fprintf(stderr, "the set-up card's checklist was not read\n");
+        return 1;
+    }
 
     const auto bare = [&](Steps &steps) {
         QScrollArea *page = nullptr;
         steps.time(kShow, [&] {
-            page = barePage(dashboard);
+            page = barePage(dashboard, *setup.status);
             steps.show(page);
         });
         steps.time(kAgain, [&] {
             delete page;
-            page = barePage(dashboard);
+            page = barePage(dashboard, *setup.status);
             steps.show(page);
         });
         auto *calendar = page->findChild<QCalendarWidget *>(QStringLiteral("bareCalendar"));
