@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -210,6 +211,34 @@ private slots:
         QCOMPARE(again->stepNodes().size(), 4);
         QTest::qWait(50);
         QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
+    }
+
+    // A reload that brings the same checklist leaves the steps as they are: the step the keyboard
+    // is on keeps the focus. A changed checklist shows its steps.
+    void theSameChecklistAgainKeepsTheStepsAndTheirFocus() {
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        CardWindow window;
+        QTRY_VERIFY(window.cardShown());
+        SetupWizardWidget *card = window.card();
+        QPointer<SetupStepNode> employee = card->stepNodes().value(2);
+        QVERIFY(employee);
+        employee->setFocus();
+        QTRY_VERIFY(employee->hasFocus());
+
+        runTask(window.holder().fetchStatus(true));
+        window.holder().notifyListeners();
+        QCoreApplication::processEvents();
+        QCOMPARE(card->stepNodes().value(2), employee.data());
+        QVERIFY(employee && employee->hasFocus());
+
+        Json moved = checklist();
+        moved["data"]["steps"][2]["is_completed"] = true;
+        app.server().clearScript();
+        app.server().onJson("GET", "/setup-wizard", moved);
+        runTask(window.holder().fetchStatus(true));
+        QCOMPARE(nodeSummary(card).value(2).section(QLatin1Char(':'), 0, 1),
+                 QStringLiteral("employee:done"));
     }
 
     void spinnerWhileLoadingNothingOnFailureUntilAForcedLoadSucceeds() {

@@ -674,6 +674,9 @@ void SetupWizardWidget::rebuild() {
 }
 
 void SetupWizardWidget::rebuildSteps(const SetupWizardStatus &status) {
+    if (m_shownSteps == status.steps)
+        return;
+    m_shownSteps = status.steps;
     // What each step's node showed, so that a node that changes grows or shrinks into place.
     QHash<QString, std::pair<int, int>> shown;
     for (SetupStepNode *old : stepNodes())

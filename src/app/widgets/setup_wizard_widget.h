@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <any>
+#include <optional>
 
 class BusyRing;
 class QFrame;
@@ -163,6 +164,8 @@ private:
     QScrollArea *m_stepsArea = nullptr;
     QWidget *m_stepsRow = nullptr;
     QHBoxLayout *m_stepsLayout = nullptr;
+    // The steps the nodes show: a notification or a show over the same checklist makes none anew.
+    std::optional<QList<SetupWizardStep>> m_shownSteps;
     QGraphicsOpacityEffect *m_stepsOpacity = nullptr;
     QPointer<QPropertyAnimation> m_stepsFade;
 };
