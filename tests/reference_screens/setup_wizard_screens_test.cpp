@@ -241,6 +241,30 @@ private slots:
                  QStringLiteral("employee:done"));
     }
 
+    // The card's shadow lies under it, in its place and size, through a narrower window, and
+    // goes with it; the card itself is painted directly, not through a picture of it.
+    void theShadowFollowsTheCard() {
+        TestApp app;
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        CardWindow window;
+        QTRY_VERIFY(window.cardShown());
+        auto *card = window.card()->findChild<QFrame *>("setupWizardCard");
+        auto *shadow = window.card()->findChild<QWidget *>("cardShadow");
+        QVERIFY(shadow);
+        QVERIFY(!card->graphicsEffect());
+        QTRY_COMPARE(shadow->geometry(), card->geometry());
+        QVERIFY(shadow->isVisible());
+        QVERIFY(window.card()->children().indexOf(shadow) <
+                window.card()->children().indexOf(card));
+
+        const int wide = card->width();
+        window.window()->resize(window.window()->width() - 200, window.window()->height());
+        QTRY_VERIFY(card->width() < wide);
+        QTRY_COMPARE(shadow->geometry(), card->geometry());
+        card->hide();
+        QVERIFY(!shadow->isVisible());
+    }
+
     void spinnerWhileLoadingNothingOnFailureUntilAForcedLoadSucceeds() {
         TestApp app;
         app.server().on("GET", "/setup-wizard", late(json(R"({"message":"down"})"), 300, 500));

@@ -20,11 +20,11 @@
 #include "ui/providers.h"
 #include "ui/side_panel.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/card_shadow.h"
 #include "widgets/record_form_save.h"
 #include "widgets/setup_wizard_dialog.h"
 
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHash>
@@ -487,11 +487,8 @@ void SetupWizardWidget::buildCard() {
     m_card->setStyleSheet(
         AppTheme::sheet(QStringLiteral("QFrame#setupWizardCard { background: @white;"
                                        " border: 1px solid @softBorder; border-radius: 16px; }")));
-    auto *shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 4);
-    shadow->setColor(AppTheme::shade(18));
-    m_card->setGraphicsEffect(shadow);
+    new CardShadow(m_card,
+                   {.radius = 16, .blur = 16, .offset = {0, 4}, .colour = AppTheme::shade(18)});
 
     auto *cardColumn = new QVBoxLayout(m_card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
