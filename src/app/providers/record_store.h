@@ -14,6 +14,7 @@
 //   optimistic ones change the list before the request goes out and undo exactly their own change
 //   when the server refuses or the call fails (a removed record goes back at its old index);
 //   confirmed ones change the list only with what the server confirmed;
+// - detail: one record read by its id off the UI thread, replacing the held one (`detail`);
 // - ids: records made here carry local ids that are never sent; a record whose create is still
 //   running is changed and deleted here only; an answer arriving after the holder is gone is
 //   dropped.
@@ -38,6 +39,7 @@
 #include "providers/unsettled_writes.h"
 #include "providers/write_outcome.h"
 #include "providers/write_texts.h"
+#include "services/api/off_thread.h"
 #include "services/api/rest_collection.h"
 #include "services/api/write_answer.h"
 #include "ui/change_notifier.h"
@@ -148,6 +150,9 @@ public:
         // The store changed the list: the holder brings what it derives from it up to date
         // before its listeners hear of the change.
         std::function<void()> changed;
+        // A detail load failed (`detail`): its description, for the holder's log line. Called
+        // while the holder lives.
+        std::function<void(const QString &description)> detailFailed;
     };
 
     RecordStore(ChangeNotifier *owner, Rules rules)
@@ -321,6 +326,29 @@ public:
         co_return outcome;
     }
 
+    // One record's detail: the collection's record at its address (the answer's `data`), read off
+    // the UI thread. It replaces the held record with this id (listeners hear of it); a record
+    // answered without an id takes this one. None when the id names no server record (nothing is
+    // sent), the answer holds none or the load failed (told to `detailFailed`). Never throws.
+    QCoro::Task<std::optional<Record>> detail(QString id) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        std::optional<Record> record;
+        try {
+            QCoro::Task<std::optional<Record>> call = readDetail(m_rules.collection, id);
+            record = co_await std::move(call);
+        } catch (const std::exception &error) {
+            if (owner && m_rules.detailFailed)
+                m_rules.detailFailed(failureDescription(error));
+        }
+        if (!owner || !record)
+            co_return record;
+        if (record->id.isEmpty())
+            record->id = id;
+        if (m_list.replace(id, *record))
+            notify();
+        co_return record;
+    }
+
     using ReadAnswer = WriteAnswer<Record> (*)(const Json &answer);
     // A collection's add and update with the answer read by `read` (for rules that change how
     // the id travels or what is sent). Collections are static: they outlive every request.
@@ -364,6 +392,17 @@ private:
         co_return false;
     }
     static QCoro::Task<std::optional<bool>> unread() { co_return std::nullopt; }
+
+    // The GET of a record's address, its body decoded and read on a worker. Collections are
+    // static: they outlive every request.
+    static QCoro::Task<std::optional<Record>> readDetail(const RestCollection *collection,
+                                                         QString id) {
+        if (!collection || !collection->isServerId(id))
+            co_return std::nullopt;
+        AnswerBody body = co_await ApiClient::instance().getBody(collection->recordPath(id));
+        co_return co_await OffThread::readAnswer<std::optional<Record>>(
+            std::move(body), &RestCollection::template dataRecord<Record>);
+    }
 
     // The writes as `add`, `update` and `remove` describe them, before the holder settles them.
     QCoro::Task<WriteOutcome> addWrite(Json body, FileEntries files, std::optional<Record> shown) {
