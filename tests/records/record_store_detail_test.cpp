@@ -1,13 +1,18 @@
-// What the store reads for a holder: one record's detail by its id (the request sent, the record
-// answered, the held one replaced, a failure told to the holder).
+// What a holder starts its store from and what the store reads for it: one record's detail by its
+// id (the request sent, the record answered, the held one replaced, a failure told to the holder),
+// the confirmed preset with its writes' texts (the page's "Failed to ..." text, the holder's error
+// kept), local ids stamped with the clock, and a write that answers only a flag.
 
+#include "core/utils/log_categories.h"
 #include "models/vehicle_model.h"
 #include "providers/record_store.h"
+#include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <stdexcept>
 
 namespace {
 
@@ -18,6 +23,15 @@ const RestCollection &detailedThings() {
 
 VehicleTypeModel named(const QString &id, const QString &name) {
     return VehicleTypeModel{id, name};
+}
+
+QCoro::Task<bool> flagged(bool done) {
+    co_return done;
+}
+
+QCoro::Task<bool> thrown() {
+    throw std::runtime_error("disk full");
+    co_return false;
 }
 
 } // namespace
@@ -77,8 +91,7 @@ private slots:
         response.status = status;
         app.server().on("GET", "/things/" + id, response);
         ChangeNotifier holder;
-        RecordStore<VehicleTypeModel>::Rules rules;
-        rules.collection = &detailedThings();
+        auto rules = RecordStore<VehicleTypeModel>::Rules::confirmed(detailedThings());
         QStringList failures;
         rules.detailFailed = [&failures](const QString &description) { failures << description; };
         RecordStore<VehicleTypeModel> store(&holder, std::move(rules));
@@ -97,6 +110,108 @@ private slots:
         QCOMPARE(store.records().constFirst().name, heldName);
         QCOMPARE(changed.size(), notified);
         QCOMPARE(failures, told.isEmpty() ? QStringList() : QStringList{told});
+    }
+
+    // The confirmed preset: the list changes only once the server confirmed; a write refused
+    // without a word shows the page's own text, and the holder keeps the text shown or the
+    // failure's description as its error.
+    void confirmedPresetSettlesWithThePageTexts_data() {
+        QTest::addColumn<bool>("keepsDescription");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("the text shown") << false << "Failed to update thing";
+        QTest::newRow("the description")
+            << true << "ApiException: [200] Something went wrong. Please try again.";
+    }
+    void confirmedPresetSettlesWithThePageTexts() {
+        QFETCH(bool, keepsDescription);
+        QFETCH(QString, error);
+        TestApp app;
+        app.signIn();
+        app.server().onJson("PUT", "/things/7", Json{{"status", false}});
+        ChangeNotifier holder;
+        std::optional<QString> holderError;
+        RecordStore<VehicleTypeModel> store(
+            &holder,
+            RecordStore<VehicleTypeModel>::Rules::confirmed(
+                detailedThings(), WriteTexts::logging(&lcVehicles, "add: ", "update: ", "delete: ",
+                                                      WriteTexts::Logged::Always)
+                                      .failing(QStringLiteral("thing"))
+                                      .keptIn(&holderError, keepsDescription)));
+        store.state().prepend(named(QStringLiteral("7"), QStringLiteral("Held")));
+        LogCapture capture;
+
+        const WriteOutcome outcome = runTask(store.update(
+            QStringLiteral("7"), Json{{"name", "Changed"}}, {}, named("7", "Changed")));
+
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.message, QStringLiteral("Failed to update thing"));
+        QCOMPARE(holderError, std::optional<QString>(error));
+        QCOMPARE(store.records().constFirst().name, QStringLiteral("Held"));
+        QVERIFY(capture.has(
+            QStringLiteral("update: ApiException: [200] Something went wrong. Please try again.")));
+    }
+
+    // Records made here take the prefix and the clock's milliseconds, never the same twice, even
+    // from two stores in the same millisecond.
+    void stampedIdsNeverRepeat() {
+        ChangeNotifier holder;
+        auto rules = RecordStore<VehicleTypeModel>::Rules::confirmed(detailedThings());
+        rules.newLocalId = RecordStore<VehicleTypeModel>::Rules::stampedIds("VT-");
+        RecordStore<VehicleTypeModel> first(&holder, rules);
+        RecordStore<VehicleTypeModel> second(&holder, rules);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        QSet<QString> ids;
+        for (int index = 0; index < 50; ++index) {
+            ids << first.newLocalId();
+            ids << second.newLocalId();
+        }
+        QCOMPARE(ids.size(), 100);
+        for (const QString &id : std::as_const(ids)) {
+            QVERIFY2(id.startsWith(QLatin1String("VT-")), qPrintable(id));
+            QVERIFY2(id.mid(3).toLongLong() >= before, qPrintable(id));
+        }
+    }
+
+    // A write that answers only a flag: done on true, else the page's text under its own label;
+    // a call that fails shows its failure.
+    void flagWriteIsSettledUnderItsLabel_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("done") << "true" << true << QString() << QString();
+        QTest::newRow("not done") << "false" << false << "Failed to save the change"
+                                  << "Add Unit Error: ";
+        QTest::newRow("failed") << "throws" << false << "disk full"
+                                << "Add Unit Error: disk full";
+    }
+    void flagWriteIsSettledUnderItsLabel() {
+        QFETCH(QString, answer);
+        QFETCH(bool, done);
+        QFETCH(QString, shown);
+        QFETCH(QString, logged);
+        ChangeNotifier holder;
+        std::optional<QString> holderError;
+        RecordStore<VehicleTypeModel> store(
+            &holder,
+            RecordStore<VehicleTypeModel>::Rules::confirmed(
+                detailedThings(), WriteTexts::logging(&lcVehicles, "add: ", "update: ", "delete: ",
+                                                      WriteTexts::Logged::Always)
+                                      .keptIn(&holderError)));
+        store.state().prepend(named(QStringLiteral("7"), QStringLiteral("Held")));
+        LogCapture capture;
+        QCoro::Task<bool> call =
+            answer == QLatin1String("throws") ? thrown() : flagged(answer == QLatin1String("true"));
+
+        const WriteOutcome outcome = runTask(
+            store.patchFlag(RecordWrite::Update, std::move(call),
+                            "Add Unit Error: ", QStringLiteral("Failed to save the change")));
+
+        QCOMPARE(outcome.ok, done);
+        QCOMPARE(outcome.message, shown);
+        QCOMPARE(holderError, done ? std::nullopt : std::optional<QString>(shown));
+        QCOMPARE(capture.has(logged), !logged.isEmpty());
+        QCOMPARE(store.records().size(), 1);
     }
 };
 KESTROVE_TEST(RecordStoreDetailTest)

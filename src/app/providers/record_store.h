@@ -27,7 +27,8 @@
 // holder derives from the list (`changed`: brought up to date before listeners hear of a change).
 // A holder names each rule once where it makes its store, its writes' log lines, fallback texts
 // and error text included (`writes`, providers/write_texts.h), so that a holder's write is one
-// call of its store.
+// call of its store. Presets give the common starts (`Rules::confirmed` with its `writes`,
+// `Rules::stampedIds`), on which a holder names only its differences.
 //
 // Writes take plain values (a body, files, the record to show), so that a caller never builds a
 // function inside a co_await expression.
@@ -45,10 +46,12 @@
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -61,6 +64,14 @@ enum class WriteMode {
     // The list changes only with what the server confirmed.
     Confirmed,
 };
+
+// A local id: `prefix` and the epoch milliseconds, strictly increasing over every list, so that two
+// records made in the same millisecond differ.
+inline QString stampedLocalId(const char *prefix) {
+    static qint64 last = 0;
+    last = std::max(QDateTime::currentMSecsSinceEpoch(), last + 1);
+    return QString::fromLatin1(prefix) + QString::number(last);
+}
 
 // The reader of a write's answer a store starts with: the `status` flag and the record, for a
 // record with a JSON form (a list kept on this client only has none).
@@ -153,6 +164,23 @@ public:
         // A detail load failed (`detail`): its description, for the holder's log line. Called
         // while the holder lives.
         std::function<void(const QString &description)> detailFailed;
+
+        // Presets a holder starts from and then names its differences on.
+        // A list that changes only with what the server confirmed: adds, updates and deletes
+        // confirmed, each write not done settled by `writes`.
+        static Rules confirmed(const RestCollection &collection, WriteTexts writes = {}) {
+            Rules rules;
+            rules.collection = &collection;
+            rules.addMode = WriteMode::Confirmed;
+            rules.updateMode = WriteMode::Confirmed;
+            rules.removeMode = WriteMode::Confirmed;
+            rules.writes = std::move(writes);
+            return rules;
+        }
+        // Local ids `prefix` and the epoch milliseconds (stampedLocalId).
+        static std::function<QString(const RecordStore &)> stampedIds(const char *prefix) {
+            return [prefix](const RecordStore &) { return stampedLocalId(prefix); };
+        }
     };
 
     RecordStore(ChangeNotifier *owner, Rules rules)
@@ -324,6 +352,15 @@ public:
         if (m_rules.writes.naming(kind, label, std::move(failed)).settle(kind, outcome))
             owner->notifyListeners(); // the holder's error changed
         co_return outcome;
+    }
+
+    // `patch` of a call that answers only whether it was done (a catalogue entry): done whenever
+    // it answered true; the list is left as it is.
+    QCoro::Task<WriteOutcome> patchFlag(RecordWrite kind, QCoro::Task<bool> call, const char *label,
+                                        QString failed) {
+        QCoro::Task<WriteOutcome> sent =
+            sentWrite(std::move(call), [](bool done) { return WriteOutcome{done}; });
+        return patch(kind, std::move(sent), {}, label, std::move(failed));
     }
 
     // One record's detail: the collection's record at its address (the answer's `data`), read off
