@@ -25,6 +25,12 @@ VehicleTypeModel named(const QString &id, const QString &name) {
     return VehicleTypeModel{id, name};
 }
 
+// Every write not done logged under its kind.
+WriteTexts loggedThings() {
+    return WriteTexts::logging(&lcVehicles,
+                               "add: ", "update: ", "delete: ", WriteTexts::Logged::Always);
+}
+
 QCoro::Task<bool> flagged(bool done) {
     co_return done;
 }
@@ -131,12 +137,10 @@ private slots:
         ChangeNotifier holder;
         std::optional<QString> holderError;
         RecordStore<VehicleTypeModel> store(
-            &holder,
-            RecordStore<VehicleTypeModel>::Rules::confirmed(
-                detailedThings(), WriteTexts::logging(&lcVehicles, "add: ", "update: ", "delete: ",
-                                                      WriteTexts::Logged::Always)
-                                      .failing(QStringLiteral("thing"))
-                                      .keptIn(&holderError, keepsDescription)));
+            &holder, RecordStore<VehicleTypeModel>::Rules::confirmed(
+                         detailedThings(), loggedThings()
+                                               .failing(QStringLiteral("thing"))
+                                               .keptIn(&holderError, keepsDescription)));
         store.state().prepend(named(QStringLiteral("7"), QStringLiteral("Held")));
         LogCapture capture;
 
@@ -193,11 +197,8 @@ private slots:
         ChangeNotifier holder;
         std::optional<QString> holderError;
         RecordStore<VehicleTypeModel> store(
-            &holder,
-            RecordStore<VehicleTypeModel>::Rules::confirmed(
-                detailedThings(), WriteTexts::logging(&lcVehicles, "add: ", "update: ", "delete: ",
-                                                      WriteTexts::Logged::Always)
-                                      .keptIn(&holderError)));
+            &holder, RecordStore<VehicleTypeModel>::Rules::confirmed(
+                         detailedThings(), loggedThings().keptIn(&holderError)));
         store.state().prepend(named(QStringLiteral("7"), QStringLiteral("Held")));
         LogCapture capture;
         QCoro::Task<bool> call =

@@ -57,54 +57,85 @@ std::optional<double> sentReal(const Json &fields, const char *key) {
 
 // ---- Stores -------------------------------------------------------------------------------------
 
+// The texts of one inventory list: its loads' log labels (refused by the server, failed
+// otherwise) and the text before a failure the server did not answer, its detail's log label,
+// and its writes' log labels with the subject of their "Failed to ..." texts (none: no writes).
+struct InventoryTexts {
+    const char *refused;
+    const char *failed;
+    const char *loadText;
+    const char *detail = nullptr;
+    const char *add = nullptr;
+    const char *update = nullptr;
+    const char *remove = nullptr;
+    const char *subject = nullptr;
+};
+
 namespace {
+
+const InventoryTexts kProducts{"Products API Error: ",
+                               "Products General Error: ",
+                               "Could not load products from server: ",
+                               "Fetch Product Detail Error: ",
+                               "Add Product Error: ",
+                               "Update Product Error: ",
+                               "Delete Product Error: ",
+                               "product"};
+const InventoryTexts kSuppliers{"Suppliers API Exception: ",
+                                "Suppliers General Error: ",
+                                "Could not load suppliers from server: ",
+                                "Fetch Supplier Detail Error: ",
+                                "Add Supplier Error: ",
+                                "Update Supplier Error: ",
+                                "Delete Supplier Error: ",
+                                "supplier"};
+const InventoryTexts kPurchases{"Purchases API Error: ",
+                                "Purchases General Error: ",
+                                "Could not load purchases from server: ",
+                                "Fetch Purchase Detail Error: ",
+                                "Add Purchase Error: ",
+                                "Update Purchase Error: ",
+                                "Delete Purchase Error: ",
+                                "purchase"};
+// Stock rows are only read here: their levels change through the products' store.
+const InventoryTexts kStock{
+    "Stock API Error: ", "Stock General Error: ", "Could not load stock from server: "};
+
+} // namespace
 
 // The inventory server's answers, on the store's confirmed preset: an add answers the record, any
 // 2xx answer confirming; an update a flag (the held record is merged with what was sent); a delete
-// the server's flag. An id no server record can have is refused before anything is sent.
+// the server's flag. An id no server record can have is refused before anything is sent. A write
+// not done and a failed load keep their text as `errorMessage` (a load: the server's text, else
+// the list's text and the failure's).
 template <typename Record>
-typename RecordStore<Record>::Rules inventoryRules(const RestCollection &collection,
-                                                   WriteTexts writes) {
+typename RecordStore<Record>::Rules InventoryProvider::listRules(const RestCollection &collection,
+                                                                 const InventoryTexts &texts) {
+    WriteTexts writes;
+    if (texts.subject)
+        writes = WriteTexts::logging(&lcInventory, texts.add, texts.update, texts.remove)
+                     .failing(QLatin1String(texts.subject))
+                     .keptIn(&m_error);
     auto rules = RecordStore<Record>::Rules::confirmed(collection, std::move(writes));
     rules.readAnswer = &acceptedWriteAnswer<Record>;
     rules.deleteRule = &InventoryService::isDone;
     rules.showUpdateReply = false;
     rules.refuseLocal = true;
+    rules.loadFailedWith = [this, texts](std::exception_ptr error, bool newest) {
+        const bool answered = logLoadFailure(&lcInventory, texts.refused, texts.failed, error);
+        if (newest)
+            m_error = answered ? failureText(error)
+                               : QLatin1String(texts.loadText) + failureDescription(error);
+    };
+    if (texts.detail)
+        rules.detailFailed = [label = texts.detail](const QString &description) {
+            inventoryLogLine(label, description);
+        };
     return rules;
 }
 
-// A write's log labels, with the page's "Failed to ... <subject>" texts.
-WriteTexts inventoryWrites(const char *add, const char *update, const char *remove,
-                           const char *subject) {
-    return WriteTexts::logging(&lcInventory, add, update, remove).failing(QLatin1String(subject));
-}
-
-std::function<void(const QString &)> inventoryDetailLog(const char *label) {
-    return [label](const QString &description) { inventoryLogLine(label, description); };
-}
-
-} // namespace
-
-std::function<void(std::exception_ptr, bool)>
-InventoryProvider::loadFailure(const char *refusedLabel, const char *failedLabel,
-                               const char *loadText) {
-    return [this, refusedLabel, failedLabel, loadText](std::exception_ptr error, bool newest) {
-        const bool answered = logLoadFailure(&lcInventory, refusedLabel, failedLabel, error);
-        if (newest)
-            m_error =
-                answered ? failureText(error) : QLatin1String(loadText) + failureDescription(error);
-    };
-}
-
 RecordStore<ProductModel>::Rules InventoryProvider::productRules() {
-    auto rules = inventoryRules<ProductModel>(
-        InventoryService::products(),
-        inventoryWrites(
-            "Add Product Error: ", "Update Product Error: ", "Delete Product Error: ", "product")
-            .keptIn(&m_error));
-    rules.loadFailedWith = loadFailure("Products API Error: ", "Products General Error: ",
-                                       "Could not load products from server: ");
-    rules.detailFailed = inventoryDetailLog("Fetch Product Detail Error: ");
+    auto rules = listRules<ProductModel>(InventoryService::products(), kProducts);
     rules.list = [](RecordStore<ProductModel>::PageSink onPage) {
         return service().getProducts(std::move(onPage));
     };
@@ -119,14 +150,7 @@ RecordStore<ProductModel>::Rules InventoryProvider::productRules() {
 }
 
 RecordStore<SupplierModel>::Rules InventoryProvider::supplierRules() {
-    auto rules = inventoryRules<SupplierModel>(
-        InventoryService::suppliers(),
-        inventoryWrites("Add Supplier Error: ", "Update Supplier Error: ",
-                        "Delete Supplier Error: ", "supplier")
-            .keptIn(&m_error));
-    rules.loadFailedWith = loadFailure("Suppliers API Exception: ", "Suppliers General Error: ",
-                                       "Could not load suppliers from server: ");
-    rules.detailFailed = inventoryDetailLog("Fetch Supplier Detail Error: ");
+    auto rules = listRules<SupplierModel>(InventoryService::suppliers(), kSuppliers);
     rules.list = [](RecordStore<SupplierModel>::PageSink onPage) {
         return service().getSuppliers(std::move(onPage));
     };
@@ -142,14 +166,7 @@ RecordStore<SupplierModel>::Rules InventoryProvider::supplierRules() {
 }
 
 RecordStore<PurchaseModel>::Rules InventoryProvider::purchaseRules() {
-    auto rules = inventoryRules<PurchaseModel>(
-        InventoryService::purchases(),
-        inventoryWrites("Add Purchase Error: ", "Update Purchase Error: ",
-                        "Delete Purchase Error: ", "purchase")
-            .keptIn(&m_error));
-    rules.loadFailedWith = loadFailure("Purchases API Error: ", "Purchases General Error: ",
-                                       "Could not load purchases from server: ");
-    rules.detailFailed = inventoryDetailLog("Fetch Purchase Detail Error: ");
+    auto rules = listRules<PurchaseModel>(InventoryService::purchases(), kPurchases);
     rules.list = [](RecordStore<PurchaseModel>::PageSink onPage) {
         return service().getPurchases(std::move(onPage));
     };
@@ -163,10 +180,7 @@ RecordStore<PurchaseModel>::Rules InventoryProvider::purchaseRules() {
 }
 
 RecordStore<StockItemModel>::Rules InventoryProvider::stockRules() {
-    // Stock rows are only read here: their levels change through the products' store.
-    auto rules = RecordStore<StockItemModel>::Rules::confirmed(InventoryService::stock());
-    rules.loadFailedWith = loadFailure(
-        "Stock API Error: ", "Stock General Error: ", "Could not load stock from server: ");
+    auto rules = listRules<StockItemModel>(InventoryService::stock(), kStock);
     rules.list = [](RecordStore<StockItemModel>::PageSink onPage) {
         return service().getStockList(std::move(onPage));
     };

@@ -13,11 +13,10 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
-#include <exception>
-#include <functional>
 #include <optional>
 
 class InventoryService;
+struct InventoryTexts;
 
 // The inventory area's state: products, suppliers, purchases and stock rows (each a
 // `RecordStore`), the product metadata, and the stock adjustments booked in this run (kept in
@@ -125,10 +124,10 @@ public:
                                         const Json &fields);
 
 private:
-    // A failed load, logged under its labels and kept as `errorMessage` (the server's text, else
-    // `loadText` and the failure's).
-    std::function<void(std::exception_ptr, bool)>
-    loadFailure(const char *refusedLabel, const char *failedLabel, const char *loadText);
+    // A list's rules from its texts (inventory_provider.cpp).
+    template <typename Record>
+    typename RecordStore<Record>::Rules listRules(const RestCollection &collection,
+                                                  const InventoryTexts &texts);
     RecordStore<ProductModel>::Rules productRules();
     RecordStore<SupplierModel>::Rules supplierRules();
     RecordStore<PurchaseModel>::Rules purchaseRules();
