@@ -6,9 +6,11 @@
 #include "providers/service_provider.h"
 #include "screens/services/customer_booking_screen.h"
 #include "service_screen_fixtures.h"
+#include "support/log_capture.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
+#include "ui/busy_button.h"
 
 #include <QDate>
 #include <QLabel>
@@ -85,6 +87,7 @@ private slots:
                                   "Free 1st Service Coupon"));
         QVERIFY(TestInput::choose(screen.find<AppDropdown>("bookingSlot"), "02:00 PM - 04:00 PM"));
         QVERIFY(TestInput::type(screen.find<AppTextField>("bookingComplaints"), "Brakes squeal"));
+        LogCapture capture;
         QVERIFY(TestInput::click(screen.window(), "bookingConfirm"));
         QTRY_COMPARE(app.server().requestsTo("POST", "/services").size(), 1);
         Json body = app.server().requestsTo("POST", "/services").constFirst().json();
@@ -117,6 +120,12 @@ private slots:
             QCOMPARE(screen.snackColour(), AppTheme::error);
             QVERIFY(!screen.find("bookingConfirmedText"));
             QCOMPARE(screen.find<AppTextField>("bookingPlate")->text(), "  MH 12 AB 1234 ");
+            // The button is ready for another try, and the failure is in the debug log.
+            auto *confirm = screen.find<BusyButton>("bookingConfirm");
+            QVERIFY(!confirm->isBusy());
+            QCOMPARE(confirm->text(), "Confirm Service Booking");
+            QVERIFY(capture.has("Booking error: ApiException: [422] The customer and the vehicle "
+                                "are required."));
         }
     }
 };

@@ -29,16 +29,6 @@ QCoro::Task<WriteAnswer<PurchaseModel>> savedPurchase(QString id, Json body) {
     co_return answer;
 }
 
-bool isApiFailure(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // What a flag answer says of a write.
 WriteOutcome flagOutcome(const InventoryService::Flag &flag) {
     return WriteOutcome{flag.done, flag.message, flag.message};
@@ -67,57 +57,85 @@ std::optional<double> sentReal(const Json &fields, const char *key) {
 
 // ---- Stores -------------------------------------------------------------------------------------
 
+// The texts of one inventory list: its loads' log labels (refused by the server, failed
+// otherwise) and the text before a failure the server did not answer, its detail's log label,
+// and its writes' log labels with the subject of their "Failed to ..." texts (none: no writes).
+struct InventoryTexts {
+    const char *refused;
+    const char *failed;
+    const char *loadText;
+    const char *detail = nullptr;
+    const char *add = nullptr;
+    const char *update = nullptr;
+    const char *remove = nullptr;
+    const char *subject = nullptr;
+};
+
+namespace {
+
+const InventoryTexts kProducts{"Products API Error: ",
+                               "Products General Error: ",
+                               "Could not load products from server: ",
+                               "Fetch Product Detail Error: ",
+                               "Add Product Error: ",
+                               "Update Product Error: ",
+                               "Delete Product Error: ",
+                               "product"};
+const InventoryTexts kSuppliers{"Suppliers API Exception: ",
+                                "Suppliers General Error: ",
+                                "Could not load suppliers from server: ",
+                                "Fetch Supplier Detail Error: ",
+                                "Add Supplier Error: ",
+                                "Update Supplier Error: ",
+                                "Delete Supplier Error: ",
+                                "supplier"};
+const InventoryTexts kPurchases{"Purchases API Error: ",
+                                "Purchases General Error: ",
+                                "Could not load purchases from server: ",
+                                "Fetch Purchase Detail Error: ",
+                                "Add Purchase Error: ",
+                                "Update Purchase Error: ",
+                                "Delete Purchase Error: ",
+                                "purchase"};
+// Stock rows are only read here: their levels change through the products' store.
+const InventoryTexts kStock{
+    "Stock API Error: ", "Stock General Error: ", "Could not load stock from server: "};
+
+} // namespace
+
+// The inventory server's answers, on the store's confirmed preset: an add answers the record, any
+// 2xx answer confirming; an update a flag (the held record is merged with what was sent); a delete
+// the server's flag. An id no server record can have is refused before anything is sent. A write
+// not done and a failed load keep their text as `errorMessage` (a load: the server's text, else
+// the list's text and the failure's).
 template <typename Record>
-typename RecordStore<Record>::Rules
-InventoryProvider::storeRules(const RestCollection &collection, const char *apiLabel,
-                              const char *otherLabel, const char *loadText, WriteTexts writes) {
-    typename RecordStore<Record>::Rules rules;
-    rules.collection = &collection;
-    // Adds answer the record, any 2xx answer confirming; deletes the server's flag.
+typename RecordStore<Record>::Rules InventoryProvider::listRules(const RestCollection &collection,
+                                                                 const InventoryTexts &texts) {
+    WriteTexts writes;
+    if (texts.subject)
+        writes = WriteTexts::logging(&lcInventory, texts.add, texts.update, texts.remove)
+                     .failing(QLatin1String(texts.subject))
+                     .keptIn(&m_error);
+    auto rules = RecordStore<Record>::Rules::confirmed(collection, std::move(writes));
     rules.readAnswer = &acceptedWriteAnswer<Record>;
     rules.deleteRule = &InventoryService::isDone;
-    rules.addMode = WriteMode::Confirmed;
-    rules.updateMode = WriteMode::Confirmed;
-    rules.removeMode = WriteMode::Confirmed;
-    // Updates answer a flag: the held record is merged with what was sent.
     rules.showUpdateReply = false;
-    rules.loadFailedWith = [this, apiLabel, otherLabel, loadText](std::exception_ptr error,
-                                                                  bool newest) {
-        const bool api = isApiFailure(error);
-        const QString text =
-            api ? failureText(error) : QLatin1String(loadText) + failureDescription(error);
-        inventoryLogLine(api ? apiLabel : otherLabel,
-                         api ? failureText(error) : failureDescription(error));
-        if (newest)
-            m_error = text;
-    };
-    if (!writes.add)
-        return rules;
     rules.refuseLocal = true;
-    rules.writes = writes;
+    rules.loadFailedWith = [this, texts](std::exception_ptr error, bool newest) {
+        const bool answered = logLoadFailure(&lcInventory, texts.refused, texts.failed, error);
+        if (newest)
+            m_error = answered ? failureText(error)
+                               : QLatin1String(texts.loadText) + failureDescription(error);
+    };
+    if (texts.detail)
+        rules.detailFailed = [label = texts.detail](const QString &description) {
+            inventoryLogLine(label, description);
+        };
     return rules;
 }
 
-WriteTexts InventoryProvider::writeTexts(const char *add, const char *update, const char *remove,
-                                         const char *subject) {
-    WriteTexts texts;
-    texts.category = &lcInventory;
-    texts.add = add;
-    texts.update = update;
-    texts.remove = remove;
-    texts.addFailed = QStringLiteral("Failed to add ") + QLatin1String(subject);
-    texts.updateFailed = QStringLiteral("Failed to update ") + QLatin1String(subject);
-    texts.removeFailed = QStringLiteral("Failed to delete ") + QLatin1String(subject);
-    texts.error = &m_error;
-    return texts;
-}
-
 RecordStore<ProductModel>::Rules InventoryProvider::productRules() {
-    auto rules = storeRules<ProductModel>(
-        InventoryService::products(),
-        "Products API Error: ", "Products General Error: ", "Could not load products from server: ",
-        writeTexts(
-            "Add Product Error: ", "Update Product Error: ", "Delete Product Error: ", "product"));
+    auto rules = listRules<ProductModel>(InventoryService::products(), kProducts);
     rules.list = [](RecordStore<ProductModel>::PageSink onPage) {
         return service().getProducts(std::move(onPage));
     };
@@ -132,11 +150,7 @@ RecordStore<ProductModel>::Rules InventoryProvider::productRules() {
 }
 
 RecordStore<SupplierModel>::Rules InventoryProvider::supplierRules() {
-    auto rules = storeRules<SupplierModel>(
-        InventoryService::suppliers(), "Suppliers API Exception: ", "Suppliers General Error: ",
-        "Could not load suppliers from server: ",
-        writeTexts("Add Supplier Error: ", "Update Supplier Error: ", "Delete Supplier Error: ",
-                   "supplier"));
+    auto rules = listRules<SupplierModel>(InventoryService::suppliers(), kSuppliers);
     rules.list = [](RecordStore<SupplierModel>::PageSink onPage) {
         return service().getSuppliers(std::move(onPage));
     };
@@ -152,11 +166,7 @@ RecordStore<SupplierModel>::Rules InventoryProvider::supplierRules() {
 }
 
 RecordStore<PurchaseModel>::Rules InventoryProvider::purchaseRules() {
-    auto rules = storeRules<PurchaseModel>(
-        InventoryService::purchases(), "Purchases API Error: ", "Purchases General Error: ",
-        "Could not load purchases from server: ",
-        writeTexts("Add Purchase Error: ", "Update Purchase Error: ", "Delete Purchase Error: ",
-                   "purchase"));
+    auto rules = listRules<PurchaseModel>(InventoryService::purchases(), kPurchases);
     rules.list = [](RecordStore<PurchaseModel>::PageSink onPage) {
         return service().getPurchases(std::move(onPage));
     };
@@ -170,9 +180,7 @@ RecordStore<PurchaseModel>::Rules InventoryProvider::purchaseRules() {
 }
 
 RecordStore<StockItemModel>::Rules InventoryProvider::stockRules() {
-    auto rules = storeRules<StockItemModel>(
-        InventoryService::stock(),
-        "Stock API Error: ", "Stock General Error: ", "Could not load stock from server: ");
+    auto rules = listRules<StockItemModel>(InventoryService::stock(), kStock);
     rules.list = [](RecordStore<StockItemModel>::PageSink onPage) {
         return service().getStockList(std::move(onPage));
     };
@@ -309,45 +317,18 @@ QCoro::Task<> InventoryProvider::fetchMetadata(bool forceRefresh) {
     notifyListeners();
 }
 
-template <typename Record>
-QCoro::Task<std::optional<Record>>
-InventoryProvider::detail(RecordStore<Record> &store, QCoro::Task<std::optional<Record>> call,
-                          QString id, const char *label) {
-    QPointer<InventoryProvider> self(this);
-    std::optional<Record> record;
-    try {
-        record = co_await std::move(call);
-    } catch (const std::exception &error) {
-        if (self)
-            inventoryLogLine(label, failureDescription(error));
-    }
-    if (!self || !record)
-        co_return record;
-    if (record->id.isEmpty())
-        record->id = id;
-    if (store.state().replace(id, *record))
-        notifyListeners();
-    co_return record;
-}
-
 QCoro::Task<std::optional<ProductModel>> InventoryProvider::fetchProductDetail(QString productId) {
-    QCoro::Task<std::optional<ProductModel>> call = service().getProductDetail(productId);
-    return detail(m_products, std::move(call), std::move(productId),
-                  "Fetch Product Detail Error: ");
+    return m_products.detail(std::move(productId));
 }
 
 QCoro::Task<std::optional<SupplierModel>>
 InventoryProvider::fetchSupplierDetail(QString supplierId) {
-    QCoro::Task<std::optional<SupplierModel>> call = service().getSupplierDetail(supplierId);
-    return detail(m_suppliers, std::move(call), std::move(supplierId),
-                  "Fetch Supplier Detail Error: ");
+    return m_suppliers.detail(std::move(supplierId));
 }
 
 QCoro::Task<std::optional<PurchaseModel>>
 InventoryProvider::fetchPurchaseDetail(QString purchaseId) {
-    QCoro::Task<std::optional<PurchaseModel>> call = service().getPurchaseDetail(purchaseId);
-    return detail(m_purchases, std::move(call), std::move(purchaseId),
-                  "Fetch Purchase Detail Error: ");
+    return m_purchases.detail(std::move(purchaseId));
 }
 
 QCoro::Task<std::optional<Json>> InventoryProvider::fetchPurchasePayments(QString purchaseId) {
@@ -366,7 +347,7 @@ QCoro::Task<std::optional<Json>> InventoryProvider::fetchPurchasePayments(QStrin
 }
 
 // ---- Products, suppliers and purchases ----------------------------------------------------------
-// The stores settle every write (see storeRules); a holder's own rules follow.
+// The stores settle every write (see their rules); a holder's own rules follow.
 
 QCoro::Task<WriteOutcome> InventoryProvider::addProduct(Json fields, FileEntries files) {
     return m_products.add(std::move(fields), std::move(files));
@@ -492,45 +473,55 @@ bool InventoryProvider::replaceStockAdjustment(const QString &id, StockAdjustmen
 
 // ---- Catalogues ---------------------------------------------------------------------------------
 
-// The catalogues are the product form's choices: their writes go through the products' store.
-QCoro::Task<WriteOutcome> InventoryProvider::catalogueWrite(CatalogueCall call, QString text,
-                                                            const char *label) {
-    QPointer<InventoryProvider> self(this);
-    QCoro::Task<WriteOutcome> write = m_products.patch(
-        RecordWrite::Update,
-        sentWrite((service().*call)(std::move(text)), [](bool done) { return WriteOutcome{done}; }),
-        {}, label, QStringLiteral("Failed to save the change"));
+namespace {
+
+// The catalogues are the product form's choices: their writes go through the products' store, and
+// the answer comes once the form's choices show the change.
+QCoro::Task<WriteOutcome> withMetadata(QPointer<InventoryProvider> holder,
+                                       QCoro::Task<WriteOutcome> write) {
     const WriteOutcome outcome = co_await std::move(write);
-    if (!self || !outcome.ok)
-        co_return outcome;
-    // The answer comes once the form's choices show the change.
-    co_await fetchMetadata(true);
+    if (holder && outcome.ok)
+        co_await holder->fetchMetadata(true);
     co_return outcome;
 }
 
+// What a catalogue write not done shows where the server said nothing.
+QString catalogueChangeFailed() {
+    return QStringLiteral("Failed to save the change");
+}
+
+} // namespace
+
 QCoro::Task<WriteOutcome> InventoryProvider::addColor(QString name) {
-    return catalogueWrite(&InventoryService::addColor, std::move(name), "Add Color Error: ");
+    return withMetadata(this, m_products.patchFlag(RecordWrite::Update, service().addColor(name),
+                                                   "Add Color Error: ", catalogueChangeFailed()));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteColor(QString colorId) {
-    return catalogueWrite(&InventoryService::deleteColor, std::move(colorId),
-                          "Delete Color Error: ");
+    return withMetadata(this,
+                        m_products.patchFlag(RecordWrite::Update, service().deleteColor(colorId),
+                                             "Delete Color Error: ", catalogueChangeFailed()));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::addUnit(QString name) {
-    return catalogueWrite(&InventoryService::addUnit, std::move(name), "Add Unit Error: ");
+    return withMetadata(this, m_products.patchFlag(RecordWrite::Update, service().addUnit(name),
+                                                   "Add Unit Error: ", catalogueChangeFailed()));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteUnit(QString unitId) {
-    return catalogueWrite(&InventoryService::deleteUnit, std::move(unitId), "Delete Unit Error: ");
+    return withMetadata(this,
+                        m_products.patchFlag(RecordWrite::Update, service().deleteUnit(unitId),
+                                             "Delete Unit Error: ", catalogueChangeFailed()));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::addManufacturer(QString name) {
-    return catalogueWrite(&InventoryService::addManufacturer, std::move(name),
-                          "Add Manufacturer Error: ");
+    return withMetadata(this,
+                        m_products.patchFlag(RecordWrite::Update, service().addManufacturer(name),
+                                             "Add Manufacturer Error: ", catalogueChangeFailed()));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteManufacturer(QString manufacturerId) {
-    return catalogueWrite(&InventoryService::deleteManufacturer, std::move(manufacturerId),
-                          "Delete Manufacturer Error: ");
+    return withMetadata(this, m_products.patchFlag(
+                                  RecordWrite::Update, service().deleteManufacturer(manufacturerId),
+                                  "Delete Manufacturer Error: ", catalogueChangeFailed()));
 }

@@ -16,6 +16,7 @@
 #include <optional>
 
 class InventoryService;
+struct InventoryTexts;
 
 // The inventory area's state: products, suppliers, purchases and stock rows (each a
 // `RecordStore`), the product metadata, and the stock adjustments booked in this run (kept in
@@ -123,16 +124,10 @@ public:
                                         const Json &fields);
 
 private:
-    // How a write not done is settled: logged under its label, its text the server's message,
-    // the failure's text or the fallback ("Failed to add <subject>", ...), kept as `errorMessage`.
-    WriteTexts writeTexts(const char *add, const char *update, const char *remove,
-                          const char *subject);
-    // A store's rules: loads, and (with `writes`) writes settled as they say, updates and deletes
-    // of an id no server record can have refused before anything is sent.
+    // A list's rules from its texts (inventory_provider.cpp).
     template <typename Record>
-    typename RecordStore<Record>::Rules storeRules(const RestCollection &collection,
-                                                   const char *apiLabel, const char *otherLabel,
-                                                   const char *loadText, WriteTexts writes = {});
+    typename RecordStore<Record>::Rules listRules(const RestCollection &collection,
+                                                  const InventoryTexts &texts);
     RecordStore<ProductModel>::Rules productRules();
     RecordStore<SupplierModel>::Rules supplierRules();
     RecordStore<PurchaseModel>::Rules purchaseRules();
@@ -140,12 +135,6 @@ private:
     RecordStore<StockAdjustmentModel>::Rules adjustmentRules();
 
     template <typename Record> QCoro::Task<> loadList(RecordStore<Record> &store);
-    template <typename Record>
-    QCoro::Task<std::optional<Record>> detail(RecordStore<Record> &store,
-                                              QCoro::Task<std::optional<Record>> call, QString id,
-                                              const char *label);
-    using CatalogueCall = QCoro::Task<bool> (InventoryService::*)(QString text);
-    QCoro::Task<WriteOutcome> catalogueWrite(CatalogueCall call, QString text, const char *label);
 
     RecordStore<SupplierModel> m_suppliers;
     RecordStore<ProductModel> m_products;

@@ -14,6 +14,7 @@
 //   optimistic ones change the list before the request goes out and undo exactly their own change
 //   when the server refuses or the call fails (a removed record goes back at its old index);
 //   confirmed ones change the list only with what the server confirmed;
+// - detail: one record read by its id off the UI thread, replacing the held one (`detail`);
 // - ids: records made here carry local ids that are never sent; a record whose create is still
 //   running is changed and deleted here only; an answer arriving after the holder is gone is
 //   dropped.
@@ -26,7 +27,8 @@
 // holder derives from the list (`changed`: brought up to date before listeners hear of a change).
 // A holder names each rule once where it makes its store, its writes' log lines, fallback texts
 // and error text included (`writes`, providers/write_texts.h), so that a holder's write is one
-// call of its store.
+// call of its store. Presets give the common starts (`Rules::confirmed` with its `writes`,
+// `Rules::stampedIds`), on which a holder names only its differences.
 //
 // Writes take plain values (a body, files, the record to show), so that a caller never builds a
 // function inside a co_await expression.
@@ -38,15 +40,18 @@
 #include "providers/unsettled_writes.h"
 #include "providers/write_outcome.h"
 #include "providers/write_texts.h"
+#include "services/api/off_thread.h"
 #include "services/api/rest_collection.h"
 #include "services/api/write_answer.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -59,6 +64,14 @@ enum class WriteMode {
     // The list changes only with what the server confirmed.
     Confirmed,
 };
+
+// A local id: `prefix` and the epoch milliseconds, strictly increasing over every list, so that two
+// records made in the same millisecond differ.
+inline QString stampedLocalId(const char *prefix) {
+    static qint64 last = 0;
+    last = std::max(QDateTime::currentMSecsSinceEpoch(), last + 1);
+    return QString::fromLatin1(prefix) + QString::number(last);
+}
 
 // The reader of a write's answer a store starts with: the `status` flag and the record, for a
 // record with a JSON form (a list kept on this client only has none).
@@ -148,6 +161,26 @@ public:
         // The store changed the list: the holder brings what it derives from it up to date
         // before its listeners hear of the change.
         std::function<void()> changed;
+        // A detail load failed (`detail`): its description, for the holder's log line. Called
+        // while the holder lives.
+        std::function<void(const QString &description)> detailFailed;
+
+        // Presets a holder starts from and then names its differences on.
+        // A list that changes only with what the server confirmed: adds, updates and deletes
+        // confirmed, each write not done settled by `writes`.
+        static Rules confirmed(const RestCollection &collection, WriteTexts writes = {}) {
+            Rules rules;
+            rules.collection = &collection;
+            rules.addMode = WriteMode::Confirmed;
+            rules.updateMode = WriteMode::Confirmed;
+            rules.removeMode = WriteMode::Confirmed;
+            rules.writes = std::move(writes);
+            return rules;
+        }
+        // Local ids `prefix` and the epoch milliseconds (stampedLocalId).
+        static std::function<QString(const RecordStore &)> stampedIds(const char *prefix) {
+            return [prefix](const RecordStore &) { return stampedLocalId(prefix); };
+        }
     };
 
     RecordStore(ChangeNotifier *owner, Rules rules)
@@ -321,6 +354,38 @@ public:
         co_return outcome;
     }
 
+    // `patch` of a call that answers only whether it was done (a catalogue entry): done whenever
+    // it answered true; the list is left as it is.
+    QCoro::Task<WriteOutcome> patchFlag(RecordWrite kind, QCoro::Task<bool> call, const char *label,
+                                        QString failed) {
+        QCoro::Task<WriteOutcome> sent =
+            sentWrite(std::move(call), [](bool done) { return WriteOutcome{done}; });
+        return patch(kind, std::move(sent), {}, label, std::move(failed));
+    }
+
+    // One record's detail: the collection's record at its address (the answer's `data`), read off
+    // the UI thread. It replaces the held record with this id (listeners hear of it); a record
+    // answered without an id takes this one. None when the id names no server record (nothing is
+    // sent), the answer holds none or the load failed (told to `detailFailed`). Never throws.
+    QCoro::Task<std::optional<Record>> detail(QString id) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        std::optional<Record> record;
+        try {
+            QCoro::Task<std::optional<Record>> call = readDetail(m_rules.collection, id);
+            record = co_await std::move(call);
+        } catch (const std::exception &error) {
+            if (owner && m_rules.detailFailed)
+                m_rules.detailFailed(failureDescription(error));
+        }
+        if (!owner || !record)
+            co_return record;
+        if (record->id.isEmpty())
+            record->id = id;
+        if (m_list.replace(id, *record))
+            notify();
+        co_return record;
+    }
+
     using ReadAnswer = WriteAnswer<Record> (*)(const Json &answer);
     // A collection's add and update with the answer read by `read` (for rules that change how
     // the id travels or what is sent). Collections are static: they outlive every request.
@@ -364,6 +429,17 @@ private:
         co_return false;
     }
     static QCoro::Task<std::optional<bool>> unread() { co_return std::nullopt; }
+
+    // The GET of a record's address, its body decoded and read on a worker. Collections are
+    // static: they outlive every request.
+    static QCoro::Task<std::optional<Record>> readDetail(const RestCollection *collection,
+                                                         QString id) {
+        if (!collection || !collection->isServerId(id))
+            co_return std::nullopt;
+        AnswerBody body = co_await ApiClient::instance().getBody(collection->recordPath(id));
+        co_return co_await OffThread::readAnswer<std::optional<Record>>(
+            std::move(body), &RestCollection::template dataRecord<Record>);
+    }
 
     // The writes as `add`, `update` and `remove` describe them, before the holder settles them.
     QCoro::Task<WriteOutcome> addWrite(Json body, FileEntries files, std::optional<Record> shown) {

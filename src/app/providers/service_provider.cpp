@@ -4,7 +4,6 @@
 #include "core/utils/log_categories.h"
 #include "services/api/service_service.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QPointer>
 #include <algorithm>
@@ -13,13 +12,6 @@ namespace {
 
 void serviceLogLine(const char *label, const QString &text) {
     qCDebug(lcWorkshop).noquote().nospace() << label + text;
-}
-
-QString localServiceId() {
-    // Strictly increasing, so that two services booked in the same millisecond differ.
-    static qint64 last = 0;
-    last = std::max(QDateTime::currentMSecsSinceEpoch(), last + 1);
-    return QStringLiteral("SRV-") + QString::number(last);
 }
 
 QStringList pathsOf(const FileEntries &files) {
@@ -60,8 +52,14 @@ QCoro::Task<WriteAnswer<ServiceModel>> bookWithJobCard(Json body, FileEntries fi
 } // namespace
 
 RecordStore<ServiceModel>::Rules ServiceProvider::serviceRules() {
-    RecordStore<ServiceModel>::Rules rules;
-    rules.collection = &ServiceService::services();
+    // A write not done keeps its failure's description as `errorMessage`.
+    WriteTexts writes =
+        WriteTexts::logging(&lcWorkshop,
+                            "Remote createService failed: ", "Remote updateService failed: ",
+                            "ServiceProvider.deleteService error: ")
+            .keptIn(&m_error, true);
+    writes.removeFailed = QStringLiteral("Failed to delete service booking");
+    auto rules = RecordStore<ServiceModel>::Rules::confirmed(ServiceService::services(), writes);
     rules.list = [](RecordStore<ServiceModel>::PageSink onPage) {
         return ServiceService::instance().getServices(std::move(onPage));
     };
@@ -69,19 +67,10 @@ RecordStore<ServiceModel>::Rules ServiceProvider::serviceRules() {
         return bookWithJobCard(std::move(body), std::move(files));
     };
     rules.deleteRule = ServiceService::deleteRule;
-    // A write not done keeps its failure's description as `errorMessage`.
-    rules.writes = WriteTexts::logging(
-        &lcWorkshop, "Remote createService failed: ", "Remote updateService failed: ",
-        "ServiceProvider.deleteService error: ");
-    rules.writes.removeFailed = QStringLiteral("Failed to delete service booking");
-    rules.writes.error = &m_error;
-    rules.writes.errorIsDescription = true;
     rules.form = ServiceService::writeForm();
     rules.readAnswer = &acceptedWriteAnswer<ServiceModel>;
-    rules.addMode = WriteMode::Confirmed;
-    rules.updateMode = WriteMode::Confirmed;
     rules.removeMode = WriteMode::Optimistic;
-    rules.newLocalId = [](const RecordStore<ServiceModel> &) { return localServiceId(); };
+    rules.newLocalId = RecordStore<ServiceModel>::Rules::stampedIds("SRV-");
     rules.loadFailed = [this](const QString &failure, bool newest) {
         serviceLogLine("ServiceProvider.fetchServices error: ", failure);
         if (newest)

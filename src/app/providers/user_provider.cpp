@@ -7,7 +7,6 @@
 #include "services/api/user_service.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QDebug>
 #include <QPointer>
 #include <algorithm>
@@ -22,44 +21,36 @@ void userLogLine(const char *label, const QString &text) {
 }
 
 // The log lines of one people list: its loads (refused by the server, failed otherwise) and its
-// writes not done.
+// writes not done (every one that went to the server or failed on the way).
 struct PeopleLog {
     const char *api;
     const char *general;
     WriteTexts writes;
 };
 
-WriteTexts peopleWrites(const char *add, const char *update, const char *remove,
-                        WriteTexts::Logged logged = WriteTexts::Logged::Sent) {
-    return WriteTexts::logging(&lcPeople, add, update, remove, logged);
-}
-
 const PeopleLog kCustomers{
     "Customers API Error: ", "Customers General Error: ",
-    peopleWrites("Add Customer Error: ", "Update Customer Error: ", "Delete Customer Error: ")};
+    WriteTexts::logging(&lcPeople, "Add Customer Error: ", "Update Customer Error: ",
+                        "Delete Customer Error: ", WriteTexts::Logged::Sent)};
 const PeopleLog kEmployees{
     "Employees API Error: ", "Employees General Error: ",
-    peopleWrites("Add Employee Error: ", "Update Employee Error: ", "Delete Employee Error: ")};
+    WriteTexts::logging(&lcPeople, "Add Employee Error: ", "Update Employee Error: ",
+                        "Delete Employee Error: ", WriteTexts::Logged::Sent)};
 const PeopleLog kSupportStaff{
     "Support Staff API Error: ", "Support Staff General Error: ",
-    peopleWrites("Add Staff Error: ", "Update Staff Error: ", "Delete Staff Error: ")};
-const PeopleLog kAccountants{"Accountants API Error: ", "Accountants General Error: ",
-                             peopleWrites("Add Accountant Error: ", "Update Accountant Error: ",
-                                          "Delete Accountant Error: ")};
+    WriteTexts::logging(&lcPeople, "Add Staff Error: ", "Update Staff Error: ",
+                        "Delete Staff Error: ", WriteTexts::Logged::Sent)};
+const PeopleLog kAccountants{
+    "Accountants API Error: ", "Accountants General Error: ",
+    WriteTexts::logging(&lcPeople, "Add Accountant Error: ", "Update Accountant Error: ",
+                        "Delete Accountant Error: ", WriteTexts::Logged::Sent)};
 // Only failures of the call are logged, not refusals.
-const PeopleLog kBranchAdmins{
-    "Branch Admins API Error: ", "Branch Admins General Error: ",
-    peopleWrites("Add Branch Admin Error: ", "Update Branch Admin Error: ", nullptr,
-                 WriteTexts::Logged::Thrown)};
+const PeopleLog kBranchAdmins{"Branch Admins API Error: ", "Branch Admins General Error: ",
+                              WriteTexts::logging(&lcPeople, "Add Branch Admin Error: ",
+                                                  "Update Branch Admin Error: ", nullptr,
+                                                  WriteTexts::Logged::Thrown)};
 
 // ---- Records made on this client ----------------------------------------------------------------
-
-QString userLocalId(const char *prefix) {
-    // Strictly increasing, so that two records made in the same millisecond differ.
-    static qint64 last = 0;
-    last = std::max(QDateTime::currentMSecsSinceEpoch(), last + 1);
-    return QString::fromLatin1(prefix) + QString::number(last);
-}
 
 QString today() {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -99,45 +90,34 @@ template <typename Record> std::optional<Record> merged(const Record &held, cons
 
 // ---- The stores' rules --------------------------------------------------------------------------
 
-// Every people list: confirmed writes in the service's forms and answers, its loads and writes
-// logged under its labels.
+// Every people list, on the store's confirmed preset: the service's forms and answers, its loads
+// and writes logged under its labels.
 template <typename Record>
-typename RecordStore<Record>::Rules confirmedRules(const RestCollection *collection,
-                                                   const PeopleLog &log) {
-    typename RecordStore<Record>::Rules rules;
-    rules.collection = collection;
-    rules.form = collection == &UserService::customers() ? UserService::customerForm()
-                                                         : UserService::personForm();
+typename RecordStore<Record>::Rules peopleRules(const RestCollection &collection,
+                                                const PeopleLog &log) {
+    auto rules = RecordStore<Record>::Rules::confirmed(collection, log.writes);
+    rules.form = &collection == &UserService::customers() ? UserService::customerForm()
+                                                          : UserService::personForm();
     rules.readAnswer = &UserService::addAnswer<Record>;
-    rules.update = [collection](QString id, Json fields, FileEntries files) {
+    rules.update = [collection = &collection](QString id, Json fields, FileEntries files) {
         return UserService::update<Record>(collection, std::move(id), std::move(fields),
                                            std::move(files));
     };
     rules.deleteRule = &UserService::deleteConfirmed;
-    rules.addMode = WriteMode::Confirmed;
-    rules.updateMode = WriteMode::Confirmed;
-    rules.removeMode = WriteMode::Confirmed;
-    rules.writes = log.writes;
     rules.loadFailedWith = [api = log.api, general = log.general](std::exception_ptr failure,
                                                                   bool) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiException &error) {
-            userLogLine(api, error.message);
-        } catch (const std::exception &error) {
-            userLogLine(general, QString::fromUtf8(error.what()));
-        }
+        logLoadFailure(&lcPeople, api, general, failure);
     };
     return rules;
 }
 
-// The four lists whose records may be made on this client; a delete of such a record is done
-// once it is not held here.
+// The four lists whose records may be made on this client ("<prefix>" and the epoch
+// milliseconds); a delete of such a record is done once it is not held here.
 template <typename Record>
 typename RecordStore<Record>::Rules personRules(const RestCollection &collection,
                                                 const char *idPrefix, const PeopleLog &log) {
-    typename RecordStore<Record>::Rules rules = confirmedRules<Record>(&collection, log);
-    rules.newLocalId = [idPrefix](const RecordStore<Record> &) { return userLocalId(idPrefix); };
+    auto rules = peopleRules<Record>(collection, log);
+    rules.newLocalId = RecordStore<Record>::Rules::stampedIds(idPrefix);
     rules.localRecord = &localRecord<Record>;
     rules.merged = &merged<Record>;
     rules.localRemoveDone = true;
@@ -147,8 +127,7 @@ typename RecordStore<Record>::Rules personRules(const RestCollection &collection
 // Only the server's record is added; a confirmed update shows nothing by itself (the holder
 // reloads the list).
 RecordStore<BranchAdminModel>::Rules branchAdminRules() {
-    RecordStore<BranchAdminModel>::Rules rules =
-        confirmedRules<BranchAdminModel>(&UserService::branchAdmins(), kBranchAdmins);
+    auto rules = peopleRules<BranchAdminModel>(UserService::branchAdmins(), kBranchAdmins);
     rules.showUpdateReply = false;
     return rules;
 }

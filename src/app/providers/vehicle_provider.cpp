@@ -3,7 +3,6 @@
 #include "core/utils/log_categories.h"
 #include "services/api/vehicle_service.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QPointer>
 #include <algorithm>
@@ -13,13 +12,6 @@ namespace {
 
 void logLine(const char *label, const QString &text) {
     qCDebug(lcVehicles).noquote().nospace() << label + text;
-}
-
-QString localId(const char *prefix) {
-    // Strictly increasing, so that two records made in the same millisecond differ.
-    static qint64 last = 0;
-    last = std::max(QDateTime::currentMSecsSinceEpoch(), last + 1);
-    return QString::fromLatin1(prefix) + QString::number(last);
 }
 
 std::optional<qint64> wholeNumber(const QString &text) {
@@ -50,19 +42,17 @@ QList<FuelTypeModel> VehicleProvider::defaultFuelTypes() {
             {QStringLiteral("5"), QStringLiteral("Hybrid")}};
 }
 
+namespace {
+
+// The vehicle server's answers, on the store's confirmed preset: adds and updates confirmed (an
+// update of an entry not held sends nothing), deletes optimistic and confirmed by `success` true,
+// local ids "<prefix>" and epoch milliseconds. `list`: the service's call for the whole list
+// (none: loaded otherwise).
 template <typename Record>
 typename RecordStore<Record>::Rules
-VehicleProvider::storeRules(const RestCollection &collection, const char *localPrefix,
-                            QCoro::Task<QList<Record>> (VehicleService::*list)()) {
-    // A write not done keeps its failure's description as `error`.
-    WriteTexts writes;
-    writes.category = &lcVehicles;
-    writes.remove = "VehicleProvider delete error: ";
-    writes.removeFailed = QStringLiteral("Failed to delete");
-    writes.error = &m_error;
-    writes.errorIsDescription = true;
-    typename RecordStore<Record>::Rules rules;
-    rules.collection = &collection;
+vehicleAreaRules(const RestCollection &collection, const char *localPrefix, WriteTexts writes,
+                 QCoro::Task<QList<Record>> (VehicleService::*list)() = nullptr) {
+    auto rules = RecordStore<Record>::Rules::confirmed(collection, std::move(writes));
     if (list)
         rules.list = [list](typename RecordStore<Record>::PageSink) {
             return (VehicleService::instance().*list)();
@@ -70,26 +60,35 @@ VehicleProvider::storeRules(const RestCollection &collection, const char *localP
     rules.form = VehicleService::writeForm();
     rules.readAnswer = &VehicleService::writeAnswer<Record>;
     rules.deleteRule = VehicleService::deleteRule;
-    rules.writes = std::move(writes);
-    rules.addMode = WriteMode::Confirmed;
-    rules.updateMode = WriteMode::Confirmed;
     rules.removeMode = WriteMode::Optimistic;
     rules.updateNeedsHeld = true;
-    rules.newLocalId = [localPrefix](const RecordStore<Record> &) { return localId(localPrefix); };
+    rules.newLocalId = RecordStore<Record>::Rules::stampedIds(localPrefix);
     return rules;
 }
 
+} // namespace
+
+WriteTexts VehicleProvider::catalogueWrites() {
+    // A write not done keeps its failure's description as `error`.
+    WriteTexts writes =
+        WriteTexts::logging(&lcVehicles, nullptr, nullptr, "VehicleProvider delete error: ")
+            .keptIn(&m_error, true);
+    writes.removeFailed = QStringLiteral("Failed to delete");
+    return writes;
+}
+
 RecordStore<VehicleModel>::Rules VehicleProvider::vehicleRules() {
-    auto rules = storeRules<VehicleModel>(VehicleService::vehicles(), "VEH-", nullptr);
+    WriteTexts writes = catalogueWrites();
+    writes.add = "VehicleProvider.addVehicle error: ";
+    writes.update = "VehicleProvider.updateVehicle error: ";
+    writes.removeFailed = QStringLiteral("Failed to delete vehicle");
+    auto rules = vehicleAreaRules<VehicleModel>(VehicleService::vehicles(), "VEH-", writes);
     // Every page, the first shown at once.
     rules.list = [](RecordStore<VehicleModel>::PageSink onPage) {
         return VehicleService::instance().getVehicles(std::move(onPage));
     };
     // A vehicle not held is updated on the server all the same.
     rules.updateNeedsHeld = false;
-    rules.writes.add = "VehicleProvider.addVehicle error: ";
-    rules.writes.update = "VehicleProvider.updateVehicle error: ";
-    rules.writes.removeFailed = QStringLiteral("Failed to delete vehicle");
     rules.loadFailed = [this](const QString &failure, bool newest) {
         logLine("VehicleProvider.fetchVehicles error: ", failure);
         if (newest)
@@ -100,7 +99,8 @@ RecordStore<VehicleModel>::Rules VehicleProvider::vehicleRules() {
 
 RecordStore<FuelTypeModel>::Rules VehicleProvider::fuelTypeRules() {
     // Fuel types arrive only with the metadata: no list call of their own.
-    auto rules = storeRules<FuelTypeModel>(VehicleService::fuelTypes(), "FT-", nullptr);
+    auto rules =
+        vehicleAreaRules<FuelTypeModel>(VehicleService::fuelTypes(), "FT-", catalogueWrites());
     rules.changed = [this] { syncFuelTypes(); };
     return rules;
 }
@@ -108,10 +108,14 @@ RecordStore<FuelTypeModel>::Rules VehicleProvider::fuelTypeRules() {
 VehicleProvider::VehicleProvider(QObject *parent)
     : ChangeNotifier(parent)
     , m_vehicles(this, vehicleRules())
-    , m_brands(this, storeRules(VehicleService::brands(), "VB-", &VehicleService::getBrands))
-    , m_types(this, storeRules(VehicleService::types(), "VT-", &VehicleService::getTypes))
-    , m_models(this, storeRules(VehicleService::models(), "VM-", &VehicleService::getModels))
-    , m_colors(this, storeRules(VehicleService::colors(), "VC-", &VehicleService::getColors))
+    , m_brands(this, vehicleAreaRules(VehicleService::brands(), "VB-", catalogueWrites(),
+                                      &VehicleService::getBrands))
+    , m_types(this, vehicleAreaRules(VehicleService::types(), "VT-", catalogueWrites(),
+                                     &VehicleService::getTypes))
+    , m_models(this, vehicleAreaRules(VehicleService::models(), "VM-", catalogueWrites(),
+                                      &VehicleService::getModels))
+    , m_colors(this, vehicleAreaRules(VehicleService::colors(), "VC-", catalogueWrites(),
+                                      &VehicleService::getColors))
     , m_fuelTypes(this, fuelTypeRules()) {
     m_fuelTypes.state().records = defaultFuelTypes();
     syncFuelTypes();

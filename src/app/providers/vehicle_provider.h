@@ -103,14 +103,9 @@ public:
     static QList<FuelTypeModel> defaultFuelTypes();
 
 private:
-    // The rules every list of the area shares: confirmed adds and updates (an update of an entry
-    // not held sends nothing), optimistic deletes, local ids "<prefix>" and epoch milliseconds,
-    // a write not done kept as `error`. `list`: the service's call for the whole list (none:
-    // loaded otherwise).
-    template <typename Record>
-    typename RecordStore<Record>::Rules
-    storeRules(const RestCollection &collection, const char *localPrefix,
-               QCoro::Task<QList<Record>> (VehicleService::*list)());
+    // How a write not done is settled: a delete logged, "Failed to delete" where the server said
+    // nothing, the failure's description kept as `error`.
+    WriteTexts catalogueWrites();
     RecordStore<VehicleModel>::Rules vehicleRules();
     RecordStore<FuelTypeModel>::Rules fuelTypeRules();
 

@@ -1,5 +1,7 @@
 #include "providers/write_texts.h"
 
+#include "services/api/api_client.h"
+
 #include <QDebug>
 #include <QLatin1String>
 #include <QLoggingCategory>
@@ -32,6 +34,37 @@ WriteTexts WriteTexts::logging(const QLoggingCategory &(*category)(), const char
     texts.update = update;
     texts.remove = remove;
     texts.logged = logged;
+    return texts;
+}
+
+bool logLoadFailure(const QLoggingCategory &(*category)(), const char *refusedLabel,
+                    const char *failedLabel, std::exception_ptr failure) {
+    bool answered = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &) {
+        answered = true;
+    } catch (...) {
+    }
+    // The server's text (an ApiException's message) or the failure's own.
+    const QString text = answered ? failureText(failure) : failureDescription(failure);
+    qCDebug(category).noquote().nospace()
+        << QLatin1String(answered ? refusedLabel : failedLabel) + text;
+    return answered;
+}
+
+WriteTexts WriteTexts::failing(const QString &subject) const {
+    WriteTexts texts = *this;
+    texts.addFailed = QStringLiteral("Failed to add ") + subject;
+    texts.updateFailed = QStringLiteral("Failed to update ") + subject;
+    texts.removeFailed = QStringLiteral("Failed to delete ") + subject;
+    return texts;
+}
+
+WriteTexts WriteTexts::keptIn(std::optional<QString> *holderError, bool description) const {
+    WriteTexts texts = *this;
+    texts.error = holderError;
+    texts.errorIsDescription = description;
     return texts;
 }
 

@@ -3,9 +3,16 @@
 #include "providers/write_outcome.h"
 
 #include <QString>
+#include <exception>
 #include <optional>
 
 class QLoggingCategory;
+
+// A failed list load's debug line under `category`: `refusedLabel` and the server's text for a
+// failure the server answered (an ApiException), `failedLabel` and the failure's own text for any
+// other. Answers whether the server answered.
+bool logLoadFailure(const QLoggingCategory &(*category)(), const char *refusedLabel,
+                    const char *failedLabel, std::exception_ptr failure);
 
 // What a holder's store does with a write that was not done, before its caller has the outcome:
 // writes its debug line, gives it the text to show and keeps that text as the holder's error.
@@ -41,6 +48,13 @@ struct WriteTexts {
     static WriteTexts logging(const QLoggingCategory &(*category)(), const char *add,
                               const char *update, const char *remove,
                               Logged logged = Logged::Described);
+
+    // The same texts with the page's own fallbacks: "Failed to add <subject>", "Failed to update
+    // <subject>" and "Failed to delete <subject>".
+    WriteTexts failing(const QString &subject) const;
+    // The same texts with the holder's error kept in `holderError`: the failure's description
+    // when `description`, else the text shown.
+    WriteTexts keptIn(std::optional<QString> *holderError, bool description = false) const;
 
     // The same texts with one write's label and fallback replaced: a write of the holder's own
     // through the store (a stock level, a payment) logs and falls back under its own name.

@@ -9,6 +9,7 @@
 #include "ui/busy_button.h"
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
@@ -192,42 +193,34 @@ QCoro::Task<> ProductCatalogueDialog::addEntry() {
     InventoryProvider *holder = inventory();
     if (text.isEmpty() || m_busy || !holder)
         co_return;
-    QPointer<ProductCatalogueDialog> self(this);
-    setBusy(true);
-    WriteOutcome outcome;
-    try {
-        QCoro::Task<WriteOutcome> pending = m_catalogue.add(*holder, text);
-        outcome = co_await std::move(pending);
-    } catch (const std::exception &) {
-        outcome = WriteOutcome{};
-    }
-    if (!self)
-        co_return;
-    if (outcome.ok)
-        m_field->clear();
-    else
-        RecordUi::showFailure(this, QStringLiteral("Failed to add"));
-    setBusy(false);
+    // The dialog's own words whatever the server said; an entry added clears the field.
+    RecordFormSave::Texts texts(QString(), QStringLiteral("Failed to add"), true);
+    texts.announce = [field = QPointer<AppTextField>(m_field)](QWidget *) {
+        if (field)
+            field->clear();
+    };
+    co_await save(m_catalogue.add(*holder, text), std::move(texts));
 }
 
 QCoro::Task<> ProductCatalogueDialog::deleteEntry(QString id) {
     InventoryProvider *holder = inventory();
     if (m_busy || !holder)
         co_return;
-    QPointer<ProductCatalogueDialog> self(this);
-    setBusy(true);
-    WriteOutcome outcome;
-    try {
-        QCoro::Task<WriteOutcome> pending = m_catalogue.remove(*holder, id);
-        outcome = co_await std::move(pending);
-    } catch (const std::exception &) {
-        outcome = WriteOutcome{};
-    }
-    if (!self)
-        co_return;
-    if (!outcome.ok)
-        RecordUi::showFailure(this, QStringLiteral("Failed to delete"));
-    setBusy(false);
+    RecordFormSave::Texts texts(QString(), QStringLiteral("Failed to delete"), true);
+    texts.announce = [](QWidget *) {}; // the row leaves the list
+    co_await save(m_catalogue.remove(*holder, id), std::move(texts));
+}
+
+QCoro::Task<> ProductCatalogueDialog::save(QCoro::Task<WriteOutcome> write,
+                                           RecordFormSave::Texts texts) {
+    const std::function<void(bool)> busy = [self =
+                                                QPointer<ProductCatalogueDialog>(this)](bool on) {
+        if (self)
+            self->setBusy(on);
+    };
+    QCoro::Task<bool> saving =
+        RecordFormSave::runInPlace(this, busy, std::move(write), std::move(texts));
+    co_await std::move(saving);
 }
 
 void ProductCatalogueDialog::open(QWidget *context, ProductCatalogue catalogue) {

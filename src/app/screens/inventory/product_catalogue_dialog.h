@@ -1,6 +1,7 @@
 #pragma once
 
 #include "providers/write_outcome.h"
+#include "widgets/record_form_save.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -60,6 +61,8 @@ private:
     InventoryProvider *inventory();
     void rebuildEntries();
     void setBusy(bool busy);
+    // One add or delete, the dialog busy meanwhile; a failure told in red (RecordFormSave).
+    QCoro::Task<> save(QCoro::Task<WriteOutcome> write, RecordFormSave::Texts texts);
 
     ProductCatalogue m_catalogue;
     QPointer<InventoryProvider> m_inventory;

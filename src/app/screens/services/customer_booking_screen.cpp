@@ -15,6 +15,7 @@
 #include "ui/providers.h"
 #include "widgets/app_header.h"
 #include "widgets/record_form_rows.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QFrame>
@@ -222,6 +223,25 @@ ServiceModel CustomerBookingScreen::booking(const QString &jobNo) const {
     return service;
 }
 
+namespace {
+
+// The booking, its failure written to the debug log.
+QCoro::Task<WriteOutcome> loggedBooking(QCoro::Task<WriteOutcome> write) {
+    WriteOutcome outcome = co_await std::move(write);
+    if (!outcome.ok)
+        qCDebug(lcWorkshop).noquote() << QStringLiteral("Booking error: ") + outcome.description;
+    co_return outcome;
+}
+
+} // namespace
+
+void CustomerBookingScreen::setSubmitting(bool submitting) {
+    m_submitting = submitting;
+    m_confirm->setBusy(submitting);
+    m_confirm->setText(submitting ? QStringLiteral("Booking...")
+                                  : QStringLiteral("Confirm Service Booking"));
+}
+
 QCoro::Task<> CustomerBookingScreen::confirm() {
     if (m_submitting || !m_form->validate())
         co_return;
@@ -230,26 +250,24 @@ QCoro::Task<> CustomerBookingScreen::confirm() {
         co_return;
     QPointer<CustomerBookingScreen> self(this);
     QPointer<ServiceProvider> services = &root->read<ServiceProvider>();
-    m_submitting = true;
-    m_confirm->setBusy(true);
-    m_confirm->setText(QStringLiteral("Booking..."));
     ServiceModel service = booking(services->metadata().nextJobNo);
     const ServiceModel booked = service;
-    const WriteOutcome outcome = co_await services->addService(std::move(service));
-    if (!self)
+    const std::function<void(bool)> busy = [self](bool on) {
+        if (self)
+            self->setSubmitting(on);
+    };
+    // Booked: the confirmation tells of it. Not booked: the server's or the holder's reason.
+    RecordFormSave::Texts texts(QString(), QStringLiteral("Failed to book service."));
+    texts.announce = [](QWidget *) {};
+    const std::function<QString()> holderError = [services] {
+        return services && services->errorMessage() ? *services->errorMessage() : QString();
+    };
+    QCoro::Task<bool> saving = RecordFormSave::runInPlace(
+        this, busy, loggedBooking(services->addService(std::move(service))), std::move(texts),
+        holderError);
+    const bool done = co_await std::move(saving);
+    if (!self || !done)
         co_return;
-    m_submitting = false;
-    m_confirm->setBusy(false);
-    m_confirm->setText(QStringLiteral("Confirm Service Booking"));
-    if (!outcome.ok) {
-        qCDebug(lcWorkshop).noquote() << QStringLiteral("Booking error: ") + outcome.description;
-        QString text = outcome.message;
-        if (text.isEmpty() && services && services->errorMessage())
-            text = *services->errorMessage();
-        RecordUi::showFailure(this,
-                              text.isEmpty() ? QStringLiteral("Failed to book service.") : text);
-        co_return;
-    }
     co_await showConfirmation(booked);
 }
 

@@ -35,6 +35,8 @@ public:
 
 private:
     QCoro::Task<> showConfirmation(ServiceModel booked);
+    // The confirm button busy ("Booking...") or ready, and a second confirm held off meanwhile.
+    void setSubmitting(bool submitting);
 
     QDateTime m_bookingDate;
     bool m_submitting = false;

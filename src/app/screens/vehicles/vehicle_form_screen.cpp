@@ -673,17 +673,12 @@ QCoro::Task<> VehicleFormScreen::addFuelType() {
         QPointer<VehicleProvider> holder = vehicles();
         if (!holder)
             co_return;
-        const WriteOutcome outcome = co_await holder->addFuelType(*name);
-        if (!self)
-            co_return;
-        if (outcome.ok) {
-            RecordUi::showSuccess(this, QStringLiteral("Fuel Type added"));
-            co_return;
-        }
-        // A refusal is told, not swallowed: the new name is not in the list.
-        RecordUi::showFailure(this, outcome.message.isEmpty()
-                                        ? QStringLiteral("Failed to add fuel type")
-                                        : outcome.message);
+        // A refusal is told, not swallowed: the new name is not in the list. The form stays.
+        const std::function<void(bool)> idle = [](bool) {};
+        QCoro::Task<bool> saving = RecordFormSave::runInPlace(
+            this, idle, holder->addFuelType(*name),
+            {QStringLiteral("Fuel Type added"), QStringLiteral("Failed to add fuel type")});
+        co_await std::move(saving);
     } catch (const std::exception &) {
     }
 }
