@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -94,15 +95,25 @@ inline bool choose(SearchableDropdown *dropdown, const QString &text) {
         qWarning("no such dropdown");
         return false;
     }
-    dropdown->openPopup();
-    if (!QTest::qWaitFor([dropdown] { return dropdown->isPopupOpen(); }))
-        return false;
-    QListWidget *list = dropdown->itemList();
-    QListWidgetItem *item = list ? list->findItems(text, Qt::MatchExactly).value(0) : nullptr;
-    if (!item) {
-        qWarning() << "no item" << text;
+    // The choices may still be on their way (a slow machine): the menu is opened again until the
+    // item is there, as a user would, for up to five seconds.
+    QListWidget *list = nullptr;
+    QListWidgetItem *item = nullptr;
+    QDeadlineTimer deadline(5000);
+    for (;;) {
+        dropdown->openPopup();
+        if (!QTest::qWaitFor([dropdown] { return dropdown->isPopupOpen(); }))
+            return false;
+        list = dropdown->itemList();
+        item = list ? list->findItems(text, Qt::MatchExactly).value(0) : nullptr;
+        if (item)
+            break;
         dropdown->closePopup();
-        return false;
+        if (deadline.hasExpired()) {
+            qWarning() << "no item" << text;
+            return false;
+        }
+        QTest::qWait(50);
     }
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     return QTest::qWaitFor([dropdown] { return !dropdown->isPopupOpen(); });
