@@ -136,6 +136,23 @@ private slots:
         QCOMPARE(screen->find<AppTextField>("templateSender")->text(), "a@b.test");
     }
 
+    // A template switched on is sent with `is_send` 1, its other texts as listed (none: empty).
+    void aTemplateSwitchedOnIsSentWithOne() {
+        TestApp app;
+        auto screen = openTemplates(app, templates(), 2);
+        QVERIFY(screen);
+        app.server().onJson("PUT", "/mail_template/2", Json{{"success", true}});
+        QVERIFY(openPanel(*screen, "2"));
+        QVERIFY(screen->find<QRadioButton>("templateDisable")->isChecked());
+        screen->find<QRadioButton>("templateEnable")->click();
+        QVERIFY(TestInput::click(screen->window(), "saveButton"));
+        QTRY_COMPARE(requestCount(app, "PUT", "/mail_template/2"), 1);
+        COMPARE_JSON(app.server().requestsTo("PUT", "/mail_template/2").first().json(),
+                     Json::parse(R"({"subject": "Invoice", "send_from": "",
+                                     "notification_text": "", "is_send": 1})"));
+        QTRY_COMPARE(screen->snackBarText(), "Template saved successfully");
+    }
+
     // Typed text outlives a reload; a template the first load did not list gets its own editors.
     void editorsFollowTheListAcrossReloads() {
         TestApp app;

@@ -177,6 +177,21 @@ private slots:
         QCOMPARE(screen->snackBarColour(), AppTheme::success);
     }
 
+    // An answer that gives back only the note's text keeps the description as it was typed.
+    void aShortAnswerKeepsTheDescriptionTyped() {
+        TestApp app;
+        auto screen = openNotes(app, serverNotes(), 4);
+        QVERIFY(screen);
+        app.server().onJson("POST", "/notes",
+                            Json::parse(R"({"status": true, "data": {"id": 9, "notes": "Oil"}})"));
+        NoteProvider &notes = screen->root().read<NoteProvider>();
+        QVERIFY(runTask(notes.addNote("Drained and refilled", "Vehicle", "Oil")).ok);
+        QTRY_COMPARE(shownIds(*screen), (QStringList{"9", "1", "2", "3", "4"}));
+        QCOMPARE(notes.notes().first().title, QString("Oil"));
+        QCOMPARE(notes.notes().first().description, QString("Drained and refilled"));
+        QCOMPARE(notes.notes().first().kindText(), QString("Vehicle"));
+    }
+
     void aRefusedAddTakesTheNoteOutAndSaysSo_data() {
         QTest::addColumn<Json>("answer");
         QTest::addColumn<int>("status");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "models/field_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,8 +17,11 @@ struct EmailTemplateModel {
     bool isSend = false;      // `is_send`: 1, "1" or true
     QStringList placeholders; // `description_of_mailformate` split at ","
 
+    static const FieldTable::Table<EmailTemplateModel> &fields();
     // Never throws; values of another form take their defaults.
     static EmailTemplateModel fromJson(const Json &json);
+    // What a save sends: `subject`, `send_from`, `notification_text`, `is_send` 1 or 0.
+    Json toJson() const;
 
     bool operator==(const EmailTemplateModel &other) const = default;
 };

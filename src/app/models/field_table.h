@@ -2,7 +2,9 @@
 
 #include "core/utils/json_reader.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -21,7 +23,11 @@
 //   QString, std::optional<QString>: the value's text form (with `textOnly`, JSON strings only);
 //   std::optional<qint64>, qint64:    a value whose text form is a whole number (a key whose value
 //                                      is not one gives way to the next key);
-//   double:                           the first value whose text form is a finite real number.
+//   double:                           the first value whose text form is a finite real number;
+//   bool:                             true from JSON true, the number 1 or the text "1", false from
+//                                      any other value; written as 1 or 0, as the server keeps it;
+//   QStringList, QList<qint64>:        written as a JSON array of texts or numbers; never read
+//                                      (a request's repeated values).
 namespace FieldTable {
 
 using KeyList = std::vector<std::string_view>;
@@ -30,12 +36,13 @@ using KeyList = std::vector<std::string_view>;
 enum class Write {
     Always,       // even when absent (as null)
     WhenPresent,  // only when it holds a value
-    WhenNotEmpty, // only when it holds a non-empty text
+    WhenNotEmpty, // only when it holds a non-empty text or list
 };
 
 template <typename Record>
 using Member = std::variant<QString Record::*, std::optional<QString> Record::*,
-                            std::optional<qint64> Record::*, qint64 Record::*, double Record::*>;
+                            std::optional<qint64> Record::*, qint64 Record::*, double Record::*,
+                            bool Record::*, QStringList Record::*, QList<qint64> Record::*>;
 
 template <typename Record> struct Field {
     Member<Record> member;
@@ -91,6 +98,15 @@ void fill(Record &record, Value Record::*member, const Json &object, const KeyLi
             if (const std::optional<double> number = realOf(*value))
                 record.*member = *number;
         }
+    } else if constexpr (std::is_same_v<Value, bool>) {
+        if (const Json *value = firstPresent(object, keys))
+            record.*member =
+                (value->is_boolean() && value->template get<bool>()) ||
+                (value->is_number() && value->template get<double>() == 1) ||
+                (value->is_string() && value->template get_ref<const std::string &>() == "1");
+    } else if constexpr (std::is_same_v<Value, QStringList> ||
+                         std::is_same_v<Value, QList<qint64>>) {
+        // Lists are only written (a request's repeated values); no answer is read into one.
     } else {
         for (std::string_view key : keys) {
             const Json *value = JsonReader::find(object, {key});
@@ -120,6 +136,9 @@ inline bool empty(const QString &text) {
 inline bool empty(const std::optional<QString> &text) {
     return !text || text->isEmpty();
 }
+template <typename Entry> bool empty(const QList<Entry> &list) {
+    return list.isEmpty();
+}
 template <typename Value> bool empty(const Value &value) {
     return !present(value);
 }
@@ -138,6 +157,21 @@ inline Json jsonOf(qint64 number) {
 }
 inline Json jsonOf(double number) {
     return number;
+}
+inline Json jsonOf(bool flag) {
+    return flag ? 1 : 0;
+}
+inline Json jsonOf(const QStringList &texts) {
+    Json list = Json::array();
+    for (const QString &text : texts)
+        list.push_back(JsonReader::toUtf8(text));
+    return list;
+}
+inline Json jsonOf(const QList<qint64> &numbers) {
+    Json list = Json::array();
+    for (qint64 number : numbers)
+        list.push_back(number);
+    return list;
 }
 
 } // namespace detail

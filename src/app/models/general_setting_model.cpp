@@ -32,3 +32,12 @@ GeneralSettingModel GeneralSettingModel::fromJson(const Json &json) {
 Json GeneralSettingModel::toJson() const {
     return FieldTable::writeRecord(*this);
 }
+
+Json TestMail::toJson() const {
+    static const FieldTable::Table<TestMail> table{
+        {&TestMail::receiver, {}, "email", FieldTable::Write::Always},
+    };
+    Json json = Json::object();
+    FieldTable::write(*this, table, json);
+    return json;
+}

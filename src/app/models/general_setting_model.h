@@ -35,3 +35,10 @@ public:
 
     bool operator==(const GeneralSettingModel &other) const = default;
 };
+
+// A test mail the e-mail settings send: the address it goes to, sent as `email`.
+struct TestMail {
+    QString receiver;
+
+    Json toJson() const;
+};

@@ -1,13 +1,8 @@
 #include "models/note_model.h"
 
 #include "core/utils/json_reader.h"
-#include "models/field_table.h"
 
 namespace {
-
-Json noteOptional(const std::optional<QString> &text) {
-    return text ? Json(JsonReader::toUtf8(*text)) : Json();
-}
 
 // The keys an added note is sent under.
 const FieldTable::Table<NoteModel> &noteSentFields() {
@@ -22,38 +17,45 @@ const FieldTable::Table<NoteModel> &noteSentFields() {
 
 } // namespace
 
+const FieldTable::Table<NoteModel> &NoteModel::fields() {
+    using FieldTable::Write;
+    using N = NoteModel;
+    static const FieldTable::Table<NoteModel> table{
+        {&N::id, {"id"}, "id", Write::Always},
+        {&N::title, {"notes", "title"}, "title", Write::Always},
+        // Read from `notes` by hand when absent: an add's answer giving only `notes` (the title)
+        // leaves the description as it was sent.
+        {&N::description, {"description"}, "description", Write::Always},
+        {&N::createdAt, {}, "created_at", Write::Always},
+        {&N::createdBy, {"created_by"}, "created_by", Write::Always},
+        {&N::entityType, {"entity_type"}, "entity_type", Write::Always},
+        {&N::entityId, {"entity_id"}, "entity_id", Write::Always},
+        {&N::entityDetails, {"entity_details"}, "entity_details", Write::Always},
+    };
+    return table;
+}
+
 QString NoteModel::kindText() const {
     return entityType && !entityType->isEmpty() ? *entityType : QStringLiteral("General");
 }
 
 NoteModel NoteModel::fromJson(const Json &json) {
-    NoteModel note;
-    note.id = JsonReader::readText(json, {"id"});
-    note.title = JsonReader::readText(json, {"notes", "title"}, QStringLiteral("Note #") + note.id);
-    note.description = JsonReader::readText(json, {"description", "notes"});
+    NoteModel note = FieldTable::readRecord<NoteModel>(json);
+    // Irregular: a title named after the id, a description that is else the text, and the date
+    // part of the creation time.
+    if (!JsonReader::find(json, {"notes", "title"}))
+        note.title = QStringLiteral("Note #") + note.id;
+    if (!JsonReader::find(json, {"description"}))
+        note.description = JsonReader::readText(json, {"notes"});
     if (const Json *created = JsonReader::find(json, {"created_at"}))
         note.createdAt = JsonReader::text(*created).section(QLatin1Char('T'), 0, 0);
     else
         note.createdAt = QStringLiteral("Today");
-    note.createdBy = JsonReader::readText(json, {"created_by"}, note.createdBy);
-    note.entityType = JsonReader::readOptionalText(json, {"entity_type"});
-    note.entityId = JsonReader::readOptionalText(json, {"entity_id"});
-    note.entityDetails = JsonReader::readOptionalText(json, {"entity_details"});
     return note;
 }
 
 Json NoteModel::toJson() const {
-    using JsonReader::toUtf8;
-    Json json = Json::object();
-    json["id"] = toUtf8(id);
-    json["title"] = toUtf8(title);
-    json["description"] = toUtf8(description);
-    json["created_at"] = toUtf8(createdAt);
-    json["created_by"] = toUtf8(createdBy);
-    json["entity_type"] = noteOptional(entityType);
-    json["entity_id"] = noteOptional(entityId);
-    json["entity_details"] = noteOptional(entityDetails);
-    return json;
+    return FieldTable::writeRecord(*this);
 }
 
 Json NoteModel::sentJson() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "models/field_table.h"
 
 #include <QString>
 #include <optional>
@@ -19,6 +20,7 @@ struct NoteModel {
     // The kind shown and filtered by: `entity_type`, or "General" without one.
     QString kindText() const;
 
+    static const FieldTable::Table<NoteModel> &fields();
     // Never throws; values of another form take their defaults.
     static NoteModel fromJson(const Json &json);
     // The eight keys, none as null.

@@ -1,6 +1,7 @@
 #include "models/observation_model.h"
 
 #include "core/utils/json_reader.h"
+#include "models/field_table.h"
 
 #include <algorithm>
 
@@ -18,7 +19,40 @@ const Json *observationList(const std::optional<Json> &metadata, const char *key
     return it != metadata->end() && it->is_array() ? &*it : nullptr;
 }
 
+const FieldTable::Table<ObservationPointModel> &renamedFields() {
+    using FieldTable::Write;
+    using P = ObservationPointModel;
+    static const FieldTable::Table<ObservationPointModel> table{
+        {&P::checkpointName, {}, "checkpoint_name", Write::Always},
+        {&P::categoryId, {}, "o_type_id", Write::Always},
+        {&P::categoryId, {}, "checkpoint_category_id", Write::Always},
+    };
+    return table;
+}
+
+const FieldTable::Table<NewCheckpoints> &newCheckpointFields() {
+    using FieldTable::Write;
+    static const FieldTable::Table<NewCheckpoints> table{
+        {&NewCheckpoints::vehicleModelIds, {}, "veh_name", Write::Always},
+        {&NewCheckpoints::categoryName, {}, "checkpoint_name", Write::Always},
+        {&NewCheckpoints::checkpoints, {}, "checkpoint", Write::Always},
+    };
+    return table;
+}
+
 } // namespace
+
+Json ObservationPointModel::renameJson() const {
+    Json json = Json::object();
+    FieldTable::write(*this, renamedFields(), json);
+    return json;
+}
+
+Json NewCheckpoints::toJson() const {
+    Json json = Json::object();
+    FieldTable::write(*this, newCheckpointFields(), json);
+    return json;
+}
 
 ObservationPointModel ObservationPointModel::fromJson(const Json &json) {
     ObservationPointModel point;

@@ -4,11 +4,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // One inspection checkpoint of the observation library, as the server lists it; never sent back
-// whole (the writes send their own bodies). A vehicle model id of 0 stands for every vehicle
-// ("General"). The reader never fails: a missing or unreadable number gives 0.
+// whole (a rename sends its name and category, `renameJson`). A vehicle model id of 0 stands for
+// every vehicle ("General"). The reader never fails: a missing or unreadable number gives 0.
 class ObservationPointModel {
 public:
     qint64 id = 0;
@@ -18,6 +19,20 @@ public:
     QString checkpointName;
 
     static ObservationPointModel fromJson(const Json &json);
+    // What a rename sends: `checkpoint_name`, and the category id as both `o_type_id` and
+    // `checkpoint_category_id` (the server reads either).
+    Json renameJson() const;
+};
+
+// Checkpoints added in one request: every name under one category, for the vehicle models given
+// (0 for every vehicle).
+struct NewCheckpoints {
+    QList<qint64> vehicleModelIds; // `veh_name`
+    QString categoryName;          // `checkpoint_name`
+    QStringList checkpoints;       // `checkpoint`
+
+    // The three keys, in that order.
+    Json toJson() const;
 };
 
 // The choices the observation forms offer, read from the library's metadata (`vehicle_models`

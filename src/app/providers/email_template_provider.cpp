@@ -55,11 +55,12 @@ QCoro::Task<WriteOutcome> EmailTemplateProvider::updateTemplate(QString id, QStr
                                                                 QString sender, QString body,
                                                                 bool isSend) {
     QPointer<EmailTemplateProvider> self(this);
-    Json fields = Json::object();
-    fields["subject"] = JsonReader::toUtf8(subject);
-    fields["send_from"] = JsonReader::toUtf8(sender);
-    fields["notification_text"] = JsonReader::toUtf8(body);
-    fields["is_send"] = isSend ? 1 : 0;
+    EmailTemplateModel sent;
+    sent.subject = std::move(subject);
+    sent.sendFrom = std::move(sender);
+    sent.body = std::move(body);
+    sent.isSend = isSend;
+    Json fields = sent.toJson();
     FileEntries files;
     std::optional<EmailTemplateModel> kept; // the list is loaded again instead
     const WriteOutcome outcome =

@@ -25,8 +25,7 @@ public:
 
     // Notifies at its start and end; never throws.
     QCoro::Task<> fetchTemplates();
-    // PUT {`subject`, `send_from`, `notification_text`, `is_send` 1 or 0}; done when `success` is
-    // true.
+    // PUT the template's body (`EmailTemplateModel::toJson`); done when `success` is true.
     QCoro::Task<WriteOutcome> updateTemplate(QString id, QString subject, QString sender,
                                              QString body, bool isSend);
 

@@ -549,8 +549,8 @@ QCoro::Task<bool> GeneralSettingProvider::deleteBusinessHour(qint64 id) {
 QCoro::Task<bool> GeneralSettingProvider::sendTestEmail(QString receiver) {
     QPointer<GeneralSettingProvider> self(this);
     try {
-        Json body = Json::object();
-        body["email"] = JsonReader::toUtf8(receiver);
+        // A named body: GCC 12 destroys a braced temporary inside co_await twice.
+        Json body = TestMail{receiver}.toJson();
         const Json reply = co_await ApiClient::instance().post(
             QStringLiteral("/setting/email_setting/sendTest"), std::move(body));
         co_return self &&settingStatusIsTrue(reply);

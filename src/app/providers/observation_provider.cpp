@@ -86,16 +86,9 @@ QCoro::Task<> ObservationProvider::fetchPoints() {
 QCoro::Task<WriteOutcome> ObservationProvider::addObservation(QString categoryName,
                                                               QStringList checkpoints,
                                                               QList<qint64> vehicleModelIds) {
-    Json body = Json::object();
-    Json ids = Json::array();
-    for (qint64 id : vehicleModelIds)
-        ids.push_back(id);
-    Json names = Json::array();
-    for (const QString &name : checkpoints)
-        names.push_back(name.toStdString());
-    body["veh_name"] = std::move(ids);
-    body["checkpoint_name"] = categoryName.toStdString();
-    body["checkpoint"] = std::move(names);
+    Json body =
+        NewCheckpoints{std::move(vehicleModelIds), std::move(categoryName), std::move(checkpoints)}
+            .toJson();
     QCoro::Task<bool> call = ObservationService::instance().createPoint(std::move(body));
     return reloadedWrite(
         RecordWrite::Add, std::move(call),
@@ -104,10 +97,10 @@ QCoro::Task<WriteOutcome> ObservationProvider::addObservation(QString categoryNa
 
 QCoro::Task<WriteOutcome> ObservationProvider::updateObservation(qint64 pointId, QString name,
                                                                  qint64 categoryId) {
-    Json body = Json::object();
-    body["checkpoint_name"] = name.toStdString();
-    body["o_type_id"] = categoryId;
-    body["checkpoint_category_id"] = categoryId;
+    ObservationPointModel renamed;
+    renamed.checkpointName = std::move(name);
+    renamed.categoryId = categoryId;
+    Json body = renamed.renameJson();
     QCoro::Task<bool> call = ObservationService::instance().updatePoint(pointId, std::move(body));
     return reloadedWrite(
         RecordWrite::Update, std::move(call),

@@ -367,10 +367,11 @@ public:
     }
     // The same for the named inputs only, in the order named: a form whose body mixes the
     // table's inputs with its own.
-    void writeInto(Json &body, std::initializer_list<const char *> names) const {
+    void writeInto(Json &body, std::initializer_list<const char *> names,
+                   const FormValue &formValue = {}) const {
         for (const char *name : names)
             if (const FormInput<Record> *input = find(QString::fromLatin1(name)))
-                writeOne(*input, body, {});
+                writeOne(*input, body, formValue);
     }
 
     // The body of a record no input shows (stored values sent again, a settings page's values):

@@ -10,6 +10,7 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/message_dialog.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
@@ -78,20 +79,18 @@ QCoro::Task<std::any> addNote(QWidget *page, std::optional<std::any>) {
     const auto *draft = std::any_cast<NoteDraft>(&result);
     if (!self || !draft)
         co_return std::any();
-    QPointer<NoteProvider> notes = noteHolder(self);
+    NoteProvider *notes = noteHolder(self);
     if (!notes)
         co_return std::any();
     const NoteDraft sent = *draft;
-    const WriteOutcome outcome = co_await notes->addNote(sent.description, sent.kind, sent.text);
-    if (!self)
-        co_return std::any();
-    if (outcome.ok)
-        RecordUi::showSuccess(self, QStringLiteral("Note \"") + sent.text +
-                                        QStringLiteral("\" saved successfully"));
-    else
-        RecordUi::showFailure(self, outcome.message.isEmpty()
-                                        ? QStringLiteral("Failed to save note")
-                                        : outcome.message);
+    // The dialog has closed: the outcome shows over the list.
+    QCoro::Task<WriteOutcome> write = notes->addNote(sent.description, sent.kind, sent.text);
+    RecordFormSave::Texts texts(QStringLiteral("Note \"") + sent.text +
+                                    QStringLiteral("\" saved successfully"),
+                                QStringLiteral("Failed to save note"));
+    QCoro::Task<bool> saving = RecordFormSave::runInPlace(
+        self, [](bool) {}, std::move(write), std::move(texts));
+    co_await std::move(saving);
     co_return std::any();
 }
 

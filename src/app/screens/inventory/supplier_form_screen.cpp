@@ -92,7 +92,11 @@ QList<FormRow<SupplierModel>> supplierRows() {
                       .member(&S::landline)
                       .sentAsText("landline_no")),
         Row::pair(Input::custom(QStringLiteral("supplierImage"), QStringLiteral("Image")),
-                  Input::custom(QStringLiteral("supplierGender"), QStringLiteral("Gender"))),
+                  // An edited supplier the server sent no gender for keeps it until the user
+                  // chooses one.
+                  Input::custom(QStringLiteral("supplierGender"), QStringLiteral("Gender"))
+                      .sentByForm("gender")
+                      .unlessEmpty()),
         Row::section(QStringLiteral("ADDRESS"), QStringLiteral("map-pin")),
         Row::pair(Input::custom(QStringLiteral("field_country_id"), QStringLiteral("Country *")),
                   Input::custom(QStringLiteral("field_state_id"), QStringLiteral("State"))),
@@ -395,12 +399,12 @@ QString SupplierFormScreen::text(const char *name) const {
 
 Json SupplierFormScreen::fieldsMap() const {
     Json fields = Json::object();
-    m_rows.writeInto(fields, {"field_company_name", "field_firstname", "field_lastname",
-                              "field_email", "field_mobile", "field_landline_no"});
-    // An edited supplier the server sent no gender for keeps it until the user chooses one.
-    if (m_gender)
-        fields["gender"] = JsonReader::toUtf8(*m_gender);
-    m_rows.writeInto(fields, {"field_address"});
+    m_rows.writeInto(fields,
+                     {"field_company_name", "field_firstname", "field_lastname", "field_email",
+                      "field_mobile", "field_landline_no", "supplierGender", "field_address"},
+                     [this](const FormInput<SupplierModel> &) {
+                         return m_gender ? Json(JsonReader::toUtf8(*m_gender)) : Json();
+                     });
     // The ids as the dropdowns show them; an edited supplier's place the user never touched goes
     // back as it was, and one it never had is not sent at all (an empty id would wipe it).
     const auto place = [this](const HeldChoice &held,

@@ -9,6 +9,7 @@
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
@@ -28,16 +29,12 @@ QCoro::Task<> saveObservation(QPointer<AddObservationDialog> dialog,
     QList<qint64> ids{vehicleModelId};
     QCoro::Task<WriteOutcome> call =
         holder->addObservation(std::move(category), std::move(checkpoints), std::move(ids));
-    const WriteOutcome outcome = co_await std::move(call);
-    if (!dialog)
-        co_return;
-    dialog->submitButton()->setBusy(false);
-    if (outcome.ok) {
-        RecordUi::showSuccess(dialog, QStringLiteral("Observation added successfully"));
-        OverlayHost::close(dialog, true);
-    } else {
-        RecordUi::showFailure(dialog, QStringLiteral("Error saving observations"));
-    }
+    RecordFormSave::Texts texts(QStringLiteral("Observation added successfully"),
+                                QStringLiteral("Error saving observations"), true);
+    QCoro::Task<> saving = RecordFormSave::run(QPointer<QWidget>(dialog.data()),
+                                               RecordFormSave::busyOf(dialog->submitButton()),
+                                               std::move(call), std::move(texts), std::any(true));
+    co_await std::move(saving);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
@@ -136,15 +137,11 @@ QCoro::Task<> ObservationFormScreen::save(QPointer<ObservationFormScreen> page, 
     QList<qint64> ids{vehicleModelId};
     QCoro::Task<WriteOutcome> call =
         library->addObservation(std::move(category), std::move(checkpoints), std::move(ids));
-    const WriteOutcome outcome = co_await std::move(call);
-    if (!page)
-        co_return;
-    page->m_submit->setBusy(false);
-    if (outcome.ok) {
-        RecordUi::showSuccess(page, QStringLiteral("Observation Library Checkpoints added "
-                                                   "successfully"));
-        Navigator::popFrom(page);
-    } else {
-        RecordUi::showFailure(page, QStringLiteral("Error saving observations"));
-    }
+    RecordFormSave::Texts texts(
+        QStringLiteral("Observation Library Checkpoints added successfully"),
+        QStringLiteral("Error saving observations"), true);
+    QCoro::Task<> saving =
+        RecordFormSave::run(QPointer<QWidget>(page.data()), RecordFormSave::busyOf(page->m_submit),
+                            std::move(call), std::move(texts));
+    co_await std::move(saving);
 }

@@ -12,6 +12,7 @@
 #include "ui/refreshable_scroll_area.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/load_failure_bar.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_ui.h"
 
@@ -175,32 +176,28 @@ QCoro::Task<> ObservationLibraryScreen::openMenu(int row, QRect button) {
 }
 
 QCoro::Task<> ObservationLibraryScreen::rename(qint64 pointId, QString name, qint64 categoryId) {
-    QPointer<ObservationLibraryScreen> self(this);
-    QPointer<ObservationProvider> points = holder();
+    ObservationProvider *points = holder();
     if (!points)
         co_return;
-    const WriteOutcome outcome =
-        co_await points->updateObservation(pointId, std::move(name), categoryId);
-    if (!self)
-        co_return;
-    if (outcome.ok)
-        RecordUi::showSuccess(this, QStringLiteral("Updated successfully"));
-    else
-        RecordUi::showFailure(this, QStringLiteral("Update failed"));
+    QCoro::Task<WriteOutcome> write =
+        points->updateObservation(pointId, std::move(name), categoryId);
+    RecordFormSave::Texts texts(QStringLiteral("Updated successfully"),
+                                QStringLiteral("Update failed"), true);
+    QCoro::Task<bool> saving = RecordFormSave::runInPlace(
+        QPointer<QWidget>(this), [](bool) {}, std::move(write), std::move(texts));
+    co_await std::move(saving);
 }
 
 QCoro::Task<> ObservationLibraryScreen::deletePoint(qint64 pointId) {
-    QPointer<ObservationLibraryScreen> self(this);
-    QPointer<ObservationProvider> points = holder();
+    ObservationProvider *points = holder();
     if (!points)
         co_return;
-    const WriteOutcome outcome = co_await points->deletePoint(pointId);
-    if (!self)
-        co_return;
-    if (outcome.ok)
-        RecordUi::showSuccess(this, QStringLiteral("Observation point deleted"));
-    else
-        RecordUi::showFailure(this, QStringLiteral("Failed to delete observation point"));
+    QCoro::Task<WriteOutcome> write = points->deletePoint(pointId);
+    RecordFormSave::Texts texts(QStringLiteral("Observation point deleted"),
+                                QStringLiteral("Failed to delete observation point"), true);
+    QCoro::Task<bool> deleting = RecordFormSave::runInPlace(
+        QPointer<QWidget>(this), [](bool) {}, std::move(write), std::move(texts));
+    co_await std::move(deleting);
 }
 
 QCoro::Task<> ObservationLibraryScreen::deleteCategory(QList<qint64> pointIds) {

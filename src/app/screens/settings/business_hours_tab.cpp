@@ -204,14 +204,15 @@ QCoro::Task<> BusinessHoursTab::add(bool holiday) {
 QCoro::Task<> BusinessHoursTab::remove(bool holiday, qint64 id) {
     if (!m_store)
         co_return;
-    QPointer<BusinessHoursTab> self(this);
-    bool removed = false;
-    if (holiday)
-        removed = co_await m_store->deleteHoliday(id);
-    else
-        removed = co_await m_store->deleteBusinessHour(id);
-    if (!self || removed)
-        co_return;
-    RecordUi::showFailure(this, holiday ? QStringLiteral("Failed to delete holiday")
-                                        : QStringLiteral("Failed to delete business hour"));
+    RecordFormSave::Texts texts(QString(),
+                                holiday ? QStringLiteral("Failed to delete holiday")
+                                        : QStringLiteral("Failed to delete business hour"),
+                                true);
+    // The row leaving the table says it was deleted.
+    texts.announce = [](QWidget *) {};
+    QCoro::Task<WriteOutcome> write = RecordFormSave::fromFlag(
+        holiday ? m_store->deleteHoliday(id) : m_store->deleteBusinessHour(id));
+    QCoro::Task<bool> removing = RecordFormSave::runInPlace(
+        QPointer<QWidget>(this), [](bool) {}, std::move(write), std::move(texts));
+    co_await std::move(removing);
 }

@@ -8,6 +8,7 @@
 #include "ui/busy_button.h"
 #include "ui/snack_bar_host.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
@@ -215,16 +216,17 @@ QCoro::Task<> EmailTab::sendTestEmail() {
         RecordUi::showFailure(this, QStringLiteral("Please enter a test email address"));
         co_return;
     }
-    QPointer<EmailTab> self(this);
-    m_sending = true;
-    m_send->setBusy(true);
-    const bool sent = co_await m_store->sendTestEmail(address);
-    if (!self)
-        co_return;
-    m_sending = false;
-    m_send->setBusy(false);
-    if (sent)
-        RecordUi::showSuccess(this, QStringLiteral("Test email sent successfully"));
-    else
-        RecordUi::showFailure(this, QStringLiteral("Failed to send test email"));
+    // Named locals: GCC 12 destroys temporaries inside co_await twice.
+    std::function<void(bool)> busy = [self = QPointer<EmailTab>(this)](bool sending) {
+        if (!self)
+            return;
+        self->m_sending = sending;
+        self->m_send->setBusy(sending);
+    };
+    QCoro::Task<WriteOutcome> write = RecordFormSave::fromFlag(m_store->sendTestEmail(address));
+    RecordFormSave::Texts texts(QStringLiteral("Test email sent successfully"),
+                                QStringLiteral("Failed to send test email"), true);
+    QCoro::Task<bool> sending = RecordFormSave::runInPlace(QPointer<QWidget>(this), std::move(busy),
+                                                           std::move(write), std::move(texts));
+    co_await std::move(sending);
 }
