@@ -1,4 +1,5 @@
 #include "widgets/root_layout.h"
+#include "core/route_names.h"
 #include "core/utils/log_categories.h"
 
 #include "core/app_routes.h"
@@ -19,7 +20,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-const QString RootLayout::initialRoute = QStringLiteral("/dashboard");
+const QString RootLayout::initialRoute = Routes::dashboard;
 
 namespace {
 
