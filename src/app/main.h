@@ -25,9 +25,6 @@ class QScrollArea;
 // start-up failure page instead and nothing further runs.
 QCoro::Task<> runApplication(QPointer<QWidget> host);
 
-// Declares the 22 state holders in their fixed order; each is made on its first lookup.
-void registerStateHolders(ProviderRoot &root);
-
 // The provider root as a widget: it owns a ProviderRoot with every holder declared and shows the
 // child builder's tree. On deletion the tree goes first, then the holders, so that nothing that is
 // being torn down finds its holders gone.

@@ -1,4 +1,5 @@
 #include "core/app_routes.h"
+#include "composition/app_shell.h"
 #include "core/route_names.h"
 #include "core/utils/log_categories.h"
 
@@ -438,7 +439,8 @@ Route AppRoutes::onGenerateRoute(const RouteSettings &settings) {
         return Route(settings, [](QWidget *parent) { return forgotPasswordPage(parent); });
     const std::optional<QString> token = StorageService::instance().getTokenSync();
     if (token && !token->isEmpty())
-        return Route(settings, [](QWidget *parent) { return new RootLayout(parent); });
+        return Route(settings,
+                     [](QWidget *parent) { return new RootLayout(AppShell::tables(), parent); });
     return Route(settings, [](QWidget *parent) { return loginPage(parent); });
 }
 
