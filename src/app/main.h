@@ -11,7 +11,6 @@
 #include <QWidget>
 
 class Navigator;
-class ProviderRoot;
 class QAbstractScrollArea;
 class QScrollArea;
 
