@@ -1,4 +1,5 @@
 #include "list_bench_support.h"
+#include "composition/state_holders.h"
 
 #include "core/app_theme.h"
 #include "main.h"

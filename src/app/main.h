@@ -11,7 +11,6 @@
 #include <QWidget>
 
 class Navigator;
-class ProviderRoot;
 class QAbstractScrollArea;
 class QScrollArea;
 
@@ -24,9 +23,6 @@ class QScrollArea;
 // never throws. When the session store or the window manager cannot be set up, `host` shows a
 // start-up failure page instead and nothing further runs.
 QCoro::Task<> runApplication(QPointer<QWidget> host);
-
-// Declares the 22 state holders in their fixed order; each is made on its first lookup.
-void registerStateHolders(ProviderRoot &root);
 
 // The provider root as a widget: it owns a ProviderRoot with every holder declared and shows the
 // child builder's tree. On deletion the tree goes first, then the holders, so that nothing that is

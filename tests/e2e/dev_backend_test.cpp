@@ -1,3 +1,4 @@
+#include "composition/app_shell.h"
 #include "core/app_routes.h"
 #include "e2e_session.h"
 #include "services/storage/storage_service.h"
@@ -89,7 +90,7 @@ private slots:
         QCOMPARE(card->stepNodes().first()->step().stepKey, QStringLiteral("settings"));
 
         // Every drawer entry opens its page inside the shell.
-        for (const QString &route : DrawerMenu::entryRoutes()) {
+        for (const QString &route : DrawerMenu::entryRoutes(AppShell::drawerEntries())) {
             AppDrawer *drawer = window.visible<AppDrawer>();
             QVERIFY2(drawer, qPrintable(route));
             QVERIFY2(DrawerInput::tapEntry(drawer, route), qPrintable(route));

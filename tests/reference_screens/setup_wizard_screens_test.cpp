@@ -1,3 +1,4 @@
+#include "composition/app_shell.h"
 #include "core/app_theme.h"
 #include "screens_fixtures.h"
 #include "support/test_registry.h"
@@ -77,7 +78,7 @@ struct CardWindow : ShellWindow {
         : ShellWindow([](QWidget *parent) -> QWidget * {
             auto *page = new QWidget(parent);
             auto *column = new QVBoxLayout(page);
-            column->addWidget(new SetupWizardWidget(page));
+            column->addWidget(new SetupWizardWidget(AppShell::setupSteps(), page));
             column->addStretch(1);
             return page;
         }) {}

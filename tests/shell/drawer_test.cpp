@@ -1,3 +1,4 @@
+#include "composition/app_shell.h"
 #include "core/app_theme.h"
 #include "shell_frame_fixtures.h"
 #include "support/drawer_input.h"
@@ -56,13 +57,13 @@ private slots:
     void cleanup() { OverlayHost::setAnimationsEnabled(true); }
 
     void theMenuOpensThirtyRoutesInItsOrder() {
-        QStringList routes = DrawerMenu::entryRoutes();
+        QStringList routes = DrawerMenu::entryRoutes(AppShell::drawerEntries());
         QCOMPARE(routes.size(), 30);
         QCOMPARE(routes.first(), QStringLiteral("/dashboard"));
         QCOMPARE(routes.last(), QStringLiteral("/invoice-templates"));
         QCOMPARE(routes.removeDuplicates(), 0);
 
-        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        AppDrawer drawer(AppShell::drawerEntries(), QStringLiteral("/dashboard"), true, nullptr);
         QStringList sections;
         for (auto *label : drawer.findChildren<QLabel *>(QStringLiteral("drawerSection")))
             sections << label->text();
@@ -107,7 +108,7 @@ private slots:
         QFETCH(QStringList, active);
 
         for (const bool docked : {true, false}) {
-            AppDrawer drawer(route, docked, nullptr);
+            AppDrawer drawer(AppShell::drawerEntries(), route, docked, nullptr);
             QCOMPARE(litRoutes(&drawer), lit);
             QCOMPARE(groupsWith(&drawer, "active"), active);
             // A group is built open exactly when it is active.
@@ -121,7 +122,7 @@ private slots:
         const QFont appFont = QApplication::font();
         QApplication::setFont(AppTheme::lightTheme().font);
         const auto restore = qScopeGuard([appFont] { QApplication::setFont(appFont); });
-        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        AppDrawer drawer(AppShell::drawerEntries(), QStringLiteral("/dashboard"), true, nullptr);
         drawer.resize(AppDrawer::dockedWidth, 2400);
         drawer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&drawer));
@@ -150,7 +151,7 @@ private slots:
     }
 
     void aHighlightedItemShowsTheTealBar() {
-        AppDrawer drawer(QStringLiteral("/service-list"), true, nullptr);
+        AppDrawer drawer(AppShell::drawerEntries(), QStringLiteral("/service-list"), true, nullptr);
         drawer.resize(AppDrawer::dockedWidth, 900);
         drawer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&drawer));
@@ -183,10 +184,11 @@ private slots:
                         ++bright;
             return bright;
         };
-        AppDrawer plain(QStringLiteral("/dashboard"), true, nullptr);
+        AppDrawer plain(AppShell::drawerEntries(), QStringLiteral("/dashboard"), true, nullptr);
         plain.resize(AppDrawer::dockedWidth, 900);
         plain.show();
-        AppDrawer active(QStringLiteral("/customer-list"), true, nullptr);
+        AppDrawer active(AppShell::drawerEntries(), QStringLiteral("/customer-list"), true,
+                         nullptr);
         active.resize(AppDrawer::dockedWidth, 900);
         active.show();
         QVERIFY(QTest::qWaitForWindowExposed(&active));
@@ -196,7 +198,7 @@ private slots:
     }
 
     void theListScrollsToItsLastEntry() {
-        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        AppDrawer drawer(AppShell::drawerEntries(), QStringLiteral("/dashboard"), true, nullptr);
         drawer.resize(AppDrawer::dockedWidth, 768 - 64);
         drawer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&drawer));
@@ -247,7 +249,7 @@ private slots:
             return list->viewport()->rect().contains(shown);
         };
 
-        AppDrawer opened(route, true, nullptr);
+        AppDrawer opened(AppShell::drawerEntries(), route, true, nullptr);
         opened.resize(AppDrawer::dockedWidth, height);
         opened.show();
         QVERIFY(QTest::qWaitForWindowExposed(&opened));
@@ -260,7 +262,7 @@ private slots:
         }
 
         // Shown on the dashboard, then moved to the route by the shell.
-        AppDrawer moved(QStringLiteral("/dashboard"), true, nullptr);
+        AppDrawer moved(AppShell::drawerEntries(), QStringLiteral("/dashboard"), true, nullptr);
         moved.resize(AppDrawer::dockedWidth, height);
         moved.show();
         QVERIFY(QTest::qWaitForWindowExposed(&moved));
@@ -272,7 +274,7 @@ private slots:
     // above the footer (and under the brand block, once scrolled) is the drawer's own colour, so
     // no entry or section label seems to slide under the footer.
     void theListsEdgesShowOnlyTheDrawer() {
-        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        AppDrawer drawer(AppShell::drawerEntries(), QStringLiteral("/dashboard"), true, nullptr);
         drawer.resize(AppDrawer::dockedWidth, 700 - 64);
         drawer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&drawer));
@@ -326,7 +328,8 @@ private slots:
     }
 
     void theDockedDrawerKeepsTheUsersChoicesAcrossRouteChanges() {
-        AppDrawer drawer(QStringLiteral("/customer-list"), true, nullptr);
+        AppDrawer drawer(AppShell::drawerEntries(), QStringLiteral("/customer-list"), true,
+                         nullptr);
         drawer.show();
         auto *users = entry(&drawer, QStringLiteral("drawerGroup:Users"));
         auto *accounts = entry(&drawer, QStringLiteral("drawerGroup:Accounts"));
@@ -391,7 +394,8 @@ private slots:
         Navigator *inner = shell->navigator();
 
         // On the current route: the drawer only closes.
-        showDrawer(inner, new AppDrawer(QStringLiteral("/dashboard"), false, inner));
+        showDrawer(inner, new AppDrawer(AppShell::drawerEntries(), QStringLiteral("/dashboard"),
+                                        false, inner));
         QVERIFY(isDrawerOpen(inner));
         AppDrawer *slideOut = nullptr;
         for (auto *drawer : tree.window()->findChildren<AppDrawer *>())
@@ -405,7 +409,8 @@ private slots:
 
         // Elsewhere: it closes and the entry's page replaces the stack.
         inner->pushNamed(QStringLiteral("/profile"));
-        showDrawer(inner, new AppDrawer(QStringLiteral("/profile"), false, inner));
+        showDrawer(inner, new AppDrawer(AppShell::drawerEntries(), QStringLiteral("/profile"),
+                                        false, inner));
         QVERIFY(isDrawerOpen(inner));
         QPointer<AppDrawer> second;
         for (auto *drawer : tree.window()->findChildren<AppDrawer *>())
@@ -507,7 +512,8 @@ private slots:
         tree.window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(tree.window()));
         inner->pushNamed(QStringLiteral("/stock-list"));
-        showDrawer(inner, new AppDrawer(QStringLiteral("/stock-list"), false, inner));
+        showDrawer(inner, new AppDrawer(AppShell::drawerEntries(), QStringLiteral("/stock-list"),
+                                        false, inner));
         QCoreApplication::processEvents();
         QWidget *focused = QApplication::focusWidget();
         QVERIFY(focused);
@@ -517,7 +523,7 @@ private slots:
     }
 
     void anEntryFloatsRightUnderThePointer() {
-        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        AppDrawer drawer(AppShell::drawerEntries(), QStringLiteral("/dashboard"), true, nullptr);
         drawer.resize(AppDrawer::dockedWidth, 900);
         drawer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&drawer));
@@ -543,7 +549,7 @@ private slots:
     // The wheel moves the entries under a pointer that stays: the hover look goes with the
     // pointer to the entry now under it, and leaves the one that scrolled away.
     void aWheelScrollMovesTheHoverToTheEntryUnderThePointer() {
-        AppDrawer drawer(QStringLiteral("/dashboard"), true, nullptr);
+        AppDrawer drawer(AppShell::drawerEntries(), QStringLiteral("/dashboard"), true, nullptr);
         drawer.resize(AppDrawer::dockedWidth, 520);
         drawer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&drawer));

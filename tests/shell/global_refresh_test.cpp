@@ -1,3 +1,4 @@
+#include "composition/state_holders.h"
 #include "core/global_refresh_helper.h"
 #include "main.h"
 #include "providers/account_provider.h"

@@ -1,3 +1,4 @@
+#include "composition/app_shell.h"
 #include "core/global_refresh_helper.h"
 #include "shell_frame_fixtures.h"
 #include "support/log_capture.h"
@@ -49,7 +50,7 @@ AppHeader *topHeader(Tree &tree) {
 }
 
 QWidget *realShell(QWidget *parent) {
-    return new RootLayout(parent);
+    return new RootLayout(AppShell::tables(), parent);
 }
 
 void choose(Tree &tree, const QString &value) {

@@ -1,4 +1,6 @@
+#include "composition/app_shell.h"
 #include "core/app_routes.h"
+#include "core/global_refresh_helper.h"
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
@@ -120,6 +122,20 @@ private slots:
         QCOMPARE(names.size(), 81);
         QCOMPARE(routes.first().name, QStringLiteral("/dashboard"));
         QCOMPARE(routes.last().name, QStringLiteral("/supplier-detail"));
+    }
+
+    // The drawer's entries and groups and the refresh rows name pages of the table: a name the
+    // table lacks would open the fallback page, or highlight or refresh nothing.
+    void theShellsTablesNameOnlyPagesOfTheTable() {
+        QSet<QString> pages;
+        for (const auto &route : AppRoutes::innerRoutes())
+            pages.insert(route.name);
+        QStringList named = DrawerMenu::entryRoutes(AppShell::drawerEntries());
+        for (const DrawerMenu::Entry &entry : AppShell::drawerEntries())
+            named += entry.groupRoutes;
+        named += GlobalRefreshHelper::refreshableRoutes();
+        for (const QString &name : std::as_const(named))
+            QVERIFY2(pages.contains(name), qPrintable(name));
     }
 
     // The routes whose page cannot open without its record, and those that never take one.

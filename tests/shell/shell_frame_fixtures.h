@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composition/app_shell.h"
 #include "core/utils/json.h"
 #include "providers/auth_provider.h"
 #include "providers/general_setting_provider.h"
@@ -87,7 +88,8 @@ public:
         row->setSpacing(0);
         m_navigator = new Navigator(innerRoute, QStringLiteral("/dashboard"), this, {&m_observer});
         m_navigator->setObjectName(QStringLiteral("innerNavigator"));
-        m_drawer = new AppDrawer(QStringLiteral("/dashboard"), true, m_navigator, this);
+        m_drawer = new AppDrawer(AppShell::drawerEntries(), QStringLiteral("/dashboard"), true,
+                                 m_navigator, this);
         row->addWidget(m_drawer);
         row->addWidget(m_navigator, 1);
     }

@@ -5,6 +5,7 @@
 // off, 1280x800 unless the test asks for another size; and the finders every screen test uses.
 // TestApp::show makes one (a TestApp must outlive its window).
 
+#include "composition/state_holders.h"
 #include "core/utils/json.h"
 #include "main.h"
 #include "providers/user_provider.h"

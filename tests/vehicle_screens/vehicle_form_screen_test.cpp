@@ -4,6 +4,7 @@
 // everything, the fuel dialog, the catalogue panels, and its three ways in (the list's add panel,
 // "/vehicle-add" and the set-up wizard's vehicle step).
 
+#include "composition/app_shell.h"
 #include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "platform/plugin_registry.h"
@@ -823,7 +824,7 @@ private slots:
         TestWindow &screen = app.show([](QWidget *parent) -> QWidget * {
             auto *page = new QWidget(parent);
             auto *column = new QVBoxLayout(page);
-            column->addWidget(new SetupWizardWidget(page));
+            column->addWidget(new SetupWizardWidget(AppShell::setupSteps(), page));
             column->addStretch(1);
             return page;
         });

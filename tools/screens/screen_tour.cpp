@@ -1146,7 +1146,7 @@ void ScreenTour::openDrawerGroupOf(const QString &route) {
     AppDrawer *drawer = layout ? layout->drawer() : nullptr;
     if (!drawer)
         return;
-    for (const DrawerMenu::Entry &entry : DrawerMenu::entries()) {
+    for (const DrawerMenu::Entry &entry : layout->tables().drawerEntries) {
         const bool holds = std::any_of(entry.subItems.cbegin(), entry.subItems.cend(),
                                        [&route](const auto &sub) { return sub.route == route; });
         if (!holds)

@@ -10,7 +10,6 @@
 #include "widgets/drawer_list_fade.h"
 #include "widgets/drawer_logo_box.h"
 #include "widgets/drawer_looks.h"
-#include "widgets/drawer_menu.h"
 #include "widgets/elided_label.h"
 #include "widgets/hover_float.h"
 #include "widgets/logout_dialog.h"
@@ -39,9 +38,10 @@
 // ---------------------------------------------------------------------------------------------
 // AppDrawer
 
-AppDrawer::AppDrawer(const QString &currentRoute, bool isDocked, Navigator *navigator,
-                     QWidget *parent)
+AppDrawer::AppDrawer(QList<DrawerMenu::Entry> entries, const QString &currentRoute, bool isDocked,
+                     Navigator *navigator, QWidget *parent)
     : QWidget(parent)
+    , m_entries(std::move(entries))
     , m_currentRoute(currentRoute)
     , m_isDocked(isDocked)
     , m_navigator(navigator) {
@@ -118,7 +118,7 @@ QWidget *AppDrawer::buildList() {
     column->setContentsMargins(12, 4, 12, 12);
     column->setSpacing(2);
 
-    for (const DrawerMenu::Entry &entry : DrawerMenu::entries()) {
+    for (const DrawerMenu::Entry &entry : std::as_const(m_entries)) {
         switch (entry.kind) {
         case DrawerMenu::Entry::Kind::Section: {
             auto *header = new QLabel(entry.text, content);

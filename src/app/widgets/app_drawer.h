@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/navigator.h"
+#include "widgets/drawer_menu.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,8 +15,8 @@ class DrawerEntryButton;
 class DrawerGroup;
 
 // The navigation menu of the signed-in shell: the brand block, the five titled sections of entries
-// and groups of DrawerMenu, and the logout footer (LogoutDialog). It highlights the entry of the
-// current inner route (none while the page shown has no entry); a tap on an entry makes that
+// and groups of the menu it is given, and the logout footer (LogoutDialog). It highlights the entry
+// of the current inner route (none while the page shown has no entry); a tap on an entry makes that
 // entry's page the only page of the inner navigator, once the pages it replaces may go (a changed
 // form asks first). Opening a group scrolls its entries into view. The list scrolls (between the
 // brand block and the footer, clipped at both) so that the current entry always shows. By keyboard
@@ -35,8 +36,9 @@ public:
 
     // `navigator` is the shell's inner navigator (not owned); the drawer navigates through it while
     // it exists.
-    AppDrawer(const QString &currentRoute, bool isDocked, Navigator *navigator,
-              QWidget *parent = nullptr);
+    // `entries` is the menu, top to bottom.
+    AppDrawer(QList<DrawerMenu::Entry> entries, const QString &currentRoute, bool isDocked,
+              Navigator *navigator, QWidget *parent = nullptr);
 
     QString currentRoute() const { return m_currentRoute; }
     // Moves the highlight; groups keep whether the user opened or closed them.
@@ -73,6 +75,7 @@ private:
     DrawerGroup *groupOf(const DrawerEntryButton *entry) const;
     bool entryKey(DrawerEntryButton *entry, const QKeyEvent *event);
 
+    QList<DrawerMenu::Entry> m_entries;
     QString m_currentRoute;
     bool m_isDocked;
     QPointer<Navigator> m_navigator;

@@ -1,4 +1,5 @@
 #include "widgets/app_header.h"
+#include "core/route_names.h"
 #include "core/utils/log_categories.h"
 #include "widgets/user_menu_button.h"
 
@@ -327,10 +328,10 @@ QCoro::Task<> AppHeader::openUserMenu() {
             co_return;
         if (*choice == QLatin1String("profile")) {
             if (Navigator *navigator = Navigator::of(this))
-                navigator->pushNamed(QStringLiteral("/profile"));
+                navigator->pushNamed(Routes::profile);
         } else if (*choice == QLatin1String("settings")) {
             if (Navigator *navigator = Navigator::of(this))
-                navigator->pushNamed(QStringLiteral("/settings"));
+                navigator->pushNamed(Routes::settings);
         } else if (*choice == QLatin1String("logout")) {
             co_await logout();
         } else if (*choice == QLatin1String("exit")) {

@@ -1,6 +1,7 @@
 #include "widgets/app_scaffold.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "widgets/app_header.h"
 
 #include <QEvent>
@@ -24,7 +25,7 @@ AppScaffold::AppScaffold(Fields fields, QWidget *parent)
     header.currentRoute = fields.currentRoute;
     header.isWide = isWideWindow(parent);
     // Every page but the dashboard may go back (a page without a route name too).
-    header.showBackButton = m_currentRoute != QStringLiteral("/dashboard");
+    header.showBackButton = m_currentRoute != Routes::dashboard;
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

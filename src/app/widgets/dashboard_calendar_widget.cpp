@@ -1,6 +1,7 @@
 #include "widgets/dashboard_calendar_widget.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/jobcard_provider.h"
 #include "providers/list_release.h"
 #include "providers/service_provider.h"
@@ -436,5 +437,5 @@ QCoro::Task<> DashboardCalendarWidget::openDetails(int entryIndex) {
     if (!self || !viewJobCards)
         co_return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->pushNamed(QStringLiteral("/jobcard-list"));
+        navigator->pushNamed(Routes::jobcardList);
 }

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// The drawer's menu, top to bottom: every section, item and group the signed-in shell offers.
-// A new page gets its entry here (an item, or a sub-item of its group).
+// The shape of the drawer's menu: sections, items and groups, top to bottom. The menu itself is
+// the composition's (AppShell::drawerEntries); the shell hands it to the drawer.
 struct DrawerMenu {
     struct SubItem {
         QString text;
@@ -23,8 +23,6 @@ struct DrawerMenu {
         QList<SubItem> subItems;
     };
 
-    // The menu, top to bottom.
-    static const QList<Entry> &entries();
-    // Every route an item or a sub-item opens, in menu order.
-    static QStringList entryRoutes();
+    // Every route an item or a sub-item of `entries` opens, in menu order.
+    static QStringList entryRoutes(const QList<Entry> &entries);
 };

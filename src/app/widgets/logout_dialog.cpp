@@ -2,6 +2,7 @@
 
 #include "core/app_exit.h"
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/log_categories.h"
 #include "providers/auth_provider.h"
 #include "ui/app_dialog.h"
@@ -70,8 +71,7 @@ QCoro::Task<> LogoutDialog::ask(QWidget *from) {
         if (RestartWidget::of(from)) {
             RestartWidget::restartApp(from);
         } else if (Navigator *outer = Navigator::rootOf(from)) {
-            outer->pushNamedAndRemoveUntil(QStringLiteral("/login"),
-                                           [](const Route &) { return false; });
+            outer->pushNamedAndRemoveUntil(Routes::login, [](const Route &) { return false; });
         }
     } catch (const std::exception &error) {
         qCDebug(lcShell).noquote() << QStringLiteral("Drawer logout error: ") + error.what();

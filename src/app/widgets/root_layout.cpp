@@ -1,4 +1,5 @@
 #include "widgets/root_layout.h"
+#include "core/route_names.h"
 #include "core/utils/log_categories.h"
 
 #include "core/app_routes.h"
@@ -19,7 +20,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-const QString RootLayout::initialRoute = QStringLiteral("/dashboard");
+const QString RootLayout::initialRoute = Routes::dashboard;
 
 namespace {
 
@@ -63,8 +64,9 @@ void RootRouteObserver::notify(const Route *route) {
     QTimer::singleShot(0, m_context, [callback = m_onRouteChanged, name] { callback(name); });
 }
 
-RootLayout::RootLayout(QWidget *parent)
+RootLayout::RootLayout(ShellTables tables, QWidget *parent)
     : QWidget(parent)
+    , m_tables(std::move(tables))
     , m_currentRoute(initialRoute)
     , m_routeObserver(this, [this](const QString &name) { onRouteChanged(name); }) {
     setObjectName(QStringLiteral("rootLayout"));
@@ -125,7 +127,7 @@ void RootLayout::openDrawer() {
     if (m_docked || !isVisible() || isDrawerOpen(this))
         return;
     // Built anew at each opening, with the current route's highlight.
-    auto *drawer = new AppDrawer(m_currentRoute, false, m_navigator, this);
+    auto *drawer = new AppDrawer(m_tables.drawerEntries, m_currentRoute, false, m_navigator, this);
     m_slideOutDrawer = drawer;
     runSlideOutDrawer(this, drawer);
 }
@@ -189,7 +191,8 @@ void RootLayout::setDocked(bool docked) {
         // The docked layout has no slide-out drawer.
         ::closeDrawer(this);
         if (!m_dockedDrawer) {
-            m_dockedDrawer = new AppDrawer(m_currentRoute, true, m_navigator, m_dockBox);
+            m_dockedDrawer =
+                new AppDrawer(m_tables.drawerEntries, m_currentRoute, true, m_navigator, m_dockBox);
             m_dockBox->layout()->addWidget(m_dockedDrawer);
         }
         m_dockBox->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/navigator_observer.h"
+#include "widgets/shell_tables.h"
 
 #include <QPointer>
 #include <QString>
@@ -38,6 +39,8 @@ private:
 // The signed-in shell: the side drawer beside (window 1000 pixels wide or more, drawer docked at
 // 260 pixels) or over (narrower: a slide-out drawer) the inner navigator, whose pages are the
 // screens of every area. It keeps the name of the inner page on top for the drawer's highlight.
+// It is made with the composition's tables: the drawer shows its menu, and the set-up card of a
+// page inside it opens the forms of its steps.
 //
 // Object names for tests: "rootLayout", the inner navigator "innerNavigator", the docked drawer's
 // box "dockedDrawer".
@@ -49,7 +52,7 @@ public:
     static constexpr int navigatorCornerRadius = 16;
     static const QString initialRoute; // "/dashboard"
 
-    explicit RootLayout(QWidget *parent = nullptr);
+    explicit RootLayout(ShellTables tables, QWidget *parent = nullptr);
     ~RootLayout() override;
 
     // The shell that holds `context` (overlays opened from inside it included), or null.
@@ -58,6 +61,7 @@ public:
     // The name of the inner page last reported on top ("/dashboard" at first); empty while the
     // page on top has none.
     QString currentRouteName() const { return m_currentRoute; }
+    const ShellTables &tables() const { return m_tables; }
     // True in the wide layout, where the drawer is docked and never slides out.
     bool isDocked() const { return m_docked; }
     Navigator *innerNavigator() const { return m_navigator; }
@@ -83,6 +87,7 @@ private:
     void setDocked(bool docked);
     void updateNavigatorMask();
 
+    ShellTables m_tables;
     QString m_currentRoute;
     bool m_docked = false;
     bool m_layoutKnown = false;

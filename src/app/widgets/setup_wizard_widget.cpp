@@ -3,14 +3,6 @@
 #include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "providers/setup_wizard_provider.h"
-#include "screens/inventory/product_form_screen.h"
-#include "screens/inventory/purchase_form_screen.h"
-#include "screens/inventory/supplier_form_screen.h"
-#include "screens/observations/add_observation_dialog.h"
-#include "screens/services/service_form_screen.h"
-#include "screens/users/customer_screens.h"
-#include "screens/users/employee_screens.h"
-#include "screens/vehicles/vehicle_form_screen.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/busy_ring.h"
@@ -22,6 +14,7 @@
 #include "widgets/app_scaffold.h"
 #include "widgets/card_shadow.h"
 #include "widgets/record_form_save.h"
+#include "widgets/root_layout.h"
 #include "widgets/setup_wizard_dialog.h"
 
 #include <QFrame>
@@ -409,31 +402,13 @@ void SetupStepNode::paintEvent(QPaintEvent *) {
 // ---------------------------------------------------------------------------------------------
 // SetupWizardWidget
 
-const QList<SetupWizardWidget::StepForm> &SetupWizardWidget::stepForms() {
-    // Each step's form and how it opens.
-    static const QList<StepForm> forms = {
-        {QStringLiteral("customer"), Opening::SidePanel, QStringLiteral("Customer Form"),
-         [](QWidget *parent) -> QWidget * { return new CustomerFormScreen({}, parent); }},
-        {QStringLiteral("employee"), Opening::SidePanel, QStringLiteral("Employee Form"),
-         [](QWidget *parent) -> QWidget * { return new EmployeeFormScreen({}, parent); }},
-        {QStringLiteral("supplier"), Opening::SidePanel, QStringLiteral("Supplier Form"),
-         [](QWidget *parent) -> QWidget * { return new SupplierFormScreen(std::nullopt, parent); }},
-        {QStringLiteral("vehicle"), Opening::SidePanel, QStringLiteral("Vehicle Form"),
-         [](QWidget *parent) -> QWidget * { return new VehicleFormScreen(std::nullopt, parent); }},
-        {QStringLiteral("product"), Opening::SidePanel, QStringLiteral("Product Form"),
-         [](QWidget *parent) -> QWidget * { return new ProductFormScreen(std::nullopt, parent); }},
-        {QStringLiteral("purchase"), Opening::SidePanel, QStringLiteral("Purchase Form"),
-         [](QWidget *parent) -> QWidget * { return new PurchaseFormScreen(std::nullopt, parent); }},
-        {QStringLiteral("observation_library"), Opening::Dialog, QStringLiteral("Add Observation"),
-         [](QWidget *parent) -> QWidget * { return new AddObservationDialog(parent); }},
-        {QStringLiteral("job_card"), Opening::Page, QStringLiteral("Service Form"),
-         [](QWidget *parent) -> QWidget * { return new ServiceFormScreen(std::nullopt, parent); }},
-    };
-    return forms;
-}
-
-const SetupWizardWidget::StepForm *SetupWizardWidget::stepFormFor(const QString &stepKey) {
-    for (const StepForm &form : stepForms()) {
+const SetupStepForm *SetupWizardWidget::stepFormFor(const QString &stepKey) {
+    const RootLayout *shell = m_steps ? nullptr : RootLayout::of(this);
+    const QList<SetupStepForm> *steps =
+        m_steps ? &*m_steps : (shell ? &shell->tables().setupSteps : nullptr);
+    if (!steps)
+        return nullptr;
+    for (const SetupStepForm &form : *steps) {
         if (form.stepKey == stepKey)
             return &form;
     }
@@ -477,6 +452,11 @@ SetupWizardWidget::SetupWizardWidget(QWidget *parent)
 
     connectHolder();
     rebuild();
+}
+
+SetupWizardWidget::SetupWizardWidget(QList<SetupStepForm> steps, QWidget *parent)
+    : SetupWizardWidget(parent) {
+    m_steps = std::move(steps);
 }
 
 SetupWizardWidget::~SetupWizardWidget() = default;
@@ -748,7 +728,7 @@ QCoro::Task<> SetupWizardWidget::addSampleData() {
     co_await provider->addSampleData();
 }
 
-QCoro::Task<std::any> SetupWizardWidget::openSidePanel(const StepForm &form) {
+QCoro::Task<std::any> SetupWizardWidget::openSidePanel(const SetupStepForm &form) {
     SidePanelOptions options;
     options.width = [](int windowWidth) { return sidePanelWidth(windowWidth); };
     options.durationMs = 300;
@@ -761,26 +741,26 @@ QCoro::Task<std::any> SetupWizardWidget::openSidePanel(const StepForm &form) {
 
 QCoro::Task<> SetupWizardWidget::openStep(SetupWizardStep step) {
     QPointer<SetupWizardWidget> self(this);
-    const StepForm *known = stepFormFor(step.stepKey);
+    const SetupStepForm *known = stepFormFor(step.stepKey);
     if (!known) {
         // The dialog submits the step and reloads the checklist itself.
         co_await SetupWizardDialog::open(this, step);
         co_return;
     }
-    const StepForm form = *known;
+    const SetupStepForm form = *known;
     bool reloadAfter = false;
     switch (form.opening) {
-    case Opening::SidePanel:
+    case SetupStepForm::Opening::SidePanel:
         // Saved or cancelled, the checklist is asked for again.
         co_await openSidePanel(form);
         reloadAfter = true;
         break;
-    case Opening::Dialog: {
+    case SetupStepForm::Opening::Dialog: {
         const std::any result = co_await showAppDialog(this, form.build);
         reloadAfter = isTrue(result);
         break;
     }
-    case Opening::Page: {
+    case SetupStepForm::Opening::Page: {
         Navigator *navigator = Navigator::of(this);
         if (!navigator)
             co_return;

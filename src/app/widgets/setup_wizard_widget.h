@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/setup_wizard_model.h"
-#include "ui/route.h"
+#include "widgets/setup_step_form.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
@@ -77,10 +77,11 @@ private:
 
 // The dashboard's "Complete Garage Setup" card: the checklist of SetupWizardProvider with its
 // progress ring, the row of steps and, while the server allows it, "Add Sample Data". A tap on
-// a step opens what completes it (openStep); afterwards the checklist is reloaded. It reads the
-// holder of the ProviderScope it sits in and asks for the checklist once, after it is first shown
-// (a checklist already held is shown as it is). Until a checklist has loaded it shows a spinner
-// while loading and nothing (no space) otherwise.
+// a step opens what completes it (openStep: the form of the steps' table it was given or its
+// shell holds; the set-up step dialog for a key the table does not list); afterwards the checklist
+// is reloaded. It reads the holder of the ProviderScope it sits in and asks for the checklist once,
+// after it is first shown (a checklist already held is shown as it is). Until a checklist has
+// loaded it shows a spinner while loading and nothing (no space) otherwise.
 //
 // Object names for tests: "setupWizardSpinner", "setupWizardCard", "setupWizardHeader",
 // "setupWizardProgress" (property "progress", 0..1, and its text "setupWizardPercent"),
@@ -91,32 +92,15 @@ private:
 class SetupWizardWidget : public QWidget {
     Q_OBJECT
 public:
-    // How a step's form is opened.
-    enum class Opening {
-        SidePanel, // a form in a side panel; reload when it closes, whatever it returned
-        Dialog,    // a dialog; reload when it closes with true (a saved record)
-        Page,      // a page pushed on the navigator; reload when it closes with true
-    };
-
-    struct StepForm {
-        QString stepKey;
-        Opening opening;
-        QString formName; // the screen that completes the step
-        // Builds the form; empty while that form is not part of the application yet, when a
-        // stand-in saying so opens the same way instead.
-        Route::PageBuilder build;
-    };
-
     static const QString title;
     static const QString subtitle;
 
+    // A card inside the shell: its steps open the forms of the shell's table (RootLayout::tables).
     explicit SetupWizardWidget(QWidget *parent = nullptr);
+    // A card whose steps open the forms of `steps`.
+    SetupWizardWidget(QList<SetupStepForm> steps, QWidget *parent);
     ~SetupWizardWidget() override;
 
-    // The forms that complete the steps, by step key. A key that is not listed opens the set-up
-    // step dialog.
-    static const QList<StepForm> &stepForms();
-    static const StepForm *stepFormFor(const QString &stepKey);
     // The icon of a step key ("circle" for one the card does not know).
     static QString iconForStep(const QString &stepKey);
 
@@ -145,10 +129,14 @@ private:
     void rebuildSteps(const SetupWizardStatus &status);
     QCoro::Task<> reload();
     QCoro::Task<> addSampleData();
-    QCoro::Task<std::any> openSidePanel(const StepForm &form);
+    QCoro::Task<std::any> openSidePanel(const SetupStepForm &form);
+    // The form that completes the step `stepKey`, from the card's table or else its shell's;
+    // null for a key neither lists.
+    const SetupStepForm *stepFormFor(const QString &stepKey);
 
     void fadeSteps(bool in);
 
+    std::optional<QList<SetupStepForm>> m_steps;
     QPointer<SetupWizardProvider> m_provider;
     bool m_isExpanded = true;
     bool m_firstShowDone = false;

@@ -1,6 +1,7 @@
 #include "screens/accounts/accounts_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/money_text.h"
 #include "providers/account_provider.h"
 #include "screens/accounts/finance_overview_delegate.h"
@@ -140,7 +141,7 @@ AccountsScreen::AccountsScreen(QWidget *parent)
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
     AppScaffold::Fields fields;
-    fields.currentRoute = QStringLiteral("/accounts");
+    fields.currentRoute = Routes::accounts;
     fields.title = QStringLiteral("Accounts & Finance");
     fields.onAdd = [this] { openQuickIncome(); };
     fields.addTooltip = QStringLiteral("Add Income");

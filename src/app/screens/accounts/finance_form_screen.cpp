@@ -1,6 +1,7 @@
 #include "screens/accounts/finance_form_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/money_text.h"
 #include "providers/account_provider.h"
@@ -185,8 +186,7 @@ FinanceFormScreen::FinanceFormScreen(Kind kind, std::optional<QString> editedId,
     const bool income = kind == Kind::Income;
     setObjectName(income ? QStringLiteral("incomeFormScreen")
                          : QStringLiteral("expenseFormScreen"));
-    setProperty("routeName",
-                income ? QStringLiteral("/income-add") : QStringLiteral("/expense-add"));
+    setProperty("routeName", income ? Routes::incomeAdd : Routes::expenseAdd);
     m_form = new AppForm(this);
 
     auto *layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "screens/accounts/finance_register_screens.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/money_text.h"
 #include "models/expense_model.h"
 #include "models/income_model.h"
@@ -181,8 +182,8 @@ template <class Record, const Register<Record> &of> RecordListKind kindOf() {
 
 const Register<IncomeModel> incomeRegister{
     {
-        "/income-list",
-        "/income-add",
+        Routes::incomeList,
+        Routes::incomeAdd,
         "Income Register",
         "Track workshop revenue, scrap sales & miscellaneous income",
         "incomeListScreen",
@@ -203,8 +204,8 @@ const Register<IncomeModel> incomeRegister{
 
 const Register<ExpenseModel> expenseRegister{
     {
-        "/expense-list",
-        "/expense-add",
+        Routes::expenseList,
+        Routes::expenseAdd,
         "Expenses Register",
         "Operational costs, electricity, utilities & supplies",
         "expenseListScreen",

@@ -1,5 +1,6 @@
 #include "screens/accounts/invoice_payment_list_screen.h"
 
+#include "core/route_names.h"
 #include "providers/account_provider.h"
 #include "screens/accounts/invoice_payment_receipt.h"
 #include "ui/search_index.h"
@@ -42,7 +43,7 @@ void InvoicePaymentRowView::search(const PaymentTransactionModel &payment, Searc
 
 RecordListKind PaymentListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/payment-list");
+    k.route = Routes::paymentList;
     k.title = QStringLiteral("Payment Transactions");
     k.subtitle = QStringLiteral("Customer invoice collections & payment receipts");
     k.pageName = QStringLiteral("paymentListScreen");

@@ -1,6 +1,7 @@
 #include "screens/accounts/payment_method_screens.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/account_provider.h"
 #include "screens/accounts/master_record_dialog.h"
 #include "ui/search_index.h"
@@ -44,7 +45,7 @@ const MasterRecordKind &PaymentMethodListScreen::masterKind() {
         380,
         QStringLiteral("Add Payment Method"),
         QStringLiteral("Edit Payment Method"),
-        QStringLiteral("/payment-method-list"),
+        Routes::paymentMethodList,
         QStringLiteral("Payment Method saved successfully"),
         QStringLiteral("Failed to save payment method"),
         {
@@ -69,7 +70,7 @@ MasterWrite PaymentMethodListScreen::writeOf(std::optional<PaymentMethodModel> m
 
 RecordListKind PaymentMethodListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/payment-method-list");
+    k.route = Routes::paymentMethodList;
     k.title = QStringLiteral("Payment Methods");
     k.subtitle = QStringLiteral("Accepted payment methods like Cash, UPI, Credit Card");
     k.pageName = QStringLiteral("paymentMethodListScreen");

@@ -1,5 +1,6 @@
 #include "screens/accounts/tax_rate_screens.h"
 
+#include "core/route_names.h"
 #include "providers/account_provider.h"
 #include "screens/accounts/master_record_dialog.h"
 #include "screens/accounts/tax_rate_table.h"
@@ -28,7 +29,7 @@ const MasterRecordKind &TaxListScreen::masterKind() {
         420,
         QStringLiteral("Add Account Tax"),
         QStringLiteral("Edit Account Tax"),
-        QStringLiteral("/tax-list"),
+        Routes::taxList,
         QStringLiteral("Tax rate saved successfully"),
         QStringLiteral("Failed to save tax rate"),
         {
@@ -64,7 +65,7 @@ void TaxListScreen::search(const TaxRateModel &rate, SearchKey &key) {
 
 RecordListKind TaxListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/tax-list");
+    k.route = Routes::taxList;
     k.title = QStringLiteral("Tax Rate Master");
     k.subtitle = QStringLiteral("Manage Goods and Service Tax definitions");
     k.pageName = QStringLiteral("taxListScreen");

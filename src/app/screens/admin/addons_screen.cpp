@@ -1,6 +1,7 @@
 #include "screens/admin/addons_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/json.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
@@ -148,7 +149,7 @@ AddonsScreen::AddonsScreen(QWidget *parent)
     scroll->viewport()->installEventFilter(this);
 
     AppScaffold::Fields frame;
-    frame.currentRoute = QStringLiteral("/addons");
+    frame.currentRoute = Routes::addons;
     frame.title = QStringLiteral("Addons");
     frame.body = scroll;
     RecordListParts::frame(this, std::move(frame));

@@ -1,6 +1,7 @@
 #include "screens/admin/branch_list_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/branch_provider.h"
 #include "screens/admin/admin_texts.h"
 #include "ui/app_icon.h"
@@ -49,7 +50,7 @@ void searchBranch(const BranchModel &branch, SearchKey &key) {
 
 void openBranchForm(QWidget *context, const BranchModel &branch) {
     if (Navigator *navigator = Navigator::of(context))
-        navigator->pushNamed(QStringLiteral("/branch-add"), std::any(branch));
+        navigator->pushNamed(Routes::branchAdd, std::any(branch));
 }
 
 void showBranchDetail(QWidget *page, const std::any &record) {
@@ -121,7 +122,7 @@ const QStringList &BranchListScreen::lineLabels() {
 
 RecordListKind BranchListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/branch-list");
+    k.route = Routes::branchList;
     k.title = QStringLiteral("Workshop Branches");
     k.subtitle = QStringLiteral("Manage multi-location service bays & workshops");
     k.pageName = QStringLiteral("branchListScreen");
@@ -267,6 +268,6 @@ BranchDetailPanel::BranchDetailPanel(BranchModel branch, QWidget *parent)
         const BranchModel shown = m_branch;
         Navigator::popFrom(this);
         if (pages)
-            pages->pushNamed(QStringLiteral("/branch-add"), std::any(shown));
+            pages->pushNamed(Routes::branchAdd, std::any(shown));
     });
 }

@@ -1,6 +1,7 @@
 #include "screens/admin/custom_field_form.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/custom_field_provider.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
@@ -198,7 +199,7 @@ CustomFieldFormScreen::CustomFieldFormScreen(std::optional<CustomFieldModel> fie
     m_editing = field.has_value();
     const bool editing = m_editing;
     AppScaffold::Fields frame;
-    frame.currentRoute = QStringLiteral("/custom-fields");
+    frame.currentRoute = Routes::customFields;
     frame.title =
         editing ? QStringLiteral("Edit Custom Field") : QStringLiteral("Add Custom Field");
     frame.body = new CustomFieldForm(CustomFieldForm::Frame::Page, std::move(field));

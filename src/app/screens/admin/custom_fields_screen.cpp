@@ -1,6 +1,7 @@
 #include "screens/admin/custom_fields_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/custom_field_provider.h"
 #include "screens/admin/admin_texts.h"
 #include "screens/admin/custom_field_form.h"
@@ -116,7 +117,7 @@ void fitCustomFieldTable(QAbstractItemView *view) {
 
 RecordListKind CustomFieldsScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/custom-fields");
+    k.route = Routes::customFields;
     k.title = QStringLiteral("Custom Fields");
     k.pageName = QStringLiteral("customFieldsScreen");
     k.columnName = QStringLiteral("customFieldsColumn");

@@ -1,6 +1,7 @@
 #include "screens/admin/data_import_export_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "screens/admin/admin_texts.h"
 #include "ui/app_icon.h"
 #include "widgets/record_list_parts.h"
@@ -143,7 +144,7 @@ DataImportExportScreen::DataImportExportScreen(QWidget *parent)
     page.column->addStretch(1);
 
     AppScaffold::Fields frame;
-    frame.currentRoute = QStringLiteral("/data-import-export");
+    frame.currentRoute = Routes::dataImportExport;
     frame.title = QStringLiteral("CSV Import & Export");
     frame.subtitle =
         QStringLiteral("Bulk import and backup workshop customers, vehicles & parts catalogue");

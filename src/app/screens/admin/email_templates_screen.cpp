@@ -1,6 +1,7 @@
 #include "screens/admin/email_templates_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/email_template_provider.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
@@ -144,7 +145,7 @@ QCoro::Task<> EmailTemplatePanel::save() {
 
 RecordListKind EmailTemplatesScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/email-templates");
+    k.route = Routes::emailTemplates;
     k.title = QStringLiteral("Email Templates");
     k.pageName = QStringLiteral("emailTemplatesScreen");
     k.columnName = QStringLiteral("emailTemplatesColumn");

@@ -1,6 +1,7 @@
 #include "screens/admin/notes_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/note_provider.h"
 #include "screens/admin/admin_texts.h"
 #include "screens/admin/note_row_delegate.h"
@@ -175,7 +176,7 @@ const QStringList &NotesScreen::filterChoices() {
 
 RecordListKind NotesScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/notes");
+    k.route = Routes::notes;
     k.title = QStringLiteral("Notes");
     k.pageName = QStringLiteral("notesScreen");
     k.columnName = QStringLiteral("notesColumn");

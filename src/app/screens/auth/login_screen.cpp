@@ -1,4 +1,5 @@
 #include "screens/auth/login_screen.h"
+#include "core/route_names.h"
 #include "core/utils/log_categories.h"
 
 #include "core/app_exit.h"
@@ -396,7 +397,7 @@ void LoginScreen::replaceWithDashboard() {
     if (!navigator)
         return;
     try {
-        navigator->pushReplacementNamed(QStringLiteral("/dashboard"));
+        navigator->pushReplacementNamed(Routes::dashboard);
     } catch (const std::exception &error) {
         qCDebug(lcAuth).noquote() << QStringLiteral("Opening the dashboard failed: ") +
                                          QString::fromUtf8(error.what());

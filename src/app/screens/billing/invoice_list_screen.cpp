@@ -1,6 +1,7 @@
 #include "screens/billing/invoice_list_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "models/invoice_model.h"
 #include "providers/invoice_provider.h"
 #include "screens/billing/invoice_detail_screen.h"
@@ -56,7 +57,7 @@ void handOutInvoice(RecordListPage *page, const std::any &record, DocumentAction
 
 RecordListKind InvoiceListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/invoice-list");
+    k.route = Routes::invoiceList;
     k.title = QStringLiteral("Invoices");
     k.pageName = QStringLiteral("invoiceListScreen");
     k.columnName = QStringLiteral("invoiceListColumn");
@@ -118,7 +119,7 @@ RecordListKind InvoiceListScreen::listKind() {
                                  PaymentHistoryDialog::show(page, *invoice);
                          }});
 
-    k.routes(QStringLiteral("/invoice-form"), QStringLiteral("/invoice-detail"));
+    k.routes(Routes::invoiceForm, Routes::invoiceDetail);
     k.openDetail = [](QWidget *page, const std::any &record) {
         if (const InvoiceModel *invoice = invoiceOf(record))
             InvoiceListScreen::showDetail(page, *invoice);

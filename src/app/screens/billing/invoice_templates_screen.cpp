@@ -1,6 +1,7 @@
 #include "screens/billing/invoice_templates_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/invoice_provider.h"
 #include "screens/billing/mock_invoice_placeholder.h"
 #include "screens/billing/template_card_frame.h"
@@ -231,7 +232,7 @@ InvoiceTemplatesScreen::InvoiceTemplatesScreen(QWidget *parent)
     connect(m_spin, &QTimer::timeout, this, [this] { showRefreshSpinner(true); });
 
     AppScaffold::Fields fields;
-    fields.currentRoute = QStringLiteral("/invoice-templates");
+    fields.currentRoute = Routes::invoiceTemplates;
     fields.title = QStringLiteral("Invoice Templates");
     fields.subtitle =
         QStringLiteral("Choose your default invoice format and theme for all garage invoices");

@@ -1,6 +1,7 @@
 #include "screens/compliance/compliance_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/money_text.h"
 #include "providers/compliance_provider.h"
 #include "screens/compliance/compliance_table.h"
@@ -113,7 +114,7 @@ QCoro::Task<std::any> openRecordForm(QWidget *page, std::optional<std::any> reco
     if (!navigator || (record && !edited))
         co_return std::any();
     if (!edited) {
-        navigator->pushNamed(QStringLiteral("/rto-add"));
+        navigator->pushNamed(Routes::rtoAdd);
         co_return std::any();
     }
     Route form([shown = *edited](QWidget *parent) -> QWidget * {
@@ -135,7 +136,7 @@ void ComplianceScreen::search(const ComplianceModel &record, SearchKey &key) {
 
 RecordListKind ComplianceScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/compliance");
+    k.route = Routes::compliance;
     k.title = QStringLiteral("Compliance (RTO & MOT)");
     k.pageName = QStringLiteral("complianceScreen");
     k.columnName = QStringLiteral("complianceColumn");

@@ -1,6 +1,7 @@
 #include "screens/compliance/rto_form_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/json.h"
 #include "core/utils/json_reader.h"
 #include "providers/compliance_provider.h"
@@ -166,7 +167,7 @@ RtoFormScreen::RtoFormScreen(std::optional<ComplianceModel> compliance, QWidget 
     }
 
     AppScaffold::Fields frame;
-    frame.currentRoute = QStringLiteral("/compliance");
+    frame.currentRoute = Routes::compliance;
     frame.title = isEditing() ? QStringLiteral("Edit RTO Taxes") : QStringLiteral("Add RTO Taxes");
     frame.body = page.scroll;
     RecordListParts::frame(this, std::move(frame));

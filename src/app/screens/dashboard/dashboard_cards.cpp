@@ -1,6 +1,7 @@
 #include "screens/dashboard/dashboard_cards.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "widgets/calendar_rules.h"
@@ -188,7 +189,7 @@ QString dayText(const QString &serviceDate) {
 
 QWidget *servicesOverview(const DashboardServicesChart &chart, bool hasData, QWidget *parent) {
     Card made = card(QStringLiteral("servicesOverviewCard"), QStringLiteral("Services Overview"),
-                     QStringLiteral("external-link"), QStringLiteral("/service-list"), parent);
+                     QStringLiteral("external-link"), Routes::serviceList, parent);
     // Without a positive total the free and paid figures mean nothing.
     const bool shown = hasData && chart.totalServices > 0;
     auto *donut = new CustomDonutChart(shown ? int(chart.totalServices) : 0,
@@ -202,11 +203,11 @@ QWidget *servicesOverview(const DashboardServicesChart &chart, bool hasData, QWi
 QWidget *recentCustomers(const QList<DashboardCustomerItem> &customers, QWidget *parent) {
     Card made =
         card(QStringLiteral("recentCustomersCard"), QStringLiteral("Recently Joined Customers"),
-             QStringLiteral("chevron-right"), QStringLiteral("/customer-list"), parent,
+             QStringLiteral("chevron-right"), Routes::customerList, parent,
              QStringLiteral(" QPushButton#customerRow { border: none; text-align: left; }"));
     if (customers.isEmpty()) {
         emptyState(made.body, QStringLiteral("users"), QStringLiteral("No recent customers yet"),
-                   QStringLiteral("Add Customer"), QStringLiteral("/customer-add"));
+                   QStringLiteral("Add Customer"), Routes::customerAdd);
         return made.frame;
     }
     for (qsizetype i = 0; i < customers.size() && i < customerLimit; ++i) {
@@ -219,7 +220,7 @@ QWidget *recentCustomers(const QList<DashboardCustomerItem> &customers, QWidget 
         line->setCursor(Qt::PointingHandCursor);
         line->setMinimumHeight(56);
         made.body->addWidget(line);
-        opens(line, QStringLiteral("/customer-list"));
+        opens(line, Routes::customerList);
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 6, 0, 6);
         layout->setSpacing(12);
@@ -288,13 +289,13 @@ QWidget *hoursAndHolidays(const QList<DashboardBusinessHour> &hours,
 QWidget *upcomingServices(const QList<DashboardServiceItem> &services, QWidget *parent) {
     Card made =
         card(QStringLiteral("upcomingServicesCard"), QStringLiteral("Upcoming Service Schedule"),
-             QStringLiteral("calendar"), QStringLiteral("/service-list"), parent,
+             QStringLiteral("calendar"), Routes::serviceList, parent,
              QStringLiteral(" QLabel#upcomingClock { background: @primaryTint;"
                             " border-radius: 8px; }"));
     if (services.isEmpty()) {
         emptyState(made.body, QStringLiteral("calendar"),
                    QStringLiteral("No upcoming services scheduled"),
-                   QStringLiteral("Schedule Service"), QStringLiteral("/service-add"));
+                   QStringLiteral("Schedule Service"), Routes::serviceAdd);
         return made.frame;
     }
     for (qsizetype i = 0; i < services.size() && i < serviceLimit; ++i) {
@@ -322,7 +323,7 @@ QWidget *upcomingServices(const QList<DashboardServiceItem> &services, QWidget *
         auto *view = new QPushButton(QStringLiteral("View"), line);
         view->setObjectName(QStringLiteral("rowView"));
         AppTheme::setButtonStyle(view, AppTheme::ButtonStyle::Text);
-        opens(view, QStringLiteral("/jobcard-list"));
+        opens(view, Routes::jobcardList);
         layout->addWidget(view);
     }
     return made.frame;
@@ -331,7 +332,7 @@ QWidget *upcomingServices(const QList<DashboardServiceItem> &services, QWidget *
 QWidget *paidServices(const QList<DashboardServiceItem> &services, QWidget *parent) {
     Card made =
         card(QStringLiteral("paidServicesCard"), QStringLiteral("Paid Service Details"),
-             QStringLiteral("chevron-right"), QStringLiteral("/jobcard-list"), parent,
+             QStringLiteral("chevron-right"), Routes::jobcardList, parent,
              QStringLiteral(" QFrame#dateBlock { border: 1px solid @dateBlock; border-radius: 8px;"
                             " background: @white; }"
                             " QLabel#dateMonth { background: @dateBlock; color: @white;"
@@ -340,7 +341,7 @@ QWidget *paidServices(const QList<DashboardServiceItem> &services, QWidget *pare
     if (services.isEmpty()) {
         emptyState(made.body, QStringLiteral("wrench"),
                    QStringLiteral("No paid services scheduled"), QStringLiteral("Book Service"),
-                   QStringLiteral("/service-add"));
+                   Routes::serviceAdd);
         return made.frame;
     }
     for (qsizetype i = 0; i < services.size() && i < serviceLimit; ++i) {

@@ -2,6 +2,7 @@
 
 #include "core/app_routes.h"
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/dashboard_provider.h"
 #include "providers/setup_wizard_provider.h"
 #include "screens/dashboard/dashboard_banner.h"
@@ -116,14 +117,14 @@ void DashboardScreen::rebuild() {
     const DashboardSummaryCards counts =
         figures ? figures->summaryCards() : DashboardSummaryCards{};
     m_tiles->setTiles({
-        {QStringLiteral("Employees"), counts.employees, QStringLiteral("/employee-list")},
-        {QStringLiteral("Customers"), counts.customers, QStringLiteral("/customer-list")},
-        {QStringLiteral("Suppliers"), counts.suppliers, QStringLiteral("/supplier-list")},
-        {QStringLiteral("Products"), counts.products, QStringLiteral("/product-list")},
-        {QStringLiteral("Vehicles"), counts.totalVehicles, QStringLiteral("/vehicle-list")},
-        {QStringLiteral("Services"), counts.services, QStringLiteral("/service-list")},
+        {QStringLiteral("Employees"), counts.employees, Routes::employeeList},
+        {QStringLiteral("Customers"), counts.customers, Routes::customerList},
+        {QStringLiteral("Suppliers"), counts.suppliers, Routes::supplierList},
+        {QStringLiteral("Products"), counts.products, Routes::productList},
+        {QStringLiteral("Vehicles"), counts.totalVehicles, Routes::vehicleList},
+        {QStringLiteral("Services"), counts.services, Routes::serviceList},
         // The vehicle list: vehicle sales have no list of their own here.
-        {QStringLiteral("Vehicle Sell"), counts.vehicleSell, QStringLiteral("/vehicle-list")},
+        {QStringLiteral("Vehicle Sell"), counts.vehicleSell, Routes::vehicleList},
     });
     orderTabStopsSoon();
     std::optional<DashboardData> data = figures ? figures->dashboardData() : std::nullopt;

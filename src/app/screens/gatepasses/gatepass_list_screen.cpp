@@ -1,6 +1,7 @@
 #include "screens/gatepasses/gatepass_list_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "models/jobcard_model.h"
 #include "providers/jobcard_provider.h"
 #include "screens/gatepasses/gatepass_preview_dialog.h"
@@ -8,7 +9,7 @@
 
 RecordListKind GatePassListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/gatepass-list");
+    k.route = Routes::gatepassList;
     k.title = QStringLiteral("Gate Passes");
     k.pageName = QStringLiteral("gatePassListScreen");
     k.columnName = QStringLiteral("gatePassColumn");

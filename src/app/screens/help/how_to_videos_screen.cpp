@@ -2,6 +2,7 @@
 
 #include "core/app_name.h"
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "platform/plugin_registry.h"
 #include "platform/url_launcher.h"
 #include "ui/app_icon.h"
@@ -17,7 +18,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-const QString HowToVideosScreen::routeName = QStringLiteral("/how-to-videos");
+const QString HowToVideosScreen::routeName = Routes::howToVideos;
 
 namespace {
 constexpr QColor kVideosNavy = AppTheme::primary;

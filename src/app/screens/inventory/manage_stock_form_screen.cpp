@@ -1,6 +1,7 @@
 #include "screens/inventory/manage_stock_form_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/inventory_form_choices.h"
@@ -50,7 +51,7 @@ ManageStockFormScreen::ManageStockFormScreen(std::optional<StockAdjustmentModel>
     : QWidget(parent)
     , m_adjustment(std::move(adjustment)) {
     setObjectName(QStringLiteral("manageStockFormScreen"));
-    setProperty("routeName", QStringLiteral("/manage-stock-add"));
+    setProperty("routeName", Routes::manageStockAdd);
     m_form = new AppForm(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "screens/inventory/manage_stock_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "models/stock_adjustment_model.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/manage_stock_form_screen.h"
@@ -63,7 +64,7 @@ QCoro::Task<WriteOutcome> removeAdjustments(InventoryProvider &holder, QString i
 
 RecordListKind ManageStockScreen::listKind(std::shared_ptr<QPointer<QWidget>> page) {
     RecordListKind k;
-    k.route = QStringLiteral("/manage-stock");
+    k.route = Routes::manageStock;
     k.title = QStringLiteral("Manage Stock");
     k.subtitle = QStringLiteral("Stock in/out adjustments, breakages & inventory audit");
     k.pageName = QStringLiteral("manageStockScreen");

@@ -1,5 +1,6 @@
 #include "screens/inventory/product_list_screen.h"
 
+#include "core/route_names.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/product_detail_panel.h"
@@ -22,7 +23,7 @@ InventoryProvider *productListInventory(QWidget *page) {
 
 RecordListKind ProductListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/product-list");
+    k.route = Routes::productList;
     k.title = QStringLiteral("Products");
     k.pageName = QStringLiteral("productListScreen");
     k.columnName = QStringLiteral("productListColumn");

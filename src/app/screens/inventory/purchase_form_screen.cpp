@@ -1,6 +1,7 @@
 #include "screens/inventory/purchase_form_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/json.h"
 #include "core/utils/money_text.h"
 #include "providers/branch_provider.h"
@@ -143,7 +144,7 @@ PurchaseFormScreen::PurchaseFormScreen(std::optional<PurchaseModel> purchase, QW
     , m_purchase(std::move(purchase))
     , m_rows(purchaseRows(), m_purchase.has_value()) {
     setObjectName(QStringLiteral("purchaseFormScreen"));
-    setProperty("routeName", QStringLiteral("/purchase-add"));
+    setProperty("routeName", Routes::purchaseAdd);
     m_form = new AppForm(this);
 
     auto *layout = new QVBoxLayout(this);

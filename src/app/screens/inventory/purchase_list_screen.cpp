@@ -1,6 +1,7 @@
 #include "screens/inventory/purchase_list_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "models/purchase_model.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/inventory_lists.h"
@@ -140,7 +141,7 @@ QCoro::Task<std::any> PurchaseListScreen::showPurchaseForm(QWidget *context,
 
 RecordListKind PurchaseListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/purchase-list");
+    k.route = Routes::purchaseList;
     k.title = QStringLiteral("Purchases");
     k.pageName = QStringLiteral("purchaseListScreen");
     k.columnName = QStringLiteral("purchaseColumn");

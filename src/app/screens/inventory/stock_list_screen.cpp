@@ -1,6 +1,7 @@
 #include "screens/inventory/stock_list_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/purchase_list_screen.h"
@@ -199,7 +200,7 @@ void StockListScreen::search(const StockItemModel &row, SearchKey &key) {
 
 RecordListKind StockListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/stock-list");
+    k.route = Routes::stockList;
     k.title = QStringLiteral("Stock Inventory");
     k.pageName = QStringLiteral("stockListScreen");
     k.columnName = QStringLiteral("stockColumn");

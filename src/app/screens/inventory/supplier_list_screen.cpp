@@ -1,5 +1,6 @@
 #include "screens/inventory/supplier_list_screen.h"
 
+#include "core/route_names.h"
 #include "providers/inventory_provider.h"
 #include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/supplier_detail_screen.h"
@@ -10,7 +11,7 @@
 
 RecordListKind SupplierListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/supplier-list");
+    k.route = Routes::supplierList;
     k.title = QStringLiteral("Suppliers");
     k.pageName = QStringLiteral("supplierListScreen");
     k.columnName = QStringLiteral("supplierListColumn");

@@ -1,6 +1,7 @@
 #include "screens/jobcards/jobcard_list_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/log_categories.h"
 #include "providers/jobcard_provider.h"
 #include "screens/jobcards/create_invoice_dialog.h"
@@ -111,7 +112,7 @@ QCoro::Task<> jobCardStep(QPointer<QWidget> page, JobCardModel jobCard, QString 
     } else if (step == QLatin1String("edit")) {
         // The booking's edit page, by name, with the job card's id.
         if (Navigator *navigator = Navigator::of(page)) {
-            co_await navigator->pushNamed(QStringLiteral("/service-edit"), jobCard.id);
+            co_await navigator->pushNamed(Routes::serviceEdit, jobCard.id);
             co_await reloadQueueQuietly(page);
         }
     } else if (step == QLatin1String("process")) {
@@ -151,7 +152,7 @@ QCoro::Task<std::any> openBookingForm(QWidget *page, std::optional<std::any>) {
     Navigator *navigator = Navigator::of(page);
     if (!navigator)
         co_return std::any();
-    const std::any result = co_await navigator->pushNamed(QStringLiteral("/service-add"));
+    const std::any result = co_await navigator->pushNamed(Routes::serviceAdd);
     const bool *booked = std::any_cast<bool>(&result);
     if (shown && booked && *booked)
         co_await reloadQueueQuietly(shown);
@@ -177,7 +178,7 @@ QString JobCardListScreen::gatePassTime() {
 
 RecordListKind JobCardListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/jobcard-list");
+    k.route = Routes::jobcardList;
     k.title = QStringLiteral("Job Cards");
     k.pageName = QStringLiteral("jobCardListScreen");
     k.columnName = QStringLiteral("jobCardColumn");

@@ -1,6 +1,7 @@
 #include "screens/observations/observation_form_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/observation_provider.h"
 #include "screens/observations/observation_checkpoint_fields.h"
 #include "ui/app_icon.h"
@@ -85,7 +86,7 @@ ObservationFormScreen::ObservationFormScreen(QWidget *parent)
     connect(m_submit, &QPushButton::clicked, this, &ObservationFormScreen::submit);
 
     AppScaffold::Fields fields;
-    fields.currentRoute = QStringLiteral("/observation-library");
+    fields.currentRoute = Routes::observationLibrary;
     fields.title = QStringLiteral("Add Observation Checkpoints");
     fields.body = scroll;
     RecordListParts::frame(this, std::move(fields));

@@ -1,6 +1,7 @@
 #include "screens/observations/observation_library_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/list_release.h"
 #include "providers/observation_provider.h"
 #include "screens/observations/add_observation_dialog.h"
@@ -27,7 +28,7 @@ ObservationLibraryScreen::ObservationLibraryScreen(QWidget *parent)
     setObjectName(QStringLiteral("observationLibraryScreen"));
     QPointer<ObservationLibraryScreen> self(this);
     AppScaffold::Fields fields;
-    fields.currentRoute = QStringLiteral("/observation-library");
+    fields.currentRoute = Routes::observationLibrary;
     fields.title = QStringLiteral("Observation Library");
     fields.addTooltip = QStringLiteral("Add Observation");
     fields.onAdd = [self] {

@@ -1,6 +1,7 @@
 #include "screens/profile/profile_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/json_reader.h"
 #include "platform/plugin_registry.h"
 #include "providers/profile_provider.h"
@@ -31,7 +32,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
-const QString ProfileScreen::routeName = QStringLiteral("/profile");
+const QString ProfileScreen::routeName = Routes::profile;
 const QString ProfileScreen::coverPlaceholder = QStringLiteral(":/images/profile_cover.svg");
 const QString ProfileScreen::avatarPlaceholder = QStringLiteral(":/images/avatar_placeholder.svg");
 const QString ProfileScreen::noFileChosen = QStringLiteral("No file chosen");

@@ -1,6 +1,7 @@
 #include "screens/quotation/quotation_detail_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/money_text.h"
 #include "providers/quotation_provider.h"
@@ -48,7 +49,7 @@ QuotationDetailScreen::QuotationDetailScreen(QuotationModel quotation, QWidget *
     : QWidget(parent)
     , m_quote(std::move(quotation)) {
     setObjectName(QStringLiteral("quotationDetailScreen"));
-    setProperty("routeName", QStringLiteral("/quotation-detail"));
+    setProperty("routeName", Routes::quotationDetail);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(AppTheme::sheet(
         QStringLiteral("QWidget#quotationDetailScreen { background: @white; border-radius: %1px; }")

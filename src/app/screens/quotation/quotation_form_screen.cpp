@@ -1,6 +1,7 @@
 #include "screens/quotation/quotation_form_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/money_text.h"
 #include "providers/branch_provider.h"
@@ -126,7 +127,7 @@ QuotationFormScreen::QuotationFormScreen(std::optional<QuotationModel> quotation
     , m_quotation(std::move(quotation))
     , m_rows(quotationRows(), m_quotation.has_value()) {
     setObjectName(QStringLiteral("quotationFormScreen"));
-    setProperty("routeName", QStringLiteral("/quotation-form"));
+    setProperty("routeName", Routes::quotationForm);
     m_form = new AppForm(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -319,9 +320,9 @@ void QuotationFormScreen::placeRows() {
     m_frame->addInputs(input("quotationNumber"), input("quotationDate"));
     m_frame->addInputs(
         withAdd(m_customer, QStringLiteral("quotationAddCustomer"), QStringLiteral("Add Customer"),
-                card, [this] { pushing(this, QStringLiteral("/customer-add")); }),
+                card, [this] { pushing(this, Routes::customerAdd); }),
         withAdd(m_vehicle, QStringLiteral("quotationAddVehicle"), QStringLiteral("Add Vehicle"),
-                card, [this] { pushing(this, QStringLiteral("/vehicle-add")); }));
+                card, [this] { pushing(this, Routes::vehicleAdd); }));
     // The categories come from the quotation metadata, which no page of the program edits, so
     // the category has no "+" of its own.
     m_frame->addInputs(input("quotationBranch"), input("quotationCategory"));

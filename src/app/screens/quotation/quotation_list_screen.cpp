@@ -1,6 +1,7 @@
 #include "screens/quotation/quotation_list_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "models/quotation_model.h"
 #include "providers/jobcard_provider.h"
 #include "providers/quotation_provider.h"
@@ -80,8 +81,7 @@ QCoro::Task<std::any> openQuotationForm(QWidget *page, std::optional<std::any> r
     const bool adding = !record || !quotationOf(*record);
     if (!adding)
         argument = *quotationOf(*record);
-    std::any result =
-        co_await navigator->pushNamed(QStringLiteral("/quotation-form"), std::move(argument));
+    std::any result = co_await navigator->pushNamed(Routes::quotationForm, std::move(argument));
     const bool *saved = std::any_cast<bool>(&result);
     // An add reloads quietly; an edit's record the holder has already replaced.
     if (shown && saved && *saved && adding)
@@ -94,7 +94,7 @@ QCoro::Task<std::any> openQuotationForm(QWidget *page, std::optional<std::any> r
 
 RecordListKind QuotationListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/quotation-list");
+    k.route = Routes::quotationList;
     k.title = QStringLiteral("Quotations");
     k.pageName = QStringLiteral("quotationListScreen");
     k.columnName = QStringLiteral("quotationColumn");

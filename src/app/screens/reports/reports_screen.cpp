@@ -1,6 +1,7 @@
 #include "screens/reports/reports_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/reports_provider.h"
 #include "screens/reports/report_filters.h"
 #include "screens/reports/report_table.h"
@@ -74,7 +75,7 @@ ReportsScreen::ReportsScreen(QWidget *parent)
     stripLayout->addWidget(m_progress);
     m_bodyLayout->addWidget(strip);
     AppScaffold::Fields fields;
-    fields.currentRoute = QStringLiteral("/reports");
+    fields.currentRoute = Routes::reports;
     fields.title = QStringLiteral("Reports & Business Intelligence");
     fields.body = m_body;
     layout->addWidget(new AppScaffold(std::move(fields), this));

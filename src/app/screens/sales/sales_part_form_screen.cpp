@@ -1,6 +1,7 @@
 #include "screens/sales/sales_part_form_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/json_reader.h"
 #include "providers/sales_provider.h"
 #include "services/api/sales_service.h"
@@ -279,7 +280,7 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
 
     AppScaffold::Fields frame;
     // The header's refresh reloads the part sales list.
-    frame.currentRoute = QStringLiteral("/sales-part");
+    frame.currentRoute = Routes::salesPart;
     frame.title = isEditing() ? QStringLiteral("Edit Part Sell") : QStringLiteral("Add Part Sell");
     frame.body = page.scroll;
     RecordListParts::frame(this, std::move(frame));

@@ -1,6 +1,7 @@
 #include "screens/sales/sales_part_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/money_text.h"
 #include "models/part_sale_model.h"
 #include "providers/sales_provider.h"
@@ -68,7 +69,7 @@ QString SalesPartScreen::deleteQuestion(const PartSaleModel &sale) {
 
 RecordListKind SalesPartScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/sales-part");
+    k.route = Routes::salesPart;
     k.title = QStringLiteral("Part Sells");
     k.subtitle = QStringLiteral("Direct counter spare parts, lubricants & battery sales");
     k.pageName = QStringLiteral("salesPartScreen");
@@ -119,7 +120,7 @@ RecordListKind SalesPartScreen::listKind() {
             root->read<SalesProvider>().fetchPartSalesMetadata();
     };
     // The form saves through the holder, whose list changes in place.
-    k.routes(QStringLiteral("/sales-part-add"), QString());
+    k.routes(Routes::salesPartAdd, QString());
     k.openDetail = {};
     k.reloadAfterSave = false;
     k.remove.title = QStringLiteral("Delete Part Sale Entry");

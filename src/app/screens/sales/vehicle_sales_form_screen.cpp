@@ -1,6 +1,7 @@
 #include "screens/sales/vehicle_sales_form_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/money_text.h"
 #include "providers/sales_provider.h"
 #include "providers/user_provider.h"
@@ -108,7 +109,7 @@ VehicleSalesFormScreen::VehicleSalesFormScreen(std::optional<VehicleSaleModel> s
     , m_sale(std::move(sale))
     , m_rows(saleRows(), m_sale.has_value()) {
     setObjectName(QStringLiteral("vehicleSalesFormScreen"));
-    setProperty("routeName", QStringLiteral("/sales-add"));
+    setProperty("routeName", Routes::salesAdd);
     m_form = new AppForm(this);
 
     auto *layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "screens/sales/vehicle_sales_list_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/money_text.h"
 #include "models/vehicle_sale_model.h"
 #include "providers/sales_provider.h"
@@ -47,7 +48,7 @@ void VehicleSalesListScreen::search(const VehicleSaleModel &sale, SearchKey &key
 
 RecordListKind VehicleSalesListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/sales-list");
+    k.route = Routes::salesList;
     k.title = QStringLiteral("Vehicle Sells");
     k.subtitle = QStringLiteral("New & Pre-owned car & bike vehicle sales");
     k.pageName = QStringLiteral("vehicleSalesListScreen");
@@ -74,7 +75,7 @@ RecordListKind VehicleSalesListScreen::listKind() {
     source.load = [](SalesProvider &holder) { return holder.fetchVehicleSales(); };
     k.bindRows(std::move(source), &VehicleSaleRowView::of, &VehicleSalesListScreen::search);
     // The pages' results are not used: the holder's list changes in place and the page follows.
-    k.routes(QStringLiteral("/sales-add"), QStringLiteral("/sales-detail"));
+    k.routes(Routes::salesAdd, Routes::salesDetail);
     k.reloadAfterSave = false;
     k.remove.title = QStringLiteral("Delete Vehicle Sale");
     k.remove.question = RecordListKind::about<VehicleSaleModel>([](const VehicleSaleModel &sale) {

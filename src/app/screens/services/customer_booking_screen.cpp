@@ -1,6 +1,7 @@
 #include "screens/services/customer_booking_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/log_categories.h"
 #include "providers/service_provider.h"
 #include "ui/app_dialog.h"
@@ -80,7 +81,7 @@ CustomerBookingScreen::CustomerBookingScreen(QWidget *parent)
     : QWidget(parent)
     , m_bookingDate(QDateTime::currentDateTime().addSecs(86400)) {
     setObjectName(QStringLiteral("customerBookingScreen"));
-    setProperty("routeName", QStringLiteral("/customer-booking"));
+    setProperty("routeName", Routes::customerBooking);
     m_form = new AppForm(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

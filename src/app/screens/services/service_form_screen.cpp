@@ -1,6 +1,7 @@
 #include "screens/services/service_form_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "models/branch_model.h"
@@ -64,7 +65,7 @@ ServiceFormScreen::ServiceFormScreen(std::optional<ServiceModel> editing, QWidge
     : QWidget(parent)
     , m_editing(std::move(editing)) {
     setObjectName(QStringLiteral("serviceFormScreen"));
-    setProperty("routeName", QStringLiteral("/service-add"));
+    setProperty("routeName", Routes::serviceAdd);
     setAutoFillBackground(true);
     m_form = new AppForm(this);
 
@@ -160,7 +161,7 @@ void ServiceFormScreen::buildStep1() {
     addCustomer->setToolTip(QStringLiteral("Add Customer"));
     connect(addCustomer, &QToolButton::clicked, this, [this] {
         if (Navigator *navigator = Navigator::of(this))
-            navigator->pushNamed(QStringLiteral("/customer-add"));
+            navigator->pushNamed(Routes::customerAdd);
     });
     m_step1->addInputs(m_jobNoField, ServiceFormParts::withAdd(m_customer, addCustomer, card));
 
@@ -172,7 +173,7 @@ void ServiceFormScreen::buildStep1() {
     addVehicle->setToolTip(QStringLiteral("Add Vehicle"));
     connect(addVehicle, &QToolButton::clicked, this, [this] {
         if (Navigator *navigator = Navigator::of(this))
-            navigator->pushNamed(QStringLiteral("/vehicle-add"));
+            navigator->pushNamed(Routes::vehicleAdd);
     });
     m_date = ServiceFormParts::field(QStringLiteral("serviceDate"), QStringLiteral("Date*"), card);
     m_date->setValidator(FieldValidators::required(QStringLiteral("Required")));

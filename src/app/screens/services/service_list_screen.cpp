@@ -1,5 +1,6 @@
 #include "screens/services/service_list_screen.h"
 
+#include "core/route_names.h"
 #include "models/service_model.h"
 #include "providers/service_provider.h"
 #include "screens/services/service_detail_panel.h"
@@ -12,7 +13,7 @@
 
 RecordListKind ServiceListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/service-list");
+    k.route = Routes::serviceList;
     k.title = QStringLiteral("Services");
     k.pageName = QStringLiteral("serviceListScreen");
     k.columnName = QStringLiteral("serviceListColumn");
@@ -73,9 +74,8 @@ QCoro::Task<std::any> ServiceListScreen::openServiceForm(QWidget *page,
         co_return std::any();
     const ServiceModel *service = record ? std::any_cast<ServiceModel>(&*record) : nullptr;
     const bool editing = service != nullptr;
-    QCoro::Task<std::any> pushed =
-        editing ? ServiceFormScreen::openForEditing(page, *service)
-                : navigator->pushNamed(QStringLiteral("/service-add"), std::any());
+    QCoro::Task<std::any> pushed = editing ? ServiceFormScreen::openForEditing(page, *service)
+                                           : navigator->pushNamed(Routes::serviceAdd, std::any());
     std::any result = co_await std::move(pushed);
     if (!self)
         co_return result;

@@ -1,6 +1,7 @@
 #include "screens/settings/access_rights_screen.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/settings_provider.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
@@ -102,7 +103,7 @@ AccessRightsScreen::AccessRightsScreen(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     AppScaffold::Fields fields;
-    fields.currentRoute = QStringLiteral("/access-rights");
+    fields.currentRoute = Routes::accessRights;
     fields.title = QStringLiteral("Access Rights Matrix");
     fields.subtitle =
         QStringLiteral("Configure module view, add, edit & delete permissions per user role");

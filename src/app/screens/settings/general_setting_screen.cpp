@@ -1,5 +1,6 @@
 #include "screens/settings/general_setting_screen.h"
 
+#include "core/route_names.h"
 #include "providers/branch_provider.h"
 #include "providers/general_setting_provider.h"
 #include "providers/user_provider.h"
@@ -30,7 +31,7 @@ GeneralSettingScreen::GeneralSettingScreen(QWidget *parent)
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_bodyLayout->addWidget(RecordUi::centredProgress(m_body));
     AppScaffold::Fields fields;
-    fields.currentRoute = QStringLiteral("/settings");
+    fields.currentRoute = Routes::settings;
     fields.title = QStringLiteral("General Settings");
     fields.body = m_body;
     layout->addWidget(new AppScaffold(std::move(fields), this));

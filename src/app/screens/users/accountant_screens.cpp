@@ -1,4 +1,5 @@
 #include "screens/users/accountant_screens.h"
+#include "core/route_names.h"
 #include "screens/users/person_form_parts.h"
 #include "widgets/record_ui.h"
 
@@ -57,7 +58,7 @@ QCoro::Task<> editFromDetail(QPointer<PersonDetailPanel> panel, AccountantModel 
 
 PersonListKind AccountantListScreen::listKind() {
     PersonListKind k;
-    k.route = "/accountant-list";
+    k.route = Routes::accountantList;
     k.title = "Accountants Directory";
     k.subtitle = "Manage financial accountants & bookkeepers";
     k.searchHint = "Search accountant by name, email or phone...";

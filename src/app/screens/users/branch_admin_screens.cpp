@@ -1,6 +1,7 @@
 #include "screens/users/branch_admin_screens.h"
 
 #include "core/app_theme.h"
+#include "core/route_names.h"
 #include "providers/branch_provider.h"
 #include "screens/users/branch_admin_form_screen.h"
 #include "ui/navigator.h"
@@ -42,7 +43,7 @@ QString adminGender(const QString &gender) {
 
 PersonListKind BranchAdminListScreen::listKind() {
     PersonListKind k;
-    k.route = "/branch-admin-list";
+    k.route = Routes::branchAdminList;
     k.title = "Branch Administrators";
     k.subtitle = "Branch managers with workshop management access";
     k.addPlacement = PersonListKind::AddPlacement::None;

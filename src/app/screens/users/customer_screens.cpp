@@ -1,4 +1,5 @@
 #include "screens/users/customer_screens.h"
+#include "core/route_names.h"
 #include "screens/users/person_form_parts.h"
 
 #include "core/app_theme.h"
@@ -290,7 +291,7 @@ QList<DetailTab> customerTabs(const CustomerDetailDataModel &d) {
 
 PersonListKind CustomerListScreen::listKind() {
     PersonListKind k;
-    k.route = "/customer-list";
+    k.route = Routes::customerList;
     k.title = "Customers";
     k.searchHint = "Search customers by name, email, or phone...";
     k.clearIcon = RecordListKind::ClearIcon{QStringLiteral("clearSearch"), std::nullopt};

@@ -1,4 +1,5 @@
 #include "screens/users/employee_screens.h"
+#include "core/route_names.h"
 #include "screens/users/person_form_parts.h"
 #include "widgets/record_ui.h"
 
@@ -43,7 +44,7 @@ QString orDash(const QString &text) {
 
 PersonListKind EmployeeListScreen::listKind() {
     PersonListKind k;
-    k.route = "/employee-list";
+    k.route = Routes::employeeList;
     k.title = "Employees";
     k.searchHint = "Search employees by name, role or email...";
     k.addText = "Add Employee";

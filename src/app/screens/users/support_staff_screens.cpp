@@ -1,4 +1,5 @@
 #include "screens/users/support_staff_screens.h"
+#include "core/route_names.h"
 #include "screens/users/person_form_parts.h"
 #include "widgets/record_ui.h"
 
@@ -29,7 +30,7 @@ PersonRowView staffRow(const StaffModel &s) {
 
 PersonListKind StaffListScreen::listKind() {
     PersonListKind k;
-    k.route = "/staff-list";
+    k.route = Routes::staffList;
     k.title = "Support Staff & Admins";
     k.addPlacement = PersonListKind::AddPlacement::OwnRow;
     k.addText = "Add Support Staff";

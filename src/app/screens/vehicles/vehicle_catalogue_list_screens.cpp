@@ -1,5 +1,6 @@
 #include "screens/vehicles/vehicle_catalogue_list_screens.h"
 
+#include "core/route_names.h"
 #include "providers/vehicle_provider.h"
 
 #include "screens/vehicles/vehicle_brand_form_screen.h"
@@ -59,7 +60,7 @@ VehicleTypeListScreen::VehicleTypeListScreen(QWidget *parent)
 
 RecordListKind VehicleTypeListScreen::listKind() {
     RecordListKind kind = catalogue<VehicleTypeModel>(
-        "/vehicle-type-list", "Vehicle Types", "Add Vehicle Type", "Manage vehicle categories (",
+        Routes::vehicleTypeList, "Vehicle Types", "Add Vehicle Type", "Manage vehicle categories (",
         "No vehicle types configured", [](auto &holder) -> auto & { return holder.typeStore(); },
         &rowOf);
     kind.formInPanel<VehicleTypeModel, VehicleTypeFormScreen>();
@@ -80,7 +81,7 @@ VehicleBrandListScreen::VehicleBrandListScreen(QWidget *parent)
 
 RecordListKind VehicleBrandListScreen::listKind() {
     RecordListKind kind = catalogue<VehicleBrand>(
-        "/vehicle-brand-list", "Vehicle Brands", "Add Vehicle Brand",
+        Routes::vehicleBrandList, "Vehicle Brands", "Add Vehicle Brand",
         "Manage supported car and bike manufacturing brands (", "No vehicle brands configured",
         [](auto &holder) -> auto & { return holder.brandStore(); }, &rowOf);
     kind.formInPanel<VehicleBrand, VehicleBrandFormScreen>();
@@ -102,7 +103,7 @@ VehicleModelListScreen::VehicleModelListScreen(QWidget *parent)
 
 RecordListKind VehicleModelListScreen::listKind() {
     RecordListKind kind = catalogue<VehicleModelItem>(
-        "/vehicle-model-list", "Vehicle Models", "Add Vehicle Model",
+        Routes::vehicleModelList, "Vehicle Models", "Add Vehicle Model",
         "Manage model names linked to respective brands (", "No vehicle models configured",
         [](auto &holder) -> auto & { return holder.modelStore(); }, &rowOf);
     kind.formInPanel<VehicleModelItem, VehicleModelFormScreen>();
@@ -124,7 +125,7 @@ VehicleColorListScreen::VehicleColorListScreen(QWidget *parent)
 
 RecordListKind VehicleColorListScreen::listKind() {
     RecordListKind kind = catalogue<VehicleColor>(
-        "/vehicle-color-list", "Vehicle Paint Colors", "Add Paint Color",
+        Routes::vehicleColorList, "Vehicle Paint Colors", "Add Paint Color",
         "Manage body paint color tags (", "No paint colors configured",
         [](auto &holder) -> auto & { return holder.colorStore(); }, &rowOf);
     kind.formInPanel<VehicleColor, VehicleColorFormScreen>();

@@ -1,5 +1,6 @@
 #include "screens/vehicles/vehicle_list_screen.h"
 
+#include "core/route_names.h"
 #include "core/utils/log_categories.h"
 #include "providers/vehicle_provider.h"
 #include "screens/vehicles/vehicle_detail_screen.h"
@@ -22,7 +23,7 @@ QString displayName(const VehicleModel &vehicle) {
 
 RecordListKind VehicleListScreen::listKind() {
     RecordListKind k;
-    k.route = QStringLiteral("/vehicle-list");
+    k.route = Routes::vehicleList;
     k.title = QStringLiteral("Vehicles");
     k.pageName = QStringLiteral("vehicleListScreen");
     k.columnName = QStringLiteral("vehicleListColumn");
