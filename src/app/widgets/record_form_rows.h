@@ -36,6 +36,20 @@
 //     RecordFormRows<Sale> table(rows, editing);
 //     table.placeOn(frame, form);
 //     table.fill(sale);            // later: table.readInto(sale)
+// `value` under `name` as form fields named after its nesting: a list's values as `name[0]`, ...,
+// an object's as `name[key]`, each in turn as deep as it goes.
+inline void writeBracketed(Json &body, const std::string &name, const Json &value) {
+    if (value.is_array()) {
+        for (size_t index = 0; index < value.size(); ++index)
+            writeBracketed(body, name + '[' + std::to_string(index) + ']', value.at(index));
+    } else if (value.is_object()) {
+        for (const auto &[key, item] : value.items())
+            writeBracketed(body, name + '[' + key + ']', item);
+    } else {
+        body[name] = value;
+    }
+}
+
 template <class Record> struct FormInput : FormInputInfo {
     // The text the input shows for a record; none: the input is not filled.
     std::function<QString(const Record &)> shown;
@@ -48,6 +62,8 @@ template <class Record> struct FormInput : FormInputInfo {
     std::vector<std::string> aliasKeys;
     // Left out of the body while its trimmed text is empty.
     bool sentOnlyFilled = false;
+    // A list or an object sent as form fields named after its nesting (`bracketed`).
+    bool sentBracketed = false;
     // Left out of the body while the input shows exactly this text (`unlessShowing`).
     std::optional<QString> standIn;
     // The form gives the value (`sentByForm`).
@@ -196,6 +212,10 @@ template <class Record> struct FormInput : FormInputInfo {
     // Not sent at all while empty (the server keeps its value); a value the form gives, while it
     // is null or an empty text, list or object.
     FormInput unlessEmpty() const { return with(&FormInput::sentOnlyFilled, true); }
+    // A list or an object given by the form goes as one field per value, named after where it
+    // lies: `Tax[0]`, `notes[0][note_text]` (a multipart form whose server reads the nesting
+    // from the names).
+    FormInput bracketed() const { return with(&FormInput::sentBracketed, true); }
     // Not sent while the input shows exactly `text`: a stand-in shown for a value the record
     // lacks is never sent back as if it were one.
     FormInput unlessShowing(QString text) const {
@@ -445,6 +465,10 @@ private:
     }
 
     static void writeJson(const FormInput<Record> &input, const Json &value, Json &body) {
+        if (input.sentBracketed) {
+            writeBracketed(body, input.sentKey, value);
+            return;
+        }
         body[input.sentKey] = value;
         for (const std::string &alias : input.aliasKeys)
             body[alias] = value;

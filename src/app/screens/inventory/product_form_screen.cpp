@@ -16,6 +16,7 @@
 #include "ui/network_image_loader.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
+#include "widgets/attached_note_rows.h"
 #include "widgets/choice_load_failure.h"
 #include "widgets/elided_label.h"
 #include "widgets/record_form_frame.h"
@@ -102,6 +103,14 @@ QList<FormRow<ProductModel>> productRows() {
                 .alsoSentAs("sellingprice")),
         Row::placedByForm(
             Input::multiLine(QStringLiteral("field_notes"), QStringLiteral("Notes"), 3)),
+        // The ticked tax rates' ids and the note, given by the form, as the fields `Tax[0]`, ...
+        // and `notes[0][note_text]`, ...
+        Row::placedByForm(
+            Input::kept(QStringLiteral("taxIds")).sentByForm("Tax").bracketed().unlessEmpty()),
+        Row::placedByForm(Input::kept(QStringLiteral("attachedNote"))
+                              .sentByForm("notes")
+                              .bracketed()
+                              .unlessEmpty()),
     };
 }
 
@@ -571,16 +580,21 @@ void ProductFormScreen::recalculate() {
 
 Json ProductFormScreen::fieldsMap() const {
     Json fields = Json::object();
-    m_rows.writeInto(
-        fields, [this](const FormInput<ProductModel> &input) { return choiceSent(input.name); });
-    for (int i = 0; i < m_taxIds.size(); ++i)
-        fields["Tax[" + std::to_string(i) + "]"] = JsonReader::toUtf8(m_taxIds.at(i));
-    const QString note = text(QStringLiteral("field_notes")).trimmed();
-    if (!note.isEmpty()) {
-        fields["notes[0][note_text]"] = JsonReader::toUtf8(note);
-        fields["notes[0][internal]"] = "0";
-        fields["notes[0][shared]"] = "0";
-    }
+    m_rows.writeInto(fields, [this](const FormInput<ProductModel> &input) {
+        if (input.name == QLatin1String("taxIds")) {
+            Json ids = Json::array();
+            for (const QString &id : m_taxIds)
+                ids.push_back(JsonReader::toUtf8(id));
+            return ids;
+        }
+        if (input.name == QLatin1String("attachedNote")) {
+            const Json note =
+                AttachedNoteRows::entry(AttachedNoteRows::flagged(AttachedNoteRows::Text::Trimmed),
+                                        m_rows.input(QStringLiteral("field_notes")), isEditing());
+            return note.empty() ? Json::array() : Json::array({note});
+        }
+        return choiceSent(input.name);
+    });
     return fields;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/searchable_dropdown.h"
+#include "widgets/attached_note_rows.h"
 #include "widgets/elided_label.h"
 #include "widgets/place_choices.h"
 #include "widgets/record_form_frame.h"
@@ -107,6 +108,11 @@ QList<FormRow<SupplierModel>> supplierRows() {
                       .sentAsText("address")),
         Row::section(QStringLiteral("Add Notes"), QStringLiteral("file-text")),
         Row::wide(Input::multiLine(QStringLiteral("field_notes"), QStringLiteral("Notes"), 3)),
+        // The note, given by the form, as the fields `notes[0][note_text]`.
+        Row::placedByForm(Input::kept(QStringLiteral("attachedNote"))
+                              .sentByForm("notes")
+                              .bracketed()
+                              .unlessEmpty()),
     };
 }
 
@@ -417,9 +423,11 @@ Json SupplierFormScreen::fieldsMap() const {
     PlaceChoices::PlaceIds{place(m_heldCountry, m_country), place(m_heldState, m_state),
                            place(m_heldCity, m_city)}
         .writeInto(fields, "city");
-    const QString note = text("field_notes");
-    if (!note.isEmpty())
-        fields["notes[0][note_text]"] = JsonReader::toUtf8(note);
+    m_rows.writeInto(fields, {"attachedNote"}, [this](const FormInput<SupplierModel> &) {
+        const Json note = AttachedNoteRows::entry(
+            AttachedNoteRows::textOnly(), m_rows.input(QStringLiteral("field_notes")), isEditing());
+        return note.empty() ? Json::array() : Json::array({note});
+    });
     return fields;
 }
 

@@ -4,20 +4,6 @@
 
 #include <cmath>
 
-const QList<FormRow<NoteModel>> &ServiceBodyRows::note() {
-    using Row = FormRow<NoteModel>;
-    using Input = FormInput<NoteModel>;
-    const auto never = [](const QString &) { return Json(0); };
-    static const QList<Row> rows{
-        Row::placedByForm(Input::multiLine(QStringLiteral("noteText"), QString(), 2)
-                              .sentAsTyped("note_text")
-                              .unlessEmpty()),
-        Row::placedByForm(Input::kept(QStringLiteral("noteInternal")).sentAs("internal", never)),
-        Row::placedByForm(Input::kept(QStringLiteral("noteShared")).sentAs("shared", never)),
-    };
-    return rows;
-}
-
 namespace {
 
 using ServiceBodyRow = FormRow<ServiceModel>;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "models/note_model.h"
 #include "models/service_model.h"
 
 #include <QList>
@@ -13,9 +12,6 @@ template <class Record> struct FormRow;
 // its object name and sent as typed (the server keeps the text as it came), or a value the form
 // keeps itself, given by the row's name (ServiceFormScreen::givenValues).
 struct ServiceBodyRows {
-    // A booking's note as the server reads it: the text as typed, neither internal nor shared. A
-    // note left blank is no note: the server would keep an empty one on the booking.
-    static const QList<FormRow<NoteModel>> &note();
     // What a booking sends beside the service itself: the job card's extras. A booking has no
     // wash bay or MOT charge yet; a note-less booking sends no notes.
     static const QList<FormRow<ServiceModel>> &booking();

@@ -1,11 +1,10 @@
 #include "screens/services/service_note_list.h"
 
 #include "core/app_theme.h"
-#include "screens/services/service_body_rows.h"
 #include "screens/services/service_form_parts.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
-#include "widgets/record_form_rows.h"
+#include "widgets/attached_note_rows.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -47,11 +46,9 @@ void ServiceNoteList::addNote() {
 Json ServiceNoteList::body(bool editing) const {
     Json notes = Json::array();
     for (const NoteRow &note : m_notes) {
-        RecordFormRows<NoteModel> entry(ServiceBodyRows::note(), editing);
-        entry.adopt(QStringLiteral("noteText"), note.text);
-        Json sent = Json::object();
-        entry.writeInto(sent);
-        if (sent.contains("note_text"))
+        Json sent = AttachedNoteRows::entry(
+            AttachedNoteRows::flagged(AttachedNoteRows::Text::AsTyped), note.text, editing);
+        if (!sent.empty())
             notes.push_back(std::move(sent));
     }
     return notes;
