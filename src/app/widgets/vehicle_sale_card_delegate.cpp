@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int cardGap = 12;      // between two cards
+constexpr int saleCardGap = 12;  // between two cards
 constexpr int cardPaddingX = 16; // inside a card, left and right
 constexpr int cardPaddingTop = 14;
 constexpr int cardPaddingBottom = 10;
@@ -83,7 +83,7 @@ VehicleSaleCardDelegate::VehicleSaleCardDelegate(QStringList lineLabels, QObject
     // The cards stand apart on the page: no divider line between them.
     look.divider = Qt::transparent;
     look.padding =
-        QMargins(cardPaddingX, cardPaddingTop, cardPaddingX, cardPaddingBottom + cardGap);
+        QMargins(cardPaddingX, cardPaddingTop, cardPaddingX, cardPaddingBottom + saleCardGap);
     const int buttons = look.iconSize + 2 * look.buttonPadding;
     look.contentHeight = headerHeight() + 2 * dividerGap + 1 + int(m_labels.size()) * lineHeight() +
                          look.spacing + buttons;
@@ -104,7 +104,7 @@ void VehicleSaleCardDelegate::paint(QPainter *painter, const QStyleOptionViewIte
                                     const QModelIndex &index) const {
     // The card and its two full-width dividers, under what the row frame paints.
     const QRect row = option.rect;
-    const QRect card(row.left(), row.top() + 1, row.width(), row.height() - 1 - cardGap);
+    const QRect card(row.left(), row.top() + 1, row.width(), row.height() - 1 - saleCardGap);
     const int top = card.top() + look().padding.top();
     const int buttons = look().iconSize + 2 * look().buttonPadding;
     const int headingDivider = top + headerHeight() + dividerGap;
