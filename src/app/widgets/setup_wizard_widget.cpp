@@ -49,7 +49,7 @@ constexpr QColor kSlate = AppTheme::label;
 constexpr QColor kGradientTop = AppTheme::drawerTop;
 constexpr QColor kGradientBottom = AppTheme::drawerBottom;
 
-constexpr int kCardRadius = 16;
+constexpr int kWizardCardRadius = 16;
 constexpr int kRingSize = 56;
 constexpr int kCircleArea = 60; // room for the largest circle
 constexpr int kConnectorWidth = 44;
@@ -200,7 +200,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
-        const qreal r = kCardRadius;
+        const qreal r = kWizardCardRadius;
         // Square lower corners while the steps hang below.
         const qreal lower = m_expanded ? 0 : r;
         QPainterPath path;

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString requiredText = QStringLiteral("This field is required");
+const QString generalRequiredText = QStringLiteral("This field is required");
 
 std::optional<QString> idText(const std::optional<qint64> &id) {
     return id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
@@ -46,7 +46,7 @@ AppTextField *textInput(const QString &name, bool required, QWidget *parent) {
     auto *field = new AppTextField(parent);
     field->setObjectName(name);
     if (required)
-        field->setValidator(FieldValidators::required(requiredText));
+        field->setValidator(FieldValidators::required(generalRequiredText));
     return field;
 }
 
@@ -108,7 +108,7 @@ QWidget *GeneralTab::buildForm() {
     }
     m_country = new AppDropdown(card);
     m_country->setObjectName(QStringLiteral("generalCountry"));
-    m_country->setValidator(FieldValidators::required(requiredText));
+    m_country->setValidator(FieldValidators::required(generalRequiredText));
     m_state = new AppDropdown(card);
     m_state->setObjectName(QStringLiteral("generalState"));
     m_city = new AppDropdown(card);
