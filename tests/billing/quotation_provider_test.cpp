@@ -178,16 +178,16 @@ private slots:
         blank.serviceType.reset();
         blank.serviceCategory.reset();
         blank.date.clear();
-        const Json created = *QuotationProvider::createBody(blank).body;
+        const Json created = *blank.createBody().json;
         COMPARE_SOME_JSON(created, json(R"j({"title": "Quotation Estimate", "details": "   ",
                                             "service_type": "paid",
                                             "repair_cat": "General Repair", "charge": 300.0})j"));
         QCOMPARE(QString::fromStdString(created["date"].get<std::string>()),
                  QDate::currentDate().toString("yyyy-MM-dd"));
         blank.detail.reset();
-        COMPARE_SOME_JSON(QuotationProvider::createBody(blank).body.value(),
+        COMPARE_SOME_JSON(blank.createBody().json.value(),
                           json(R"j({"details": "Quotation created from mobile app"})j"));
-        COMPARE_JSON(QuotationProvider::updateBody(blank),
+        COMPARE_JSON(blank.updateBody(),
                      json(R"j({"title": "Updated Quotation", "service_type": "paid",
                               "repair_cat": "General Repair", "charge": 300.0,
                               "details": "Updated details"})j"));
