@@ -246,6 +246,31 @@ private slots:
         QCOMPARE(quotationIds(*holder), QStringList({"31", "32", "33"}));
     }
 
+    // A quotation read again replaces the listed one; a failed read gives the listed copy and is
+    // logged.
+    void theDetailReplacesTheListedQuotation() {
+        TestApp app;
+        auto holder = loadedQuotations(app);
+        app.server().onJson("GET", "/quotations/32",
+                            json(R"j({"data": {"id": 32, "quotation_no": "QUO-32",
+                                     "customer_name": "Meera", "grand_total": 950}})j"));
+        QSignalSpy changed(holder.get(), &ChangeNotifier::changed);
+        const std::optional<QuotationModel> detail = runTask(holder->getQuotationDetail("32"));
+        QCOMPARE(detail->customerName, QStringLiteral("Meera"));
+        QCOMPARE(holder->quotations().at(1).customerName, QStringLiteral("Meera"));
+        QCOMPARE(holder->quotations().at(1).grandTotal, 950.0);
+        QCOMPARE(changed.size(), 1);
+
+        LogCapture log;
+        app.server().on("GET", "/quotations/33", failingAnswer(500, "Down"));
+        QCOMPARE(runTask(holder->getQuotationDetail("33"))->quotationNo, QStringLiteral("QUO-33"));
+        QVERIFY(log.mentions("QuotationProvider.getQuotationDetail error: "));
+        QCOMPARE(changed.size(), 1);
+        // Neither listed nor found: none.
+        app.server().onJson("GET", "/quotations/40", json(R"j({"data": null})j"));
+        QVERIFY(!runTask(holder->getQuotationDetail("40")));
+    }
+
     void statusChanges_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<ScriptedResponse>("answer");

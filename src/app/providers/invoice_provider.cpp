@@ -48,6 +48,9 @@ RecordStore<InvoiceModel>::Rules InvoiceProvider::invoiceRules() {
         return invoiceService().updateInvoice(std::move(id), std::move(body));
     };
     rules.remove = [](QString id) { return invoiceService().deleteInvoice(std::move(id)); };
+    rules.detailFailed = [](const QString &description) {
+        invoiceLog("InvoiceProvider.getInvoiceDetail error: ", description);
+    };
     rules.newLocalId = [](const RecordStore<InvoiceModel> &store) {
         return BillingRules::clockId(store, QStringLiteral("INV-"));
     };
@@ -101,22 +104,9 @@ QCoro::Task<> InvoiceProvider::fetchInvoices(bool silent) {
 }
 
 QCoro::Task<std::optional<InvoiceModel>> InvoiceProvider::getInvoiceDetail(QString id) {
-    QPointer<InvoiceProvider> self(this);
-    std::optional<InvoiceModel> record;
-    try {
-        record = co_await invoiceService().getInvoiceDetail(id);
-    } catch (const std::exception &error) {
-        invoiceLog("InvoiceProvider.getInvoiceDetail error: ", failureDescription(error));
-    }
-    if (!self)
-        co_return record;
-    if (record) {
-        if (m_invoices.state().replace(id, *record))
-            notifyListeners();
-        co_return record;
-    }
-    const InvoiceModel *listed = m_invoices.find(id);
-    co_return listed ? std::optional<InvoiceModel>(*listed) : std::nullopt;
+    // The id only: a detail carries the customer's contact details.
+    invoiceLog("InvoiceProvider.getInvoiceDetail: ", id);
+    return BillingRules::detailOrListed(this, m_invoices, std::move(id));
 }
 
 QCoro::Task<WriteOutcome> InvoiceProvider::addInvoice(InvoiceModel invoice) {

@@ -42,6 +42,9 @@ RecordStore<QuotationModel>::Rules QuotationProvider::quotationRules() {
         return quotationService().updateQuotation(std::move(id), std::move(body));
     };
     rules.remove = [](QString id) { return quotationService().deleteQuotation(std::move(id)); };
+    rules.detailFailed = [](const QString &description) {
+        quotationLog("QuotationProvider.getQuotationDetail error: ", description);
+    };
     rules.newLocalId = [](const RecordStore<QuotationModel> &store) {
         return BillingRules::clockId(store, QStringLiteral("QUO-"));
     };
@@ -109,22 +112,7 @@ QCoro::Task<> QuotationProvider::fetchQuotations(bool silent) {
 }
 
 QCoro::Task<std::optional<QuotationModel>> QuotationProvider::getQuotationDetail(QString id) {
-    QPointer<QuotationProvider> self(this);
-    std::optional<QuotationModel> record;
-    try {
-        record = co_await quotationService().getQuotationDetail(id);
-    } catch (const std::exception &error) {
-        quotationLog("QuotationProvider.getQuotationDetail error: ", failureDescription(error));
-    }
-    if (!self)
-        co_return record;
-    if (record) {
-        if (m_quotations.state().replace(id, *record))
-            notifyListeners();
-        co_return record;
-    }
-    const QuotationModel *listed = m_quotations.find(id);
-    co_return listed ? std::optional<QuotationModel>(*listed) : std::nullopt;
+    return BillingRules::detailOrListed(this, m_quotations, std::move(id));
 }
 
 QCoro::Task<WriteOutcome> QuotationProvider::addQuotation(QuotationModel quotation) {
