@@ -71,14 +71,18 @@ namespace {
 using Sent = std::optional<Json>;
 using JsonReader::toUtf8;
 
-// The work description as the title, or `standIn` while it is blank.
-Sent titleOr(const QuotationModel &q, const QString &standIn) {
-    return toUtf8(!q.detail || q.detail->trimmed().isEmpty() ? standIn : *q.detail);
-}
-
-// The rows a new quotation and a change send alike, after the title.
-template <typename Rows> void addWorkRows(Rows &rows, const char *standInDetails) {
+// The rows a new quotation and a change send alike: the work description as the title (a stand-in
+// while it is blank), the kind of service, its category, the charge and the description.
+template <typename Rows>
+void addWorkRows(Rows &rows, const char *standInTitle, const char *standInDetails) {
     using Q = QuotationModel;
+    rows.push_back({.member = &Q::detail,
+                    .writeKey = "title",
+                    .sentValue = [standInTitle](const Q &q) -> Sent {
+                        return toUtf8(!q.detail || q.detail->trimmed().isEmpty()
+                                          ? QString::fromLatin1(standInTitle)
+                                          : *q.detail);
+                    }});
     rows.push_back({.member = &Q::serviceType,
                     .writeKey = "service_type",
                     .sentKeys = {"service_type"},
@@ -129,12 +133,8 @@ const FieldTable::Table<QuotationModel> &QuotationModel::createFields() {
              .writeKey = "branch",
              .sentValue = [](const Q &q) { return BillingJson::chosenId(q.branchId); },
              .missing = "Please select a branch"},
-            {.member = &Q::detail,
-             .writeKey = "title",
-             .sentValue =
-                 [](const Q &q) { return titleOr(q, QStringLiteral("Quotation Estimate")); }},
         };
-        addWorkRows(rows, "Quotation created from mobile app");
+        addWorkRows(rows, "Quotation Estimate", "Quotation created from mobile app");
         return rows;
     }();
     return table;
@@ -143,13 +143,8 @@ const FieldTable::Table<QuotationModel> &QuotationModel::createFields() {
 const FieldTable::Table<QuotationModel> &QuotationModel::updateFields() {
     using Q = QuotationModel;
     static const FieldTable::Table<Q> table = [] {
-        FieldTable::Table<Q> rows{
-            {.member = &Q::detail,
-             .writeKey = "title",
-             .sentValue =
-                 [](const Q &q) { return titleOr(q, QStringLiteral("Updated Quotation")); }},
-        };
-        addWorkRows(rows, "Updated details");
+        FieldTable::Table<Q> rows;
+        addWorkRows(rows, "Updated Quotation", "Updated details");
         return rows;
     }();
     return table;
