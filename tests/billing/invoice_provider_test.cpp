@@ -289,15 +289,15 @@ private slots:
         plain.date.clear();
         plain.paymentNumber.reset();
         plain.paymentMethod.clear();
-        const InvoiceProvider::Body body = InvoiceProvider::createBody(plain);
-        QVERIFY(body.body);
-        QCOMPARE((*body.body)["Date"].get<std::string>(),
+        const FieldTable::Body body = plain.createBody();
+        QVERIFY(body.json);
+        QCOMPARE((*body.json)["Date"].get<std::string>(),
                  QDate::currentDate().toString("yyyy-MM-dd").toStdString());
-        QVERIFY(QString::fromStdString((*body.body)["paymentno"].get<std::string>())
+        QVERIFY(QString::fromStdString((*body.json)["paymentno"].get<std::string>())
                     .contains(QRegularExpression("^P[0-9]{1,6}$")));
-        QCOMPARE((*body.body)["Payment_type"].get<std::string>(), std::string("Cash"));
-        QVERIFY(!body.body->contains("Tax"));
-        QVERIFY((*body.body)["jobcard_no"].is_null());
+        QCOMPARE((*body.json)["Payment_type"].get<std::string>(), std::string("Cash"));
+        QVERIFY(!body.json->contains("Tax"));
+        QVERIFY((*body.json)["jobcard_no"].is_null());
     }
 
     void theStatusSent_data() {
@@ -317,10 +317,10 @@ private slots:
         QFETCH(double, paid);
         InvoiceModel invoice = formInvoice();
         invoice.paymentStatus = status;
-        const Json body = *InvoiceProvider::createBody(invoice).body;
+        const Json body = *invoice.createBody().json;
         QCOMPARE(body["Status"].get<qint64>(), code);
         QCOMPARE(body["paidamount"].get<double>(), paid);
-        QCOMPARE(InvoiceProvider::updateBody(invoice)["Status"].get<qint64>(), code);
+        QCOMPARE(invoice.updateBody()["Status"].get<qint64>(), code);
     }
 
     void aMissingChoiceSendsNothing_data() {

@@ -178,16 +178,16 @@ private slots:
         blank.serviceType.reset();
         blank.serviceCategory.reset();
         blank.date.clear();
-        const Json created = *QuotationProvider::createBody(blank).body;
+        const Json created = *blank.createBody().json;
         COMPARE_SOME_JSON(created, json(R"j({"title": "Quotation Estimate", "details": "   ",
                                             "service_type": "paid",
                                             "repair_cat": "General Repair", "charge": 300.0})j"));
         QCOMPARE(QString::fromStdString(created["date"].get<std::string>()),
                  QDate::currentDate().toString("yyyy-MM-dd"));
         blank.detail.reset();
-        COMPARE_SOME_JSON(QuotationProvider::createBody(blank).body.value(),
+        COMPARE_SOME_JSON(blank.createBody().json.value(),
                           json(R"j({"details": "Quotation created from mobile app"})j"));
-        COMPARE_JSON(QuotationProvider::updateBody(blank),
+        COMPARE_JSON(blank.updateBody(),
                      json(R"j({"title": "Updated Quotation", "service_type": "paid",
                               "repair_cat": "General Repair", "charge": 300.0,
                               "details": "Updated details"})j"));
@@ -244,6 +244,31 @@ private slots:
         QCOMPARE(outcome.message, message);
         QCOMPARE(app.server().requests().size(), 0);
         QCOMPARE(quotationIds(*holder), QStringList({"31", "32", "33"}));
+    }
+
+    // A quotation read again replaces the listed one; a failed read gives the listed copy and is
+    // logged.
+    void theDetailReplacesTheListedQuotation() {
+        TestApp app;
+        auto holder = loadedQuotations(app);
+        app.server().onJson("GET", "/quotations/32",
+                            json(R"j({"data": {"id": 32, "quotation_no": "QUO-32",
+                                     "customer_name": "Meera", "grand_total": 950}})j"));
+        QSignalSpy changed(holder.get(), &ChangeNotifier::changed);
+        const std::optional<QuotationModel> detail = runTask(holder->getQuotationDetail("32"));
+        QCOMPARE(detail->customerName, QStringLiteral("Meera"));
+        QCOMPARE(holder->quotations().at(1).customerName, QStringLiteral("Meera"));
+        QCOMPARE(holder->quotations().at(1).grandTotal, 950.0);
+        QCOMPARE(changed.size(), 1);
+
+        LogCapture log;
+        app.server().on("GET", "/quotations/33", failingAnswer(500, "Down"));
+        QCOMPARE(runTask(holder->getQuotationDetail("33"))->quotationNo, QStringLiteral("QUO-33"));
+        QVERIFY(log.mentions("QuotationProvider.getQuotationDetail error: "));
+        QCOMPARE(changed.size(), 1);
+        // Neither listed nor found: none.
+        app.server().onJson("GET", "/quotations/40", json(R"j({"data": null})j"));
+        QVERIFY(!runTask(holder->getQuotationDetail("40")));
     }
 
     void statusChanges_data() {

@@ -2,9 +2,26 @@
 
 #include "core/utils/log_categories.h"
 
+#include <QDate>
 #include <QDebug>
 
 namespace BillingJson {
+
+std::optional<Json> chosenId(const std::optional<QString> &id) {
+    if (!id)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = id->trimmed().toLongLong(&ok);
+    return ok && number > 0 ? std::optional<Json>(number) : std::nullopt;
+}
+
+Json textOr(const std::optional<QString> &text, const QString &standIn) {
+    return JsonReader::toUtf8(text.value_or(standIn));
+}
+
+QString today() {
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 std::optional<QString> stringAt(const Json &object, JsonReader::Keys keys) {
     for (std::string_view key : keys) {

@@ -31,6 +31,16 @@ std::optional<QList<Json>> objectListAt(const Json &object, const char *key);
 // The objects of the list under the first non-null key; empty when that holds no list.
 QList<Json> objectsAt(const Json &object, JsonReader::Keys keys, const char *what);
 
+// A chosen record's id as the whole number a body sends; none when nothing was chosen or the id
+// is not a positive whole number (such a body is not sent: no other record stands in for it).
+std::optional<Json> chosenId(const std::optional<QString> &id);
+
+// A text a body sends, or `standIn` while there is none.
+Json textOr(const std::optional<QString> &text, const QString &standIn);
+
+// Today's local date as "yyyy-MM-dd".
+QString today();
+
 // A list of objects as a JSON array, for writing it back.
 Json arrayOf(const QList<Json> &objects);
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -18,6 +19,12 @@
 // table drives reading (`read`), writing (`write`, in table order) and merging (`merge`); a
 // record's irregular fields (nested objects, lists, cleaned numbers) stay in its own code beside
 // its table.
+//
+// A request body whose keys are not the record's own (a create the server reads under other
+// names) is a table of its own, written by `body`: a row may send a value made from the record
+// (`sentValue`: an id as a whole number, a code made from a text, a default for a blank), and a
+// row the body cannot go without names the text shown instead (`missing`: nothing is sent). The
+// same table merges what was sent back into the held record (`sentKeys`, `merge`).
 //
 // How a member is read, written and merged follows its type:
 //   QString, std::optional<QString>: the value's text form (with `textOnly`, JSON strings only);
@@ -46,7 +53,7 @@ using Member = std::variant<QString Record::*, std::optional<QString> Record::*,
 
 template <typename Record> struct Field {
     Member<Record> member;
-    KeyList readKeys;               // empty: never read
+    KeyList readKeys = {};          // empty: never read
     const char *writeKey = nullptr; // nullptr: never written
     Write write = Write::WhenPresent;
     KeyList sentKeys = {}; // keys a sent fields map fills it from; empty: never merged
@@ -55,6 +62,10 @@ template <typename Record> struct Field {
     // A whole-number member also takes a number written with a zero fraction (12.0, "12.00");
     // a real fraction stays unreadable.
     bool zeroFraction = false;
+    // Sent as this value made from the record, not as the member; none: left out.
+    std::function<std::optional<Json>(const Record &)> sentValue = {};
+    // With `sentValue`: the body cannot go without it; the text shown while it gives none.
+    const char *missing = nullptr;
 };
 
 template <typename Record> using Table = std::vector<Field<Record>>;
@@ -195,6 +206,11 @@ template <typename Record> void write(const Record &record, const Table<Record> 
     for (const Field<Record> &field : table) {
         if (!field.writeKey)
             continue;
+        if (field.sentValue) {
+            if (std::optional<Json> value = field.sentValue(record))
+                out[field.writeKey] = std::move(*value);
+            continue;
+        }
         std::visit(
             [&](auto member) {
                 const auto &value = record.*member;
@@ -205,6 +221,21 @@ template <typename Record> void write(const Record &record, const Table<Record> 
             },
             field.member);
     }
+}
+
+// A request body as a body table writes it, or, where a row it cannot go without gives no value,
+// none and that row's text (the first in table order).
+struct Body {
+    std::optional<Json> json;
+    QString missing;
+};
+template <typename Record> Body body(const Record &record, const Table<Record> &table) {
+    for (const Field<Record> &field : table)
+        if (field.missing && field.sentValue && !field.sentValue(record))
+            return {std::nullopt, QString::fromUtf8(field.missing)};
+    Json out = Json::object();
+    write(record, table, out);
+    return {std::move(out), QString()};
 }
 
 // A record read by its own table (`Record::fields()`), and written by it.

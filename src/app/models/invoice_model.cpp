@@ -3,6 +3,8 @@
 #include "core/utils/json_reader.h"
 #include "models/billing_json.h"
 
+#include <QDateTime>
+
 using FieldTable::Write;
 
 // ---- InvoiceModel -------------------------------------------------------------------------------
@@ -73,6 +75,146 @@ const FieldTable::Table<InvoiceModel> &InvoiceModel::fields() {
     };
     return table;
 }
+
+// ---- Bodies
+// -------------------------------------------------------------------------------------- The server
+// reads a new invoice and a change under keys of its own; the rows are in the order they are sent.
+
+namespace {
+
+using Sent = std::optional<Json>;
+using JsonReader::toUtf8;
+
+} // namespace
+
+const FieldTable::Table<InvoiceModel> &InvoiceModel::createFields() {
+    using M = InvoiceModel;
+    static const FieldTable::Table<M> table{
+        {&M::invoiceNumber, {}, "Invoice_Number", Write::Always},
+        {.member = &M::paymentNumber,
+         .writeKey = "paymentno",
+         .sentValue = [](const M &r) -> Sent {
+             return toUtf8(r.paymentNumber.value_or(
+                 QStringLiteral("P") +
+                 QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000)));
+         }},
+        {.member = &M::customerId,
+         .writeKey = "Customer",
+         .sentValue = [](const M &r) { return BillingJson::chosenId(r.customerId); },
+         .missing = "Please select a customer"},
+        {&M::jobNumber, {}, "Job_card", Write::Always},
+        {&M::jobCardId, {}, "jobcard_no", Write::Always},
+        {.member = &M::date,
+         .writeKey = "Date",
+         .sentValue = [](const M &r) -> Sent {
+             return toUtf8(r.date.isEmpty() ? BillingJson::today() : r.date);
+         }},
+        {.member = &M::branchId,
+         .writeKey = "branch",
+         .sentValue = [](const M &r) { return BillingJson::chosenId(r.branchId); },
+         .missing = "Please select a branch"},
+        {&M::totalAmount, {}, "Total_Amount", Write::Always},
+        {&M::discount, {}, "Discount", Write::Always},
+        {&M::grandTotal, {}, "grandtotal", Write::Always},
+        {.member = &M::paidAmount,
+         .writeKey = "paidamount",
+         .sentValue = [](const M &r) -> Sent { return r.statusSent().second; }},
+        {.member = &M::paymentStatusCode,
+         .writeKey = "Status",
+         .sentValue = [](const M &r) -> Sent { return r.statusSent().first; }},
+        {.member = &M::paymentMethod,
+         .writeKey = "Payment_type",
+         .sentValue = [](const M &r) -> Sent {
+             return toUtf8(r.paymentMethod.isEmpty() ? QStringLiteral("Cash") : r.paymentMethod);
+         }},
+        {.member = &M::typeCode,
+         .writeKey = "Invoice_type",
+         .sentValue = [](const M &r) -> Sent { return r.typeCode.value_or(0); }},
+        {.member = &M::details,
+         .writeKey = "Details",
+         .sentValue = [](const M &r) -> Sent {
+             return BillingJson::textOr(r.details, QStringLiteral("Invoice generated from app"));
+         }},
+        // The chosen taxes, each as a whole-number id; no key while none is chosen.
+        {.member = &M::id,
+         .writeKey = "Tax",
+         .sentValue = [](const M &r) -> Sent {
+             if (!r.taxIds || r.taxIds->isEmpty())
+                 return std::nullopt;
+             Json taxes = Json::array();
+             for (const QString &id : *r.taxIds)
+                 if (const Sent tax = BillingJson::chosenId(id))
+                     taxes.push_back(*tax);
+             return taxes;
+         }},
+    };
+    return table;
+}
+
+const FieldTable::Table<InvoiceModel> &InvoiceModel::updateFields() {
+    using M = InvoiceModel;
+    static const FieldTable::Table<M> table{
+        {.member = &M::date, .writeKey = "Date", .write = Write::Always, .sentKeys = {"Date"}},
+        {.member = &M::paymentMethod,
+         .writeKey = "Payment_type",
+         .write = Write::Always,
+         .sentKeys = {"Payment_type"}},
+        {.member = &M::paymentStatusCode,
+         .writeKey = "Status",
+         .sentKeys = {"Status"},
+         .zeroFraction = true,
+         .sentValue = [](const M &r) -> Sent { return r.statusSent().first; }},
+        {.member = &M::paidAmount,
+         .writeKey = "paidamount",
+         .write = Write::Always,
+         .sentKeys = {"paidamount"}},
+        {.member = &M::details,
+         .writeKey = "Details",
+         .sentKeys = {"Details"},
+         .sentValue = [](const M &r) -> Sent {
+             return BillingJson::textOr(r.details, QStringLiteral("Updated Invoice"));
+         }},
+    };
+    return table;
+}
+
+FieldTable::Body InvoiceModel::createBody() const {
+    return FieldTable::body(*this, createFields());
+}
+
+Json InvoiceModel::updateBody() const {
+    return *FieldTable::body(*this, updateFields()).json;
+}
+
+std::pair<qint64, double> InvoiceModel::statusSent() const {
+    const QString status = paymentStatus.toLower();
+    if (status.contains(QLatin1String("partially")))
+        return {1, paidAmount};
+    if (status == QLatin1String("paid") || status.contains(QLatin1String("full")))
+        return {2, grandTotal};
+    // A canceled invoice keeps what was paid on it.
+    if (status.contains(QLatin1String("cancel")))
+        return {3, paidAmount};
+    // A status of the server's own ("On Hold") goes back as the code the record holds.
+    if (!status.contains(QLatin1String("unpaid")) && paymentStatusCode)
+        return {*paymentStatusCode, paidAmount};
+    return {0, 0.0};
+}
+
+QString InvoiceModel::statusText(qint64 code) {
+    switch (code) {
+    case 1:
+        return QStringLiteral("Partially Paid");
+    case 2:
+        return QStringLiteral("Paid");
+    case 3:
+        return QStringLiteral("Canceled");
+    default:
+        return QStringLiteral("Unpaid");
+    }
+}
+
+// ---- Reading ------------------------------------------------------------------------------------
 
 double InvoiceModel::taxOf(double totalAmount, double grandTotal, double discountPercent) {
     const double discounted = totalAmount - totalAmount * discountPercent / 100.0;

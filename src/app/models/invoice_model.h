@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 // One invoice as the client knows it: read from the server's list, detail and write answers,
 // built by the invoice form. Reading never fails: an amount sent as numeric text reads as that
@@ -67,6 +68,21 @@ public:
     // ones when set, `discount` always, then `pdf_url`, `details` and `payment_history` when set.
     Json toJson() const;
     InvoiceModel copyWith(const Changes &changes) const;
+
+    // The bodies the server takes for a new invoice and for a change of one, each a table of the
+    // keys it reads: a new invoice is not sent without a customer and a branch (`missing` says
+    // which). A change sent is read back into the held invoice by its table (`sentKeys`).
+    static const FieldTable::Table<InvoiceModel> &createFields();
+    static const FieldTable::Table<InvoiceModel> &updateFields();
+    FieldTable::Body createBody() const;
+    Json updateBody() const;
+    // The payment status code and the paid amount a body sends for the status text: "partially"
+    // 1 with the paid amount, "paid" or "full" 2 with the grand total, "cancel" 3 with the paid
+    // amount, another text the record's own code (when it holds one) with the paid amount, else
+    // 0 with 0.
+    std::pair<qint64, double> statusSent() const;
+    // The status words of a wire code.
+    static QString statusText(qint64 code);
 
     // What is still to be paid.
     double dueAmount() const { return grandTotal - paidAmount; }

@@ -61,6 +61,120 @@ const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
     return table;
 }
 
+// ---- Bodies
+// -------------------------------------------------------------------------------------- The server
+// reads a new quotation, a change and a job card under keys of its own; the rows are in the order
+// they are sent.
+
+namespace {
+
+using Sent = std::optional<Json>;
+using JsonReader::toUtf8;
+
+// The rows a new quotation and a change send alike: the work description as the title (a stand-in
+// while it is blank), the kind of service, its category, the charge and the description.
+template <typename Rows>
+void addWorkRows(Rows &rows, const char *standInTitle, const char *standInDetails) {
+    using Q = QuotationModel;
+    rows.push_back({.member = &Q::detail,
+                    .writeKey = "title",
+                    .sentValue = [standInTitle](const Q &q) -> Sent {
+                        return toUtf8(!q.detail || q.detail->trimmed().isEmpty()
+                                          ? QString::fromLatin1(standInTitle)
+                                          : *q.detail);
+                    }});
+    rows.push_back({.member = &Q::serviceType,
+                    .writeKey = "service_type",
+                    .sentKeys = {"service_type"},
+                    .sentValue = [](const Q &q) -> Sent {
+                        return toUtf8(q.serviceType.value_or(QStringLiteral("paid")).toLower());
+                    }});
+    rows.push_back(
+        {.member = &Q::serviceCategory,
+         .writeKey = "repair_cat",
+         .sentKeys = {"repair_cat"},
+         .sentValue = [](const Q &q) {
+             return Sent(BillingJson::textOr(q.serviceCategory, QStringLiteral("General Repair")));
+         }});
+    rows.push_back(
+        {.member = &Q::charge,
+         .writeKey = "charge",
+         .sentKeys = {"charge"},
+         .sentValue = [](const Q &q) -> Sent { return q.charge > 0 ? q.charge : q.grandTotal; }});
+    rows.push_back({.member = &Q::detail,
+                    .writeKey = "details",
+                    .sentKeys = {"details"},
+                    .sentValue = [standInDetails](const Q &q) {
+                        return Sent(
+                            BillingJson::textOr(q.detail, QString::fromLatin1(standInDetails)));
+                    }});
+}
+
+} // namespace
+
+const FieldTable::Table<QuotationModel> &QuotationModel::createFields() {
+    using Q = QuotationModel;
+    static const FieldTable::Table<Q> table = [] {
+        FieldTable::Table<Q> rows{
+            {.member = &Q::customerId,
+             .writeKey = "Customername",
+             .sentValue = [](const Q &q) { return BillingJson::chosenId(q.customerId); },
+             .missing = "Please select a customer"},
+            {.member = &Q::vehicleId,
+             .writeKey = "vehicalname",
+             .sentValue = [](const Q &q) { return BillingJson::chosenId(q.vehicleId); },
+             .missing = "Please select a vehicle"},
+            {.member = &Q::date,
+             .writeKey = "date",
+             .sentValue = [](const Q &q) -> Sent {
+                 return toUtf8(q.date.isEmpty() ? BillingJson::today() : q.date);
+             }},
+            {.member = &Q::branchId,
+             .writeKey = "branch",
+             .sentValue = [](const Q &q) { return BillingJson::chosenId(q.branchId); },
+             .missing = "Please select a branch"},
+        };
+        addWorkRows(rows, "Quotation Estimate", "Quotation created from mobile app");
+        return rows;
+    }();
+    return table;
+}
+
+const FieldTable::Table<QuotationModel> &QuotationModel::updateFields() {
+    using Q = QuotationModel;
+    static const FieldTable::Table<Q> table = [] {
+        FieldTable::Table<Q> rows;
+        addWorkRows(rows, "Updated Quotation", "Updated details");
+        return rows;
+    }();
+    return table;
+}
+
+const FieldTable::Table<QuotationModel> &QuotationModel::jobCardFields() {
+    using Q = QuotationModel;
+    static const FieldTable::Table<Q> table{
+        {&Q::id, {}, "service_id", Write::Always},
+        {&Q::jobNo, {}, "job_no", Write::Always},
+        {&Q::customerId, {}, "cust_id", Write::Always},
+        {&Q::vehicleId, {}, "vehi_id", Write::Always},
+    };
+    return table;
+}
+
+FieldTable::Body QuotationModel::createBody() const {
+    return FieldTable::body(*this, createFields());
+}
+
+Json QuotationModel::updateBody() const {
+    return *FieldTable::body(*this, updateFields()).json;
+}
+
+Json QuotationModel::jobCardBody() const {
+    return *FieldTable::body(*this, jobCardFields()).json;
+}
+
+// ---- Status -------------------------------------------------------------------------------------
+
 std::optional<qint64> QuotationModel::codeOfStatus(const QString &status) {
     if (status == QLatin1String("Pending"))
         return 0;

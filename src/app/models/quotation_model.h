@@ -58,6 +58,17 @@ public:
     Json toJson() const;
     QuotationModel copyWith(const Changes &changes) const;
 
+    // The bodies the server takes for a new quotation and for a change of one, each a table of
+    // the keys it reads: a new quotation is not sent without a customer, a vehicle and a branch
+    // (`missing` says which). A change sent is read back into the held quotation by its table
+    // (`sentKeys`). A quotation turned into a job card is sent by its own table.
+    static const FieldTable::Table<QuotationModel> &createFields();
+    static const FieldTable::Table<QuotationModel> &updateFields();
+    static const FieldTable::Table<QuotationModel> &jobCardFields();
+    FieldTable::Body createBody() const;
+    Json updateBody() const;
+    Json jobCardBody() const;
+
     // "Pending" 0, "Approved" 1, "Rejected" 2 (exact letter case); none for any other text.
     static std::optional<qint64> codeOfStatus(const QString &status);
     // 1 "Approved", 2 "Rejected", anything else "Pending".

@@ -2,13 +2,15 @@
 
 #include "providers/record_store.h"
 
+#include <QCoroTask>
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
-// Rules the invoice and quotation holders share: the ids of records made here, the whole-number
-// ids a create body needs, and today's date as the server takes it.
+// Rules the invoice and quotation holders share: the ids of records made here, a detail that falls
+// back on the listed record, and the built-in "next number" texts.
 namespace BillingRules {
 
 // `prefix` and the clock's milliseconds ("INV-1765843200123"), moved on past any id the store
@@ -23,19 +25,17 @@ QString clockId(const RecordStore<Record> &store, const QString &prefix) {
     return id;
 }
 
-// A chosen record's id as the whole number a body sends; none when nothing was chosen or the id
-// is not a positive whole number (such a body is not sent: no other record stands in for it).
-inline std::optional<qint64> chosenId(const std::optional<QString> &id) {
-    if (!id)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = id->trimmed().toLongLong(&ok);
-    return ok && number > 0 ? std::optional<qint64>(number) : std::nullopt;
-}
-
-// Today's local date as "yyyy-MM-dd".
-inline QString today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+// One record read again through the store (which puts it in place of the listed one); when it
+// cannot be read, the listed copy, or none.
+template <typename Record>
+QCoro::Task<std::optional<Record>> detailOrListed(ChangeNotifier *holder,
+                                                  RecordStore<Record> &store, QString id) {
+    QPointer<ChangeNotifier> owner(holder);
+    std::optional<Record> record = co_await store.detail(id);
+    if (record || !owner)
+        co_return record;
+    const Record *listed = store.find(id);
+    co_return listed ? std::optional<Record>(*listed) : std::nullopt;
 }
 
 // The year in the built-in "next number" texts ("INV-2026-0001").

@@ -3,6 +3,7 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "models/billing_json.h"
+#include "models/invoice_payment.h"
 #include "providers/billing_rules.h"
 #include "providers/write_texts.h"
 #include "services/api/api_client.h"
@@ -47,6 +48,9 @@ RecordStore<InvoiceModel>::Rules InvoiceProvider::invoiceRules() {
         return invoiceService().updateInvoice(std::move(id), std::move(body));
     };
     rules.remove = [](QString id) { return invoiceService().deleteInvoice(std::move(id)); };
+    rules.detailFailed = [](const QString &description) {
+        invoiceLog("InvoiceProvider.getInvoiceDetail error: ", description);
+    };
     rules.newLocalId = [](const RecordStore<InvoiceModel> &store) {
         return BillingRules::clockId(store, QStringLiteral("INV-"));
     };
@@ -55,9 +59,14 @@ RecordStore<InvoiceModel>::Rules InvoiceProvider::invoiceRules() {
         return sentString(body, "Invoice_Number").value_or(QString()).trimmed();
     };
     rules.heldNumber = [](const InvoiceModel &invoice) { return invoice.invoiceNumber.trimmed(); };
-    // An update sends a few fields: what is shown is the held invoice with those fields.
+    // An update sends a few fields: what is shown is the held invoice with those fields, its
+    // status words those of the code sent.
     rules.merged = [](const InvoiceModel &held, const Json &body) -> std::optional<InvoiceModel> {
-        return mergedInvoice(held, body);
+        InvoiceModel merged = held;
+        FieldTable::merge(merged, InvoiceModel::updateFields(), body);
+        if (merged.paymentStatusCode)
+            merged.paymentStatus = InvoiceModel::statusText(*merged.paymentStatusCode);
+        return merged;
     };
     rules.loadFailed = [this](const QString &description, bool newest) {
         invoiceLog("InvoiceProvider.fetchInvoices error: ", description);
@@ -85,101 +94,6 @@ InvoiceProvider::InvoiceProvider(QObject *parent)
 
 InvoiceProvider::~InvoiceProvider() = default;
 
-// ---- Bodies -------------------------------------------------------------------------------------
-
-std::pair<qint64, double> InvoiceProvider::statusSent(const InvoiceModel &invoice) {
-    const QString status = invoice.paymentStatus.toLower();
-    if (status.contains(QLatin1String("partially")))
-        return {1, invoice.paidAmount};
-    if (status == QLatin1String("paid") || status.contains(QLatin1String("full")))
-        return {2, invoice.grandTotal};
-    // A canceled invoice keeps what was paid on it.
-    if (status.contains(QLatin1String("cancel")))
-        return {3, invoice.paidAmount};
-    // A status of the server's own ("On Hold") goes back as the code the record holds.
-    if (!status.contains(QLatin1String("unpaid")) && invoice.paymentStatusCode)
-        return {*invoice.paymentStatusCode, invoice.paidAmount};
-    return {0, 0.0};
-}
-
-QString InvoiceProvider::statusText(qint64 code) {
-    switch (code) {
-    case 1:
-        return QStringLiteral("Partially Paid");
-    case 2:
-        return QStringLiteral("Paid");
-    case 3:
-        return QStringLiteral("Canceled");
-    default:
-        return QStringLiteral("Unpaid");
-    }
-}
-
-InvoiceProvider::Body InvoiceProvider::createBody(const InvoiceModel &invoice) {
-    using JsonReader::toUtf8;
-    const std::optional<qint64> customer = BillingRules::chosenId(invoice.customerId);
-    if (!customer)
-        return {std::nullopt, QStringLiteral("Please select a customer")};
-    const std::optional<qint64> branch = BillingRules::chosenId(invoice.branchId);
-    if (!branch)
-        return {std::nullopt, QStringLiteral("Please select a branch")};
-    const auto [status, paid] = statusSent(invoice);
-
-    Json body = Json::object();
-    body["Invoice_Number"] = toUtf8(invoice.invoiceNumber);
-    body["paymentno"] = toUtf8(invoice.paymentNumber.value_or(
-        QStringLiteral("P") + QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000)));
-    body["Customer"] = *customer;
-    body["Job_card"] = toUtf8(invoice.jobNumber);
-    body["jobcard_no"] = JsonReader::nullable(invoice.jobCardId);
-    body["Date"] = toUtf8(invoice.date.isEmpty() ? BillingRules::today() : invoice.date);
-    body["branch"] = *branch;
-    body["Total_Amount"] = invoice.totalAmount;
-    body["Discount"] = invoice.discount;
-    body["grandtotal"] = invoice.grandTotal;
-    body["paidamount"] = paid;
-    body["Status"] = status;
-    body["Payment_type"] =
-        toUtf8(invoice.paymentMethod.isEmpty() ? QStringLiteral("Cash") : invoice.paymentMethod);
-    body["Invoice_type"] = invoice.typeCode.value_or(0);
-    body["Details"] =
-        toUtf8(invoice.details.value_or(QStringLiteral("Invoice generated from app")));
-    if (invoice.taxIds && !invoice.taxIds->isEmpty()) {
-        Json taxes = Json::array();
-        for (const QString &id : *invoice.taxIds) {
-            if (const std::optional<qint64> tax = BillingRules::chosenId(id))
-                taxes.push_back(*tax);
-        }
-        body["Tax"] = std::move(taxes);
-    }
-    return {std::move(body), QString()};
-}
-
-Json InvoiceProvider::updateBody(const InvoiceModel &invoice) {
-    using JsonReader::toUtf8;
-    Json body = Json::object();
-    body["Date"] = toUtf8(invoice.date);
-    body["Payment_type"] = toUtf8(invoice.paymentMethod);
-    body["Status"] = statusSent(invoice).first;
-    body["paidamount"] = invoice.paidAmount;
-    body["Details"] = toUtf8(invoice.details.value_or(QStringLiteral("Updated Invoice")));
-    return body;
-}
-
-InvoiceModel InvoiceProvider::mergedInvoice(const InvoiceModel &held, const Json &body) {
-    InvoiceModel merged = held;
-    merged.date = sentString(body, "Date").value_or(merged.date);
-    merged.paymentMethod = sentString(body, "Payment_type").value_or(merged.paymentMethod);
-    if (const Json *status = JsonReader::find(body, {"Status"})) {
-        merged.paymentStatusCode = JsonReader::_toInt(*status);
-        merged.paymentStatus = statusText(*merged.paymentStatusCode);
-    }
-    if (const Json *paid = JsonReader::find(body, {"paidamount"}))
-        merged.paidAmount = JsonReader::_toDouble(*paid);
-    merged.details = sentString(body, "Details");
-    return merged;
-}
-
 // ---- Loads and writes ---------------------------------------------------------------------------
 
 QCoro::Task<> InvoiceProvider::fetchInvoices(bool silent) {
@@ -190,27 +104,14 @@ QCoro::Task<> InvoiceProvider::fetchInvoices(bool silent) {
 }
 
 QCoro::Task<std::optional<InvoiceModel>> InvoiceProvider::getInvoiceDetail(QString id) {
-    QPointer<InvoiceProvider> self(this);
-    std::optional<InvoiceModel> record;
-    try {
-        record = co_await invoiceService().getInvoiceDetail(id);
-    } catch (const std::exception &error) {
-        invoiceLog("InvoiceProvider.getInvoiceDetail error: ", failureDescription(error));
-    }
-    if (!self)
-        co_return record;
-    if (record) {
-        if (m_invoices.state().replace(id, *record))
-            notifyListeners();
-        co_return record;
-    }
-    const InvoiceModel *listed = m_invoices.find(id);
-    co_return listed ? std::optional<InvoiceModel>(*listed) : std::nullopt;
+    // The id only: a detail carries the customer's contact details.
+    invoiceLog("InvoiceProvider.getInvoiceDetail: ", id);
+    return BillingRules::detailOrListed(this, m_invoices, std::move(id));
 }
 
 QCoro::Task<WriteOutcome> InvoiceProvider::addInvoice(InvoiceModel invoice) {
-    Body body = createBody(invoice);
-    if (!body.body) {
+    FieldTable::Body body = invoice.createBody();
+    if (!body.json) {
         m_error = body.missing;
         notifyListeners();
         co_return WriteOutcome{false, body.missing};
@@ -221,7 +122,7 @@ QCoro::Task<WriteOutcome> InvoiceProvider::addInvoice(InvoiceModel invoice) {
     FileEntries files;
     std::optional<InvoiceModel> shown(std::move(invoice));
     const WriteOutcome outcome =
-        co_await m_invoices.add(std::move(*body.body), std::move(files), std::move(shown));
+        co_await m_invoices.add(std::move(*body.json), std::move(files), std::move(shown));
     if (!self)
         co_return outcome;
     notifyListeners();
@@ -235,7 +136,7 @@ QCoro::Task<WriteOutcome> InvoiceProvider::updateInvoice(QString id, InvoiceMode
     m_error.reset();
     notifyListeners();
     QPointer<InvoiceProvider> self(this);
-    Json body = updateBody(invoice);
+    Json body = invoice.updateBody();
     FileEntries files;
     const WriteOutcome outcome =
         co_await m_invoices.update(std::move(id), std::move(body), std::move(files));
@@ -380,13 +281,7 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
     m_error.reset();
     notifyListeners();
 
-    // Every value travels as text; the amount as a real number ("500.0").
-    Json body = Json::object();
-    body["amount"] = toUtf8(JsonReader::text(Json(amount)));
-    body["Payment_type"] = toUtf8(paymentType);
-    body["Date"] = toUtf8(date);
-    body["note"] = toUtf8(note);
-    body["paymentno"] = toUtf8(paymentNumber);
+    Json body = InvoicePayment{date, note, paymentNumber, paymentType, amount}.body();
 
     QPointer<InvoiceProvider> self(this);
     // A payment left unanswered is looked for in the invoice's history before it goes again.
@@ -426,11 +321,12 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
                             {"payment_type", toUtf8(paymentType)},
                             {"payment_date", toUtf8(date)},
                             {"note", toUtf8(note)}});
-        InvoiceModel paidInvoice = listed->copyWith({.paidAmount = paid,
-                                                     .paymentHistory = std::move(history),
-                                                     .paymentMethod = paymentType,
-                                                     .paymentStatus = statusText(code),
-                                                     .paymentStatusCode = code});
+        InvoiceModel paidInvoice =
+            listed->copyWith({.paidAmount = paid,
+                              .paymentHistory = std::move(history),
+                              .paymentMethod = paymentType,
+                              .paymentStatus = InvoiceModel::statusText(code),
+                              .paymentStatusCode = code});
         m_invoices.state().replace(invoiceId, std::move(paidInvoice));
     }
     notifyListeners();

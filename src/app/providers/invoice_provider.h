@@ -74,23 +74,6 @@ public:
     // The server's whole answer; none on failure (logged).
     QCoro::Task<std::optional<Json>> getPaymentHistory(QString invoiceId);
 
-    // The create and update bodies of a model; none (with the message to show) when its customer
-    // or branch is not chosen.
-    struct Body {
-        std::optional<Json> body;
-        QString missing;
-    };
-    static Body createBody(const InvoiceModel &invoice);
-    static Json updateBody(const InvoiceModel &invoice);
-    // The payment status code and the paid amount a create sends for a status text: "partially"
-    // 1 with the paid amount, "paid" or "full" 2 with the grand total, "cancel" 3 with the paid
-    // amount, another text the record's own code (when it holds one) with the paid amount, else
-    // 0 with 0.
-    static std::pair<qint64, double> statusSent(const InvoiceModel &invoice);
-    // The status words of a wire code.
-    static QString statusText(qint64 code);
-    // The held invoice with the fields an update sent.
-    static InvoiceModel mergedInvoice(const InvoiceModel &held, const Json &body);
     // The built-in templates: the default on the preview host, then "invoice_1" to "invoice_20"
     // on the API host.
     static QList<GarageInvoiceTemplateModel> builtInTemplates();

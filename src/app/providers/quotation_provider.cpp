@@ -23,10 +23,6 @@ void quotationLog(const char *label, const QString &text) {
     qCDebug(lcBilling).noquote().nospace() << QLatin1String(label) + text;
 }
 
-bool isBlankText(const std::optional<QString> &text) {
-    return !text || text->trimmed().isEmpty();
-}
-
 } // namespace
 
 const QString QuotationProvider::convertedIdsKey = QStringLiteral("converted_quotation_ids");
@@ -46,12 +42,18 @@ RecordStore<QuotationModel>::Rules QuotationProvider::quotationRules() {
         return quotationService().updateQuotation(std::move(id), std::move(body));
     };
     rules.remove = [](QString id) { return quotationService().deleteQuotation(std::move(id)); };
+    rules.detailFailed = [](const QString &description) {
+        quotationLog("QuotationProvider.getQuotationDetail error: ", description);
+    };
     rules.newLocalId = [](const RecordStore<QuotationModel> &store) {
         return BillingRules::clockId(store, QStringLiteral("QUO-"));
     };
+    // An update sends a few fields: what is shown is the held quotation with those fields.
     rules.merged = [](const QuotationModel &held,
                       const Json &body) -> std::optional<QuotationModel> {
-        return mergedQuotation(held, body);
+        QuotationModel merged = held;
+        FieldTable::merge(merged, QuotationModel::updateFields(), body);
+        return merged;
     };
     rules.loadFailed = [](const QString &description, bool) {
         quotationLog("QuotationProvider.fetchQuotations error: ", description);
@@ -102,56 +104,6 @@ std::pair<qint64, QString> QuotationProvider::statusOf(const QString &text) {
     return {0, QStringLiteral("Pending")};
 }
 
-QuotationProvider::Body QuotationProvider::createBody(const QuotationModel &quotation) {
-    using JsonReader::toUtf8;
-    const std::optional<qint64> customer = BillingRules::chosenId(quotation.customerId);
-    if (!customer)
-        return {std::nullopt, QStringLiteral("Please select a customer")};
-    const std::optional<qint64> vehicle = BillingRules::chosenId(quotation.vehicleId);
-    if (!vehicle)
-        return {std::nullopt, QStringLiteral("Please select a vehicle")};
-    const std::optional<qint64> branch = BillingRules::chosenId(quotation.branchId);
-    if (!branch)
-        return {std::nullopt, QStringLiteral("Please select a branch")};
-
-    Json body = Json::object();
-    body["Customername"] = *customer;
-    body["vehicalname"] = *vehicle;
-    body["date"] = toUtf8(quotation.date.isEmpty() ? BillingRules::today() : quotation.date);
-    body["branch"] = *branch;
-    body["title"] = toUtf8(isBlankText(quotation.detail) ? QStringLiteral("Quotation Estimate")
-                                                         : *quotation.detail);
-    body["service_type"] = toUtf8(quotation.serviceType.value_or(QStringLiteral("paid")).toLower());
-    body["repair_cat"] =
-        toUtf8(quotation.serviceCategory.value_or(QStringLiteral("General Repair")));
-    body["charge"] = quotation.charge > 0 ? quotation.charge : quotation.grandTotal;
-    body["details"] =
-        toUtf8(quotation.detail.value_or(QStringLiteral("Quotation created from mobile app")));
-    return {std::move(body), QString()};
-}
-
-Json QuotationProvider::updateBody(const QuotationModel &quotation) {
-    using JsonReader::toUtf8;
-    Json body = Json::object();
-    body["title"] = toUtf8(isBlankText(quotation.detail) ? QStringLiteral("Updated Quotation")
-                                                         : *quotation.detail);
-    body["service_type"] = toUtf8(quotation.serviceType.value_or(QStringLiteral("paid")).toLower());
-    body["repair_cat"] =
-        toUtf8(quotation.serviceCategory.value_or(QStringLiteral("General Repair")));
-    body["charge"] = quotation.charge > 0 ? quotation.charge : quotation.grandTotal;
-    body["details"] = toUtf8(quotation.detail.value_or(QStringLiteral("Updated details")));
-    return body;
-}
-
-QuotationModel QuotationProvider::mergedQuotation(const QuotationModel &held, const Json &body) {
-    QuotationModel merged = held;
-    merged.detail = JsonReader::readOptionalText(body, {"details"});
-    merged.serviceType = JsonReader::readOptionalText(body, {"service_type"});
-    merged.serviceCategory = JsonReader::readOptionalText(body, {"repair_cat"});
-    merged.charge = JsonReader::readDouble(body, {"charge"}, merged.charge);
-    return merged;
-}
-
 // ---- Loads and writes ---------------------------------------------------------------------------
 
 QCoro::Task<> QuotationProvider::fetchQuotations(bool silent) {
@@ -160,35 +112,20 @@ QCoro::Task<> QuotationProvider::fetchQuotations(bool silent) {
 }
 
 QCoro::Task<std::optional<QuotationModel>> QuotationProvider::getQuotationDetail(QString id) {
-    QPointer<QuotationProvider> self(this);
-    std::optional<QuotationModel> record;
-    try {
-        record = co_await quotationService().getQuotationDetail(id);
-    } catch (const std::exception &error) {
-        quotationLog("QuotationProvider.getQuotationDetail error: ", failureDescription(error));
-    }
-    if (!self)
-        co_return record;
-    if (record) {
-        if (m_quotations.state().replace(id, *record))
-            notifyListeners();
-        co_return record;
-    }
-    const QuotationModel *listed = m_quotations.find(id);
-    co_return listed ? std::optional<QuotationModel>(*listed) : std::nullopt;
+    return BillingRules::detailOrListed(this, m_quotations, std::move(id));
 }
 
 QCoro::Task<WriteOutcome> QuotationProvider::addQuotation(QuotationModel quotation) {
-    Body body = createBody(quotation);
-    if (!body.body)
+    FieldTable::Body body = quotation.createBody();
+    if (!body.json)
         co_return WriteOutcome{false, body.missing};
     FileEntries files;
     std::optional<QuotationModel> shown(std::move(quotation));
-    co_return co_await m_quotations.add(std::move(*body.body), std::move(files), std::move(shown));
+    co_return co_await m_quotations.add(std::move(*body.json), std::move(files), std::move(shown));
 }
 
 QCoro::Task<WriteOutcome> QuotationProvider::updateQuotation(QString id, QuotationModel quotation) {
-    Json body = updateBody(quotation);
+    Json body = quotation.updateBody();
     FileEntries files;
     co_return co_await m_quotations.update(std::move(id), std::move(body), std::move(files));
 }
@@ -278,7 +215,6 @@ void QuotationProvider::storeConverted() {
 }
 
 QCoro::Task<WriteOutcome> QuotationProvider::createJobCardFromQuotation(QuotationModel quotation) {
-    using JsonReader::toUtf8;
     const QString id = quotation.id;
     if (!QuotationService::quotations().isServerId(id))
         co_return WriteOutcome{false, QStringLiteral("This quotation is not saved yet")};
@@ -287,11 +223,7 @@ QCoro::Task<WriteOutcome> QuotationProvider::createJobCardFromQuotation(Quotatio
     if (m_converted.contains(id))
         co_return WriteOutcome{false, QStringLiteral("This quotation is already a job card")};
 
-    Json body = Json::object();
-    body["service_id"] = toUtf8(id);
-    body["job_no"] = JsonReader::nullable(quotation.jobNo);
-    body["cust_id"] = toUtf8(quotation.customerId);
-    body["vehi_id"] = JsonReader::nullable(quotation.vehicleId);
+    Json body = quotation.jobCardBody();
     m_converting.insert(id);
     notifyListeners();
 

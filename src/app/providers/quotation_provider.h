@@ -73,17 +73,7 @@ public:
     // is sent again, so that one quotation never makes two job cards.
     QCoro::Task<WriteOutcome> createJobCardFromQuotation(QuotationModel quotation);
 
-    // The create body of a quotation; none (with the message to show) when its customer, vehicle
-    // or branch is not chosen.
-    struct Body {
-        std::optional<Json> body;
-        QString missing;
-    };
-    static Body createBody(const QuotationModel &quotation);
-    static Json updateBody(const QuotationModel &quotation);
     static std::pair<qint64, QString> statusOf(const QString &text);
-    // The held quotation with the fields an update sent.
-    static QuotationModel mergedQuotation(const QuotationModel &held, const Json &body);
     // What the form offers before the server's metadata comes.
     static QuotationMetadataModel builtInMetadata();
 

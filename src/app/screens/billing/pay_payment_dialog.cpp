@@ -8,9 +8,9 @@
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/field_validators.h"
-#include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/record_form_frame.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QDate>
@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -111,35 +112,28 @@ QCoro::Task<> PayPaymentDialog::submit() {
             RecordUi::showFailure(this, QStringLiteral("Please enter a valid amount"));
             co_return;
         }
-        QPointer<PayPaymentDialog> self(this);
         ProviderRoot *root = Providers::of(this);
         if (!root)
             co_return;
         InvoiceProvider &holder = root->read<InvoiceProvider>();
-        m_submitting = true;
-        frame()->setBusy(true);
         const QString date = input<AppDatePicker>("payDate")
                                  ->date()
                                  .value_or(QDate::currentDate())
                                  .toString(QStringLiteral("yyyy-MM-dd"));
         const QString note = input<AppTextField>("payNote")->text();
-        const WriteOutcome result =
-            co_await holder.recordPayment(m_invoice.id, date, note, m_paymentNumber, *type, amount);
-        if (!self)
-            co_return;
-        m_submitting = false;
-        frame()->setBusy(false);
-        if (result.ok) {
-            QPointer<QWidget> window = this->window();
-            Navigator::popFrom(this, std::any(true));
-            if (window)
-                RecordUi::showSuccess(window, QStringLiteral("Payment processed successfully"));
-            co_return;
-        }
-        RecordUi::showFailure(this, result.message.isEmpty()
-                                        ? QStringLiteral("Failed to process payment. Please try "
-                                                         "again.")
-                                        : result.message);
+        QPointer<PayPaymentDialog> self(this);
+        std::function<void(bool)> busy = [self](bool on) {
+            if (!self)
+                return;
+            self->m_submitting = on;
+            self->frame()->setBusy(on);
+        };
+        QCoro::Task<WriteOutcome> write =
+            holder.recordPayment(m_invoice.id, date, note, m_paymentNumber, *type, amount);
+        RecordFormSave::Texts texts{QStringLiteral("Payment processed successfully"),
+                                    QStringLiteral("Failed to process payment. Please try again.")};
+        co_await RecordFormSave::run(this, std::move(busy), std::move(write), std::move(texts),
+                                     std::any(true));
     } catch (const std::exception &) {
         // The holder answers every failure with an outcome.
     }

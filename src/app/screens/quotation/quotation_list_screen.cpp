@@ -13,6 +13,7 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/record_list_view.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QAbstractItemModel>
@@ -194,14 +195,16 @@ QCoro::Task<> QuotationListScreen::createJobCard(QPointer<RecordListPage> page,
     // One conversion at a time.
     if (holder->isConvertingAny())
         co_return;
-    const WriteOutcome outcome = co_await holder->createJobCardFromQuotation(quotation);
-    if (!page)
+    QCoro::Task<WriteOutcome> write = holder->createJobCardFromQuotation(std::move(quotation));
+    RecordFormSave::Texts texts{QStringLiteral("Job Card created successfully!"),
+                                QStringLiteral("Failed to create Job Card."), true};
+    // No busy state of its own: the row shows the conversion running (the holder says so).
+    std::function<void(bool)> busy = [](bool) {};
+    QCoro::Task<bool> saving = RecordFormSave::runInPlace(
+        QPointer<QWidget>(page.data()), std::move(busy), std::move(write), std::move(texts));
+    const bool done = co_await std::move(saving);
+    if (!done || !page)
         co_return;
-    if (!outcome.ok) {
-        RecordUi::showFailure(page, QStringLiteral("Failed to create Job Card."));
-        co_return;
-    }
-    RecordUi::showSuccess(page, QStringLiteral("Job Card created successfully!"));
     if (holder)
         holder->fetchQuotations(true);
     // The job-card queue may already be held (the dashboard's calendar reads it): it learns of

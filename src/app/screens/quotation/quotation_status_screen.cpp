@@ -9,6 +9,7 @@
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
+#include "widgets/record_form_save.h"
 #include "widgets/record_ui.h"
 
 #include <QButtonGroup>
@@ -254,22 +255,13 @@ QCoro::Task<> QuotationStatusScreen::submit() {
     ProviderRoot *root = Providers::of(this);
     if (!root || !m_submit || m_submit->isBusy())
         co_return;
-    QPointer<QuotationStatusScreen> self(this);
     const QString status = selectedStatus();
-    m_submit->setBusy(true);
-    const WriteOutcome outcome =
-        co_await root->read<QuotationProvider>().updateStatus(m_quotation.id, status);
-    if (!self)
-        co_return;
-    m_submit->setBusy(false);
-    if (!outcome.ok) {
-        // The list keeps the status the server still holds; the user may try again.
-        RecordUi::showFailure(this, QStringLiteral("Failed to update status"));
-        co_return;
-    }
-    QPointer<QWidget> window = this->window();
-    Navigator::popFrom(this, std::any(true));
-    if (window)
-        RecordUi::showSuccess(window,
-                              QStringLiteral("Quotation Status Updated Successfully to ") + status);
+    QCoro::Task<WriteOutcome> write =
+        root->read<QuotationProvider>().updateStatus(m_quotation.id, status);
+    // A refusal keeps the status the server still holds; the user may try again.
+    RecordFormSave::Texts texts{QStringLiteral("Quotation Status Updated Successfully to ") +
+                                    status,
+                                QStringLiteral("Failed to update status"), true};
+    co_await RecordFormSave::run(this, RecordFormSave::busyOf(m_submit), std::move(write),
+                                 std::move(texts), std::any(true));
 }
