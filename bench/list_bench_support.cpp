@@ -7,7 +7,7 @@
 #include "platform/credential_store.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "ui/app_text_field.h"
 #include "ui/refreshable_scroll_area.h"
 #include "widgets/record_list_page.h"

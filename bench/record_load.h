@@ -6,8 +6,8 @@
 // the same run, medians printed with their ratio.
 
 #include "core/utils/json_reader.h"
-#include "providers/list_state.h"
-#include "services/api/rest_collection.h"
+#include "records/api/rest_collection.h"
+#include "records/store/list_state.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

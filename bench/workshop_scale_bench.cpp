@@ -16,13 +16,13 @@
 #include "providers/service_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
+#include "records/api/api_client.h"
+#include "records/api/storage_service.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/jobcards/jobcard_list_screen.h"
 #include "screens/services/service_list_screen.h"
 #include "screens/users/customer_screens.h"
 #include "screens/vehicles/vehicle_list_screen.h"
-#include "services/api/api_client.h"
-#include "services/storage/storage_service.h"
 
 #include <QCoroTask>
 #include <QDeadlineTimer>

@@ -15,7 +15,7 @@
 #include "support/test_window.h"
 #include "ui/app_text_field.h"
 
-#include "widgets/elided_label.h"
+#include "records/common/elided_label.h"
 #include <QPushButton>
 
 #include <QTest>

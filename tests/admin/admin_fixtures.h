@@ -6,6 +6,7 @@
 #include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "core/utils/json.h"
+#include "records/common/elided_label.h"
 #include "support/fake_rest_server.h"
 #include "support/popup_menu_input.h"
 #include "support/test_app.h"
@@ -15,7 +16,6 @@
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
 #include "ui/record_list_model.h"
-#include "widgets/elided_label.h"
 
 #include <QAbstractItemView>
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
-#include "services/storage/storage_service.h"
+#include "records/api/storage_service.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 

@@ -1,6 +1,6 @@
 #include "auth_fixtures.h"
 #include "providers/auth_provider.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "support/log_capture.h"
 #include "support/test_registry.h"
 

@@ -1,5 +1,5 @@
 #include "auth_fixtures.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "services/api/auth_service.h"
 #include "support/test_registry.h"
 

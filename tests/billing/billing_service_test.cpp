@@ -2,7 +2,7 @@
 // of the list, write answers with and without a record, the delete and status rules, and ids in
 // paths.
 
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "services/api/invoice_service.h"
 #include "services/api/quotation_service.h"
 #include "support/log_capture.h"

@@ -3,7 +3,7 @@
 // What the billing tests share: an error answer of the fake server, scripted answers as columns
 // of a `_data` table, and an answer that comes after the client stopped waiting.
 
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "support/fake_rest_server.h"
 
 #include <QMetaType>

@@ -5,7 +5,7 @@
 
 #include "billing/billing_test_support.h"
 #include "providers/invoice_provider.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_json.h"

@@ -5,8 +5,8 @@
 
 #include "billing/billing_test_support.h"
 #include "providers/quotation_provider.h"
-#include "services/api/api_client.h"
-#include "services/storage/storage_service.h"
+#include "records/api/api_client.h"
+#include "records/api/storage_service.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_json.h"

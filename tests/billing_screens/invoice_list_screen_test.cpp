@@ -4,6 +4,7 @@
 // totals and one request, and the detail's charges, fallbacks, status colours, Print and PDF.
 
 #include "invoice_screen_fixtures.h"
+#include "records/lists/status_badge.h"
 #include "screens/billing/invoice_detail_screen.h"
 #include "screens/billing/invoice_list_screen.h"
 #include "screens/billing/invoice_row_delegate.h"
@@ -14,7 +15,6 @@
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
 #include "ui/form_field.h"
-#include "widgets/status_badge.h"
 
 #include <QDate>
 #include <QPushButton>

@@ -5,9 +5,9 @@
 #include "core/utils/money_text.h"
 #include "models/report_model.h"
 #include "models/vehicle_sale_model.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
 #include "support/test_registry.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
 
 #include <QTest>
 

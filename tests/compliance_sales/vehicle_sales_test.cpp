@@ -3,8 +3,8 @@
 
 #include "compliance_sales_test_support.h"
 #include "providers/sales_provider.h"
+#include "records/api/write_answer.h"
 #include "services/api/sales_service.h"
-#include "services/api/write_answer.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 

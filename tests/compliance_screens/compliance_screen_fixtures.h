@@ -5,6 +5,7 @@
 
 #include "core/app_routes.h"
 #include "core/utils/json.h"
+#include "records/common/elided_label.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/compliance/compliance_table_model.h"
 #include "screens/compliance/rto_form_screen.h"
@@ -15,7 +16,6 @@
 #include "support/test_json.h"
 #include "support/test_window.h"
 #include "ui/record_table_view.h"
-#include "widgets/elided_label.h"
 
 #include <QTest>
 #include <memory>

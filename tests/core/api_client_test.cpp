@@ -1,7 +1,7 @@
 #include "providers/auth_provider.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
+#include "records/api/storage_service.h"
 #include "services/api/user_service.h"
-#include "services/storage/storage_service.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 

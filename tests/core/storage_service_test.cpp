@@ -1,5 +1,5 @@
-#include "services/api/api_client.h"
-#include "services/storage/storage_service.h"
+#include "records/api/api_client.h"
+#include "records/api/storage_service.h"
 #include "support/fake_plugins.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"

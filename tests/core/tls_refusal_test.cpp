@@ -1,7 +1,7 @@
 // A refused TLS certificate reaches the user in plain words: one no authority vouches for is "not
 // trusted", a trusted one for another address is "for another address"; nothing is sent.
 
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 

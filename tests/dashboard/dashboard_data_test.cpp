@@ -1,6 +1,6 @@
 #include "models/dashboard_model.h"
 #include "providers/dashboard_provider.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_json.h"

@@ -5,10 +5,10 @@
 // the page shows.
 
 #include "core/utils/json.h"
+#include "records/common/elided_label.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "support/test_app.h"
 #include "support/test_window.h"
-#include "widgets/elided_label.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -3,6 +3,8 @@
 #include "core/app_theme.h"
 #include "core/global_refresh_helper.h"
 #include "providers/dashboard_provider.h"
+#include "records/common/elided_label.h"
+#include "records/lists/status_badge.h"
 #include "screens/dashboard/dashboard_cards.h"
 #include "screens/dashboard/dashboard_tile_grid.h"
 #include "support/painted_text.h"
@@ -10,9 +12,7 @@
 #include "support/test_registry.h"
 #include "ui/refreshable_scroll_area.h"
 #include "widgets/custom_donut_chart.h"
-#include "widgets/elided_label.h"
 #include "widgets/stat_card.h"
-#include "widgets/status_badge.h"
 
 #include <QColor>
 #include <QImage>

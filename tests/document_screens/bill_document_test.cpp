@@ -5,9 +5,9 @@
 #include "core/app_theme.h"
 #include "models/invoice_model.h"
 #include "models/quotation_model.h"
+#include "records/documents/document_pdf.h"
 #include "support/pdf_text.h"
 #include "support/test_registry.h"
-#include "widgets/documents/document_pdf.h"
 #include "widgets/documents/pdf_generator.h"
 
 #include <QImage>

@@ -4,10 +4,10 @@
 #include "core/app_theme.h"
 #include "document_fixtures.h"
 #include "models/vehicle_sale_model.h"
+#include "records/documents/document_actions.h"
 #include "support/pdf_text.h"
 #include "support/test_registry.h"
 #include "ui/snack_bar.h"
-#include "widgets/documents/document_actions.h"
 
 #include <QPushButton>
 #include <QRegularExpression>

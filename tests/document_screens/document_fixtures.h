@@ -4,9 +4,9 @@
 // row joined), the text beside a label, and the look of one text.
 
 #include "core/app_routes.h"
+#include "records/documents/document_card.h"
 #include "support/test_app.h"
 #include "support/test_window.h"
-#include "widgets/documents/document_card.h"
 
 #include <QStringList>
 #include <any>

@@ -1,8 +1,8 @@
 // A document longer than one A4 page continues on further A4 pages, every text once, in order.
 
+#include "records/documents/document_pdf.h"
 #include "support/pdf_text.h"
 #include "support/test_registry.h"
-#include "widgets/documents/document_pdf.h"
 
 #include <QTest>
 

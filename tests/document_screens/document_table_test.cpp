@@ -2,8 +2,8 @@
 // widest text), cells that wrap and rows that grow with them, and pages that break only between
 // rows, each continuing under the header row again.
 
+#include "records/documents/document_painter.h"
 #include "support/test_registry.h"
-#include "widgets/documents/document_painter.h"
 
 #include <QImage>
 #include <QTest>

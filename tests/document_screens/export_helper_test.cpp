@@ -3,13 +3,13 @@
 // outcome of the share and print dialogs.
 
 #include "core/app_theme.h"
+#include "records/documents/document_actions.h"
+#include "records/documents/document_pdf.h"
+#include "records/documents/export_helper.h"
 #include "support/pdf_text.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "support/test_window.h"
-#include "widgets/documents/document_actions.h"
-#include "widgets/documents/document_pdf.h"
-#include "widgets/documents/export_helper.h"
 
 #include <QTest>
 #include <QTimer>

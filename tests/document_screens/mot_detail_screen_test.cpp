@@ -4,9 +4,9 @@
 #include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "document_fixtures.h"
+#include "records/common/elided_label.h"
 #include "screens/compliance/mot_detail_screen.h"
 #include "support/test_registry.h"
-#include "widgets/elided_label.h"
 
 #include <QTest>
 

@@ -3,10 +3,10 @@
 
 #include "models/jobcard_model.h"
 #include "models/stock_item_model.h"
+#include "records/documents/document_pdf.h"
 #include "support/pdf_text.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
-#include "widgets/documents/document_pdf.h"
 #include "widgets/documents/pdf_generator.h"
 
 #include <QTest>

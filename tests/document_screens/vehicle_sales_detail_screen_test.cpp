@@ -4,10 +4,10 @@
 #include "core/app_theme.h"
 #include "document_fixtures.h"
 #include "models/vehicle_sale_model.h"
+#include "records/common/elided_label.h"
+#include "records/lists/status_badge.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
 #include "support/test_registry.h"
-#include "widgets/elided_label.h"
-#include "widgets/status_badge.h"
 
 #include <QTest>
 

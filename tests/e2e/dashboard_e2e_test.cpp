@@ -2,9 +2,9 @@
 // the calendar shows the backend's services, switches views and opens an entry's detail.
 
 #include "e2e_session.h"
+#include "records/api/api_client.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/dashboard/dashboard_tile_grid.h"
-#include "services/api/api_client.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
 #include "widgets/calendar_body_view.h"

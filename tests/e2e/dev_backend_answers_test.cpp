@@ -1,11 +1,11 @@
 #include "e2e_session.h"
+#include "records/common/elided_label.h"
 #include "screens/users/accountant_screens.h"
 #include "screens/users/customer_screens.h"
 #include "screens/users/employee_screens.h"
 #include "screens/users/support_staff_screens.h"
 #include "support/record_ids.h"
 #include "support/test_registry.h"
-#include "widgets/elided_label.h"
 
 #include <QEventLoop>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "composition/app_shell.h"
 #include "core/app_routes.h"
 #include "e2e_session.h"
-#include "services/storage/storage_service.h"
+#include "records/api/storage_service.h"
 #include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/popup_menu_input.h"

@@ -4,7 +4,7 @@
 // with the session's token: what the walk compares the screens with, and the requests a peer
 // would send. A refusal comes back as its status and message instead of an exception.
 
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "support/test_app.h"
 
 #include <QString>

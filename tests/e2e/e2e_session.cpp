@@ -1,6 +1,6 @@
 #include "e2e_session.h"
 
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/overlay_host.h"

@@ -4,13 +4,13 @@
 // showing what the backend stored.
 
 #include "e2e_form_input.h"
+#include "records/lists/summary_band.h"
 #include "screens/accounts/finance_form_screen.h"
 #include "screens/accounts/finance_register_screens.h"
 #include "support/popup_menu_input.h"
 #include "support/test_registry.h"
 #include "ui/record_table_view.h"
 #include "widgets/root_layout.h"
-#include "widgets/summary_band.h"
 
 #include <QTest>
 

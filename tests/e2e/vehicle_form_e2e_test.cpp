@@ -5,10 +5,11 @@
 // by the backend.
 
 #include "e2e_form_input.h"
+#include "records/api/api_client.h"
+#include "records/lists/data_table_card.h"
 #include "screens/vehicles/vehicle_brand_form_screen.h"
 #include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_row_delegate.h"
-#include "services/api/api_client.h"
 #include "support/drawer_input.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
@@ -20,7 +21,6 @@
 #include "ui/record_list_view.h"
 #include "ui/record_table_view.h"
 #include "widgets/app_drawer.h"
-#include "widgets/data_table_card.h"
 #include "widgets/setup_wizard_widget.h"
 #include "widgets/vehicle_catalogue_row_delegate.h"
 

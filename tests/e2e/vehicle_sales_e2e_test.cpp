@@ -4,6 +4,7 @@
 
 #include "document_screens/document_fixtures.h"
 #include "e2e_session.h"
+#include "records/common/elided_label.h"
 #include "screens/sales/vehicle_sales_detail_screen.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
@@ -12,7 +13,6 @@
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
-#include "widgets/elided_label.h"
 #include "widgets/root_layout.h"
 #include "widgets/vehicle_sale_card_delegate.h"
 

@@ -1,8 +1,8 @@
 // Every inventory call on the wire (method, path, query, JSON body or multipart fields with
 // `_method`), and the list, record, flag and catalogue rules of the replies.
 
+#include "records/api/api_client.h"
 #include "services/api/account_service.h"
-#include "services/api/api_client.h"
 #include "services/api/inventory_service.h"
 #include "support/test_app.h"
 #include "support/test_json.h"

@@ -4,12 +4,12 @@
 
 #include "core/app_theme.h"
 #include "inventory_screen_fixtures.h"
+#include "records/common/elided_label.h"
 #include "screens/inventory/product_form_screen.h"
 #include "support/fake_plugins.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
-#include "widgets/elided_label.h"
 
 #include <QCheckBox>
 #include <QDate>

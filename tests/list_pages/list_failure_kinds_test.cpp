@@ -4,6 +4,8 @@
 
 #include "core/utils/json.h"
 #include "providers/general_setting_provider.h"
+#include "records/api/api_client.h"
+#include "records/lists/load_failure_bar.h"
 #include "screens/accounts/accounts_screen.h"
 #include "screens/accounts/finance_register_screens.h"
 #include "screens/accounts/invoice_payment_list_screen.h"
@@ -38,7 +40,6 @@
 #include "screens/users/support_staff_screens.h"
 #include "screens/vehicles/vehicle_catalogue_list_screens.h"
 #include "screens/vehicles/vehicle_list_screen.h"
-#include "services/api/api_client.h"
 #include "support/fake_rest_server.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -46,7 +47,6 @@
 #include "ui/record_list_view.h"
 #include "ui/record_table_view.h"
 #include "ui/refreshable_scroll_area.h"
-#include "widgets/load_failure_bar.h"
 #include "widgets/record_list_page.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // each answer is read.
 
 #include "people_test_support.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "services/api/user_service.h"
 #include "support/record_ids.h"
 #include "support/test_app.h"

@@ -1,14 +1,14 @@
 #include "people_fixtures.h"
 #include "providers/settings_provider.h"
+#include "records/common/elided_label.h"
+#include "records/lists/data_table_card.h"
+#include "records/lists/status_badge.h"
 #include "screen_window.h"
 #include "screens/users/customer_screens.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "ui/app_date_picker.h"
 #include "ui/busy_button.h"
-#include "widgets/data_table_card.h"
-#include "widgets/elided_label.h"
-#include "widgets/status_badge.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 
 #include "people_fixtures.h"
 #include "people_kinds.h"
+#include "records/common/elided_label.h"
+#include "records/lists/data_table_card.h"
 #include "screen_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/data_table_card.h"
-#include "widgets/elided_label.h"
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"

@@ -4,19 +4,19 @@
 #include "people_fixtures.h"
 #include "people_kinds.h"
 #include "providers/service_provider.h"
+#include "records/api/storage_service.h"
+#include "records/common/elided_label.h"
+#include "records/lists/status_badge.h"
 #include "screen_window.h"
 #include "screens/users/person_detail_panel.h"
 #include "screens/users/person_screen_parts.h"
 #include "screens/users/service_line_delegate.h"
 #include "screens/users/user_detail_screen.h"
-#include "services/storage/storage_service.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
 #include "ui/providers.h"
 #include "ui/record_list_view.h"
-#include "widgets/elided_label.h"
-#include "widgets/status_badge.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The list state every holder keeps: the latest load wins, writes outdate older loads, and a
 // roll-back puts removed entries back where they were.
 
-#include "providers/list_state.h"
-#include "providers/write_outcome.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
+#include "records/store/list_state.h"
+#include "records/store/write_outcome.h"
 #include "support/record_ids.h"
 #include "support/test_registry.h"
 

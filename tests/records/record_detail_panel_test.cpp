@@ -2,13 +2,13 @@
 // server: the loading state and then the record's tabs, the failure state, answers that come
 // after the panel closed or after a later load, and ids that no server record can have.
 
+#include "records/api/rest_collection.h"
+#include "records/detail/record_detail_panel.h"
 #include "screens/users/customer_screens.h"
 #include "screens/vehicles/vehicle_detail_screen.h"
-#include "services/api/rest_collection.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "support/test_window.h"
-#include "widgets/record_detail_panel.h"
 
 #include <QLabel>
 #include <QTabWidget>

@@ -7,7 +7,7 @@
 
 #include "models/vehicle_model.h"
 #include "models/vehicle_sale_model.h"
-#include "providers/list_state.h"
+#include "records/store/list_state.h"
 #include "screens/vehicles/vehicle_row_delegate.h"
 #include "support/list_rows.h"
 #include "support/test_registry.h"

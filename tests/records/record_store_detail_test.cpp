@@ -5,7 +5,7 @@
 
 #include "core/utils/log_categories.h"
 #include "models/vehicle_model.h"
-#include "providers/record_store.h"
+#include "records/store/record_store.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"

@@ -7,9 +7,9 @@
 
 #include "models/report_model.h"
 #include "models/vehicle_sale_model.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
+#include "records/api/rest_collection.h"
 #include "services/api/compliance_service.h"
-#include "services/api/rest_collection.h"
 #include "services/api/sales_service.h"
 #include "support/test_app.h"
 #include "support/test_json.h"

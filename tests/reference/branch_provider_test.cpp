@@ -1,8 +1,8 @@
 #include "core/utils/json_reader.h"
 #include "models/branch_model.h"
 #include "providers/branch_provider.h"
+#include "records/api/api_client.h"
 #include "reference_fixtures.h"
-#include "services/api/api_client.h"
 #include "services/api/branch_service.h"
 #include "support/test_registry.h"
 

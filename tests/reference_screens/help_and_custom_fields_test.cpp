@@ -1,3 +1,4 @@
+#include "records/common/elided_label.h"
 #include "screens/help/how_to_videos_screen.h"
 #include "screens_fixtures.h"
 #include "support/test_registry.h"
@@ -8,7 +9,6 @@
 #include "widgets/app_header.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/custom_fields_form.h"
-#include "widgets/elided_label.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

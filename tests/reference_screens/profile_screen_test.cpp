@@ -1,3 +1,4 @@
+#include "records/common/elided_label.h"
 #include "screens/profile/profile_screen.h"
 #include "screens_fixtures.h"
 #include "support/test_registry.h"
@@ -7,7 +8,6 @@
 #include "ui/network_image_view.h"
 #include "widgets/app_header.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/elided_label.h"
 
 #include <QFile>
 #include <QImage>

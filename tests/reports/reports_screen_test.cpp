@@ -2,6 +2,7 @@
 // colours and number forms, empty and failed tables, the filters and "Go" on the wire, the
 // search, and the exports against the fake printing plug-in.
 
+#include "records/documents/export_helper.h"
 #include "reports_fixtures.h"
 #include "screens/reports/report_tables.h"
 #include "support/fake_plugins.h"
@@ -11,7 +12,6 @@
 #include "support/test_registry.h"
 #include "ui/app_date_picker.h"
 #include "ui/app_dropdown.h"
-#include "widgets/documents/export_helper.h"
 
 #include "core/app_theme.h"
 

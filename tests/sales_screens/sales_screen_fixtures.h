@@ -6,6 +6,7 @@
 #include "core/app_routes.h"
 #include "core/utils/json.h"
 #include "providers/sales_provider.h"
+#include "records/common/elided_label.h"
 #include "screens/sales/vehicle_sales_form_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
 #include "support/fake_rest_server.h"
@@ -14,7 +15,6 @@
 #include "support/test_input.h"
 #include "support/test_json.h"
 #include "support/test_window.h"
-#include "widgets/elided_label.h"
 #include "widgets/vehicle_sale_card_delegate.h"
 
 #include <QTest>

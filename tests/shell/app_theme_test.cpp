@@ -2,11 +2,11 @@
 // under the application's style sheet; its tokens resolve to colours.
 
 #include "core/app_theme.h"
+#include "records/detail/record_detail_panel.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/prepared_rasters.h"
 #include "widgets/painted_tick_check_box.h"
-#include "widgets/record_detail_panel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

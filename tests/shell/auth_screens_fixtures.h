@@ -2,9 +2,9 @@
 
 #include "core/utils/json.h"
 #include "providers/auth_provider.h"
+#include "records/api/storage_service.h"
 #include "screens/auth/forgot_password_screen.h"
 #include "screens/auth/login_screen.h"
-#include "services/storage/storage_service.h"
 #include "support/main_loop.h"
 #include "support/test_app.h"
 #include "support/test_json.h"

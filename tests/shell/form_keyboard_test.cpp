@@ -3,11 +3,11 @@
 // dropdown or a check box, never from a multi-line field or while a pop-up list is open; Enter
 // on a focused button presses that button.
 
+#include "records/forms/record_form_frame.h"
 #include "support/test_registry.h"
 #include "ui/busy_button.h"
 #include "ui/enter_presses_button.h"
 #include "ui/searchable_dropdown.h"
-#include "widgets/record_form_frame.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 // buttons is one stop, at its chosen button (its first while none is chosen).
 
 #include "core/app_routes.h"
+#include "records/forms/record_form_frame.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "support/test_window.h"
 #include "ui/busy_button.h"
-#include "widgets/record_form_frame.h"
 
 #include <QAbstractButton>
 #include <QApplication>

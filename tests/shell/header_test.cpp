@@ -1,12 +1,12 @@
 #include "composition/app_shell.h"
 #include "core/global_refresh_helper.h"
+#include "records/common/elided_label.h"
 #include "shell_frame_fixtures.h"
 #include "support/log_capture.h"
 #include "support/popup_menu_input.h"
 #include "support/test_registry.h"
 #include "ui/slide_out_drawer.h"
 #include "widgets/app_header.h"
-#include "widgets/elided_label.h"
 
 #include <QAbstractButton>
 #include <QApplication>

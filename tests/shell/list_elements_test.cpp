@@ -1,12 +1,12 @@
 #include "core/app_theme.h"
+#include "records/common/elided_label.h"
+#include "records/lists/data_table_card.h"
+#include "records/lists/status_badge.h"
+#include "records/lists/summary_band.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/custom_donut_chart.h"
-#include "widgets/data_table_card.h"
-#include "widgets/elided_label.h"
 #include "widgets/stat_card.h"
-#include "widgets/status_badge.h"
-#include "widgets/summary_band.h"
 
 #include <QLabel>
 #include <QPointer>

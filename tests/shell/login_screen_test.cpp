@@ -1,6 +1,6 @@
 #include "auth_screens_fixtures.h"
 #include "core/app_theme.h"
-#include "services/storage/storage_service.h"
+#include "records/api/storage_service.h"
 #include "support/log_capture.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"

@@ -1,13 +1,13 @@
 // The frame of the record forms: its sections in the order they are added, the submit and cancel
 // buttons last, busy while a save runs, and the close icon and "Cancel" asking to close.
 
+#include "records/forms/record_form_frame.h"
 #include "support/test_registry.h"
 #include "ui/busy_button.h"
 #include "ui/change_notifier.h"
 #include "ui/navigator.h"
 #include "ui/provider_root.h"
 #include "ui/provider_scope.h"
-#include "widgets/record_form_frame.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,10 +1,10 @@
+#include "records/forms/record_form_frame.h"
 #include "shell_root_fixtures.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
 #include "ui/overlay_host.h"
 #include "ui/side_panel.h"
 #include "widgets/app_drawer.h"
-#include "widgets/record_form_frame.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "providers/general_setting_provider.h"
 #include "providers/invoice_provider.h"
 #include "providers/user_provider.h"
-#include "services/storage/storage_service.h"
+#include "records/api/storage_service.h"
 #include "support/main_loop.h"
 #include "support/test_app.h"
 #include "support/test_input.h"

@@ -2,8 +2,8 @@
 
 #include "core/utils/json.h"
 #include "main.h"
+#include "records/api/storage_service.h"
 #include "screens/auth/login_screen.h"
-#include "services/storage/storage_service.h"
 #include "support/log_capture.h"
 #include "support/main_loop.h"
 #include "support/test_app.h"

@@ -4,6 +4,7 @@
 // unless told to discard.
 
 #include "core/app_routes.h"
+#include "records/forms/record_form_frame.h"
 #include "screens/accounts/master_record_dialog.h"
 #include "screens/accounts/tax_rate_screens.h"
 #include "screens/billing/pay_payment_dialog.h"
@@ -17,7 +18,6 @@
 #include "ui/form_field.h"
 #include "ui/overlay_barrier.h"
 #include "ui/side_panel.h"
-#include "widgets/record_form_frame.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

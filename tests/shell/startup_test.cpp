@@ -1,6 +1,6 @@
 #include "app_entry.h"
 #include "main.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "shell_root_fixtures.h"
 #include "support/test_registry.h"
 #include "ui/navigator.h"

@@ -1,7 +1,7 @@
 #include "support/test_app.h"
 
-#include "services/api/api_client.h"
-#include "services/storage/storage_service.h"
+#include "records/api/api_client.h"
+#include "records/api/storage_service.h"
 #include "support/test_window.h"
 #include "ui/network_image_loader.h"
 

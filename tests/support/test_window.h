@@ -9,6 +9,8 @@
 #include "core/utils/json.h"
 #include "main.h"
 #include "providers/user_provider.h"
+#include "records/lists/data_table_card.h"
+#include "records/lists/summary_band.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "support/test_json.h"
@@ -19,8 +21,6 @@
 #include "ui/route.h"
 #include "ui/snack_bar.h"
 #include "ui/snack_bar_host.h"
-#include "widgets/data_table_card.h"
-#include "widgets/summary_band.h"
 
 #include <QCoreApplication>
 #include <QLabel>

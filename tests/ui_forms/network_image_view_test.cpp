@@ -1,4 +1,4 @@
-#include "services/storage/storage_service.h"
+#include "records/api/storage_service.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "ui/http_transport.h"

@@ -4,13 +4,13 @@
 #include "models/supplier_model.h"
 #include "models/vehicle_model.h"
 #include "models/vehicle_sale_model.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/form_field.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
 
 #include <QStringList>
 #include <QTest>

@@ -2,11 +2,11 @@
 // its done or failure text over it, and whether the write was done.
 
 #include "core/app_theme.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
+#include "records/forms/record_form_save.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "support/test_window.h"
-#include "widgets/record_form_save.h"
 
 #include <QPointer>
 #include <QTest>

@@ -6,6 +6,8 @@
 
 #include "core/utils/json.h"
 #include "providers/vehicle_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_save.h"
 #include "screens/vehicles/vehicle_brand_form_screen.h"
 #include "screens/vehicles/vehicle_color_form_screen.h"
 #include "screens/vehicles/vehicle_model_form_screen.h"
@@ -19,8 +21,6 @@
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/side_panel.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QComboBox>
 #include <QPointer>

@@ -5,12 +5,12 @@
 
 #include "catalogue_list_fixtures.h"
 #include "core/app_theme.h"
+#include "records/common/elided_label.h"
 #include "support/test_registry.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
 #include "ui/record_list_view.h"
 #include "ui/refreshable_scroll_area.h"
-#include "widgets/elided_label.h"
 #include "widgets/vehicle_catalogue_row_delegate.h"
 
 #include <QImage>

@@ -10,6 +10,8 @@
 #include "platform/plugin_registry.h"
 #include "plugins/qt_file_picker.h"
 #include "providers/vehicle_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_save.h"
 #include "screens/vehicles/vehicle_brand_form_screen.h"
 #include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_model_form_screen.h"
@@ -22,8 +24,6 @@
 #include "ui/overlay_host.h"
 #include "ui/side_panel.h"
 #include "vehicle_screen_fixtures.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 #include "widgets/setup_wizard_widget.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // file parts with `_method`, the reading of replies and the delete outcome.
 
 #include "core/utils/json_reader.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "services/api/vehicle_service.h"
 #include "support/request_parts.h"
 #include "support/test_app.h"

@@ -4,7 +4,7 @@
 
 #include "core/utils/json_reader.h"
 #include "providers/jobcard_provider.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "services/api/jobcard_service.h"
 #include "support/log_capture.h"
 #include "support/record_ids.h"

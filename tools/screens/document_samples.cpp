@@ -4,9 +4,9 @@
 #include "models/jobcard_model.h"
 #include "models/quotation_model.h"
 #include "models/stock_item_model.h"
+#include "records/documents/document_pdf.h"
+#include "records/documents/export_helper.h"
 #include "screens/accounts/invoice_payment_receipt.h"
-#include "widgets/documents/document_pdf.h"
-#include "widgets/documents/export_helper.h"
 #include "widgets/documents/pdf_generator.h"
 
 #include <QDir>

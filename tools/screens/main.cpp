@@ -12,8 +12,8 @@
 #include "plugins/qt_screen_info.h"
 #include "plugins/qt_url_launcher.h"
 #include "plugins/qt_window_manager.h"
+#include "records/api/api_client.h"
 #include "screen_tour.h"
-#include "services/api/api_client.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

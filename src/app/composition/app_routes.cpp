@@ -7,6 +7,7 @@
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
+#include "records/api/storage_service.h"
 #include "screens/accounts/accounts_screen.h"
 #include "screens/accounts/finance_form_screen.h"
 #include "screens/accounts/finance_register_screens.h"
@@ -78,7 +79,6 @@
 #include "screens/vehicles/vehicle_list_screen.h"
 #include "screens/vehicles/vehicle_model_form_screen.h"
 #include "screens/vehicles/vehicle_type_form_screen.h"
-#include "services/storage/storage_service.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/root_layout.h"
 

@@ -1,7 +1,7 @@
 #include "models/observation_model.h"
 
 #include "core/utils/json_reader.h"
-#include "models/field_table.h"
+#include "records/store/field_table.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
-#include "models/field_table.h"
+#include "records/store/field_table.h"
 
 #include <QList>
 #include <QString>

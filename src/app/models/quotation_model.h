@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/utils/json.h"
-#include "models/field_table.h"
 #include "models/invoice_item.h"
+#include "records/store/field_table.h"
 
 #include <QList>
 #include <QString>

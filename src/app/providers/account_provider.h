@@ -8,7 +8,7 @@
 #include "models/payment_method_model.h"
 #include "models/payment_transaction_model.h"
 #include "models/tax_rate_model.h"
-#include "providers/record_store.h"
+#include "records/store/record_store.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>

@@ -1,9 +1,9 @@
 #include "providers/auth_provider.h"
 #include "core/utils/log_categories.h"
 
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
+#include "records/api/storage_service.h"
 #include "services/api/auth_service.h"
-#include "services/storage/storage_service.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/record_store.h"
+#include "records/store/record_store.h"
 
 #include <QCoroTask>
 #include <QDate>

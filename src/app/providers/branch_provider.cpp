@@ -1,7 +1,7 @@
 #include "providers/branch_provider.h"
 #include "core/utils/log_categories.h"
 
-#include "providers/write_outcome.h"
+#include "records/store/write_outcome.h"
 #include "services/api/branch_service.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "providers/dashboard_provider.h"
 
 #include "core/utils/log_categories.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "services/api/dashboard_service.h"
 
 #include <QDebug>

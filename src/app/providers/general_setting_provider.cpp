@@ -2,8 +2,8 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
-#include "services/api/api_client.h"
-#include "services/api/off_thread.h"
+#include "records/api/api_client.h"
+#include "records/api/off_thread.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "core/utils/json.h"
 #include "models/general_setting_model.h"
 #include "models/hours_entry.h"
-#include "providers/write_outcome.h"
+#include "records/store/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>

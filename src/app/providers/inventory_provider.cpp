@@ -1,10 +1,10 @@
 #include "providers/inventory_provider.h"
 
-#include "providers/sent_write.h"
+#include "records/store/sent_write.h"
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "services/api/inventory_service.h"
 
 #include <QDebug>

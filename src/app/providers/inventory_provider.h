@@ -6,8 +6,8 @@
 #include "models/stock_adjustment_model.h"
 #include "models/stock_item_model.h"
 #include "models/supplier_model.h"
-#include "providers/record_store.h"
-#include "providers/write_outcome.h"
+#include "records/store/record_store.h"
+#include "records/store/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>

@@ -5,8 +5,8 @@
 #include "models/billing_json.h"
 #include "models/invoice_payment.h"
 #include "providers/billing_rules.h"
-#include "providers/write_texts.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
+#include "records/store/write_texts.h"
 #include "services/api/invoice_service.h"
 
 #include <QDateTime>

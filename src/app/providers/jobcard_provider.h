@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/jobcard_model.h"
-#include "providers/record_store.h"
-#include "providers/write_outcome.h"
+#include "records/store/record_store.h"
+#include "records/store/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>

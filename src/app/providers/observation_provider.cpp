@@ -1,7 +1,7 @@
 #include "providers/observation_provider.h"
 
 #include "core/utils/log_categories.h"
-#include "providers/sent_write.h"
+#include "records/store/sent_write.h"
 #include "services/api/observation_service.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "providers/profile_provider.h"
 
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "services/api/profile_service.h"
 
 #include <QPointer>

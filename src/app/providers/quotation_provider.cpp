@@ -5,7 +5,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences.h"
 #include "providers/billing_rules.h"
-#include "providers/write_texts.h"
+#include "records/store/write_texts.h"
 #include "services/api/jobcard_service.h"
 #include "services/api/quotation_service.h"
 #include "services/api/service_service.h"

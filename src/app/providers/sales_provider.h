@@ -3,9 +3,9 @@
 #include "core/utils/json.h"
 #include "models/part_sale_model.h"
 #include "models/vehicle_sale_model.h"
-#include "providers/list_tally.h"
-#include "providers/record_store.h"
-#include "providers/write_outcome.h"
+#include "records/store/list_tally.h"
+#include "records/store/record_store.h"
+#include "records/store/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 #include "core/utils/log_categories.h"
 
 #include "core/utils/json_reader.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "models/person_json.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "services/api/user_service.h"
 
 #include <QDate>

@@ -2,8 +2,8 @@
 
 #include "core/utils/json.h"
 #include "models/vehicle_model.h"
-#include "providers/record_store.h"
-#include "providers/write_outcome.h"
+#include "records/store/record_store.h"
+#include "records/store/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>

@@ -2,6 +2,7 @@
 #include "core/utils/log_categories.h"
 
 #include "core/app_theme.h"
+#include "records/common/elided_label.h"
 #include "ui/navigator.h"
 #include "ui/slide_out_drawer.h"
 #include "ui/tab_stops.h"
@@ -10,7 +11,6 @@
 #include "widgets/drawer_list_fade.h"
 #include "widgets/drawer_logo_box.h"
 #include "widgets/drawer_looks.h"
-#include "widgets/elided_label.h"
 #include "widgets/hover_float.h"
 #include "widgets/logout_dialog.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/attached_note_rows.h"
 
-#include "widgets/record_form_rows.h"
+#include "records/forms/record_form_rows.h"
 
 namespace {
 

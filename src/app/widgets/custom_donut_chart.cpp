@@ -1,8 +1,8 @@
 #include "widgets/custom_donut_chart.h"
 
 #include "core/app_theme.h"
-#include "widgets/record_ui.h"
-#include "widgets/styled_label.h"
+#include "records/common/record_ui.h"
+#include "records/common/styled_label.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "widgets/damage_diagram.h"
 
 #include "core/app_theme.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 #include "ui/app_icon.h"
 #include "ui/network_image_view.h"
 

@@ -3,11 +3,12 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "providers/jobcard_provider.h"
-#include "providers/list_release.h"
 #include "providers/service_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
-#include "services/api/off_thread.h"
+#include "records/api/off_thread.h"
+#include "records/common/record_ui.h"
+#include "records/store/list_release.h"
 #include "ui/app_icon.h"
 #include "ui/list_journal.h"
 #include "ui/navigator.h"
@@ -16,7 +17,6 @@
 #include "ui/scroll_bar_in_sight.h"
 #include "widgets/calendar_body_view.h"
 #include "widgets/calendar_dialogs.h"
-#include "widgets/record_ui.h"
 
 #include <QCoroTimer>
 #include <QGridLayout>

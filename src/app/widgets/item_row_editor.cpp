@@ -2,10 +2,10 @@
 
 #include "core/app_theme.h"
 #include "core/utils/money_text.h"
+#include "records/forms/dropdown_choices.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
-#include "widgets/dropdown_choices.h"
 #include "widgets/record_list_parts.h"
 
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #include "widgets/labelled_card_delegate.h"
 
 #include "core/app_theme.h"
-#include "widgets/data_table_card.h"
+#include "records/lists/data_table_card.h"
 #include "widgets/record_list_parts.h"
 
 #include <QFontMetrics>

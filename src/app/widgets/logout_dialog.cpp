@@ -5,11 +5,11 @@
 #include "core/route_names.h"
 #include "core/utils/log_categories.h"
 #include "providers/auth_provider.h"
+#include "records/common/message_dialog.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/message_dialog.h"
 #include "widgets/restart_widget.h"
 
 #include <QDebug>

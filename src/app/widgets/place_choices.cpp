@@ -1,8 +1,8 @@
 #include "widgets/place_choices.h"
 
 #include "providers/branch_provider.h"
-#include "widgets/choice_load_failure.h"
-#include "widgets/record_form_rows.h"
+#include "records/forms/choice_load_failure.h"
+#include "records/forms/record_form_rows.h"
 
 #include <exception>
 

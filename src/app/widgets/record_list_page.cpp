@@ -1,6 +1,11 @@
 #include "widgets/record_list_page.h"
 
 #include "core/app_theme.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_save.h"
+#include "records/lists/data_table_card.h"
+#include "records/lists/load_failure_bar.h"
+#include "records/lists/thin_progress_bar.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
@@ -10,12 +15,7 @@
 #include "ui/refreshable_scroll_area.h"
 #include "ui/side_panel.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/data_table_card.h"
-#include "widgets/load_failure_bar.h"
-#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
-#include "widgets/thin_progress_bar.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -37,7 +37,7 @@
 // be loaded, the empty line, the card's count and the part above show nothing; with rows held the
 // rows stay and the bar says the refresh failed. Retry loads again.
 
-#include "providers/write_outcome.h"
+#include "records/store/write_outcome.h"
 #include "ui/change_notifier.h"
 #include "ui/provider_root.h"
 #include "ui/record_filter_proxy.h"

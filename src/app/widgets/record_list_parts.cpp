@@ -1,12 +1,12 @@
 #include "widgets/record_list_parts.h"
 
 #include "core/app_theme.h"
+#include "records/common/record_ui.h"
+#include "records/lists/data_table_card.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "ui/record_list_view.h"
 #include "ui/refreshable_scroll_area.h"
-#include "widgets/data_table_card.h"
-#include "widgets/record_ui.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,9 +1,9 @@
 #include "widgets/record_row_menu.h"
 
+#include "records/common/record_ui.h"
+#include "records/lists/menu_table_view.h"
 #include "ui/popup_menu.h"
-#include "widgets/menu_table_view.h"
 #include "widgets/record_list_page.h"
-#include "widgets/record_ui.h"
 
 #include <exception>
 

@@ -3,6 +3,7 @@
 #include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "providers/setup_wizard_provider.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/busy_ring.h"
@@ -13,7 +14,6 @@
 #include "ui/side_panel.h"
 #include "widgets/app_scaffold.h"
 #include "widgets/card_shadow.h"
-#include "widgets/record_form_save.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_dialog.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/stat_card.h"
 
 #include "core/app_theme.h"
+#include "records/common/elided_label.h"
 #include "ui/pressable_by_keys.h"
-#include "widgets/elided_label.h"
 
 #include <QMouseEvent>
 #include <QPainter>

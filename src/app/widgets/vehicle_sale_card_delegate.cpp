@@ -3,9 +3,9 @@
 #include "core/app_theme.h"
 #include "core/utils/money_text.h"
 #include "models/vehicle_sale_model.h"
-#include "widgets/data_table_card.h"
+#include "records/lists/data_table_card.h"
+#include "records/lists/status_badge.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/status_badge.h"
 
 #include <QFontMetrics>
 #include <QPainter>

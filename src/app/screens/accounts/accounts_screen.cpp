@@ -4,6 +4,11 @@
 #include "core/route_names.h"
 #include "core/utils/money_text.h"
 #include "providers/account_provider.h"
+#include "records/common/load_after_first_frame.h"
+#include "records/common/record_ui.h"
+#include "records/lists/data_table_card.h"
+#include "records/lists/load_failure_bar.h"
+#include "records/lists/summary_band.h"
 #include "screens/accounts/finance_overview_delegate.h"
 #include "screens/accounts/quick_entry_dialog.h"
 #include "ui/app_dialog.h"
@@ -13,11 +18,6 @@
 #include "ui/record_list_view.h"
 #include "ui/refreshable_scroll_area.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/data_table_card.h"
-#include "widgets/load_after_first_frame.h"
-#include "widgets/load_failure_bar.h"
-#include "widgets/record_ui.h"
-#include "widgets/summary_band.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,6 +5,9 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/money_text.h"
 #include "providers/account_provider.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/busy_button.h"
@@ -12,9 +15,6 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/app_header.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
 
 #include <QDate>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "screens/accounts/finance_table.h"
 
 #include "core/app_theme.h"
-#include "widgets/menu_table_cells.h"
+#include "records/lists/menu_table_cells.h"
+#include "records/lists/status_badge.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/status_badge.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -2,9 +2,9 @@
 
 #include "core/route_names.h"
 #include "providers/account_provider.h"
+#include "records/lists/status_badge.h"
 #include "screens/accounts/invoice_payment_receipt.h"
 #include "ui/search_index.h"
-#include "widgets/status_badge.h"
 
 namespace {
 

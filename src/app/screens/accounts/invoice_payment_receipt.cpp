@@ -1,12 +1,12 @@
 #include "screens/accounts/invoice_payment_receipt.h"
 
 #include "core/app_theme.h"
+#include "records/documents/document_actions.h"
+#include "records/documents/document_pdf.h"
+#include "records/lists/status_badge.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
-#include "widgets/documents/document_actions.h"
-#include "widgets/documents/document_pdf.h"
-#include "widgets/status_badge.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/payment_transaction_model.h"
-#include "widgets/documents/document_description.h"
+#include "records/documents/document_description.h"
 
 #include <QCoroTask>
 #include <QString>

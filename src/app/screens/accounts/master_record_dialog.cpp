@@ -2,6 +2,8 @@
 
 #include "core/app_theme.h"
 #include "providers/account_provider.h"
+#include "records/forms/discard_guard.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dialog.h"
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
@@ -9,8 +11,6 @@
 #include "ui/busy_button.h"
 #include "ui/form_keyboard.h"
 #include "ui/providers.h"
-#include "widgets/discard_guard.h"
-#include "widgets/record_form_save.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

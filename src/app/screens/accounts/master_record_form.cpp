@@ -1,13 +1,13 @@
 #include "screens/accounts/master_record_form.h"
 
 #include "providers/account_provider.h"
+#include "records/forms/labelled_form_row.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/providers.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/labelled_form_row.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 
 #include <QPointer>

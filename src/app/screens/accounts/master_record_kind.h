@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
-#include "providers/write_outcome.h"
+#include "records/store/write_outcome.h"
 
 #include <QCoroTask>
 #include <QList>

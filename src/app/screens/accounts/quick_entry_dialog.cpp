@@ -3,6 +3,8 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "providers/account_provider.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
@@ -10,8 +12,6 @@
 #include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "screens/accounts/tax_rate_table.h"
 
 #include "core/app_theme.h"
-#include "widgets/menu_table_cells.h"
+#include "records/lists/menu_table_cells.h"
 #include "widgets/record_list_parts.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/tax_rate_model.h"
+#include "records/lists/menu_table_view.h"
 #include "ui/record_table_model.h"
-#include "widgets/menu_table_view.h"
 
 #include <QString>
 

@@ -6,9 +6,9 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "platform/plugin_registry.h"
+#include "records/common/record_ui.h"
 #include "ui/app_icon.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
 
 #include <QDebug>
 #include <QEvent>

@@ -3,6 +3,10 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "providers/branch_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/place_items.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
@@ -10,11 +14,7 @@
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
 #include "widgets/place_choices.h"
-#include "widgets/place_items.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
 
 #include <QDateTime>
 #include <QLabel>

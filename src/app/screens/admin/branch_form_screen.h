@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/branch_model.h"
-#include "widgets/held_choice.h"
+#include "records/forms/held_choice.h"
+#include "records/forms/record_form_rows.h"
 #include "widgets/place_choices.h"
-#include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QPointer>

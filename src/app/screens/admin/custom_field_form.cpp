@@ -3,13 +3,13 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "providers/custom_field_provider.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
 
 #include <QButtonGroup>

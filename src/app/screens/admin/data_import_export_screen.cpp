@@ -2,10 +2,10 @@
 
 #include "core/app_theme.h"
 #include "core/route_names.h"
+#include "records/common/record_ui.h"
 #include "screens/admin/admin_texts.h"
 #include "ui/app_icon.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

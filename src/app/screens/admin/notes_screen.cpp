@@ -3,6 +3,9 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "providers/note_provider.h"
+#include "records/common/message_dialog.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_save.h"
 #include "screens/admin/admin_texts.h"
 #include "screens/admin/note_row_delegate.h"
 #include "ui/app_dialog.h"
@@ -10,10 +13,7 @@
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/message_dialog.h"
-#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,8 +6,9 @@
 #include "core/app_name.h"
 #include "core/app_theme.h"
 #include "providers/auth_provider.h"
+#include "records/api/storage_service.h"
+#include "records/common/message_dialog.h"
 #include "screens/auth/login_background.h"
-#include "services/storage/storage_service.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
@@ -16,7 +17,6 @@
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
-#include "widgets/message_dialog.h"
 #include "widgets/painted_tick_check_box.h"
 
 #include <QCheckBox>

@@ -8,15 +8,15 @@
 #include "platform/url_launcher.h"
 #include "providers/general_setting_provider.h"
 #include "providers/invoice_provider.h"
+#include "records/common/record_ui.h"
+#include "records/documents/document_actions.h"
+#include "records/lists/status_badge.h"
 #include "screens/billing/invoice_garage.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
-#include "widgets/documents/document_actions.h"
 #include "widgets/documents/pdf_generator.h"
-#include "widgets/record_ui.h"
-#include "widgets/status_badge.h"
 
 #include <QFrame>
 #include <QGridLayout>

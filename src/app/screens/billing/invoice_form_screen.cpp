@@ -5,6 +5,9 @@
 #include "core/utils/money_text.h"
 #include "providers/invoice_provider.h"
 #include "providers/user_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_date_picker.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
@@ -14,9 +17,6 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/app_header.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QCheckBox>
 #include <QDate>

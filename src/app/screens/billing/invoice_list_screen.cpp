@@ -4,12 +4,12 @@
 #include "core/route_names.h"
 #include "models/invoice_model.h"
 #include "providers/invoice_provider.h"
+#include "records/documents/document_actions.h"
 #include "screens/billing/invoice_detail_screen.h"
 #include "screens/billing/invoice_row_delegate.h"
 #include "screens/billing/pay_payment_dialog.h"
 #include "screens/billing/payment_history_dialog.h"
 #include "ui/app_dialog.h"
-#include "widgets/documents/document_actions.h"
 #include "widgets/documents/pdf_generator.h"
 
 #include <QPointer>

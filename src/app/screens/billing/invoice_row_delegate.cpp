@@ -3,9 +3,9 @@
 #include "core/app_theme.h"
 #include "core/utils/money_text.h"
 #include "models/invoice_model.h"
+#include "records/lists/status_badge.h"
 #include "ui/search_index.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/status_badge.h"
 #include "widgets/tiled_row_painter.h"
 
 #include <QFontMetrics>

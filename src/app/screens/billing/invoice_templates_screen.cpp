@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "providers/invoice_provider.h"
+#include "records/common/record_ui.h"
 #include "screens/billing/mock_invoice_placeholder.h"
 #include "screens/billing/template_card_frame.h"
 #include "ui/app_dialog.h"
@@ -13,7 +14,6 @@
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/record_ui.h"
 
 #include <QEvent>
 #include <QFrame>

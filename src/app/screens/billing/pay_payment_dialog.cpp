@@ -2,6 +2,9 @@
 
 #include "core/utils/money_text.h"
 #include "providers/invoice_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_date_picker.h"
 #include "ui/app_dialog.h"
 #include "ui/app_dropdown.h"
@@ -9,9 +12,6 @@
 #include "ui/app_text_field.h"
 #include "ui/field_validators.h"
 #include "ui/providers.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QDate>
 #include <QDateTime>

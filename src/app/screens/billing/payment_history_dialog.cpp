@@ -5,11 +5,11 @@
 #include "core/utils/money_text.h"
 #include "providers/general_setting_provider.h"
 #include "providers/invoice_provider.h"
+#include "records/common/record_ui.h"
 #include "screens/billing/invoice_garage.h"
 #include "ui/app_dialog.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

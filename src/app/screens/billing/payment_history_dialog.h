@@ -2,7 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/invoice_model.h"
-#include "widgets/history_dialog.h"
+#include "records/detail/history_dialog.h"
 
 #include <QCoroTask>
 #include <QList>

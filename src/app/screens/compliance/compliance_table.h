@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/menu_table_view.h"
+#include "records/lists/menu_table_view.h"
 
 class QAbstractItemModel;
 

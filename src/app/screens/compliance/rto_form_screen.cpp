@@ -5,6 +5,12 @@
 #include "core/utils/json.h"
 #include "core/utils/json_reader.h"
 #include "providers/compliance_provider.h"
+#include "records/common/load_after_first_frame.h"
+#include "records/common/record_ui.h"
+#include "records/forms/dropdown_choices.h"
+#include "records/forms/labelled_form_row.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
@@ -13,13 +19,7 @@
 #include "ui/form_keyboard.h"
 #include "ui/navigator.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/dropdown_choices.h"
-#include "widgets/labelled_form_row.h"
-#include "widgets/load_after_first_frame.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,13 +2,13 @@
 
 #include "core/app_theme.h"
 #include "core/route_names.h"
+#include "records/common/elided_label.h"
+#include "records/common/record_ui.h"
+#include "records/lists/status_badge.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "widgets/calendar_rules.h"
 #include "widgets/custom_donut_chart.h"
-#include "widgets/elided_label.h"
-#include "widgets/record_ui.h"
-#include "widgets/status_badge.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

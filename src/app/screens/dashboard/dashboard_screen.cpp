@@ -5,6 +5,7 @@
 #include "core/route_names.h"
 #include "providers/dashboard_provider.h"
 #include "providers/setup_wizard_provider.h"
+#include "records/common/load_after_first_frame.h"
 #include "screens/dashboard/dashboard_banner.h"
 #include "screens/dashboard/dashboard_cards.h"
 #include "screens/dashboard/dashboard_tile_grid.h"
@@ -12,7 +13,6 @@
 #include "ui/refreshable_scroll_area.h"
 #include "ui/tab_stops.h"
 #include "widgets/dashboard_calendar_widget.h"
-#include "widgets/load_after_first_frame.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/setup_wizard_widget.h"
 

@@ -2,13 +2,13 @@
 
 #include "core/app_theme.h"
 #include "models/jobcard_model.h"
+#include "records/common/elided_label.h"
+#include "records/common/record_ui.h"
+#include "records/documents/document_actions.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/overlay_host.h"
-#include "widgets/documents/document_actions.h"
 #include "widgets/documents/pdf_generator.h"
-#include "widgets/elided_label.h"
-#include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

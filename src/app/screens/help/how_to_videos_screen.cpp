@@ -5,9 +5,9 @@
 #include "core/route_names.h"
 #include "platform/plugin_registry.h"
 #include "platform/url_launcher.h"
+#include "records/common/record_ui.h"
 #include "ui/app_icon.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

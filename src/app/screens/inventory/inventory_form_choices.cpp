@@ -3,12 +3,12 @@
 #include "core/app_theme.h"
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
+#include "records/forms/choice_load_failure.h"
+#include "records/forms/dropdown_choices.h"
+#include "records/forms/record_form_frame.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
-#include "widgets/choice_load_failure.h"
-#include "widgets/dropdown_choices.h"
-#include "widgets/record_form_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "records/forms/held_choice.h"
 #include "ui/dropdown_item.h"
-#include "widgets/held_choice.h"
 #include "widgets/item_row_editor.h"
 
 #include <QList>

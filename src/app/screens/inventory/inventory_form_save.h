@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/write_outcome.h"
+#include "records/store/write_outcome.h"
 
 #include <QCoroTask>
 #include <QPointer>

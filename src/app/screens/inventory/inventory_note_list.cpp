@@ -2,8 +2,8 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "records/common/record_ui.h"
 #include "ui/network_image_view.h"
-#include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/stock_adjustment_model.h"
-#include "providers/write_outcome.h"
+#include "records/store/write_outcome.h"
 #include "widgets/item_row_editor.h"
 
 #include <QCoroTask>

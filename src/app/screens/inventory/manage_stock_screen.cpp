@@ -4,13 +4,13 @@
 #include "core/route_names.h"
 #include "models/stock_adjustment_model.h"
 #include "providers/inventory_provider.h"
+#include "records/common/record_ui.h"
 #include "screens/inventory/manage_stock_form_screen.h"
 #include "screens/inventory/stock_adjustment_card_delegate.h"
 #include "ui/app_dialog.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
-#include "widgets/record_ui.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,12 +2,12 @@
 
 #include "core/app_theme.h"
 #include "platform/plugin_registry.h"
+#include "records/common/record_ui.h"
+#include "records/documents/document_actions.h"
 #include "screens/inventory/code39.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/documents/document_actions.h"
-#include "widgets/record_ui.h"
 
 #include <QBuffer>
 #include <QHBoxLayout>

@@ -3,14 +3,14 @@
 #include "core/app_theme.h"
 #include "models/product_model.h"
 #include "providers/inventory_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

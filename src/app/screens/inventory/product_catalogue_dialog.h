@@ -1,7 +1,7 @@
 #pragma once
 
-#include "providers/write_outcome.h"
-#include "widgets/record_form_save.h"
+#include "records/forms/record_form_save.h"
+#include "records/store/write_outcome.h"
 
 #include <QCoroTask>
 #include <QList>

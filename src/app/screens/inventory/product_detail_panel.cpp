@@ -2,13 +2,13 @@
 
 #include "core/app_theme.h"
 #include "providers/inventory_provider.h"
+#include "records/common/record_ui.h"
 #include "screens/inventory/inventory_note_list.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
-#include "widgets/record_ui.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

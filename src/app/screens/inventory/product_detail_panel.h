@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/product_model.h"
-#include "widgets/record_detail_panel.h"
+#include "records/detail/record_detail_panel.h"
 
 #include <QWidget>
 

@@ -5,6 +5,10 @@
 #include "providers/account_provider.h"
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
+#include "records/common/elided_label.h"
+#include "records/common/record_ui.h"
+#include "records/forms/choice_load_failure.h"
+#include "records/forms/record_form_frame.h"
 #include "screens/inventory/inventory_form_save.h"
 #include "screens/inventory/product_catalogue_dialog.h"
 #include "ui/app_dropdown.h"
@@ -17,10 +21,6 @@
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
 #include "widgets/attached_note_rows.h"
-#include "widgets/choice_load_failure.h"
-#include "widgets/elided_label.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>

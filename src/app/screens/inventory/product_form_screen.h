@@ -2,8 +2,8 @@
 
 #include "core/utils/json.h"
 #include "models/product_model.h"
-#include "widgets/held_choice.h"
-#include "widgets/record_form_rows.h"
+#include "records/forms/held_choice.h"
+#include "records/forms/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -2,13 +2,13 @@
 
 #include "core/route_names.h"
 #include "providers/inventory_provider.h"
+#include "records/common/record_ui.h"
 #include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/product_detail_panel.h"
 #include "screens/inventory/product_form_screen.h"
 #include "screens/inventory/product_row_delegate.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
-#include "widgets/record_ui.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "records/common/record_ui.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/side_panel.h"
-#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QGridLayout>

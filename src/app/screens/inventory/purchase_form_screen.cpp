@@ -6,6 +6,9 @@
 #include "core/utils/money_text.h"
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
 #include "screens/inventory/inventory_form_choices.h"
 #include "screens/inventory/inventory_form_save.h"
 #include "ui/app_dropdown.h"
@@ -18,10 +21,7 @@
 #include "ui/providers.h"
 #include "ui/type_ahead_field.h"
 #include "widgets/item_row_editor.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/purchase_model.h"
-#include "widgets/held_choice.h"
-#include "widgets/record_form_rows.h"
+#include "records/forms/held_choice.h"
+#include "records/forms/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -4,6 +4,7 @@
 #include "core/route_names.h"
 #include "models/purchase_model.h"
 #include "providers/inventory_provider.h"
+#include "records/common/record_ui.h"
 #include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/purchase_detail_panel.h"
 #include "screens/inventory/purchase_form_screen.h"
@@ -16,7 +17,6 @@
 #include "ui/providers.h"
 #include "ui/record_list_view.h"
 #include "ui/side_panel.h"
-#include "widgets/record_ui.h"
 
 #include <exception>
 

@@ -2,10 +2,10 @@
 
 #include "core/utils/json.h"
 #include "providers/inventory_provider.h"
+#include "records/forms/record_form_frame.h"
 #include "screens/inventory/inventory_form_save.h"
 #include "ui/field_validators.h"
 #include "ui/providers.h"
-#include "widgets/record_form_frame.h"
 
 #include <QDate>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/purchase_model.h"
-#include "widgets/payment_form.h"
+#include "records/forms/payment_form.h"
 
 #include <QCoroTask>
 

@@ -4,8 +4,8 @@
 #include "core/utils/json.h"
 #include "core/utils/json_reader.h"
 #include "providers/inventory_provider.h"
+#include "records/common/record_ui.h"
 #include "ui/providers.h"
-#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/purchase_model.h"
-#include "widgets/history_dialog.h"
+#include "records/detail/history_dialog.h"
 
 #include <QCoroTask>
 

@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "providers/inventory_provider.h"
+#include "records/documents/document_actions.h"
 #include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/purchase_list_screen.h"
 #include "screens/inventory/stock_table.h"
@@ -13,7 +14,6 @@
 #include "ui/providers.h"
 #include "ui/record_table_model.h"
 #include "ui/search_index.h"
-#include "widgets/documents/document_actions.h"
 #include "widgets/documents/pdf_generator.h"
 
 #include <QHBoxLayout>

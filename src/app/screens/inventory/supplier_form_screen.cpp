@@ -6,6 +6,9 @@
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
 #include "providers/user_provider.h"
+#include "records/common/elided_label.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_frame.h"
 #include "screens/inventory/inventory_form_save.h"
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
@@ -15,10 +18,7 @@
 #include "ui/providers.h"
 #include "ui/searchable_dropdown.h"
 #include "widgets/attached_note_rows.h"
-#include "widgets/elided_label.h"
 #include "widgets/place_choices.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,12 +2,12 @@
 
 #include "core/route_names.h"
 #include "providers/inventory_provider.h"
+#include "records/common/record_ui.h"
 #include "screens/inventory/inventory_lists.h"
 #include "screens/inventory/supplier_detail_screen.h"
 #include "screens/inventory/supplier_form_screen.h"
 #include "screens/inventory/supplier_row_delegate.h"
 #include "ui/side_panel.h"
-#include "widgets/record_ui.h"
 
 RecordListKind SupplierListScreen::listKind() {
     RecordListKind k;

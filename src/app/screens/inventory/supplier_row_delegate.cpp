@@ -2,9 +2,9 @@
 
 #include "core/app_theme.h"
 #include "models/supplier_model.h"
+#include "records/common/record_ui.h"
+#include "records/lists/row_picture.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
-#include "widgets/row_picture.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

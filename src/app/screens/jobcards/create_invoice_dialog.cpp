@@ -5,6 +5,8 @@
 #include "core/utils/log_categories.h"
 #include "core/utils/money_text.h"
 #include "providers/account_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_save.h"
 #include "services/api/jobcard_service.h"
 #include "ui/app_date_picker.h"
 #include "ui/app_dialog.h"
@@ -15,8 +17,6 @@
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QCheckBox>
 #include <QDebug>

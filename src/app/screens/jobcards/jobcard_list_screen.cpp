@@ -4,6 +4,9 @@
 #include "core/route_names.h"
 #include "core/utils/log_categories.h"
 #include "providers/jobcard_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "screens/jobcards/create_invoice_dialog.h"
 #include "screens/jobcards/jobcard_process_screen.h"
 #include "screens/jobcards/jobcard_table.h"
@@ -15,9 +18,6 @@
 #include "ui/provider_root.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -5,7 +5,10 @@
 #include "core/utils/log_categories.h"
 #include "providers/settings_provider.h"
 #include "providers/user_provider.h"
-#include "providers/write_outcome.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
+#include "records/store/write_outcome.h"
 #include "services/api/jobcard_service.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
@@ -16,9 +19,6 @@
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,11 +1,11 @@
 #include "screens/jobcards/jobcard_table.h"
 
 #include "core/app_theme.h"
+#include "records/lists/menu_table_cells.h"
+#include "records/lists/status_badge.h"
 #include "screens/jobcards/jobcard_table_model.h"
 #include "ui/app_icon.h"
-#include "widgets/menu_table_cells.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/status_badge.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

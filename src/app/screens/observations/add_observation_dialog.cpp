@@ -2,6 +2,8 @@
 
 #include "core/app_theme.h"
 #include "providers/observation_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_save.h"
 #include "screens/observations/observation_checkpoint_fields.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
@@ -9,8 +11,6 @@
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

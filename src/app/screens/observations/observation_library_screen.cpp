@@ -2,8 +2,11 @@
 
 #include "core/app_theme.h"
 #include "core/route_names.h"
-#include "providers/list_release.h"
 #include "providers/observation_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_save.h"
+#include "records/lists/load_failure_bar.h"
+#include "records/store/list_release.h"
 #include "screens/observations/add_observation_dialog.h"
 #include "screens/observations/observation_library_model.h"
 #include "screens/observations/observation_library_view.h"
@@ -12,10 +15,7 @@
 #include "ui/popup_menu.h"
 #include "ui/refreshable_scroll_area.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/load_failure_bar.h"
-#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/profile_model.h"
-#include "widgets/record_form_rows.h"
+#include "records/forms/record_form_rows.h"
 
 #include <QColor>
 #include <QCoroTask>

@@ -5,11 +5,11 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/money_text.h"
 #include "providers/quotation_provider.h"
+#include "records/common/record_ui.h"
 #include "screens/quotation/quotation_sheet.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

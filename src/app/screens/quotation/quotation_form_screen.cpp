@@ -8,6 +8,10 @@
 #include "providers/quotation_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
+#include "records/common/load_after_first_frame.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
@@ -16,11 +20,7 @@
 #include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/type_ahead_field.h"
-#include "widgets/load_after_first_frame.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_save.h"
 #include "widgets/record_list_parts.h"
-#include "widgets/record_ui.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

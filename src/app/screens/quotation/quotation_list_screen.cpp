@@ -5,6 +5,8 @@
 #include "models/quotation_model.h"
 #include "providers/jobcard_provider.h"
 #include "providers/quotation_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_save.h"
 #include "screens/quotation/quotation_detail_screen.h"
 #include "screens/quotation/quotation_row_delegate.h"
 #include "screens/quotation/quotation_row_view.h"
@@ -13,8 +15,6 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/record_list_view.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QAbstractItemModel>
 

@@ -2,12 +2,12 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "records/common/load_after_first_frame.h"
+#include "records/common/record_ui.h"
+#include "records/documents/document_actions.h"
 #include "ui/app_icon.h"
 #include "ui/providers.h"
-#include "widgets/documents/document_actions.h"
 #include "widgets/documents/pdf_generator.h"
-#include "widgets/load_after_first_frame.h"
-#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QGridLayout>

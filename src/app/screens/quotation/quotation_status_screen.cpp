@@ -3,14 +3,14 @@
 #include "core/app_theme.h"
 #include "core/utils/money_text.h"
 #include "providers/quotation_provider.h"
+#include "records/api/api_client.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_save.h"
 #include "screens/quotation/quotation_sheet.h"
-#include "services/api/api_client.h"
 #include "ui/app_icon.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -3,6 +3,9 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "providers/reports_provider.h"
+#include "records/common/record_ui.h"
+#include "records/detail/record_detail_panel.h"
+#include "records/documents/export_helper.h"
 #include "screens/reports/report_filters.h"
 #include "screens/reports/report_table.h"
 #include "screens/reports/report_tables.h"
@@ -11,9 +14,6 @@
 #include "ui/providers.h"
 #include "ui/tab_stops.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/documents/export_helper.h"
-#include "widgets/record_detail_panel.h"
-#include "widgets/record_ui.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "screens/sales/part_sale_table_delegate.h"
 
 #include "core/app_theme.h"
+#include "records/lists/menu_table_cells.h"
+#include "records/lists/menu_table_view.h"
 #include "screens/sales/part_sale_table_model.h"
-#include "widgets/menu_table_cells.h"
-#include "widgets/menu_table_view.h"
 #include "widgets/record_list_parts.h"
 
 #include <QApplication>

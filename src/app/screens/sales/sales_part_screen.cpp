@@ -5,6 +5,7 @@
 #include "core/utils/money_text.h"
 #include "models/part_sale_model.h"
 #include "providers/sales_provider.h"
+#include "records/lists/summary_band.h"
 #include "screens/sales/part_sale_table.h"
 #include "screens/sales/part_sale_table_delegate.h"
 #include "screens/sales/part_sale_table_model.h"
@@ -12,7 +13,6 @@
 #include "ui/popup_menu.h"
 #include "widgets/record_list_parts.h"
 #include "widgets/record_row_menu.h"
-#include "widgets/summary_band.h"
 
 #include <exception>
 

@@ -3,8 +3,8 @@
 #include "core/utils/money_text.h"
 #include "models/general_setting_model.h"
 #include "providers/general_setting_provider.h"
+#include "records/lists/status_badge.h"
 #include "ui/providers.h"
-#include "widgets/status_badge.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/vehicle_sale_model.h"
-#include "widgets/documents/document_description.h"
+#include "records/documents/document_description.h"
 #include "widgets/documents/document_page.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/vehicle_sale_model.h"
-#include "widgets/record_form_rows.h"
+#include "records/forms/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QPointer>

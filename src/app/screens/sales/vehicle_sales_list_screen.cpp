@@ -5,8 +5,8 @@
 #include "core/utils/money_text.h"
 #include "models/vehicle_sale_model.h"
 #include "providers/sales_provider.h"
+#include "records/lists/summary_band.h"
 #include "ui/providers.h"
-#include "widgets/summary_band.h"
 #include "widgets/vehicle_sale_card_delegate.h"
 
 namespace {

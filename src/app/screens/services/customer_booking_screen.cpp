@@ -4,6 +4,9 @@
 #include "core/route_names.h"
 #include "core/utils/log_categories.h"
 #include "providers/service_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dialog.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
@@ -15,9 +18,6 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/app_header.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

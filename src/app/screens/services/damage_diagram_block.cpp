@@ -4,11 +4,11 @@
 #include "core/utils/log_categories.h"
 #include "platform/file_picker.h"
 #include "platform/plugin_registry.h"
+#include "records/common/record_ui.h"
 #include "ui/app_icon.h"
 #include "ui/snack_bar.h"
 #include "ui/snack_bar_host.h"
 #include "widgets/damage_diagram.h"
-#include "widgets/record_ui.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "screens/services/service_body_rows.h"
 
-#include "widgets/record_form_rows.h"
+#include "records/forms/record_form_rows.h"
 
 #include <cmath>
 

@@ -5,9 +5,9 @@
 #include "providers/service_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
+#include "records/forms/choice_load_failure.h"
 #include "screens/services/service_form_parts.h"
 #include "ui/app_dropdown.h"
-#include "widgets/choice_load_failure.h"
 
 ServiceChoiceFailures::ServiceChoiceFailures(AppDropdown *customer, AppDropdown *vehicle,
                                              AppDropdown *mechanic, AppDropdown *branch,

@@ -5,6 +5,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/url_launcher.h"
 #include "providers/service_provider.h"
+#include "records/common/record_ui.h"
 #include "screens/services/service_charge_lines.h"
 #include "ui/app_icon.h"
 #include "ui/network_image_view.h"
@@ -12,7 +13,6 @@
 #include "ui/record_table_model.h"
 #include "ui/record_table_view.h"
 #include "widgets/damage_diagram.h"
-#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "screens/services/service_form_parts.h"
 
 #include "core/app_theme.h"
+#include "records/forms/choice_load_failure.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
-#include "widgets/choice_load_failure.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -13,6 +13,10 @@
 #include "providers/settings_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "screens/services/damage_diagram_block.h"
 #include "screens/services/service_body_rows.h"
 #include "screens/services/service_choice_failures.h"
@@ -33,10 +37,6 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/tab_stops.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

@@ -2,7 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/service_model.h"
-#include "widgets/held_choice.h"
+#include "records/forms/held_choice.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -6,12 +6,12 @@
 #include "models/service_model.h"
 #include "models/user_model.h"
 #include "models/vehicle_model.h"
+#include "records/api/api_client.h"
+#include "records/common/record_ui.h"
 #include "screens/services/service_form_choices.h"
 #include "screens/services/service_form_parts.h"
 #include "screens/services/service_json_text.h"
-#include "services/api/api_client.h"
 #include "ui/network_image_view.h"
-#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QGridLayout>

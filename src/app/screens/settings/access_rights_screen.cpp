@@ -3,15 +3,15 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "providers/settings_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
 #include "ui/busy_button.h"
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QCheckBox>
 #include <QFrame>

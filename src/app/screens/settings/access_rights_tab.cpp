@@ -3,11 +3,11 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "providers/general_setting_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "screens/settings/settings_rows.h"
 #include "ui/app_icon.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -4,14 +4,14 @@
 #include "core/utils/json_reader.h"
 #include "providers/branch_provider.h"
 #include "providers/general_setting_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/choice_load_failure.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "screens/settings/settings_rows.h"
 #include "ui/app_dropdown.h"
 #include "ui/field_validators.h"
-#include "widgets/choice_load_failure.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

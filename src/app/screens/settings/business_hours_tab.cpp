@@ -2,15 +2,15 @@
 
 #include "core/app_theme.h"
 #include "providers/general_setting_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "screens/settings/settings_rows.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
 #include "ui/record_table_model.h"
 #include "ui/record_table_view.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

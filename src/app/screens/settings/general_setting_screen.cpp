@@ -4,6 +4,8 @@
 #include "providers/branch_provider.h"
 #include "providers/general_setting_provider.h"
 #include "providers/user_provider.h"
+#include "records/common/record_ui.h"
+#include "records/detail/record_detail_panel.h"
 #include "screens/settings/access_rights_tab.h"
 #include "screens/settings/branch_tab.h"
 #include "screens/settings/business_hours_tab.h"
@@ -13,8 +15,6 @@
 #include "screens/settings/other_tab.h"
 #include "ui/providers.h"
 #include "widgets/app_scaffold.h"
-#include "widgets/record_detail_panel.h"
-#include "widgets/record_ui.h"
 
 #include <QTabWidget>
 #include <QTimer>

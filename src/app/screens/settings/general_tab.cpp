@@ -5,6 +5,12 @@
 #include "platform/file_picker.h"
 #include "platform/plugin_registry.h"
 #include "providers/general_setting_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/choice_load_failure.h"
+#include "records/forms/place_items.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "screens/settings/settings_rows.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
@@ -14,12 +20,6 @@
 #include "ui/field_validators.h"
 #include "ui/network_image_view.h"
 #include "ui/snack_bar_host.h"
-#include "widgets/choice_load_failure.h"
-#include "widgets/place_items.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QLabel>
 #include <QPushButton>

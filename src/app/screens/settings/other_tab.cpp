@@ -4,16 +4,16 @@
 #include "core/utils/json_reader.h"
 #include "providers/general_setting_provider.h"
 #include "providers/user_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/choice_load_failure.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "screens/settings/settings_rows.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/field_validators.h"
-#include "widgets/choice_load_failure.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

@@ -1,14 +1,14 @@
 #include "screens/settings/settings_rows.h"
 
-#include "widgets/load_failure_bar.h"
+#include "records/lists/load_failure_bar.h"
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "records/common/record_ui.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_ui.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 #include "screens/users/accountant_screens.h"
 #include "core/route_names.h"
+#include "records/common/record_ui.h"
 #include "screens/users/person_form_parts.h"
-#include "widgets/record_ui.h"
 
 #include "screens/users/person_screen_parts.h"
 #include "services/api/user_service.h"

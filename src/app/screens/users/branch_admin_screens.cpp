@@ -3,11 +3,11 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "providers/branch_provider.h"
+#include "records/common/record_ui.h"
 #include "screens/users/branch_admin_form_screen.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
-#include "widgets/record_ui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -4,14 +4,14 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "records/common/elided_label.h"
+#include "records/common/record_ui.h"
+#include "records/lists/data_table_card.h"
+#include "records/lists/status_badge.h"
 #include "screens/users/person_screen_parts.h"
 #include "services/api/user_service.h"
 #include "ui/app_icon.h"
 #include "ui/side_panel.h"
-#include "widgets/data_table_card.h"
-#include "widgets/elided_label.h"
-#include "widgets/record_ui.h"
-#include "widgets/status_badge.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

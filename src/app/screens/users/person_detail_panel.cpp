@@ -2,11 +2,11 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "records/common/elided_label.h"
+#include "records/common/record_ui.h"
+#include "records/detail/record_detail_panel.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
-#include "widgets/elided_label.h"
-#include "widgets/record_detail_panel.h"
-#include "widgets/record_ui.h"
 
 #include <QBoxLayout>
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
-#include "widgets/record_detail_panel.h"
+#include "records/detail/record_detail_panel.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "screens/users/person_form_screen.h"
-#include "widgets/record_ui.h"
+#include "records/common/record_ui.h"
 
 #include "core/app_theme.h"
 #include "core/utils/date_input_formatter.h"
@@ -8,6 +8,11 @@
 #include "platform/plugin_registry.h"
 #include "providers/branch_provider.h"
 #include "providers/settings_provider.h"
+#include "records/forms/choice_load_failure.h"
+#include "records/forms/place_items.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_date_picker.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
@@ -18,13 +23,8 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/searchable_dropdown.h"
-#include "widgets/choice_load_failure.h"
 #include "widgets/custom_fields_form.h"
 #include "widgets/place_choices.h"
-#include "widgets/place_items.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
 
 #include <QDate>
 #include <QHBoxLayout>

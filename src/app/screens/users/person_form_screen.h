@@ -2,9 +2,9 @@
 
 #include "core/utils/json.h"
 #include "providers/user_provider.h"
-#include "widgets/held_choice.h"
+#include "records/forms/held_choice.h"
+#include "records/forms/record_form_rows.h"
 #include "widgets/place_choices.h"
-#include "widgets/record_form_rows.h"
 
 #include <QCoroTask>
 #include <QHash>

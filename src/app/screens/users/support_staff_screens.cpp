@@ -1,7 +1,7 @@
 #include "screens/users/support_staff_screens.h"
 #include "core/route_names.h"
+#include "records/common/record_ui.h"
 #include "screens/users/person_form_parts.h"
-#include "widgets/record_ui.h"
 
 #include "core/app_theme.h"
 #include "screens/users/person_screen_parts.h"

@@ -5,6 +5,8 @@
 #include "models/auth_user_model.h"
 #include "providers/auth_provider.h"
 #include "providers/service_provider.h"
+#include "records/common/record_ui.h"
+#include "records/lists/status_badge.h"
 #include "screens/users/service_line_delegate.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
@@ -14,8 +16,6 @@
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
 #include "ui/record_list_view.h"
-#include "widgets/record_ui.h"
-#include "widgets/status_badge.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

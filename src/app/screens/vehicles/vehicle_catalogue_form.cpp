@@ -1,14 +1,14 @@
 #include "screens/vehicles/vehicle_catalogue_form.h"
 
 #include "providers/vehicle_provider.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_save.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_save.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

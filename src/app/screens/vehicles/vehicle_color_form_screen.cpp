@@ -2,12 +2,12 @@
 
 #include "core/app_theme.h"
 #include "providers/vehicle_provider.h"
+#include "records/forms/record_form_frame.h"
 #include "screens/vehicles/color_preview_circle.h"
 #include "ui/app_dialog.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/color_picker_dialog.h"
-#include "widgets/record_form_frame.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

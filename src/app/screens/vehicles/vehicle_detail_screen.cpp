@@ -3,14 +3,14 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "providers/vehicle_provider.h"
+#include "records/common/record_ui.h"
+#include "records/detail/record_detail_panel.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
 #include "ui/record_table_model.h"
 #include "ui/record_table_view.h"
-#include "widgets/record_detail_panel.h"
-#include "widgets/record_ui.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/vehicle_model.h"
-#include "widgets/record_detail_panel.h"
+#include "records/detail/record_detail_panel.h"
 
 #include <QString>
 #include <QWidget>

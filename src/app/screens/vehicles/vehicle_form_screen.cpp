@@ -6,6 +6,11 @@
 #include "providers/branch_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
+#include "records/common/record_ui.h"
+#include "records/forms/choice_load_failure.h"
+#include "records/forms/record_form_frame.h"
+#include "records/forms/record_form_rows.h"
+#include "records/forms/record_form_save.h"
 #include "screens/vehicles/fuel_type_dialog.h"
 #include "screens/vehicles/vehicle_brand_form_screen.h"
 #include "screens/vehicles/vehicle_model_form_screen.h"
@@ -18,11 +23,6 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
-#include "widgets/choice_load_failure.h"
-#include "widgets/record_form_frame.h"
-#include "widgets/record_form_rows.h"
-#include "widgets/record_form_save.h"
-#include "widgets/record_ui.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -3,13 +3,13 @@
 #include "core/route_names.h"
 #include "core/utils/log_categories.h"
 #include "providers/vehicle_provider.h"
+#include "records/common/record_ui.h"
 #include "screens/vehicles/vehicle_detail_screen.h"
 #include "screens/vehicles/vehicle_form_screen.h"
 #include "screens/vehicles/vehicle_row_delegate.h"
 #include "ui/app_dialog.h"
 #include "ui/overlay_host.h"
 #include "ui/providers.h"
-#include "widgets/record_ui.h"
 
 #include <exception>
 

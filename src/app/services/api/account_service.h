@@ -7,8 +7,8 @@
 #include "models/payment_method_model.h"
 #include "models/payment_transaction_model.h"
 #include "models/tax_rate_model.h"
-#include "services/api/rest_collection.h"
-#include "services/api/write_answer.h"
+#include "records/api/rest_collection.h"
+#include "records/api/write_answer.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "services/api/auth_service.h"
 
 #include "core/utils/json_reader.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 
 const QString AuthService::loginPath = QStringLiteral("/auth/login");
 const QString AuthService::profilePath = QStringLiteral("/auth/me");

@@ -2,9 +2,9 @@
 #include "core/utils/log_categories.h"
 
 #include "core/utils/json_reader.h"
-#include "services/api/api_client.h"
-#include "services/api/off_thread.h"
-#include "services/api/rest_collection.h"
+#include "records/api/api_client.h"
+#include "records/api/off_thread.h"
+#include "records/api/rest_collection.h"
 
 #include <QDebug>
 #include <QUrl>

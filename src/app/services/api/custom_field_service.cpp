@@ -1,7 +1,7 @@
 #include "services/api/custom_field_service.h"
 
 #include "core/utils/log_categories.h"
-#include "services/api/flagged_list.h"
+#include "records/api/flagged_list.h"
 
 #include <QDebug>
 

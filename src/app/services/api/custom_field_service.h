@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/extra_system_models.h"
-#include "services/api/rest_collection.h"
+#include "records/api/rest_collection.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "services/api/dashboard_service.h"
 
-#include "services/api/api_client.h"
-#include "services/api/off_thread.h"
+#include "records/api/api_client.h"
+#include "records/api/off_thread.h"
 
 DashboardService &DashboardService::instance() {
     static DashboardService service;

@@ -5,8 +5,8 @@
 #include "models/purchase_model.h"
 #include "models/stock_item_model.h"
 #include "models/supplier_model.h"
-#include "services/api/rest_collection.h"
-#include "services/api/write_answer.h"
+#include "records/api/rest_collection.h"
+#include "records/api/write_answer.h"
 
 #include <QCoroTask>
 #include <QList>

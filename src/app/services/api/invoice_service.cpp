@@ -2,7 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 
 #include <QDebug>
 #include <stdexcept>

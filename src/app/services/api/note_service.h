@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/note_model.h"
-#include "services/api/rest_collection.h"
+#include "records/api/rest_collection.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "services/api/observation_service.h"
 
 #include "core/utils/log_categories.h"
-#include "services/api/api_client.h"
-#include "services/api/off_thread.h"
+#include "records/api/api_client.h"
+#include "records/api/off_thread.h"
 
 #include <QDebug>
 

@@ -2,7 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/observation_model.h"
-#include "services/api/rest_collection.h"
+#include "records/api/rest_collection.h"
 
 #include <QCoroTask>
 #include <QList>

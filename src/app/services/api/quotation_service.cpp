@@ -1,6 +1,6 @@
 #include "services/api/quotation_service.h"
 
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 
 #include <stdexcept>
 

@@ -3,8 +3,8 @@
 #include "core/utils/json.h"
 #include "models/part_sale_model.h"
 #include "models/vehicle_sale_model.h"
-#include "services/api/rest_collection.h"
-#include "services/api/write_answer.h"
+#include "records/api/rest_collection.h"
+#include "records/api/write_answer.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "core/utils/json.h"
 #include "models/service_model.h"
-#include "services/api/rest_collection.h"
-#include "services/api/write_answer.h"
+#include "records/api/rest_collection.h"
+#include "records/api/write_answer.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "services/api/settings_service.h"
 #include "core/utils/log_categories.h"
 
-#include "services/api/api_client.h"
+#include "records/api/api_client.h"
 
 #include <QDebug>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "services/api/user_service.h"
 
 #include "core/utils/json_reader.h"
-#include "services/api/api_client.h"
-#include "services/api/off_thread.h"
+#include "records/api/api_client.h"
+#include "records/api/off_thread.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
-#include "services/api/off_thread.h"
+#include "records/api/off_thread.h"
 
 #include <QDebug>
 #include <memory>

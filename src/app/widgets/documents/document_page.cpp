@@ -1,9 +1,9 @@
 #include "widgets/documents/document_page.h"
 
 #include "core/app_theme.h"
+#include "records/common/record_ui.h"
+#include "records/documents/document_card.h"
 #include "widgets/app_header.h"
-#include "widgets/documents/document_card.h"
-#include "widgets/record_ui.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

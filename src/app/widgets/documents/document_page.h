@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/documents/document_actions.h"
-#include "widgets/documents/document_description.h"
+#include "records/documents/document_actions.h"
+#include "records/documents/document_description.h"
 
 #include <QString>
 #include <QWidget>

@@ -5,8 +5,8 @@
 #include "models/jobcard_model.h"
 #include "models/quotation_model.h"
 #include "models/stock_item_model.h"
-#include "widgets/documents/app_pdf_page_theme.h"
-#include "widgets/documents/document_pdf.h"
+#include "records/documents/app_pdf_page_theme.h"
+#include "records/documents/document_pdf.h"
 
 namespace {
 

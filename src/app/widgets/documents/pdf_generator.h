@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/documents/document_description.h"
+#include "records/documents/document_description.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,0 +1,744 @@
+#pragma once
+
+// One list a holder keeps, with every load and write of it. A holder is a set of stores plus the
+// rules of its own records; a store is a member of its holder and tells the holder's listeners of
+// every change a reader can see.
+//
+// What a store does for every record type:
+// - load: the whole list through the collection's paging, the first page shown at once while the
+//   rest arrive, then the rest appended to it as one run of rows (a model over the list inserts
+//   them rather than starting again); the newest load wins, a write outdates older loads, a
+//   failed load keeps the list (or puts back what its first pages replaced);
+// - writes, each answering one `WriteOutcome` (done, the text to show, the text to log, and what
+//   a failed call threw, so that a holder can log failures and refusals apart):
+//   optimistic ones change the list before the request goes out and undo exactly their own change
+//   when the server refuses or the call fails (a removed record goes back at its old index);
+//   confirmed ones change the list only with what the server confirmed;
+// - detail: one record read by its id off the UI thread, replacing the held one (`detail`);
+// - ids: records made here carry local ids that are never sent; a record whose create is still
+//   running is changed and deleted here only; an answer arriving after the holder is gone is
+//   dropped.
+// - answers: a write's answer is laid over the record as sent (records/store/record_merge.h): what
+//   the server answered wins, what it did not answer stays as sent; a whole record thus replaces
+//   it and a partial one (a few keys) keeps the rest.
+// What differs between record types is given as `Rules`: the collection and the calls that reach
+// it, the write modes, local ids, how a reply is merged, what a confirmed write without a record
+// keeps, what a failed load leaves behind (`loadFailed`: a holder's error text), and the values a
+// holder derives from the list (`changed`: brought up to date before listeners hear of a change).
+// A holder names each rule once where it makes its store, its writes' log lines, fallback texts
+// and error text included (`writes`, records/store/write_texts.h), so that a holder's write is one
+// call of its store. Presets give the common starts (`Rules::confirmed` with its `writes`,
+// `Rules::stampedIds`), on which a holder names only its differences.
+//
+// Writes take plain values (a body, files, the record to show), so that a caller never builds a
+// function inside a co_await expression.
+
+#include "core/utils/json.h"
+#include "records/api/off_thread.h"
+#include "records/api/rest_collection.h"
+#include "records/api/write_answer.h"
+#include "records/store/list_state.h"
+#include "records/store/record_merge.h"
+#include "records/store/sent_write.h"
+#include "records/store/unsettled_writes.h"
+#include "records/store/write_outcome.h"
+#include "records/store/write_texts.h"
+#include "ui/change_notifier.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+enum class WriteMode {
+    // The list changes at once and is put back when the write is not done.
+    Optimistic,
+    // The list changes only with what the server confirmed.
+    Confirmed,
+};
+
+// A local id: `prefix` and the epoch milliseconds, strictly increasing over every list, so that two
+// records made in the same millisecond differ.
+inline QString stampedLocalId(const char *prefix) {
+    static qint64 last = 0;
+    last = std::max(QDateTime::currentMSecsSinceEpoch(), last + 1);
+    return QString::fromLatin1(prefix) + QString::number(last);
+}
+
+// The reader of a write's answer a store starts with: the `status` flag and the record, for a
+// record with a JSON form (a list kept on this client only has none).
+template <typename Record>
+constexpr auto statusReaderOf() -> WriteAnswer<Record> (*)(const Json &) {
+    if constexpr (requires(const Json &item) { Record::fromJson(item); })
+        return &statusWriteAnswer<Record>;
+    else
+        return nullptr;
+}
+
+template <typename Record> class RecordStore {
+public:
+    using Records = QList<Record>;
+    // Called with the records a load has so far and whether more pages follow.
+    using PageSink = std::function<void(const Records &soFar, bool more)>;
+    using ListCall = std::function<QCoro::Task<Records>(PageSink onPage)>;
+    using AddCall = std::function<QCoro::Task<WriteAnswer<Record>>(Json body, FileEntries files)>;
+    using UpdateCall =
+        std::function<QCoro::Task<WriteAnswer<Record>>(QString id, Json body, FileEntries files)>;
+    using RemoveCall = std::function<QCoro::Task<DeleteAnswer>(QString id)>;
+
+    struct Rules {
+        // The collection behind the default calls and the id rules.
+        const RestCollection *collection = nullptr;
+        // The list: by default every page of `collection`, each item read by Record::fromJson.
+        ListCall list;
+        // The writes: by default `collection`'s add, update and remove, each answer read by
+        // `readAnswer` and confirmed by `deleteRule`.
+        AddCall add;
+        UpdateCall update;
+        RemoveCall remove;
+        Json listQuery = Json::object();
+        WriteForm form;
+        WriteAnswer<Record> (*readAnswer)(const Json &answer) = statusReaderOf<Record>();
+        DeleteRule deleteRule = &DeleteRules::statusTrue;
+
+        WriteMode addMode = WriteMode::Optimistic;
+        WriteMode updateMode = WriteMode::Optimistic;
+        WriteMode removeMode = WriteMode::Optimistic;
+        // Updates / deletes of a record this list does not hold change nothing and send nothing
+        // (else they are sent all the same).
+        bool updateNeedsHeld = false;
+        bool removeNeedsHeld = false;
+        // Updates / deletes of a record never saved on the server (a local id) are refused: not
+        // done, nothing sent (else they are made here only).
+        bool refuseLocal = false;
+        // A write not done, while the holder lives, before its caller has it: its log line, the
+        // text shown where the server said nothing, and the holder's error text. An outcome
+        // without a description sent nothing or was refused without a word.
+        WriteTexts writes;
+        // A delete of a record never saved on the server is done once the record is not held
+        // here, whether or not it was (else only when one was taken out).
+        bool localRemoveDone = false;
+
+        // Whether an id names a server record (else it is kept on this client and never sent);
+        // by default the collection's rule.
+        std::function<bool(const QString &id)> isServerId;
+        // A new local id, held by no record and no running create.
+        std::function<QString(const RecordStore &store)> newLocalId;
+        // Whether a confirmed update shows the record the server sent back (else the record as
+        // sent stays).
+        bool showUpdateReply = true;
+        // A confirmed update of a record this list does not hold puts the record it shows first
+        // (else it changes nothing here).
+        bool updateShowsUnheld = false;
+        // Reloads the list after an optimistic add the server confirmed without its record: by
+        // default a plain load.
+        std::function<void()> reload;
+        // A confirmed add or update answered without a record. Adds: the record to show (none:
+        // an optimistic add keeps its own and reloads the list; a confirmed add counts as not
+        // saved). Updates: the record that replaces the held one (none: keep what is held).
+        std::function<std::optional<Record>(const Json &body)> localRecord;
+        std::function<std::optional<Record>(const Record &held, const Json &body)> merged;
+        // A create that carries the number naming its record (an invoice number): that number
+        // in the body sent, and a held record's. With both, a create whose answer did not come in
+        // time is looked for in the list, read again, before it is sent again; found, it is done
+        // and not sent twice (records/store/unsettled_writes.h).
+        std::function<QString(const Json &body)> sentNumber;
+        std::function<QString(const Record &record)> heldNumber;
+        // A load failed: its description, and whether it is the newest load. Called while the
+        // holder lives, before listeners hear of the load's end.
+        std::function<void(const QString &description, bool newest)> loadFailed;
+        // As `loadFailed`, given what the load threw, for a holder whose texts tell the kinds of
+        // failure apart.
+        std::function<void(std::exception_ptr error, bool newest)> loadFailedWith;
+        // The store changed the list: the holder brings what it derives from it up to date
+        // before its listeners hear of the change.
+        std::function<void()> changed;
+        // A detail load failed (`detail`): its description, for the holder's log line. Called
+        // while the holder lives.
+        std::function<void(const QString &description)> detailFailed;
+
+        // Presets a holder starts from and then names its differences on.
+        // A list that changes only with what the server confirmed: adds, updates and deletes
+        // confirmed, each write not done settled by `writes`.
+        static Rules confirmed(const RestCollection &collection, WriteTexts writes = {}) {
+            Rules rules;
+            rules.collection = &collection;
+            rules.addMode = WriteMode::Confirmed;
+            rules.updateMode = WriteMode::Confirmed;
+            rules.removeMode = WriteMode::Confirmed;
+            rules.writes = std::move(writes);
+            return rules;
+        }
+        // Local ids `prefix` and the epoch milliseconds (stampedLocalId).
+        static std::function<QString(const RecordStore &)> stampedIds(const char *prefix) {
+            return [prefix](const RecordStore &) { return stampedLocalId(prefix); };
+        }
+    };
+
+    RecordStore(ChangeNotifier *owner, Rules rules)
+        : m_owner(owner)
+        , m_rules(std::move(rules)) {}
+    RecordStore(const RecordStore &) = delete;
+    RecordStore &operator=(const RecordStore &) = delete;
+
+    const Records &records() const { return m_list.records; }
+    bool loading() const { return m_list.loading; }
+    // A load, silent ones included, has not ended yet.
+    bool loadRunning() const { return m_loadsRunning > 0; }
+    // The text to show for the newest load's failure (an ApiException's message); none once a
+    // load has succeeded. A list page tells a failed load from an empty list by it.
+    const std::optional<QString> &loadFailure() const { return m_loadFailure; }
+    qsizetype indexOf(const QString &id) const { return m_list.indexOf(id); }
+    const Record *find(const QString &id) const { return m_list.find(id); }
+    // A create of this record is still running.
+    bool isPending(const QString &id) const { return m_pending.contains(id); }
+    bool isServerId(const QString &id) const {
+        if (m_pending.contains(id))
+            return false;
+        if (m_rules.isServerId)
+            return m_rules.isServerId(id);
+        return m_rules.collection ? m_rules.collection->isServerId(id) : !id.isEmpty();
+    }
+    const Rules &rules() const { return m_rules; }
+    // The list itself, for a holder's own rules (a catalogue replaced from another answer). A
+    // holder that changes it notifies its listeners itself.
+    ListState<Record> &state() { return m_list; }
+
+    struct LoadOptions {
+        // false: a silent load, which leaves the loading flag alone.
+        bool showLoading = true;
+        // Listeners hear of the start (they show the loading state).
+        bool notifyAtStart = false;
+        // Listeners hear of the end even when nothing they see changed.
+        bool notifyAtEnd = false;
+    };
+
+    // Replaces the list with the server's. Answers the failure's description when the load
+    // failed (the list is kept); never throws.
+    QCoro::Task<std::optional<QString>> load(LoadOptions options) {
+        const LoadFailure failure = co_await loadOrFailure(options);
+        if (!failure)
+            co_return std::nullopt;
+        co_return failureDescription(failure.error);
+    }
+    QCoro::Task<std::optional<QString>> load() { return load(LoadOptions()); }
+
+    // What a failed load threw; empty when the load succeeded.
+    struct LoadFailure {
+        std::exception_ptr error;
+        explicit operator bool() const { return bool(error); }
+    };
+    // As `load`, answering the failure itself, for a holder whose log lines tell the kinds of
+    // failure apart.
+    QCoro::Task<LoadFailure> loadOrFailure(LoadOptions options) {
+        const auto ticket = m_list.beginLoad(options.showLoading);
+        ++m_loadsRunning;
+        if (options.notifyAtStart)
+            notify();
+        QPointer<ChangeNotifier> owner(m_owner);
+        // The first page shows while the rest arrive; the rest joins it when the load ends.
+        auto shown = std::make_shared<bool>(false);
+        PageSink showFirst = [this, owner, ticket, shown](const Records &soFar, bool more) {
+            if (!more || *shown || !owner)
+                return;
+            *shown = true;
+            if (m_list.showPartial(ticket, soFar))
+                notify();
+        };
+        std::optional<Records> answer;
+        LoadFailure failure;
+        try {
+            QCoro::Task<Records> call = m_rules.list ? m_rules.list(showFirst) : listAll(showFirst);
+            answer = co_await std::move(call);
+        } catch (const std::exception &) {
+            failure.error = std::current_exception();
+        }
+        if (!owner)
+            co_return failure;
+        --m_loadsRunning;
+        const bool newest = m_list.isNewest(ticket);
+        if (failure && m_rules.loadFailed)
+            m_rules.loadFailed(failureDescription(failure.error), newest);
+        if (failure && m_rules.loadFailedWith)
+            m_rules.loadFailedWith(failure.error, newest);
+        bool failureChanged = false;
+        if (newest) {
+            std::optional<QString> shown;
+            if (failure)
+                shown = failureText(failure.error);
+            failureChanged = shown != m_loadFailure;
+            m_loadFailure = std::move(shown);
+        }
+        if (m_list.finishLoad(ticket, std::move(answer)) || options.notifyAtEnd || failureChanged)
+            notify();
+        co_return failure;
+    }
+
+    // Adds a record. Optimistic: `shown` (with a new local id when it has none or one already
+    // held) goes to the top at once, the server's record replaces it. The body never carries the
+    // local id. Confirmed: the server's record goes to the top; when the answer has none, `shown`
+    // (with a new local id when it has none), else the local record made from the body.
+    // A create of a numbered record (`sentNumber`) whose answer did not come in time is looked
+    // for before it is sent again.
+    QCoro::Task<WriteOutcome> add(Json body, FileEntries files = {},
+                                  std::optional<Record> shown = std::nullopt) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        QString number;
+        if (m_rules.sentNumber && m_rules.heldNumber)
+            number = m_rules.sentNumber(body);
+        UnsettledWrites::Send send = [this, owner, body = std::move(body), files = std::move(files),
+                                      shown = std::move(shown)]() mutable {
+            return owner ? addWrite(std::move(body), std::move(files), std::move(shown))
+                         : unsentWrite();
+        };
+        UnsettledWrites::Look look = [this, owner](QString sought) {
+            return owner ? holdsNumber(std::move(sought)) : unread();
+        };
+        QCoro::Task<WriteOutcome> write =
+            m_unsettled.run(std::move(number), std::move(look), std::move(send));
+        WriteOutcome outcome = co_await std::move(write);
+        co_return settled(owner, RecordWrite::Add, std::move(outcome));
+    }
+
+    // Updates the first record with this id. Optimistic: `changed` (or the held record merged with
+    // the body) shows at once and the old one comes back when the write is not done. Confirmed:
+    // the server's record, else `changed`, else the held one merged with the body, replaces the
+    // held one once the server confirmed. A record never saved on the server is changed here only
+    // (or refused, `refuseLocal`).
+    QCoro::Task<WriteOutcome> update(QString id, Json body, FileEntries files = {},
+                                     std::optional<Record> changed = std::nullopt) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        QCoro::Task<WriteOutcome> write =
+            updateWrite(std::move(id), std::move(body), std::move(files), std::move(changed));
+        WriteOutcome outcome = co_await std::move(write);
+        co_return settled(owner, RecordWrite::Update, std::move(outcome));
+    }
+
+    // Deletes every record with this id. Optimistic: they leave at once and come back at their
+    // places when the delete is not done. Confirmed: they leave once the server confirmed. A record
+    // never saved on the server is deleted here only (or refused, `refuseLocal`).
+    QCoro::Task<WriteOutcome> remove(QString id) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        QCoro::Task<WriteOutcome> write = removeWrite(std::move(id));
+        WriteOutcome outcome = co_await std::move(write);
+        co_return settled(owner, RecordWrite::Remove, std::move(outcome));
+    }
+
+    // A change of held records through a call of the holder's own that answers no record (a
+    // stock level, a payment, a catalogue entry, a delete by another key), confirmed: `sent`
+    // runs the call to its outcome (records/store/sent_write.h); once it is done, `apply` changes
+    // the list and answers whether listeners are to hear of it. A write not done is settled as
+    // the store's others of its kind, logged under `label` with `failed` as its fallback text.
+    using Patch = std::function<bool(ListState<Record> &list)>;
+    QCoro::Task<WriteOutcome> patch(RecordWrite kind, QCoro::Task<WriteOutcome> sent, Patch apply,
+                                    const char *label, QString failed) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        WriteOutcome outcome = co_await std::move(sent);
+        if (!owner)
+            co_return outcome;
+        if (outcome.ok) {
+            if (apply && apply(m_list))
+                notify();
+            co_return outcome;
+        }
+        if (m_rules.writes.naming(kind, label, std::move(failed)).settle(kind, outcome))
+            owner->notifyListeners(); // the holder's error changed
+        co_return outcome;
+    }
+
+    // `patch` of a call that answers only whether it was done (a catalogue entry): done whenever
+    // it answered true; the list is left as it is.
+    QCoro::Task<WriteOutcome> patchFlag(RecordWrite kind, QCoro::Task<bool> call, const char *label,
+                                        QString failed) {
+        QCoro::Task<WriteOutcome> sent =
+            sentWrite(std::move(call), [](bool done) { return WriteOutcome{done}; });
+        return patch(kind, std::move(sent), {}, label, std::move(failed));
+    }
+
+    // One record's detail: the collection's record at its address (the answer's `data`), read off
+    // the UI thread. It replaces the held record with this id (listeners hear of it); a record
+    // answered without an id takes this one. None when the id names no server record (nothing is
+    // sent), the answer holds none or the load failed (told to `detailFailed`). Never throws.
+    QCoro::Task<std::optional<Record>> detail(QString id) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        std::optional<Record> record;
+        try {
+            QCoro::Task<std::optional<Record>> call = readDetail(m_rules.collection, id);
+            record = co_await std::move(call);
+        } catch (const std::exception &error) {
+            if (owner && m_rules.detailFailed)
+                m_rules.detailFailed(failureDescription(error));
+        }
+        if (!owner || !record)
+            co_return record;
+        if (record->id.isEmpty())
+            record->id = id;
+        if (m_list.replace(id, *record))
+            notify();
+        co_return record;
+    }
+
+    using ReadAnswer = WriteAnswer<Record> (*)(const Json &answer);
+    // A collection's add and update with the answer read by `read` (for rules that change how
+    // the id travels or what is sent). Collections are static: they outlive every request.
+    static QCoro::Task<WriteAnswer<Record>> sendAdd(const RestCollection &collection, Json body,
+                                                    FileEntries files, WriteForm form,
+                                                    ReadAnswer read) {
+        const Json answer = co_await collection.add(std::move(body), std::move(files), form);
+        co_return read(answer);
+    }
+    static QCoro::Task<WriteAnswer<Record>> sendUpdate(const RestCollection &collection, QString id,
+                                                       Json body, FileEntries files, WriteForm form,
+                                                       ReadAnswer read) {
+        const Json answer =
+            co_await collection.update(std::move(id), std::move(body), std::move(files), form);
+        co_return read(answer);
+    }
+
+    // A local id: the rule's, else "local-" and a number no record or running create holds.
+    QString newLocalId() const {
+        if (m_rules.newLocalId)
+            return m_rules.newLocalId(*this);
+        qsizetype number = m_list.records.size() + 1;
+        QString id;
+        do {
+            id = QStringLiteral("local-") + QString::number(number++);
+        } while (m_list.indexOf(id) >= 0 || m_pending.contains(id));
+        return id;
+    }
+
+private:
+    // Whether the list, read again, holds a record of the number; none when it could not be read.
+    QCoro::Task<std::optional<bool>> holdsNumber(QString number) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        const LoadFailure failure = co_await loadOrFailure(LoadOptions{.showLoading = false});
+        if (!owner || failure)
+            co_return std::nullopt;
+        for (const Record &record : m_list.records) {
+            if (m_rules.heldNumber(record) == number)
+                co_return true;
+        }
+        co_return false;
+    }
+    static QCoro::Task<std::optional<bool>> unread() { co_return std::nullopt; }
+
+    // The GET of a record's address, its body decoded and read on a worker. Collections are
+    // static: they outlive every request.
+    static QCoro::Task<std::optional<Record>> readDetail(const RestCollection *collection,
+                                                         QString id) {
+        if (!collection || !collection->isServerId(id))
+            co_return std::nullopt;
+        AnswerBody body = co_await ApiClient::instance().getBody(collection->recordPath(id));
+        co_return co_await OffThread::readAnswer<std::optional<Record>>(
+            std::move(body), &RestCollection::template dataRecord<Record>);
+    }
+
+    // The writes as `add`, `update` and `remove` describe them, before the holder settles them.
+    QCoro::Task<WriteOutcome> addWrite(Json body, FileEntries files, std::optional<Record> shown) {
+        QString localId;
+        if (m_rules.addMode == WriteMode::Optimistic) {
+            Record record = shown ? std::move(*shown) : Record::fromJson(body);
+            if (record.id.isEmpty() || m_list.indexOf(record.id) >= 0 ||
+                m_pending.contains(record.id))
+                record.id = newLocalId();
+            localId = record.id;
+            m_list.prepend(std::move(record));
+            m_pending.insert(localId);
+            notify();
+        }
+
+        QPointer<ChangeNotifier> owner(m_owner);
+        const Json sentBody = body;
+        // Read before the request: the store may be gone when the answer comes.
+        const bool onlyServerRecords =
+            m_rules.addMode == WriteMode::Confirmed && !m_rules.localRecord && !shown;
+        Sent sent = co_await send(addCall(std::move(body), std::move(files)));
+        WriteOutcome &outcome = sent.outcome;
+        WriteAnswer<Record> &answer = sent.answer;
+        if (outcome.ok && !answer.record && onlyServerRecords)
+            outcome.ok = false; // only a record the server sent counts as saved
+        if (!owner)
+            co_return outcome;
+        m_pending.remove(localId);
+
+        if (m_rules.addMode == WriteMode::Optimistic) {
+            if (!outcome.ok) {
+                if (!m_list.take(localId).isEmpty())
+                    notify();
+            } else if (answer.record) {
+                // The answer is laid over the record as it is held now.
+                if (const Record *held = m_list.find(localId)) {
+                    Record kept = answered(*held, std::move(answer));
+                    outcome.stored = m_list.replace(localId, std::move(kept));
+                    notify();
+                }
+            } else if (std::optional<Record> local = localRecordOf(sentBody, localId)) {
+                if (m_list.replace(localId, std::move(*local)))
+                    notify();
+            } else {
+                // Saved, but the server's record is unknown: the local one stays until the list
+                // says more.
+                if (m_rules.reload)
+                    m_rules.reload();
+                else
+                    load();
+            }
+            co_return outcome;
+        }
+
+        if (!outcome.ok)
+            co_return outcome;
+        std::optional<Record> created;
+        if (answer.record) {
+            // The answer is laid over what was sent: the record to show, else the one the body
+            // describes.
+            std::optional<Record> sentRecord = shown;
+            if (!sentRecord)
+                sentRecord = localRecordOf(sentBody, QString());
+            if (!sentRecord)
+                sentRecord = Record::fromJson(sentBody);
+            outcome.stored = true;
+            created = answered(*sentRecord, std::move(answer));
+        }
+        if (!created && shown) {
+            created = std::move(shown);
+            if (created->id.isEmpty())
+                created->id = newLocalId();
+        }
+        if (!created)
+            created = localRecordOf(sentBody, QString());
+        if (!created) {
+            // Only a record the server sent (or one made from the body) is shown.
+            outcome.ok = false;
+            co_return outcome;
+        }
+        m_list.prepend(std::move(*created));
+        notify();
+        co_return outcome;
+    }
+
+    QCoro::Task<WriteOutcome> updateWrite(QString id, Json body, FileEntries files,
+                                          std::optional<Record> changed) {
+        if (m_rules.refuseLocal && !isServerId(id))
+            co_return WriteOutcome{};
+        const Record *held = m_list.find(id);
+        if (!held && m_rules.updateNeedsHeld)
+            co_return WriteOutcome{};
+        std::optional<Record> old = held ? std::optional<Record>(*held) : std::nullopt;
+        std::optional<Record> next = changed;
+        if (!next && old)
+            next = mergedOf(*old, body);
+
+        if (!isServerId(id)) {
+            if (!old || !next)
+                co_return WriteOutcome{};
+            m_list.replace(id, std::move(*next));
+            notify();
+            co_return WriteOutcome{true, {}};
+        }
+
+        if (m_rules.updateMode == WriteMode::Optimistic && old && next) {
+            m_list.replace(id, *next);
+            notify();
+        }
+
+        QPointer<ChangeNotifier> owner(m_owner);
+        const Json sentBody = body;
+        Sent sent = co_await send(updateCall(id, std::move(body), std::move(files)));
+        WriteOutcome &outcome = sent.outcome;
+        WriteAnswer<Record> &answer = sent.answer;
+        if (!owner)
+            co_return outcome;
+
+        if (m_rules.updateMode == WriteMode::Optimistic) {
+            if (!outcome.ok) {
+                if (old && m_list.replace(id, *old))
+                    notify();
+            } else if (answer.record && m_rules.showUpdateReply) {
+                Record kept = next ? answered(*next, std::move(answer)) : std::move(*answer.record);
+                outcome.stored = m_list.replace(id, std::move(kept));
+                if (outcome.stored)
+                    notify();
+            }
+            co_return outcome;
+        }
+
+        if (!outcome.ok)
+            co_return outcome;
+        // The held record as it is now: a load may have replaced it meanwhile.
+        const Record *now = m_list.find(id);
+        std::optional<Record> kept;
+        const bool fromServer = answer.record && m_rules.showUpdateReply;
+        if (fromServer) {
+            // The answer is laid over what was sent.
+            std::optional<Record> sentRecord = next;
+            if (!sentRecord && now)
+                sentRecord = *now;
+            kept =
+                sentRecord ? answered(*sentRecord, std::move(answer)) : std::move(*answer.record);
+        } else if (changed)
+            kept = std::move(*changed);
+        else if (now)
+            kept = mergedOf(*now, sentBody);
+        if (kept && now) {
+            m_list.replace(id, std::move(*kept));
+            notify();
+            outcome.stored = fromServer;
+        } else if (kept && m_rules.updateShowsUnheld) {
+            m_list.prepend(std::move(*kept));
+            notify();
+            outcome.stored = fromServer;
+        }
+        co_return outcome;
+    }
+
+    QCoro::Task<WriteOutcome> removeWrite(QString id) {
+        if (m_rules.refuseLocal && !isServerId(id))
+            co_return WriteOutcome{};
+        typename ListState<Record>::Removed removed;
+        const bool local = !isServerId(id);
+        const bool takenNow = m_rules.removeMode == WriteMode::Optimistic || local;
+        // One pass over a long list: what is taken now tells whether the record was held.
+        if (m_rules.removeNeedsHeld && !takenNow && m_list.indexOf(id) < 0)
+            co_return WriteOutcome{};
+        if (takenNow) {
+            removed = m_list.take(id);
+            if (m_rules.removeNeedsHeld && removed.isEmpty())
+                co_return WriteOutcome{};
+            if (!removed.isEmpty())
+                notify();
+        }
+        if (local)
+            co_return WriteOutcome{m_rules.localRemoveDone || !removed.isEmpty(), {}};
+
+        QPointer<ChangeNotifier> owner(m_owner);
+        WriteOutcome outcome;
+        try {
+            QCoro::Task<DeleteAnswer> call = removeCall(id);
+            const DeleteAnswer answer = co_await std::move(call);
+            outcome = WriteOutcome{answer.confirmed, answer.message, answer.message};
+            outcome.sent = answer.sent;
+        } catch (const std::exception &error) {
+            outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
+            outcome.failure = std::current_exception();
+        }
+        if (!owner)
+            co_return outcome;
+        if (m_rules.removeMode == WriteMode::Optimistic) {
+            if (!outcome.ok && !removed.isEmpty()) {
+                m_list.restore(removed);
+                notify();
+            }
+        } else if (outcome.ok) {
+            // Loads started before the delete may still hold the record, whether or not the
+            // list holds it now.
+            m_list.take(id);
+            m_list.outdateLoads();
+            notify();
+        }
+        co_return outcome;
+    }
+
+    WriteOutcome settled(const QPointer<ChangeNotifier> &owner, RecordWrite write,
+                         WriteOutcome outcome) const {
+        if (owner && m_rules.writes.settle(write, outcome))
+            owner->notifyListeners(); // the holder's error changed
+        return outcome;
+    }
+
+    void notify() {
+        if (!m_owner)
+            return;
+        if (m_rules.changed)
+            m_rules.changed();
+        m_owner->notifyListeners();
+    }
+
+    // Every page of the collection, each read into records off the UI thread as it arrives.
+    QCoro::Task<Records> listAll(PageSink onPage) const {
+        // A list kept on this client only (records without a JSON form) loads through `list`.
+        if constexpr (requires(const Json &item) { Record::fromJson(item); })
+            return m_rules.collection->template records<Record>(m_rules.listQuery,
+                                                                std::move(onPage));
+        else
+            return m_rules.list(std::move(onPage));
+    }
+
+    QCoro::Task<WriteAnswer<Record>> addCall(Json body, FileEntries files) const {
+        if (m_rules.add)
+            return m_rules.add(std::move(body), std::move(files));
+        return sendAdd(*m_rules.collection, std::move(body), std::move(files), m_rules.form,
+                       m_rules.readAnswer);
+    }
+    QCoro::Task<WriteAnswer<Record>> updateCall(QString id, Json body, FileEntries files) const {
+        if (m_rules.update)
+            return m_rules.update(std::move(id), std::move(body), std::move(files));
+        return sendUpdate(*m_rules.collection, std::move(id), std::move(body), std::move(files),
+                          m_rules.form, m_rules.readAnswer);
+    }
+    QCoro::Task<DeleteAnswer> removeCall(QString id) const {
+        if (m_rules.remove)
+            return m_rules.remove(std::move(id));
+        return m_rules.collection->remove(std::move(id), m_rules.deleteRule);
+    }
+
+    struct Sent {
+        WriteOutcome outcome;
+        WriteAnswer<Record> answer;
+    };
+    // Runs a write: its outcome and the server's answer.
+    static QCoro::Task<Sent> send(QCoro::Task<WriteAnswer<Record>> call) {
+        Sent sent;
+        try {
+            sent.answer = co_await std::move(call);
+            sent.outcome =
+                WriteOutcome{sent.answer.confirmed, sent.answer.message, sent.answer.message};
+            sent.outcome.sent = true;
+        } catch (const std::exception &error) {
+            sent.outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
+            sent.outcome.failure = std::current_exception();
+        }
+        co_return sent;
+    }
+
+    std::optional<Record> localRecordOf(const Json &body, const QString &id) const {
+        if (!m_rules.localRecord)
+            return std::nullopt;
+        std::optional<Record> record = m_rules.localRecord(body);
+        if (record && !id.isEmpty())
+            record->id = id;
+        else if (record && record->id.isEmpty())
+            record->id = newLocalId();
+        return record;
+    }
+
+    // The record an answer leaves: `sent` with every value the answer carries (the answer's own
+    // record where the reader did not keep what it was read from).
+    static Record answered(const Record &sent, WriteAnswer<Record> answer) {
+        if (!answer.data)
+            return std::move(*answer.record);
+        return RecordMerge::over(sent, *answer.data, std::move(*answer.record));
+    }
+
+    std::optional<Record> mergedOf(const Record &held, const Json &body) const {
+        if (m_rules.merged)
+            return m_rules.merged(held, body);
+        return std::nullopt;
+    }
+
+    ChangeNotifier *m_owner;
+    Rules m_rules;
+    ListState<Record> m_list;
+    QSet<QString> m_pending; // local ids of creates still running
+    UnsettledWrites m_unsettled;
+    std::optional<QString> m_loadFailure;
+    int m_loadsRunning = 0;
+};
