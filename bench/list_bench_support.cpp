@@ -8,9 +8,9 @@
 #include "platform/plugin_registry.h"
 #include "platform/preferences.h"
 #include "records/api/api_client.h"
+#include "records/lists/record_list_page.h"
 #include "ui/app_text_field.h"
 #include "ui/refreshable_scroll_area.h"
-#include "widgets/record_list_page.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -20,7 +20,8 @@
 //   ui/record_table_model.h    RecordTableModel<Record>: the table variant, records in columns
 //   ui/record_table_view.h     RecordTableView: its view
 //   app/records/lists/data_table_card.h   the card around a list (shadow painted around its frame)
-//   app/widgets/record_list_page.h  RecordListPage: the one list page; a list is a RecordListKind
+//   app/records/lists/record_list_page.h  RecordListPage: the one list page; a list is a
+//   RecordListKind
 
 #include "ui/list_follower.h"
 #include "ui/list_journal.h"

@@ -6,12 +6,12 @@
 #include "core/app_theme.h"
 #include "providers/quotation_provider.h"
 #include "quotation_screen_fixtures.h"
+#include "records/lists/record_list_page.h"
 #include "screens/quotation/quotation_detail_screen.h"
 #include "screens/quotation/quotation_status_screen.h"
 #include "support/fake_plugins.h"
 #include "support/test_registry.h"
 #include "ui/busy_button.h"
-#include "widgets/record_list_page.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -6,6 +6,7 @@
 #include "providers/general_setting_provider.h"
 #include "records/api/api_client.h"
 #include "records/lists/load_failure_bar.h"
+#include "records/lists/record_list_page.h"
 #include "screens/accounts/accounts_screen.h"
 #include "screens/accounts/finance_register_screens.h"
 #include "screens/accounts/invoice_payment_list_screen.h"
@@ -47,7 +48,6 @@
 #include "ui/record_list_view.h"
 #include "ui/record_table_view.h"
 #include "ui/refreshable_scroll_area.h"
-#include "widgets/record_list_page.h"
 
 #include <QLabel>
 #include <QTabWidget>

@@ -4,6 +4,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json.h"
+#include "records/lists/record_list_page.h"
 #include "screens/compliance/compliance_screen.h"
 #include "screens/sales/vehicle_sales_list_screen.h"
 #include "screens/users/customer_screens.h"
@@ -18,7 +19,6 @@
 #include "support/test_window.h"
 #include "ui/record_table_view.h"
 #include "ui/refreshable_scroll_area.h"
-#include "widgets/record_list_page.h"
 
 #include <QLabel>
 #include <QRegularExpression>

@@ -3,10 +3,10 @@
 // the detail load, the supplier type-ahead, and the item lines' rules and number checks.
 
 #include "purchase_screen_fixtures.h"
+#include "records/forms/item_row_editor.h"
 #include "screens/inventory/purchase_form_screen.h"
 #include "support/test_registry.h"
 #include "ui/type_ahead_field.h"
-#include "widgets/item_row_editor.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,5 @@
 #include "records/common/elided_label.h"
+#include "records/lists/app_scaffold.h"
 #include "screens/help/how_to_videos_screen.h"
 #include "screens_fixtures.h"
 #include "support/test_registry.h"
@@ -7,7 +8,6 @@
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "widgets/app_header.h"
-#include "widgets/app_scaffold.h"
 #include "widgets/custom_fields_form.h"
 
 #include <QAbstractItemView>

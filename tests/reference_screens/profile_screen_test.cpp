@@ -1,4 +1,5 @@
 #include "records/common/elided_label.h"
+#include "records/lists/app_scaffold.h"
 #include "screens/profile/profile_screen.h"
 #include "screens_fixtures.h"
 #include "support/test_registry.h"
@@ -7,7 +8,6 @@
 #include "ui/busy_ring.h"
 #include "ui/network_image_view.h"
 #include "widgets/app_header.h"
-#include "widgets/app_scaffold.h"
 
 #include <QFile>
 #include <QImage>

@@ -7,6 +7,7 @@
 #include "core/utils/json.h"
 #include "providers/sales_provider.h"
 #include "records/common/elided_label.h"
+#include "records/forms/item_row_editor.h"
 #include "screens/sales/part_sale_table_model.h"
 #include "screens/sales/sales_part_form_screen.h"
 #include "screens/sales/sales_part_screen.h"
@@ -21,7 +22,6 @@
 #include "ui/app_text_field.h"
 #include "ui/form_field.h"
 #include "ui/record_table_view.h"
-#include "widgets/item_row_editor.h"
 
 #include <QDate>
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include "providers/invoice_provider.h"
 #include "providers/user_provider.h"
 #include "records/api/storage_service.h"
+#include "records/lists/app_scaffold.h"
 #include "support/main_loop.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
@@ -17,7 +18,6 @@
 #include "ui/provider_scope.h"
 #include "ui/providers.h"
 #include "widgets/app_drawer.h"
-#include "widgets/app_scaffold.h"
 #include "widgets/restart_widget.h"
 #include "widgets/root_layout.h"
 

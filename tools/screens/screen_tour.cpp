@@ -13,6 +13,7 @@
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "records/api/api_client.h"
+#include "records/lists/record_list_page.h"
 #include "screens/accounts/accounts_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/compliance/compliance_screen.h"
@@ -34,7 +35,6 @@
 #include "widgets/calendar_body_view.h"
 #include "widgets/dashboard_calendar_widget.h"
 #include "widgets/drawer_menu.h"
-#include "widgets/record_list_page.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_widget.h"
 

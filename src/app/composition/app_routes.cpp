@@ -8,6 +8,7 @@
 #include "models/extra_system_models.h"
 #include "models/user_model.h"
 #include "records/api/storage_service.h"
+#include "records/lists/app_scaffold.h"
 #include "screens/accounts/accounts_screen.h"
 #include "screens/accounts/finance_form_screen.h"
 #include "screens/accounts/finance_register_screens.h"
@@ -79,7 +80,6 @@
 #include "screens/vehicles/vehicle_list_screen.h"
 #include "screens/vehicles/vehicle_model_form_screen.h"
 #include "screens/vehicles/vehicle_type_form_screen.h"
-#include "widgets/app_scaffold.h"
 #include "widgets/root_layout.h"
 
 #include <QDebug>

@@ -22,9 +22,16 @@
 #include "providers/setup_wizard_provider.h"
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
+#include "records/common/page_header.h"
 #include "ui/provider_root.h"
+#include "widgets/app_header.h"
 
 void registerStateHolders(ProviderRoot &root) {
+    // Every page's bar is the shell's header, which follows the signed-in user kept here: the
+    // frame's pages are handed its maker rather than including the shell.
+    PageHeader::setMaker([](PageHeaderFields fields, QWidget *parent) -> PageHeader * {
+        return new AppHeader(std::move(fields), parent);
+    });
     root.registerHolder<AuthProvider>([] {
         auto *auth = new AuthProvider();
         // Restores the stored session and refreshes it from "/auth/me" without waiting.

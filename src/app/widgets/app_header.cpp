@@ -72,7 +72,7 @@ QWidget *exitDialogContent(QWidget *parent) {
 const QString AppHeader::placeholderEmail = QStringLiteral("No e-mail on record");
 
 AppHeader::AppHeader(Fields fields, QWidget *parent)
-    : QWidget(parent)
+    : PageHeader(parent)
     , m_fields(std::move(fields)) {
     setObjectName(QStringLiteral("appHeader"));
     setFixedHeight(preferredHeight);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/common/page_header.h"
 #include "ui/navigator.h"
 
 #include <QCoroTask>
@@ -25,25 +26,10 @@ class QVBoxLayout;
 // Object names for tests: "headerMenu", "headerBack", "headerTitle", "headerSubtitle",
 // "headerRefresh", "headerAdd", "userMenu" (its letter: "userAvatar"); in the exit dialog
 // "exitDialogCancel" and "exitDialogConfirm".
-class AppHeader : public QWidget {
+class AppHeader : public PageHeader {
     Q_OBJECT
 public:
-    struct Fields {
-        QString title{};
-        // When absent: the user's role name, else "Admin".
-        std::optional<QString> subtitle{};
-        // When given, the add button is shown and runs it.
-        std::function<void()> onAdd{};
-        // Tooltip of the add button; "Add New" when absent.
-        std::optional<QString> addTooltip{};
-        // The window is wide: no menu button, a back button where allowed.
-        bool isWide = false;
-        bool showBackButton = false;
-        // Extra actions (taken over), shown first in the action area.
-        QList<QWidget *> actions{};
-        // The page's route name; when given, the refresh button refreshes it.
-        std::optional<QString> currentRoute{};
-    };
+    using Fields = PageHeaderFields;
 
     static constexpr int preferredHeight = 60;
     // Shown when the signed-in user has no e-mail.
@@ -51,8 +37,8 @@ public:
 
     explicit AppHeader(Fields fields, QWidget *parent = nullptr);
 
-    const Fields &fields() const { return m_fields; }
-    void setWide(bool wide);
+    const Fields &fields() const override { return m_fields; }
+    void setWide(bool wide) override;
 
     // What the header shows for the signed-in user.
     QString shownName() const;

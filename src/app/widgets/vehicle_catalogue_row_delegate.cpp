@@ -1,7 +1,7 @@
 #include "widgets/vehicle_catalogue_row_delegate.h"
 
 #include "core/app_theme.h"
-#include "widgets/record_list_parts.h"
+#include "records/lists/record_list_parts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

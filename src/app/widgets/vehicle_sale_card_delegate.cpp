@@ -4,8 +4,8 @@
 #include "core/utils/money_text.h"
 #include "models/vehicle_sale_model.h"
 #include "records/lists/data_table_card.h"
+#include "records/lists/record_list_parts.h"
 #include "records/lists/status_badge.h"
-#include "widgets/record_list_parts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -15,7 +15,7 @@
 //   confirmed writes; a holder is a set of stores plus its records' own rules.
 // - records/store/write_outcome.h: the one outcome of every holder's write ({ok, message,
 //   description}) and the texts of failures (failureText, failureDescription).
-// - widgets/record_list_page.h, records/forms/record_form_rows.h,
+// - records/lists/record_list_page.h, records/forms/record_form_rows.h,
 //   records/detail/record_detail_panel.h: the list page, the form rows bound to record members and
 //   the typed detail panel.
 // A failed load throws (ApiException, or std::runtime_error for an unreadable answer); an empty

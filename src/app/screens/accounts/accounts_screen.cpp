@@ -6,6 +6,7 @@
 #include "providers/account_provider.h"
 #include "records/common/load_after_first_frame.h"
 #include "records/common/record_ui.h"
+#include "records/lists/app_scaffold.h"
 #include "records/lists/data_table_card.h"
 #include "records/lists/load_failure_bar.h"
 #include "records/lists/summary_band.h"
@@ -17,7 +18,6 @@
 #include "ui/record_list_model.h"
 #include "ui/record_list_view.h"
 #include "ui/refreshable_scroll_area.h"
-#include "widgets/app_scaffold.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "models/income_model.h"
 #include "models/payment_method_model.h"
 #include "models/tax_rate_model.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_icon.h"
 #include "ui/record_list_model.h"
-#include "widgets/record_list_parts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -6,10 +6,10 @@
 #include "models/expense_model.h"
 #include "models/income_model.h"
 #include "providers/account_provider.h"
+#include "records/lists/record_row_menu.h"
 #include "records/lists/summary_band.h"
 #include "screens/accounts/finance_table.h"
 #include "ui/search_index.h"
-#include "widgets/record_row_menu.h"
 
 #include <type_traits>
 

@@ -2,8 +2,8 @@
 
 #include "core/app_theme.h"
 #include "records/lists/menu_table_cells.h"
+#include "records/lists/record_list_parts.h"
 #include "records/lists/status_badge.h"
-#include "widgets/record_list_parts.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/payment_transaction_model.h"
-#include "widgets/labelled_card_delegate.h"
-#include "widgets/record_list_page.h"
+#include "records/lists/labelled_card_delegate.h"
+#include "records/lists/record_list_page.h"
 
 class SearchKey;
 

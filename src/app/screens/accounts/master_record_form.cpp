@@ -4,11 +4,11 @@
 #include "records/forms/labelled_form_row.h"
 #include "records/forms/record_form_frame.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/app_scaffold.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/providers.h"
-#include "widgets/app_scaffold.h"
-#include "widgets/record_list_parts.h"
 
 #include <QPointer>
 

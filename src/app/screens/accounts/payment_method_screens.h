@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/payment_method_model.h"
+#include "records/lists/labelled_card_delegate.h"
+#include "records/lists/record_list_page.h"
 #include "screens/accounts/master_record_form.h"
-#include "widgets/labelled_card_delegate.h"
-#include "widgets/record_list_page.h"
 
 #include <optional>
 

@@ -5,6 +5,7 @@
 #include "providers/account_provider.h"
 #include "records/forms/record_form_rows.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
@@ -12,7 +13,6 @@
 #include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/record_list_parts.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,9 +2,9 @@
 
 #include "core/route_names.h"
 #include "providers/account_provider.h"
+#include "records/lists/record_row_menu.h"
 #include "screens/accounts/master_record_dialog.h"
 #include "screens/accounts/tax_rate_table.h"
-#include "widgets/record_row_menu.h"
 
 namespace {
 

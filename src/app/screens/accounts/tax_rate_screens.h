@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/tax_rate_model.h"
+#include "records/lists/record_list_page.h"
 #include "screens/accounts/master_record_form.h"
-#include "widgets/record_list_page.h"
 
 #include <optional>
 

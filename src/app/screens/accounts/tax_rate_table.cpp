@@ -2,7 +2,7 @@
 
 #include "core/app_theme.h"
 #include "records/lists/menu_table_cells.h"
-#include "widgets/record_list_parts.h"
+#include "records/lists/record_list_parts.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -7,8 +7,8 @@
 #include "core/utils/log_categories.h"
 #include "platform/plugin_registry.h"
 #include "records/common/record_ui.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_icon.h"
-#include "widgets/record_list_parts.h"
 
 #include <QDebug>
 #include <QEvent>

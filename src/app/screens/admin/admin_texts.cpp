@@ -1,8 +1,8 @@
 #include "screens/admin/admin_texts.h"
 
 #include "core/app_theme.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_icon.h"
-#include "widgets/record_list_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

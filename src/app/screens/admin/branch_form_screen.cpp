@@ -7,6 +7,7 @@
 #include "records/forms/place_items.h"
 #include "records/forms/record_form_frame.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
@@ -14,7 +15,6 @@
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
 #include "widgets/place_choices.h"
-#include "widgets/record_list_parts.h"
 
 #include <QDateTime>
 #include <QLabel>

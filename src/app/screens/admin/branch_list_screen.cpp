@@ -4,12 +4,12 @@
 #include "core/route_names.h"
 #include "providers/branch_provider.h"
 #include "records/common/record_ui.h"
+#include "records/lists/record_list_parts.h"
 #include "screens/admin/admin_texts.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/side_panel.h"
-#include "widgets/record_list_parts.h"
 #include "widgets/vehicle_sale_card_delegate.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/branch_model.h"
-#include "widgets/record_list_page.h"
+#include "records/lists/record_list_page.h"
 
 // One branch in a side panel 420 pixels wide: the header band (picture or business icon, name,
 // code and status pills), "Contact Information", "Location Details" (the names it has) and

@@ -5,12 +5,12 @@
 #include "providers/custom_field_provider.h"
 #include "records/forms/record_form_frame.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/record_list_parts.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -3,11 +3,11 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "providers/custom_field_provider.h"
+#include "records/lists/record_row_menu.h"
 #include "screens/admin/admin_texts.h"
 #include "screens/admin/custom_field_form.h"
 #include "ui/record_table_view.h"
 #include "ui/side_panel.h"
-#include "widgets/record_row_menu.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>

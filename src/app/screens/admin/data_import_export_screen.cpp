@@ -3,9 +3,9 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "records/common/record_ui.h"
+#include "records/lists/record_list_parts.h"
 #include "screens/admin/admin_texts.h"
 #include "ui/app_icon.h"
-#include "widgets/record_list_parts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -5,11 +5,11 @@
 #include "providers/email_template_provider.h"
 #include "records/forms/record_form_frame.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
-#include "widgets/record_list_parts.h"
 #include "widgets/vehicle_catalogue_row_delegate.h"
 
 #include <QButtonGroup>

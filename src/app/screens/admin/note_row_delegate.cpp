@@ -1,8 +1,8 @@
 #include "screens/admin/note_row_delegate.h"
 
 #include "core/app_theme.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/search_index.h"
-#include "widgets/record_list_parts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

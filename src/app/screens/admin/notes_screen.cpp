@@ -6,6 +6,7 @@
 #include "records/common/message_dialog.h"
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/record_list_parts.h"
 #include "screens/admin/admin_texts.h"
 #include "screens/admin/note_row_delegate.h"
 #include "ui/app_dialog.h"
@@ -13,7 +14,6 @@
 #include "ui/app_text_field.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/record_list_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

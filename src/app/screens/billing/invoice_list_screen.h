@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/record_list_page.h"
+#include "records/lists/record_list_page.h"
 
 #include <QWidget>
 

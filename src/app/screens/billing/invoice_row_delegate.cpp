@@ -3,10 +3,10 @@
 #include "core/app_theme.h"
 #include "core/utils/money_text.h"
 #include "models/invoice_model.h"
+#include "records/lists/record_list_parts.h"
 #include "records/lists/status_badge.h"
+#include "records/lists/tiled_row_painter.h"
 #include "ui/search_index.h"
-#include "widgets/record_list_parts.h"
-#include "widgets/tiled_row_painter.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -4,6 +4,7 @@
 #include "core/route_names.h"
 #include "providers/invoice_provider.h"
 #include "records/common/record_ui.h"
+#include "records/lists/app_scaffold.h"
 #include "screens/billing/mock_invoice_placeholder.h"
 #include "screens/billing/template_card_frame.h"
 #include "ui/app_dialog.h"
@@ -13,7 +14,6 @@
 #include "ui/navigator.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
-#include "widgets/app_scaffold.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -4,6 +4,8 @@
 #include "core/route_names.h"
 #include "core/utils/money_text.h"
 #include "providers/compliance_provider.h"
+#include "records/lists/record_list_parts.h"
+#include "records/lists/record_row_menu.h"
 #include "screens/compliance/compliance_table.h"
 #include "screens/compliance/compliance_table_delegate.h"
 #include "screens/compliance/compliance_table_model.h"
@@ -12,8 +14,6 @@
 #include "ui/navigator.h"
 #include "ui/popup_menu.h"
 #include "ui/route.h"
-#include "widgets/record_list_parts.h"
-#include "widgets/record_row_menu.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

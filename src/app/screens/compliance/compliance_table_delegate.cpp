@@ -3,8 +3,8 @@
 #include "core/app_theme.h"
 #include "records/lists/menu_table_cells.h"
 #include "records/lists/menu_table_view.h"
+#include "records/lists/record_list_parts.h"
 #include "screens/compliance/compliance_table_model.h"
-#include "widgets/record_list_parts.h"
 
 #include <QApplication>
 #include <QPainter>

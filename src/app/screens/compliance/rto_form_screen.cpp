@@ -11,6 +11,8 @@
 #include "records/forms/labelled_form_row.h"
 #include "records/forms/record_form_rows.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/app_scaffold.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
@@ -18,8 +20,6 @@
 #include "ui/dropdown_item.h"
 #include "ui/form_keyboard.h"
 #include "ui/navigator.h"
-#include "widgets/app_scaffold.h"
-#include "widgets/record_list_parts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -6,6 +6,7 @@
 #include "providers/dashboard_provider.h"
 #include "providers/setup_wizard_provider.h"
 #include "records/common/load_after_first_frame.h"
+#include "records/lists/record_list_parts.h"
 #include "screens/dashboard/dashboard_banner.h"
 #include "screens/dashboard/dashboard_cards.h"
 #include "screens/dashboard/dashboard_tile_grid.h"
@@ -13,7 +14,6 @@
 #include "ui/refreshable_scroll_area.h"
 #include "ui/tab_stops.h"
 #include "widgets/dashboard_calendar_widget.h"
-#include "widgets/record_list_parts.h"
 #include "widgets/setup_wizard_widget.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/record_list_page.h"
+#include "records/lists/record_list_page.h"
 
 // The issued gate passes ("/gatepass-list"), a kind of the list page with painted rows: the
 // search, each pass with its "View Slip" button (the slip's preview, the row's first own button)

@@ -2,10 +2,10 @@
 
 #include "core/app_theme.h"
 #include "models/jobcard_model.h"
+#include "records/lists/record_list_parts.h"
+#include "records/lists/row_title_chip.h"
 #include "ui/app_icon.h"
 #include "ui/record_list_model.h"
-#include "widgets/record_list_parts.h"
-#include "widgets/row_title_chip.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -6,8 +6,8 @@
 #include "platform/plugin_registry.h"
 #include "platform/url_launcher.h"
 #include "records/common/record_ui.h"
+#include "records/lists/app_scaffold.h"
 #include "ui/app_icon.h"
-#include "widgets/app_scaffold.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

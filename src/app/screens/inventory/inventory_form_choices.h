@@ -1,8 +1,8 @@
 #pragma once
 
 #include "records/forms/held_choice.h"
+#include "records/forms/item_row_editor.h"
 #include "ui/dropdown_item.h"
-#include "widgets/item_row_editor.h"
 
 #include <QList>
 #include <QPointer>

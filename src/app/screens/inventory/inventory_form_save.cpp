@@ -2,11 +2,11 @@
 
 #include "platform/plugin_registry.h"
 #include "providers/inventory_provider.h"
+#include "records/forms/item_row_editor.h"
 #include "records/forms/record_form_frame.h"
 #include "records/forms/record_form_save.h"
 #include "ui/app_form.h"
 #include "ui/busy_button.h"
-#include "widgets/item_row_editor.h"
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 // the holder (which clears its error first) and tells a failed delete by the holder's error.
 
 #include "providers/inventory_provider.h"
-#include "widgets/record_list_page.h"
+#include "records/lists/record_list_page.h"
 
 #include <QCoroTask>
 #include <utility>

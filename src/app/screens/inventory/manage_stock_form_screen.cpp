@@ -4,7 +4,9 @@
 #include "core/route_names.h"
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
+#include "records/forms/item_row_editor.h"
 #include "records/forms/record_form_frame.h"
+#include "records/lists/record_list_parts.h"
 #include "screens/inventory/inventory_form_choices.h"
 #include "screens/inventory/inventory_form_save.h"
 #include "ui/app_dropdown.h"
@@ -14,8 +16,6 @@
 #include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/providers.h"
-#include "widgets/item_row_editor.h"
-#include "widgets/record_list_parts.h"
 
 #include <QDate>
 #include <QDateTime>

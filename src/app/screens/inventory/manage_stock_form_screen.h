@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/stock_adjustment_model.h"
+#include "records/forms/item_row_editor.h"
 #include "records/store/write_outcome.h"
-#include "widgets/item_row_editor.h"
 
 #include <QCoroTask>
 #include <QPointer>

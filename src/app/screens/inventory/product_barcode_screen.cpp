@@ -4,10 +4,10 @@
 #include "platform/plugin_registry.h"
 #include "records/common/record_ui.h"
 #include "records/documents/document_actions.h"
+#include "records/lists/app_scaffold.h"
 #include "screens/inventory/code39.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
-#include "widgets/app_scaffold.h"
 
 #include <QBuffer>
 #include <QHBoxLayout>

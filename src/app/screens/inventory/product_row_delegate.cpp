@@ -2,9 +2,9 @@
 
 #include "core/app_theme.h"
 #include "models/product_model.h"
+#include "records/lists/record_list_parts.h"
 #include "records/lists/row_picture.h"
 #include "ui/app_icon.h"
-#include "widgets/record_list_parts.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

@@ -7,8 +7,10 @@
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
 #include "records/common/record_ui.h"
+#include "records/forms/item_row_editor.h"
 #include "records/forms/record_form_frame.h"
 #include "records/forms/record_form_rows.h"
+#include "records/lists/record_list_parts.h"
 #include "screens/inventory/inventory_form_choices.h"
 #include "screens/inventory/inventory_form_save.h"
 #include "ui/app_dropdown.h"
@@ -20,8 +22,6 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "ui/type_ahead_field.h"
-#include "widgets/item_row_editor.h"
-#include "widgets/record_list_parts.h"
 
 #include <QDate>
 #include <QDateTime>

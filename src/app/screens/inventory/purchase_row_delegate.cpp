@@ -3,8 +3,8 @@
 #include "core/app_theme.h"
 #include "core/utils/money_text.h"
 #include "models/purchase_model.h"
+#include "records/lists/tiled_row_painter.h"
 #include "ui/app_icon.h"
-#include "widgets/tiled_row_painter.h"
 
 #include <QFontMetrics>
 #include <QPainter>

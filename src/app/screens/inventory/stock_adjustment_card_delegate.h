@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/labelled_card_delegate.h"
+#include "records/lists/labelled_card_delegate.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/stock_item_model.h"
-#include "widgets/record_list_page.h"
+#include "records/lists/record_list_page.h"
 
 #include <QWidget>
 

@@ -3,8 +3,8 @@
 #include "core/app_theme.h"
 #include "models/supplier_model.h"
 #include "records/common/record_ui.h"
+#include "records/lists/record_list_parts.h"
 #include "records/lists/row_picture.h"
-#include "widgets/record_list_parts.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

@@ -2,10 +2,10 @@
 
 #include "core/app_theme.h"
 #include "records/lists/menu_table_cells.h"
+#include "records/lists/record_list_parts.h"
 #include "records/lists/status_badge.h"
 #include "screens/jobcards/jobcard_table_model.h"
 #include "ui/app_icon.h"
-#include "widgets/record_list_parts.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

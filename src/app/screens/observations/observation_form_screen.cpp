@@ -5,12 +5,12 @@
 #include "providers/observation_provider.h"
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/app_scaffold.h"
+#include "records/lists/record_list_parts.h"
 #include "screens/observations/observation_checkpoint_fields.h"
 #include "ui/app_icon.h"
 #include "ui/busy_button.h"
 #include "ui/navigator.h"
-#include "widgets/app_scaffold.h"
-#include "widgets/record_list_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

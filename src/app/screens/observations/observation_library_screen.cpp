@@ -5,7 +5,9 @@
 #include "providers/observation_provider.h"
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/app_scaffold.h"
 #include "records/lists/load_failure_bar.h"
+#include "records/lists/record_list_parts.h"
 #include "records/store/list_release.h"
 #include "screens/observations/add_observation_dialog.h"
 #include "screens/observations/observation_library_model.h"
@@ -14,8 +16,6 @@
 #include "ui/app_icon.h"
 #include "ui/popup_menu.h"
 #include "ui/refreshable_scroll_area.h"
-#include "widgets/app_scaffold.h"
-#include "widgets/record_list_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,6 +5,7 @@
 #include "core/utils/json_reader.h"
 #include "platform/plugin_registry.h"
 #include "providers/profile_provider.h"
+#include "records/lists/app_scaffold.h"
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
@@ -15,7 +16,6 @@
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
-#include "widgets/app_scaffold.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>

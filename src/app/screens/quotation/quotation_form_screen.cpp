@@ -12,6 +12,7 @@
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_frame.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
@@ -20,7 +21,6 @@
 #include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/type_ahead_field.h"
-#include "widgets/record_list_parts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "screens/quotation/quotation_row_delegate.h"
 
 #include "core/app_theme.h"
+#include "records/lists/tiled_row_painter.h"
 #include "screens/quotation/quotation_row_view.h"
-#include "widgets/tiled_row_painter.h"
 
 #include <QFontMetrics>
 #include <QPainter>

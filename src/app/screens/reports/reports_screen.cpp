@@ -6,6 +6,7 @@
 #include "records/common/record_ui.h"
 #include "records/detail/record_detail_panel.h"
 #include "records/documents/export_helper.h"
+#include "records/lists/app_scaffold.h"
 #include "screens/reports/report_filters.h"
 #include "screens/reports/report_table.h"
 #include "screens/reports/report_tables.h"
@@ -13,7 +14,6 @@
 #include "ui/app_dropdown.h"
 #include "ui/providers.h"
 #include "ui/tab_stops.h"
-#include "widgets/app_scaffold.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -8,9 +8,12 @@
 #include "records/common/record_ui.h"
 #include "records/forms/choice_load_failure.h"
 #include "records/forms/dropdown_choices.h"
+#include "records/forms/item_row_editor.h"
 #include "records/forms/labelled_form_row.h"
 #include "records/forms/record_form_rows.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/app_scaffold.h"
+#include "records/lists/record_list_parts.h"
 #include "services/api/sales_service.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
@@ -19,9 +22,6 @@
 #include "ui/dropdown_item.h"
 #include "ui/form_keyboard.h"
 #include "ui/navigator.h"
-#include "widgets/app_scaffold.h"
-#include "widgets/item_row_editor.h"
-#include "widgets/record_list_parts.h"
 
 #include <QDate>
 #include <QEvent>

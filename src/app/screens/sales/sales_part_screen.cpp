@@ -5,14 +5,14 @@
 #include "core/utils/money_text.h"
 #include "models/part_sale_model.h"
 #include "providers/sales_provider.h"
+#include "records/lists/record_list_parts.h"
+#include "records/lists/record_row_menu.h"
 #include "records/lists/summary_band.h"
 #include "screens/sales/part_sale_table.h"
 #include "screens/sales/part_sale_table_delegate.h"
 #include "screens/sales/part_sale_table_model.h"
 #include "ui/app_icon.h"
 #include "ui/popup_menu.h"
-#include "widgets/record_list_parts.h"
-#include "widgets/record_row_menu.h"
 
 #include <exception>
 

@@ -2,7 +2,7 @@
 
 #include "models/vehicle_sale_model.h"
 #include "records/documents/document_description.h"
-#include "widgets/documents/document_page.h"
+#include "records/documents/document_page.h"
 
 #include <QString>
 #include <optional>

@@ -6,12 +6,12 @@
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_rows.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/app_scaffold.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
 #include "ui/busy_button.h"
 #include "ui/providers.h"
 #include "ui/snack_bar_host.h"
-#include "widgets/app_scaffold.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -6,6 +6,7 @@
 #include "providers/user_provider.h"
 #include "records/common/record_ui.h"
 #include "records/detail/record_detail_panel.h"
+#include "records/lists/app_scaffold.h"
 #include "screens/settings/access_rights_tab.h"
 #include "screens/settings/branch_tab.h"
 #include "screens/settings/business_hours_tab.h"
@@ -14,7 +15,6 @@
 #include "screens/settings/general_tab.h"
 #include "screens/settings/other_tab.h"
 #include "ui/providers.h"
-#include "widgets/app_scaffold.h"
 
 #include <QTabWidget>
 #include <QTimer>

@@ -1,13 +1,13 @@
 #pragma once
 
-// The people lists, kinds of the one list page (widgets/record_list_page.h): PersonRowView is a
-// people row, PersonListKind what the five people lists differ in, in the people's own terms; the
+// The people lists, kinds of the one list page (records/lists/record_list_page.h): PersonRowView is
+// a people row, PersonListKind what the five people lists differ in, in the people's own terms; the
 // rows are painted by PersonRowDelegate (person_row_delegate.h).
 
 #include "core/app_theme.h"
 #include "providers/user_provider.h"
+#include "records/lists/record_list_page.h"
 #include "ui/record_list_model.h"
-#include "widgets/record_list_page.h"
 
 #include <QColor>
 #include <QCoroTask>

@@ -1,8 +1,8 @@
 #include "screens/users/person_row_delegate.h"
 
 #include "core/app_theme.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_icon.h"
-#include "widgets/record_list_parts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

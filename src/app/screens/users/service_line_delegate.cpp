@@ -2,9 +2,9 @@
 
 #include "core/app_theme.h"
 #include "models/service_model.h"
+#include "records/lists/record_list_parts.h"
 #include "records/lists/status_badge.h"
 #include "ui/app_icon.h"
-#include "widgets/record_list_parts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/vehicle_model.h"
-#include "widgets/record_list_page.h"
+#include "records/lists/record_list_page.h"
 #include "widgets/vehicle_catalogue_row_delegate.h"
 
 // The four vehicle catalogues the vehicle form offers, each a kind of the list page: types

@@ -2,9 +2,9 @@
 
 #include "core/app_theme.h"
 #include "models/vehicle_model.h"
+#include "records/lists/record_list_parts.h"
+#include "records/lists/row_title_chip.h"
 #include "ui/app_icon.h"
-#include "widgets/record_list_parts.h"
-#include "widgets/row_title_chip.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "widgets/documents/document_page.h"
+#include "records/documents/document_page.h"
 
 #include "core/app_theme.h"
+#include "records/common/page_header.h"
 #include "records/common/record_ui.h"
 #include "records/documents/document_card.h"
-#include "widgets/app_header.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -21,10 +21,10 @@ DocumentPage::DocumentPage(Fields fields, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    AppHeader::Fields header;
+    PageHeaderFields header;
     header.title = fields.title;
     header.subtitle = fields.subtitle;
-    m_header = new AppHeader(std::move(header), this);
+    m_header = PageHeader::make(std::move(header), this);
     column->addWidget(m_header);
 
     RecordUi::ScrollingColumn body = RecordUi::scrollingColumn(15, 20, 15, 24, 16);

@@ -1,12 +1,12 @@
-#include "widgets/item_row_editor.h"
+#include "records/forms/item_row_editor.h"
 
 #include "core/app_theme.h"
 #include "core/utils/money_text.h"
 #include "records/forms/dropdown_choices.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
-#include "widgets/record_list_parts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -6,12 +6,12 @@
 #include <QString>
 #include <QWidget>
 
-class AppHeader;
+class PageHeader;
 class DocumentCard;
 
-// A read-only page showing one document: `AppHeader` with only a title and a subtitle (so its menu
-// button, no back, refresh or add button), and under it, scrolling on the page background, the
-// document card with its download and print buttons at the right.
+// A read-only page showing one document: the shell's header (`PageHeader`) with only a title and a
+// subtitle (so its menu button, no back, refresh or add button), and under it, scrolling on the
+// page background, the document card with its download and print buttons at the right.
 //
 // Object names for tests: "documentPage", "documentCard", "documentDownload", "documentPrint".
 class DocumentPage : public QWidget {
@@ -28,7 +28,7 @@ public:
 
     explicit DocumentPage(Fields fields, QWidget *parent = nullptr);
 
-    AppHeader *header() const { return m_header; }
+    PageHeader *header() const { return m_header; }
     DocumentCard *card() const { return m_card; }
     DocumentActions *actions() const { return m_actions; }
 
@@ -36,7 +36,7 @@ public:
     void setDocument(DocumentDescription document);
 
 private:
-    AppHeader *m_header;
+    PageHeader *m_header;
     DocumentCard *m_card;
     DocumentActions *m_actions;
 };

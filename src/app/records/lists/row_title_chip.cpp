@@ -1,8 +1,8 @@
-#include "widgets/row_title_chip.h"
+#include "records/lists/row_title_chip.h"
 
 #include "core/app_theme.h"
+#include "records/lists/record_list_parts.h"
 #include "ui/row_text_cache.h"
-#include "widgets/record_list_parts.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
-#include "widgets/record_row_menu.h"
+#include "records/lists/record_row_menu.h"
 
 #include "records/common/record_ui.h"
 #include "records/lists/menu_table_view.h"
+#include "records/lists/record_list_page.h"
 #include "ui/popup_menu.h"
-#include "widgets/record_list_page.h"
 
 #include <exception>
 

@@ -1,9 +1,9 @@
-#include "widgets/tiled_row_painter.h"
+#include "records/lists/tiled_row_painter.h"
 
 #include "core/app_theme.h"
+#include "records/lists/record_list_parts.h"
 #include "records/lists/status_badge.h"
 #include "ui/app_icon.h"
-#include "widgets/record_list_parts.h"
 
 #include <QColor>
 #include <QPainter>

@@ -7,10 +7,11 @@
 #include <functional>
 #include <optional>
 
-class AppHeader;
+class PageHeader;
 
-// The frame of most pages: an AppHeader over the page body. From the window's width and the
-// page's route name it decides whether the header shows a menu or a back button.
+// The frame of most pages: the shell's header (`PageHeader::make`) over the page body. From the
+// window's width and the page's route name it decides whether the header shows a menu or a back
+// button.
 class AppScaffold : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ public:
 
     explicit AppScaffold(Fields fields, QWidget *parent = nullptr);
 
-    AppHeader *header() const { return m_header; }
+    PageHeader *header() const { return m_header; }
     QWidget *body() const { return m_body; }
     std::optional<QString> currentRoute() const { return m_currentRoute; }
 
@@ -47,7 +48,7 @@ private:
     void updateWidth();
 
     std::optional<QString> m_currentRoute;
-    AppHeader *m_header;
+    PageHeader *m_header;
     QWidget *m_body;
     QPointer<QWidget> m_watchedWindow;
 };

@@ -1,8 +1,8 @@
-#include "widgets/app_scaffold.h"
+#include "records/lists/app_scaffold.h"
 
 #include "core/app_theme.h"
 #include "core/route_names.h"
-#include "widgets/app_header.h"
+#include "records/common/page_header.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -16,7 +16,7 @@ AppScaffold::AppScaffold(Fields fields, QWidget *parent)
     palette.setColor(QPalette::Window, AppTheme::pageBackground);
     setPalette(palette);
 
-    AppHeader::Fields header;
+    PageHeaderFields header;
     header.title = fields.title;
     header.subtitle = fields.subtitle;
     header.onAdd = std::move(fields.onAdd);
@@ -30,7 +30,7 @@ AppScaffold::AppScaffold(Fields fields, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_header = new AppHeader(std::move(header), this);
+    m_header = PageHeader::make(std::move(header), this);
     column->addWidget(m_header);
 
     m_body = fields.body ? fields.body : new QWidget(this);

@@ -1,4 +1,4 @@
-#include "widgets/record_list_parts.h"
+#include "records/lists/record_list_parts.h"
 
 #include "core/app_theme.h"
 #include "records/common/record_ui.h"

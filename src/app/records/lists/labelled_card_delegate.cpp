@@ -1,8 +1,8 @@
-#include "widgets/labelled_card_delegate.h"
+#include "records/lists/labelled_card_delegate.h"
 
 #include "core/app_theme.h"
 #include "records/lists/data_table_card.h"
-#include "widgets/record_list_parts.h"
+#include "records/lists/record_list_parts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

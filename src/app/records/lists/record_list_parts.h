@@ -1,10 +1,10 @@
 #pragma once
 
+#include "records/lists/app_scaffold.h"
 #include "ui/change_notifier.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
 #include "ui/record_row_delegate.h"
-#include "widgets/app_scaffold.h"
 
 #include <QCoroTask>
 #include <QFont>

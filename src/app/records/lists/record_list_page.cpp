@@ -1,10 +1,12 @@
-#include "widgets/record_list_page.h"
+#include "records/lists/record_list_page.h"
 
 #include "core/app_theme.h"
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_save.h"
+#include "records/lists/app_scaffold.h"
 #include "records/lists/data_table_card.h"
 #include "records/lists/load_failure_bar.h"
+#include "records/lists/record_list_parts.h"
 #include "records/lists/thin_progress_bar.h"
 #include "ui/app_dialog.h"
 #include "ui/app_icon.h"
@@ -14,8 +16,6 @@
 #include "ui/record_list_view.h"
 #include "ui/refreshable_scroll_area.h"
 #include "ui/side_panel.h"
-#include "widgets/app_scaffold.h"
-#include "widgets/record_list_parts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
