@@ -114,11 +114,12 @@ private slots:
         ObservationCheckpointFields *fields = nullptr;
         QTRY_VERIFY((fields = window.visible<ObservationCheckpointFields>(
                          QStringLiteral("observationFields"))));
-        QTRY_COMPARE(fields->findChild<AppDropdown *>(QStringLiteral("categoryField"))
-                         ->items()
-                         .constFirst()
-                         .text,
-                     QStringLiteral("Engine"));
+        // The categories come from the backend, slow under the sanitizers on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(fields->findChild<AppDropdown *>(QStringLiteral("categoryField"))
+                                      ->items()
+                                      .constFirst()
+                                      .text,
+                                  QStringLiteral("Engine"), 20000);
         QVERIFY(TestInput::choose(fields->findChild<AppDropdown *>(QStringLiteral("vehicleField")),
                                   QStringLiteral("General")));
         QVERIFY(TestInput::choose(fields->findChild<AppDropdown *>(QStringLiteral("categoryField")),
