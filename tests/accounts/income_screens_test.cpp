@@ -91,7 +91,7 @@ int shownRows(TestWindow &screen) {
 std::unique_ptr<TestWindow> openForm(TestApp &app, const QString &route, std::any record = {}) {
     auto screen = openRoute(app, QStringLiteral("/dashboard"));
     screen->navigator()->pushNamed(route, record);
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             auto *form = qobject_cast<FinanceFormScreen *>(screen->page());
             auto *branch = screen->find<AppDropdown>(QStringLiteral("financeBranch"));
             return form && branch && branch->items().size() >= 2;

@@ -63,7 +63,7 @@ bool chooseFromMenu(TestWindow &screen, int row, const QString &entry) {
     if (button.isEmpty())
         return false;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
-    if (!QTest::qWaitFor([&] { return popupMenuEntry(screen.window(), entry) != nullptr; }))
+    if (!TestWait::until([&] { return popupMenuEntry(screen.window(), entry) != nullptr; }))
         return false;
     QTest::mouseClick(popupMenuEntry(screen.window(), entry), Qt::LeftButton);
     return true;

@@ -33,7 +33,7 @@ template <class Ready>
 std::unique_ptr<TestWindow> openRoute(const QString &route, Ready ready,
                                       QSize size = QSize(1280, 800)) {
     auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute, route, size);
-    if (!QTest::qWaitFor([&] { return ready(*screen); }))
+    if (!TestWait::until([&] { return ready(*screen); }))
         return nullptr;
     QTest::qWait(20);
     return screen;

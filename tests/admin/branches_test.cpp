@@ -59,7 +59,7 @@ RecordListView *cards(TestWindow &screen) {
 bool openEditForm(TestWindow &screen) {
     if (!ListRows::click(cards(screen), "5", ListRows::Part::Edit))
         return false;
-    return QTest::qWaitFor([&] {
+    return TestWait::until([&] {
         auto *city = screen.find<AppDropdown>("branchCity");
         return city && city->items().size() == 1 && city->value() == QString("30");
     });

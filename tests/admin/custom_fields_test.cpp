@@ -45,7 +45,7 @@ void clickCell(TestWindow &screen, int row, int column) {
 
 bool chooseFromRowMenu(TestWindow &screen, int row, const QString &entry) {
     clickCell(screen, row, 4);
-    if (!QTest::qWaitFor([&] { return popupMenuEntry(screen.window(), entry) != nullptr; }))
+    if (!TestWait::until([&] { return popupMenuEntry(screen.window(), entry) != nullptr; }))
         return false;
     QTest::mouseClick(popupMenuEntry(screen.window(), entry), Qt::LeftButton);
     return true;

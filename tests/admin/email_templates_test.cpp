@@ -44,12 +44,12 @@ std::unique_ptr<TestWindow> openTemplates(TestApp &app, const Json &answer, int 
 bool openPanel(TestWindow &screen, const QString &id) {
     if (!ListRows::click(ListRows::view(screen.window()), id, ListRows::Part::View))
         return false;
-    return QTest::qWaitFor([&] { return screen.find("templatePanel") != nullptr; });
+    return TestWait::until([&] { return screen.find("templatePanel") != nullptr; });
 }
 
 void closePanel(TestWindow &screen) {
     TestInput::click(screen.window(), "panelClose");
-    static_cast<void>(QTest::qWaitFor([&] { return screen.panels().isEmpty(); }));
+    static_cast<void>(TestWait::until([&] { return screen.panels().isEmpty(); }));
 }
 
 } // namespace

@@ -99,6 +99,24 @@ private slots:
         QVERIFY(holder.metadata().customers.isEmpty());
     }
 
+    // Two reads overlap and the older answer comes last: the newer one's number stays.
+    void aLateOlderMetadataAnswerIsDropped() {
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        ScriptedResponse older =
+            ScriptedResponse::json(json(R"j({"data": {"next_invoice_no": "INV-0200"}})j"));
+        older.delayMs = 1500;
+        app.server().on("GET", "/invoices/metadata", older);
+        app.server().onJson("GET", "/invoices/metadata",
+                            json(R"j({"data": {"next_invoice_no": "INV-0201"}})j"));
+        QCoro::Task<> first = holder->fetchMetadata();
+        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices/metadata").size(), 1);
+        runTask(holder->fetchMetadata());
+        QCOMPARE(holder->metadata().nextInvoiceNo, QStringLiteral("INV-0201"));
+        runTask(std::move(first));
+        QCOMPARE(holder->metadata().nextInvoiceNo, QStringLiteral("INV-0201"));
+    }
+
     void aFailedLoadKeepsTheListAndSaysWhy() {
         TestApp app;
         auto holder = loadedInvoices(app);

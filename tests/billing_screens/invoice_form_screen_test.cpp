@@ -37,7 +37,7 @@ std::unique_ptr<TestWindow> openInvoiceForm(TestApp &app,
     app.server().onJson("GET", "/users/customers", json(R"({"status": true, "data": []})"));
     auto window = std::make_unique<TestWindow>(
         [invoice](QWidget *parent) -> QWidget * { return new InvoiceFormScreen(invoice, parent); });
-    const bool ready = QTest::qWaitFor(
+    const bool ready = TestWait::until(
         [&] { return window->findAll<QCheckBox>(QStringLiteral("invoiceTax")).size() == 2; });
     return ready ? std::move(window) : nullptr;
 }
@@ -298,7 +298,9 @@ private slots:
         newer["data"]["next_invoice_no"] = "INV-2026-012";
         app.server().replaceJson("GET", "/invoices/metadata", newer);
         runTask(holder.fetchMetadata());
-        QCOMPARE(text(*window, "invoiceNumber"), "INV-2026-012");
+        // The form's own first read may still be under way: whichever of the two started last
+        // decides, and both of them are answered with the fresh number from here on.
+        QTRY_COMPARE(text(*window, "invoiceNumber"), "INV-2026-012");
         type(*window, "invoiceNumber", "SPECIAL-1");
         newer["data"]["next_invoice_no"] = "INV-2026-013";
         app.server().replaceJson("GET", "/invoices/metadata", newer);

@@ -47,7 +47,7 @@ Part own(InvoiceListScreen::RowButton button) {
 // The payment dialog of invoice 7 (grand 1180.5, paid 500), opened from its row.
 bool openPayment(TestWindow &window) {
     return ListRows::click(window.listView(), "7", own(InvoiceListScreen::PayNow)) &&
-           QTest::qWaitFor([&] { return window.find(QStringLiteral("payPaymentDialog")); });
+           TestWait::until([&] { return window.find(QStringLiteral("payPaymentDialog")); });
 }
 
 // Fills the dialog: a payment type (none: left unchosen) and the amount.

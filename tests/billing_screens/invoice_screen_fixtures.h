@@ -60,7 +60,7 @@ inline void scriptInvoiceOpening(TestApp &app, const Json &list = invoices()) {
 template <class Ready>
 std::unique_ptr<TestWindow> openAt(const QString &route, Ready ready, QSize size = {1280, 800}) {
     auto window = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute, route, size);
-    if (!QTest::qWaitFor([&] { return ready(*window); }))
+    if (!TestWait::until([&] { return ready(*window); }))
         return nullptr;
     return window;
 }

@@ -5,6 +5,7 @@
 
 #include "core/app_theme.h"
 #include "invoice_screen_fixtures.h"
+#include "providers/invoice_provider.h"
 #include "screens/billing/invoice_templates_screen.h"
 #include "screens/billing/mock_invoice_placeholder.h"
 #include "screens/billing/template_card_frame.h"
@@ -13,7 +14,9 @@
 #include "ui/network_image_view.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEnterEvent>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace InvoiceFixtures;
@@ -42,10 +45,18 @@ std::unique_ptr<TestWindow> openGallery(TestApp &app, const Json &answer, int ca
         app.server().onJson("GET", "/invoices/templates", json(R"({"message": "x"})"), 500);
     else
         app.server().onJson("GET", "/invoices/templates", answer);
+    // The grid is laid out anew whenever the holder changes or the columns do: the cards are
+    // final once the holder's first loads (list and metadata) are in and the columns fit the width.
     return openAt(QStringLiteral("/invoice-templates"), [cards](TestWindow &window) {
         InvoiceTemplatesScreen *page = gallery(window);
         auto *refresh = window.find<QPushButton>(QStringLiteral("templatesRefresh"));
-        return page && refresh && refresh->isEnabled() && page->shownIds().size() == cards;
+        auto *grid = window.find<QWidget>(QStringLiteral("templatesGrid"));
+        const InvoiceProvider &invoices = window.root().read<InvoiceProvider>();
+        return page && refresh && grid && refresh->isEnabled() && !invoices.isLoading() &&
+               invoices.invoices().size() == 4 &&
+               invoices.metadata().nextInvoiceNo == QLatin1String("INV-2026-011") &&
+               page->columns() == InvoiceTemplatesScreen::columnsFor(grid->width()) &&
+               page->shownIds().size() == cards;
     });
 }
 
@@ -245,10 +256,12 @@ private slots:
         QVERIFY(window);
         TemplateCardFrame *card = cardOf(*window, QStringLiteral("invoice_2"));
         QVERIFY(card);
-        auto *picture = card->findChild<NetworkImageView *>(QStringLiteral("templatePicture"));
+        QPointer<NetworkImageView> picture =
+            card->findChild<NetworkImageView *>(QStringLiteral("templatePicture"));
         QVERIFY(picture);
         if (requested)
-            QTRY_COMPARE(picture->state(), NetworkImageView::State::Failed);
+            QTRY_VERIFY(!picture || picture->state() == NetworkImageView::State::Failed);
+        QVERIFY2(picture, "the card was laid out anew");
         QVERIFY(picture->state() != NetworkImageView::State::Loaded);
         auto *miniature = picture->findChild<MockInvoicePlaceholder *>();
         QVERIFY(miniature);
@@ -266,24 +279,30 @@ private slots:
         auto window = openGallery(app, templateList("invoice_2"), 4);
         QVERIFY(window);
         QCOMPARE(cardOf(*window, QStringLiteral("invoice_2"))->borderColour(), AppTheme::primary);
-        TemplateCardFrame *card = cardOf(*window, QStringLiteral("invoice_3"));
+        QPointer<TemplateCardFrame> card = cardOf(*window, QStringLiteral("invoice_3"));
         QVERIFY(card);
+        // -1 once the card is gone (a grid laid out anew), so that the wait fails, not the test.
+        const auto amount = [&card] { return card ? card->hoverAmount() : -1.0; };
         QCOMPARE(card->borderColour(), AppTheme::templateBorder);
         QVERIFY(!card->isHovered());
+        // The pointer is put on the card first, so that wherever it was no enter or leave of the
+        // system's contradicts the one sent.
+        QCursor::setPos(card->mapToGlobal(QPoint(5, 5)));
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), card->mapToGlobal(QPointF(5, 5)));
         QCoreApplication::sendEvent(card, &enter);
         QVERIFY(card->isHovered());
+        // Under way at first, slate once the 150 ms have passed.
+        QVERIFY(amount() < 1);
         auto *veil = card->findChild<QWidget *>(QStringLiteral("templateVeil"));
         QVERIFY(veil);
-        QTRY_VERIFY(veil->isVisible());
-        // Under way at first, slate once the 150 ms have passed.
-        QVERIFY(card->hoverAmount() < 1);
-        QTRY_COMPARE(card->hoverAmount(), 1.0);
+        QVERIFY(veil->isVisible());
+        QTRY_COMPARE(amount(), 1.0);
         QCOMPARE(card->borderColour().rgb(), AppTheme::label.rgb());
+        QCursor::setPos(window->window()->mapToGlobal(QPoint(-50, -50)));
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(card, &leave);
         QVERIFY(!veil->isVisible());
-        QTRY_COMPARE(card->hoverAmount(), 0.0);
+        QTRY_COMPARE(amount(), 0.0);
         QCOMPARE(card->borderColour().rgb(), AppTheme::templateBorder.rgb());
     }
 };

@@ -35,7 +35,7 @@ std::unique_ptr<TestWindow> openQuotationForm(TestApp &app,
     if (edited)
         argument = *edited;
     auto window = pushedAt(QStringLiteral("/quotation-form"), argument, std::move(result));
-    const bool ready = QTest::qWaitFor([&] {
+    const bool ready = TestWait::until([&] {
         auto *categories = window->find<AppDropdown>(QStringLiteral("quotationCategory"));
         auto *branch = window->find<AppDropdown>(QStringLiteral("quotationBranch"));
         return formIn(*window) && categories && categories->items().size() == 2 && branch &&
@@ -65,7 +65,7 @@ bool pick(TestWindow &window, const QString &name, const QString &typed, const Q
         return false;
     field->lineEdit()->clear();
     TestInput::typeInto(field->lineEdit(), typed);
-    if (!QTest::qWaitFor([&] { return field->suggestionTexts().contains(choice); }))
+    if (!TestWait::until([&] { return field->suggestionTexts().contains(choice); }))
         return false;
     QListWidget *list = field->suggestionList();
     QListWidgetItem *item = list->findItems(choice, Qt::MatchExactly).value(0);

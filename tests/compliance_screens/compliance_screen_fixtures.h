@@ -111,7 +111,7 @@ inline std::unique_ptr<TestWindow> openOverview(TestApp &app, const Json &answer
     app.server().onJson("GET", "/rto/metadata", metadata());
     auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute,
                                                QStringLiteral("/compliance"), size);
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             return rowCount(*screen) == rows && !app.server().requestsTo("GET", "/rto").isEmpty();
         }))
         return nullptr;
@@ -137,7 +137,7 @@ inline bool clickMenuButton(TestWindow &screen, int row) {
 inline bool chooseFromMenu(TestWindow &screen, int row, const QString &entry) {
     if (!clickMenuButton(screen, row))
         return false;
-    if (!QTest::qWaitFor([&] { return popupMenuEntry(screen.window(), entry) != nullptr; }))
+    if (!TestWait::until([&] { return popupMenuEntry(screen.window(), entry) != nullptr; }))
         return false;
     QTest::mouseClick(popupMenuEntry(screen.window(), entry), Qt::LeftButton);
     return true;

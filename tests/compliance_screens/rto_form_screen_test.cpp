@@ -33,7 +33,7 @@ std::unique_ptr<TestWindow> openForm(TestApp &app, const Json &metadataAnswer,
     auto screen = std::make_unique<TestWindow>(
         [](QWidget *parent) -> QWidget * { return new QWidget(parent); });
     screen->navigator()->pushPage(new RtoFormScreen(record));
-    if (!QTest::qWaitFor(
+    if (!TestWait::until(
             [&] { return !app.server().requestsTo("GET", "/rto/metadata").isEmpty(); }))
         return nullptr;
     QTest::qWait(50);

@@ -28,7 +28,7 @@ template <class Page> Page *openAdminPage(AppWindow &window, const char *route) 
     window.shell()->innerNavigator()->pushNamed(QString::fromLatin1(route));
     Page *page = nullptr;
     static_cast<void>(
-        QTest::qWaitFor([&] { return (page = qobject_cast<Page *>(window.topPage())); }));
+        TestWait::until([&] { return (page = qobject_cast<Page *>(window.topPage())); }));
     return page;
 }
 

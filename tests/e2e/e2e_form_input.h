@@ -51,7 +51,7 @@ inline RecordListView *rows(const AppWindow &window) {
 inline bool openFromDrawer(AppWindow &window, const QString &route, int timeout = 15000) {
     if (!DrawerInput::tapEntry(window.visible<AppDrawer>(), route))
         return false;
-    return QTest::qWaitFor([&] { return ListRows::count(rows(window)) > 0; }, timeout);
+    return TestWait::until([&] { return ListRows::count(rows(window)) > 0; }, timeout);
 }
 
 // The button pressed from the keyboard: a side panel may lie beyond the offscreen test screen's
@@ -90,9 +90,9 @@ template <class Form> QString save(E2eSession &session, const QString &message) 
     AppWindow &window = session.window();
     if (!submit(window))
         return QStringLiteral("no SUBMIT");
-    if (!QTest::qWaitFor([&] { return session.snackText() == message; }))
+    if (!TestWait::until([&] { return session.snackText() == message; }))
         return QStringLiteral("message: ") + session.snackText();
-    if (!QTest::qWaitFor([&] { return !window.visible<Form>(); }))
+    if (!TestWait::until([&] { return !window.visible<Form>(); }))
         return QStringLiteral("the form stays open");
     return QString();
 }
@@ -105,11 +105,11 @@ QString setupStepOpens(const AppWindow &window, const QString &step, const QStri
     auto *card = window.visible<SetupWizardWidget>();
     if (!card)
         return QStringLiteral("no set-up card");
-    if (!QTest::qWaitFor([&] { return card->stepNode(step) != nullptr; }))
+    if (!TestWait::until([&] { return card->stepNode(step) != nullptr; }))
         return QStringLiteral("no step ") + step;
     // Its steps may sit in a collapsed or scrolled row: pressed as the keyboard would.
     card->stepNode(step)->click();
-    if (!QTest::qWaitFor([&] { return window.visible<Form>() != nullptr; }))
+    if (!TestWait::until([&] { return window.visible<Form>() != nullptr; }))
         return QStringLiteral("no form");
     if (window.visible<Form>()->isEditing())
         return QStringLiteral("the form edits a record");
@@ -119,7 +119,7 @@ QString setupStepOpens(const AppWindow &window, const QString &step, const QStri
             return QStringLiteral("title: ") + (shown ? shown->text() : QStringLiteral("none"));
     }
     TestInput::click(window.visible(QStringLiteral("panelClose")));
-    if (!QTest::qWaitFor([&] { return !window.visible<Form>(); }))
+    if (!TestWait::until([&] { return !window.visible<Form>(); }))
         return QStringLiteral("the form stays open");
     return QString();
 }
@@ -128,7 +128,7 @@ QString setupStepOpens(const AppWindow &window, const QString &step, const QStri
 inline QString foundRow(AppWindow &window, const QString &text, int timeout = 5000) {
     auto *search = window.visible<AppTextField>(QStringLiteral("searchField"));
     if (!search || !TestInput::retype(search, text) ||
-        !QTest::qWaitFor([&] { return ListRows::count(rows(window)) == 1; }, timeout))
+        !TestWait::until([&] { return ListRows::count(rows(window)) == 1; }, timeout))
         return QString();
     return ListRows::texts(rows(window), RecordListModelBase::IdRole).value(0);
 }

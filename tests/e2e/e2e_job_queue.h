@@ -60,7 +60,7 @@ inline bool choose(ShellRootFixtures::AppWindow &window, JobCardListScreen *queu
     QTest::mouseClick(queue->jobCardTable()->viewport(), Qt::LeftButton, {},
                       queue->menuButtonRect(at).center());
     QAbstractButton *entry = nullptr;
-    if (!QTest::qWaitFor([&] { return (entry = popupMenuEntry(window.window(), step)); }))
+    if (!TestWait::until([&] { return (entry = popupMenuEntry(window.window(), step)); }))
         return false;
     entry->click();
     return true;
@@ -73,7 +73,7 @@ inline bool process(ShellRootFixtures::AppWindow &window, JobCardListScreen *que
     if (!choose(window, queue, jobNo, QStringLiteral("process")))
         return false;
     JobCardProcessScreen *panel = nullptr;
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             panel = window.visible<JobCardProcessScreen>(QStringLiteral("jobCardProcessScreen"));
             return panel && !panel->isLoading();
         }))

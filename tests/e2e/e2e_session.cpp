@@ -81,7 +81,7 @@ bool E2eSession::submitLogin(const QString &login, const QString &password) {
 bool E2eSession::signIn(QSize size) {
     if (!openWindow(size) || !submitLogin(DevBackend::login, DevBackend::password))
         return false;
-    if (!QTest::qWaitFor([this] { return m_window->shell() != nullptr; }))
+    if (!TestWait::until([this] { return m_window->shell() != nullptr; }))
         return fail(QStringLiteral("no shell after signing in; the snack bar said: ") +
                     snackText());
     // The pointer rests in the middle of the window, as a user's would, away from the strip along
@@ -89,7 +89,7 @@ bool E2eSession::signIn(QSize size) {
     QWidget *top = m_window->window();
     QTest::mouseMove(top, top->rect().center());
     auto *controls = top->findChild<QWidget *>(QStringLiteral("windowControlsBar"));
-    if (controls && !QTest::qWaitFor([controls] { return !controls->isVisible(); }))
+    if (controls && !TestWait::until([controls] { return !controls->isVisible(); }))
         return fail(QStringLiteral("the window controls stay over the header"));
     return true;
 }

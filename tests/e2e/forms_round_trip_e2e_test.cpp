@@ -82,7 +82,7 @@ const std::initializer_list<const char *> kTripVehicleChoices = {
 bool tripOpenVehicle(AppWindow &window, const QString &id) {
     if (!ListRows::click(rows(window), id, Part::Edit))
         return false;
-    return QTest::qWaitFor(
+    return TestWait::until(
         [&] {
             auto *form = window.visible<VehicleFormScreen>();
             return form && form->isEditing() && tripVehicleListsArrived(window);
@@ -98,10 +98,10 @@ const std::initializer_list<const char *> kTripBranchChoices = {"branchCountry",
 // The branch card of `id` opened for edit, once its town shows (the last step of its place).
 bool tripOpenBranch(AppWindow &window, const QString &id, const QString &town) {
     RecordListView *cards = nullptr;
-    if (!QTest::qWaitFor([&] { return (cards = ListRows::view(window.window())) != nullptr; }) ||
+    if (!TestWait::until([&] { return (cards = ListRows::view(window.window())) != nullptr; }) ||
         !ListRows::click(cards, id, Part::Edit))
         return false;
-    return QTest::qWaitFor(
+    return TestWait::until(
         [&] {
             AppDropdown *city = dropdown(window, "branchCity");
             return window.visible<BranchFormScreen>() && city && city->selectedItem() &&
@@ -130,7 +130,7 @@ bool tripServicePickersFilled(const AppWindow &window) {
 bool tripOpenService(AppWindow &window, const QString &id) {
     if (!ListRows::click(rows(window), id, Part::Edit))
         return false;
-    return QTest::qWaitFor(
+    return TestWait::until(
         [&] {
             auto *form = window.visible<ServiceFormScreen>();
             AppTextField *kms = field(window, "serviceKms");
@@ -155,7 +155,7 @@ QString tripSubmitService(E2eSession &session, const QString &message, QString *
     AppWindow &window = session.window();
     if (!press(window, "serviceContinue"))
         return QStringLiteral("no continue");
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             auto *form = window.visible<ServiceFormScreen>();
             return form && form->currentStep() == 2;
         }))
@@ -164,9 +164,9 @@ QString tripSubmitService(E2eSession &session, const QString &message, QString *
         *outDate = tripOutDate(window);
     if (!press(window, "serviceSubmit"))
         return QStringLiteral("no submit");
-    if (!QTest::qWaitFor([&] { return session.snackText() == message; }, kRoundTripWait))
+    if (!TestWait::until([&] { return session.snackText() == message; }, kRoundTripWait))
         return QStringLiteral("message: ") + session.snackText();
-    if (!QTest::qWaitFor([&] { return !window.visible<ServiceFormScreen>(); }))
+    if (!TestWait::until([&] { return !window.visible<ServiceFormScreen>(); }))
         return QStringLiteral("the form stays open");
     return QString();
 }
@@ -181,7 +181,7 @@ GeneralSettingScreen *tripOpenSettings(AppWindow &window) {
     window.shell()->innerNavigator()->pushNamedAndRemoveUntil(QStringLiteral("/settings"),
                                                               [](const Route &) { return false; });
     GeneralSettingScreen *screen = nullptr;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = TestWait::until(
         [&] {
             screen = qobject_cast<GeneralSettingScreen *>(window.topPage());
             AppDropdown *city =
@@ -223,7 +223,7 @@ GeneralSettingScreen *tripOpenSettingsTab(AppWindow &window, int index,
     if (!screen)
         return nullptr;
     screen->tabs()->setCurrentIndex(index);
-    const bool filled = QTest::qWaitFor(
+    const bool filled = TestWait::until(
         [&] {
             for (const QString &name : choices) {
                 AppDropdown *input = window.visible<AppDropdown>(name);
@@ -240,12 +240,12 @@ GeneralSettingScreen *tripOpenSettingsTab(AppWindow &window, int index,
 // they show, one line each, empty when the dialog did not open.
 QStringList tripOpenGarageStep(const AppWindow &window) {
     auto *card = window.visible<SetupWizardWidget>();
-    if (!card || !QTest::qWaitFor([&] { return card->stepNode(QStringLiteral("settings")); },
+    if (!card || !TestWait::until([&] { return card->stepNode(QStringLiteral("settings")); },
                                   kRoundTripWait))
         return {};
     card->stepNode(QStringLiteral("settings"))->click();
     QStringList shown;
-    const bool filled = QTest::qWaitFor(
+    const bool filled = TestWait::until(
         [&] {
             shown.clear();
             for (const SetupWizardDialog::StepField &step :

@@ -60,7 +60,7 @@ bool chooseInRowMenu(AppWindow &window, const QString &entry) {
         return false;
     QTest::mouseClick(page->tableView()->viewport(), Qt::LeftButton, {},
                       page->menuButtonRect(0).center());
-    if (!QTest::qWaitFor([&] { return popupMenuEntry(window.window(), entry) != nullptr; }))
+    if (!TestWait::until([&] { return popupMenuEntry(window.window(), entry) != nullptr; }))
         return false;
     QTest::mouseClick(popupMenuEntry(window.window(), entry), Qt::LeftButton);
     return true;

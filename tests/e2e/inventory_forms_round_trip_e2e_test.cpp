@@ -26,7 +26,7 @@ namespace {
 QString rowFound(AppWindow &window, const QString &text) {
     auto *search = window.visible<AppTextField>(QStringLiteral("searchField"));
     if (!search || !TestInput::retype(search, text) ||
-        !QTest::qWaitFor([&] { return ListRows::count(rows(window)) == 1; }))
+        !TestWait::until([&] { return ListRows::count(rows(window)) == 1; }))
         return QString();
     return ListRows::texts(rows(window), RecordListModelBase::IdRole).value(0);
 }
@@ -55,7 +55,7 @@ QStringList shownProduct(const AppWindow &window) {
 bool openProduct(AppWindow &window, const QString &id) {
     if (!ListRows::click(rows(window), id, Part::Edit))
         return false;
-    return QTest::qWaitFor([&] {
+    return TestWait::until([&] {
         auto *form = window.visible<ProductFormScreen>();
         AppDropdown *unit = form ? dropdown(window, "field_unit") : nullptr;
         AppDropdown *branch = form ? dropdown(window, "field_branch") : nullptr;
@@ -83,7 +83,7 @@ QStringList shownSupplier(const AppWindow &window) {
 bool openSupplier(AppWindow &window, const QString &id, const QString &town) {
     if (!ListRows::click(rows(window), id, Part::Edit))
         return false;
-    return QTest::qWaitFor([&] {
+    return TestWait::until([&] {
         SearchableDropdown *city =
             window.visible<SupplierFormScreen>() ? placeField(window, "field_city_id") : nullptr;
         return city && city->display()->text() == town;

@@ -42,11 +42,11 @@ QString invoiceE2eDue(RecordListView *view) {
 // The add form opened from the list's button, once the backend's kinds and job cards are in.
 InvoiceFormScreen *invoiceE2eAddForm(AppWindow &window) {
     if (!E2eForms::press(window, "addButton") ||
-        !QTest::qWaitFor([&] { return window.visible<InvoiceFormScreen>() != nullptr; }))
+        !TestWait::until([&] { return window.visible<InvoiceFormScreen>() != nullptr; }))
         return nullptr;
     AppDropdown *kind = E2eForms::dropdown(window, "invoiceFor");
     AppDropdown *jobs = E2eForms::dropdown(window, "invoiceJobCard");
-    const bool ready = QTest::qWaitFor([&] {
+    const bool ready = TestWait::until([&] {
         return kind && jobs && kind->items().size() == 3 &&
                !E2eForms::dropdown(window, "invoiceBranch")->items().isEmpty();
     });

@@ -90,7 +90,7 @@ bool moneyFlowPay(E2eSession &session, RecordListView *view, const QString &id,
                   const QString &amount) {
     AppWindow &window = session.window();
     if (!ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::PayNow))) ||
-        !QTest::qWaitFor([&] { return window.visible<PayPaymentDialog>() != nullptr; }))
+        !TestWait::until([&] { return window.visible<PayPaymentDialog>() != nullptr; }))
         return false;
     if (!TestInput::choose(window.visible<AppDropdown>(QStringLiteral("payType")),
                            QStringLiteral("UPI")) ||
@@ -98,7 +98,7 @@ bool moneyFlowPay(E2eSession &session, RecordListView *view, const QString &id,
         !TestInput::click(window.visible(QStringLiteral("payPaymentDialog")),
                           QStringLiteral("saveButton")))
         return false;
-    return QTest::qWaitFor(
+    return TestWait::until(
         [&] { return session.snackText() == QLatin1String("Payment processed successfully"); });
 }
 

@@ -46,7 +46,7 @@ bool partSaleE2eFillRow(AppWindow &window, int row, const QString &maker, const 
     if (!TestInput::choose(partSaleE2eInput<AppDropdown>(window, "itemManufacturer", row), maker))
         return false;
     // The product list becomes the manufacturer's own.
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             AppDropdown *products = partSaleE2eInput<AppDropdown>(window, "itemProduct", row);
             return products && products->items().size() < 8 &&
                    std::any_of(products->items().cbegin(), products->items().cend(),
@@ -67,7 +67,7 @@ bool partSaleE2eMenu(AppWindow &window, int row, const QString &entry) {
     if (button.isEmpty())
         return false;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
-    if (!QTest::qWaitFor([&] { return popupMenuEntry(window.window(), entry) != nullptr; }))
+    if (!TestWait::until([&] { return popupMenuEntry(window.window(), entry) != nullptr; }))
         return false;
     QTest::mouseClick(popupMenuEntry(window.window(), entry), Qt::LeftButton);
     return true;
@@ -77,7 +77,7 @@ bool partSaleE2eMenu(AppWindow &window, int row, const QString &entry) {
 RecordTableView *partSaleE2eList(AppWindow &window) {
     window.shell()->innerNavigator()->pushNamed(QStringLiteral("/sales-part"));
     RecordTableView *view = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
+    const bool shown = TestWait::until([&] {
         auto *list = qobject_cast<SalesPartScreen *>(window.topPage());
         view = list ? list->tableView() : nullptr;
         return view && view->model()->rowCount() >= 6;
@@ -91,7 +91,7 @@ AppTextField *partSaleE2eAddForm(AppWindow &window) {
     if (!TestInput::click(window.window(), QStringLiteral("headerAdd")))
         return nullptr;
     AppTextField *bill = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
+    const bool shown = TestWait::until([&] {
         bill = qobject_cast<SalesPartFormScreen *>(window.topPage())
                    ? window.visible<AppTextField>(QStringLiteral("partSaleBillNo"))
                    : nullptr;
@@ -134,7 +134,7 @@ QStringList partSaleE2eShown(AppWindow &window) {
 bool partSaleE2eOpenForEdit(AppWindow &window, int row) {
     if (!partSaleE2eMenu(window, row, QStringLiteral("edit")))
         return false;
-    return QTest::qWaitFor([&] {
+    return TestWait::until([&] {
         auto *form = qobject_cast<SalesPartFormScreen *>(window.topPage());
         auto *salesman = window.visible<AppDropdown>(QStringLiteral("partSaleSalesman"));
         auto *maker = partSaleE2eInput<AppDropdown>(window, "itemManufacturer", 0);

@@ -44,7 +44,7 @@ QStringList shownCustomer(const AppWindow &window) {
 bool openForEdit(AppWindow &window, const QString &id, const QString &town) {
     if (!ListRows::click(rows(window), id, Part::Edit))
         return false;
-    return QTest::qWaitFor([&] {
+    return TestWait::until([&] {
         auto *form = window.visible<CustomerFormScreen>();
         SearchableDropdown *city = form ? place(window, "field_city_id") : nullptr;
         return city && city->display()->text() == town;
@@ -69,7 +69,7 @@ QStringList shownStaff(const AppWindow &window, const QStringList &texts) {
 bool openStaffForEdit(AppWindow &window, const QString &id, const QString &town) {
     if (!ListRows::click(rows(window), id, Part::Edit))
         return false;
-    return QTest::qWaitFor([&] {
+    return TestWait::until([&] {
         auto *form = window.visible<PersonFormScreen>();
         SearchableDropdown *city =
             form && form->isEditing() ? place(window, "field_city_id") : nullptr;

@@ -34,7 +34,7 @@ bool purchaseE2eSupplier(AppWindow &window, const QString &typed, const QString 
     if (!supplier)
         return false;
     TestInput::typeInto(supplier->lineEdit(), typed);
-    if (!QTest::qWaitFor([&] { return supplier->suggestionTexts().contains(name); }))
+    if (!TestWait::until([&] { return supplier->suggestionTexts().contains(name); }))
         return false;
     QListWidget *list = supplier->suggestionList();
     QListWidgetItem *item = list->findItems(name, Qt::MatchExactly).value(0);
@@ -58,7 +58,7 @@ bool purchaseE2eMenu(AppWindow &window, RecordListView *view, const QString &id,
     if (!ListRows::click(view, id, RecordRowDelegate::Part::Menu))
         return false;
     QAbstractButton *entry = nullptr;
-    if (!QTest::qWaitFor([&] { return (entry = popupMenuEntry(window.window(), value)); }))
+    if (!TestWait::until([&] { return (entry = popupMenuEntry(window.window(), value)); }))
         return false;
     QTest::mouseClick(entry, Qt::LeftButton);
     return true;
@@ -68,7 +68,7 @@ bool purchaseE2eMenu(AppWindow &window, RecordListView *view, const QString &id,
 RecordListView *purchaseE2eList(AppWindow &window) {
     window.shell()->innerNavigator()->pushNamed(QStringLiteral("/purchase-list"));
     RecordListView *view = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
+    const bool shown = TestWait::until([&] {
         auto *page = qobject_cast<PurchaseListScreen *>(window.topPage());
         view = page ? page->listView() : nullptr;
         return view && ListRows::count(view) >= 3;
@@ -80,7 +80,7 @@ RecordListView *purchaseE2eList(AppWindow &window) {
 bool purchaseE2eAddForm(AppWindow &window) {
     if (!TestInput::click(window.window(), QStringLiteral("headerAdd")))
         return false;
-    return QTest::qWaitFor([&] {
+    return TestWait::until([&] {
         auto *branch = window.visible<AppDropdown>(QStringLiteral("purchaseBranch"));
         auto *maker = window.visible<AppDropdown>(QStringLiteral("itemManufacturer0"));
         return window.visible<PurchaseFormScreen>() && branch && branch->items().size() > 1 &&
@@ -124,7 +124,7 @@ QStringList purchaseE2eShown(const AppWindow &window) {
 bool purchaseE2eOpenForEdit(AppWindow &window, RecordListView *view, const QString &id) {
     if (!purchaseE2eMenu(window, view, id, QStringLiteral("edit")))
         return false;
-    return QTest::qWaitFor([&] {
+    return TestWait::until([&] {
         auto *form = window.visible<PurchaseFormScreen>();
         auto *branch =
             form ? window.visible<AppDropdown>(QStringLiteral("purchaseBranch")) : nullptr;

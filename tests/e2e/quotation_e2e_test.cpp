@@ -41,7 +41,7 @@ bool quotationE2ePick(AppWindow &window, const char *name, const QString &typed,
     } else {
         TestInput::typeInto(field->lineEdit(), typed);
     }
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             return choice.isEmpty() ? !field->suggestionTexts().isEmpty()
                                     : field->suggestionTexts().contains(choice);
         }))

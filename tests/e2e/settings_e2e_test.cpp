@@ -21,7 +21,7 @@ namespace {
 GeneralSettingScreen *openSettings(AppWindow &window) {
     window.shell()->innerNavigator()->pushNamed(QStringLiteral("/settings"));
     GeneralSettingScreen *screen = nullptr;
-    static_cast<void>(QTest::qWaitFor([&] {
+    static_cast<void>(TestWait::until([&] {
         screen = qobject_cast<GeneralSettingScreen *>(window.topPage());
         return screen && screen->tabs();
     }));

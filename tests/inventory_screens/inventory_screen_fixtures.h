@@ -87,7 +87,7 @@ inline QStringList shownIds(TestWindow &screen) {
 template <class Page> TestWindow *openList(TestApp &app, int rows) {
     scriptInventory(app);
     TestWindow &screen = app.show([](QWidget *parent) -> QWidget * { return new Page(parent); });
-    if (!QTest::qWaitFor([&] { return ListRows::count(screen.listView()) == rows; }))
+    if (!TestWait::until([&] { return ListRows::count(screen.listView()) == rows; }))
         return nullptr;
     return &screen;
 }
@@ -107,18 +107,18 @@ inline QString deleteThroughDialog(TestApp &app, TestWindow &screen, const Delet
                                    const Json &reply, int status) {
     app.server().onJson("DELETE", expected.path, reply, status);
     if (!ListRows::click(screen.listView(), expected.id, RecordRowDelegate::Part::Delete) ||
-        !QTest::qWaitFor([&] { return screen.find(QStringLiteral("dialogConfirm")) != nullptr; }))
+        !TestWait::until([&] { return screen.find(QStringLiteral("dialogConfirm")) != nullptr; }))
         return QStringLiteral("no question");
     if (screen.textOf(QStringLiteral("dialogTitle")) != expected.title ||
         screen.textOf(QStringLiteral("dialogText")) != expected.text)
         return QStringLiteral("question: ") + screen.textOf(QStringLiteral("dialogTitle")) +
                QStringLiteral(" / ") + screen.textOf(QStringLiteral("dialogText"));
     if (!TestInput::click(screen.window(), QStringLiteral("dialogConfirm")) ||
-        !QTest::qWaitFor(
+        !TestWait::until(
             [&] { return app.server().requestsTo("DELETE", expected.path).size() == 1; }))
         return QStringLiteral("no delete sent");
     // The holder's outcome, then a moment more: nothing changes after it.
-    (void)QTest::qWaitFor([&] {
+    (void)TestWait::until([&] {
         return shownIds(screen) == expected.rowsAfter &&
                (expected.message.isEmpty() || screen.snackText() == expected.message);
     });

@@ -30,13 +30,13 @@ TestWindow *openUnitsDialog(TestApp &app) {
     scriptInventory(app);
     TestWindow &screen = app.show(
         [](QWidget *parent) -> QWidget * { return new ProductFormScreen(std::nullopt, parent); });
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             auto *unit = screen.find<AppDropdown>("field_unit");
             return unit && unit->items().size() == 2;
         }))
         return nullptr;
     if (!TestInput::click(screen.window(), QStringLiteral("addUnitButton")) ||
-        !QTest::qWaitFor([&] { return catalogueEntries(screen).size() == 2; }))
+        !TestWait::until([&] { return catalogueEntries(screen).size() == 2; }))
         return nullptr;
     app.server().clearRequests();
     return &screen;

@@ -27,7 +27,7 @@ TestWindow *openProductForm(TestApp &app, std::optional<ProductModel> product = 
     scriptInventory(app);
     TestWindow &screen = app.show(
         [product](QWidget *parent) -> QWidget * { return new ProductFormScreen(product, parent); });
-    const bool ready = QTest::qWaitFor([&] {
+    const bool ready = TestWait::until([&] {
         auto *branch = screen.find<AppDropdown>("field_branch");
         auto *unit = screen.find<AppDropdown>("field_unit");
         return screen.find("taxBox_t1") && branch && branch->items().size() == 2 && unit &&
@@ -58,7 +58,7 @@ std::optional<RecordedRequest> submit(TestApp &app, TestWindow &screen, const QS
     app.server().clearRequests();
     if (!TestInput::click(screen.window(), QStringLiteral("saveButton")))
         return std::nullopt;
-    if (!QTest::qWaitFor([&] { return !app.server().requestsTo("POST", path).isEmpty(); }))
+    if (!TestWait::until([&] { return !app.server().requestsTo("POST", path).isEmpty(); }))
         return std::nullopt;
     return app.server().requestsTo("POST", path).constFirst();
 }

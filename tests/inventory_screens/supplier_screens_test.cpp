@@ -29,7 +29,7 @@ TestWindow *openSupplierForm(TestApp &app, std::optional<SupplierModel> supplier
     TestWindow &screen = app.show([supplier](QWidget *parent) -> QWidget * {
         return new SupplierFormScreen(supplier, parent);
     });
-    const bool ready = QTest::qWaitFor([&] {
+    const bool ready = TestWait::until([&] {
         auto *country = screen.find<SearchableDropdown>("field_country_id");
         return country && country->items().size() == 2;
     });

@@ -72,7 +72,7 @@ TestWindow &open(TestApp &app, std::shared_ptr<QStringList> pressed) {
     TestWindow &screen = app.show([pressed](QWidget *parent) -> QWidget * {
         return new RecordListPage(chippedKind(pressed), parent);
     });
-    if (!QTest::qWaitFor([&] { return ListRows::count(screen.listView()) == 3; }))
+    if (!TestWait::until([&] { return ListRows::count(screen.listView()) == 3; }))
         qWarning("the vehicles did not show");
     return screen;
 }

@@ -40,7 +40,7 @@ QString selectionText(ScreenWindow &screen) {
 bool openList(TestApp &app, std::unique_ptr<ScreenWindow> &screen) {
     scriptList(app, kCustomers, threePeople());
     screen = std::make_unique<ScreenWindow>(customerList);
-    (void)QTest::qWaitFor([&] { return rowCount(*screen) == 3; });
+    (void)TestWait::until([&] { return rowCount(*screen) == 3; });
     if (rowCount(*screen) != 3) {
         qWarning() << pathsOf(app.server().requests());
         return false;

@@ -39,7 +39,7 @@ bool openListOfThree(TestApp &app, const PeopleKinds::Kind &kind,
                      std::unique_ptr<ScreenWindow> &screen) {
     scriptList(app, kind.path, threePeople());
     screen = std::make_unique<ScreenWindow>(kind.list);
-    if (!QTest::qWaitFor([&] { return rowCount(*screen) == 3; })) {
+    if (!TestWait::until([&] { return rowCount(*screen) == 3; })) {
         qWarning() << pathsOf(app.server().requests());
         return false;
     }
@@ -49,7 +49,7 @@ bool openListOfThree(TestApp &app, const PeopleKinds::Kind &kind,
 
 // Fills every required input of the kind's form with valid values.
 bool fillForm(ScreenWindow &screen, const QString &kind) {
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             auto *branch = screen.find<AppDropdown>("field_branch");
             return branch && branch->comboBox()->count() == 2;
         }))

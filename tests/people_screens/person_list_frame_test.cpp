@@ -28,7 +28,7 @@ bool openListOfThree(TestApp &app, const QString &kind) {
     const PeopleKinds::Kind k = PeopleKinds::kind(kind);
     scriptList(app, k.path, threePeople());
     TestWindow &screen = app.show(k.list);
-    if (!QTest::qWaitFor([&] { return rowCount(screen) == 3; }))
+    if (!TestWait::until([&] { return rowCount(screen) == 3; }))
         return false;
     app.server().clearRequests();
     return true;

@@ -26,7 +26,7 @@ std::unique_ptr<TestWindow> openNewForm(TestApp &app) {
     auto window = openPurchases(app);
     if (!window || !TestInput::click(window->window(), QStringLiteral("headerAdd")))
         return nullptr;
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             auto *branch = window->find<AppDropdown>(QStringLiteral("purchaseBranch"));
             auto *maker = window->find<AppDropdown>(QStringLiteral("itemManufacturer0"));
             return formIn(*window) && branch && branch->items().size() == 2 && maker &&
@@ -42,7 +42,7 @@ bool pickSupplier(TestWindow &window, const QString &typed, const QString &name)
         return false;
     supplier->lineEdit()->clear();
     TestInput::typeInto(supplier->lineEdit(), typed);
-    if (!QTest::qWaitFor([&] { return supplier->suggestionTexts().contains(name); }))
+    if (!TestWait::until([&] { return supplier->suggestionTexts().contains(name); }))
         return false;
     QListWidget *list = supplier->suggestionList();
     QListWidgetItem *item = list->findItems(name, Qt::MatchExactly).value(0);
@@ -96,7 +96,7 @@ private slots:
         QVERIFY(TestInput::retype(text(*window, "itemQuantity0"), QStringLiteral("3")));
         QCOMPARE(window->find<QLabel>("itemAmount0")->text(), "100.00");
         TestInput::click(window->window(), QStringLiteral("addItemButton"));
-        QVERIFY(QTest::qWaitFor([&] { return text(*window, "itemQuantity1") != nullptr; }));
+        QVERIFY(TestWait::until([&] { return text(*window, "itemQuantity1") != nullptr; }));
         QVERIFY(fillLine(*window, 1, "Castrol", "Engine Oil (PR5)"));
         QVERIFY(TestInput::retype(text(*window, "itemPrice1"), QStringLiteral("600.5")));
         QVERIFY(TestInput::type(text(*window, "purchaseNotes"), QStringLiteral("  Rush order ")));

@@ -90,7 +90,7 @@ inline void scriptOpening(TestApp &app, const Json &purchaseList = purchases()) 
 template <class Ready>
 std::unique_ptr<TestWindow> openAt(const QString &route, Ready ready, QSize size = {1280, 800}) {
     auto window = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute, route, size);
-    if (!QTest::qWaitFor([&] { return ready(*window); }))
+    if (!TestWait::until([&] { return ready(*window); }))
         return nullptr;
     QTest::qWait(50);
     return window;
@@ -109,7 +109,7 @@ inline bool chooseFromMenu(TestWindow &window, const QString &id, const QString 
     if (!ListRows::click(window.listView(), id, RecordRowDelegate::Part::Menu))
         return false;
     QAbstractButton *entry = nullptr;
-    if (!QTest::qWaitFor([&] { return (entry = popupMenuEntry(window.window(), value)); }))
+    if (!TestWait::until([&] { return (entry = popupMenuEntry(window.window(), value)); }))
         return false;
     QTest::mouseClick(entry, Qt::LeftButton);
     return true;

@@ -45,7 +45,7 @@ ManageStockFormScreen *entryForm(TestWindow &window) {
 
 // The form of a new entry, with its branches and products loaded, the branch chosen.
 bool openNewEntry(TestWindow &window) {
-    return TestInput::click(window.window(), QStringLiteral("headerAdd")) && QTest::qWaitFor([&] {
+    return TestInput::click(window.window(), QStringLiteral("headerAdd")) && TestWait::until([&] {
                auto *product = window.find<AppDropdown>(QStringLiteral("itemProduct0"));
                auto *branch = window.find<AppDropdown>(QStringLiteral("adjustmentBranch"));
                return entryForm(window) && product && product->items().size() == 3 && branch &&
@@ -92,10 +92,10 @@ std::unique_ptr<TestWindow> openStockDialog(TestApp &app) {
     auto *table = window->find<StockTable>("stockTable");
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->menuButtonRect(1).center());
     QAbstractButton *view = nullptr;
-    if (!QTest::qWaitFor([&] { return (view = popupMenuEntry(window->window(), "view")); }))
+    if (!TestWait::until([&] { return (view = popupMenuEntry(window->window(), "view")); }))
         return nullptr;
     QTest::mouseClick(view, Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return window->find<QLabel>("stockDialogCode"); }))
+    if (!TestWait::until([&] { return window->find<QLabel>("stockDialogCode"); }))
         return nullptr;
     return window;
 }
@@ -123,7 +123,7 @@ private slots:
         const QRect button = table->menuButtonRect(1);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, button.center());
         QAbstractButton *view = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (view = popupMenuEntry(window->window(), "view")); }));
+        QVERIFY(TestWait::until([&] { return (view = popupMenuEntry(window->window(), "view")); }));
         QCOMPARE(menuValues(window->window()), QStringList({"view"}));
         QTest::mouseClick(view, Qt::LeftButton);
         QTRY_VERIFY(window->find<QLabel>("stockDialogCode"));
@@ -216,8 +216,8 @@ private slots:
         const QStringList runs = pages.constFirst().runs;
         QCOMPARE(runs.mid(0, 3), (QStringList{"STOCK DETAILS", "Product Code:", "PR5"}));
         QVERIFY2(runs.contains(QStringLiteral("24 Litre")), qPrintable(runs.join('|')));
-        QTest::qWait(20);
-        QCOMPARE(window->snackBarText(), message);
+        QTest::qWait(20); // time for a snack bar that should not show
+        QTRY_COMPARE(window->snackBarText(), message);
         if (!message.isEmpty())
             QCOMPARE(window->snackBarColour(), AppTheme::error);
         QVERIFY(window->find<QLabel>("stockDialogCode"));

@@ -307,7 +307,7 @@ private slots:
         scriptReports(app.server());
         ReportsProvider holder;
         QVERIFY(holder.isLoading());
-        QVERIFY(QTest::qWaitFor([&] { return !holder.isLoading() && holder.metadata(); }));
+        QVERIFY(TestWait::until([&] { return !holder.isLoading() && holder.metadata(); }));
         const auto [first, last] = ReportsProvider::monthOf(QDate::currentDate());
         QCOMPARE(holder.startDate(), first);
         QCOMPARE(holder.endDate(), last);
@@ -353,10 +353,10 @@ private slots:
         slow.delayMs = 600;
         app.server().on("GET", "/report/productuses", slow);
         ReportsProvider holder;
-        QVERIFY(QTest::qWaitFor([&] { return holder.serviceReport().size() == 2; }));
+        QVERIFY(TestWait::until([&] { return holder.serviceReport().size() == 2; }));
         QVERIFY(holder.isLoading());
         QVERIFY(holder.productUsageReport().isEmpty());
-        QVERIFY(QTest::qWaitFor([&] { return !holder.isLoading(); }));
+        QVERIFY(TestWait::until([&] { return !holder.isLoading(); }));
         QCOMPARE(holder.productUsageReport().size(), 1);
     }
 
@@ -367,7 +367,7 @@ private slots:
         app.signIn();
         scriptReports(app.server());
         auto holder = startedHolder<ReportsProvider>(app, 6);
-        QVERIFY(QTest::qWaitFor([&] { return !holder->isLoading(); }));
+        QVERIFY(TestWait::until([&] { return !holder->isLoading(); }));
         ScriptedResponse late = ScriptedResponse::json(stock());
         late.delayMs = 500;
         app.server().on("GET", "/report/productreport", late);
@@ -381,7 +381,7 @@ private slots:
         ReportsProvider::ProductFilters product;
         product.productId = QString("2");
         holder->updateProductStockFilters(product);
-        QVERIFY(QTest::qWaitFor([&] { return !holder->isLoading(); }, 3000));
+        QVERIFY(TestWait::until([&] { return !holder->isLoading(); }));
         QTest::qWait(600);
         QCOMPARE(holder->productStockReport().size(), 1);
         QCOMPARE(holder->productStockReport().at(0).productName, "Chosen maker part");
@@ -414,10 +414,10 @@ private slots:
         app.signIn();
         scriptReports(app.server());
         auto holder = startedHolder<ReportsProvider>(app, 6);
-        QVERIFY(QTest::qWaitFor([&] { return !holder->isLoading(); }));
+        QVERIFY(TestWait::until([&] { return !holder->isLoading(); }));
         scriptReports(app.server());
         holder->applyDateFilter("a", "b");
-        QVERIFY(QTest::qWaitFor([&] { return !holder->isLoading(); }));
+        QVERIFY(TestWait::until([&] { return !holder->isLoading(); }));
         app.server().clearRequests();
         if (setter.startsWith("employee")) {
             holder->updateEmployeeFilters(QString("2"));
@@ -432,7 +432,7 @@ private slots:
             all.manufacturerId = std::optional<QString>();
             holder->updateProductUsageFilters(all);
         }
-        QVERIFY(QTest::qWaitFor([&] { return !holder->isLoading(); }));
+        QVERIFY(TestWait::until([&] { return !holder->isLoading(); }));
         QCOMPARE(app.server().lastRequest().path, path);
         QCOMPARE(app.server().lastRequest().rawQuery, query);
     }
@@ -447,7 +447,7 @@ private slots:
         app.server().onJson("GET", "/report/metadata", Json{{"message", "Down"}}, 500);
         LogCapture log;
         ReportsProvider holder;
-        QVERIFY(QTest::qWaitFor([&] { return !holder.isLoading(); }));
+        QVERIFY(TestWait::until([&] { return !holder.isLoading(); }));
         QVERIFY(holder.failed(ReportsProvider::Report::ProductStock));
         QVERIFY(!holder.failed(ReportsProvider::Report::Service));
         QVERIFY(holder.productStockReport().isEmpty());
@@ -459,7 +459,7 @@ private slots:
         QVERIFY(!holder.failed(ReportsProvider::Report::ProductStock));
         QCOMPARE(holder.productStockReport().size(), 2);
         holder.ensureMetadata();
-        QVERIFY(QTest::qWaitFor([&] { return bool(holder.metadata()); }));
+        QVERIFY(TestWait::until([&] { return bool(holder.metadata()); }));
     }
 };
 

@@ -130,7 +130,7 @@ inline std::unique_ptr<TestWindow> openReports(TestApp &app, QSize size = QSize(
     app.signIn();
     auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute,
                                                QStringLiteral("/reports"), size);
-    const bool loaded = QTest::qWaitFor([&] {
+    const bool loaded = TestWait::until([&] {
         ReportsScreen *page = reportsPage(*screen);
         if (!page || !page->tabs())
             return false;

@@ -100,7 +100,7 @@ std::unique_ptr<TestWindow> openPartSales(TestApp &app, int rows, QSize size = {
     scriptPartSales(app);
     auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute,
                                                QStringLiteral("/sales-part"), size);
-    if (!QTest::qWaitFor([&] { return partSaleIds(*screen).size() == rows; }))
+    if (!TestWait::until([&] { return partSaleIds(*screen).size() == rows; }))
         return nullptr;
     QTest::qWait(20);
     return screen;
@@ -115,7 +115,7 @@ bool choosePartSaleMenu(TestWindow &screen, int row, const QString &entry) {
     if (button.isEmpty())
         return false;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
-    if (!QTest::qWaitFor([&] { return popupMenuEntry(screen.window(), entry) != nullptr; }))
+    if (!TestWait::until([&] { return popupMenuEntry(screen.window(), entry) != nullptr; }))
         return false;
     QTest::mouseClick(popupMenuEntry(screen.window(), entry), Qt::LeftButton);
     return true;
@@ -129,7 +129,7 @@ std::unique_ptr<TestWindow> openPartSaleForm(TestApp &app, std::optional<PartSal
                                                QStringLiteral("/dashboard"), QSize(1280, 800));
     screen->navigator()->pushNamed(QStringLiteral("/sales-part-add"),
                                    sale ? std::any(*sale) : std::any());
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             return qobject_cast<SalesPartFormScreen *>(screen->page()) &&
                    screen->root().read<SalesProvider>().partSaleMetadata();
         }))
@@ -163,7 +163,7 @@ bool fillPartSaleRow(TestWindow &screen, int row, const QString &maker, const QS
                      const QString &qty) {
     if (!TestInput::choose(rowInput<AppDropdown>(screen, "itemManufacturer", row), maker))
         return false;
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             return itemTexts(rowInput<AppDropdown>(screen, "itemProduct", row)).contains(product);
         }))
         return false;
@@ -610,12 +610,15 @@ private slots:
             QVERIFY(TestInput::retype(rowInput<AppTextField>(*screen, "itemQuantity", 0), qty));
         QVERIFY(TestInput::retype(rowInput<AppTextField>(*screen, "itemPrice", 0), price));
         TestInput::click(screen->find(QStringLiteral("saveButton")));
-        QTest::qWait(100);
-        QStringList shown{screen->snackBarText(), screen->snackText()};
-        for (const char *name : {"partSaleBillNo", "partSaleDate", "itemQuantity0", "itemPrice0",
-                                 "partSaleCustomer", "partSaleBranch", "partSaleSalesman"})
-            shown << screen->find<FormField>(QString::fromLatin1(name))->errorText();
-        QVERIFY2(shown.contains(message), qPrintable(shown.join(QLatin1String(" | "))));
+        const auto shown = [&screen] {
+            QStringList texts{screen->snackBarText(), screen->snackText()};
+            for (const char *name :
+                 {"partSaleBillNo", "partSaleDate", "itemQuantity0", "itemPrice0",
+                  "partSaleCustomer", "partSaleBranch", "partSaleSalesman"})
+                texts << screen->find<FormField>(QString::fromLatin1(name))->errorText();
+            return texts;
+        };
+        QTRY_VERIFY2(shown().contains(message), qPrintable(shown().join(QLatin1String(" | "))));
         QCOMPARE(app.server().requestsTo("POST", kPartSalePath).size(), 0);
         QVERIFY(qobject_cast<SalesPartFormScreen *>(screen->page()));
     }
@@ -699,10 +702,9 @@ private slots:
                                                    QStringLiteral("/dashboard"), QSize(1280, 800));
         screen->navigator()->pushNamed(QStringLiteral("/sales-part-add"), std::any(sale));
         QTRY_COMPARE(app.server().requestsTo("GET", kPartSalePath + "/metadata").size(), 1);
-        QTest::qWait(50);
         auto *customer = screen->find<AppDropdown>(QStringLiteral("partSaleCustomer"));
         QVERIFY(customer);
-        QCOMPARE(customer->comboBox()->currentText(), QStringLiteral("Kabir Shah"));
+        QTRY_COMPARE(customer->comboBox()->currentText(), QStringLiteral("Kabir Shah"));
         QCOMPARE(screen->find<AppDropdown>(QStringLiteral("partSaleSalesman"))
                      ->comboBox()
                      ->currentText(),

@@ -77,7 +77,7 @@ inline QStringList shownIds(TestWindow &window) {
 inline std::unique_ptr<TestWindow> openList(TestApp &app, int rows, QSize size = {1280, 800}) {
     auto window = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute,
                                                QStringLiteral("/sales-list"), size);
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             return ListRows::count(cards(*window)) == rows &&
                    !app.server().requestsTo("GET", salesPath).isEmpty();
         }))

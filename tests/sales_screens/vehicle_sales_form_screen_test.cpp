@@ -41,12 +41,12 @@ std::unique_ptr<TestWindow> openForm(TestApp &app, const QString &editId = QStri
     const bool opened = editId.isEmpty()
                             ? TestInput::click(window->window(), QStringLiteral("headerAdd"))
                             : ListRows::click(cards(*window), editId, Part::Edit);
-    if (!opened || !QTest::qWaitFor([&] {
+    if (!opened || !TestWait::until([&] {
             return qobject_cast<VehicleSalesFormScreen *>(window->page()) != nullptr;
         }))
         return nullptr;
     // The customers have come.
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             return !app.server().requestsTo("GET", QStringLiteral("/users/customers")).isEmpty();
         }))
         return nullptr;

@@ -25,7 +25,7 @@ TestWindow &openBooking(TestApp &app) {
                  Json{{"data", {{"next_job_no", "JOB-2026-0077"}}}});
     TestWindow &screen =
         app.show([](QWidget *parent) -> QWidget * { return new CustomerBookingScreen(parent); });
-    (void)QTest::qWaitFor([&] {
+    (void)TestWait::until([&] {
         return screen.root().read<ServiceProvider>().metadata().nextJobNo == "JOB-2026-0077";
     });
     QTest::qWait(50);

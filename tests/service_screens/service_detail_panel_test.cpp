@@ -32,7 +32,7 @@ TestWindow *openPanel(TestApp &app, const ScriptedResponse &reply) {
         return new ServiceDetailViewPanel(QStringLiteral("9"), parent);
     });
     auto *panel = qobject_cast<ServiceDetailViewPanel *>(screen.page());
-    if (!panel || !QTest::qWaitFor([&] { return !panel->isLoading(); }))
+    if (!panel || !TestWait::until([&] { return !panel->isLoading(); }))
         return nullptr;
     return &screen;
 }

@@ -75,7 +75,7 @@ OpenForm openForm(TestApp &app, const Json &metadata = serviceMetadata(),
     open.form = new ServiceFormScreen(std::move(editing));
     open.closed.emplace(screen.navigator()->pushPage(open.form));
     QPointer<ServiceFormScreen> form = open.form;
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             return form && app.server().requestsTo("GET", "/services/metadata").size() == 1 &&
                    app.server().requestsTo("GET", "/branch/list").size() == 1;
         }))

@@ -56,7 +56,7 @@ inline TestWindow *openList(TestApp &app, const Json &services, int rows) {
     scriptHolder(app, services);
     TestWindow &screen =
         app.show([](QWidget *parent) -> QWidget * { return new ServiceListScreen(parent); });
-    if (!QTest::qWaitFor(
+    if (!TestWait::until(
             [&] { return rowCount(screen) == rows && app.server().requests().size() >= 2; }))
         return nullptr;
     QTest::qWait(50);

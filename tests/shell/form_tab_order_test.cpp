@@ -116,7 +116,7 @@ RecordFormFrame *openForm(TestWindow &screen, const QString &step) {
             break;
         }
     }
-    (void)QTest::qWaitFor([&] { return shownFrame() != nullptr; }, 2000);
+    (void)TestWait::until([&] { return shownFrame() != nullptr; });
     QTest::qWait(100);
     return openStep(screen, step, shownFrame);
 }

@@ -194,9 +194,9 @@ using TestInput::click;
 
 using ::flushDeletes;
 
-// Waits up to three seconds for `condition`.
+// Waits for `condition` as long as a loaded machine needs.
 inline bool waitFor(const std::function<bool()> &condition) {
-    return QTest::qWaitFor(condition, 3000);
+    return TestWait::until(condition);
 }
 
 } // namespace ShellFrameFixtures

@@ -77,7 +77,7 @@ void pressEscape(QWidget *at) {
 
 // Whether "Discard changes?" came up, with its two answers.
 bool askedToDiscard(TestWindow &window) {
-    if (!QTest::qWaitFor([&window] { return window.find(QStringLiteral("dialogConfirm")); }))
+    if (!TestWait::until([&window] { return window.find(QStringLiteral("dialogConfirm")); }))
         return false;
     bool titled = false;
     for (QLabel *label : window.findAll<QLabel>(QString()))
@@ -91,7 +91,7 @@ bool askedToDiscard(TestWindow &window) {
 
 void keepEditing(TestWindow &window) {
     click(window.find(QStringLiteral("dialogCancel")));
-    (void)QTest::qWaitFor([&window] { return !window.find(QStringLiteral("dialogConfirm")); });
+    (void)TestWait::until([&window] { return !window.find(QStringLiteral("dialogConfirm")); });
     QTest::qWait(50);
 }
 

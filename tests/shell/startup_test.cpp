@@ -199,7 +199,7 @@ private slots:
         QVERIFY(window.showsLogin());
         QCOMPARE(app.server().requests().size(), 0);
         if (opensSession) {
-            QTRY_VERIFY_WITH_TIMEOUT(window.shell(), 5000);
+            QTRY_VERIFY(window.shell());
             QCOMPARE(window.outerRoute(), QStringLiteral("/dashboard"));
             QCOMPARE(app.server().requests().first().header("authorization"),
                      QByteArray("Bearer tok-asha"));

@@ -118,7 +118,7 @@ inline bool click(RecordListView *view, const QString &id, Part part) {
     }
     view->scrollTo(index);
     QWidget *viewport = view->viewport();
-    if (!QTest::qWaitFor(
+    if (!TestWait::until(
             [&] { return TestInput::reachable(viewport, view->partRect(index, part).center()); },
             5000)) {
         qWarning() << "row out of reach" << id;

@@ -15,7 +15,7 @@
 template <class Holder> std::unique_ptr<Holder> startedHolder(TestApp &app, int changes) {
     auto holder = std::make_unique<Holder>();
     QSignalSpy loaded(holder.get(), &ChangeNotifier::changed);
-    static_cast<void>(QTest::qWaitFor([&loaded, changes] { return loaded.size() >= changes; }));
+    static_cast<void>(TestWait::until([&loaded, changes] { return loaded.size() >= changes; }));
     app.server().clearRequests();
     app.server().clearScript();
     return holder;

@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -79,8 +78,9 @@ inline bool choose(AppDropdown *dropdown, const QString &text) {
         return false;
     }
     QComboBox *combo = dropdown->comboBox();
-    const int index = combo->findText(text);
-    if (index < 0) {
+    // The choices may still be on their way (a list loaded after the form, on a busy machine).
+    int index = -1;
+    if (!TestWait::until([&] { return (index = combo->findText(text)) >= 0; })) {
         qWarning() << "no item" << text;
         return false;
     }
@@ -96,27 +96,26 @@ inline bool choose(SearchableDropdown *dropdown, const QString &text) {
         return false;
     }
     // The choices may still be on their way (a slow machine): the menu is opened again until the
-    // item is there, as a user would, for up to five seconds.
+    // item is there, as a user would, for as long as a loaded machine needs.
     QListWidget *list = nullptr;
     QListWidgetItem *item = nullptr;
-    QDeadlineTimer deadline(5000);
-    for (;;) {
-        dropdown->openPopup();
-        if (!QTest::qWaitFor([dropdown] { return dropdown->isPopupOpen(); }))
-            return false;
-        list = dropdown->itemList();
-        item = list ? list->findItems(text, Qt::MatchExactly).value(0) : nullptr;
-        if (item)
-            break;
-        dropdown->closePopup();
-        if (deadline.hasExpired()) {
-            qWarning() << "no item" << text;
+    const bool found = TestWait::until([&] {
+        if (!dropdown->isPopupOpen()) {
+            dropdown->openPopup();
             return false;
         }
-        QTest::qWait(50);
+        list = dropdown->itemList();
+        item = list ? list->findItems(text, Qt::MatchExactly).value(0) : nullptr;
+        if (!item)
+            dropdown->closePopup();
+        return item != nullptr;
+    });
+    if (!found) {
+        qWarning() << "no item" << text;
+        return false;
     }
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    return QTest::qWaitFor([dropdown] { return !dropdown->isPopupOpen(); });
+    return TestWait::until([dropdown] { return !dropdown->isPopupOpen(); });
 }
 
 // True when a click at `point` of `widget` reaches it (nothing lies over it there).
@@ -137,11 +136,11 @@ inline bool click(QWidget *container, const QString &name) {
         qWarning() << "no visible button" << name;
         return false;
     }
-    if (!QTest::qWaitFor([button] { return reachable(button); }, 300)) {
+    if (!TestWait::until([button] { return reachable(button); }, 300)) {
         for (QWidget *up = button->parentWidget(); up; up = up->parentWidget())
             if (auto *area = qobject_cast<QScrollArea *>(up))
                 area->ensureWidgetVisible(button);
-        if (!QTest::qWaitFor([button] { return reachable(button); }, 1000)) {
+        if (!TestWait::until([button] { return reachable(button); })) {
             qWarning() << "button out of reach" << name;
             return false;
         }

@@ -97,7 +97,7 @@ QWidget *openService(TestApp &app, std::optional<QCoro::Task<std::any>> &closed)
     auto *form = new ServiceFormScreen(service);
     closed.emplace(window.navigator()->pushPage(form));
     QPointer<ServiceFormScreen> shown = form;
-    if (!QTest::qWaitFor([&] { return shown && shown->currentStep() == 1 && shown->isEditing(); }))
+    if (!TestWait::until([&] { return shown && shown->currentStep() == 1 && shown->isEditing(); }))
         return nullptr;
     // Every holder's first load has ended.
     QTest::qWait(200);
@@ -120,10 +120,10 @@ openSettings(SettingsTab tab) {
         TestWindow &window =
             app.show([](QWidget *parent) { return new GeneralSettingScreen(parent); });
         auto *screen = window.window()->findChild<GeneralSettingScreen *>();
-        if (!QTest::qWaitFor([&] { return screen->tabs() != nullptr; }))
+        if (!TestWait::until([&] { return screen->tabs() != nullptr; }))
             return nullptr;
         auto &store = window.root().read<GeneralSettingProvider>();
-        if (!QTest::qWaitFor([&] { return store.loadEnded() && !store.isLoading(); }))
+        if (!TestWait::until([&] { return store.loadEnded() && !store.isLoading(); }))
             return nullptr;
         screen->tabs()->setCurrentIndex(tab);
         QTest::qWait(200);

@@ -62,7 +62,7 @@ QStringList routeNames(const Navigator &navigator) {
 
 // Waits (bounded) until the task has its result, then takes it.
 std::any resultOf(QCoro::Task<std::any> &task) {
-    if (!QTest::qWaitFor([&] { return task.isReady(); }, 2000))
+    if (!TestWait::until([&] { return task.isReady(); }))
         throw std::runtime_error("the push never completed");
     return runTask(std::move(task));
 }

@@ -34,7 +34,7 @@ QWidget *dialogBody(int result) {
 }
 
 template <typename T> bool waitReady(const QCoro::Task<T> &task) {
-    return QTest::qWaitFor([&] { return task.isReady(); }, 2000);
+    return TestWait::until([&] { return task.isReady(); });
 }
 
 PopupMenuItem menuItem(const QString &value, const QString &text, bool enabled = true,

@@ -137,12 +137,12 @@ inline OpenForm openForm(TestApp &app, Builder builder) {
     open.screen = &screen;
     watchPanel(showSidePanel(screen.page(), std::move(builder), RecordUi::panelOptions()),
                open.outcome);
-    if (!QTest::qWaitFor(
+    if (!TestWait::until(
             [&] { return screen.window()->findChild<VehicleCatalogueForm *>() != nullptr; }))
         return open;
     open.form = screen.window()->findChild<VehicleCatalogueForm *>();
     // The holder's vehicles, metadata and four catalogues, asked and (unless delayed) answered.
-    if (!QTest::qWaitFor([&] { return app.server().requests().size() >= 6; }))
+    if (!TestWait::until([&] { return app.server().requests().size() >= 6; }))
         open.form = nullptr;
     QTest::qWait(100);
     return open;

@@ -115,7 +115,7 @@ inline TestWindow *openList(TestApp &app, const QString &kind, int rows,
                             const Catalogues &catalogues = {}, QSize size = QSize(1280, 800)) {
     scriptHolder(app, catalogues);
     TestWindow &screen = app.show(kindNamed(kind).build, size);
-    if (!QTest::qWaitFor([&] {
+    if (!TestWait::until([&] {
             return rowCount(screen) == rows && catalogueLoads(app) == QList<int>{2, 2, 2, 2} &&
                    app.server().requests().size() >= 10;
         }))

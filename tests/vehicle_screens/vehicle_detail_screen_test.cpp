@@ -37,10 +37,10 @@ TestWindow *openDetail(TestApp &app, const ScriptedResponse &reply,
         },
         size);
     auto *page = qobject_cast<VehicleDetailScreen *>(screen.page());
-    if (!page || !QTest::qWaitFor([&] { return !page->isLoading(); }))
+    if (!page || !TestWait::until([&] { return !page->isLoading(); }))
         return nullptr;
     // The holder's metadata load may end after the detail: let it finish.
-    static_cast<void>(QTest::qWaitFor([&] { return app.server().requests().size() >= 7; }));
+    static_cast<void>(TestWait::until([&] { return app.server().requests().size() >= 7; }));
     return &screen;
 }
 

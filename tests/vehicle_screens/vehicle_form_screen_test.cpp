@@ -113,9 +113,9 @@ struct FormWindow {
                         bool waitForLists = true)
         : screen(app.show([](QWidget *parent) { return new QWidget(parent); })) {
         openPanel(screen.page(), std::move(vehicle), result);
-        ready = QTest::qWaitFor([this] { return form() != nullptr; });
+        ready = TestWait::until([this] { return form() != nullptr; });
         if (ready && waitForLists)
-            ready = QTest::qWaitFor([this] {
+            ready = TestWait::until([this] {
                 return !dropdown(screen, "field_customer")->items().isEmpty() &&
                        !dropdown(screen, "field_branch")->items().isEmpty() &&
                        !dropdown(screen, "field_color")->items().isEmpty() &&

@@ -66,7 +66,7 @@ inline TestWindow *openList(TestApp &app, const Json &vehicles, int rows) {
     scriptHolder(app, vehicles);
     TestWindow &screen =
         app.show([](QWidget *parent) -> QWidget * { return new VehicleListScreen(parent); });
-    if (!QTest::qWaitFor(
+    if (!TestWait::until(
             [&] { return rowCount(screen) == rows && app.server().requests().size() >= 6; }))
         return nullptr;
     QTest::qWait(50);

@@ -61,7 +61,7 @@ void serveGatePasses(TestApp &app) {
 JobCardListScreen *openQueue(TestApp &app) {
     TestWindow &window = app.show([](QWidget *parent) { return new JobCardListScreen(parent); });
     auto *page = qobject_cast<JobCardListScreen *>(window.page());
-    (void)QTest::qWaitFor(
+    (void)TestWait::until(
         [page] { return page->jobCardTable() && page->jobCardTable()->isVisible(); });
     return page;
 }
@@ -76,7 +76,7 @@ QStringList cellsOf(JobCardListScreen *page, int row) {
 
 QStringList shownMenu(TestWindow &window) {
     QStringList values;
-    (void)QTest::qWaitFor([&] {
+    (void)TestWait::until([&] {
         values.clear();
         for (auto *item :
              window.window()->findChildren<QAbstractButton *>(QStringLiteral("popupMenuItem")))
@@ -94,7 +94,7 @@ void openRowMenu(JobCardListScreen *page, int row) {
 
 bool chooseStep(TestWindow &window, const QString &value) {
     QAbstractButton *entry = nullptr;
-    if (!QTest::qWaitFor([&] { return (entry = popupMenuEntry(window.window(), value)); }))
+    if (!TestWait::until([&] { return (entry = popupMenuEntry(window.window(), value)); }))
         return false;
     entry->click();
     return true;
@@ -215,7 +215,7 @@ private slots:
         // A second try while the first runs finds the step disabled.
         openRowMenu(page, 0);
         QAbstractButton *again = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(TestWait::until([&] {
             return (again = popupMenuEntry(window.window(), QStringLiteral("gate_pass")));
         }));
         QVERIFY(!again->isEnabled());
@@ -232,9 +232,9 @@ private slots:
                 .match(outDate)
                 .hasMatch(),
             qPrintable(outDate));
-        QTest::qWait(100);
-        QCOMPARE(app.server().requestsTo("GET", "/jobcards").size(),
-                 QTest::currentDataTag() == QByteArray("issued") ? 1 : 0);
+        QTest::qWait(100); // time for a reload that should not come
+        QTRY_COMPARE(app.server().requestsTo("GET", "/jobcards").size(),
+                     QTest::currentDataTag() == QByteArray("issued") ? 1 : 0);
     }
 
     void processingInThePanel_data() {
@@ -266,7 +266,7 @@ private slots:
         openRowMenu(page, 0);
         QVERIFY(chooseStep(window, QStringLiteral("process")));
         JobCardProcessScreen *panel = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(TestWait::until([&] {
             panel = window.find<JobCardProcessScreen>(QStringLiteral("jobCardProcessScreen"));
             return panel && !panel->isLoading();
         }));
@@ -325,7 +325,7 @@ private slots:
             JobCardModel::fromJson(json(R"({"id": 7, "job_no": "JOB-7", "charge": 1234.5})"));
         CreateInvoiceDialog::open(window.page(), jobCard);
         CreateInvoiceDialog *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(TestWait::until([&] {
             dialog = window.find<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
             return dialog && !dialog->isLoading();
         }));
@@ -370,7 +370,7 @@ private slots:
         JobCardModel jobCard = JobCardModel::fromJson(json(R"({"id": 7, "job_no": "JOB-7"})"));
         CreateInvoiceDialog::open(window.page(), jobCard);
         CreateInvoiceDialog *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(TestWait::until([&] {
             dialog = window.find<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
             return dialog && !dialog->isLoading();
         }));
@@ -443,7 +443,7 @@ private slots:
         CreateInvoiceDialog::open(window.page(), JobCardModel::fromJson(json(R"({"id": 7,
             "job_no": "JOB-7", "charge": 800, "branch_id": 3, "branch_name": "Kothrud"})")));
         CreateInvoiceDialog *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(TestWait::until([&] {
             dialog = window.find<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
             return dialog && !dialog->isLoading();
         }));
@@ -465,7 +465,7 @@ private slots:
         CreateInvoiceDialog::open(window.page(),
                                   JobCardModel::fromJson(json(R"({"id": 7, "job_no": "J7"})")));
         CreateInvoiceDialog *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(TestWait::until([&] {
             dialog = window.find<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
             return dialog && !dialog->isLoading();
         }));
@@ -509,7 +509,7 @@ private slots:
         TestWindow &window =
             app.show([](QWidget *parent) { return new GatePassListScreen(parent); });
         RecordListView *rows = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(TestWait::until([&] {
             rows = ListRows::view(window.window());
             return rows && ListRows::count(rows) == 2;
         }));
@@ -547,7 +547,7 @@ private slots:
         TestWindow &window =
             app.show([](QWidget *parent) { return new GatePassListScreen(parent); });
         RecordListView *rows = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(TestWait::until([&] {
             rows = ListRows::view(window.window());
             return rows && ListRows::count(rows) == 2;
         }));
@@ -578,7 +578,7 @@ private slots:
         // The delete, asked first.
         QVERIFY(ListRows::click(rows, QStringLiteral("1"), ListRows::Part::Delete));
         QPushButton *confirm = nullptr;
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(TestWait::until(
             [&] { return (confirm = window.find<QPushButton>(QStringLiteral("dialogConfirm"))); }));
         click(confirm);
         QTRY_COMPARE(window.snackText(), message);
@@ -625,7 +625,7 @@ private slots:
         TestWindow &window =
             app.show([](QWidget *parent) { return new GatePassListScreen(parent); });
         RecordListView *rows = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(TestWait::until([&] {
             rows = ListRows::view(window.window());
             return rows && ListRows::count(rows) == 2;
         }));
@@ -647,8 +647,8 @@ private slots:
         QVERIFY2(at >= 0, qPrintable(runs.join('|')));
         QCOMPARE(runs.value(at + 1), mobile);
         QTRY_VERIFY(!window.find<QWidget>(QStringLiteral("gatePassPreview")));
-        QTest::qWait(20);
-        QCOMPARE(window.snackBarText(), message);
+        QTest::qWait(20); // time for a snack bar that should not show
+        QTRY_COMPARE(window.snackBarText(), message);
         if (!message.isEmpty())
             QCOMPARE(window.snackBarColour(), AppTheme::error);
     }

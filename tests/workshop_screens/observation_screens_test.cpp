@@ -53,7 +53,7 @@ ObservationLibraryScreen *openLibrary(TestApp &app) {
     auto *page = qobject_cast<ObservationLibraryScreen *>(window.page());
     // Both opening loads answered: the metadata held and the list no longer loading.
     ObservationProvider &library = window.root().read<ObservationProvider>();
-    (void)QTest::qWaitFor(
+    (void)TestWait::until(
         [&library] { return library.metadata().has_value() && !library.isLoadingPoints(); });
     return page;
 }
@@ -98,7 +98,7 @@ void clickAt(QWidget *viewport, const QRect &rect) {
 
 bool chooseFromMenu(TestWindow &window, const QString &value) {
     QAbstractButton *entry = nullptr;
-    if (!QTest::qWaitFor([&] { return (entry = popupMenuEntry(window.window(), value)); }))
+    if (!TestWait::until([&] { return (entry = popupMenuEntry(window.window(), value)); }))
         return false;
     entry->click();
     return true;
@@ -106,14 +106,14 @@ bool chooseFromMenu(TestWindow &window, const QString &value) {
 
 QPushButton *dialogButton(TestWindow &window, const QString &name) {
     QPushButton *button = nullptr;
-    (void)QTest::qWaitFor([&] { return (button = window.find<QPushButton>(name)); });
+    (void)TestWait::until([&] { return (button = window.find<QPushButton>(name)); });
     return button;
 }
 
 ObservationCheckpointFields *openDialog(TestWindow &window) {
     click(window.find<QToolButton>(QStringLiteral("headerAdd")));
     ObservationCheckpointFields *fields = nullptr;
-    (void)QTest::qWaitFor([&] {
+    (void)TestWait::until([&] {
         auto *dialog = window.find<AddObservationDialog>(QStringLiteral("addObservationDialog"));
         return dialog && (fields = dialog->fields());
     });
@@ -183,7 +183,7 @@ private slots:
         clickAt(page->view()->viewport(), page->view()->menuRect(belt));
         QVERIFY(chooseFromMenu(window, QStringLiteral("edit")));
         AppTextField *name = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(TestWait::until([&] {
             return (name = window.find<AppTextField>(QStringLiteral("checkpointNameField")));
         }));
         QCOMPARE(name->text(), QStringLiteral("Belt"));

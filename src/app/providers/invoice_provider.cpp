@@ -155,13 +155,15 @@ QCoro::Task<WriteOutcome> InvoiceProvider::deleteInvoice(QString id) {
 
 QCoro::Task<> InvoiceProvider::fetchMetadata() {
     QPointer<InvoiceProvider> self(this);
+    const int read = ++m_metadataReads;
     std::optional<InvoiceMetadataModel> metadata;
     try {
         metadata = co_await invoiceService().getMetadata();
     } catch (const std::exception &error) {
         invoiceLog("InvoiceProvider.fetchMetadata error: ", failureDescription(error));
     }
-    if (!self)
+    // A newer read is under way: its answer, not this older one, is the server's latest.
+    if (!self || read != m_metadataReads)
         co_return;
     if (metadata)
         m_metadata = std::move(*metadata);

@@ -57,7 +57,8 @@ public:
     QCoro::Task<WriteOutcome> addInvoice(InvoiceModel invoice);
     QCoro::Task<WriteOutcome> updateInvoice(QString id, InvoiceModel invoice);
     QCoro::Task<WriteOutcome> deleteInvoice(QString id);
-    // The server's metadata replaces the held one; a failure keeps it. Notifies at its end.
+    // The server's metadata replaces the held one; a failure keeps it. Notifies at its end. Of
+    // reads that overlap, the one started last decides: an older answer arriving later is dropped.
     QCoro::Task<> fetchMetadata();
     // The server's templates, else the 21 built-in ones (the first "Default Template", chosen when
     // the server named none).
@@ -90,6 +91,7 @@ private:
     RecordStore<InvoiceModel> m_invoices;
     UnsettledWrites m_unsettledPayments;
     InvoiceMetadataModel m_metadata;
+    int m_metadataReads = 0;
     std::optional<QString> m_error;
     QList<GarageInvoiceTemplateModel> m_templates;
     std::optional<QString> m_selectedTemplateId;
