@@ -259,7 +259,7 @@ private slots:
         QVERIFY(users && oldApp && oldShell);
 
         QSignalSpy restarted(restartWidget, &RestartWidget::restarted);
-        QVERIFY(restarted.wait(2000));
+        QVERIFY(restarted.wait(TestWait::loadedMs));
         settle();
         QVERIFY(!users);
         QVERIFY(!auth);
@@ -283,7 +283,7 @@ private slots:
         QSignalSpy restarted(restartWidget, &RestartWidget::restarted);
         RestartWidget::restartApp(window.topPage());
         RestartWidget::restartApp(window.topPage());
-        QVERIFY(restarted.wait(2000));
+        QVERIFY(restarted.wait(TestWait::loadedMs));
         settle();
         QCOMPARE(restarted.count(), 1);
     }
@@ -302,7 +302,7 @@ private slots:
         // From inside the dialog: the lookup goes through the widget it was opened from.
         RestartWidget::restartApp(content);
         QSignalSpy restarted(window.find<RestartWidget>(), &RestartWidget::restarted);
-        QVERIFY(restarted.wait(2000));
+        QVERIFY(restarted.wait(TestWait::loadedMs));
         settle();
         QCOMPARE(OverlayHost::of(window.window())->routes().size(), 0);
         QVERIFY(!SnackBarHost::of(window.window())->current());
@@ -324,7 +324,7 @@ private slots:
         auto *restartWidget = window.find<RestartWidget>();
         QSignalSpy restarted(restartWidget, &RestartWidget::restarted);
         RestartWidget::restartApp(content);
-        QVERIFY(restarted.wait(2000));
+        QVERIFY(restarted.wait(TestWait::loadedMs));
     }
 
     void restartOutsideTheTreeDoesNothing() {

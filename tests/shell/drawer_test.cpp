@@ -532,13 +532,17 @@ private slots:
         QVERIFY(hover);
         const int restX = button->x();
 
-        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        // The pointer is put on the entry first, so that wherever it was no enter or leave of the
+        // system's contradicts the one sent.
+        QCursor::setPos(hover->mapToGlobal(QPoint(5, 5)));
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), hover->mapToGlobal(QPointF(5, 5)));
         QCoreApplication::sendEvent(hover, &enter);
         QVERIFY(hover->isHovered());
         QVERIFY(waitFor([&] { return hover->offset() == HoverFloat::shift; }));
         QCoreApplication::processEvents();
         QCOMPARE(button->x(), restX + HoverFloat::shift);
 
+        QCursor::setPos(drawer.mapToGlobal(QPoint(-50, -50)));
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(hover, &leave);
         QVERIFY(waitFor([&] { return hover->offset() == 0; }));

@@ -471,7 +471,7 @@ private slots:
             timedOut = true;
             QCoreApplication::exit(99);
         });
-        guard.start(5000);
+        guard.start(TestWait::loadedMs);
         QTimer::singleShot(0, confirm, [confirm] { click(confirm); });
         const int status = QCoreApplication::exec();
 

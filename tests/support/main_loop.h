@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/loaded_waits.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -12,7 +14,7 @@ inline void flushDeletes() {
 }
 
 // For code that ends the application: runs the real main loop around `action` and returns the
-// status the loop ended with (-1 when nothing ended it within five seconds).
+// status the loop ended with (-1 when nothing ended it as long as a loaded machine needs).
 inline int mainLoopStatusAfter(const std::function<void()> &action) {
     bool timedOut = false;
     QTimer guard;
@@ -21,7 +23,7 @@ inline int mainLoopStatusAfter(const std::function<void()> &action) {
         timedOut = true;
         QCoreApplication::exit(-1);
     });
-    guard.start(5000);
+    guard.start(TestWait::loadedMs);
     QTimer::singleShot(0, &guard, action);
     const int status = QCoreApplication::exec();
     return timedOut ? -1 : status;
