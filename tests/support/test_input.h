@@ -3,6 +3,7 @@
 // Input as a user gives it, shared by every screen test. Each helper that can fail answers false
 // (with a warning) when it could not act; call it inside QVERIFY.
 
+#include "support/loaded_waits.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
 #include "ui/searchable_dropdown.h"
