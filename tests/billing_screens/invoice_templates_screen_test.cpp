@@ -295,7 +295,7 @@ private slots:
         QVERIFY(amount() < 1);
         auto *veil = card->findChild<QWidget *>(QStringLiteral("templateVeil"));
         QVERIFY(veil);
-        QVERIFY(veil->isVisible());
+        QTRY_VERIFY(veil->isVisible());
         QTRY_COMPARE(amount(), 1.0);
         QCOMPARE(card->borderColour().rgb(), AppTheme::label.rgb());
         QCursor::setPos(window->window()->mapToGlobal(QPoint(-50, -50)));
