@@ -86,7 +86,8 @@ Json ledgerJobCard(const QString &id) {
 
 // The receipts list, by payment number.
 QHash<QString, Json> ledgerReceipts() {
-    const Json &data = E2eApi::get(QStringLiteral("/invoices/payment")).data();
+    const E2eApi::Reply reply = E2eApi::get(QStringLiteral("/invoices/payment"));
+    const Json &data = reply.data();
     const Json &rows = data.is_object() ? data.value("data", Json::array()) : data;
     QHash<QString, Json> receipts;
     for (const Json &row : rows)
@@ -104,7 +105,8 @@ QString ledgerRate(const QString &name, double rate) {
 
 // The services report's row of a job number.
 Json ledgerReportRow(const QString &jobNo) {
-    const Json &data = E2eApi::get(QStringLiteral("/report/servicereport")).data();
+    const E2eApi::Reply reply = E2eApi::get(QStringLiteral("/report/servicereport"));
+    const Json &data = reply.data();
     for (const Json &row : data)
         if (ledgerText(row, "job_no") == jobNo)
             return row;
@@ -194,8 +196,9 @@ private slots:
         // Every seeded invoice: what it says is paid is what its payments add up to, and each
         // payment is a receipt.
         QHash<QString, Json> receipts = ledgerReceipts();
-        const Json &data =
-            E2eApi::get(QStringLiteral("/invoices"), Json{{"per_page", 1000}}).data();
+        const E2eApi::Reply list =
+            E2eApi::get(QStringLiteral("/invoices"), Json{{"per_page", 1000}});
+        const Json &data = list.data();
         QStringList paidSeeds;
         for (const Json &listed : data.at("data")) {
             const QString number = ledgerText(listed, "invoice_number");
@@ -361,7 +364,7 @@ private slots:
         // Its invoice deleted, the job card is free again.
         QCOMPARE(E2eApi::remove(QStringLiteral("/invoices/") + first).status, 200);
         Json freed = ledgerJobCard(QStringLiteral("7"));
-        QCOMPARE(freed.value("has_invoice", Json(true)), Json(false));
+        QCOMPARE(ledgerText(freed, "has_invoice"), QStringLiteral("false"));
         QCOMPARE(ledgerText(freed, "sales_id"), QString());
 
         // The form bills it now, and marks it.
@@ -370,7 +373,7 @@ private slots:
         const Json second = ledgerInvoice(QStringLiteral("INV-E2E-ONCE-2"));
         QCOMPARE(ledgerText(second, "invoice_for"), QStringLiteral("JC-0007"));
         Json marked = ledgerJobCard(QStringLiteral("7"));
-        QCOMPARE(marked.value("has_invoice", Json(false)), Json(true));
+        QCOMPARE(ledgerText(marked, "has_invoice"), QStringLiteral("true"));
         QCOMPARE(ledgerText(marked, "sales_id"), ledgerId(second));
         E2eApi::Reply dialogAgain = dialogInvoice(QStringLiteral("INV-E2E-ONCE-3"));
         QCOMPARE(dialogAgain.status, 422);
@@ -407,7 +410,8 @@ private slots:
         QCOMPARE(refused.message,
                  QStringLiteral("The job card JC-0006 belongs to another customer."));
         QVERIFY(!E2eApi::invoiceNumbered(QStringLiteral("INV-E2E-OTHER")));
-        QCOMPARE(ledgerJobCard(QStringLiteral("6")).value("has_invoice", Json(true)), Json(false));
+        QCOMPARE(ledgerText(ledgerJobCard(QStringLiteral("6")), "has_invoice"),
+                 QStringLiteral("false"));
     }
 
     void anUnpaidInvoiceHasNoPaymentNumber() {
