@@ -45,6 +45,14 @@ inline Reply post(const QString &path, const Json &body) {
     return run([&] { return ApiClient::instance().post(path, body); });
 }
 
+inline Reply put(const QString &path, const Json &body) {
+    return run([&] { return ApiClient::instance().put(path, body); });
+}
+
+inline Reply remove(const QString &path) {
+    return run([&] { return ApiClient::instance().deleteRequest(path); });
+}
+
 // A value as compact JSON text, so that checks compare and print it.
 inline QString dump(const Json &value) {
     return QString::fromStdString(value.dump());

@@ -1,7 +1,9 @@
 #include "billing_routes.h"
 
 #include "documents.h"
+#include "invoice_details.h"
 #include "invoice_records.h"
+#include "invoice_writes.h"
 #include "list_paging.h"
 #include "record_store.h"
 #include "route_answers.h"
@@ -56,17 +58,9 @@ QString billingDay(int offset) {
     return QDate::currentDate().addDays(offset).toString(Qt::ISODate);
 }
 
-const char *const kInvoiceStatuses[] = {"Unpaid", "Partially Paid", "Paid", "Canceled"};
 // An invoice's `type` as the list's chips read it, and the kind as the invoice form offers it.
 const char *const kInvoiceTypes[] = {"Service", "Sales", "Part Sale"};
 const char *const kInvoiceKinds[] = {"Service Invoice", "Sales Invoice", "Sale Part Invoice"};
-
-// The status code of a paid amount: 0 unpaid, 1 partially paid, 2 paid.
-int billingPaidState(double grand, double paid) {
-    if (paid <= 0.0)
-        return 0;
-    return paid + 0.005 >= grand ? 2 : 1;
-}
 
 Json billingArray(const QList<Json> &records) {
     Json out = Json::array();
@@ -108,16 +102,6 @@ QString billingNextNumber(const QList<Json> &records, const char *key, const QSt
             highest = std::max(highest, number.mid(prefix.size()).toLongLong());
     }
     return prefix + QStringLiteral("%1").arg(highest + 1, 4, 10, QLatin1Char('0'));
-}
-
-// The invoice's amounts from its lines, discount (a percentage) and tax rates.
-void priceInvoice(Json &invoice, double taxRate) {
-    double total = 0;
-    for (const Json &line : invoice.value("items", Json::array()))
-        total += billingNumber(line, "amount");
-    const double discounted = total - total * billingNumber(invoice, "discount") / 100.0;
-    invoice["total_amount"] = billingPaise(total);
-    invoice["grand_total"] = billingPaise(discounted + discounted * taxRate / 100.0);
 }
 
 } // namespace
@@ -177,9 +161,9 @@ Json BillingRoutes::invoiceView(Json invoice, bool detail) const {
         if (billingText(invoice, "customer_mobile").isEmpty())
             invoice["customer_mobile"] = customer["mobile_no"];
     }
-    const Json vehicle = vehicleObject(billingText(invoice, "vehicle_id"));
-    if (vehicle.is_object())
-        invoice["vehicle"] = vehicle;
+    if (const std::optional<Json> vehicle =
+            m_store.find(kBillingVehicles, billingText(invoice, "vehicle_id")))
+        invoice["vehicle"] = InvoiceDetails::vehicle(m_store, *vehicle);
     if (billingText(invoice, "invoice_for").isEmpty() && invoice.contains("job_no"))
         invoice["invoice_for"] = invoice["job_no"];
     // Invoices made elsewhere carry their grand total alone.
@@ -188,10 +172,10 @@ Json BillingRoutes::invoiceView(Json invoice, bool detail) const {
     const double grand = billingNumber(invoice, "grand_total");
     const double paid = billingNumber(invoice, "paid_amount");
     if (!invoice.contains("payment_status_code"))
-        invoice["payment_status_code"] = billingPaidState(grand, paid);
+        invoice["payment_status_code"] = InvoiceRecords::paidState(grand, paid);
     if (billingText(invoice, "payment_status").isEmpty())
-        invoice["payment_status"] = kInvoiceStatuses[std::clamp<qint64>(
-            billingText(invoice, "payment_status_code").toLongLong(), 0, 3)];
+        invoice["payment_status"] =
+            InvoiceRecords::statusText(billingText(invoice, "payment_status_code").toLongLong());
     if (const std::optional<Json> branch =
             m_store.find(kBillingBranches, billingText(invoice, "branch_id")))
         invoice["branch_name"] = branch->value("branch_name", Json());
@@ -199,11 +183,8 @@ Json BillingRoutes::invoiceView(Json invoice, bool detail) const {
     if (!detail)
         return invoice;
     invoice["garage_details"] = garageDetails(m_documents);
-    const QString jobNo = billingText(invoice, "invoice_for");
-    for (const Json &jobCard : m_store.list(kBillingJobCards)) {
-        if (!jobNo.isEmpty() && billingText(jobCard, "job_no") == jobNo)
-            invoice["service_details"] = jobCard;
-    }
+    if (const std::optional<Json> jobCard = InvoiceRecords::jobCardOf(m_store, invoice))
+        invoice["service_details"] = InvoiceDetails::serviceDetails(m_store, *jobCard);
     if (!invoice.contains("notes"))
         invoice["notes"] = Json::array();
     return invoice;
@@ -220,51 +201,10 @@ BillingRoutes::Answer BillingRoutes::invoices(const QByteArray &verb, const QStr
         }
         if (verb != "POST")
             return notAllowed();
-        const QString customer = billingText(fields, "Customer");
-        if (!m_store.find(kBillingCustomers, customer))
-            return refused(422, "The selected customer is invalid.");
-        const QString branch = billingText(fields, "branch");
-        if (!m_store.find(kBillingBranches, branch))
-            return refused(422, "The selected branch is invalid.");
-        Json invoice = Json::object();
-        QString number = billingText(fields, "Invoice_Number").trimmed();
-        if (number.isEmpty())
-            number = billingNextNumber(m_store.list(kBillingInvoices), "invoice_number",
-                                       QStringLiteral("INV-%1-").arg(QDate::currentDate().year()));
-        // A number already held is refused, so that a write sent again cannot bill twice.
-        if (InvoiceRecords::invoiceNumberTaken(m_store, number))
-            return refused(422, utf8(InvoiceRecords::invoiceNumberTakenText(number)).c_str());
-        const QString paymentNumber = billingText(fields, "paymentno").trimmed();
-        if (InvoiceRecords::paymentNumberTaken(m_store, paymentNumber))
-            return refused(422,
-                           utf8(InvoiceRecords::paymentNumberTakenText(paymentNumber)).c_str());
-        invoice["invoice_number"] = utf8(number);
-        invoice["invoice_for"] = fields.value("Job_card", Json(""));
-        invoice["jobcard_no"] = fields.value("jobcard_no", Json());
-        invoice["customer_id"] = utf8(customer);
-        invoice["date"] = fields.value("Date", Json(utf8(billingDay(0))));
-        invoice["branch_id"] = utf8(branch);
-        invoice["total_amount"] = billingPaise(billingNumber(fields, "Total_Amount"));
-        invoice["discount"] = billingNumber(fields, "Discount");
-        invoice["grand_total"] = billingPaise(billingNumber(fields, "grandtotal"));
-        invoice["paid_amount"] = billingPaise(billingNumber(fields, "paidamount"));
-        const qint64 status = std::clamp<qint64>(billingText(fields, "Status").toLongLong(), 0, 3);
-        invoice["payment_status_code"] = status;
-        invoice["payment_status"] = kInvoiceStatuses[status];
-        invoice["payment_type"] = fields.value("Payment_type", Json("Cash"));
-        invoice["payment_number"] = fields.value("paymentno", Json());
-        const qint64 type =
-            std::clamp<qint64>(billingText(fields, "Invoice_type").toLongLong(), 0, 2);
-        invoice["type_code"] = type;
-        invoice["type"] = kInvoiceTypes[type];
-        invoice["details"] = fields.value("Details", Json());
-        invoice["Tax"] = InvoiceRecords::taxIds(fields.value("Tax", Json::array()));
-        invoice["payment_records"] = Json::array();
-        const Json created = invoiceView(m_store.create(kBillingInvoices, invoice), true);
-        // A job card is billed once: it leaves the completed services the form offers.
-        const QString jobCard = billingText(fields, "jobcard_no");
-        if (!jobCard.isEmpty() && m_store.find(kBillingJobCards, jobCard))
-            m_store.update(kBillingJobCards, jobCard, Json{{"has_invoice", true}});
+        const InvoiceWrites::Outcome made = InvoiceWrites::create(m_store, fields);
+        if (made.refusal)
+            return *made.refusal;
+        const Json created = invoiceView(made.invoice, true);
         return ok("Invoice created successfully", &created, 201);
     }
     const QString first = rest.at(0);
@@ -300,26 +240,15 @@ BillingRoutes::Answer BillingRoutes::invoices(const QByteArray &verb, const QStr
         return ok("Success", &shown);
     }
     if (verb == "DELETE") {
-        m_store.remove(kBillingInvoices, first);
+        InvoiceWrites::remove(m_store, first);
         return ok("Invoice deleted successfully");
     }
     if (verb != "PUT" && verb != "PATCH")
         return notAllowed();
-    Json changes = Json::object();
-    if (fields.contains("Date"))
-        changes["date"] = fields.at("Date");
-    if (fields.contains("Payment_type"))
-        changes["payment_type"] = fields.at("Payment_type");
-    if (fields.contains("Status")) {
-        const qint64 status = std::clamp<qint64>(billingText(fields, "Status").toLongLong(), 0, 3);
-        changes["payment_status_code"] = status;
-        changes["payment_status"] = kInvoiceStatuses[status];
-    }
-    if (fields.contains("paidamount"))
-        changes["paid_amount"] = billingPaise(billingNumber(fields, "paidamount"));
-    if (fields.contains("Details"))
-        changes["details"] = fields.at("Details");
-    const Json updated = invoiceView(*m_store.update(kBillingInvoices, first, changes), true);
+    const InvoiceWrites::Outcome changed = InvoiceWrites::update(m_store, first, fields);
+    if (changed.refusal)
+        return *changed.refusal;
+    const Json updated = invoiceView(changed.invoice, true);
     return ok("Invoice updated successfully", &updated);
 }
 
@@ -327,35 +256,26 @@ BillingRoutes::Answer BillingRoutes::pay(const QString &id, const Json &fields) 
     const Json invoice = *m_store.find(kBillingInvoices, id);
     const double amount = billingPaise(billingNumber(fields, "amount"));
     const double grand = billingNumber(invoice, "grand_total");
-    const double paid = billingNumber(invoice, "paid_amount");
+    const double paid = InvoiceRecords::paidOf(invoice);
     if (!(amount > 0.0))
         return refused(422, "The amount must be greater than 0.");
     if (billingText(invoice, "payment_status_code") == QLatin1String("3"))
         return refused(422, "A canceled invoice takes no payment.");
     if (paid + amount > grand + 0.005 && grand > 0)
         return refused(422, "The amount is more than the due amount.");
-    Json records = invoice.value("payment_records", Json::array());
-    if (!records.is_array())
-        records = Json::array();
-    Json payment = Json::object();
-    payment["id"] = qint64(records.size()) + 1;
     QString number = billingText(fields, "paymentno").trimmed();
     if (InvoiceRecords::paymentNumberTaken(m_store, number))
         return refused(422, utf8(InvoiceRecords::paymentNumberTakenText(number)).c_str());
     if (number.isEmpty())
-        number = QStringLiteral("PAY-%1-%2").arg(id).arg(records.size() + 1);
-    payment["payment_number"] = utf8(number);
-    payment["amount"] = amount;
-    payment["payment_type"] = fields.value("Payment_type", Json("Cash"));
-    payment["payment_date"] = fields.value("Date", Json(utf8(billingDay(0))));
-    payment["note"] = fields.value("note", Json(""));
-    records.push_back(payment);
-    const int state = billingPaidState(grand, paid + amount);
-    m_store.update(kBillingInvoices, id,
-                   Json{{"paid_amount", billingPaise(paid + amount)},
-                        {"payment_status_code", state},
-                        {"payment_status", kInvoiceStatuses[state]},
-                        {"payment_records", records}});
+        number =
+            InvoiceRecords::freshPaymentNumber(m_store, billingText(invoice, "invoice_number"));
+    // The payment's method becomes the invoice's, as the program shows it after a payment.
+    Json paidInvoice = invoice;
+    InvoiceRecords::addPayment(
+        paidInvoice, number, amount, fields.value("Payment_type", Json("Cash")),
+        fields.value("Date", Json(utf8(billingDay(0)))), billingText(fields, "note"));
+    m_store.update(kBillingInvoices, id, paidInvoice);
+    const Json payment = paidInvoice.at("payment_records").back();
     return ok("Payment recorded successfully", &payment);
 }
 
@@ -384,8 +304,9 @@ Json BillingRoutes::invoiceMetadata() const {
                                 {"branch_name", branch.value("branch_name", Json(""))}});
     Json statuses = Json::array();
     for (int code = 0; code < 4; ++code)
-        statuses.push_back(Json{
-            {"id", code}, {"name", kInvoiceStatuses[code]}, {"label", kInvoiceStatuses[code]}});
+        statuses.push_back(Json{{"id", code},
+                                {"name", InvoiceRecords::statusText(code)},
+                                {"label", InvoiceRecords::statusText(code)}});
     Json types = Json::array();
     for (int code = 0; code < 3; ++code)
         types.push_back(Json{{"id", code},
@@ -727,29 +648,30 @@ void BillingRoutes::seed(RecordStore &store) {
             }
             invoice["items"] = items;
             invoice["discount"] = spec.discount;
-            priceInvoice(invoice, spec.taxRate);
+            invoice["total_amount"] = InvoiceRecords::linesTotal(items);
             invoice["Tax"] = *spec.taxId ? Json::array({spec.taxId}) : Json::array();
-            const double grand = billingNumber(invoice, "grand_total");
-            const double paid = spec.status == 2   ? grand
-                                : spec.status == 1 ? billingPaise(std::round(grand * 0.4))
-                                                   : 0.0;
-            invoice["paid_amount"] = paid;
+            // The tax rates are seeded after the invoices: the seed names its rate.
+            const double net =
+                InvoiceRecords::netAmount(InvoiceRecords::linesTotal(items), spec.discount);
+            const double grand = billingPaise(net + billingPaise(net * spec.taxRate / 100.0));
+            invoice["grand_total"] = grand;
+            invoice["paid_amount"] = 0.0;
             invoice["payment_status_code"] = spec.status;
-            invoice["payment_status"] = kInvoiceStatuses[spec.status];
+            invoice["payment_status"] = InvoiceRecords::statusText(spec.status);
             invoice["payment_type"] = spec.method;
             invoice["type_code"] = spec.type;
             invoice["type"] = kInvoiceTypes[spec.type];
             invoice["details"] = spec.type == 0 ? "Workshop service" : "Counter sale";
-            Json records = Json::array();
+            invoice["payment_records"] = Json::array();
+            // Paid in full, or an advance of about two fifths, on the day of the invoice.
+            const double paid = spec.status == 2   ? grand
+                                : spec.status == 1 ? billingPaise(std::round(grand * 0.4))
+                                                   : 0.0;
             if (paid > 0)
-                records.push_back(
-                    Json{{"id", 1},
-                         {"payment_number", utf8(QStringLiteral("PAY-%1").arg(number))},
-                         {"amount", paid},
-                         {"payment_type", spec.method},
-                         {"payment_date", utf8(billingDay(-spec.daysAgo))},
-                         {"note", spec.status == 2 ? "Paid in full" : "Advance"}});
-            invoice["payment_records"] = records;
+                InvoiceRecords::addPayment(invoice, QStringLiteral("PAY-%1").arg(number), paid,
+                                           Json(spec.method), invoice["date"],
+                                           spec.status == 2 ? QStringLiteral("Paid in full")
+                                                            : QStringLiteral("Advance"));
             invoice["notes"] = Json::array();
             store.create(kBillingInvoices, invoice);
         }

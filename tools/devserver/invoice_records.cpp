@@ -10,6 +10,8 @@ namespace {
 
 const QString kRecordsInvoices = QStringLiteral("/invoices");
 const QString kRecordsTaxes = QStringLiteral("/tax-rates");
+const QString kRecordsJobCards = QStringLiteral("/jobcards");
+const char *const kRecordsStatuses[] = {"Unpaid", "Partially Paid", "Paid", "Canceled"};
 
 // The first present, non-null value of the keys.
 const Json *recordsFirstOf(const Json &object, std::initializer_list<const char *> keys) {
@@ -67,6 +69,20 @@ namespace InvoiceRecords {
 
 double paise(double amount) {
     return std::round(amount * 100.0) / 100.0;
+}
+
+double netAmount(double total, double discountPercent) {
+    return paise(total - paise(total * discountPercent / 100.0));
+}
+
+int paidState(double grandTotal, double paid) {
+    if (paid <= 0.0)
+        return 0;
+    return paid + 0.005 >= grandTotal ? 2 : 1;
+}
+
+const char *statusText(qint64 code) {
+    return kRecordsStatuses[std::clamp<qint64>(code, 0, 3)];
 }
 
 double amountOf(const Json &value) {
@@ -146,8 +162,8 @@ Json taxIds(const Json &sent) {
 }
 
 Json appliedTaxes(const RecordStore &store, const Json &invoice) {
-    const double total = recordsAmountAt(invoice, {"total_amount"});
-    const double discounted = total - total * recordsAmountAt(invoice, {"discount"}) / 100.0;
+    const double discounted = netAmount(recordsAmountAt(invoice, {"total_amount"}),
+                                        recordsAmountAt(invoice, {"discount"}));
     Json taxes = Json::array();
     const auto ids = invoice.find("Tax");
     if (ids == invoice.end() || !ids->is_array())
@@ -165,6 +181,154 @@ Json appliedTaxes(const RecordStore &store, const Json &invoice) {
         taxes.push_back(tax);
     }
     return taxes;
+}
+
+double grandTotal(const RecordStore &store, const Json &invoice) {
+    double grand = netAmount(recordsAmountAt(invoice, {"total_amount"}),
+                             recordsAmountAt(invoice, {"discount"}));
+    for (const Json &tax : appliedTaxes(store, invoice))
+        grand += recordsAmountAt(tax, {"tax_amount"});
+    return paise(grand);
+}
+
+double paidOf(const Json &invoice) {
+    double paid = 0;
+    const auto records = invoice.find("payment_records");
+    if (records != invoice.end() && records->is_array()) {
+        for (const Json &payment : *records) {
+            if (payment.is_object())
+                paid += recordsAmountAt(payment, {"amount"});
+        }
+    }
+    return paise(paid);
+}
+
+QString freshPaymentNumber(const RecordStore &store, const QString &invoiceNumber) {
+    const QString base = QStringLiteral("PAY-") + invoiceNumber.trimmed();
+    QString number = base;
+    for (int n = 2; paymentNumberTaken(store, number); ++n)
+        number = base + QStringLiteral("-%1").arg(n);
+    return number;
+}
+
+void addPayment(Json &invoice, const QString &number, double amount, const Json &type,
+                const Json &date, const QString &note) {
+    Json records = invoice.value("payment_records", Json::array());
+    if (!records.is_array())
+        records = Json::array();
+    Json payment = Json::object();
+    payment["id"] = qint64(records.size()) + 1;
+    payment["payment_number"] = utf8(number);
+    payment["amount"] = paise(amount);
+    payment["payment_type"] = type;
+    payment["payment_date"] = date;
+    payment["note"] = utf8(note);
+    records.push_back(payment);
+    invoice["payment_records"] = records;
+    const double paid = paidOf(invoice);
+    invoice["paid_amount"] = paid;
+    if (recordsTextAt(invoice, {"payment_status_code"}) != QLatin1String("3")) {
+        const int state = paidState(recordsAmountAt(invoice, {"grand_total"}), paid);
+        invoice["payment_status_code"] = state;
+        invoice["payment_status"] = statusText(state);
+    }
+    invoice["payment_type"] = type;
+    invoice["payment_number"] = utf8(number);
+}
+
+void recordSeededPayments(RecordStore &store) {
+    for (const Json &held : store.list(kRecordsInvoices)) {
+        const double owed = paise(recordsAmountAt(held, {"paid_amount"})) - paidOf(held);
+        if (owed < 0.005)
+            continue;
+        Json invoice = held;
+        QString type = recordsTextAt(invoice, {"payment_type", "payment_method"});
+        if (type.isEmpty())
+            type = QStringLiteral("Cash");
+        const bool settles =
+            paidOf(invoice) + owed + 0.005 >= recordsAmountAt(invoice, {"grand_total"});
+        addPayment(invoice, freshPaymentNumber(store, recordsTextAt(invoice, {"invoice_number"})),
+                   owed, Json(utf8(type)), invoice.value("date", Json()),
+                   settles ? QStringLiteral("Paid in full") : QStringLiteral("Advance"));
+        store.update(kRecordsInvoices, RecordStore::idText(invoice), invoice);
+    }
+}
+
+std::optional<Json> findJobCard(const RecordStore &store, const QString &id, const QString &jobNo) {
+    if (!id.trimmed().isEmpty()) {
+        if (std::optional<Json> card = store.find(kRecordsJobCards, id.trimmed()))
+            return card;
+    }
+    if (jobNo.trimmed().isEmpty())
+        return std::nullopt;
+    for (const Json &card : store.list(kRecordsJobCards)) {
+        if (recordsTextAt(card, {"job_no"}) == jobNo.trimmed())
+            return card;
+    }
+    return std::nullopt;
+}
+
+bool jobCardBilled(const RecordStore &store, const Json &jobCard) {
+    const Json &flag = jobCard.value("has_invoice", Json(false));
+    return flag == Json(true) || flag == Json(1) || flag == Json("1") ||
+           invoiceOf(store, jobCard).has_value();
+}
+
+std::optional<Json> jobCardOf(const RecordStore &store, const Json &invoice) {
+    const QString id = RecordStore::idText(invoice);
+    const QList<Json> cards = store.list(kRecordsJobCards);
+    for (const Json &card : cards) {
+        if (!id.isEmpty() && recordsTextAt(card, {"sales_id"}) == id)
+            return card;
+    }
+    if (std::optional<Json> card =
+            store.find(kRecordsJobCards, recordsTextAt(invoice, {"jobcard_no"}))) {
+        if (recordsTextAt(*card, {"sales_id"}).isEmpty())
+            return card;
+    }
+    const QString jobNo = recordsTextAt(invoice, {"invoice_for", "job_no"});
+    if (jobNo.isEmpty())
+        return std::nullopt;
+    for (const Json &card : cards) {
+        if (recordsTextAt(card, {"job_no"}) == jobNo && card.value("has_invoice", false) == true &&
+            recordsTextAt(card, {"sales_id"}).isEmpty())
+            return card;
+    }
+    return std::nullopt;
+}
+
+std::optional<Json> invoiceOf(const RecordStore &store, const Json &jobCard) {
+    if (std::optional<Json> invoice =
+            store.find(kRecordsInvoices, recordsTextAt(jobCard, {"sales_id"})))
+        return invoice;
+    const QString id = RecordStore::idText(jobCard);
+    const QString jobNo = recordsTextAt(jobCard, {"job_no"});
+    const bool marked = jobCard.value("has_invoice", false) == true;
+    for (const Json &invoice : store.list(kRecordsInvoices)) {
+        if (!id.isEmpty() && recordsTextAt(invoice, {"jobcard_no"}) == id)
+            return invoice;
+        if (marked && !jobNo.isEmpty() &&
+            recordsTextAt(invoice, {"invoice_for", "job_no"}) == jobNo)
+            return invoice;
+    }
+    return std::nullopt;
+}
+
+void markJobCard(RecordStore &store, const QString &jobCardId, const QString &invoiceId) {
+    if (jobCardId.isEmpty() || !store.find(kRecordsJobCards, jobCardId))
+        return;
+    store.update(kRecordsJobCards, jobCardId,
+                 Json{{"has_invoice", !invoiceId.isEmpty()},
+                      {"sales_id", invoiceId.isEmpty() ? Json() : Json(utf8(invoiceId))}});
+}
+
+QString jobCardBilledText() {
+    return QStringLiteral("This job card has an invoice already.");
+}
+
+QString jobCardOfAnotherCustomerText(const Json &jobCard) {
+    return QStringLiteral("The job card %1 belongs to another customer.")
+        .arg(recordsTextAt(jobCard, {"job_no"}));
 }
 
 bool invoiceNumberTaken(const RecordStore &store, const QString &number, const QString &exceptId) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
@@ -9,12 +11,24 @@ using Json = nlohmann::ordered_json;
 class RecordStore;
 
 // What every route that makes or shows an invoice shares (the invoice form's own create, a job
-// card's invoice, a payment): money to the paisa, a job card's lines as invoice lines, each
-// applied tax's share of the discounted total, and the numbers already taken.
+// card's invoice, a part sale's, a payment, the reports): money to the paisa, a job card's lines
+// as invoice lines, each applied tax's share of the discounted total, the grand total those add
+// up to, the payments that make the paid amount, the link between a job card and its invoice,
+// and the numbers already taken.
 namespace InvoiceRecords {
 
 // An amount to the paisa, halves away from zero.
 double paise(double amount);
+
+// What is left of a total after a discount (a percentage): the discount's amount is rounded to
+// the paisa first, so that the rows of a bill add up.
+double netAmount(double total, double discountPercent);
+
+// The status code of a paid amount: 0 unpaid, 1 partially paid, 2 paid.
+int paidState(double grandTotal, double paid);
+
+// The words of a status code: "Unpaid", "Partially Paid", "Paid", "Canceled".
+const char *statusText(qint64 code);
 
 // A number, or a number sent as text; 0 for anything else.
 double amountOf(const Json &value);
@@ -34,6 +48,50 @@ Json taxIds(const Json &sent);
 // `tax_percent` (the rate as stored) and `tax_amount`, the rate's share of the total after the
 // discount (a percentage), to the paisa. Ids no tax rate holds are left out.
 Json appliedTaxes(const RecordStore &store, const Json &invoice);
+
+// The invoice's grand total as its rows add up: the net after the discount plus each applied
+// tax as `appliedTaxes` rounds it.
+double grandTotal(const RecordStore &store, const Json &invoice);
+
+// The sum of the payments in the invoice's `payment_records`, to the paisa.
+double paidOf(const Json &invoice);
+
+// A payment number no payment holds yet: "PAY-" and the invoice number, then "-2", "-3"...
+QString freshPaymentNumber(const RecordStore &store, const QString &invoiceNumber);
+
+// Adds one payment to the invoice's `payment_records` (`id`, `payment_number`, `amount`,
+// `payment_type`, `payment_date`, `note`) and brings the invoice in line with it: its paid amount
+// is the sum of its payments, its status follows (a canceled invoice stays canceled), its method
+// and payment number are the payment's.
+void addPayment(Json &invoice, const QString &number, double amount, const Json &type,
+                const Json &date, const QString &note);
+
+// Gives every invoice whose paid amount is more than its recorded payments the payment that
+// makes up the difference (its method, dated the invoice's day): seeds name what was paid.
+void recordSeededPayments(RecordStore &store);
+
+// The job card an invoice bills: the one whose `sales_id` is the invoice, else the one the
+// invoice names by id (`jobcard_no`), else by its job number (`invoice_for`, `job_no`) when that
+// job card is invoiced.
+std::optional<Json> jobCardOf(const RecordStore &store, const Json &invoice);
+
+// The invoice of a job card: the one its `sales_id` names, else one that names the job card by
+// id, else, for a job card marked invoiced, one that names its job number.
+std::optional<Json> invoiceOf(const RecordStore &store, const Json &jobCard);
+
+// The job card named by id, else by job number; none when neither is given or known.
+std::optional<Json> findJobCard(const RecordStore &store, const QString &id, const QString &jobNo);
+
+// Whether the job card has an invoice already.
+bool jobCardBilled(const RecordStore &store, const Json &jobCard);
+
+// Marks the job card billed by this invoice, or frees it (`has_invoice` false, no `sales_id`)
+// when `invoiceId` is empty, so that it can be billed again.
+void markJobCard(RecordStore &store, const QString &jobCardId, const QString &invoiceId);
+
+// The refusals of a job card that cannot go on an invoice.
+QString jobCardBilledText();
+QString jobCardOfAnotherCustomerText(const Json &jobCard);
 
 // Whether an invoice other than `exceptId` holds this number.
 bool invoiceNumberTaken(const RecordStore &store, const QString &number,

@@ -10,6 +10,7 @@
 #include "dev_server.h"
 #include "documents.h"
 #include "inventory_routes.h"
+#include "invoice_records.h"
 #include "observation_routes.h"
 #include "part_sale_routes.h"
 #include "people_details.h"
@@ -102,6 +103,8 @@ int main(int argc, char *argv[]) {
         if (!extra || !applySeeds(store, documents, *extra, &error))
             fail(QStringLiteral("seed file: %1").arg(error));
     }
+    // A seeded invoice's paid amount is made of payments, as every other one's is.
+    InvoiceRecords::recordSeededPayments(store);
 
     DevServer server(account, store, documents);
     std::FILE *requestLog = nullptr;

@@ -1,5 +1,6 @@
 #include "part_sale_routes.h"
 
+#include "invoice_records.h"
 #include "record_store.h"
 
 #include <QDate>
@@ -118,7 +119,7 @@ void storePartSaleInvoice(RecordStore &store, const Json &sale) {
     invoice["total_amount"] = total;
     invoice["discount"] = 0;
     invoice["grand_total"] = total;
-    invoice["paid_amount"] = state == 2 ? total : state == 1 ? std::round(total / 2) : 0.0;
+    invoice["paid_amount"] = 0.0;
     invoice["payment_status_code"] = state;
     invoice["payment_status"] = words[state];
     invoice["payment_type"] = sale.value("payment", Json("Cash"));
@@ -127,6 +128,13 @@ void storePartSaleInvoice(RecordStore &store, const Json &sale) {
     invoice["details"] = partSaleUtf8(QStringLiteral("Part sale ") + partSaleText(sale, "bill_no"));
     invoice["sales_id"] = sale.value("id", Json());
     invoice["payment_records"] = Json::array();
+    // What was paid at the counter is the invoice's payment.
+    const double paid = state == 2 ? total : state == 1 ? std::round(total / 2) : 0.0;
+    if (paid > 0)
+        InvoiceRecords::addPayment(invoice, InvoiceRecords::freshPaymentNumber(store, number), paid,
+                                   invoice["payment_type"], invoice["date"],
+                                   state == 2 ? QStringLiteral("Paid in full")
+                                              : QStringLiteral("Advance"));
     store.create(kPartSaleInvoices, invoice);
 }
 

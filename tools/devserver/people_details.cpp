@@ -453,10 +453,10 @@ const char *const kRelatedSeeds = R"json(
   "/invoices": [
     {"id": "1", "invoice_number": "INV-0001", "customer_id": "1", "vehicle_id": "1",
      "job_no": "JC-0001", "date": "2024-05-11", "grand_total": 4720, "paid_amount": 4720,
-     "payment_status": "Paid", "branch_id": 1},
+     "payment_status": "Paid", "payment_type": "UPI", "branch_id": 1},
     {"id": "2", "invoice_number": "INV-0002", "customer_id": "3", "vehicle_id": "2",
      "job_no": "JC-0002", "date": "2024-06-03", "grand_total": 12500, "paid_amount": 5000,
-     "payment_status": "Partially Paid", "branch_id": 2}
+     "payment_status": "Partially Paid", "payment_type": "Cash", "branch_id": 2}
   ],
   "/payments": [
     {"id": "1", "invoice_number": "INV-0001", "customer_id": "1", "amount": 4720,

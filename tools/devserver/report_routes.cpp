@@ -1,5 +1,6 @@
 #include "report_routes.h"
 
+#include "invoice_records.h"
 #include "record_store.h"
 #include "route_answers.h"
 
@@ -105,9 +106,12 @@ QString ReportRoutes::personName(const QString &collection, const QString &id) c
 QList<Json> ReportRoutes::jobCards(const QUrlQuery &query) const {
     QList<Json> cards;
     for (const QString &collection : {kReportArchive, kReportJobCards})
-        for (const Json &card : m_store.list(collection))
-            if (reportInRange(reportText(card, "service_date"), query))
+        for (Json card : m_store.list(collection))
+            if (reportInRange(reportText(card, "service_date"), query)) {
+                // The archive's ids are its own: they name no invoice.
+                card["archived"] = collection == kReportArchive;
                 cards.append(card);
+            }
     std::stable_sort(cards.begin(), cards.end(), [](const Json &a, const Json &b) {
         return reportText(a, "service_date") < reportText(b, "service_date");
     });
@@ -133,6 +137,15 @@ QList<Json> ReportRoutes::products(const QUrlQuery &query) const {
     return chosen;
 }
 
+// What was received for a job card: the payments on its invoice; an archived job card, whose
+// invoice is not kept here, carries what was received when it was archived.
+double ReportRoutes::receivedOn(const Json &jobCard) const {
+    if (jobCard.value("archived", false) == true)
+        return InvoiceRecords::paise(reportNumber(jobCard, "paid_amount"));
+    const std::optional<Json> invoice = InvoiceRecords::invoiceOf(m_store, jobCard);
+    return invoice ? InvoiceRecords::paidOf(*invoice) : 0.0;
+}
+
 Json ReportRoutes::serviceReport(const QUrlQuery &query) const {
     Json rows = Json::array();
     for (const Json &card : jobCards(query)) {
@@ -149,7 +162,7 @@ Json ReportRoutes::serviceReport(const QUrlQuery &query) const {
                                                       reportText(*vehicle, "modelname")))
                                           : Json()},
                  {"service_type", utf8(reportServiceType(reportText(card, "service_type")))},
-                 {"paid_amount", reportNumber(card, "charge")},
+                 {"paid_amount", receivedOn(card)},
                  {"assign_to", utf8(personName(kReportEmployees, reportText(card, "assign_to")))}});
     }
     return reportOk(rows);
@@ -352,6 +365,7 @@ void ReportRoutes::seed(RecordStore &store) {
                  {"assign_to", employee.value("id", Json())},
                  {"status", "Completed"},
                  {"charge", charge},
+                 {"paid_amount", charge},
                  {"products", lines}});
     }
 }

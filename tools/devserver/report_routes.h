@@ -45,6 +45,7 @@ private:
     QString personName(const QString &collection, const QString &id) const;
 
     Json serviceReport(const QUrlQuery &query) const;
+    double receivedOn(const Json &jobCard) const;
     Json salesReport(const QUrlQuery &query) const;
     Json employeeReport(const QUrlQuery &query) const;
     Json stockReport(const QUrlQuery &query) const;

@@ -163,10 +163,28 @@ private:
             setId(record, "jobcard_id", idOf(kJobCards, k));
             if (collection == kInvoices && record.contains("invoice_for"))
                 record["invoice_for"] = record.value("job_no", Json());
+            if (collection == kInvoices)
+                renumberPayments(record, k);
             return;
         }
         if (collection == kVehicleSales || collection == kPartSales)
             linkCustomer(record, k % m_count);
+    }
+
+    // Each made invoice's payments get numbers of their own.
+    static void renumberPayments(Json &record, int k) {
+        if (!record.contains("payment_records") || !record.at("payment_records").is_array())
+            return;
+        int n = 0;
+        for (Json &payment : record["payment_records"]) {
+            if (!payment.is_object())
+                continue;
+            payment["payment_number"] =
+                "PAY-" + std::to_string(kFirstNumber + k) + "-" + std::to_string(++n);
+            if (payment.contains("payment_date"))
+                payment["payment_date"] = record.value("date", payment.at("payment_date"));
+            record["payment_number"] = payment["payment_number"];
+        }
     }
 
     void linkCustomer(Json &record, int index) const {

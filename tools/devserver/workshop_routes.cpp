@@ -2,6 +2,7 @@
 
 #include "documents.h"
 #include "invoice_records.h"
+#include "invoice_writes.h"
 #include "list_paging.h"
 #include "record_store.h"
 
@@ -491,6 +492,10 @@ WorkshopRoutes::Answer WorkshopRoutes::invoicePrefill(const QString &id) const {
     data["customer_id"] = jobCard.value("customer_id", Json());
     data["vehicle_id"] = jobCard.value("vehicle_id", Json());
     data["branch_id"] = jobCard.value("branch_id", Json());
+    // The dialog shows the branch by its name.
+    if (const std::optional<Json> branch =
+            m_store.find(QStringLiteral("/branch"), workshopText(jobCard, "branch_id")))
+        data["branch_name"] = branch->value("branch_name", Json());
     data["total_amount"] = total;
     data["grand_total"] = total;
     return workshopOk("Success", &data);
@@ -503,8 +508,14 @@ WorkshopRoutes::Answer WorkshopRoutes::createInvoice(const QString &id, const Js
     using InvoiceRecords::amountOf;
     using InvoiceRecords::paise;
     const Json jobCard = *m_store.find(kWorkshopJobCards, id);
-    if (jobCard.value("has_invoice", false) == true)
-        return workshopRefuse(422, "This job card has an invoice already.");
+    const auto sentOr = [&fields](const char *key, const Json &fallback) {
+        const QString text = workshopText(fields, key).trimmed();
+        return text.isEmpty() ? fallback : fields.at(key);
+    };
+    const Json customer = sentOr("customer_id", jobCard.value("customer_id", Json()));
+    if (std::optional<RouteAnswer> refusal =
+            InvoiceWrites::refuseJobCard(m_store, jobCard, customer))
+        return *refusal;
     QString number = workshopText(fields, "invoice_number").trimmed();
     if (number.isEmpty())
         number = QStringLiteral("INV-") + workshopText(jobCard, "job_no");
@@ -512,54 +523,32 @@ WorkshopRoutes::Answer WorkshopRoutes::createInvoice(const QString &id, const Js
         return workshopRefuse(422, utf8(InvoiceRecords::invoiceNumberTakenText(number)).c_str());
     const Json lines = InvoiceRecords::jobCardLines(jobCard);
     const double linesSum = InvoiceRecords::linesTotal(lines);
-    const auto sentOr = [&fields](const char *key, const Json &fallback) {
-        const QString text = workshopText(fields, key).trimmed();
-        return text.isEmpty() ? fallback : fields.at(key);
-    };
-    const double total = paise(amountOf(sentOr("total_amount", Json(linesSum))));
-    const double discount = amountOf(sentOr("discount", Json(0)));
-    const Json taxIds = InvoiceRecords::taxIds(fields.value("tax", Json::array()));
-    const double grand = paise(amountOf(sentOr("grand_total", Json(total))));
-    const qint64 status = std::clamp<qint64>(qint64(amountOf(sentOr("status", Json(0)))), 0, 2);
-    double paid = paise(amountOf(sentOr("paid_amount", Json(0))));
-    if (status == 2 && paid <= 0)
-        paid = grand;
-    const char *const statuses[] = {"Unpaid", "Partially Paid", "Paid"};
 
     Json invoice = Json::object();
     invoice["invoice_number"] = utf8(number);
     invoice["invoice_for"] = jobCard.value("job_no", Json());
     invoice["job_no"] = jobCard.value("job_no", Json());
     invoice["jobcard_no"] = jobCard.at("id");
-    invoice["customer_id"] = sentOr("customer_id", jobCard.value("customer_id", Json()));
+    invoice["customer_id"] = customer;
     invoice["vehicle_id"] = jobCard.value("vehicle_id", Json());
     invoice["branch_id"] = jobCard.value("branch_id", sentOr("branch_id", Json()));
     invoice["date"] = sentOr("date", Json(utf8(QDate::currentDate().toString(Qt::ISODate))));
     invoice["items"] = lines;
-    invoice["total_amount"] = total;
-    invoice["discount"] = discount;
-    invoice["grand_total"] = grand;
-    invoice["paid_amount"] = paid;
-    invoice["payment_status_code"] = status;
-    invoice["payment_status"] = statuses[status];
+    invoice["total_amount"] = paise(amountOf(sentOr("total_amount", Json(linesSum))));
+    invoice["discount"] = amountOf(sentOr("discount", Json(0)));
     invoice["payment_type"] = "Cash";
     invoice["type_code"] = 0;
     invoice["type"] = "Service";
     invoice["details"] = fields.value("details", Json(""));
-    invoice["Tax"] = taxIds;
-    Json payments = Json::array();
-    if (paid > 0)
-        payments.push_back(Json{{"id", 1},
-                                {"payment_number", utf8(QStringLiteral("PAY-") + number)},
-                                {"amount", paid},
-                                {"payment_type", "Cash"},
-                                {"payment_date", invoice["date"]},
-                                {"note", status == 2 ? "Paid in full" : "Advance"}});
-    invoice["payment_records"] = payments;
+    invoice["Tax"] = InvoiceRecords::taxIds(fields.value("tax", Json::array()));
     invoice["notes"] = Json::array();
+    // The grand total is the backend's own sum; a Paid invoice is paid in full.
+    const qint64 status = std::clamp<qint64>(qint64(amountOf(sentOr("status", Json(0)))), 0, 2);
+    if (std::optional<RouteAnswer> refusal = InvoiceWrites::priceAndPay(
+            m_store, invoice, status, amountOf(sentOr("paid_amount", Json(0))), QString()))
+        return *refusal;
     const Json created = m_store.create(kWorkshopInvoices, invoice);
-    m_store.update(kWorkshopJobCards, id,
-                   Json{{"has_invoice", true}, {"sales_id", created.at("id")}});
+    InvoiceRecords::markJobCard(m_store, id, RecordStore::idText(created));
     return workshopOk("Invoice created successfully", &created, 201);
 }
 
