@@ -141,8 +141,7 @@ private slots:
                      QStringLiteral("This jobcard belongs to another customer"));
         QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
         // Its own customer again: the message goes and the invoice is sent.
-        app.server().onJson("POST", "/invoices",
-                            json(R"({"status": true, "data": {"id": 40}})"));
+        app.server().onJson("POST", "/invoices", json(R"({"status": true, "data": {"id": 40}})"));
         choose(*window, "invoiceCustomer", "Ravi Deshpande");
         QCOMPARE(errorOf(*window, "invoiceJobCard"), QString());
         saveForm(*window);

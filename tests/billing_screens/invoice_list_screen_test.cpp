@@ -544,8 +544,8 @@ private slots:
                 "grand_total": 21103.07, "paid_amount": 0, "taxes": [
                 {"tax_name": "CGST", "tax_percent": 9, "tax_amount": 1609.56},
                 {"tax_name": "SGST", "tax_percent": 9}]})")
-            << QStringList{"18,500.00", "18,500.00", "616.05", "17,883.95", "1,609.56",
-                           "1,609.56", "0.00", "21,103.07"};
+            << QStringList{"18,500.00", "18,500.00", "616.05", "17,883.95",
+                           "1,609.56",  "1,609.56",  "0.00",   "21,103.07"};
     }
     void detailChargesAddUpToThePaisa() {
         QFETCH(QByteArray, invoice);

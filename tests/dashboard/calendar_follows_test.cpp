@@ -45,8 +45,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(statusOf(services), QStringLiteral("Open"), 10000);
         app.server().replaceJson("GET", "/services", servicesWith("Completed"));
         app.server().onJson("POST", "/jobcards/7/process", json(R"j({"success": true})j"));
-        QVERIFY(runTask(JobCardService::instance().processJobCard(QStringLiteral("7"),
-                                                                  Json::object())));
+        QVERIFY(runTask(
+            JobCardService::instance().processJobCard(QStringLiteral("7"), Json::object())));
         QTRY_COMPARE_WITH_TIMEOUT(statusOf(services), QStringLiteral("Completed"), 10000);
     }
 

@@ -102,8 +102,7 @@ InvoiceModel sampleInvoice(int lines) {
     for (const InvoiceItem &item : invoice.items)
         invoice.totalAmount += item.amount;
     invoice.discount = 10; // per cent
-    invoice.grandTotal =
-        MoneySums::rupees(MoneySums::bill(invoice.totalAmount, 10, {9, 9}).grand);
+    invoice.grandTotal = MoneySums::rupees(MoneySums::bill(invoice.totalAmount, 10, {9, 9}).grand);
     invoice.taxAmount = InvoiceModel::taxOf(invoice.totalAmount, invoice.grandTotal, 10);
     invoice.paidAmount = 2000;
     return invoice;

@@ -28,9 +28,9 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <vector>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 

@@ -202,8 +202,9 @@ InvoiceFormScreen::InvoiceFormScreen(std::optional<InvoiceModel> invoice, QWidge
             &AppDropdown::valueChanged, this,
             [this](std::optional<QString> id) { chooseJobCard(id); });
     connect(m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceCustomer")),
-            &AppDropdown::valueChanged, this,
-            [this] { m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard"))->clearError(); });
+            &AppDropdown::valueChanged, this, [this] {
+                m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard"))->clearError();
+            });
 
     // After the first frame: the customers, then the metadata.
     QTimer::singleShot(0, this, [this] {

@@ -225,7 +225,8 @@ PdfGenerator::Bill PdfGenerator::invoiceBill(const InvoiceModel &invoice) {
     bill.tax = invoice.taxAmount;
     // The record's discount is the form's percentage: printed as the money it takes off, to the
     // paisa as the net was made.
-    bill.discount = MoneySums::rupees(MoneySums::bill(invoice.totalAmount, invoice.discount, {}).discount);
+    bill.discount =
+        MoneySums::rupees(MoneySums::bill(invoice.totalAmount, invoice.discount, {}).discount);
     bill.grandTotal = invoice.grandTotal;
     bill.paid = invoice.paidAmount;
     return bill;
