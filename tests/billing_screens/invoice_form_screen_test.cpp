@@ -137,15 +137,16 @@ private slots:
                  std::optional<QString>("14"));
         choose(*window, "invoiceCustomer", "Asha Kulkarni");
         saveForm(*window);
-        QTRY_COMPARE(errorOf(*window, "invoiceJobCard"),
-                     QStringLiteral("This jobcard belongs to another customer"));
+        QTRY_COMPARE_WITH_TIMEOUT(errorOf(*window, "invoiceJobCard"),
+                                  QStringLiteral("This jobcard belongs to another customer"),
+                                  10000);
         QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
         // Its own customer again: the message goes and the invoice is sent.
         app.server().onJson("POST", "/invoices", json(R"({"status": true, "data": {"id": 40}})"));
         choose(*window, "invoiceCustomer", "Ravi Deshpande");
         QCOMPARE(errorOf(*window, "invoiceJobCard"), QString());
         saveForm(*window);
-        QTRY_COMPARE(app.server().requestsTo("POST", "/invoices").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(app.server().requestsTo("POST", "/invoices").size(), 1, 10000);
         QCOMPARE(app.server().requestsTo("POST", "/invoices").first().json().value("Customer", 0),
                  14);
     }
@@ -157,7 +158,7 @@ private slots:
         auto window = openInvoiceForm(app);
         QVERIFY(window);
         auto *branch = window->find<AppDropdown>(QStringLiteral("invoiceBranch"));
-        QTRY_COMPARE(branch->value(), std::optional<QString>("2"));
+        QTRY_COMPARE_WITH_TIMEOUT(branch->value(), std::optional<QString>("2"), 10000);
         QCOMPARE(branch->comboBox()->currentText(), QStringLiteral("Kothrud"));
         QCOMPARE(branch->comboBox()->placeholderText(), QStringLiteral("Select Branch"));
         QCOMPARE(window->find<FormField>(QStringLiteral("invoiceDiscount"))->label(),

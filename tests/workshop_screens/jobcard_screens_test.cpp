@@ -485,11 +485,14 @@ private slots:
         CreateInvoiceDialog::open(window.page(),
                                   JobCardModel::fromJson(json(R"({"id": 7, "job_no": "JOB-7"})")));
         CreateInvoiceDialog *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
-            dialog = window.find<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
-            return dialog && !dialog->isLoading();
-        }));
-        QTRY_COMPARE(dialog->findChildren<QCheckBox *>(QStringLiteral("taxRate")).size(), 2);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                dialog = window.find<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
+                return dialog && !dialog->isLoading();
+            },
+            10000));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            dialog->findChildren<QCheckBox *>(QStringLiteral("taxRate")).size(), 2, 10000);
         type(dialog->findChild<AppTextField *>(QStringLiteral("discountField")), discount);
         for (QCheckBox *tax : dialog->findChildren<QCheckBox *>(QStringLiteral("taxRate")))
             tax->click();

@@ -171,6 +171,8 @@ InvoiceFormScreen::InvoiceFormScreen(std::optional<InvoiceModel> invoice, QWidge
     } else {
         FormInputs::setText(m_rows.input(QStringLiteral("invoiceDate")),
                             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        m_paymentNumber =
+            QStringLiteral("P") + QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000);
     }
     refreshChoices();
     if (m_invoice) {
@@ -428,6 +430,7 @@ InvoiceModel InvoiceFormScreen::invoiceNow() const {
     if (!m_invoice) {
         invoice.paymentMethod = QStringLiteral("Cash");
         invoice.id = QStringLiteral("INV-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+        invoice.paymentNumber = m_paymentNumber; // sent only with a payment
     }
     m_rows.readInto(invoice);
     const InvoiceProvider *invoices = holder();

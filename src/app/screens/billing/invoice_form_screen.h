@@ -74,5 +74,6 @@ private:
     QStringList m_taxIds; // in ticking order
     // A new invoice's payment number, made once: a save sent again after a time-out carries the
     // same number, by which the server's list is searched for it.
+    QString m_paymentNumber;
     QString m_suggested; // the last suggested number put in the number field
 };
