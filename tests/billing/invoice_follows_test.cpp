@@ -15,14 +15,14 @@
 
 namespace {
 
-const Json kListed = json(R"j({"status": true, "data": {"data": [
+const Json kListedInvoices = json(R"j({"status": true, "data": {"data": [
     {"id": 7, "invoice_number": "INV-7", "customer_name": "Asha", "total_amount": 1000,
      "grand_total": 1000, "paid_amount": 0, "payment_type": "Credit", "date": "2026-12-01"}],
     "current_page": 1, "last_page": 1}})j");
 
-std::unique_ptr<InvoiceProvider> loadedInvoices(TestApp &app) {
+std::unique_ptr<InvoiceProvider> listedInvoices(TestApp &app) {
     app.signIn();
-    app.server().onJson("GET", "/invoices", kListed);
+    app.server().onJson("GET", "/invoices", kListedInvoices);
     app.server().onJson("GET", "/invoices/metadata",
                         json(R"j({"data": {"next_invoice_no": "INV-0100"}})j"));
     auto holder = std::make_unique<InvoiceProvider>();
@@ -39,24 +39,24 @@ QStringList numbersOf(const InvoiceProvider &holder) {
     return numbers;
 }
 
-using Write = std::function<void(TestApp &)>;
+using ElsewhereWrite = std::function<void(TestApp &)>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(ElsewhereWrite)
 
 class InvoiceFollowsTest : public QObject {
     Q_OBJECT
 private slots:
     void invoicesMadeElsewhereReachTheList_data() {
-        QTest::addColumn<Write>("write");
-        QTest::newRow("a job card's invoice") << Write([](TestApp &app) {
+        QTest::addColumn<ElsewhereWrite>("write");
+        QTest::newRow("a job card's invoice") << ElsewhereWrite([](TestApp &app) {
             app.server().onJson("POST", "/jobcards/5/create-invoice",
                                 json(R"j({"status": true, "data": {"id": 30}})j"));
             QVERIFY(runTask(JobCardService::instance().createInvoice(
                 QStringLiteral("5"), json(R"j({"invoice_number": "INV-30"})j"))));
         });
-        QTest::newRow("a part sale") << Write([](TestApp &app) {
+        QTest::newRow("a part sale") << ElsewhereWrite([](TestApp &app) {
             app.server().onJson("POST", "/sales-part",
                                 json(R"j({"status": true, "data": {"id": 4}})j"));
             QVERIFY(runTask(SalesService::instance().createPartSale(
@@ -64,10 +64,10 @@ private slots:
         });
     }
     void invoicesMadeElsewhereReachTheList() {
-        QFETCH(Write, write);
+        QFETCH(ElsewhereWrite, write);
         TestApp app;
-        auto holder = loadedInvoices(app);
-        Json now = kListed;
+        auto holder = listedInvoices(app);
+        Json now = kListedInvoices;
         now["data"]["data"].insert(now["data"]["data"].begin(),
                                    json(R"j({"id": 30, "invoice_number": "INV-30",
                                              "total_amount": 800, "grand_total": 800})j"));
@@ -80,12 +80,12 @@ private slots:
     // again with the payment among its records.
     void aPaymentsMethodOutlivesAReload() {
         TestApp app;
-        auto holder = loadedInvoices(app);
+        auto holder = listedInvoices(app);
         app.server().onJson("POST", "/invoices/7/pay",
                             json(R"j({"success": true, "message": "Payment recorded"})j"));
         QVERIFY(runTask(holder->recordPayment("7", "2026-12-12", "", "P001", "Cash", 400)).ok);
         QCOMPARE(holder->invoices().at(0).paymentMethod, QStringLiteral("Cash"));
-        Json paid = kListed;
+        Json paid = kListedInvoices;
         paid["data"]["data"][0]["paid_amount"] = 400;
         paid["data"]["data"][0]["payment_records"] = json(R"j([
             {"id": 1, "payment_number": "P001", "amount": 400, "payment_type": "Cash"}])j");
