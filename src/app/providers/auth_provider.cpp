@@ -5,8 +5,12 @@
 #include "records/api/storage_service.h"
 #include "services/api/auth_service.h"
 
+#include <QCoroTimer>
 #include <QDebug>
 #include <QPointer>
+#include <QSet>
+#include <algorithm>
+#include <chrono>
 
 const QString AuthProvider::loginFailedMessage =
     QStringLiteral("Login failed. Please verify your credentials.");
@@ -82,6 +86,7 @@ QCoro::Task<> AuthProvider::initializeAuth() {
     // A login or logout that happens meanwhile owns the holder from then on.
     const auto stillCurrent = [&] { return self && generation == m_sessionGeneration; };
     StorageService &storage = StorageService::instance();
+    resumeEndedSession(); // runs on by itself
     try {
         const bool rememberMe = co_await storage.getRememberMe();
         if (!stillCurrent())
@@ -226,9 +231,13 @@ QCoro::Task<> AuthProvider::logout() {
     m_isLoading = true;
     notifyListeners();
 
-    co_await AuthService::instance().logout(); // outcome ignored: the session ends here anyway
+    const std::optional<QString> token = StorageService::instance().getTokenSync();
+    // The session ends here whatever the server answers; an unconfirmed end is sent again.
+    const bool confirmed = co_await AuthService::instance().logout();
+    if (!confirmed && token && !token->isEmpty())
+        endSessionLater(*token); // runs on by itself
     try {
-        co_await StorageService::instance().clearAuthSession();
+        co_await StorageService::instance().clearAuthSession(confirmed);
     } catch (const std::exception &error) {
         qCDebug(lcAuth).noquote() << QStringLiteral("Error clearing auth session: ") + error.what();
     } catch (...) {
@@ -243,4 +252,39 @@ QCoro::Task<> AuthProvider::logout() {
     m_permissions.reset();
     m_isLoading = false;
     notifyListeners();
+}
+
+QCoro::Task<> AuthProvider::endSessionLater(QString token) {
+    // The tokens whose sign-out is being sent again, so that each has one loop.
+    static QSet<QString> ending;
+    if (ending.contains(token))
+        co_return;
+    ending.insert(token);
+    StorageService &storage = StorageService::instance();
+    const quint64 run = storage.runsForTesting();
+    std::chrono::milliseconds wait{1000};
+    constexpr std::chrono::milliseconds longestWait{60000};
+    try {
+        while (run == storage.runsForTesting()) {
+            co_await QCoro::sleepFor(wait);
+            if (run != storage.runsForTesting())
+                break;
+            if (co_await AuthService::instance().logoutWith(token)) {
+                if (run == storage.runsForTesting())
+                    co_await storage.forgetEndedToken(token);
+                break;
+            }
+            wait = std::min(wait * 2, longestWait);
+        }
+    } catch (...) {
+        qCDebug(lcAuth) << "Sending the sign-out again failed";
+    }
+    ending.remove(token);
+}
+
+QCoro::Task<> AuthProvider::resumeEndedSession() {
+    QPointer<AuthProvider> self(this);
+    const std::optional<QString> ended = co_await StorageService::instance().filedEndedToken();
+    if (self && ended && !ended->isEmpty())
+        endSessionLater(*ended);
 }

@@ -34,11 +34,18 @@ public:
     QCoro::Task<> initializeAuth();
     // True once the new session is held and fully stored; on false nothing of it is kept.
     QCoro::Task<bool> login(QString login, QString password, bool rememberMe);
-    // Ends the session here whatever the server answers. Never throws.
+    // Ends the session here whatever the server answers; a sign-out the server did not confirm is
+    // sent again until it does (in this run, and from the next start). Never throws.
     QCoro::Task<> logout();
 
 private:
     QCoro::Task<> _syncProfile();
+    // Sends the sign-out of an ended session's `token` again, waiting longer each time, until the
+    // server confirms; then its ended entry goes. One loop per token, outliving the holder (the
+    // root restarts after a logout).
+    static QCoro::Task<> endSessionLater(QString token);
+    // Resumes the sign-out of a token an earlier run filed as ended.
+    QCoro::Task<> resumeEndedSession();
     void finishLogin(std::optional<QString> errorMessage);
 
     bool m_isLoading = false;
