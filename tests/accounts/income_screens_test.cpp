@@ -376,7 +376,7 @@ private slots:
         QTest::addColumn<double>("sent");
         const QString comma = QStringLiteral("Write decimals with a point, as in 12.5");
         for (const char *form : {"income", "expense", "quick income"}) {
-            const auto row = [form](const char *what) {
+            const auto row = [form](const char *what) -> QTestData & {
                 return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(form, what)))
                        << QString::fromLatin1(form);
             };
