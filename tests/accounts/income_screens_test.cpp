@@ -182,6 +182,12 @@ private slots:
         QTest::newRow("refused as deleted successfully")
             << true << json(R"j({"message": "Deleted successfully"})j") << 500
             << "Failed to delete income";
+        // A refusal's own reason still shows, even beside a word of success.
+        QTest::newRow("refused with a reason")
+            << true << json(R"j({"message": "Stock not enough"})j") << 422 << "Stock not enough";
+        QTest::newRow("refused as already updated")
+            << true << json(R"j({"message": "Income already updated by another user"})j") << 409
+            << "Income already updated by another user";
         QTest::newRow("expense done")
             << false << json(R"j({"status": true})j") << 200 << "Expense deleted";
         QTest::newRow("expense refused with ok")

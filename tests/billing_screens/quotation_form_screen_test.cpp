@@ -264,7 +264,10 @@ private slots:
         QVERIFY(submit(*window));
         if (error.isEmpty()) {
             QTRY_COMPARE(app.server().requestsTo("POST", "/quotations").size(), 1);
-            QCOMPARE(errorOf(*window, "quotationCharge"), QString());
+            const Json sent = app.server().requestsTo("POST", "/quotations").first().json();
+            QCOMPARE(sent.at("charge").get<double>(), charge.toDouble());
+            QCOMPARE(QString::fromStdString(sent.at("service_type").get<std::string>()),
+                     paid ? QStringLiteral("paid") : QStringLiteral("free"));
             return;
         }
         QTRY_COMPARE(errorOf(*window, "quotationCharge"), error);

@@ -4,13 +4,10 @@
 #include "records/api/api_client.h"
 #include "records/api/storage_service.h"
 #include "services/api/auth_service.h"
+#include "services/api/sign_out_resender.h"
 
-#include <QCoroTimer>
 #include <QDebug>
 #include <QPointer>
-#include <QSet>
-#include <algorithm>
-#include <chrono>
 
 const QString AuthProvider::loginFailedMessage =
     QStringLiteral("Login failed. Please verify your credentials.");
@@ -235,7 +232,7 @@ QCoro::Task<> AuthProvider::logout() {
     // The session ends here whatever the server answers; an unconfirmed end is sent again.
     const bool confirmed = co_await AuthService::instance().logout();
     if (!confirmed && token && !token->isEmpty())
-        endSessionLater(*token); // runs on by itself
+        SignOutResender::start(*token);
     try {
         co_await StorageService::instance().clearAuthSession(confirmed);
     } catch (const std::exception &error) {
@@ -254,37 +251,9 @@ QCoro::Task<> AuthProvider::logout() {
     notifyListeners();
 }
 
-QCoro::Task<> AuthProvider::endSessionLater(QString token) {
-    // The tokens whose sign-out is being sent again, so that each has one loop.
-    static QSet<QString> ending;
-    if (ending.contains(token))
-        co_return;
-    ending.insert(token);
-    StorageService &storage = StorageService::instance();
-    const quint64 run = storage.runsForTesting();
-    std::chrono::milliseconds wait{1000};
-    constexpr std::chrono::milliseconds longestWait{60000};
-    try {
-        while (run == storage.runsForTesting()) {
-            co_await QCoro::sleepFor(wait);
-            if (run != storage.runsForTesting())
-                break;
-            if (co_await AuthService::instance().logoutWith(token)) {
-                if (run == storage.runsForTesting())
-                    co_await storage.forgetEndedToken(token);
-                break;
-            }
-            wait = std::min(wait * 2, longestWait);
-        }
-    } catch (...) {
-        qCDebug(lcAuth) << "Sending the sign-out again failed";
-    }
-    ending.remove(token);
-}
-
 QCoro::Task<> AuthProvider::resumeEndedSession() {
     QPointer<AuthProvider> self(this);
     const std::optional<QString> ended = co_await StorageService::instance().filedEndedToken();
     if (self && ended && !ended->isEmpty())
-        endSessionLater(*ended);
+        SignOutResender::start(*ended);
 }

@@ -40,10 +40,6 @@ public:
 
 private:
     QCoro::Task<> _syncProfile();
-    // Sends the sign-out of an ended session's `token` again, waiting longer each time, until the
-    // server confirms; then its ended entry goes. One loop per token, outliving the holder (the
-    // root restarts after a logout).
-    static QCoro::Task<> endSessionLater(QString token);
     // Resumes the sign-out of a token an earlier run filed as ended.
     QCoro::Task<> resumeEndedSession();
     void finishLogin(std::optional<QString> errorMessage);

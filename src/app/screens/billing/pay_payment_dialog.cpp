@@ -22,9 +22,9 @@
 
 namespace {
 
-// The amount is kept as typed: a sign, an exponent or a decimal comma is refused here rather than
-// dropped, which would pay another amount than the one typed. Paying more than is due is
-// allowed, but not beyond what keeps every paisa exact.
+// The amount is read as typed, sign and exponent included, never with characters dropped (which
+// would pay another amount than the one typed): a negative amount, 0 or a decimal comma is refused
+// here. Paying more than is due is allowed, but not beyond what keeps every paisa exact.
 std::optional<QString> paidAmountError(const QString &text) {
     if (text.trimmed().isEmpty())
         return QStringLiteral("Required");
