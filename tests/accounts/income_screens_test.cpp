@@ -215,8 +215,8 @@ private slots:
         QTRY_VERIFY(screen->find("confirmDialog"));
         QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
         QTRY_COMPARE(screen->snackBarText(), message);
-        QCOMPARE(tableOf(*screen)->model()->rowCount(),
-                 message.endsWith("deleted") ? rows - 1 : rows);
+        // The expense register's only row leaves the register empty, without its table.
+        QCOMPARE(shownRows(*screen), message.endsWith("deleted") ? rows - 1 : rows);
     }
 
     // ---- Forms -------------------------------------------------------------------------------
