@@ -1,6 +1,7 @@
 #include "ui/field_validators.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -26,10 +27,23 @@ FieldValidator FieldValidators::all(QList<FieldValidator> checks) {
 
 namespace {
 
-// Blanks around it and digit-group commas allowed; an overflow reads as infinite.
-std::optional<double> plainAmount(const QString &text) {
+// Digits grouped in thousands (100,000,000) or in the Indian way (1,00,000), with or without
+// decimals after a point.
+const QRegularExpression &groupedDigits() {
+    static const QRegularExpression grouped(QStringLiteral(
+        "^[+-]?([0-9]{1,3}(,[0-9]{3})+|[0-9]{1,2}(,[0-9]{2})*,[0-9]{3})(\\.[0-9]*)?$"));
+    return grouped;
+}
+
+} // namespace
+
+std::optional<double> FieldValidators::amountOf(const QString &text) {
     QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
+    if (plain.contains(QLatin1Char(','))) {
+        if (!groupedDigits().match(plain).hasMatch())
+            return std::nullopt;
+        plain.remove(QLatin1Char(','));
+    }
     bool ok = false;
     const double value = plain.toDouble(&ok);
     if (!ok && !std::isinf(value))
@@ -37,13 +51,20 @@ std::optional<double> plainAmount(const QString &text) {
     return value;
 }
 
-} // namespace
+std::optional<QString> FieldValidators::decimalCommaError(const QString &text) {
+    const QString plain = text.trimmed();
+    if (!plain.contains(QLatin1Char(',')) || groupedDigits().match(plain).hasMatch())
+        return std::nullopt;
+    return QStringLiteral("Write decimals with a point, as in 12.5");
+}
 
 FieldValidator FieldValidators::amount(Zero zero, AmountReader read) {
     return [zero, read](const QString &text) -> std::optional<QString> {
         if (text.trimmed().isEmpty())
             return std::nullopt;
-        const std::optional<double> value = read ? read(text) : plainAmount(text);
+        if (std::optional<QString> comma = decimalCommaError(text))
+            return comma;
+        const std::optional<double> value = read ? read(text) : amountOf(text);
         if (!value)
             return std::nullopt;
         if (std::isnan(*value))

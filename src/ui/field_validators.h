@@ -20,9 +20,15 @@ inline constexpr double amountLimit = 1e11;
 enum class Zero { Allowed, Refused };
 // Reads an amount from a form's text; none when it is no number at all.
 using AmountReader = std::function<std::optional<double>(const QString &)>;
-// Reports an amount that is not finite, below 0 (or 0 itself when refused) or not below
-// amountLimit. An empty text, or one that `read` cannot read (by default: blanks around it and
-// digit-group commas allowed), passes: the required and number checks speak of those.
+// The one reading of a typed amount: blanks around it allowed, and commas only where they group
+// digits ("1,500", "1,00,000", "100,000,000"); none for a text that is no number or holds a comma
+// anywhere else, so "12,5" is never read as 125. An overflow reads as infinite.
+std::optional<double> amountOf(const QString &text);
+// The message for a comma that groups no digits ("12,5"): it is refused, never dropped.
+std::optional<QString> decimalCommaError(const QString &text);
+// Reports a decimal comma, then an amount that is not finite, below 0 (or 0 itself when refused)
+// or not below amountLimit. An empty text, or one that `read` cannot read (by default amountOf),
+// passes: the required and number checks speak of those.
 FieldValidator amount(Zero zero, AmountReader read = {});
 
 // Reports a date (with or without a time) typed in `format` that lies outside `first` to `last`

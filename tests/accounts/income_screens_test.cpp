@@ -161,25 +161,53 @@ private slots:
     }
 
     void aDeleteNotDonePutsTheRowBack_data() {
+        QTest::addColumn<bool>("income");
         QTest::addColumn<Json>("answer");
+        QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("done") << json(R"j({"status": true})j") << "Income deleted";
-        QTest::newRow("not confirmed") << json(R"j({})j") << "Failed to delete income";
+        QTest::newRow("done") << true << json(R"j({"status": true})j") << 200 << "Income deleted";
+        QTest::newRow("not confirmed")
+            << true << json(R"j({})j") << 200 << "Failed to delete income";
         // A word beside no confirmation is no reason to show.
-        QTest::newRow("answered ok") << json(R"j({"message": "ok"})j") << "Failed to delete income";
+        QTest::newRow("answered ok")
+            << true << json(R"j({"message": "ok"})j") << 200 << "Failed to delete income";
         QTest::newRow("success false, no")
-            << json(R"j({"success": false, "message": "no"})j") << "Failed to delete income";
+            << true << json(R"j({"success": false, "message": "no"})j") << 200
+            << "Failed to delete income";
         QTest::newRow("success false")
-            << json(R"j({"success": false})j") << "Failed to delete income";
+            << true << json(R"j({"success": false})j") << 200 << "Failed to delete income";
+        // A refusal never shows a word that means success.
+        QTest::newRow("refused with ok")
+            << true << json(R"j({"message": "ok"})j") << 500 << "Failed to delete income";
+        QTest::newRow("refused as deleted successfully")
+            << true << json(R"j({"message": "Deleted successfully"})j") << 500
+            << "Failed to delete income";
+        // A refusal's own reason still shows, even beside a word of success.
+        QTest::newRow("refused with a reason")
+            << true << json(R"j({"message": "Stock not enough"})j") << 422 << "Stock not enough";
+        QTest::newRow("refused as already updated")
+            << true << json(R"j({"message": "Income already updated by another user"})j") << 409
+            << "Income already updated by another user";
+        QTest::newRow("expense done")
+            << false << json(R"j({"status": true})j") << 200 << "Expense deleted";
+        QTest::newRow("expense refused with ok")
+            << false << json(R"j({"message": "ok"})j") << 500 << "Failed to delete expense";
+        QTest::newRow("expense refused with success")
+            << false << json(R"j({"message": "Success"})j") << 422 << "Failed to delete expense";
     }
     void aDeleteNotDonePutsTheRowBack() {
+        QFETCH(bool, income);
         QFETCH(Json, answer);
+        QFETCH(int, status);
         QFETCH(QString, message);
         TestApp app;
-        auto screen = openRoute(app, QStringLiteral("/income-list"));
-        QTRY_COMPARE(shownRows(*screen), 2);
-        app.server().onJson("DELETE", "/income/1", answer);
-        auto *page = qobject_cast<IncomeListScreen *>(screen->page());
+        auto screen = openRoute(app, income ? QStringLiteral("/income-list")
+                                            : QStringLiteral("/expense-list"));
+        const int rows = income ? 2 : 1;
+        QTRY_COMPARE(shownRows(*screen), rows);
+        app.server().onJson("DELETE", income ? "/income/1" : "/expense/7", answer, status);
+        auto *page = qobject_cast<FinanceRegisterScreen *>(screen->page());
+        QVERIFY(page);
         const QRect button = page->menuButtonRect(0);
         QTest::mouseClick(tableOf(*screen)->viewport(), Qt::LeftButton, {}, button.center());
         QTRY_VERIFY(popupMenuEntry(screen->window(), "delete"));
@@ -187,7 +215,8 @@ private slots:
         QTRY_VERIFY(screen->find("confirmDialog"));
         QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
         QTRY_COMPARE(screen->snackBarText(), message);
-        QCOMPARE(tableOf(*screen)->model()->rowCount(), message == "Income deleted" ? 1 : 2);
+        // The expense register's only row leaves the register empty, without its table.
+        QCOMPARE(shownRows(*screen), message.endsWith("deleted") ? rows - 1 : rows);
     }
 
     // ---- Forms -------------------------------------------------------------------------------
@@ -342,6 +371,68 @@ private slots:
         QVERIFY(qobject_cast<FinanceFormScreen *>(screen->page()));
         QCOMPARE(screen->find<AppTextField>("financeMainLabel")->text(), QStringLiteral("Power"));
         QCOMPARE(screen->root().read<AccountProvider>().expenses().size(), 0);
+    }
+
+    // Every money field of the accounts reads a typed amount the same way: commas that group
+    // digits are read, a decimal comma is refused beside the field and never dropped.
+    void everyMoneyFieldReadsCommasAlike_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<double>("sent");
+        const QString comma = QStringLiteral("Write decimals with a point, as in 12.5");
+        for (const char *form : {"income", "expense", "quick income"}) {
+            const auto row = [form](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(form, what)))
+                       << QString::fromLatin1(form);
+            };
+            row("a decimal comma") << "12,5" << comma << 0.0;
+            row("a comma and decimals") << "1,2,50" << comma << 0.0;
+            row("a comma before the point") << "12,50.5" << comma << 0.0;
+            row("grouped thousands") << "1,250.5" << QString() << 1250.5;
+            row("grouped lakhs") << "1,00,000" << QString() << 100000.0;
+        }
+    }
+    void everyMoneyFieldReadsCommasAlike() {
+        QFETCH(QString, form);
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        QFETCH(double, sent);
+        TestApp app;
+        const bool quick = form == QLatin1String("quick income");
+        const bool income = form != QLatin1String("expense");
+        const QString path = income ? QStringLiteral("/income") : QStringLiteral("/expense");
+        app.server().onJson("POST", path, json(R"j({"status": true})j"));
+        std::unique_ptr<TestWindow> screen;
+        const char *field = quick ? "quickAmount" : "financeAmount";
+        if (quick) {
+            screen = openRoute(app, QStringLiteral("/accounts"));
+            QTRY_COMPARE(screen->find<QTabBar>("accountsTabs")->tabText(0),
+                         QStringLiteral("Incomes (2)"));
+            TestInput::click(screen->find(QStringLiteral("addIncomeButton")));
+            QTRY_VERIFY(screen->find("quickEntryDialog"));
+        } else {
+            screen = openForm(app, income ? QStringLiteral("/income-add")
+                                          : QStringLiteral("/expense-add"));
+            QVERIFY(screen);
+            QVERIFY(retype(*screen, "financeMainLabel", "Tyres"));
+        }
+        QVERIFY(retype(*screen, field, typed));
+        TestInput::click(
+            screen->find(quick ? QStringLiteral("quickSave") : QStringLiteral("saveButton")));
+        if (!error.isEmpty()) {
+            QTRY_COMPARE(fieldError(*screen, field), error);
+            // What was typed stays as typed.
+            QCOMPARE(screen->find<AppTextField>(QString::fromLatin1(field))->text(), typed);
+            QCOMPARE(app.server().requestsTo("POST", path).size(), 0);
+            return;
+        }
+        QTRY_COMPARE(app.server().requestsTo("POST", path).size(), 1);
+        const Json body = app.server().requestsTo("POST", path).at(0).json();
+        const Json amount = quick    ? body["amount"]
+                            : income ? body["income_entry"][0]
+                                     : body["expense_entry"][0];
+        QCOMPARE(amount.get<double>(), sent);
     }
 
     // ---- Overview ----------------------------------------------------------------------------

@@ -665,6 +665,57 @@ private slots:
                  rememberMe ? QStringLiteral("asha@garage.in") : "-");
     }
 
+    // A sign-out that could mark nothing where it used to (settings read-only, a locked keyring
+    // that keeps the token, the server's logout failing): the notice says only what is true, the
+    // sign-out is sent again until the server confirms, and the next start does not open a session
+    // with the token, its keyring unlocked or not.
+    void aSignOutTheServerDidNotConfirmIsSentAgainAndItsTokenNeverUsed_data() {
+        QTest::addColumn<bool>("settingsWritable");
+        QTest::newRow("settings read-only") << false;
+        QTest::newRow("settings writable") << true;
+    }
+    void aSignOutTheServerDidNotConfirmIsSentAgainAndItsTokenNeverUsed() {
+        QFETCH(bool, settingsWritable);
+        TestApp app;
+        startStore();
+        app.server().onJson("POST", "/auth/login", fullLoginAnswer());
+        app.server().onJson("POST", "/auth/logout", json(R"({"message":"Unavailable"})"), 503);
+        app.server().onJson("POST", "/auth/logout", json(R"({"message":"Unavailable"})"), 503);
+        app.server().onJson("POST", "/auth/logout", json(R"({"status":true})"));
+        AuthProvider auth;
+        QVERIFY(runTask(auth.login(typedLogin, typedPassword, true)));
+        FakeCredentialStore &keyring = *app.plugins().credentialStore;
+        app.plugins().preferences->readOnly = !settingsWritable;
+        keyring.ignoresRemoval = true; // locked: answers the removal, keeps the entry
+
+        runTask(auth.logout());
+        QVERIFY(!auth.isAuthenticated());
+        QCOMPARE(storedToken(app), std::optional<QString>(QStringLiteral("tok-1")));
+        const std::optional<StorageService::SignOutNotice> notice =
+            StorageService::instance().takeSignOutNotice();
+        QVERIFY(notice);
+        QVERIFY(notice->tokenKept);
+        QVERIFY(notice->tokenMarked);
+        QVERIFY(!notice->serverConfirmed);
+
+        // Sent again, signed with the ended session's token, until the server confirms.
+        QTRY_COMPARE_WITH_TIMEOUT(app.server().requestsTo("POST", "/auth/logout").size(), 3, 20000);
+        for (const RecordedRequest &request : app.server().requestsTo("POST", "/auth/logout"))
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-1"));
+
+        // The next start, the keyring unlocked: the token opens no session and leaves the keyring.
+        StorageService &storage = StorageService::instance();
+        storage.resetForTesting();
+        keyring.ignoresRemoval = false;
+        app.plugins().preferences->readOnly = false;
+        startStore();
+        QVERIFY(!storage.getTokenSync());
+        AuthProvider next;
+        runTask(next.initializeAuth());
+        QVERIFY(!next.isAuthenticated());
+        QTRY_VERIFY(!storedToken(app));
+    }
+
     void noSecretInDebugLines() {
         TestApp app;
         storeSession(app, QStringLiteral("tok-stored"), true, QStringLiteral("asha@garage.in"));

@@ -233,6 +233,53 @@ private slots:
         QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
     }
 
+    // A grand total of 0 is refused under it, as any other wrong amount is, unless the total is
+    // 0 or the discount takes all of it.
+    void aGrandTotalOfNothingNeedsAReason_data() {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("grand");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no discount") << "0"
+                                     << "0"
+                                     << "Enter an amount above 0";
+        QTest::newRow("some discount") << "10"
+                                       << "0.00"
+                                       << "Enter an amount above 0";
+        QTest::newRow("all discounted") << "100"
+                                        << "0"
+                                        << "";
+        QTest::newRow("a grand total") << "0"
+                                       << "500"
+                                       << "";
+    }
+    void aGrandTotalOfNothingNeedsAReason() {
+        QFETCH(QString, discount);
+        QFETCH(QString, grand);
+        QFETCH(QString, error);
+        TestApp app;
+        app.server().onJson("POST", "/invoices", json(R"j({"status": true, "data": {"id": 91,
+                                "invoice_number": "INV-91"}})j"),
+                            201);
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        ::choose(*window, "invoiceCustomer", "Asha Kulkarni");
+        ::choose(*window, "invoiceStatus", "Unpaid");
+        ::choose(*window, "invoiceBranch", "Kothrud");
+        ::choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
+        type(*window, "invoiceTotal", "500");
+        type(*window, "invoiceDiscount", discount);
+        type(*window, "invoiceGrandTotal", grand);
+        saveForm(*window);
+        if (error.isEmpty()) {
+            QTRY_COMPARE(app.server().requestsTo("POST", "/invoices").size(), 1);
+            QCOMPARE(errorOf(*window, "invoiceGrandTotal"), QString());
+            return;
+        }
+        QTRY_COMPARE(errorOf(*window, "invoiceGrandTotal"), error);
+        QCOMPARE(text(*window, "invoiceGrandTotal"), grand);
+        QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
+    }
+
     void theCreateBodyAndBothOutcomes_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("said");

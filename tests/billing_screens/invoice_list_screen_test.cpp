@@ -241,8 +241,8 @@ private slots:
                                  << "Please select a payment type";
         QTest::newRow("zero") << "UPI"
                               << "0"
-                              << ""
-                              << "Please enter a valid amount";
+                              << "Enter an amount above 0"
+                              << "";
         QTest::newRow("beyond exact paise") << "UPI"
                                             << "1e18"
                                             << "Enter an amount below 1,00,00,00,00,000"
@@ -262,6 +262,42 @@ private slots:
         submitPayment(*window);
         QTRY_COMPARE(errorOf(*window, "payAmount"), fieldError);
         QTRY_COMPARE(window->snackText(), said);
+        QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
+    }
+
+    // The amount stays as it was typed, key by key, and a sign, an exponent or a decimal comma is
+    // refused under it: nothing is paid that was not typed.
+    void paymentKeepsWhatWasTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("fieldError");
+        QTest::newRow("a negative amount") << "-100"
+                                           << "Enter an amount of 0 or more";
+        QTest::newRow("an exponent") << "1e18"
+                                     << "Enter an amount below 1,00,00,00,00,000";
+        QTest::newRow("a decimal comma") << "12,5"
+                                         << "Write decimals with a point, as in 12.5";
+        QTest::newRow("zero") << "0"
+                              << "Enter an amount above 0";
+        QTest::newRow("letters") << "12a"
+                                 << "Invalid number";
+    }
+    void paymentKeepsWhatWasTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, fieldError);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        app.server().onJson("POST", "/invoices/7/pay", json(R"({"status": true})"));
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(openPayment(*window));
+        TestInput::choose(window->find<AppDropdown>(QStringLiteral("payType")), "UPI");
+        auto *amount = window->find<AppTextField>(QStringLiteral("payAmount"));
+        QVERIFY(TestInput::retype(amount, typed));
+        QCOMPARE(amount->text(), typed);
+        submitPayment(*window);
+        QTRY_COMPARE(errorOf(*window, "payAmount"), fieldError);
+        QCOMPARE(amount->text(), typed);
         QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
         QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
     }

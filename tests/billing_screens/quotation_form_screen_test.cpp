@@ -227,6 +227,54 @@ private slots:
         QTRY_VERIFY(std::any_cast<bool>(result.get()) && std::any_cast<bool>(*result));
     }
 
+    // Only a free service may cost nothing: a paid one with a charge of 0 is refused under the
+    // charge, as any other wrong amount is.
+    void aPaidQuotationNeedsACharge_data() {
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<QString>("charge");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("paid, 0") << true << "0"
+                                 << "Enter an amount above 0";
+        QTest::newRow("paid, 0.00") << true << "0.00"
+                                    << "Enter an amount above 0";
+        QTest::newRow("paid, 500") << true << "500"
+                                   << "";
+        QTest::newRow("free, 0") << false << "0"
+                                 << "";
+    }
+    void aPaidQuotationNeedsACharge() {
+        QFETCH(bool, paid);
+        QFETCH(QString, charge);
+        QFETCH(QString, error);
+        TestApp app;
+        scriptQuotationOpening(app);
+        app.server().onJson("POST", "/quotations", json(R"j({"status": true, "data": {"id": 90,
+                                "quotation_no": "QUO-2026-0090", "status": "Pending"}})j"),
+                            201);
+        auto window = openQuotationForm(app);
+        QVERIFY(window);
+        QVERIFY(pick(*window, "quotationCustomer", "ani", "Anita Shetty"));
+        QVERIFY(pick(*window, "quotationVehicle", "nex", "Tata Nexon"));
+        QVERIFY(TestInput::choose(window->find<AppDropdown>("quotationBranch"),
+                                  "Bengaluru Indiranagar"));
+        QVERIFY(TestInput::choose(window->find<AppDropdown>("quotationCategory"),
+                                  "Engine Diagnostics"));
+        TestInput::click(window->find<QRadioButton>(paid ? "quotationPaid" : "quotationFree"));
+        QVERIFY(TestInput::retype(text(*window, "quotationCharge"), charge));
+        QVERIFY(submit(*window));
+        if (error.isEmpty()) {
+            QTRY_COMPARE(app.server().requestsTo("POST", "/quotations").size(), 1);
+            const Json sent = app.server().requestsTo("POST", "/quotations").first().json();
+            QCOMPARE(sent.at("charge").get<double>(), charge.toDouble());
+            QCOMPARE(QString::fromStdString(sent.at("service_type").get<std::string>()),
+                     paid ? QStringLiteral("paid") : QStringLiteral("free"));
+            return;
+        }
+        QTRY_COMPARE(errorOf(*window, "quotationCharge"), error);
+        QVERIFY(formIn(*window));
+        QVERIFY(app.server().requestsTo("POST", "/quotations").isEmpty());
+    }
+
     // Without a branch loaded the branch says so and nothing is sent.
     void noBranchSendsNothing() {
         TestApp app;

@@ -213,8 +213,10 @@ private slots:
     // is stored: not a record holding only an id, not an emptied record.
     void refusesWritesOfNothing_data() {
         QTest::addColumn<QByteArray>("path");
-        for (const char *path : {"/vehicles", "/users/customers", "/users/employees", "/branch",
-                                 "/vehicle-sales", "/rto"})
+        for (const char *path :
+             {"/vehicles", "/users/customers", "/users/employees", "/users/support-staff",
+              "/users/accountants", "/users/branch-admins", "/branch", "/vehicle-sales", "/rto",
+              "/payments"})
             QTest::newRow(path) << QByteArray("/api/v1") + path;
     }
     void refusesWritesOfNothing() {
@@ -236,7 +238,10 @@ private slots:
             {json, R"({"id":"99","name":"  ","notes":[""],"owner":null})"},
             {form, "--kb--\r\n"},
             {form, "--kb\r\nContent-Disposition: form-data; name=\"_method\"\r\n\r\nPUT\r\n"
-                   "--kb--\r\n"}};
+                   "--kb--\r\n"},
+            // A file input left empty: its part with no file name and no bytes.
+            {form, "--kb\r\nContent-Disposition: form-data; name=\"image\"; filename=\"\"\r\n"
+                   "Content-Type: application/octet-stream\r\n\r\n\r\n--kb--\r\n"}};
         // Each body as a create, and as an update of the first record when there is one.
         QList<QPair<QByteArray, QByteArray>> targets{{"POST", path}};
         if (!before.isEmpty()) {
@@ -259,12 +264,41 @@ private slots:
         }
         QCOMPARE(listedAt(backend.apiBase(), token, path), before);
 
-        // A body with something in it still reaches the route.
-        const QByteArray filled = exchangeRaw(
-            backend.apiBase(), signedRequest("POST", path, token, json, R"({"name":"Filled"})"));
+        // A body with something in it still reaches the route (a field the route knows).
+        const QByteArray something =
+            path.endsWith("/vehicles") ? R"({"modelname":"Filled"})" : R"({"name":"Filled"})";
+        const QByteArray filled =
+            exchangeRaw(backend.apiBase(), signedRequest("POST", path, token, json, something));
         QVERIFY(statusesOf(filled) != QList<int>{422} ||
                 bodyOf(filled).value(QStringLiteral("message")).toString() !=
                     QStringLiteral("The request holds nothing to save."));
+    }
+
+    // A route that keeps only the fields it knows refuses a write carrying none of them, rather
+    // than storing a record holding only its id or answering an update that changed nothing.
+    void refusesWritesOfUnknownFieldsOnly() {
+        if (!QFileInfo::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        DevBackend backend;
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        const QByteArray token = signIn(backend.apiBase());
+        const QByteArray path = "/api/v1/vehicles";
+        const QJsonArray before = listedAt(backend.apiBase(), token, path);
+        QVERIFY(!before.isEmpty());
+        const QJsonValue id = before.first().toObject().value(QStringLiteral("id"));
+        const QByteArray record =
+            path + "/" + (id.isString() ? id.toString() : QString::number(id.toInteger())).toUtf8();
+        const QByteArray json = "Content-Type: application/json\r\n";
+        for (const auto &[method, target] :
+             QList<QPair<QByteArray, QByteArray>>{{"POST", path}, {"PUT", record}}) {
+            const QByteArray answer =
+                exchangeRaw(backend.apiBase(),
+                            signedRequest(method, target, token, json, R"({"zzz_unknown":"1"})"));
+            QVERIFY2(statusesOf(answer) == QList<int>{422}, (method + " " + target).constData());
+            QCOMPARE(bodyOf(answer).value(QStringLiteral("message")).toString(),
+                     QStringLiteral("The request holds nothing to save."));
+        }
+        QCOMPARE(listedAt(backend.apiBase(), token, path), before);
     }
 
     // What the program sends without a body still reaches its handlers.

@@ -48,18 +48,22 @@ std::optional<QVariant> FakePreferences::value(const QString &key) const {
 }
 
 bool FakePreferences::setValue(const QString &key, const QVariant &value) {
+    if (readOnly)
+        return false;
     values.insert(key, value);
     return true;
 }
 
 bool FakePreferences::remove(const QString &key) {
+    if (readOnly)
+        return false;
     values.remove(key);
     return true;
 }
 
 bool FakePreferences::flush() {
     ++flushCount;
-    return true;
+    return !readOnly;
 }
 
 QCoro::Task<bool> FakeUrlLauncher::canLaunch(QUrl url) {

@@ -58,6 +58,8 @@ public:
     bool flush() override;
     QHash<QString, QVariant> values; // what is "on disk" once flushed
     int flushCount = 0;
+    // A settings folder that cannot be written: changes are refused and flushes fail.
+    bool readOnly = false;
 };
 
 class FakeUrlLauncher : public UrlLauncher {

@@ -154,6 +154,8 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     Reply reply;
     try {
         reply = dispatch(request, method, path);
+    } catch (const RecordStore::NothingToStore &refused) {
+        reply = failure(422, refused.what());
     } catch (const std::exception &) {
         reply = failure(500, "Server error");
     }

@@ -1,5 +1,7 @@
 #include "record_store.h"
 
+#include "request_body.h"
+
 #include <QUrl>
 
 #include <algorithm>
@@ -13,6 +15,19 @@ bool isDigits(const QString &text) {
             return false;
     }
     return true;
+}
+
+// Refuses fields that keep nothing: a create needs a value, an update at least one field (a
+// route may clear a field it owns).
+void requireSomethingToStore(const Json &fields, bool valueNeeded) {
+    if (fields.is_object()) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            if (it.key() != "id" && !RecordStore::isSecretField(it.key()) &&
+                (!valueNeeded || holdsValue(it.value())))
+                return;
+        }
+    }
+    throw RecordStore::NothingToStore();
 }
 } // namespace
 
@@ -83,6 +98,7 @@ bool RecordStore::isSecretField(const std::string &key) {
 }
 
 Json RecordStore::create(const QString &collection, const Json &fields, bool keepOwnId) {
+    requireSomethingToStore(fields, true);
     Collection &target = m_collections[collection];
     QString id;
     if (keepOwnId && fields.is_object() && fields.contains("id") && !fields.at("id").is_null()) {
@@ -130,6 +146,7 @@ void RecordStore::adopt(const QString &collection, QList<Json> records) {
 
 std::optional<Json> RecordStore::update(const QString &collection, const QString &id,
                                         const Json &fields) {
+    requireSomethingToStore(fields, false);
     auto it = m_collections.find(collection);
     if (it == m_collections.end())
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <stdexcept>
 
 using Json = nlohmann::ordered_json;
 
@@ -36,6 +37,14 @@ public:
     bool hasCollection(const QString &collection) const;
     QList<Json> list(const QString &collection) const;
     std::optional<Json> find(const QString &collection, const QString &id) const;
+
+    // Thrown by a create or an update whose fields hold no value to keep (besides an id and the
+    // fields never stored): a route that drops the keys it does not know may be left with none,
+    // and such a write must not leave a record holding only its id. The server answers 422.
+    struct NothingToStore : std::runtime_error {
+        NothingToStore()
+            : std::runtime_error("The request holds nothing to save.") {}
+    };
 
     // Adds a record under a fresh id (placed first), or under its own id when it brings one that
     // the collection does not hold yet (seeds). Returns the stored record.

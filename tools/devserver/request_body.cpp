@@ -96,10 +96,13 @@ bool readMultipart(const QByteArray &body, const QByteArray &contentType, Reques
         if (next < 0)
             return false;
         const QByteArray data = body.mid(dataStart, next - dataStart);
-        if (isFile) {
+        // A file input left empty still sends its part: no file name and no bytes. That is no
+        // file, so it neither fills a record nor leaves an address behind.
+        const bool noFileChosen = isFile && fileName.isEmpty() && data.isEmpty();
+        if (isFile && !noFileChosen) {
             result.files.append(
                 {QString::fromUtf8(name), QString::fromUtf8(fileName), partType, data});
-        } else if (!name.isEmpty()) {
+        } else if (!isFile && !name.isEmpty()) {
             result.fields[utf8(name)] = utf8(data);
         }
         position = next + 2;
@@ -147,7 +150,6 @@ RequestBody readRequestBody(const QByteArray &contentType, const QByteArray &bod
     return result;
 }
 
-namespace {
 bool holdsValue(const Json &value) {
     if (value.is_null())
         return false;
@@ -161,7 +163,6 @@ bool holdsValue(const Json &value) {
     }
     return true;
 }
-} // namespace
 
 bool holdsNothing(const RequestBody &body) {
     if (!body.files.isEmpty())

@@ -31,3 +31,5 @@ RequestBody readRequestBody(const QByteArray &contentType, const QByteArray &bod
 // besides `id` and `_method` with a value (null, blank text and lists or objects of such values
 // are none).
 bool holdsNothing(const RequestBody &body);
+// Whether a field's value is one: not null, not blank text, not a list or object of such values.
+bool holdsValue(const Json &value);

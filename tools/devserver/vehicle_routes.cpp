@@ -291,7 +291,9 @@ Json VehicleRoutes::storedVehicle(const Json &fields, const Json &current) const
         out["notes"] = utf8(notes->join(QStringLiteral(", ")));
     if (fields.contains("image[]"))
         out["image_url"] = fields.at("image[]");
-    if (!current.is_null() && !out.contains("customer_name") && current.contains("customer_name"))
+    // Kept beside a change only: a write that changes nothing stays empty, and is refused.
+    if (!current.is_null() && !out.empty() && !out.contains("customer_name") &&
+        current.contains("customer_name"))
         out["customer_name"] = current.at("customer_name");
     return out;
 }

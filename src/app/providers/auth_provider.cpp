@@ -4,6 +4,7 @@
 #include "records/api/api_client.h"
 #include "records/api/storage_service.h"
 #include "services/api/auth_service.h"
+#include "services/api/sign_out_resender.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -82,6 +83,7 @@ QCoro::Task<> AuthProvider::initializeAuth() {
     // A login or logout that happens meanwhile owns the holder from then on.
     const auto stillCurrent = [&] { return self && generation == m_sessionGeneration; };
     StorageService &storage = StorageService::instance();
+    resumeEndedSession(); // runs on by itself
     try {
         const bool rememberMe = co_await storage.getRememberMe();
         if (!stillCurrent())
@@ -226,9 +228,13 @@ QCoro::Task<> AuthProvider::logout() {
     m_isLoading = true;
     notifyListeners();
 
-    co_await AuthService::instance().logout(); // outcome ignored: the session ends here anyway
+    const std::optional<QString> token = StorageService::instance().getTokenSync();
+    // The session ends here whatever the server answers; an unconfirmed end is sent again.
+    const bool confirmed = co_await AuthService::instance().logout();
+    if (!confirmed && token && !token->isEmpty())
+        SignOutResender::start(*token);
     try {
-        co_await StorageService::instance().clearAuthSession();
+        co_await StorageService::instance().clearAuthSession(confirmed);
     } catch (const std::exception &error) {
         qCDebug(lcAuth).noquote() << QStringLiteral("Error clearing auth session: ") + error.what();
     } catch (...) {
@@ -243,4 +249,11 @@ QCoro::Task<> AuthProvider::logout() {
     m_permissions.reset();
     m_isLoading = false;
     notifyListeners();
+}
+
+QCoro::Task<> AuthProvider::resumeEndedSession() {
+    QPointer<AuthProvider> self(this);
+    const std::optional<QString> ended = co_await StorageService::instance().filedEndedToken();
+    if (self && ended && !ended->isEmpty())
+        SignOutResender::start(*ended);
 }

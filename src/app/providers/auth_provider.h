@@ -34,11 +34,14 @@ public:
     QCoro::Task<> initializeAuth();
     // True once the new session is held and fully stored; on false nothing of it is kept.
     QCoro::Task<bool> login(QString login, QString password, bool rememberMe);
-    // Ends the session here whatever the server answers. Never throws.
+    // Ends the session here whatever the server answers; a sign-out the server did not confirm is
+    // sent again until it does (in this run, and from the next start). Never throws.
     QCoro::Task<> logout();
 
 private:
     QCoro::Task<> _syncProfile();
+    // Resumes the sign-out of a token an earlier run filed as ended.
+    QCoro::Task<> resumeEndedSession();
     void finishLogin(std::optional<QString> errorMessage);
 
     bool m_isLoading = false;

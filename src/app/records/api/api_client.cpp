@@ -385,6 +385,13 @@ QCoro::Task<Json> ApiClient::put(QString path, Json body) {
     return send("PUT", std::move(path), Json(), std::move(body), true);
 }
 
+QCoro::Task<Json> ApiClient::postSignedWith(QString path, QString token) {
+    HttpCall call = co_await _call("POST", std::move(path), Json(), std::nullopt, false);
+    if (!token.isEmpty() && isApiOrigin(call.url))
+        call.headers.append({"Authorization", "Bearer " + token.toUtf8()});
+    co_return co_await exchange(std::move(call));
+}
+
 QCoro::Task<Json> ApiClient::deleteRequest(QString path) {
     return send("DELETE", std::move(path), Json(), std::nullopt, true);
 }

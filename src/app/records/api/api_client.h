@@ -79,6 +79,10 @@ public:
     QCoro::Task<Json> get(QString path, Json queryParams = Json());
     QCoro::Task<Json> post(QString path, std::optional<Json> body = std::nullopt,
                            bool requiresAuth = true);
+    // A POST without a body signed with `token` instead of the session's (which may be gone): a
+    // sign-out sent again for a session that already ended here. The token goes only to the API's
+    // own origin.
+    QCoro::Task<Json> postSignedWith(QString path, QString token);
     QCoro::Task<Json> put(QString path, Json body);
     QCoro::Task<Json> deleteRequest(QString path);
     QCoro::Task<Json> multipartRequest(QString path, MultipartFields fields,

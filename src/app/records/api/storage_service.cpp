@@ -17,6 +17,7 @@ const QString StorageService::permissionsKey = QStringLiteral("auth_permissions_
 const QString StorageService::rememberMeKey = QStringLiteral("auth_remember_me");
 const QString StorageService::savedLoginKey = QStringLiteral("auth_saved_login");
 const QString StorageService::signedOutKey = QStringLiteral("auth_token_left_in_keyring");
+const QString StorageService::endedTokenKey = QStringLiteral("auth_api_token_ended");
 
 // A read of the keyring on its way: its answer, and a signal when it comes.
 struct StorageService::PendingRead {
@@ -60,18 +61,59 @@ void StorageService::resetForTesting() {
     m_token.reset();
     ++m_sessionGeneration;
     m_pendingRead.reset();
-    m_tokenKeptNotice = false;
+    m_signOutNotice.reset();
+    ++m_runs;
     m_keyringWait = kKeyringWait;
 }
 
-QString StorageService::credentialKey() {
+namespace {
+QString keyForOrigin(const QString &name) {
     const QUrl base(ApiClient::instance().apiBase());
     const QString scheme = base.scheme().toLower();
     const int defaultPort = scheme == QLatin1String("https")  ? 443
                             : scheme == QLatin1String("http") ? 80
                                                               : -1;
-    return tokenKey + QLatin1Char('@') + scheme + QStringLiteral("://") + base.host() +
+    return name + QLatin1Char('@') + scheme + QStringLiteral("://") + base.host() +
            QLatin1Char(':') + QString::number(base.port(defaultPort));
+}
+} // namespace
+
+QString StorageService::credentialKey() {
+    return keyForOrigin(tokenKey);
+}
+
+QString StorageService::endedCredentialKey() {
+    return keyForOrigin(endedTokenKey);
+}
+
+namespace {
+// An ended token whose end the server has confirmed is filed behind this: a mark, not to be sent.
+const QString confirmedEnd = QStringLiteral("confirmed:");
+
+QString endedEntry(const QString &token, bool serverConfirmed) {
+    return serverConfirmed ? confirmedEnd + token : token;
+}
+
+// Whether the ended entry `filed` is that of `token`.
+bool endedEntryHolds(const std::optional<QString> &filed, const QString &token) {
+    return filed && (*filed == token || *filed == confirmedEnd + token);
+}
+
+QCoro::Task<std::optional<QString>> readEndedEntry() {
+    try {
+        co_return co_await PluginRegistry::instance().credentialStore().read(
+            StorageService::endedCredentialKey());
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+} // namespace
+
+QCoro::Task<std::optional<QString>> StorageService::filedEndedToken() {
+    const std::optional<QString> filed = co_await readEndedEntry();
+    if (!filed || filed->isEmpty() || filed->startsWith(confirmedEnd))
+        co_return std::nullopt;
+    co_return filed;
 }
 
 QCoro::Task<> StorageService::readToken(std::shared_ptr<PendingRead> read, QString key) {
@@ -108,8 +150,17 @@ QCoro::Task<> StorageService::init() {
             co_await qCoro(&read->finished, &ChangeNotifier::changed, m_keyringWait);
         if (read->done) {
             token = read->token;
-            if (!read->failed)
+            std::optional<QString> ended;
+            if (!read->failed) {
                 forgetOldEntry();
+                if (token)
+                    ended = co_await readEndedEntry();
+            }
+            // The token of a session that ended here is never used, whatever the settings say.
+            if (token && endedEntryHolds(ended, *token)) {
+                token.reset();
+                removeKeptToken(key);
+            }
         } else {
             m_pendingRead = read;
         }
@@ -148,28 +199,39 @@ QCoro::Task<bool> StorageService::adoptPendingToken() {
         co_await qCoro(&read->finished, &ChangeNotifier::changed);
     if (m_pendingRead == read)
         m_pendingRead.reset();
-    if (!read->failed)
+    std::optional<QString> ended;
+    if (!read->failed) {
         forgetOldEntry();
+        if (read->token)
+            ended = co_await readEndedEntry();
+    }
     // A login or logout meanwhile owns the session; so does a start that found a token itself.
     const bool sessionBegan = m_token && !m_token->isEmpty();
     if (read->generation != m_sessionGeneration || sessionBegan || !read->token ||
         read->token->isEmpty())
         co_return false;
+    if (endedEntryHolds(ended, *read->token)) {
+        removeKeptToken(credentialKey());
+        co_return false;
+    }
     m_token = read->token;
     co_return true;
 }
 
 bool StorageService::takeTokenKeptNotice() {
-    return std::exchange(m_tokenKeptNotice, false);
+    const std::optional<SignOutNotice> notice = takeSignOutNotice();
+    return notice && notice->tokenKept;
 }
 
-void StorageService::setSignedOutMark(bool set) {
+std::optional<StorageService::SignOutNotice> StorageService::takeSignOutNotice() {
+    return std::exchange(m_signOutNotice, std::nullopt);
+}
+
+bool StorageService::setSignedOutMark(bool set) {
     Preferences &prefs = _prefInstance();
-    if (set)
-        prefs.setValue(signedOutKey, true);
-    else
-        prefs.remove(signedOutKey);
-    prefs.flush();
+    const bool changed = set ? prefs.setValue(signedOutKey, true) : prefs.remove(signedOutKey);
+    // Only a flush that succeeded puts the mark where the next start reads it.
+    return prefs.flush() && changed;
 }
 
 QCoro::Task<bool> StorageService::removeAndConfirm(QString key, quint64 generation) {
@@ -204,6 +266,10 @@ QCoro::Task<> StorageService::removeKeptToken(QString key) {
         // A login meanwhile has written its own token and cleared the mark itself.
         if (removed && generation == m_sessionGeneration)
             setSignedOutMark(false);
+        // A mark of an end the server confirmed has nothing left to mark.
+        const std::optional<QString> filed = co_await readEndedEntry();
+        if (removed && filed && filed->startsWith(confirmedEnd))
+            co_await PluginRegistry::instance().credentialStore().remove(endedCredentialKey());
     } catch (...) {
         qCDebug(lcStorage) << "Removing the kept token failed";
     }
@@ -323,19 +389,32 @@ QCoro::Task<std::optional<QString>> StorageService::getSavedLogin() {
     co_return stored->toString();
 }
 
-QCoro::Task<> StorageService::clearAuthSession() {
+QCoro::Task<> StorageService::clearAuthSession(bool serverConfirmed) {
     const bool rememberMe = co_await getRememberMe();
-    m_token.reset();
+    const std::optional<QString> ended = std::exchange(m_token, std::nullopt);
     const quint64 generation = ++m_sessionGeneration;
     m_pendingRead.reset();
     // Marked before the keyring is asked: whatever it does (or if the program ends meanwhile), the
     // token is not used again.
-    setSignedOutMark(true);
+    const bool marked = setSignedOutMark(true);
     const QString key = credentialKey();
-    if (co_await removeAndConfirm(key, generation))
+    const bool removed = co_await removeAndConfirm(key, generation);
+    if (removed)
         setSignedOutMark(false);
-    else
-        m_tokenKeptNotice = true;
+    // A token the server still accepts, or one the keyring kept, is filed as ended: the next start
+    // sends it to the sign-out and never opens a session with it, even without the settings' mark.
+    bool filed = false;
+    if (ended && !ended->isEmpty() && (!removed || !serverConfirmed)) {
+        try {
+            co_await PluginRegistry::instance().credentialStore().write(
+                endedCredentialKey(), endedEntry(*ended, serverConfirmed));
+            filed = true;
+        } catch (const CredentialStoreError &error) {
+            qCDebug(lcStorage) << "The keyring did not file the ended token:" << error.what();
+        }
+    }
+    if (!removed)
+        m_signOutNotice = SignOutNotice{true, marked || filed, serverConfirmed};
     Preferences &prefs = _prefInstance();
     prefs.remove(userDataKey);
     prefs.remove(roleDataKey);
@@ -345,4 +424,22 @@ QCoro::Task<> StorageService::clearAuthSession() {
         prefs.remove(savedLoginKey);
     }
     prefs.flush();
+}
+
+QCoro::Task<> StorageService::forgetEndedToken(QString token) {
+    try {
+        CredentialStore &store = PluginRegistry::instance().credentialStore();
+        const std::optional<QString> filed = co_await store.read(endedCredentialKey());
+        if (!endedEntryHolds(filed, token))
+            co_return;
+        // While the session entry still holds the token, its ended entry is what keeps it unused:
+        // it stays, as a mark that is not sent again.
+        const std::optional<QString> held = co_await store.read(credentialKey());
+        if (held && *held == token)
+            co_await store.write(endedCredentialKey(), endedEntry(token, true));
+        else
+            co_await store.remove(endedCredentialKey());
+    } catch (...) {
+        qCDebug(lcStorage) << "The ended token's entry could not be removed";
+    }
 }

@@ -26,10 +26,16 @@ public:
     // not confirm, a write it did not confirm): such a token is removed at the next start, never
     // used.
     static const QString signedOutKey;
+    // The keyring entry holding the token of a session that ended here while the server has not
+    // confirmed it, or whose removal the keyring did not confirm: sent to the server's sign-out
+    // until it confirms, and never used to open a session.
+    static const QString endedTokenKey;
 
     // The name of the token's entry in the credential store: tokenKey and the origin (scheme,
     // host, port) of the API base, so that a token goes only to the server that issued it.
     static QString credentialKey();
+    // The entry of endedTokenKey, named after the API's origin as well.
+    static QString endedCredentialKey();
 
     QCoro::Task<> init();
     QCoro::Task<std::optional<QString>> getToken();
@@ -47,7 +53,28 @@ public:
     QCoro::Task<bool> getRememberMe();
     QCoro::Task<std::optional<QString>> getSavedLogin();
 
-    QCoro::Task<> clearAuthSession();
+    // Ends the session here: the token leaves memory and the keyring. Unless the server confirmed
+    // the sign-out (`serverConfirmed`) and the keyring removed the token, the token is also filed
+    // as ended (endedTokenKey), so that it is sent again until the server confirms and is never
+    // used, even where the settings cannot be written.
+    QCoro::Task<> clearAuthSession(bool serverConfirmed = true);
+
+    // What the last sign-out could not do when the keyring did not confirm removing its token, for
+    // the login page to say (once); none when the keyring removed it.
+    struct SignOutNotice {
+        bool tokenKept = true;
+        // A mark the next start reads (in the settings or the keyring) says the token is not to
+        // be used.
+        bool tokenMarked = false;
+        bool serverConfirmed = true;
+    };
+    std::optional<SignOutNotice> takeSignOutNotice();
+    // The token filed as ended in the keyring (none when none is, or the keyring does not answer):
+    // still to be sent to the server's sign-out.
+    QCoro::Task<std::optional<QString>> filedEndedToken();
+    // The server confirmed the end of `token`'s session: its ended entry goes, once the session
+    // entry no longer holds it.
+    QCoro::Task<> forgetEndedToken(QString token);
 
     // Whether the keyring had not answered when init gave up waiting for it (the first page is
     // then chosen without its token).
@@ -55,7 +82,8 @@ public:
     // Waits for the keyring's late answer; true when it brought a token that is now the session's
     // (no login or logout happened meanwhile).
     QCoro::Task<bool> adoptPendingToken();
-    // True once after a sign-out whose token the keyring did not confirm removing.
+    // True once after a sign-out whose token the keyring did not confirm removing (takes the
+    // sign-out's notice).
     bool takeTokenKeptNotice();
 
     // How long init waits for the keyring before the first page is chosen without it.
@@ -64,6 +92,9 @@ public:
     // Forgets the in-memory state, as at program start. For tests, which run many sessions in one
     // process.
     void resetForTesting();
+    // Counts those resets: work that runs on by itself for a run (a sign-out sent again) ends
+    // with it.
+    quint64 runsForTesting() const { return m_runs; }
 
 private:
     StorageService() = default;
@@ -76,7 +107,8 @@ private:
     QCoro::Task<bool> removeAndConfirm(QString key, quint64 generation);
     QCoro::Task<> removeKeptToken(QString key);
     QCoro::Task<> forgetOldEntry();
-    void setSignedOutMark(bool set);
+    // Whether the mark is on disk (or gone from it) as asked.
+    bool setSignedOutMark(bool set);
 
     static constexpr std::chrono::milliseconds kKeyringWait{150};
 
@@ -86,6 +118,7 @@ private:
     // for only.
     quint64 m_sessionGeneration = 0;
     std::shared_ptr<PendingRead> m_pendingRead;
-    bool m_tokenKeptNotice = false;
+    std::optional<SignOutNotice> m_signOutNotice;
+    quint64 m_runs = 0;
     std::chrono::milliseconds m_keyringWait = kKeyringWait;
 };

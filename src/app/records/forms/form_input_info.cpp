@@ -7,6 +7,7 @@
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "ui/field_validators.h"
 #include "ui/searchable_dropdown.h"
 
 #include <QDate>
@@ -120,7 +121,7 @@ FieldValidator validatorOf(const FormInputInfo &info, bool editing) {
             return info.mustHoldText;
         // An optional number left empty is none.
         if (!info.numberText.isEmpty() && !trimmed.isEmpty() && !numberOf(value))
-            return info.numberText;
+            return FieldValidators::decimalCommaError(value).value_or(info.numberText);
         if (info.check)
             return info.check(value);
         return std::nullopt;
@@ -164,6 +165,15 @@ std::optional<double> numberOf(const QString &text) {
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+void refuse(QWidget *input, const QString &text) {
+    auto *field = qobject_cast<FormField *>(input);
+    if (!field)
+        return;
+    field->setErrorText(text);
+    if (QWidget *target = field->focusTarget())
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *cardOf(RecordFormFrame *frame) {

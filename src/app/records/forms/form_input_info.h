@@ -82,6 +82,9 @@ QString textOf(const QWidget *input);
 void setText(QWidget *input, const QString &text);
 // A number read from a text, blanks around it allowed; none when it is not a finite number.
 std::optional<double> numberOf(const QString &text);
+// Shows `text` under the input as its own check would and puts the focus there: for a check that
+// reads other inputs than its own (an amount of 0 that only some choices allow).
+void refuse(QWidget *input, const QString &text);
 
 // The frame's card, the parent of its inputs.
 QWidget *cardOf(RecordFormFrame *frame);

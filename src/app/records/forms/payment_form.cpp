@@ -6,6 +6,7 @@
 #include "ui/app_form.h"
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
+#include "ui/field_validators.h"
 #include "ui/navigator.h"
 
 #include <QEvent>
@@ -214,8 +215,6 @@ QWidget *PaymentForm::build(const PaymentInput &input, QWidget *card) {
         for (const QString &choice : input.types)
             types.append({choice, choice});
         type->setItems(types);
-    } else if (input.kind == PaymentInput::Kind::Amount) {
-        text->setInputKind(AppTextField::InputKind::Decimal);
     } else if (input.kind == PaymentInput::Kind::Note) {
         text->setMultiLine(input.lines);
     }
@@ -238,7 +237,8 @@ Json PaymentForm::body(std::initializer_list<const char *> names) const {
                 switch (input->kind) {
                 case PaymentInput::Kind::Amount:
                     sent[input->sentKey] =
-                        this->input<AppTextField>(name)->text().trimmed().toDouble();
+                        FieldValidators::amountOf(this->input<AppTextField>(name)->text())
+                            .value_or(0.0);
                     break;
                 case PaymentInput::Kind::Date:
                     sent[input->sentKey] = this->input<AppDatePicker>(name)

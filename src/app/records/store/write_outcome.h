@@ -37,8 +37,13 @@ enum class RecordWrite { Add, Update, Remove };
 QString failureText(const std::exception &error);
 QString failureText(std::exception_ptr error);
 
+// Whether a server's word for a write reads as done ("ok", "Success", "Deleted successfully"):
+// a write that was not done never shows such a word.
+bool readsAsSuccess(const QString &message);
+
 // The text a failed write shows: failureText, but empty when the server refused without a message
-// of its own, so that the write's own "Failed to ..." text shows in its place.
+// of its own or with a word that reads as done, so that the write's own "Failed to ..." text shows
+// in its place.
 QString writeFailureText(const std::exception &error);
 
 // The failure as a log line or a holder's error text: an ApiException's text form

@@ -96,7 +96,9 @@ bool WriteTexts::settle(RecordWrite write, WriteOutcome &outcome) const {
     if (label && category && writeIsLogged(logged, write, outcome))
         qCDebug(category).noquote().nospace() << QLatin1String(label) + outcome.description;
     const bool unconfirmed = write == RecordWrite::Remove && outcome.sent && !outcome.failure;
-    if (outcome.message.isEmpty() || (unconfirmed && unconfirmedRemoveSaysFailed))
+    // A word that reads as done is no reason for a write that was not.
+    if (outcome.message.isEmpty() || (unconfirmed && unconfirmedRemoveSaysFailed) ||
+        readsAsSuccess(outcome.message))
         outcome.message = adding ? addFailed : updating ? updateFailed : removeFailed;
     if (!error)
         return false;

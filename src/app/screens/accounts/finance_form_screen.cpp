@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 // What the form shows of an income or an expense.
 struct FinanceFormValues {
@@ -40,14 +41,15 @@ constexpr int financeCardWidth = 960;
 const QString selectInvoice = QStringLiteral("Select Invoice");
 const QString requiredText = QStringLiteral("Required");
 
-// An amount as typed: digit-group commas allowed, blanks around it ignored.
+// An amount as every money field reads it; none when it is not a finite number.
 std::optional<double> typedAmount(const QString &text) {
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    return FormInputs::numberOf(plain);
+    const std::optional<double> value = FieldValidators::amountOf(text);
+    return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
 std::optional<QString> amountCheck(const QString &text) {
+    if (std::optional<QString> comma = FieldValidators::decimalCommaError(text))
+        return comma;
     if (!typedAmount(text))
         return QStringLiteral("Enter a valid amount");
     static const FieldValidator bounds =

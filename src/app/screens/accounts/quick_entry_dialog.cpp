@@ -21,16 +21,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
-// An amount as typed: digit-group commas allowed, blanks around it ignored.
+// An amount as every money field reads it; none when it is not a finite number.
 std::optional<double> quickAmount(const QString &text) {
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    const std::optional<double> value = FieldValidators::amountOf(text);
+    return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
 // The dialog's inputs hold everything it sends; its table binds no member.
@@ -118,6 +116,8 @@ QuickEntryDialog::QuickEntryDialog(Kind kind, QWidget *parent)
     m_amount = quickField("quickAmount", QStringLiteral("Amount (₹) *"),
                           income ? QStringLiteral("1200") : QStringLiteral("800"), this);
     m_amount->setValidator([](const QString &text) -> std::optional<QString> {
+        if (std::optional<QString> comma = FieldValidators::decimalCommaError(text))
+            return comma;
         if (!quickAmount(text))
             return QStringLiteral("Enter a valid amount");
         return FieldValidators::amount(FieldValidators::Zero::Refused, &quickAmount)(text);

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,6 +39,11 @@ const QString LoginScreen::emptyPasswordMessage = QStringLiteral("Please enter y
 const QString LoginScreen::tokenKeptMessage =
     QStringLiteral("Signed out, but the keyring kept the session's key. It will not be used again "
                    "and is removed at the next start.");
+const QString LoginScreen::tokenKeptUnmarkedMessage = QStringLiteral(
+    "Signed out, but the keyring kept the session's key and neither the settings nor "
+    "the keyring could mark it as ended: it is still stored there.");
+const QString LoginScreen::serverUnconfirmedMessage = QStringLiteral(
+    "The server has not confirmed the sign-out yet: it is sent again until it does.");
 
 namespace {
 
@@ -311,8 +317,13 @@ void LoginScreen::afterFirstFrame() {
         replaceWithDashboard();
         return;
     }
-    if (StorageService::instance().takeTokenKeptNotice())
-        showFailure(tokenKeptMessage);
+    if (const auto notice = StorageService::instance().takeSignOutNotice()) {
+        // Only what is true: what the keyring kept, and whether the server has ended the session.
+        QStringList said{notice->tokenMarked ? tokenKeptMessage : tokenKeptUnmarkedMessage};
+        if (!notice->serverConfirmed)
+            said << serverUnconfirmedMessage;
+        showFailure(said.join(QLatin1Char(' ')));
+    }
     const std::optional<QString> &saved = auth->savedLogin();
     if (saved && !saved->isEmpty()) {
         m_loginField->setText(*saved);

@@ -28,6 +28,10 @@ public:
     static const QString emptyPasswordMessage;
     // Shown after a sign-out whose token the keyring did not confirm removing.
     static const QString tokenKeptMessage;
+    // The keyring kept the token and no mark of it could be written.
+    static const QString tokenKeptUnmarkedMessage;
+    // Added when the server did not confirm the sign-out.
+    static const QString serverUnconfirmedMessage;
     // From this page width on, the panel covers the glass area of the background picture.
     static constexpr int wideBreakpoint = LoginBackground::wideBreakpoint;
 

@@ -487,6 +487,14 @@ QCoro::Task<> InvoiceFormScreen::save() {
     try {
         if (!m_form->validate())
             co_return;
+        // A grand total of 0 is only what a total of 0 or a whole discount leaves.
+        if (numberIn(m_rows.text(QStringLiteral("invoiceGrandTotal"))) == 0 &&
+            numberIn(m_rows.text(QStringLiteral("invoiceTotal"))) > 0 &&
+            numberIn(m_rows.text(QStringLiteral("invoiceDiscount"))) < 100) {
+            FormInputs::refuse(m_rows.input(QStringLiteral("invoiceGrandTotal")),
+                               QStringLiteral("Enter an amount above 0"));
+            co_return;
+        }
         const QString status = m_rows.text(QStringLiteral("invoiceStatus"));
         const char *missing = nullptr;
         // An edit shows the record's customer, branch and job card read-only: only what can be

@@ -22,18 +22,17 @@
 
 namespace {
 
+// The amount is read as typed, sign and exponent included, never with characters dropped (which
+// would pay another amount than the one typed): a negative amount, 0 or a decimal comma is refused
+// here. Paying more than is due is allowed, but not beyond what keeps every paisa exact.
 std::optional<QString> paidAmountError(const QString &text) {
     if (text.trimmed().isEmpty())
         return QStringLiteral("Required");
-    bool ok = false;
-    const double amount = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(amount))
+    if (std::optional<QString> comma = FieldValidators::decimalCommaError(text))
+        return comma;
+    if (!FieldValidators::amountOf(text))
         return QStringLiteral("Invalid number");
-    // Paying more than is due is allowed, but not beyond what keeps every paisa exact; an amount
-    // of 0 or less is the submit's own message.
-    if (amount >= FieldValidators::amountLimit)
-        return FieldValidators::amount(FieldValidators::Zero::Allowed)(text);
-    return std::nullopt;
+    return FieldValidators::amount(FieldValidators::Zero::Refused)(text);
 }
 
 } // namespace
@@ -107,7 +106,8 @@ QCoro::Task<> PayPaymentDialog::submit() {
             RecordUi::showFailure(this, QStringLiteral("Please select a payment type"));
             co_return;
         }
-        const double amount = input<AppTextField>("payAmount")->text().trimmed().toDouble();
+        const double amount =
+            FieldValidators::amountOf(input<AppTextField>("payAmount")->text()).value_or(0.0);
         if (!(amount > 0) || !std::isfinite(amount)) {
             RecordUi::showFailure(this, QStringLiteral("Please enter a valid amount"));
             co_return;

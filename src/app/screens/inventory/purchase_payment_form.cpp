@@ -17,9 +17,10 @@ const QString paymentRequiredText = QStringLiteral("Required");
 std::optional<QString> paymentAmountError(const QString &text) {
     if (text.isEmpty())
         return paymentRequiredText;
-    bool ok = false;
-    const double amount = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(amount) || amount <= 0)
+    if (std::optional<QString> comma = FieldValidators::decimalCommaError(text))
+        return comma;
+    const std::optional<double> amount = FieldValidators::amountOf(text);
+    if (!amount || !std::isfinite(*amount) || *amount <= 0)
         return QStringLiteral("Enter an amount above 0");
     return std::nullopt;
 }

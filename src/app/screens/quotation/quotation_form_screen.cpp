@@ -541,6 +541,13 @@ QuotationModel QuotationFormScreen::recordToSave() const {
 QCoro::Task<> QuotationFormScreen::save() {
     if (m_frame->submitButton()->isBusy() || !m_form->validate())
         co_return;
+    // Only a free service may cost nothing.
+    if (m_paid->isChecked() &&
+        FormInputs::numberOf(m_rows.text(QStringLiteral("quotationCharge"))).value_or(0) == 0) {
+        FormInputs::refuse(m_rows.input(QStringLiteral("quotationCharge")),
+                           QStringLiteral("Enter an amount above 0"));
+        co_return;
+    }
     QPointer<QuotationProvider> holder = m_quotations;
     if (!holder)
         co_return;

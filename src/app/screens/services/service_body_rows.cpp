@@ -1,6 +1,7 @@
 #include "screens/services/service_body_rows.h"
 
 #include "records/forms/record_form_rows.h"
+#include "ui/field_validators.h"
 
 #include <cmath>
 
@@ -76,11 +77,6 @@ const QList<FormRow<ServiceModel>> &ServiceBodyRows::update() {
 }
 
 std::optional<double> ServiceBodyRows::chargeOf(const QString &text) {
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    if (plain.isEmpty() || !ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    const std::optional<double> value = FieldValidators::amountOf(text);
+    return value && std::isfinite(*value) ? value : std::nullopt;
 }

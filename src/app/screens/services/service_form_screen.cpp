@@ -214,6 +214,8 @@ void ServiceFormScreen::buildStep1() {
     m_charge->setValidator([](const QString &text) -> std::optional<QString> {
         if (text.trimmed().isEmpty())
             return QStringLiteral("Required");
+        if (std::optional<QString> comma = FieldValidators::decimalCommaError(text))
+            return comma;
         if (!ServiceBodyRows::chargeOf(text))
             return QStringLiteral("Enter the charge as a number");
         return std::nullopt;

@@ -26,6 +26,19 @@ QCoro::Task<AuthResponse> AuthService::getProfile() {
     co_return AuthResponse::fromJson(answer);
 }
 
+namespace {
+
+// Only an answer that says so is a confirmation.
+bool confirmsSignOut(const Json &answer) {
+    const auto isTrue = [&](const char *key) {
+        const auto it = answer.find(key);
+        return it != answer.end() && it->is_boolean() && it->get<bool>();
+    };
+    return answer.is_object() && (isTrue("status") || isTrue("success"));
+}
+
+} // namespace
+
 QCoro::Task<bool> AuthService::logout() {
     Json answer;
     try {
@@ -34,9 +47,18 @@ QCoro::Task<bool> AuthService::logout() {
         // The session ends on this side whatever the server says.
         co_return false;
     }
-    const auto isTrue = [&](const char *key) {
-        const auto it = answer.find(key);
-        return it != answer.end() && it->is_boolean() && it->get<bool>();
-    };
-    co_return answer.is_object() && (isTrue("status") || isTrue("success"));
+    co_return confirmsSignOut(answer);
+}
+
+QCoro::Task<bool> AuthService::logoutWith(QString token) {
+    Json answer;
+    try {
+        answer = co_await ApiClient::instance().postSignedWith(logoutPath, std::move(token));
+    } catch (const ApiException &error) {
+        // A token the server no longer knows opens no session: its end is as good as confirmed.
+        co_return error.statusCode == 401;
+    } catch (...) {
+        co_return false;
+    }
+    co_return confirmsSignOut(answer);
 }

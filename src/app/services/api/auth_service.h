@@ -16,6 +16,9 @@ public:
     QCoro::Task<AuthResponse> getProfile();
     // POST "/auth/logout" with the token. Never throws: true only when the server confirms.
     QCoro::Task<bool> logout();
+    // The same for a session that already ended here, signed with its own `token`; a 401 (the
+    // server no longer knows the token) counts as confirmed.
+    QCoro::Task<bool> logoutWith(QString token);
 
     static const QString loginPath;
     static const QString profilePath;
