@@ -13,7 +13,8 @@ QString failureText(const std::exception &error) {
 
 bool readsAsSuccess(const QString &message) {
     // Words that make a text a reason, whatever else it says ("Stock not enough", "Invoice
-    // already created for this job card"); "t" is what is left of "can't" or "isn't".
+    // already created for this job card", "Nothing saved"); "t" is what is left of "can't" or
+    // "isn't".
     static const QSet<QString> reasoning{
         QStringLiteral("not"),       QStringLiteral("no"),      QStringLiteral("t"),
         QStringLiteral("cannot"),    QStringLiteral("never"),   QStringLiteral("failed"),
@@ -22,7 +23,8 @@ bool readsAsSuccess(const QString &message) {
         QStringLiteral("invalid"),   QStringLiteral("false"),   QStringLiteral("rejected"),
         QStringLiteral("forbidden"), QStringLiteral("already"), QStringLiteral("exists"),
         QStringLiteral("taken"),     QStringLiteral("must"),    QStringLiteral("required"),
-        QStringLiteral("only"),      QStringLiteral("but"),     QStringLiteral("unsuccessful")};
+        QStringLiteral("only"),      QStringLiteral("but"),     QStringLiteral("unsuccessful"),
+        QStringLiteral("nothing"),   QStringLiteral("none"),    QStringLiteral("without")};
     static const QSet<QString> affirming{
         QStringLiteral("ok"),         QStringLiteral("okay"),         QStringLiteral("success"),
         QStringLiteral("successful"), QStringLiteral("successfully"), QStringLiteral("succeeded"),
