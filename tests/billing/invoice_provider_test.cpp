@@ -277,14 +277,15 @@ private slots:
         invoice.taxIds = QStringList{"3", "x", "0"};
         QVERIFY(runTask(holder->addInvoice(invoice)).ok);
         COMPARE_JSON(app.server().lastRequest().json(),
-                     json(R"j({"Invoice_Number": "INV-0100", "paymentno": "P123", "Customer": 12,
+                     json(R"j({"Invoice_Number": "INV-0100", "Customer": 12,
                               "Job_card": "JOB-5", "jobcard_no": 15, "Date": "2026-12-10",
                               "branch": 2, "Total_Amount": 1000.0, "Discount": 10.0,
                               "grandtotal": 1062.0, "paidamount": 0.0, "Status": 0,
                               "Payment_type": "UPI", "Invoice_type": 1,
                               "Details": "Invoice generated from app", "Tax": [3]})j"));
 
-        // Defaults: today's date, a generated payment number, no tax key.
+        // Defaults: today's date, no tax key, and no payment number for an invoice without a
+        // payment (the record's number is not sent either).
         InvoiceModel plain = formInvoice();
         plain.date.clear();
         plain.paymentNumber.reset();
@@ -293,11 +294,16 @@ private slots:
         QVERIFY(body.json);
         QCOMPARE((*body.json)["Date"].get<std::string>(),
                  QDate::currentDate().toString("yyyy-MM-dd").toStdString());
-        QVERIFY(QString::fromStdString((*body.json)["paymentno"].get<std::string>())
-                    .contains(QRegularExpression("^P[0-9]{1,6}$")));
+        QVERIFY(!body.json->contains("paymentno"));
         QCOMPARE((*body.json)["Payment_type"].get<std::string>(), std::string("Cash"));
         QVERIFY(!body.json->contains("Tax"));
         QVERIFY((*body.json)["jobcard_no"].is_null());
+        // Paid with the invoice: the payment gets a number, the record's or a generated one.
+        plain.paymentStatus = QStringLiteral("Paid");
+        QVERIFY(QString::fromStdString((*plain.createBody().json)["paymentno"].get<std::string>())
+                    .contains(QRegularExpression("^P[0-9]{1,6}$")));
+        plain.paymentNumber = QStringLiteral("P123");
+        QCOMPARE((*plain.createBody().json)["paymentno"].get<std::string>(), std::string("P123"));
     }
 
     void theStatusSent_data() {
@@ -518,6 +524,7 @@ private slots:
         auto holder = loadedInvoices(app);
         answerTooLate(app.server(), "POST", "/invoices", json(R"j({"status": true})j"));
         InvoiceModel invoice = formInvoice();
+        invoice.paymentStatus = QStringLiteral("Paid");
         invoice.paymentNumber = QStringLiteral("P777");
         const WriteOutcome first = runTask(holder->addInvoice(invoice));
         QVERIFY(!first.ok);

@@ -80,6 +80,11 @@ private slots:
                                  << "0" << 1 << "1090.00";
         QTest::newRow("letters count as 0") << "abc"
                                             << "10" << 0 << "0.00";
+        // Each tax rounded to the paisa on its own, the grand total their sum with the net.
+        QTest::newRow("3.33 % off 18,500 and two taxes of 9") << "18500"
+                                                              << "3.33" << 2 << "21103.07";
+        QTest::newRow("two taxes of 9 on 111.17") << "111.17"
+                                                  << "0" << 2 << "131.19";
     }
     void grandTotalFollowsTotalDiscountAndTaxes() {
         QFETCH(QString, total);
@@ -116,6 +121,48 @@ private slots:
         QVERIFY(!window->find<AppDropdown>(QStringLiteral("invoiceJobCard")));
         choose(*window, "invoiceFor", "Service Invoice");
         QCOMPARE(window->find<AppDropdown>("invoiceJobCard")->value(), std::nullopt);
+    }
+
+    // An invoice bills one customer: the job card brings its own, and another customer chosen
+    // afterwards is refused beside the job card, nothing sent.
+    void aJobCardBillsItsOwnCustomer() {
+        TestApp app;
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        choose(*window, "invoiceCustomer", "Asha Kulkarni");
+        choose(*window, "invoiceStatus", "Unpaid");
+        type(*window, "invoiceDiscount", "0");
+        choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
+        QCOMPARE(window->find<AppDropdown>("invoiceCustomer")->value(),
+                 std::optional<QString>("14"));
+        choose(*window, "invoiceCustomer", "Asha Kulkarni");
+        saveForm(*window);
+        QTRY_COMPARE_WITH_TIMEOUT(errorOf(*window, "invoiceJobCard"),
+                                  QStringLiteral("This jobcard belongs to another customer"),
+                                  10000);
+        QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
+        // Its own customer again: the message goes and the invoice is sent.
+        app.server().onJson("POST", "/invoices", json(R"({"status": true, "data": {"id": 40}})"));
+        choose(*window, "invoiceCustomer", "Ravi Deshpande");
+        QCOMPARE(errorOf(*window, "invoiceJobCard"), QString());
+        saveForm(*window);
+        QTRY_COMPARE_WITH_TIMEOUT(app.server().requestsTo("POST", "/invoices").size(), 1, 10000);
+        QCOMPARE(app.server().requestsTo("POST", "/invoices").first().json().value("Customer", 0),
+                 14);
+    }
+
+    // Only real choices show: the garage's one branch is chosen, no "Main Branch" that is none,
+    // and every required field says so.
+    void addingShowsOnlyRealChoicesAndMarksWhatIsRequired() {
+        TestApp app;
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        auto *branch = window->find<AppDropdown>(QStringLiteral("invoiceBranch"));
+        QTRY_COMPARE_WITH_TIMEOUT(branch->value(), std::optional<QString>("2"), 10000);
+        QCOMPARE(branch->comboBox()->currentText(), QStringLiteral("Kothrud"));
+        QCOMPARE(branch->comboBox()->placeholderText(), QStringLiteral("Select Branch"));
+        QCOMPARE(window->find<FormField>(QStringLiteral("invoiceDiscount"))->label(),
+                 QStringLiteral("Discount (%)*"));
     }
 
     void checksStopTheSave_data() {
@@ -204,7 +251,7 @@ private slots:
                                           : json(R"({"message":
                                 "The invoice number has already been taken."})"),
                             status);
-        choose(*window, "invoiceCustomer", "Asha Kulkarni");
+        choose(*window, "invoiceCustomer", "Ravi Deshpande");
         choose(*window, "invoiceStatus", "Unpaid");
         choose(*window, "invoiceBranch", "Kothrud");
         choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
@@ -223,7 +270,9 @@ private slots:
         QCOMPARE(sent.size(), 1);
         const Json body = sent.first().json();
         QVERIFY(sentText(body, "Invoice_Number").startsWith("INV-"));
-        QCOMPARE(body.value("Customer", 0), 12);
+        QCOMPARE(body.value("Customer", 0), 14);
+        // Unpaid: no payment, so no payment number.
+        QVERIFY(!body.contains("paymentno"));
         QCOMPARE(body.value("branch", 0), 2);
         QCOMPARE(sentText(body, "Job_card"), "JOB-311");
         QCOMPARE(body.value("jobcard_no", 0), 31);
@@ -250,7 +299,7 @@ private slots:
                 window->find<AppDropdown>("invoiceStatus")->value().value_or(""),
                 window->find<AppDropdown>("invoiceBranch")->value().value_or(""),
                 window->find<AppDropdown>("invoiceJobCard")->value().value_or("")};
-            QCOMPARE(chosen, (QStringList{"12", "Unpaid", "2", "31"}));
+            QCOMPARE(chosen, (QStringList{"14", "Unpaid", "2", "31"}));
             const auto taxes = window->findAll<QCheckBox>(QStringLiteral("invoiceTax"));
             QVERIFY(taxes.at(0)->isChecked() && taxes.at(1)->isChecked());
             QCOMPARE(app.server().requestsTo("GET", "/invoices/metadata").size(), metadataReads);

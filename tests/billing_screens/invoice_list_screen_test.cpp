@@ -11,10 +11,12 @@
 #include "screens/billing/pay_payment_dialog.h"
 #include "screens/billing/payment_history_dialog.h"
 #include "support/fake_plugins.h"
+#include "support/pdf_text.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_text_field.h"
 #include "ui/form_field.h"
+#include "widgets/documents/pdf_generator.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -526,6 +528,62 @@ private slots:
         QCOMPARE(app.plugins().printing->printed.first().name, "INV-2026-007");
         TestInput::click(window->find(QStringLiteral("invoiceDetailCloseButton")));
         QTRY_VERIFY(!window->find(QStringLiteral("detailDialogBox")));
+    }
+
+    // The charges add up to the paisa: the discount rounded once, the net the total less it,
+    // a tax row the server sent without its amount its rate of that net.
+    void detailChargesAddUpToThePaisa_data() {
+        QTest::addColumn<QByteArray>("invoice");
+        QTest::addColumn<QStringList>("figures");
+        QTest::newRow("half a paisa of discount")
+            << QByteArray(R"({"id": 7, "total_amount": 100.5, "discount": 5, "grand_total": 95.47,
+                "paid_amount": 0})")
+            << QStringList{"100.50", "100.50", "5.03", "95.47", "0.00", "95.47"};
+        QTest::newRow("a tax row without its amount")
+            << QByteArray(R"({"id": 7, "total_amount": 18500, "discount": 3.33,
+                "grand_total": 21103.07, "paid_amount": 0, "taxes": [
+                {"tax_name": "CGST", "tax_percent": 9, "tax_amount": 1609.56},
+                {"tax_name": "SGST", "tax_percent": 9}]})")
+            << QStringList{"18,500.00", "18,500.00", "616.05", "17,883.95",
+                           "1,609.56",  "1,609.56",  "0.00",   "21,103.07"};
+    }
+    void detailChargesAddUpToThePaisa() {
+        QFETCH(QByteArray, invoice);
+        QFETCH(QStringList, figures);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        Json answer = json(R"({"status": true})");
+        answer["data"] = json(invoice.constData());
+        app.server().onJson("GET", "/invoices/7", answer);
+        InvoiceModel given;
+        given.id = QStringLiteral("7");
+        TestWindow window([given](QWidget *parent) -> QWidget * {
+            return new InvoiceDetailScreen(given, parent);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(window.find(QStringLiteral("detailGrandTotal")), 10000);
+        auto *detail = window.find<InvoiceDetailScreen>(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(window, "detailSaleAmount"), figures.first(), 10000);
+        QStringList shown;
+        for (const auto &[label, figure] : detail->charges())
+            shown << figure;
+        QCOMPARE(shown, figures);
+    }
+
+    // The document's tax is what the invoice's tax rows add up to, and its discount the money
+    // the percentage took off, both to the paisa.
+    void theDocumentsTaxIsItsRowsSum() {
+        const InvoiceModel invoice = InvoiceModel::fromJson(json(R"({"id": 7,
+            "invoice_number": "INV-2026-007", "total_amount": 18500, "discount": 3.33,
+            "grand_total": 21103.06, "paid_amount": 0, "taxes": [
+            {"tax_name": "CGST", "tax_percent": 9, "tax_amount": 1609.56},
+            {"tax_name": "SGST", "tax_percent": 9, "tax_amount": 1609.56}]})"));
+        const QStringList runs = PdfText::allRuns(PdfGenerator::generateInvoicePdf(invoice));
+        const auto after = [&runs](const char *label) {
+            const qsizetype at = runs.indexOf(QString::fromLatin1(label));
+            return at >= 0 && at + 1 < runs.size() ? runs.at(at + 1) : QStringLiteral("<none>");
+        };
+        QCOMPARE(after("Tax:"), QStringLiteral("Rs. 3219.12"));
+        QCOMPARE(after("Discount:"), QStringLiteral("Rs. 616.05"));
     }
 
     void detailFallsBackToTheGivenRecord_data() {

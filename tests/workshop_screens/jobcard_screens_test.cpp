@@ -430,6 +430,9 @@ private slots:
         QTest::newRow("the job card's")
             << QByteArray(R"({"data": {"total_amount": 800}})") << "Kothrud" << Json(3);
         QTest::newRow("no suggestion") << QByteArray(R"({"data": null})") << "Kothrud" << Json(3);
+        // The name nothing gave: the dialog reads the branches rather than showing the id.
+        QTest::newRow("a suggestion without its name")
+            << QByteArray(R"({"data": {"branch_id": 2}})") << "Aundh" << Json(2);
     }
     void invoiceShowsTheBranchItWillCarry() {
         QFETCH(QByteArray, prefill);
@@ -439,6 +442,8 @@ private slots:
         app.signIn();
         app.server().onJson("GET", "/tax-rates", json(R"({"data": []})"));
         app.server().onJson("GET", "/jobcards/7/create-invoice", json(prefill.constData()));
+        app.server().onJson("GET", "/accounts/metadata", json(R"({"data": {"branches": [
+            {"id": 2, "branch_name": "Aundh"}, {"id": 3, "branch_name": "Kothrud"}]}})"));
         TestWindow &window = app.show([](QWidget *parent) { return new QWidget(parent); });
         CreateInvoiceDialog::open(window.page(), JobCardModel::fromJson(json(R"({"id": 7,
             "job_no": "JOB-7", "charge": 800, "branch_id": 3, "branch_name": "Kothrud"})")));
@@ -449,9 +454,51 @@ private slots:
         }));
         auto *branch = dialog->findChild<AppTextField *>(QStringLiteral("branchField"));
         QVERIFY(branch);
-        QCOMPARE(branch->text(), shown);
+        QTRY_COMPARE_WITH_TIMEOUT(branch->text(), shown, 10000);
         QVERIFY(branch->isReadOnly());
         COMPARE_JSON(dialog->body().at("branch_id"), sent);
+    }
+
+    // Each tax is its rate of the discounted total rounded to the paisa; the grand total is the
+    // net plus those taxes, shown and sent alike.
+    void invoiceTaxesAreEachRoundedToThePaisa_data() {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("grand");
+        QTest::newRow("18,500 less 3.33 %") << 1850000 << "3.33"
+                                            << "21103.07";
+        QTest::newRow("111.17 without discount") << 11117 << ""
+                                                 << "131.19";
+    }
+    void invoiceTaxesAreEachRoundedToThePaisa() {
+        QFETCH(int, total);
+        QFETCH(QString, discount);
+        QFETCH(QString, grand);
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/tax-rates", json(R"({"data": [
+            {"id": 1, "name": "CGST", "rate": 9}, {"id": 2, "name": "SGST", "rate": 9}]})"));
+        Json prefill = json(R"({"data": {"branch_id": 3, "branch_name": "Kothrud"}})");
+        prefill["data"]["total_amount"] = total / 100.0;
+        app.server().onJson("GET", "/jobcards/7/create-invoice", prefill);
+        TestWindow &window = app.show([](QWidget *parent) { return new QWidget(parent); });
+        CreateInvoiceDialog::open(window.page(),
+                                  JobCardModel::fromJson(json(R"({"id": 7, "job_no": "JOB-7"})")));
+        CreateInvoiceDialog *dialog = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                dialog = window.find<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
+                return dialog && !dialog->isLoading();
+            },
+            10000));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            dialog->findChildren<QCheckBox *>(QStringLiteral("taxRate")).size(), 2, 10000);
+        type(dialog->findChild<AppTextField *>(QStringLiteral("discountField")), discount);
+        for (QCheckBox *tax : dialog->findChildren<QCheckBox *>(QStringLiteral("taxRate")))
+            tax->click();
+        QCOMPARE(dialog->findChild<AppTextField *>(QStringLiteral("grandTotalField"))->text(),
+                 grand);
+        COMPARE_JSON(dialog->body().at("grand_total"), Json(grand.toDouble()));
     }
 
     void invoiceFailureKeepsTheDialog() {

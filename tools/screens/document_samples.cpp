@@ -1,5 +1,6 @@
 #include "document_samples.h"
 
+#include "core/utils/money_sums.h"
 #include "models/invoice_model.h"
 #include "models/jobcard_model.h"
 #include "models/quotation_model.h"
@@ -101,7 +102,7 @@ InvoiceModel sampleInvoice(int lines) {
     for (const InvoiceItem &item : invoice.items)
         invoice.totalAmount += item.amount;
     invoice.discount = 10; // per cent
-    invoice.grandTotal = invoice.totalAmount * 0.9 * 1.18;
+    invoice.grandTotal = MoneySums::rupees(MoneySums::bill(invoice.totalAmount, 10, {9, 9}).grand);
     invoice.taxAmount = InvoiceModel::taxOf(invoice.totalAmount, invoice.grandTotal, 10);
     invoice.paidAmount = 2000;
     return invoice;

@@ -30,6 +30,7 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,12 @@ template <class Holder> Refresh call(QCoro::Task<> (Holder::*operation)(bool), b
 // Both holders are looked up before anything is awaited.
 QCoro::Task<> refreshDashboard(ProviderRoot *root) {
     QCoro::Task<> dashboard = root->read<DashboardProvider>().fetchDashboard(true);
+    // The calendar's services and job cards, where it holds them: read again with the figures.
+    std::vector<QCoro::Task<>> calendar;
+    if (ServiceProvider *services = root->existing<ServiceProvider>())
+        calendar.push_back(services->fetchServices(true));
+    if (JobCardProvider *jobCards = root->existing<JobCardProvider>())
+        calendar.push_back(jobCards->fetchJobCards(true));
     std::exception_ptr failure;
     std::optional<QCoro::Task<>> setup;
     try {
@@ -83,6 +90,9 @@ QCoro::Task<> refreshDashboard(ProviderRoot *root) {
                 failure = std::current_exception();
         }
     }
+    // Their loads keep their own failures.
+    for (QCoro::Task<> &load : calendar)
+        co_await std::move(load);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -1,6 +1,7 @@
 #include "models/invoice_model.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 #include "models/billing_json.h"
 
 #include <QDateTime>
@@ -91,12 +92,17 @@ const FieldTable::Table<InvoiceModel> &InvoiceModel::createFields() {
     using M = InvoiceModel;
     static const FieldTable::Table<M> table{
         {&M::invoiceNumber, {}, "Invoice_Number", Write::Always},
+        // The number of the payment made with the invoice (the record's, else "P" and the clock);
+        // an invoice created without a payment carries no payment number.
         {.member = &M::paymentNumber,
          .writeKey = "paymentno",
          .sentValue = [](const M &r) -> Sent {
-             return toUtf8(r.paymentNumber.value_or(
-                 QStringLiteral("P") +
-                 QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000)));
+             if (r.statusSent().second <= 0)
+                 return std::nullopt;
+             if (r.paymentNumber && !r.paymentNumber->trimmed().isEmpty())
+                 return toUtf8(*r.paymentNumber);
+             return toUtf8(QStringLiteral("P") +
+                           QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000));
          }},
         {.member = &M::customerId,
          .writeKey = "Customer",
@@ -217,9 +223,27 @@ QString InvoiceModel::statusText(qint64 code) {
 // ---- Reading ------------------------------------------------------------------------------------
 
 double InvoiceModel::taxOf(double totalAmount, double grandTotal, double discountPercent) {
-    const double discounted = totalAmount - totalAmount * discountPercent / 100.0;
-    const double tax = grandTotal - discounted;
-    return tax > 0 ? tax : 0.0;
+    const qint64 net = MoneySums::bill(totalAmount, discountPercent, {}).net;
+    const qint64 tax = MoneySums::paise(grandTotal) - net;
+    return tax > 0 ? MoneySums::rupees(tax) : 0.0;
+}
+
+double InvoiceModel::taxRowAmount(const Json &row) const {
+    if (const std::optional<double> amount = BillingJson::amountAt(row, {"tax_amount"}))
+        return *amount;
+    const double base = totalAmount > 0 ? totalAmount : grandTotal;
+    const qint64 net = MoneySums::bill(base, discount, {}).net;
+    return MoneySums::rupees(
+        MoneySums::percentOf(net, BillingJson::amountAt(row, {"tax_percent"}).value_or(0.0)));
+}
+
+std::optional<double> InvoiceModel::taxRowsSum() const {
+    if (!taxes || taxes->isEmpty())
+        return std::nullopt;
+    qint64 sum = 0;
+    for (const Json &tax : *taxes)
+        sum += MoneySums::paise(taxRowAmount(tax));
+    return MoneySums::rupees(sum);
 }
 
 QString InvoiceModel::derivedStatus(std::optional<qint64> code, double paid, double grand) {
@@ -298,8 +322,18 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
     r.paymentHistory = BillingJson::objectListAt(json, "payment_history");
     if (!r.paymentHistory)
         r.paymentHistory = BillingJson::objectListAt(json, "payment_records");
+    // A payment sets the invoice's method to its own type: the latest payment's, as the holder
+    // shows it once the payment is taken.
+    if (r.paymentHistory && !r.paymentHistory->isEmpty())
+        if (const std::optional<QString> type =
+                BillingJson::stringAt(r.paymentHistory->last(), {"payment_type"});
+            type && !type->trimmed().isEmpty())
+            r.paymentMethod = *type;
 
-    r.taxAmount = taxOf(r.totalAmount, r.grandTotal, r.discount);
+    r.garageDetails = BillingJson::objectAt(json, "garage_details");
+    r.taxes = BillingJson::objectListAt(json, "taxes");
+    // The tax the record's own rows add up to, where it has them.
+    r.taxAmount = r.taxRowsSum().value_or(taxOf(r.totalAmount, r.grandTotal, r.discount));
 
     // Tax ids come as texts or numbers; anything else in the list is left out.
     if (const Json *tax = JsonReader::find(json, {"Tax"}); tax && tax->is_array()) {
@@ -311,8 +345,6 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
         r.taxIds = ids;
     }
 
-    r.garageDetails = BillingJson::objectAt(json, "garage_details");
-    r.taxes = BillingJson::objectListAt(json, "taxes");
     r.serviceDetails = BillingJson::objectAt(json, "service_details");
     if (!r.serviceDetails)
         r.serviceDetails = BillingJson::objectAt(json, "service");

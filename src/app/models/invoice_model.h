@@ -28,7 +28,7 @@ public:
     QString date;
     QList<InvoiceItem> items;
     double totalAmount = 0.0; // before discount and tax
-    double taxAmount = 0.0;   // derived when reading (`taxOf`)
+    double taxAmount = 0.0;   // derived when reading: the tax rows' sum, else `taxOf`
     double grandTotal = 0.0;
     double paidAmount = 0.0;
     QString paymentStatus;
@@ -87,9 +87,14 @@ public:
     // What is still to be paid.
     double dueAmount() const { return grandTotal - paidAmount; }
 
-    // The tax in a grand total: the grand total less the total after its percentage discount,
-    // never below 0 (total 1000, 10 %, grand 1062 gives 162).
+    // The tax in a grand total: the grand total less the total after its percentage discount, to
+    // the paisa, never below 0 (total 1000, 10 %, grand 1062 gives 162).
     static double taxOf(double totalAmount, double grandTotal, double discountPercent);
+    // A tax row's amount: the server's, else its rate of the net (the total less the discount)
+    // to the paisa.
+    double taxRowAmount(const Json &row) const;
+    // The sum of the tax rows' amounts, to the paisa; none when the record has no tax rows.
+    std::optional<double> taxRowsSum() const;
     // The status text of a record the server sent without one: from the code, else from the paid
     // and grand amounts ("Paid", "Partially Paid", "Canceled", "Unpaid").
     static QString derivedStatus(std::optional<qint64> code, double paid, double grand);

@@ -8,6 +8,7 @@
 #include "records/api/api_client.h"
 #include "records/store/write_texts.h"
 #include "services/api/invoice_service.h"
+#include "services/api/record_news.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -88,6 +89,11 @@ InvoiceProvider::InvoiceProvider(QObject *parent)
     : ChangeNotifier(parent)
     , m_invoices(this, invoiceRules()) {
     m_metadata.nextInvoiceNo = BillingRules::firstNumberOfYear("INV-");
+    // An invoice made, changed or deleted by another area's write: the list is read again.
+    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
+        if (kind == RecordNews::Records::Invoices)
+            fetchInvoices(true);
+    });
     fetchInvoices(true);
     fetchMetadata();
 }

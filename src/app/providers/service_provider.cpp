@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "services/api/record_news.h"
 #include "services/api/service_service.h"
 
 #include <QDebug>
@@ -84,6 +85,11 @@ ServiceProvider::ServiceProvider(QObject *parent)
     , m_services(&m_storeNotices, serviceRules())
     , m_metadata(ServiceMetadataModel::defaults()) {
     connect(&m_storeNotices, &ChangeNotifier::changed, this, &ServiceProvider::storeChanged);
+    // A job card's step changed its service on the server (processed, it is done): read again.
+    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
+        if (kind == RecordNews::Records::Services)
+            fetchServices(true);
+    });
     // The service screens find the list and the metadata loading already.
     fetchServices(true);
     fetchMetadata();

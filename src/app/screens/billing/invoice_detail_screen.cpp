@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "models/general_setting_model.h"
 #include "platform/plugin_registry.h"
@@ -239,8 +240,11 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
     const QString plain = QStringLiteral("color: @appBarForeground;");
     const QString muted = QStringLiteral("color: @mutedText;");
     const double base = inv.totalAmount > 0 ? inv.totalAmount : inv.grandTotal;
-    const double discount = base * inv.discount / 100.0;
-    const double net = base - discount;
+    // To the paisa, so that the total less its discount is the net shown and each tax its rate
+    // of that net.
+    const MoneySums::Bill sums = MoneySums::bill(base, inv.discount, {});
+    const double discount = MoneySums::rupees(sums.discount);
+    const double net = MoneySums::rupees(sums.net);
 
     auto *body = new QWidget(parent);
     auto *column = new QVBoxLayout(body);
@@ -463,7 +467,7 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
         chargeRow(orElse(mapText(map, {"tax_name"}), QStringLiteral("Tax")) + QLatin1Char(' ') +
                       (percent ? JsonReader::text(*percent) : QStringLiteral("0")) +
                       QStringLiteral(" (%) :"),
-                  JsonReader::readDouble(tax, {"tax_amount"}));
+                  inv.taxRowAmount(tax));
     }
     chargeRow(QStringLiteral("Adjustment Amount(Paid Amount) (₹) :"), inv.paidAmount);
     chargeRow(QStringLiteral("Due Amount (₹) :"), inv.dueAmount());

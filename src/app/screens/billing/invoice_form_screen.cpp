@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "providers/invoice_provider.h"
 #include "providers/user_provider.h"
@@ -76,14 +77,14 @@ QList<FormRow<InvoiceModel>> invoiceRows() {
                 .member(&M::invoiceNumber),
             amount("invoiceTotal", "Total Amount (₹)*", &M::totalAmount, Zero::Refused, &paise)),
         Row::pair(Input::dropdown("invoiceJobCard", "Jobcard Number*").withHint("Select Jobcard"),
-                  Input::dropdown("invoiceBranch", "Branch*").withHint("Main Branch")),
+                  Input::dropdown("invoiceBranch", "Branch*").withHint("Select Branch")),
         Row::pair(
             Input::datePicker("invoiceDate", "Invoice Date*")
                 .withDateFormat("yyyy-MM-dd")
                 .member(&M::date),
             amount("invoiceGrandTotal", "Grand Total (₹)*", &M::grandTotal, Zero::Allowed, &paise)),
         Row::pair(Input::dropdown("invoiceStatus", "Status*").withHint("Select Payment Status"),
-                  amount("invoiceDiscount", "Discount (%)", &M::discount, Zero::Allowed,
+                  amount("invoiceDiscount", "Discount (%)*", &M::discount, Zero::Allowed,
                          &MoneyText::plain, &discountRange)),
         Row::wide(Input::multiLine("invoiceDetails", "Details", 3).member(&M::details)),
     };
@@ -202,6 +203,10 @@ InvoiceFormScreen::InvoiceFormScreen(std::optional<InvoiceModel> invoice, QWidge
     connect(m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard")),
             &AppDropdown::valueChanged, this,
             [this](std::optional<QString> id) { chooseJobCard(id); });
+    connect(m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceCustomer")),
+            &AppDropdown::valueChanged, this, [this] {
+                m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard"))->clearError();
+            });
 
     // After the first frame: the customers, then the metadata.
     QTimer::singleShot(0, this, [this] {
@@ -241,9 +246,9 @@ InvoiceProvider *InvoiceFormScreen::holder() const {
     return m_holder;
 }
 
-QString InvoiceFormScreen::grandTotalOf(double total, double discountPercent, double taxPercent) {
-    const double net = total - discountPercent / 100.0 * total;
-    return paise(net + taxPercent / 100.0 * net);
+QString InvoiceFormScreen::grandTotalOf(double total, double discountPercent,
+                                        const QList<double> &taxRates) {
+    return paise(MoneySums::rupees(MoneySums::bill(total, discountPercent, taxRates).grand));
 }
 
 void InvoiceFormScreen::refreshChoices() {
@@ -293,10 +298,15 @@ void InvoiceFormScreen::refreshChoices() {
 
     keep("invoiceCustomer", choicesOf(meta.customers, "name"),
          m_invoice ? held(m_invoice->customerId, m_invoice->customerName) : std::nullopt);
-    keep("invoiceBranch", choicesOf(meta.branches, "branch_name"),
+    const QList<DropdownItem> branches = choicesOf(meta.branches, "branch_name");
+    // A new invoice of a garage with one branch is that branch's; with more, none is chosen for
+    // the user.
+    const std::optional<DropdownItem> onlyBranch =
+        branches.size() == 1 ? std::optional<DropdownItem>(branches.first()) : std::nullopt;
+    keep("invoiceBranch", branches,
          m_invoice ? held(m_invoice->branchId.value_or(QString()),
                           m_invoice->branchName.value_or(QString()))
-                   : std::nullopt);
+                   : onlyBranch);
     QList<DropdownItem> statuses;
     for (const Json &entry : meta.paymentStatuses) {
         const QString label = textAt(entry, {"label"});
@@ -358,12 +368,12 @@ void InvoiceFormScreen::refreshChoices() {
 
 void InvoiceFormScreen::recalculate() {
     const InvoiceProvider *invoices = holder();
-    double taxes = 0;
+    QList<double> taxes;
     if (invoices)
         for (const QString &id : m_taxIds)
             for (const Json &entry : invoices->metadata().metadataTaxes)
                 if (anyTextAt(entry, "id") == id) {
-                    taxes += numberIn(anyTextAt(entry, "tax"));
+                    taxes.append(numberIn(anyTextAt(entry, "tax")));
                     break;
                 }
     FormInputs::setText(m_rows.input(QStringLiteral("invoiceGrandTotal")),
@@ -396,9 +406,21 @@ void InvoiceFormScreen::chooseJobCard(const std::optional<QString> &id) {
         FormInputs::setText(m_rows.input(QStringLiteral("invoiceTotal")),
                             charge.isEmpty() ? QStringLiteral("0") : charge);
     }
-    if (m_rows.text(QStringLiteral("invoiceCustomer")).isEmpty())
-        FormInputs::setText(m_rows.input(QStringLiteral("invoiceCustomer")),
-                            anyTextAt(*job, "customer_id"));
+    // The job card's work is billed to its own customer.
+    const QString customer = anyTextAt(*job, "customer_id");
+    if (!customer.isEmpty())
+        FormInputs::setText(m_rows.input(QStringLiteral("invoiceCustomer")), customer);
+    m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard"))->clearError();
+}
+
+bool InvoiceFormScreen::jobCardOfAnotherCustomer() const {
+    const InvoiceProvider *invoices = holder();
+    const QString job = m_rows.text(QStringLiteral("invoiceJobCard"));
+    if (!invoices || job.isEmpty() || m_kind != serviceInvoice)
+        return false;
+    const Json *entry = entryWithId(invoices->metadata().completedServices, job);
+    const QString owner = entry ? anyTextAt(*entry, "customer_id") : QString();
+    return !owner.isEmpty() && owner != m_rows.text(QStringLiteral("invoiceCustomer"));
 }
 
 InvoiceModel InvoiceFormScreen::invoiceNow() const {
@@ -408,7 +430,7 @@ InvoiceModel InvoiceFormScreen::invoiceNow() const {
     if (!m_invoice) {
         invoice.paymentMethod = QStringLiteral("Cash");
         invoice.id = QStringLiteral("INV-") + QString::number(QDateTime::currentMSecsSinceEpoch());
-        invoice.paymentNumber = m_paymentNumber;
+        invoice.paymentNumber = m_paymentNumber; // sent only with a payment
     }
     m_rows.readInto(invoice);
     const InvoiceProvider *invoices = holder();
@@ -480,6 +502,11 @@ QCoro::Task<> InvoiceFormScreen::save() {
             missing = "Please select Jobcard Number";
         if (missing) {
             RecordUi::showFailure(this, QString::fromLatin1(missing));
+            co_return;
+        }
+        if (!isEditing() && jobCardOfAnotherCustomer()) {
+            m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard"))
+                ->setErrorText(QStringLiteral("This jobcard belongs to another customer"));
             co_return;
         }
         InvoiceProvider *invoices = holder();

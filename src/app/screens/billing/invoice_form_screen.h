@@ -44,9 +44,11 @@ public:
     ~InvoiceFormScreen() override;
 
     bool isEditing() const { return m_invoice.has_value(); }
-    // The grand total of a total, a discount in per cent and the sum of the tax percentages, to
-    // the paisa: 1000, 10 and 18 give "1062.00"; 12500, 5 and 18 give "14012.50".
-    static QString grandTotalOf(double total, double discountPercent, double taxPercent);
+    // The grand total of a total, a discount in per cent and the tax rates, each tax rounded to
+    // the paisa (`MoneySums`): 1000, 10 and 9 + 9 give "1062.00"; 18500, 3.33 and 9 + 9 give
+    // "21103.07".
+    static QString grandTotalOf(double total, double discountPercent,
+                                const QList<double> &taxRates);
     // The invoice the form would save now.
     InvoiceModel invoiceNow() const;
 
@@ -55,6 +57,8 @@ private:
     void refreshChoices();
     void recalculate();
     void chooseJobCard(const std::optional<QString> &id);
+    // A chosen job card whose customer is not the chosen one: an invoice bills one customer.
+    bool jobCardOfAnotherCustomer() const;
     void kindChosen(const QString &kind);
     void showJobCardRow();
     QCoro::Task<> save();

@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "providers/account_provider.h"
 #include "records/common/record_ui.h"
@@ -328,7 +329,22 @@ void CreateInvoiceDialog::showBranch() {
         name = m_jobCard.branchName.value_or(QString());
     if (name.isEmpty() && m_accounts && m_accounts->metadata())
         name = m_accounts->metadata()->branchName(id).value_or(QString());
-    m_branch->setText(name.isEmpty() ? id : name);
+    // A name nothing gave yet: the branches are read once; the id alone is never shown.
+    if (name.isEmpty() && m_started && !m_askedBranches && m_accounts) {
+        m_askedBranches = true;
+        loadBranches(this);
+    }
+    m_branch->setText(name);
+}
+
+QCoro::Task<> CreateInvoiceDialog::loadBranches(QPointer<CreateInvoiceDialog> dialog) {
+    QPointer<AccountProvider> accounts = dialog->m_accounts;
+    try {
+        // Its notification shows the name.
+        co_await accounts->fetchAccountsMetadata();
+    } catch (const std::exception &error) {
+        qCDebug(lcWorkshop).noquote() << "CreateInvoiceDialog branches error:" << error.what();
+    }
 }
 
 void CreateInvoiceDialog::recalculate() {
@@ -337,14 +353,14 @@ void CreateInvoiceDialog::recalculate() {
     double discount = invoiceNumber(m_discount->text()).value_or(0);
     if (discount < 0 || discount > 100)
         discount = 0;
-    double taxes = 0;
+    QList<double> taxes;
     if (m_accounts)
         for (const TaxRateModel &rate : m_accounts->taxRates())
             if (m_selectedTaxes.contains(rate.id))
-                taxes += rate.rate;
-    const double discounted = total - (discount / 100) * total;
-    const double grand = discounted + (taxes / 100) * discounted;
-    m_grandTotal->setText(QString::number(grand, 'f', 2));
+                taxes.append(rate.rate);
+    // Each tax rounded to the paisa, as the invoice's rows will hold it.
+    const qint64 grand = MoneySums::bill(total, discount, taxes).grand;
+    m_grandTotal->setText(MoneyText::figures(MoneySums::rupees(grand), 2));
 }
 
 std::optional<double> CreateInvoiceDialog::checkedDiscount() {
@@ -402,8 +418,8 @@ QCoro::Task<> CreateInvoiceDialog::loadPrefill(QPointer<CreateInvoiceDialog> dia
             textOr("suggested_invoice_number", QStringLiteral("INV-") + dialog->m_jobCard.jobNo));
         dialog->m_total->setText(textOr("total_amount", dialog->m_openingTotal));
         dialog->m_grandTotal->setText(textOr("grand_total", dialog->m_openingTotal));
-        dialog->showBranch();
     }
+    dialog->showBranch();
     dialog->m_stack->setCurrentIndex(1);
 }
 

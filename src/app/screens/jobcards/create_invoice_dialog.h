@@ -47,6 +47,8 @@ protected:
 private:
     static QCoro::Task<> loadPrefill(QPointer<CreateInvoiceDialog> dialog, QString id);
     static QCoro::Task<> submit(QPointer<CreateInvoiceDialog> dialog);
+    // The branches of the accounts' metadata, for a branch name nothing else gave.
+    static QCoro::Task<> loadBranches(QPointer<CreateInvoiceDialog> dialog);
     void showTaxes();
     // The branch the invoice will carry: the server's suggestion, else the job card's, else 1.
     Json branchSent() const;
@@ -75,4 +77,5 @@ private:
     QVBoxLayout *m_taxColumn = nullptr;
     BusyButton *m_submit = nullptr;
     bool m_started = false;
+    bool m_askedBranches = false;
 };

@@ -3,6 +3,7 @@
 #include "core/utils/log_categories.h"
 #include "records/api/api_client.h"
 #include "records/api/off_thread.h"
+#include "services/api/record_news.h"
 
 #include <QDebug>
 #include <stdexcept>
@@ -72,13 +73,20 @@ QCoro::Task<std::optional<Json>> JobCardService::getInvoicePrefill(QString id) {
 QCoro::Task<bool> JobCardService::processJobCard(QString id, Json body) {
     const QString path = stepPath(id, "/process");
     const Json answer = co_await ApiClient::instance().post(path, std::move(body));
-    co_return DeleteRules::successOrStatusTrue(answer);
+    const bool done = DeleteRules::successOrStatusTrue(answer);
+    // The job card's service is done too.
+    if (done)
+        RecordNews::tell(RecordNews::Records::Services);
+    co_return done;
 }
 
 QCoro::Task<std::optional<Json>> JobCardService::createInvoice(QString id, Json body) {
     const QString path = stepPath(id, "/create-invoice");
     const Json answer = co_await ApiClient::instance().post(path, std::move(body));
-    co_return RestCollection::recordOf(answer, true);
+    std::optional<Json> invoice = RestCollection::recordOf(answer, true);
+    if (invoice)
+        RecordNews::tell(RecordNews::Records::Invoices);
+    co_return invoice;
 }
 
 QCoro::Task<std::optional<GatePassModel>> JobCardService::createGatePass(Json body) {

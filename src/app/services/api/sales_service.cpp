@@ -3,6 +3,7 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "records/api/off_thread.h"
+#include "services/api/record_news.h"
 
 #include <QDebug>
 #include <memory>
@@ -130,10 +131,22 @@ QCoro::Task<std::optional<PartSaleMetadataModel>> SalesService::getPartSalesMeta
     co_return std::nullopt;
 }
 
+namespace {
+
+// A part sale is billed by an invoice of its own, which the server makes, changes or deletes with
+// the sale: the invoice list hears of it.
+WriteAnswer<PartSaleModel> partSaleWritten(WriteAnswer<PartSaleModel> answer) {
+    if (answer.confirmed)
+        RecordNews::tell(RecordNews::Records::Invoices);
+    return answer;
+}
+
+} // namespace
+
 QCoro::Task<WriteAnswer<PartSaleModel>> SalesService::createPartSale(Json body) {
     try {
         const Json answer = co_await partSales().add(std::move(body), {}, WriteForm());
-        co_return statusWriteAnswer<PartSaleModel>(answer);
+        co_return partSaleWritten(statusWriteAnswer<PartSaleModel>(answer));
     } catch (const std::exception &error) {
         logPartSaleFailure("createPartSale", error);
         throw;
@@ -144,7 +157,7 @@ QCoro::Task<WriteAnswer<PartSaleModel>> SalesService::updatePartSale(QString id,
     try {
         const Json answer =
             co_await partSales().update(std::move(id), std::move(body), {}, WriteForm());
-        co_return statusWriteAnswer<PartSaleModel>(answer);
+        co_return partSaleWritten(statusWriteAnswer<PartSaleModel>(answer));
     } catch (const std::exception &error) {
         logPartSaleFailure("updatePartSale", error);
         throw;
@@ -153,7 +166,11 @@ QCoro::Task<WriteAnswer<PartSaleModel>> SalesService::updatePartSale(QString id,
 
 QCoro::Task<DeleteAnswer> SalesService::deletePartSale(QString id) {
     try {
-        co_return co_await partSales().remove(std::move(id), &DeleteRules::statusTrue);
+        const DeleteAnswer answer =
+            co_await partSales().remove(std::move(id), &DeleteRules::statusTrue);
+        if (answer.confirmed)
+            RecordNews::tell(RecordNews::Records::Invoices);
+        co_return answer;
     } catch (const std::exception &error) {
         logPartSaleFailure("deletePartSale", error);
         throw;

@@ -1,6 +1,7 @@
 #include "widgets/documents/pdf_generator.h"
 
 #include "core/app_theme.h"
+#include "core/utils/money_sums.h"
 #include "models/invoice_model.h"
 #include "models/jobcard_model.h"
 #include "models/quotation_model.h"
@@ -220,9 +221,12 @@ PdfGenerator::Bill PdfGenerator::invoiceBill(const InvoiceModel &invoice) {
     bill.vehicleName = invoice.vehicleName;
     bill.items = billLines(invoice.items);
     bill.subTotal = invoice.totalAmount;
+    // The tax the invoice's rows add up to (else what its grand total holds over the net).
     bill.tax = invoice.taxAmount;
-    // The record's discount is the form's percentage: printed as the money it takes off.
-    bill.discount = invoice.totalAmount * invoice.discount / 100;
+    // The record's discount is the form's percentage: printed as the money it takes off, to the
+    // paisa as the net was made.
+    bill.discount =
+        MoneySums::rupees(MoneySums::bill(invoice.totalAmount, invoice.discount, {}).discount);
     bill.grandTotal = invoice.grandTotal;
     bill.paid = invoice.paidAmount;
     return bill;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+// Writes that change another area's records say so here, so that the holder of those records
+// reads them again and its pages follow: an invoice made from a job card or by a part sale
+// reaches the invoice list, a processed job card the services the dashboard's calendar shows.
+// The holders listen for their own kind; a kind nobody holds yet is read fresh when its holder
+// is made.
+class RecordNews : public QObject {
+    Q_OBJECT
+public:
+    enum class Records { Invoices, Services };
+    Q_ENUM(Records)
+
+    static RecordNews &instance();
+    // Tells the holders of `records` that the server's list changed.
+    static void tell(Records records);
+
+signals:
+    void changed(RecordNews::Records records);
+
+private:
+    RecordNews() = default;
+};
