@@ -20,17 +20,23 @@
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/jobcards/create_invoice_dialog.h"
 #include "screens/quotation/quotation_list_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "support/fake_plugins.h"
 #include "support/pdf_text.h"
 #include "support/test_registry.h"
+#include "ui/app_date_picker.h"
 #include "ui/busy_button.h"
 #include "ui/providers.h"
+#include "ui/record_table_view.h"
+#include "widgets/dashboard_calendar_widget.h"
 #include "widgets/root_layout.h"
 #include "widgets/stat_card.h"
 
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 using E2eApi::indian;
@@ -100,6 +106,48 @@ bool moneyFlowPay(E2eSession &session, RecordListView *view, const QString &id,
         return false;
     return TestWait::until(
         [&] { return session.snackText() == QLatin1String("Payment processed successfully"); });
+}
+
+// The calendar's entry for that job number among the days it gathered.
+std::optional<CalendarAppointment> moneyFlowEntry(DashboardCalendarWidget *calendar,
+                                                  const QString &jobNo) {
+    for (const CalendarAppointment &entry : calendar->index().entries())
+        if (entry.jobNumber == jobNo)
+            return entry;
+    return std::nullopt;
+}
+
+// The services report's "Paid Amount (₹)" for that job number, empty when no row shows it.
+QString moneyFlowReportPaid(QWidget *page, const QString &jobNo) {
+    auto *view =
+        page ? page->findChild<RecordTableView *>(QStringLiteral("servicesTable")) : nullptr;
+    QAbstractItemModel *model = view ? view->model() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        if (model->index(row, 1).data().toString() == jobNo)
+            return model->index(row, 6).data().toString();
+    return QString();
+}
+
+// The job card's invoice made from the queue's Create Invoice with a discount and ticked taxes.
+bool moneyFlowBill(AppWindow &window, JobCardListScreen *queue, const QString &jobNo,
+                   const QString &discount, const QStringList &taxes) {
+    if (!E2eQueue::choose(window, queue, jobNo, QStringLiteral("create_invoice")))
+        return false;
+    CreateInvoiceDialog *dialog = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                dialog = window.visible<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"));
+                return dialog && !dialog->isLoading();
+            },
+            20000))
+        return false;
+    if (!discount.isEmpty() &&
+        !TestInput::type(window.visible<AppTextField>(QStringLiteral("discountField")), discount))
+        return false;
+    for (const QString &tax : taxes)
+        if (!QTest::qWaitFor([&] { return moneyFlowTick(window, tax); }, 20000))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -414,6 +462,192 @@ private slots:
         auto *tile = dashboard->findChild<StatCard *>(QStringLiteral("tile_Services"));
         QVERIFY(tile);
         QTRY_COMPARE(tile->value(), QString::number(chart.at("total_services").get<int>()));
+    }
+
+    // JC-0009 (Priya Nair, 6,200) billed with 3.33 % off and GST 18 % + GST 5 %: each tax rounded
+    // to the paisa makes a grand total a paisa above the total tax rounded once.
+    void aRoundedBillFollowsTheListCalendarAndReport() {
+        E2E_SIGNED_IN(session, window, QSize(1366, 900));
+        const QString jobNo = QStringLiteral("JC-0009");
+        const qint64 total = 620000;
+        const qint64 discount = (total * 333 + 5000) / 10000;
+        const qint64 net = total - discount;
+        const qint64 gst18 = (net * 18 + 50) / 100;
+        const qint64 gst5 = (net * 5 + 50) / 100;
+        const qint64 grand = net + gst18 + gst5;
+        QCOMPARE(grand, 737206);
+        QCOMPARE(net + (net * 23 + 50) / 100, grand - 1);
+
+        // The calendar shows the job's service open, the invoice list is read once.
+        DashboardScreen *dashboard = nullptr;
+        QTRY_VERIFY((dashboard = qobject_cast<DashboardScreen *>(window.topPage())));
+        const std::optional<Json> service = E2eApi::findIn(
+            E2eApi::get(QStringLiteral("/services"), Json{{"per_page", 1000}}), "job_no", jobNo);
+        QVERIFY(service);
+        const QDate serviceDay = QDate::fromString(
+            QString::fromStdString(service->value("service_date", "")), Qt::ISODate);
+        dashboard->calendar()->selectDay(serviceDay);
+        QTRY_VERIFY(moneyFlowEntry(dashboard->calendar(), jobNo));
+        QVERIFY(!moneyFlowEntry(dashboard->calendar(), jobNo)->isCompleted);
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/invoice-list"));
+        QTRY_VERIFY(qobject_cast<InvoiceListScreen *>(window.topPage()));
+        RecordListView *view = qobject_cast<InvoiceListScreen *>(window.topPage())->listView();
+        QTRY_VERIFY(ListRows::count(view) > 0);
+        const QString number = QStringLiteral("INV-") + jobNo;
+        QVERIFY(!moneyFlowRow(view, number));
+
+        // Processed and billed from the queue.
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/jobcard-list"));
+        QTRY_VERIFY(qobject_cast<JobCardListScreen *>(window.topPage()));
+        auto *queue = qobject_cast<JobCardListScreen *>(window.topPage());
+        QTRY_VERIFY(E2eQueue::row(queue, jobNo) >= 0);
+        QVERIFY(E2eQueue::process(window, queue, jobNo, QStringLiteral("23000")));
+        QTRY_COMPARE(E2eQueue::status(queue, jobNo), QStringLiteral("Completed"));
+        QVERIFY(moneyFlowBill(window, queue, jobNo, QStringLiteral("3.33"),
+                              {QStringLiteral("GST 18% 18.0%"), QStringLiteral("GST 5% 5.0%")}));
+        QTRY_COMPARE(window.visible<AppTextField>(QStringLiteral("grandTotalField"))->text(),
+                     E2eApi::figures(grand));
+        window.visible<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"))
+            ->findChild<BusyButton *>(QStringLiteral("submitButton"))
+            ->click();
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Invoice created successfully"));
+        const std::optional<Json> listed = E2eApi::invoiceNumbered(number);
+        QVERIFY(listed);
+        const QString id = QString::fromStdString(listed->at("id").get<std::string>());
+        const Json invoice = E2eApi::get(QStringLiteral("/invoices/") + id).data();
+        QCOMPARE(paiseAt(invoice, "grand_total"), grand);
+
+        // The list and the calendar follow without a refresh.
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/invoice-list"));
+        QTRY_VERIFY(qobject_cast<InvoiceListScreen *>(window.topPage()));
+        view = qobject_cast<InvoiceListScreen *>(window.topPage())->listView();
+        QTRY_VERIFY(moneyFlowRow(view, number));
+        QCOMPARE(moneyFlowRow(view, number)->jobNumber, jobNo);
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/dashboard"));
+        QTRY_VERIFY((dashboard = qobject_cast<DashboardScreen *>(window.topPage())));
+        dashboard->calendar()->selectDay(serviceDay);
+        QTRY_VERIFY(moneyFlowEntry(dashboard->calendar(), jobNo) &&
+                    moneyFlowEntry(dashboard->calendar(), jobNo)->isCompleted);
+
+        // The detail's rows and the printed tax add up to the grand total, to the paisa.
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/invoice-list"));
+        QTRY_VERIFY(qobject_cast<InvoiceListScreen *>(window.topPage()));
+        view = qobject_cast<InvoiceListScreen *>(window.topPage())->listView();
+        QTRY_VERIFY(moneyFlowRow(view, number));
+        QVERIFY(ListRows::click(view, id, RecordRowDelegate::Part::View));
+        QTRY_COMPARE(moneyFlowText(window, "detailGrandTotal"), indian(grand));
+        const QStringList charges = moneyFlowCharges(window);
+        QVERIFY2(charges.value(2).endsWith(QStringLiteral(" = ") + indian(discount)),
+                 qPrintable(charges.join(QLatin1Char('\n'))));
+        QCOMPARE(charges.mid(3),
+                 QStringList({QStringLiteral("Total (₹) : = ") + indian(net),
+                              QStringLiteral("GST 18% 18 (%) : = ") + indian(gst18),
+                              QStringLiteral("GST 5% 5 (%) : = ") + indian(gst5),
+                              QStringLiteral("Adjustment Amount(Paid Amount) (₹) : = 0.00"),
+                              QStringLiteral("Due Amount (₹) : = ") + indian(grand)}));
+        TestInput::click(window.visible(QStringLiteral("invoiceDetailClose")));
+        QTRY_VERIFY(!window.visible<InvoiceDetailScreen>());
+        FakePrinting &printing = *session.app().plugins().printing;
+        QVERIFY(
+            ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::Print))));
+        QTRY_COMPARE(printing.printed.size(), 1);
+        const QStringList runs = PdfText::allRuns(printing.printed.constFirst().bytes);
+        const auto after = [&](const QString &label) {
+            const qsizetype at = runs.indexOf(label);
+            return at < 0 ? QStringLiteral("<no %1>").arg(label) : runs.value(at + 1);
+        };
+        QCOMPARE(after(QStringLiteral("Tax:")), rupees(gst18 + gst5));
+        QCOMPARE(after(QStringLiteral("Discount:")), rupees(discount));
+        QCOMPARE(after(QStringLiteral("Grand Total:")), rupees(grand));
+
+        // A part paid: the services report shows what was received on the job card.
+        const qint64 first = 250075;
+        QVERIFY(moneyFlowPay(session, view, id, E2eApi::figures(first)));
+        QTRY_COMPARE(moneyFlowRow(view, number)->status, QStringLiteral("Partially Paid"));
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/reports"));
+        QTRY_VERIFY(qobject_cast<ReportsScreen *>(window.topPage()));
+        auto *reports = qobject_cast<ReportsScreen *>(window.topPage());
+        QTRY_VERIFY(reports->tabs());
+        for (int tab = 0; tab < reports->tabs()->count(); ++tab)
+            if (reports->tabs()->tabText(tab) == QLatin1String("PRODUCT USAGE"))
+                reports->tabs()->setCurrentIndex(tab);
+        QTRY_VERIFY(window.visible<AppDatePicker>(QStringLiteral("usageStartDate")));
+        window.visible<AppDatePicker>(QStringLiteral("usageStartDate"))->setDate(serviceDay);
+        window.visible<AppDatePicker>(QStringLiteral("usageEndDate"))->setDate(serviceDay);
+        auto *usageTab = window.visible<QWidget>(QStringLiteral("usageTab"));
+        QVERIFY(usageTab);
+        TestInput::click(usageTab->findChild<QPushButton *>(QStringLiteral("goButton")));
+        QTRY_COMPARE(moneyFlowReportPaid(reports, jobNo), E2eApi::figures(first));
+
+        // The rest paid: the history holds both payments.
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/invoice-list"));
+        QTRY_VERIFY(qobject_cast<InvoiceListScreen *>(window.topPage()));
+        view = qobject_cast<InvoiceListScreen *>(window.topPage())->listView();
+        QTRY_VERIFY(moneyFlowRow(view, number));
+        QVERIFY(moneyFlowPay(session, view, id, E2eApi::figures(grand - first)));
+        QTRY_COMPARE(moneyFlowRow(view, number)->status, QStringLiteral("Paid"));
+        QVERIFY(
+            ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::History))));
+        QTableWidget *table = nullptr;
+        QTRY_VERIFY((table = window.visible<QTableWidget>(QStringLiteral("historyTable"))));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->item(1, 4)->text(), indian(grand - first));
+        QCOMPARE(moneyFlowText(window, "historyPaid"), indian(grand));
+        QCOMPARE(moneyFlowText(window, "historyDue"), indian(0));
+    }
+
+    // The seeded INV-0001, paid for JC-0001: its history holds its payment; deleted, its job card
+    // is offered for billing again and the dialog bills it.
+    void aDeletedInvoiceFreesItsJobCardToBeBilledAgain() {
+        E2E_SIGNED_IN(session, window, QSize(1366, 900));
+        const QString jobNo = QStringLiteral("JC-0001");
+        const std::optional<Json> seeded = E2eApi::invoiceNumbered(QStringLiteral("INV-0001"));
+        QVERIFY(seeded);
+        const QString id = QString::fromStdString(seeded->at("id").get<std::string>());
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/invoice-list"));
+        QTRY_VERIFY(qobject_cast<InvoiceListScreen *>(window.topPage()));
+        RecordListView *view = qobject_cast<InvoiceListScreen *>(window.topPage())->listView();
+        QTRY_VERIFY(moneyFlowRow(view, QStringLiteral("INV-0001")));
+        QCOMPARE(moneyFlowRow(view, QStringLiteral("INV-0001"))->status, QStringLiteral("Paid"));
+        QVERIFY(
+            ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::History))));
+        QTableWidget *table = nullptr;
+        QTRY_VERIFY((table = window.visible<QTableWidget>(QStringLiteral("historyTable"))) ||
+                    window.visible<QLabel>(QStringLiteral("historyEmpty")));
+        QVERIFY2(table, "the paid invoice shows no payment history");
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, 4)->text(), indian(472000));
+        QCOMPARE(moneyFlowText(window, "historyPaid"), indian(472000));
+        TestInput::click(window.visible(QStringLiteral("historyCloseButton")));
+        QTRY_VERIFY(!window.visible<QTableWidget>(QStringLiteral("historyTable")));
+
+        QVERIFY(ListRows::click(view, id, ListRows::Part::Delete));
+        QTRY_VERIFY(window.visible(QStringLiteral("confirmDialog")));
+        QVERIFY(E2eForms::press(window, "dialogConfirm"));
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Invoice deleted successfully"));
+        QTRY_VERIFY(!moneyFlowRow(view, QStringLiteral("INV-0001")));
+
+        window.shell()->innerNavigator()->pushNamed(QStringLiteral("/jobcard-list"));
+        QTRY_VERIFY(qobject_cast<JobCardListScreen *>(window.topPage()));
+        auto *queue = qobject_cast<JobCardListScreen *>(window.topPage());
+        QTRY_VERIFY(E2eQueue::menu(queue, jobNo).contains(QStringLiteral("create_invoice")));
+        QVERIFY(moneyFlowBill(window, queue, jobNo, QString(), {}));
+        const QString number =
+            window.visible<AppTextField>(QStringLiteral("invoiceNoField"))->text();
+        window.visible<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"))
+            ->findChild<BusyButton *>(QStringLiteral("submitButton"))
+            ->click();
+        QTRY_COMPARE(session.snackText(), QStringLiteral("Invoice created successfully"));
+        const std::optional<Json> billed = E2eApi::invoiceNumbered(number);
+        QVERIFY(billed);
+        QCOMPARE(paiseAt(*billed, "grand_total"), 472000);
+        QTRY_VERIFY(!E2eQueue::menu(queue, jobNo).contains(QStringLiteral("create_invoice")));
+        const Json card = E2eApi::get(QStringLiteral("/jobcards/1")).data();
+        const auto text = [](const Json &value) {
+            return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                     : E2eApi::dump(value);
+        };
+        QCOMPARE(text(card.value("sales_id", Json())), text(billed->at("id")));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/utils/log_categories.h"
 #include "services/api/jobcard_service.h"
+#include "services/api/record_news.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -47,6 +48,11 @@ JobCardProvider::JobCardProvider(QObject *parent)
     : ChangeNotifier(parent)
     , m_jobCards(this, jobCardRules())
     , m_gatePasses(this, gatePassRules()) {
+    // An invoice that billed or freed a job card: its Create Invoice step comes or goes.
+    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
+        if (kind == RecordNews::Records::JobCards)
+            fetchJobCards(true);
+    });
     // The job-card screens find the lists loading already.
     fetchJobCards(true);
     fetchGatePasses(true);

@@ -3,6 +3,7 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "records/api/api_client.h"
+#include "services/api/record_news.h"
 
 #include <QDebug>
 #include <stdexcept>
@@ -15,6 +16,16 @@ QString recordSubPath(const QString &id, const char *sub) {
     if (!InvoiceService::invoices().isServerId(id))
         throw std::invalid_argument("Not a server record");
     return InvoiceService::invoices().recordPath(id) + QLatin1String(sub);
+}
+
+// Whether a create or update body bills a job card: the server marks the job card then.
+bool invoiceBillsJobCard(const Json &body) {
+    for (const char *key : {"Job_card", "invoice_for"}) {
+        const auto it = body.find(key);
+        if (it != body.end() && it->is_string() && !it->get<std::string>().empty())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -52,20 +63,34 @@ QCoro::Task<std::optional<InvoiceModel>> InvoiceService::getInvoiceDetail(QStrin
 }
 
 QCoro::Task<WriteAnswer<InvoiceModel>> InvoiceService::createInvoice(Json body) {
+    const bool billsJobCard = invoiceBillsJobCard(body);
     QCoro::Task<Json> call = invoices().add(std::move(body), FileEntries(), WriteForm());
     const Json answer = co_await std::move(call);
-    co_return acceptedWriteAnswer<InvoiceModel>(answer);
+    WriteAnswer<InvoiceModel> written = acceptedWriteAnswer<InvoiceModel>(answer);
+    if (written && billsJobCard)
+        RecordNews::tell(RecordNews::Records::JobCards);
+    co_return written;
 }
 
 QCoro::Task<WriteAnswer<InvoiceModel>> InvoiceService::updateInvoice(QString id, Json body) {
+    const bool billsJobCard = invoiceBillsJobCard(body);
     QCoro::Task<Json> call =
         invoices().update(std::move(id), std::move(body), FileEntries(), WriteForm());
     const Json answer = co_await std::move(call);
-    co_return acceptedWriteAnswer<InvoiceModel>(answer);
+    WriteAnswer<InvoiceModel> written = acceptedWriteAnswer<InvoiceModel>(answer);
+    if (written && billsJobCard)
+        RecordNews::tell(RecordNews::Records::JobCards);
+    co_return written;
 }
 
 QCoro::Task<DeleteAnswer> InvoiceService::deleteInvoice(QString id) {
-    return invoices().remove(std::move(id), &DeleteRules::successOrStatusTrue);
+    QCoro::Task<DeleteAnswer> call =
+        invoices().remove(std::move(id), &DeleteRules::successOrStatusTrue);
+    const DeleteAnswer answer = co_await std::move(call);
+    // The server frees the deleted invoice's job card: the queue offers to bill it again.
+    if (answer.confirmed)
+        RecordNews::tell(RecordNews::Records::JobCards);
+    co_return answer;
 }
 
 QCoro::Task<std::optional<InvoiceMetadataModel>> InvoiceService::getMetadata() {

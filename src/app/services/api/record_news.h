@@ -4,13 +4,14 @@
 
 // Writes that change another area's records say so here, so that the holder of those records
 // reads them again and its pages follow: an invoice made from a job card or by a part sale
-// reaches the invoice list, a processed job card the services the dashboard's calendar shows.
+// reaches the invoice list, a processed job card the services the dashboard's calendar shows, an
+// invoice that bills or frees a job card the job-card queue.
 // The holders listen for their own kind; a kind nobody holds yet is read fresh when its holder
 // is made.
 class RecordNews : public QObject {
     Q_OBJECT
 public:
-    enum class Records { Invoices, Services };
+    enum class Records { Invoices, Services, JobCards };
     Q_ENUM(Records)
 
     static RecordNews &instance();
