@@ -191,20 +191,6 @@ private slots:
             QVERIFY(holder->error()->contains(message));
     }
 
-    void aConfirmedCreateWithoutItsRecordReloads() {
-        TestApp app;
-        auto holder = loadedInvoices(app);
-        app.server().onJson("POST", "/invoices", json(R"j({"status": true})j"));
-        app.server().onJson("GET", "/invoices", kInvoices);
-        const WriteOutcome outcome = runTask(holder->addInvoice(formInvoice()));
-        QVERIFY(outcome.ok);
-        // The invoice stays under its local id until the list says more.
-        QVERIFY(holder->invoices().at(0).id.startsWith(QLatin1String("INV-")));
-        QCOMPARE(holder->invoices().at(0).invoiceNumber, QStringLiteral("INV-0100"));
-        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices").size(), 1);
-        QTRY_COMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
-    }
-
     // A create's answer is laid over the invoice as it was sent: a few keys give it the server's
     // id and number and every value they do not carry stays as entered; a value the server did
     // answer wins, also a zero; a whole invoice replaces it.
@@ -619,6 +605,7 @@ private slots:
         QTest::addColumn<bool>("listed");
         QTest::newRow("null, listed") << QByteArray("null") << true;
         QTest::newRow("null, not listed") << QByteArray("null") << false;
+        QTest::newRow("a bare status, listed") << QByteArray(R"({"status": true})") << true;
         QTest::newRow("a bare status, not listed") << QByteArray(R"({"status": true})") << false;
     }
     void anInvoiceAnsweredWithoutItIsLookedFor() {

@@ -284,6 +284,7 @@ private slots:
         choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
         type(*window, "invoiceNumber", "INV-2026-011");
         type(*window, "invoiceDetails", "Brake job");
+        type(*window, "invoiceDiscount", "0");
         app.server().clearRequests();
         saveForm(*window);
         QTRY_COMPARE(window->snackText(), listed ? QStringLiteral("Invoice saved successfully!")

@@ -437,7 +437,7 @@ private slots:
         }
         QTRY_COMPARE(window->snackText(), "Payment processed successfully");
         QCOMPARE(sent.size(), 2);
-        QCOMPARE(sentText(sent.at(1).json(), "amount"), "50");
+        QCOMPARE(sentText(sent.at(1).json(), "amount").toDouble(), 50.0);
         QVERIFY(sentText(sent.at(1).json(), "paymentno") != number);
     }
 

@@ -3,6 +3,7 @@
 // inputs that are not saved in them), the line saying so, and a save's success and failure.
 
 #include "core/app_theme.h"
+#include "providers/quotation_provider.h"
 #include "quotation_screen_fixtures.h"
 #include "screens/quotation/quotation_form_screen.h"
 #include "support/test_registry.h"
@@ -291,9 +292,14 @@ private slots:
         auto result = std::make_shared<std::any>();
         auto window = openQuotationForm(app, std::nullopt, result);
         QVERIFY(window);
+        // The quotations held before the first save are known: one alike found later is new.
+        const RecordStore<QuotationModel> &held =
+            window->root().read<QuotationProvider>().quotationStore();
+        QTRY_VERIFY_WITH_TIMEOUT(held.find("35") && !held.loadRunning(), 20000);
         QVERIFY(pick(*window, "quotationCustomer", "roh", "Rohan Deshpande"));
         QVERIFY(pick(*window, "quotationVehicle", "swi", "Maruti Swift"));
         QVERIFY(TestInput::retype(text(*window, "quotationCharge"), QStringLiteral("777")));
+        const QTime firstSave = QTime::currentTime();
         QVERIFY(submit(*window));
         QTRY_VERIFY(window->snackText().contains("not known whether it was saved"));
         QCOMPARE(window->snackColour(), AppTheme::error);
@@ -313,7 +319,6 @@ private slots:
         app.server().replaceJson("GET", "/quotations", listed);
         app.server().replaceJson("POST", "/quotations",
                                  json(R"j({"status": true, "data": {"id": 95}})j"));
-        const QTime firstSave = QTime::currentTime();
         QVERIFY(submit(*window));
         QTRY_COMPARE(app.server().requestsTo("GET", "/quotations").size(), 1);
         if (!choice.isEmpty()) {
