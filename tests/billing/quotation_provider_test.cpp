@@ -450,8 +450,9 @@ private slots:
         listed["data"].push_back(json(R"j({"id": 39, "customer_id": 12, "vehicle_id": 4,
             "date": "2026-12-10", "charge": 2400})j"));
         for (int i = 0; i < made; ++i) {
+            // The server gives the day back with a time of its own.
             Json alike = json(R"j({"customer_id": 12, "customer_name": "Asha", "vehicle_id": 4,
-                "date": "2026-12-10", "charge": 2500, "grand_total": 2500})j");
+                "date": "2026-12-10T10:32:00.000000Z", "charge": 2500, "grand_total": 2500})j");
             alike["id"] = 40 + i;
             listed["data"].push_back(alike);
         }

@@ -28,10 +28,11 @@ void quotationLog(const char *label, const QString &text) {
 }
 
 // What a quotation holds that tells it apart, without a number of its own: customer, vehicle,
-// date and the charge in paise.
+// day and the charge in paise. The day alone, as a server may give the time back in its own form
+// ("2026-12-10T10:32:00.000000Z" for "2026-12-10 10:32:00").
 QString quotationContent(const QString &customer, const QString &vehicle, const QString &date,
                          double charge) {
-    return QStringList{customer.trimmed(), vehicle.trimmed(), date.trimmed(),
+    return QStringList{customer.trimmed(), vehicle.trimmed(), date.trimmed().left(10),
                        QString::number(std::llround(charge * 100.0))}
         .join(QLatin1Char('|'));
 }
