@@ -209,20 +209,6 @@ private slots:
             QVERIFY(holder->error()->contains(message));
     }
 
-    void aConfirmedCreateWithoutItsRecordReloads() {
-        TestApp app;
-        auto holder = loadedInvoices(app);
-        app.server().onJson("POST", "/invoices", json(R"j({"status": true})j"));
-        app.server().onJson("GET", "/invoices", kInvoices);
-        const WriteOutcome outcome = runTask(holder->addInvoice(formInvoice()));
-        QVERIFY(outcome.ok);
-        // The invoice stays under its local id until the list says more.
-        QVERIFY(holder->invoices().at(0).id.startsWith(QLatin1String("INV-")));
-        QCOMPARE(holder->invoices().at(0).invoiceNumber, QStringLiteral("INV-0100"));
-        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices").size(), 1);
-        QTRY_COMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
-    }
-
     // A create's answer is laid over the invoice as it was sent: a few keys give it the server's
     // id and number and every value they do not carry stays as entered; a value the server did
     // answer wins, also a zero; a whole invoice replaces it.
@@ -488,25 +474,32 @@ private slots:
         QTRY_COMPARE(app.server().requestsTo("GET", "/invoices").size(), 1);
     }
 
-    // A payment whose answer did not come in time says so; sent again with its number, it is first
-    // looked for in the invoice's history, and found it is not sent twice.
+    // A payment whose answer did not come whole (too late, cut off, the connection closed) says
+    // so; sent again with its number, it is first looked for in the invoice's history, and found
+    // it is not sent twice.
     void aPaymentLeftUnansweredIsLookedForFirst_data() {
         QTest::addColumn<bool>("stored");
-        QTest::newRow("the server kept it") << true;
-        QTest::newRow("the server did not") << false;
+        QTest::addColumn<ScriptedResponse>("unknown");
+        for (const auto &[kind, unknown] : unknownAnswers(json(R"j({"status": true})j"))) {
+            QTest::addRow("the server kept it, %s", kind) << true << unknown;
+            QTest::addRow("the server did not, %s", kind) << false << unknown;
+        }
     }
     void aPaymentLeftUnansweredIsLookedForFirst() {
         QFETCH(bool, stored);
+        QFETCH(ScriptedResponse, unknown);
         TestApp app;
         auto holder = loadedInvoices(app);
-        answerTooLate(app.server(), "POST", "/invoices/8/pay", json(R"j({"status": true})j"));
+        scriptUnknown(app.server(), "POST", "/invoices/8/pay", unknown);
         const WriteOutcome first =
             runTask(holder->recordPayment("8", "2026-12-12", "", "P123456", "Cash", 400));
         QVERIFY(!first.ok);
-        QVERIFY(first.message.startsWith(
-            QStringLiteral("Server took too long to respond. Please try again.")));
-        QVERIFY(first.message.contains(QStringLiteral("not known whether it was saved")));
-        QTest::qWait(lateAnswerMs);
+        if (unknown.delayMs > 0)
+            QVERIFY(first.message.startsWith(
+                QStringLiteral("Server took too long to respond. Please try again.")));
+        QVERIFY2(first.message.contains(QStringLiteral("not known whether it was saved")),
+                 qPrintable(first.message));
+        QCOMPARE(app.server().requestsTo("POST", "/invoices/8/pay").size(), 1);
 
         app.server().clearScript();
         app.server().clearRequests();
@@ -529,26 +522,32 @@ private slots:
         QCOMPARE(app.server().requestsTo("GET", "/invoices/8/payment-history").size(), 0);
     }
 
-    // An invoice whose create went unanswered is looked for by its number in the list, read again,
-    // before it is sent again.
+    // An invoice whose create went unanswered (too late, cut off, the connection closed) is
+    // looked for by its number in the list, read again, before it is sent again.
     void anInvoiceLeftUnansweredIsLookedForFirst_data() {
         QTest::addColumn<bool>("stored");
-        QTest::newRow("the server kept it") << true;
-        QTest::newRow("the server did not") << false;
+        QTest::addColumn<ScriptedResponse>("unknown");
+        const Json saved = json(R"j({"status": true, "data": {"id": 100,
+                                     "invoice_number": "INV-0100"}})j");
+        for (const auto &[kind, unknown] : unknownAnswers(saved)) {
+            QTest::addRow("the server kept it, %s", kind) << true << unknown;
+            QTest::addRow("the server did not, %s", kind) << false << unknown;
+        }
     }
     void anInvoiceLeftUnansweredIsLookedForFirst() {
         QFETCH(bool, stored);
+        QFETCH(ScriptedResponse, unknown);
         TestApp app;
         auto holder = loadedInvoices(app);
-        answerTooLate(app.server(), "POST", "/invoices", json(R"j({"status": true})j"));
+        scriptUnknown(app.server(), "POST", "/invoices", unknown);
         InvoiceModel invoice = formInvoice();
         invoice.paymentStatus = QStringLiteral("Paid");
         invoice.paymentNumber = QStringLiteral("P777");
         const WriteOutcome first = runTask(holder->addInvoice(invoice));
         QVERIFY(!first.ok);
-        QVERIFY(first.message.contains(QStringLiteral("not known whether it was saved")));
+        QVERIFY2(first.message.contains(QStringLiteral("not known whether it was saved")),
+                 qPrintable(first.message));
         QCOMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
-        QTest::qWait(lateAnswerMs);
 
         app.server().clearScript();
         Json listed = kInvoices;
@@ -572,6 +571,95 @@ private slots:
         for (const InvoiceModel &held : holder->invoices())
             shown += held.invoiceNumber == QLatin1String("INV-0100") ? 1 : 0;
         QCOMPARE(shown, 1);
+    }
+
+    // A payment found by its number after an unknown outcome, but with another amount or type
+    // than the form now holds (the user edited it), is not taken for the edit: what was recorded
+    // is said, nothing is sent, and the user decides.
+    void aPaymentFoundWithOtherValuesIsNotTakenForTheEdit_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("another amount")
+            << 50.0 << "Cash" << QStringLiteral("Payment P310501 of ₹100.00 was recorded");
+        QTest::newRow("another type")
+            << 100.0 << "UPI" << QStringLiteral("Payment P310501 of ₹100.00 was recorded");
+        QTest::newRow("the same values") << 100.0 << "Cash" << QString();
+    }
+    void aPaymentFoundWithOtherValuesIsNotTakenForTheEdit() {
+        QFETCH(double, amount);
+        QFETCH(QString, type);
+        QFETCH(QString, said);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        scriptUnknown(app.server(), "POST", "/invoices/8/pay",
+                      unknownAnswers(json(R"j({"status": true})j")).at(0).second);
+        QVERIFY(!runTask(holder->recordPayment("8", "2026-12-12", "", "P310501", "Cash", 100)).ok);
+
+        app.server().clearScript();
+        app.server().clearRequests();
+        app.server().onJson("POST", "/invoices/8/pay", json(R"j({"status": true})j"));
+        app.server().onJson("GET", "/invoices", kInvoices);
+        app.server().onJson("GET", "/invoices/8/payment-history",
+                            json(R"j({"status": true, "payment_records": [
+                        {"payment_number": "P310501", "amount": "100.00",
+                         "payment_type": "Cash"}]})j"));
+        const WriteOutcome again =
+            runTask(holder->recordPayment("8", "2026-12-12", "", "P310501", type, amount));
+        QCOMPARE(app.server().requestsTo("POST", "/invoices/8/pay").size(), 0);
+        if (said.isEmpty()) {
+            QVERIFY(again.ok);
+            return;
+        }
+        QVERIFY(!again.ok);
+        QVERIFY(again.unsure);
+        QCOMPARE(again.message, said);
+        // The listed invoice is not paid with the edited values.
+        QCOMPARE(holder->invoices().at(1).paidAmount, 0.0);
+        // Kept: done, and the list is read again for the server's own figures.
+        app.server().clearRequests();
+        QVERIFY(holder->keepRecordedPayment(QStringLiteral("P310501")).ok);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices").size(), 1);
+    }
+
+    // An invoice create answered without its record (200 `null`, or a bare status) is not taken
+    // as saved on trust: the list is read again, and only an invoice it holds counts as saved.
+    // Not there, the save says so and keeps the outcome unknown: the retry looks for it first.
+    void anInvoiceAnsweredWithoutItIsLookedFor_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("null, listed") << QByteArray("null") << true;
+        QTest::newRow("null, not listed") << QByteArray("null") << false;
+        QTest::newRow("a bare status, listed") << QByteArray(R"({"status": true})") << true;
+        QTest::newRow("a bare status, not listed") << QByteArray(R"({"status": true})") << false;
+    }
+    void anInvoiceAnsweredWithoutItIsLookedFor() {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, listed);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        ScriptedResponse bare;
+        bare.body = answer;
+        app.server().on("POST", "/invoices", bare);
+        Json withIt = kInvoices;
+        withIt["data"]["data"].push_back(
+            json(R"j({"id": 100, "invoice_number": "INV-0100", "grand_total": 1062})j"));
+        app.server().onJson("GET", "/invoices", listed ? withIt : kInvoices);
+        const WriteOutcome outcome = runTask(holder->addInvoice(formInvoice()));
+        QCOMPARE(app.server().requestsTo("GET", "/invoices").size(), 1);
+        QCOMPARE(outcome.ok, listed);
+        if (listed) {
+            QCOMPARE(invoiceIds(*holder), QStringList({"7", "8", "9", "100"}));
+            return;
+        }
+        QCOMPARE(outcome.message, UnsettledWrites::unseenText);
+        QCOMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
+        // Saved again once the list holds it: found, not sent twice.
+        app.server().clearRequests();
+        app.server().replaceJson("GET", "/invoices", withIt);
+        QVERIFY(runTask(holder->addInvoice(formInvoice())).ok);
+        QCOMPARE(app.server().requestsTo("POST", "/invoices").size(), 0);
+        QCOMPARE(invoiceIds(*holder), QStringList({"7", "8", "9", "100"}));
     }
 
     void theDetailReplacesTheListedInvoice() {

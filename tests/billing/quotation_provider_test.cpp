@@ -13,6 +13,7 @@
 #include "support/test_registry.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -377,21 +378,24 @@ private slots:
     // job cards before it is sent again: one quotation never makes two job cards.
     void aConversionLeftUnansweredIsLookedForFirst_data() {
         QTest::addColumn<bool>("stored");
-        QTest::newRow("the server made it") << true;
-        QTest::newRow("the server did not") << false;
+        QTest::addColumn<ScriptedResponse>("unknown");
+        for (const auto &[kind, unknown] : unknownAnswers(json(R"j({"success": true})j"))) {
+            QTest::addRow("the server made it, %s", kind) << true << unknown;
+            QTest::addRow("the server did not, %s", kind) << false << unknown;
+        }
     }
     void aConversionLeftUnansweredIsLookedForFirst() {
         QFETCH(bool, stored);
+        QFETCH(ScriptedResponse, unknown);
         TestApp app;
         auto holder = loadedQuotations(app);
-        answerTooLate(app.server(), "POST", "/services/add-jobcard",
-                      json(R"j({"success": true})j"));
+        scriptUnknown(app.server(), "POST", "/services/add-jobcard", unknown);
         const QuotationModel first = holder->quotations().at(0);
         const WriteOutcome unanswered = runTask(holder->createJobCardFromQuotation(first));
         QVERIFY(!unanswered.ok);
-        QVERIFY(unanswered.message.contains(QStringLiteral("not known whether it was saved")));
+        QVERIFY2(unanswered.message.contains(QStringLiteral("not known whether it was saved")),
+                 qPrintable(unanswered.message));
         QVERIFY(!holder->isConverted("31"));
-        QTest::qWait(lateAnswerMs);
 
         app.server().clearScript();
         app.server().clearRequests();
@@ -406,6 +410,102 @@ private slots:
         QCOMPARE(app.server().requestsTo("GET", "/jobcards").size(), 1);
         QCOMPARE(app.server().requestsTo("POST", "/services/add-jobcard").size(), stored ? 0 : 1);
         QVERIFY(holder->isConverted("31"));
+    }
+
+    // A quotation carries no number: after a create whose outcome is unknown, the retry reads the
+    // quotations and looks for one made since with the same customer, vehicle, date and charge.
+    // One such is the quotation sent (not sent again); none, it is sent; more than one may each
+    // be it, so nothing is sent and the user is told what was found.
+    void aQuotationLeftUnansweredIsLookedForByWhatItHolds_data() {
+        QTest::addColumn<ScriptedResponse>("unknown");
+        QTest::addColumn<int>("made"); // quotations alike made since the first attempt
+        const Json saved = json(R"j({"status": true, "data": {"id": 40}})j");
+        for (const auto &[kind, unknown] : unknownAnswers(saved)) {
+            QTest::addRow("one made, %s", kind) << unknown << 1;
+            QTest::addRow("none made, %s", kind) << unknown << 0;
+            QTest::addRow("two made, %s", kind) << unknown << 2;
+        }
+    }
+    void aQuotationLeftUnansweredIsLookedForByWhatItHolds() {
+        QFETCH(ScriptedResponse, unknown);
+        QFETCH(int, made);
+        TestApp app;
+        auto holder = loadedQuotations(app);
+        scriptUnknown(app.server(), "POST", "/quotations", unknown);
+        const QuotationModel sent = formQuotation();
+        const QDateTime before = QDateTime::currentDateTime();
+        const WriteOutcome first = runTask(holder->addQuotation(sent));
+        const QDateTime after = QDateTime::currentDateTime();
+        QVERIFY(!first.ok);
+        QVERIFY2(first.message.contains(QStringLiteral("not known whether it was saved")),
+                 qPrintable(first.message));
+        QCOMPARE(quotationIds(*holder), QStringList({"31", "32", "33"}));
+
+        app.server().clearScript();
+        app.server().clearRequests();
+        Json listed = kQuotations;
+        // Alike but another vehicle, and alike but another charge: neither is the one sent.
+        listed["data"].push_back(json(R"j({"id": 38, "customer_id": 12, "vehicle_id": 5,
+            "date": "2026-12-10", "charge": 2500})j"));
+        listed["data"].push_back(json(R"j({"id": 39, "customer_id": 12, "vehicle_id": 4,
+            "date": "2026-12-10", "charge": 2400})j"));
+        for (int i = 0; i < made; ++i) {
+            // The server gives the day back with a time of its own.
+            Json alike = json(R"j({"customer_id": 12, "customer_name": "Asha", "vehicle_id": 4,
+                "date": "2026-12-10T10:32:00.000000Z", "charge": 2500, "grand_total": 2500})j");
+            alike["id"] = 40 + i;
+            listed["data"].push_back(alike);
+        }
+        app.server().onJson("GET", "/quotations", listed);
+        app.server().onJson("POST", "/quotations",
+                            json(R"j({"status": true, "data": {"id": 50}})j"));
+        const WriteOutcome again = runTask(holder->addQuotation(sent));
+        QCOMPARE(app.server().requestsTo("GET", "/quotations").size(), 1);
+        QCOMPARE(app.server().requestsTo("POST", "/quotations").size(), made == 0 ? 1 : 0);
+        QCOMPARE(again.ok, made < 2);
+        if (made < 2)
+            return;
+        // Not certain: what was found, for the user to decide; the form's values are not saved.
+        QVERIFY(again.unsure);
+        const auto said = [](const QDateTime &at) {
+            return QStringLiteral("A quotation for Asha, ₹2500 was saved at %1.")
+                .arg(at.toString(QStringLiteral("HH:mm")));
+        };
+        QVERIFY2(again.message == said(before) || again.message == said(after),
+                 qPrintable(again.message));
+        // Asked again, it says the same; kept, it is done and the next one goes straight out.
+        app.server().clearRequests();
+        QVERIFY(runTask(holder->addQuotation(sent)).unsure);
+        QCOMPARE(app.server().requestsTo("POST", "/quotations").size(), 0);
+        QVERIFY(holder->keepFoundQuotation(sent).ok);
+        app.server().clearRequests();
+        QVERIFY(runTask(holder->addQuotation(sent)).ok);
+        QCOMPARE(app.server().requestsTo("GET", "/quotations").size(), 0);
+        QCOMPARE(app.server().requestsTo("POST", "/quotations").size(), 1);
+    }
+
+    // Saving another after the question sends it at once, without looking again.
+    void anotherQuotationIsSentWithoutLooking() {
+        TestApp app;
+        auto holder = loadedQuotations(app);
+        scriptUnknown(app.server(), "POST", "/quotations", unknownAnswers(Json()).at(1).second);
+        const QuotationModel sent = formQuotation();
+        QVERIFY(!runTask(holder->addQuotation(sent)).ok);
+        app.server().clearScript();
+        app.server().clearRequests();
+        Json listed = kQuotations;
+        listed["data"].push_back(json(R"j({"id": 40, "customer_id": 12, "vehicle_id": 4,
+            "date": "2026-12-10", "charge": 2500})j"));
+        listed["data"].push_back(json(R"j({"id": 41, "customer_id": 12, "vehicle_id": 4,
+            "date": "2026-12-10", "charge": 2500})j"));
+        app.server().onJson("GET", "/quotations", listed);
+        app.server().onJson("POST", "/quotations",
+                            json(R"j({"status": true, "data": {"id": 50}})j"));
+        QVERIFY(runTask(holder->addQuotation(sent)).unsure);
+        app.server().clearRequests();
+        QVERIFY(runTask(holder->addAnotherQuotation(sent)).ok);
+        QCOMPARE(app.server().requestsTo("GET", "/quotations").size(), 0);
+        QCOMPARE(app.server().requestsTo("POST", "/quotations").size(), 1);
     }
 };
 

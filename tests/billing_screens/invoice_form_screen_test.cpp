@@ -353,6 +353,48 @@ private slots:
         }
     }
 
+    // A save answered 200 `null` (no invoice) is not taken as saved on trust: the invoices are
+    // read again, and only once they hold its number does the form close as saved. Not there,
+    // the form stays with every value and says what happened.
+    void aSaveAnsweredWithoutTheInvoiceIsLookedFor_data() {
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("the list holds it") << true;
+        QTest::newRow("the list does not") << false;
+    }
+    void aSaveAnsweredWithoutTheInvoiceIsLookedFor() {
+        QFETCH(bool, listed);
+        TestApp app;
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        ScriptedResponse nothing;
+        nothing.body = "null";
+        app.server().on("POST", "/invoices", nothing);
+        Json list = invoices();
+        if (listed)
+            list["data"]["data"].push_back(json(R"({"id": 40, "invoice_number": "INV-2026-011",
+                "customer_name": "Ravi Deshpande", "grand_total": 2400})"));
+        app.server().replaceJson("GET", "/invoices", list);
+        choose(*window, "invoiceCustomer", "Asha Kulkarni");
+        choose(*window, "invoiceStatus", "Unpaid");
+        choose(*window, "invoiceBranch", "Kothrud");
+        choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
+        type(*window, "invoiceNumber", "INV-2026-011");
+        type(*window, "invoiceDetails", "Brake job");
+        type(*window, "invoiceDiscount", "0");
+        app.server().clearRequests();
+        saveForm(*window);
+        QTRY_COMPARE(window->snackText(), listed ? QStringLiteral("Invoice saved successfully!")
+                                                 : UnsettledWrites::unseenText);
+        QCOMPARE(app.server().requestsTo("POST", "/invoices").size(), 1);
+        QVERIFY(!app.server().requestsTo("GET", "/invoices").isEmpty());
+        if (listed)
+            return;
+        QCOMPARE(window->snackColour(), QColor(AppTheme::error));
+        QVERIFY(window->find(QStringLiteral("invoiceFormScreen")));
+        QCOMPARE(text(*window, "invoiceNumber"), "INV-2026-011");
+        QCOMPARE(text(*window, "invoiceDetails"), "Brake job");
+    }
+
     void editingKeepsTheRecordedPayment() {
         TestApp app;
         InvoiceModel invoice;

@@ -427,6 +427,58 @@ private slots:
         QCOMPARE(rowText(*window, "7", &InvoiceRowView::status), "Partially Paid");
     }
 
+    // A payment whose answer broke off is retried with an edited amount; the server holds the
+    // first one under that number. The dialog says what was recorded and asks; it never reports
+    // the edited amount as paid. Kept, it closes saying what was recorded; recorded as new, the
+    // edited amount goes under a new number.
+    void aPaymentRetriedWithAnotherAmountSaysWhatWasRecorded_data() {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("kept") << true;
+        QTest::newRow("recorded as new") << false;
+    }
+    void aPaymentRetriedWithAnotherAmountSaysWhatWasRecorded() {
+        QFETCH(bool, keep);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        ScriptedResponse cut = ScriptedResponse::json(json(R"({"status": true})"));
+        cut.closeAfterBytes = 5;
+        app.server().on("POST", "/invoices/7/pay", cut);
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(openPayment(*window));
+        const QString number = window->find<AppTextField>("payPaymentNumber")->text();
+        fillPayment(*window, "Cash", "100");
+        submitPayment(*window);
+        QTRY_VERIFY(window->snackText().contains("not known whether it was saved"));
+        QCOMPARE(window->snackColour(), QColor(AppTheme::error));
+        QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
+
+        app.server().replaceJson("POST", "/invoices/7/pay", json(R"({"status": true})"));
+        Json history = json(R"({"status": true, "payment_records": [
+            {"payment_number": "", "amount": 100, "payment_type": "Cash"}]})");
+        history["payment_records"][0]["payment_number"] = number.toStdString();
+        app.server().onJson("GET", "/invoices/7/payment-history", history);
+        window->find<AppTextField>("payAmount")->setText("50");
+        submitPayment(*window);
+        const QString recorded = QStringLiteral("Payment %1 of ₹100.00 was recorded").arg(number);
+        QTRY_COMPARE(window->textOf("dialogText"),
+                     recorded + " Keep it, or record this payment as a new one?");
+        QCOMPARE(app.server().requestsTo("POST", "/invoices/7/pay").size(), 1);
+        QVERIFY(TestInput::click(window->window(), keep ? QStringLiteral("unsureKeep")
+                                                        : QStringLiteral("unsureAnother")));
+        QTRY_VERIFY(!window->find(QStringLiteral("payPaymentDialog")));
+        const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/invoices/7/pay");
+        if (keep) {
+            QTRY_COMPARE(window->snackText(), recorded);
+            QCOMPARE(sent.size(), 1);
+            return;
+        }
+        QTRY_COMPARE(window->snackText(), "Payment processed successfully");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sentText(sent.at(1).json(), "amount").toDouble(), 50.0);
+        QVERIFY(sentText(sent.at(1).json(), "paymentno") != number);
+    }
+
     // ---- The payment history.
 
     void historyDrawsWhatItCan_data() {

@@ -3,6 +3,7 @@
 // inputs that are not saved in them), the line saying so, and a save's success and failure.
 
 #include "core/app_theme.h"
+#include "providers/quotation_provider.h"
 #include "quotation_screen_fixtures.h"
 #include "screens/quotation/quotation_form_screen.h"
 #include "support/test_registry.h"
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTime>
 
 namespace QuotationFixtures {
 
@@ -311,6 +313,81 @@ private slots:
         QVERIFY(formIn(*window));
         QCOMPARE(text(*window, "quotationCharge")->text(), "800");
         QCOMPARE(window->find<TypeAheadField>("quotationVehicle")->text(), "Maruti Swift");
+    }
+
+    // A save whose answer broke off says the outcome is unknown and keeps the page. Saved again,
+    // the quotations are read first: one made since with the same customer, vehicle, date and
+    // charge is the one sent (shown saved, not sent again); two such may each be it, so the user
+    // is asked, and keeps it or saves another.
+    void aSaveLeftUnansweredIsLookedForFirst_data() {
+        QTest::addColumn<int>("made");
+        QTest::addColumn<QString>("choice"); // the question's button, when asked
+        QTest::addColumn<int>("posts");      // the second save's POSTs
+        QTest::newRow("one made") << 1 << QString() << 0;
+        QTest::newRow("none made") << 0 << QString() << 1;
+        QTest::newRow("two made, kept") << 2 << "unsureKeep" << 0;
+        QTest::newRow("two made, another") << 2 << "unsureAnother" << 1;
+    }
+    void aSaveLeftUnansweredIsLookedForFirst() {
+        QFETCH(int, made);
+        QFETCH(QString, choice);
+        QFETCH(int, posts);
+        TestApp app;
+        scriptQuotationOpening(app);
+        ScriptedResponse cut = ScriptedResponse::json(json(R"j({"status": true})j"));
+        cut.closeAfterBytes = 4;
+        app.server().on("POST", "/quotations", cut);
+        auto result = std::make_shared<std::any>();
+        auto window = openQuotationForm(app, std::nullopt, result);
+        QVERIFY(window);
+        // The quotations held before the first save are known: one alike found later is new.
+        const RecordStore<QuotationModel> &held =
+            window->root().read<QuotationProvider>().quotationStore();
+        QTRY_VERIFY_WITH_TIMEOUT(held.find("35") && !held.loadRunning(), 20000);
+        QVERIFY(pick(*window, "quotationCustomer", "roh", "Rohan Deshpande"));
+        QVERIFY(pick(*window, "quotationVehicle", "swi", "Maruti Swift"));
+        QVERIFY(TestInput::retype(text(*window, "quotationCharge"), QStringLiteral("777")));
+        const QTime firstSave = QTime::currentTime();
+        QVERIFY(submit(*window));
+        QTRY_VERIFY(window->snackText().contains("not known whether it was saved"));
+        QCOMPARE(window->snackColour(), AppTheme::error);
+        QVERIFY(formIn(*window));
+        QCOMPARE(text(*window, "quotationCharge")->text(), "777");
+        const Json sent = app.server().requestsTo("POST", "/quotations").first().json();
+
+        Json listed = quotations();
+        for (int i = 0; i < made; ++i) {
+            Json alike = json(R"j({"customer_id": 12, "customer_name": "Rohan Deshpande",
+                "vehicle_id": 4, "charge": 777, "grand_total": 777, "status": "Pending"})j");
+            alike["id"] = 90 + i;
+            alike["date"] = sent["date"];
+            listed["data"].push_back(alike);
+        }
+        app.server().clearRequests();
+        app.server().replaceJson("GET", "/quotations", listed);
+        app.server().replaceJson("POST", "/quotations",
+                                 json(R"j({"status": true, "data": {"id": 95}})j"));
+        QVERIFY(submit(*window));
+        QTRY_COMPARE(app.server().requestsTo("GET", "/quotations").size(), 1);
+        if (!choice.isEmpty()) {
+            QTRY_VERIFY(window->find("unsureDialog"));
+            const QString question = window->textOf("dialogText");
+            QVERIFY2(question.startsWith("A quotation for Rohan Deshpande, ₹777 was saved at ") &&
+                         question.endsWith(". Keep it, or save another?"),
+                     qPrintable(question));
+            // The time of the first save, minutes at most apart from the moment it went.
+            const QTime at = QTime::fromString(question.mid(51, 5), "HH:mm");
+            QVERIFY2(at.isValid() && qAbs(at.secsTo(firstSave)) < 120, qPrintable(question));
+            QVERIFY(formIn(*window));
+            QCOMPARE(app.server().requestsTo("POST", "/quotations").size(), 0);
+            QVERIFY(TestInput::click(window->window(), choice));
+        }
+        QTRY_VERIFY(!formIn(*window));
+        QTRY_COMPARE(window->snackText(), "Quotation saved successfully!");
+        QCOMPARE(app.server().requestsTo("POST", "/quotations").size(), posts);
+        if (posts == 1)
+            COMPARE_JSON(app.server().requestsTo("POST", "/quotations").first().json(), sent);
+        QTRY_VERIFY(std::any_cast<bool>(result.get()) && std::any_cast<bool>(*result));
     }
 
     // An edit shows the quotation's customer, vehicle, date and branch read-only and its charge

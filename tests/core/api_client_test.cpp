@@ -22,6 +22,7 @@ struct Outcome {
     int code = -1;
     QString message;
     QByteArray logged; // what() of the exception, what a log line would hold
+    bool outcomeUnknown = false;
 };
 
 Outcome capture(QCoro::Task<Json> task) {
@@ -32,6 +33,7 @@ Outcome capture(QCoro::Task<Json> task) {
         outcome.code = error.statusCode;
         outcome.message = error.message;
         outcome.logged = error.what();
+        outcome.outcomeUnknown = error.outcomeUnknown;
     }
     return outcome;
 }
@@ -820,6 +822,58 @@ private slots:
             QCOMPARE(outcome.code, code);
             QVERIFY(!outcome.message.isEmpty());
         }
+    }
+
+    // A write whose request went out but whose answer never came whole may have been done: the
+    // failure says its outcome is unknown. One refused before anything was sent, or refused by
+    // the server in words, is known.
+    void aWriteWithoutAWholeAnswerHasAnUnknownOutcome_data() {
+        QTest::addColumn<ScriptedResponse>("response");
+        QTest::addColumn<bool>("refused"); // nothing listens: the connection is refused
+        QTest::addColumn<bool>("unknown");
+        const Json saved{{"status", true}, {"data", {{"id", 7}, {"name", "Priya Nair"}}}};
+        const QByteArray whole = QByteArray::fromStdString(saved.dump());
+        ScriptedResponse late = ScriptedResponse::json(saved);
+        late.delayMs = 700;
+        ScriptedResponse cut = ScriptedResponse::json(saved);
+        cut.closeAfterBytes = whole.size() / 2;
+        ScriptedResponse cutUnannounced = answer(200, whole.left(whole.size() / 2));
+        cutUnannounced.lengthUnannounced = true;
+        ScriptedResponse dropped;
+        dropped.dropConnection = true;
+        ScriptedResponse html = answer(200, "<html>proxy</html>", "text/html");
+        QTest::newRow("late") << late << false << true;
+        QTest::newRow("cut in mid-body") << cut << false << true;
+        QTest::newRow("cut, no length") << cutUnannounced << false << true;
+        QTest::newRow("a 2xx that is no JSON") << html << false << true;
+        QTest::newRow("closed without an answer") << dropped << false << true;
+        QTest::newRow("connection refused") << ScriptedResponse() << true << false;
+        QTest::newRow("refused in words")
+            << answer(422, R"({"message":"Taken"})") << false << false;
+        QTest::newRow("a 500 that is no JSON")
+            << answer(500, "<html>down</html>", "text/html") << false << false;
+    }
+    void aWriteWithoutAWholeAnswerHasAnUnknownOutcome() {
+        QFETCH(ScriptedResponse, response);
+        QFETCH(bool, refused);
+        QFETCH(bool, unknown);
+        TestApp app;
+        ApiClient::instance().setTimeout(300ms);
+        app.server().on("POST", "/items", response);
+        if (refused) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            const quint16 port = probe.serverPort();
+            probe.close();
+            ApiClient::instance().setApiBase(
+                QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port));
+        }
+        const Outcome outcome =
+            capture(ApiClient::instance().post(QStringLiteral("/items"), Json{{"a", 1}}));
+        QVERIFY(!outcome.value);
+        QCOMPARE(outcome.outcomeUnknown, unknown);
+        if (!refused)
+            QCOMPARE(app.server().requestsTo("POST", "/items").size(), 1);
     }
 
     void invalidAddressIsALocalFailure() {

@@ -394,6 +394,71 @@ private slots:
             QCOMPARE(idsOf(holder.store.records()), (QStringList{"A", "B"}));
         });
     }
+
+    // A create without a number whose answer broke off is looked for, before it goes again, by
+    // what it holds among the records made since its first attempt: a record alike held before
+    // that attempt is not it; one new alike is it (not sent again); several, or one while the
+    // list was not known at the first attempt, may each be it (unsure: nothing sent).
+    void aCreateWithoutANumberIsLookedForByWhatItHolds_data() {
+        QTest::addColumn<bool>("known"); // the list was loaded before the first attempt
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("seen"); // "found", "absent" or "unsure"
+        QTest::newRow("one new alike") << true << QStringList{"A", "B", "N1"} << "found";
+        QTest::newRow("only the one held before") << true << QStringList{"A", "B"} << "absent";
+        QTest::newRow("two new alike") << true << QStringList{"A", "B", "N1", "N2"} << "unsure";
+        QTest::newRow("one new, the list unknown")
+            << false << QStringList{"A", "B", "N1"} << "unsure";
+    }
+    void aCreateWithoutANumberIsLookedForByWhatItHolds() {
+        QFETCH(bool, known);
+        QFETCH(QStringList, after);
+        QFETCH(QString, seen);
+        using K = Kind<CustomerModel>;
+        TestApp app;
+        app.signIn();
+        // Records are told apart by name alone; "B" holds the name sent.
+        auto rules = RecordStore<CustomerModel>::Rules::confirmed(K::collection());
+        rules.sentContent = [](const Json &body) { return JsonReader::readText(body, {"name"}); };
+        rules.heldContent = [](const CustomerModel &held) { return held.firstName; };
+        ChangeNotifier owner;
+        RecordStore<CustomerModel> store(&owner, rules);
+        const auto listOf = [](const QStringList &ids) {
+            Json items = Json::array();
+            for (const QString &id : ids)
+                items.push_back(K::record(id, id == "A" ? "Other" : "Asha"));
+            return Json{{"status", true}, {"data", items}};
+        };
+        const QString path = K::collection().path();
+        if (known) {
+            app.server().onJson("GET", path, listOf({"A", "B"}));
+            QVERIFY(!runTask(store.load()));
+        }
+        ScriptedResponse cut = ScriptedResponse::json(K::record("N1", "Asha"));
+        cut.closeAfterBytes = 3;
+        app.server().on("POST", path, cut);
+        const WriteOutcome first = runTask(store.add(Json{{"name", "Asha"}}));
+        QVERIFY(!first.ok);
+        QVERIFY(first.unknown);
+
+        app.server().clearScript();
+        app.server().clearRequests();
+        app.server().onJson("GET", path, listOf(after));
+        app.server().onJson("POST", path,
+                            Json{{"status", true}, {"data", K::record("N9", "Asha")}});
+        const WriteOutcome again = runTask(store.add(Json{{"name", "Asha"}}));
+        QCOMPARE(app.server().requestsTo("GET", path).size(), 1);
+        QCOMPARE(app.server().requestsTo("POST", path).size(), seen == "absent" ? 1 : 0);
+        QCOMPARE(again.ok, seen != "unsure");
+        QCOMPARE(again.unsure, seen == "unsure");
+        if (seen != "unsure")
+            return;
+        // Decided by the user: the next create goes straight out.
+        store.settleUnsure(Json{{"name", "Asha"}});
+        app.server().clearRequests();
+        QVERIFY(runTask(store.add(Json{{"name", "Asha"}})).ok);
+        QCOMPARE(app.server().requestsTo("GET", path).size(), 0);
+        QCOMPARE(app.server().requestsTo("POST", path).size(), 1);
+    }
 };
 
 KESTROVE_TEST(RecordStoreTest)

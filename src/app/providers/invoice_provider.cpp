@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "core/utils/money_text.h"
 #include "models/billing_json.h"
 #include "models/invoice_payment.h"
 #include "providers/billing_rules.h"
@@ -299,14 +300,25 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
     UnsettledWrites::Send send = [invoiceId, body = std::move(body), unspoken]() mutable {
         return sentPayment(invoiceId, std::move(body), unspoken);
     };
-    UnsettledWrites::Look look = [invoiceId](QString number) {
-        return historyHolds(invoiceId, std::move(number));
+    // The payment found, when its values differ from these.
+    auto recorded = std::make_shared<std::optional<double>>();
+    const SentPayment asked{amount, paymentType};
+    UnsettledWrites::Look look = [invoiceId, asked, recorded](QString number) {
+        return historyHolds(invoiceId, std::move(number), asked, recorded);
     };
     QCoro::Task<WriteOutcome> write =
         m_unsettledPayments.run(paymentNumber, std::move(look), std::move(send));
-    const WriteOutcome outcome = co_await std::move(write);
+    WriteOutcome outcome = co_await std::move(write);
     if (!self)
         co_return outcome;
+    if (outcome.unsure) {
+        // Never the edited values as saved: what the server holds under that number.
+        outcome.message = *recorded ? QStringLiteral("Payment %1 of %2 was recorded")
+                                          .arg(paymentNumber, MoneyText::rupees(**recorded, 2))
+                                    : QStringLiteral("Payment %1 was recorded").arg(paymentNumber);
+        outcome.description = outcome.message;
+        co_return outcome;
+    }
     if (!outcome.ok) {
         invoiceLog("InvoiceProvider.recordPayment error: ", outcome.description);
         m_error = outcome.description;
@@ -356,16 +368,45 @@ QCoro::Task<WriteOutcome> InvoiceProvider::sentPayment(QString invoiceId, Json b
     co_return outcome;
 }
 
-QCoro::Task<std::optional<bool>> InvoiceProvider::historyHolds(QString invoiceId, QString number) {
+WriteOutcome InvoiceProvider::keepRecordedPayment(const QString &paymentNumber) {
+    m_unsettledPayments.settle(paymentNumber);
+    fetchInvoices(true);
+    WriteOutcome kept{true};
+    kept.sent = true;
+    return kept;
+}
+
+void InvoiceProvider::settlePayment(const QString &paymentNumber) {
+    m_unsettledPayments.settle(paymentNumber);
+}
+
+QCoro::Task<std::optional<UnsettledWrites::Sighting>>
+InvoiceProvider::historyHolds(QString invoiceId, QString number, SentPayment asked,
+                              std::shared_ptr<std::optional<double>> recorded) {
+    using Sighting = UnsettledWrites::Sighting;
     const Json reply = co_await invoiceService().getPaymentHistory(std::move(invoiceId));
     const Json *records = JsonReader::find(reply, {"payment_records"});
     if (!records || !records->is_array())
         co_return std::nullopt;
     for (const Json &record : *records) {
-        if (JsonReader::readText(record, {"payment_number", "paymentno"}).trimmed() == number)
-            co_return true;
+        if (JsonReader::readText(record, {"payment_number", "paymentno"}).trimmed() != number)
+            continue;
+        // Found by its number: the payment sent, unless it holds another amount or type.
+        const Json *amount = JsonReader::find(record, {"amount"});
+        const std::optional<double> held =
+            amount ? JsonReader::tryParseReal(*amount) : std::nullopt;
+        const QString type =
+            JsonReader::readText(record, {"payment_type", "paymentMethod"}).trimmed();
+        const bool sameAmount =
+            held && std::llround(*held * 100.0) == std::llround(asked.amount * 100.0);
+        const bool sameType =
+            type.isEmpty() || type.compare(asked.type.trimmed(), Qt::CaseInsensitive) == 0;
+        if (sameAmount && sameType)
+            co_return Sighting::Found;
+        *recorded = held;
+        co_return Sighting::Unsure;
     }
-    co_return false;
+    co_return Sighting::Absent;
 }
 
 QCoro::Task<std::optional<Json>> InvoiceProvider::getPaymentHistory(QString invoiceId) {

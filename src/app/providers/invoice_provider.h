@@ -69,9 +69,16 @@ public:
     // new paid amount, its status ("Paid" or "Partially Paid") and a history row dated `date`. A
     // payment whose answer did not come in time is looked for by its number in the invoice's
     // history before it is sent again; found, it is not sent twice and the list is read again.
+    // A payment of that number found with another amount or type answers `unsure`, nothing
+    // sent, saying what was recorded ("Payment P310501 of ₹100.00 was recorded"): the user keeps
+    // it (`keepRecordedPayment`) or records another under a new number.
     QCoro::Task<WriteOutcome> recordPayment(QString invoiceId, QString date, QString note,
                                             QString paymentNumber, QString paymentType,
                                             double amount);
+    // The payment found stays as the server recorded it; the list is read again for its figures.
+    WriteOutcome keepRecordedPayment(const QString &paymentNumber);
+    // A payment number given up for a new one: nothing more is looked for under it.
+    void settlePayment(const QString &paymentNumber);
     // The server's whole answer; none on failure (logged).
     QCoro::Task<std::optional<Json>> getPaymentHistory(QString invoiceId);
 
@@ -85,8 +92,16 @@ private:
     // without a body.
     static QCoro::Task<WriteOutcome> sentPayment(QString invoiceId, Json body,
                                                  std::shared_ptr<bool> unspoken);
-    // Whether the invoice's payment history holds the payment number; none when it gave no list.
-    static QCoro::Task<std::optional<bool>> historyHolds(QString invoiceId, QString number);
+    // What a payment was sent with, to tell the one found by its number apart.
+    struct SentPayment {
+        double amount = 0.0;
+        QString type;
+    };
+    // Whether the invoice's payment history holds the payment number with the values sent (found),
+    // with others (unsure, `recorded` its amount) or not at all; none when it gave no list.
+    static QCoro::Task<std::optional<UnsettledWrites::Sighting>>
+    historyHolds(QString invoiceId, QString number, SentPayment asked,
+                 std::shared_ptr<std::optional<double>> recorded);
 
     RecordStore<InvoiceModel> m_invoices;
     UnsettledWrites m_unsettledPayments;

@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "core/utils/money_text.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences.h"
 #include "providers/billing_rules.h"
@@ -10,8 +11,11 @@
 #include "services/api/quotation_service.h"
 #include "services/api/service_service.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QPointer>
+#include <QStringList>
+#include <cmath>
 
 namespace {
 
@@ -21,6 +25,26 @@ QuotationService &quotationService() {
 
 void quotationLog(const char *label, const QString &text) {
     qCDebug(lcBilling).noquote().nospace() << QLatin1String(label) + text;
+}
+
+// What a quotation holds that tells it apart, without a number of its own: customer, vehicle,
+// day and the charge in paise. The day alone, as a server may give the time back in its own form
+// ("2026-12-10T10:32:00.000000Z" for "2026-12-10 10:32:00").
+QString quotationContent(const QString &customer, const QString &vehicle, const QString &date,
+                         double charge) {
+    return QStringList{customer.trimmed(), vehicle.trimmed(), date.trimmed().left(10),
+                       QString::number(std::llround(charge * 100.0))}
+        .join(QLatin1Char('|'));
+}
+
+QString sentText(const Json &body, const char *key) {
+    const Json *value = JsonReader::find(body, {key});
+    return value ? JsonReader::text(*value) : QString();
+}
+
+double sentAmount(const Json &body, const char *key) {
+    const Json *value = JsonReader::find(body, {key});
+    return value && value->is_number() ? value->get<double>() : 0.0;
 }
 
 } // namespace
@@ -47,6 +71,15 @@ RecordStore<QuotationModel>::Rules QuotationProvider::quotationRules() {
     };
     rules.newLocalId = [](const RecordStore<QuotationModel> &store) {
         return BillingRules::clockId(store, QStringLiteral("QUO-"));
+    };
+    // A quotation carries no number: a create left unanswered is looked for by what it holds.
+    rules.sentContent = [](const Json &body) {
+        return quotationContent(sentText(body, "Customername"), sentText(body, "vehicalname"),
+                                sentText(body, "date"), sentAmount(body, "charge"));
+    };
+    rules.heldContent = [](const QuotationModel &held) {
+        return quotationContent(held.customerId, held.vehicleId.value_or(QString()), held.date,
+                                held.charge > 0 ? held.charge : held.grandTotal);
     };
     // An update sends a few fields: what is shown is the held quotation with those fields.
     rules.merged = [](const QuotationModel &held,
@@ -119,9 +152,44 @@ QCoro::Task<WriteOutcome> QuotationProvider::addQuotation(QuotationModel quotati
     FieldTable::Body body = quotation.createBody();
     if (!body.json)
         co_return WriteOutcome{false, body.missing};
+    QPointer<QuotationProvider> self(this);
+    const Json sent = *body.json;
+    const QString customer = quotation.customerName;
+    const double charge = quotation.charge > 0 ? quotation.charge : quotation.grandTotal;
     FileEntries files;
     std::optional<QuotationModel> shown(std::move(quotation));
-    co_return co_await m_quotations.add(std::move(*body.json), std::move(files), std::move(shown));
+    WriteOutcome outcome =
+        co_await m_quotations.add(std::move(*body.json), std::move(files), std::move(shown));
+    if (!self || !outcome.unsure)
+        co_return outcome;
+    // One alike was found that may be the quotation sent: what it is, for the user to decide.
+    const std::optional<QDateTime> since = m_quotations.unsettledSince(sent);
+    const bool whole = std::llround(charge * 100.0) % 100 == 0;
+    outcome.message = QStringLiteral("A quotation for %1, %2 was saved")
+                          .arg(customer, MoneyText::rupees(charge, whole ? 0 : 2));
+    if (since)
+        outcome.message += QStringLiteral(" at ") + since->toString(QStringLiteral("HH:mm"));
+    outcome.message += QLatin1Char('.');
+    outcome.description = outcome.message;
+    co_return outcome;
+}
+
+WriteOutcome QuotationProvider::keepFoundQuotation(const QuotationModel &quotation) {
+    FieldTable::Body body = quotation.createBody();
+    if (body.json)
+        m_quotations.settleUnsure(*body.json);
+    // The list was read again when the quotation was found: it holds it.
+    WriteOutcome kept{true};
+    kept.sent = true;
+    kept.stored = true;
+    return kept;
+}
+
+QCoro::Task<WriteOutcome> QuotationProvider::addAnotherQuotation(QuotationModel quotation) {
+    FieldTable::Body body = quotation.createBody();
+    if (body.json)
+        m_quotations.settleUnsure(*body.json);
+    return addQuotation(std::move(quotation));
 }
 
 QCoro::Task<WriteOutcome> QuotationProvider::updateQuotation(QString id, QuotationModel quotation) {
@@ -198,13 +266,14 @@ QCoro::Task<WriteOutcome> QuotationProvider::sentJobCard(Json body) {
     co_return outcome;
 }
 
-QCoro::Task<std::optional<bool>> QuotationProvider::jobCardsHold(QString number) {
+QCoro::Task<std::optional<UnsettledWrites::Sighting>>
+QuotationProvider::jobCardsHold(QString number) {
     const QList<JobCardModel> jobCards = co_await JobCardService::instance().getJobCards();
     for (const JobCardModel &jobCard : jobCards) {
         if (jobCard.jobNo.trimmed() == number)
-            co_return true;
+            co_return UnsettledWrites::Sighting::Found;
     }
-    co_return false;
+    co_return UnsettledWrites::Sighting::Absent;
 }
 
 void QuotationProvider::storeConverted() {

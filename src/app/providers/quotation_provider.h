@@ -56,7 +56,14 @@ public:
     QCoro::Task<> fetchQuotations(bool silent = false);
     // The server's record, which also replaces the listed one; else the listed one, or none.
     QCoro::Task<std::optional<QuotationModel>> getQuotationDetail(QString id);
+    // A create whose outcome is unknown is looked for before it is sent again, by its customer,
+    // vehicle, date and charge among the quotations made since; one that may be it answers
+    // `unsure`, nothing sent, saying what was found ("A quotation for Priya Nair, ₹777 was saved
+    // at 10:32."): the user keeps it (`keepFoundQuotation`) or saves another
+    // (`addAnotherQuotation`).
     QCoro::Task<WriteOutcome> addQuotation(QuotationModel quotation);
+    WriteOutcome keepFoundQuotation(const QuotationModel &quotation);
+    QCoro::Task<WriteOutcome> addAnotherQuotation(QuotationModel quotation);
     QCoro::Task<WriteOutcome> updateQuotation(QString id, QuotationModel quotation);
     QCoro::Task<WriteOutcome> deleteQuotation(QString id);
     // The server's metadata replaces the held one; a failure keeps it. Notifies at its end.
@@ -83,7 +90,7 @@ private:
     // The conversion's request, run to its outcome.
     static QCoro::Task<WriteOutcome> sentJobCard(Json body);
     // Whether the job cards, read again, hold the job number.
-    static QCoro::Task<std::optional<bool>> jobCardsHold(QString number);
+    static QCoro::Task<std::optional<UnsettledWrites::Sighting>> jobCardsHold(QString number);
 
     RecordStore<QuotationModel> m_quotations;
     UnsettledWrites m_unsettledJobCards;

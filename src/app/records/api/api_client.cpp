@@ -54,6 +54,12 @@ ApiException::ApiException(QString message, int statusCode, bool serverWrote)
     , serverWrote(serverWrote)
     , m_what(toString().toStdString()) {}
 
+ApiException ApiException::unknownOutcome(QString message, int statusCode) {
+    ApiException error(std::move(message), statusCode);
+    error.outcomeUnknown = true;
+    return error;
+}
+
 QString ApiException::toString() const {
     return QStringLiteral("ApiException: [%1] %2").arg(statusCode).arg(message);
 }
@@ -493,9 +499,14 @@ QCoro::Task<Json> ApiClient::multipartRequest(QString path, MultipartFields fiel
 
 void ApiClient::_checkAnswer(const HttpAnswer &answer) const {
     if (answer.limitExpired)
-        throw ApiException(timeoutMessage, 408);
-    if (answer.oversized)
-        throw ApiException(invalidResponseMessage, answer.status.value_or(500));
+        throw ApiException::unknownOutcome(timeoutMessage, 408);
+    // An answer too large to read may still be the server's success.
+    if (answer.oversized) {
+        const int status = answer.status.value_or(500);
+        if (!answer.status || (status >= 200 && status <= 299))
+            throw ApiException::unknownOutcome(invalidResponseMessage, status);
+        throw ApiException(invalidResponseMessage, status);
+    }
     // No request follows a redirect off its own scheme, host and port (https to http included):
     // a login would carry its password there, and the other host's answer could hand over a
     // token of its own. Qt fails a 307 or 308 to a write as it cannot rewind the body; it is
@@ -513,15 +524,18 @@ void ApiClient::_checkAnswer(const HttpAnswer &answer) const {
     case HttpFailure::None:
     case HttpFailure::ServerAnswer:
         break;
+    // The request went out on a connection that closed before the whole answer came: the server
+    // may have done it.
     case HttpFailure::HostClosed:
         if (answer.status) // closed in mid-answer
-            throw ApiException(answer.errorString, 500);
-        throw ApiException(noNetworkMessage, 0);
+            throw ApiException::unknownOutcome(answer.errorString, 500);
+        throw ApiException::unknownOutcome(noNetworkMessage, 0);
     case HttpFailure::ResendRefused:
+        throw ApiException::unknownOutcome(noNetworkMessage, 0);
     case HttpFailure::NoNetwork:
         throw ApiException(noNetworkMessage, 0);
     case HttpFailure::TimedOut:
-        throw ApiException(timeoutMessage, 408);
+        throw ApiException::unknownOutcome(timeoutMessage, 408);
     case HttpFailure::Local:
         // A refused certificate in words a user understands; Qt's detail goes to the log.
         if (answer.certificate != CertificateProblem::None) {
@@ -541,8 +555,11 @@ void ApiClient::_checkAnswer(const HttpAnswer &answer) const {
 Json ApiClient::decodeAnswer(const AnswerBody &answer) {
     DecodedBody body = decodeJson(answer.body, answer.contentType);
     const bool success = answer.status >= 200 && answer.status <= 299;
-    // A success that is not JSON is no success: a proxy or a captive portal answered instead.
-    if (body.tooDeep || (success && !body.readable))
+    // A success that is not JSON is no success: a proxy or a captive portal answered instead, or
+    // the answer broke off, so the write behind it may have been done.
+    if (success && !body.readable)
+        throw ApiException::unknownOutcome(invalidResponseMessage, answer.status);
+    if (body.tooDeep)
         throw ApiException(invalidResponseMessage, answer.status);
     Json &decoded = body.value;
 

@@ -33,6 +33,13 @@ public:
     // False when the server answered without a message of its own and `message` is the client's
     // stand-in ("Something went wrong..."): a write then shows its own "Failed to ..." text.
     bool serverWrote = true;
+    // The request went out but no whole answer came back (the time ran out, the connection closed
+    // before the answer ended, a success whose body is cut or unreadable): the server may have
+    // done the write or not. A failure before anything was sent (no connection) is known.
+    bool outcomeUnknown = false;
+
+    // The same failure, marked as one whose outcome is unknown.
+    static ApiException unknownOutcome(QString message, int statusCode);
 
     // "ApiException: [code] message"
     QString toString() const;

@@ -47,6 +47,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -147,11 +148,21 @@ public:
         std::function<std::optional<Record>(const Json &body)> localRecord;
         std::function<std::optional<Record>(const Record &held, const Json &body)> merged;
         // A create that carries the number naming its record (an invoice number): that number
-        // in the body sent, and a held record's. With both, a create whose answer did not come in
-        // time is looked for in the list, read again, before it is sent again; found, it is done
-        // and not sent twice (records/store/unsettled_writes.h).
+        // in the body sent, and a held record's. With both, a create whose outcome is unknown is
+        // looked for in the list, read again, before it is sent again; found, it is done and not
+        // sent twice (records/store/unsettled_writes.h). An answer without the record is not
+        // taken on trust either: the list is read again and the create is done once it holds
+        // the number.
         std::function<QString(const Json &body)> sentNumber;
         std::function<QString(const Record &record)> heldNumber;
+        // A create of a record without a number (a quotation): what it holds, as one text, in
+        // the body sent and in a held record. With both, a create whose outcome is unknown is
+        // looked for before it is sent again among the records alike that were not held when it
+        // was first sent: one, where the list was known then, is the record (done, not sent
+        // twice); more, or one while the list was not known, may be it (`unsure`: the user
+        // decides, `settleUnsure`).
+        std::function<QString(const Json &body)> sentContent;
+        std::function<QString(const Record &record)> heldContent;
         // A load failed: its description, and whether it is the newest load. Called while the
         // holder lives, before listeners hear of the load's end.
         std::function<void(const QString &description, bool newest)> loadFailed;
@@ -277,6 +288,8 @@ public:
             failureChanged = shown != m_loadFailure;
             m_loadFailure = std::move(shown);
         }
+        if (newest && !failure)
+            m_loadedOnce = true;
         if (m_list.finishLoad(ticket, std::move(answer)) || options.notifyAtEnd || failureChanged)
             notify();
         co_return failure;
@@ -291,21 +304,42 @@ public:
     QCoro::Task<WriteOutcome> add(Json body, FileEntries files = {},
                                   std::optional<Record> shown = std::nullopt) {
         QPointer<ChangeNotifier> owner(m_owner);
-        QString number;
-        if (m_rules.sentNumber && m_rules.heldNumber)
-            number = m_rules.sentNumber(body);
-        UnsettledWrites::Send send = [this, owner, body = std::move(body), files = std::move(files),
+        const QString number = numberOf(body);
+        const QString key = number.isEmpty() ? contentOf(body) : number;
+        const bool byContent = number.isEmpty() && !key.isEmpty();
+        // What was held alike before the first attempt: a record found later must be new.
+        if (byContent && !m_unsettled.isUnsettled(key))
+            m_alikeBefore.insert(key, alikeHeld(key));
+        UnsettledWrites::Send send = [this, owner, number, body = std::move(body),
+                                      files = std::move(files),
                                       shown = std::move(shown)]() mutable {
-            return owner ? addWrite(std::move(body), std::move(files), std::move(shown))
+            return owner ? addWrite(std::move(body), std::move(files), std::move(shown), number)
                          : unsentWrite();
         };
-        UnsettledWrites::Look look = [this, owner](QString sought) {
-            return owner ? holdsNumber(std::move(sought)) : unread();
+        UnsettledWrites::Look look = [this, owner, byContent](QString sought) {
+            if (!owner)
+                return unread();
+            return byContent ? holdsAlike(std::move(sought)) : holdsNumber(std::move(sought));
         };
-        QCoro::Task<WriteOutcome> write =
-            m_unsettled.run(std::move(number), std::move(look), std::move(send));
+        QCoro::Task<WriteOutcome> write = m_unsettled.run(key, std::move(look), std::move(send));
         WriteOutcome outcome = co_await std::move(write);
+        if (owner && byContent && !m_unsettled.isUnsettled(key))
+            m_alikeBefore.remove(key);
+        if (outcome.unsure) // nothing was sent: the holder asks the user
+            co_return outcome;
         co_return settled(owner, RecordWrite::Add, std::move(outcome));
+    }
+
+    // The user decided about a create answered `unsure` (kept the record found, or saves
+    // another): the next create of this body goes straight out.
+    void settleUnsure(const Json &body) {
+        const QString key = unsettledKey(body);
+        m_unsettled.settle(key);
+        m_alikeBefore.remove(key);
+    }
+    // When the first create of this body, whose outcome is still unknown, was sent.
+    std::optional<QDateTime> unsettledSince(const Json &body) const {
+        return m_unsettled.sentAt(unsettledKey(body));
     }
 
     // Updates the first record with this id. Optimistic: `changed` (or the held record merged with
@@ -416,19 +450,65 @@ public:
     }
 
 private:
+    using Sighting = UnsettledWrites::Sighting;
+
+    QString numberOf(const Json &body) const {
+        return m_rules.sentNumber && m_rules.heldNumber ? m_rules.sentNumber(body) : QString();
+    }
+    QString contentOf(const Json &body) const {
+        return m_rules.sentContent && m_rules.heldContent ? m_rules.sentContent(body) : QString();
+    }
+    QString unsettledKey(const Json &body) const {
+        const QString number = numberOf(body);
+        return number.isEmpty() ? contentOf(body) : number;
+    }
+
     // Whether the list, read again, holds a record of the number; none when it could not be read.
-    QCoro::Task<std::optional<bool>> holdsNumber(QString number) {
+    QCoro::Task<std::optional<Sighting>> holdsNumber(QString number) {
         QPointer<ChangeNotifier> owner(m_owner);
         const LoadFailure failure = co_await loadOrFailure(LoadOptions{.showLoading = false});
         if (!owner || failure)
             co_return std::nullopt;
         for (const Record &record : m_list.records) {
             if (m_rules.heldNumber(record) == number)
-                co_return true;
+                co_return Sighting::Found;
         }
-        co_return false;
+        co_return Sighting::Absent;
     }
-    static QCoro::Task<std::optional<bool>> unread() { co_return std::nullopt; }
+    static QCoro::Task<std::optional<Sighting>> unread() { co_return std::nullopt; }
+
+    // The records alike held now, and whether the list is known (loaded, no load failed or
+    // running).
+    struct Alike {
+        QSet<QString> ids;
+        bool listKnown = false;
+    };
+    Alike alikeHeld(const QString &content) const {
+        Alike alike;
+        alike.listKnown = m_loadedOnce && !m_loadFailure && m_loadsRunning == 0;
+        for (const Record &record : m_list.records) {
+            if (m_rules.heldContent(record) == content)
+                alike.ids.insert(record.id);
+        }
+        return alike;
+    }
+    // Whether the list, read again, holds a new record alike (see `sentContent`); none when it
+    // could not be read.
+    QCoro::Task<std::optional<Sighting>> holdsAlike(QString content) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        const LoadFailure failure = co_await loadOrFailure(LoadOptions{.showLoading = false});
+        if (!owner || failure)
+            co_return std::nullopt;
+        const Alike before = m_alikeBefore.value(content);
+        qsizetype made = 0;
+        for (const Record &record : m_list.records) {
+            if (!before.ids.contains(record.id) && m_rules.heldContent(record) == content)
+                ++made;
+        }
+        if (made == 0)
+            co_return Sighting::Absent;
+        co_return made == 1 && before.listKnown ? Sighting::Found : Sighting::Unsure;
+    }
 
     // The GET of a record's address, its body decoded and read on a worker. Collections are
     // static: they outlive every request.
@@ -442,7 +522,10 @@ private:
     }
 
     // The writes as `add`, `update` and `remove` describe them, before the holder settles them.
-    QCoro::Task<WriteOutcome> addWrite(Json body, FileEntries files, std::optional<Record> shown) {
+    // `number`: the created record's, when it has one; an answer without the record is then
+    // looked for in the list rather than trusted.
+    QCoro::Task<WriteOutcome> addWrite(Json body, FileEntries files, std::optional<Record> shown,
+                                       QString number) {
         QString localId;
         if (m_rules.addMode == WriteMode::Optimistic) {
             Record record = shown ? std::move(*shown) : Record::fromJson(body);
@@ -480,6 +563,11 @@ private:
                     outcome.stored = m_list.replace(localId, std::move(kept));
                     notify();
                 }
+            } else if (!number.isEmpty()) {
+                // Confirmed without the record: saved only once the list, read again, holds it.
+                if (!m_list.take(localId).isEmpty())
+                    notify();
+                co_return co_await seenAfterAnswer(std::move(outcome), std::move(number));
             } else if (std::optional<Record> local = localRecordOf(sentBody, localId)) {
                 if (m_list.replace(localId, std::move(*local)))
                     notify();
@@ -523,6 +611,20 @@ private:
         m_list.prepend(std::move(*created));
         notify();
         co_return outcome;
+    }
+
+    // A create the server confirmed without its record: done once the list, read again, holds
+    // its number; else not done, its outcome unknown (a retry looks for it first).
+    QCoro::Task<WriteOutcome> seenAfterAnswer(WriteOutcome outcome, QString number) {
+        const std::optional<Sighting> seen = co_await holdsNumber(std::move(number));
+        if (seen == Sighting::Found) {
+            outcome.stored = true;
+            co_return outcome;
+        }
+        const QString text = seen ? UnsettledWrites::unseenText : UnsettledWrites::lookFailedText;
+        WriteOutcome unseen{false, text, text};
+        unseen.unknown = true;
+        co_return unseen;
     }
 
     QCoro::Task<WriteOutcome> updateWrite(QString id, Json body, FileEntries files,
@@ -739,6 +841,9 @@ private:
     ListState<Record> m_list;
     QSet<QString> m_pending; // local ids of creates still running
     UnsettledWrites m_unsettled;
+    // Per create left unsettled by its content: what was held alike when it was first sent.
+    QHash<QString, Alike> m_alikeBefore;
+    bool m_loadedOnce = false;
     std::optional<QString> m_loadFailure;
     int m_loadsRunning = 0;
 };

@@ -2,55 +2,115 @@
 
 #include "records/api/api_client.h"
 
-QString UnsettledWrites::unknownText() {
+namespace {
+
+const QString &retryText() {
     static const QString text =
-        ApiClient::timeoutMessage +
         QStringLiteral(" It is not known whether it was saved: saving again looks for it first and "
                        "never saves it twice.");
     return text;
 }
+
+// What the client's failure said of the call: its status and whether its outcome is unknown.
+struct ClientFailure {
+    int status = 0;
+    bool outcomeUnknown = false;
+};
+std::optional<ClientFailure> clientFailure(const std::exception_ptr &failure) {
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &error) {
+        return ClientFailure{error.statusCode, error.outcomeUnknown};
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString UnsettledWrites::unknownText() {
+    static const QString text = ApiClient::timeoutMessage + retryText();
+    return text;
+}
+
+QString UnsettledWrites::unknownText(const WriteOutcome &outcome) {
+    const std::optional<ClientFailure> error = clientFailure(outcome.failure);
+    if (error && error->status == 408)
+        return unknownText();
+    static const QString broken =
+        QStringLiteral("The connection broke before the server's answer was complete.") +
+        retryText();
+    return broken;
+}
+
 const QString UnsettledWrites::lookFailedText =
     QStringLiteral("It is not known whether the last save went through, and the saved records "
                    "could not be read to look for it. Please try again.");
 
+const QString UnsettledWrites::unseenText =
+    QStringLiteral("The server answered without the saved record, and the saved records read "
+                   "again do not hold it, so it may not have been saved. Saving again looks for "
+                   "it first and never saves it twice.");
+
 bool UnsettledWrites::unanswered(const WriteOutcome &outcome) {
-    if (!outcome.failure)
+    if (outcome.ok)
         return false;
-    try {
-        std::rethrow_exception(outcome.failure);
-    } catch (const ApiException &error) {
-        return error.statusCode == 408 && error.message == ApiClient::timeoutMessage;
-    } catch (...) {
-        return false;
-    }
+    if (outcome.unknown)
+        return true;
+    const std::optional<ClientFailure> error = clientFailure(outcome.failure);
+    return error && error->outcomeUnknown;
 }
 
-QCoro::Task<WriteOutcome> UnsettledWrites::run(QString number, Look look, Send send) {
-    std::shared_ptr<QSet<QString>> numbers = m_numbers;
-    if (!number.isEmpty() && numbers->contains(number)) {
-        std::optional<bool> found;
+std::optional<QDateTime> UnsettledWrites::sentAt(const QString &key) const {
+    const auto found = m_keys->constFind(key);
+    if (found == m_keys->constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QCoro::Task<WriteOutcome> UnsettledWrites::run(QString key, Look look, Send send) {
+    std::shared_ptr<QHash<QString, QDateTime>> keys = m_keys;
+    if (!key.isEmpty() && keys->contains(key)) {
+        std::optional<Sighting> seen;
         try {
-            found = co_await look(number);
+            seen = co_await look(key);
         } catch (const std::exception &) {
-            found.reset();
+            seen.reset();
         }
-        if (!found)
-            co_return WriteOutcome{false, lookFailedText, lookFailedText};
-        if (*found) {
-            numbers->remove(number);
+        if (!seen) {
+            WriteOutcome unread{false, lookFailedText, lookFailedText};
+            unread.unknown = true;
+            co_return unread;
+        }
+        if (*seen == Sighting::Found) {
+            keys->remove(key);
             WriteOutcome done{true};
             done.sent = true;
             co_return done;
         }
+        if (*seen == Sighting::Unsure) {
+            WriteOutcome unsure{false};
+            unsure.unsure = true;
+            co_return unsure;
+        }
     }
+    const QDateTime sent = QDateTime::currentDateTime();
     WriteOutcome outcome = co_await send();
-    if (number.isEmpty())
+    if (key.isEmpty())
         co_return outcome;
     if (unanswered(outcome)) {
-        numbers->insert(number);
-        outcome.message = unknownText();
+        // The first attempt's time stays: the record, if stored, was made then.
+        if (!keys->contains(key))
+            keys->insert(key, sent);
+        // A holder's own unknown outcome (`unknown` set) keeps its text; a failed call says what
+        // failed.
+        if (!outcome.unknown)
+            outcome.message = unknownText(outcome);
+        outcome.unknown = true;
     } else if (outcome.sent || outcome.ok) {
-        numbers->remove(number);
+        keys->remove(key);
     }
     co_return outcome;
 }

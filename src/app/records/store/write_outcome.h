@@ -26,6 +26,13 @@ struct WriteOutcome {
     // Done, and the holder's list now holds the record the server sent back: whoever shows that
     // list has nothing to load again.
     bool stored = false;
+    // Not done as far as is known: the request went out but no whole answer came back, so the
+    // server may hold the record (records/store/unsettled_writes.h).
+    bool unknown = false;
+    // Not done, nothing sent: a record that may be this one is held already (found by its
+    // content, or found by its number with other values), and the user decides whether to keep
+    // it or save another.
+    bool unsure = false;
 
     explicit operator bool() const { return ok; }
 };

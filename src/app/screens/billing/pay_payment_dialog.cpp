@@ -5,6 +5,7 @@
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_frame.h"
 #include "records/forms/record_form_save.h"
+#include "records/forms/unsure_write.h"
 #include "ui/app_date_picker.h"
 #include "ui/app_dialog.h"
 #include "ui/app_dropdown.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -80,6 +82,15 @@ PayPaymentDialog::PayPaymentDialog(InvoiceModel invoice, QString paymentNumber, 
     setMaximumWidth(800);
 }
 
+void PayPaymentDialog::renumber() {
+    QString next = paymentNumberOf(QDateTime::currentMSecsSinceEpoch());
+    // Never the number just given up, even within the same millisecond.
+    if (next == m_paymentNumber)
+        next = paymentNumberOf(QDateTime::currentMSecsSinceEpoch() + 1);
+    m_paymentNumber = next;
+    input<AppTextField>("payPaymentNumber")->setText(m_paymentNumber);
+}
+
 QSize PayPaymentDialog::sizeHint() const {
     // The page inside the frame's scroll area, and the frame's title bar above it.
     constexpr int titleBar = 60;
@@ -128,10 +139,39 @@ QCoro::Task<> PayPaymentDialog::submit() {
             self->m_submitting = on;
             self->frame()->setBusy(on);
         };
-        QCoro::Task<WriteOutcome> write =
-            holder.recordPayment(m_invoice.id, date, note, m_paymentNumber, *type, amount);
+        // A retry that finds this number recorded with other values tells what was recorded and
+        // lets the user keep it or record this payment under a new number.
+        auto recorded = std::make_shared<QString>();
+        QPointer<InvoiceProvider> payments(&holder);
+        const QString invoiceId = m_invoice.id;
+        const QString paymentType = *type;
+        std::function<WriteOutcome(const WriteOutcome &)> keep =
+            [payments, recorded, number = m_paymentNumber](const WriteOutcome &unsure) {
+                *recorded = unsure.message;
+                return payments ? payments->keepRecordedPayment(number) : WriteOutcome{};
+            };
+        std::function<QCoro::Task<WriteOutcome>()> another = [self, payments, invoiceId, date, note,
+                                                              paymentType, amount]() {
+            if (!self || !payments)
+                return UnsureWrite::notDone();
+            payments->settlePayment(self->m_paymentNumber);
+            self->renumber();
+            return payments->recordPayment(invoiceId, date, note, self->m_paymentNumber,
+                                           paymentType, amount);
+        };
+        UnsureWrite::Texts asked{QStringLiteral("Payment already recorded"),
+                                 QStringLiteral("Keep it, or record this payment as a new one?"),
+                                 QStringLiteral("Keep it"), QStringLiteral("Record as new")};
+        QCoro::Task<WriteOutcome> paid =
+            holder.recordPayment(invoiceId, date, note, m_paymentNumber, paymentType, amount);
+        QCoro::Task<WriteOutcome> write = UnsureWrite::resolved(
+            this, std::move(paid), std::move(asked), std::move(keep), std::move(another));
         RecordFormSave::Texts texts{QStringLiteral("Payment processed successfully"),
                                     QStringLiteral("Failed to process payment. Please try again.")};
+        // A payment kept as recorded says what it holds, never the values typed.
+        texts.announce = [recorded, done = texts.done](QWidget *window) {
+            RecordUi::showSuccess(window, recorded->isEmpty() ? done : *recorded);
+        };
         co_await RecordFormSave::run(this, std::move(busy), std::move(write), std::move(texts),
                                      std::any(true));
     } catch (const std::exception &) {

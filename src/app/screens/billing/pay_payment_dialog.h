@@ -38,6 +38,8 @@ public:
 
 private:
     PayPaymentDialog(InvoiceModel invoice, QString paymentNumber, QWidget *parent);
+    // A new payment number, shown, for a payment recorded as another.
+    void renumber();
 
     InvoiceModel m_invoice;
     QString m_paymentNumber;

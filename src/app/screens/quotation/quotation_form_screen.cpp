@@ -12,6 +12,7 @@
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_frame.h"
 #include "records/forms/record_form_save.h"
+#include "records/forms/unsure_write.h"
 #include "records/lists/record_list_parts.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_form.h"
@@ -538,6 +539,26 @@ QuotationModel QuotationFormScreen::recordToSave() const {
     return record;
 }
 
+QCoro::Task<WriteOutcome> QuotationFormScreen::added(QPointer<QWidget> form,
+                                                     QPointer<QuotationProvider> holder,
+                                                     QuotationModel record) {
+    // A quotation that may be saved already after an unanswered save: the user keeps it or saves
+    // another.
+    std::function<WriteOutcome(const WriteOutcome &)> keep = [holder,
+                                                              record](const WriteOutcome &) {
+        return holder ? holder->keepFoundQuotation(record) : WriteOutcome{};
+    };
+    std::function<QCoro::Task<WriteOutcome>()> another = [holder, record]() {
+        return holder ? holder->addAnotherQuotation(record) : UnsureWrite::notDone();
+    };
+    UnsureWrite::Texts asked{QStringLiteral("Quotation already saved"),
+                             QStringLiteral("Keep it, or save another?"), QStringLiteral("Keep it"),
+                             QStringLiteral("Save another")};
+    QCoro::Task<WriteOutcome> write = holder->addQuotation(std::move(record));
+    return UnsureWrite::resolved(std::move(form), std::move(write), std::move(asked),
+                                 std::move(keep), std::move(another));
+}
+
 QCoro::Task<> QuotationFormScreen::save() {
     if (m_frame->submitButton()->isBusy() || !m_form->validate())
         co_return;
@@ -554,7 +575,7 @@ QCoro::Task<> QuotationFormScreen::save() {
     QuotationModel record = recordToSave();
     QCoro::Task<WriteOutcome> write =
         isEditing() ? holder->updateQuotation(m_quotation->id, std::move(record))
-                    : holder->addQuotation(std::move(record));
+                    : added(this, holder, std::move(record));
     QCoro::Task<> saving =
         RecordFormSave::run(this, RecordFormSave::busyOf(m_frame->submitButton()), std::move(write),
                             {QStringLiteral("Quotation saved successfully!"),

@@ -2,6 +2,7 @@
 
 #include "models/quotation_model.h"
 #include "records/forms/record_form_rows.h"
+#include "records/store/write_outcome.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -62,6 +63,9 @@ public:
     QCoro::Task<> save();
 
 private:
+    // The add of `record`, asking the user when a quotation alike may be saved already.
+    static QCoro::Task<WriteOutcome>
+    added(QPointer<QWidget> form, QPointer<QuotationProvider> holder, QuotationModel record);
     void buildPickers(QWidget *card);
     void placeRows();
     void placeOptions(QWidget *card);
