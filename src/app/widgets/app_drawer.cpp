@@ -405,8 +405,9 @@ bool AppDrawer::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     if (m_list && watched == m_list->widget()) {
-        // Once the list has laid its entries out again.
-        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        // Once the list has laid its entries out again at its new height (a group opened or
+        // closed); a hover's own float asks for no new height and keeps its look.
+        if (event->type() == QEvent::Resize)
             QTimer::singleShot(0, this, &AppDrawer::followPointer);
         return false;
     }
