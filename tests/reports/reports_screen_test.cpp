@@ -194,6 +194,23 @@ private slots:
         QCOMPARE(colourOf(1), AppTheme::successText);
         QVERIFY(!view->model()->index(0, 5).data(Qt::ForegroundRole).isValid());
         QCOMPARE(view->verticalHeader()->defaultSectionSize(), 60);
+
+        // Selected, the green figure reads in the selection's light text on its dark fill.
+        view->selectRow(1);
+        const QRect cell = view->visualRect(view->model()->index(1, 6));
+        const auto readable = [view, cell] {
+            const QImage shown = view->viewport()->grab(cell).toImage();
+            int light = 0;
+            int dark = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const int lightness = QColor(shown.pixel(x, y)).lightness();
+                    light += lightness > 200 ? 1 : 0;
+                    dark += lightness < 100 ? 1 : 0;
+                }
+            return dark > shown.width() * shown.height() / 2 && light > 0;
+        };
+        QTRY_VERIFY(readable());
     }
 
     // An empty report shows its header row alone; a failed one says so in red, and its export
