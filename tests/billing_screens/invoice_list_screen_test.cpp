@@ -349,14 +349,16 @@ private slots:
     }
 
     // A row too narrow for its facts line cuts the date and method, never the amount paid (the
-    // page beside a docked drawer in a window 1000 pixels wide, and narrower).
+    // page beside a docked drawer in a window 1000 pixels wide, and a narrow window without it).
     void aNarrowRowKeepsThePaidAmountWhole_data() {
         QTest::addColumn<int>("width");
-        QTest::newRow("beside the drawer at 1000") << 740;
-        QTest::newRow("narrower") << 560;
+        QTest::addColumn<QStringList>("paid");
+        QTest::newRow("beside the drawer at 1000") << 740 << QStringList{"Paid: ₹500"};
+        QTest::newRow("a window 600 wide") << 600 << QStringList{"Paid: ₹500", "Paid: ₹85000"};
     }
     void aNarrowRowKeepsThePaidAmountWhole() {
         QFETCH(int, width);
+        QFETCH(QStringList, paid);
         TestApp app;
         scriptInvoiceOpening(app);
         auto window = openInvoices();
@@ -364,10 +366,11 @@ private slots:
         window->window()->resize(width, 800);
         QWidget *viewport = window->listView()->viewport();
         QTRY_VERIFY(viewport->width() < width);
-        const auto paidShown = [viewport] {
+        const auto paidShown = [viewport, &paid] {
             const QStringList runs = PaintedText::of(viewport);
-            return std::any_of(runs.begin(), runs.end(), [](const QString &run) {
-                return run.endsWith(QStringLiteral("Paid: ₹500"));
+            return std::all_of(paid.begin(), paid.end(), [&runs](const QString &amount) {
+                return std::any_of(runs.begin(), runs.end(),
+                                   [&amount](const QString &run) { return run.endsWith(amount); });
             });
         };
         QTRY_VERIFY(paidShown());

@@ -34,6 +34,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -342,9 +343,10 @@ private slots:
                 DialogInput::answerWhenShown<QFileDialog>(
                     [look, openedIn, printDialog](QFileDialog *chooser) {
                         *openedIn = chooser->directory().absolutePath();
-                        // Once the folder is read and its entries are listed, and fitted.
+                        // Once the folder is read and its entries are listed, and fitted;
+                        // whatever is still cut then is what `look` records.
                         auto *files = chooser->findChild<QTreeView *>(QStringLiteral("treeView"));
-                        QTest::qWaitFor(
+                        std::ignore = QTest::qWaitFor(
                             [files, chooser] {
                                 return files && files->model()->rowCount(files->rootIndex()) > 0 &&
                                        cutTexts(chooser).isEmpty();

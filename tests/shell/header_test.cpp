@@ -1,5 +1,6 @@
 #include "composition/app_shell.h"
 #include "core/global_refresh_helper.h"
+#include "providers/account_provider.h"
 #include "records/common/elided_label.h"
 #include "shell_frame_fixtures.h"
 #include "support/log_capture.h"
@@ -562,6 +563,8 @@ private slots:
         TestApp app;
         storeSignedInSession(app, false);
         Tree tree(QSize(1366, 768), realShell);
+        // Add Income reads the accounts' holder.
+        tree.providers()->registerHolder<AccountProvider>();
         auto *shell = tree.find<RootLayout>(QStringLiteral("rootLayout"));
         QVERIFY(shell && shell->isDocked());
         shell->innerNavigator()->pushNamed(route);

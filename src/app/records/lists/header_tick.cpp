@@ -18,6 +18,8 @@ HeaderTick::HeaderTick(QTableView *table, int column)
     m_box->setCursor(Qt::PointingHandCursor);
     m_box->adjustSize();
     connect(m_box, &QCheckBox::clicked, this, &HeaderTick::toggled);
+    // The table stays one Tab stop (Space ticks the current row): the box answers the mouse only.
+    m_box->setFocusPolicy(Qt::NoFocus);
     connect(header, &QHeaderView::sectionResized, this, &HeaderTick::place);
     connect(header, &QHeaderView::geometriesChanged, this, &HeaderTick::place);
     header->viewport()->installEventFilter(this);

@@ -9,7 +9,8 @@ class QTableView;
 // The tick box in a table's header over its tick column ("headerTick"): ticked while every row
 // shown is ticked (and one is shown). Ticking it ticks every row shown; unticking it unticks them
 // all, those a search hides too (the model's header check state, see RecordTableModel). It follows
-// the column's place as the table is resized or scrolled sideways.
+// the column's place as the table is resized or scrolled sideways. It takes no keyboard focus:
+// the table stays one Tab stop, where Space ticks the current row.
 class HeaderTick : public QObject {
     Q_OBJECT
 public:

@@ -165,13 +165,15 @@ void InvoiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
     top += line;
     painter->setPen(AppTheme::mutedText);
     // The amount paid stays whole: where the line is too long, the date and method give way.
-    const int whole = m_fonts.text.line(row->facts, INT_MAX, paint.device()).width;
+    // A pixel over each measured width: the cut compares the unrounded advance.
+    const int whole = m_fonts.text.line(row->facts, INT_MAX, paint.device()).width + 1;
     if (whole <= width || row->paid.isEmpty()) {
         paint.write(m_fonts.text, QRect(left, top, width, text.height()),
                     Qt::AlignLeft | Qt::AlignVCenter, row->facts);
         return;
     }
-    const int paidWidth = qMin(width, m_fonts.text.line(row->paid, INT_MAX, paint.device()).width);
+    const int paidWidth =
+        qMin(width, m_fonts.text.line(row->paid, INT_MAX, paint.device()).width + 1);
     const QString lead = row->facts.chopped(row->paid.size());
     const int leadWidth = m_fonts.text.line(lead, width - paidWidth, paint.device()).width;
     paint.write(m_fonts.text, QRect(left, top, leadWidth, text.height()),
