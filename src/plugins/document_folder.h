@@ -2,7 +2,9 @@
 
 #include "platform/plugin_registry.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QString>
 #include <stdexcept>
 
@@ -21,6 +23,19 @@ inline QString last() {
     } catch (const std::logic_error &) {
         return {};
     }
+}
+
+// Where the first save or print to a file of a session starts, when no folder is remembered: the
+// documents folder while it exists, else the home folder (never the program's working folder).
+inline QString firstFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// Where the next save or print to a file starts: the remembered folder, else the first one.
+inline QString start() {
+    const QString remembered = last();
+    return remembered.isEmpty() ? firstFolder() : remembered;
 }
 
 // Remembers the folder of a file just written.

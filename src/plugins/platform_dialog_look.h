@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFileSystemModel>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTreeView>
 
 // Qt's own dialogs (print, open, save) in the platform's look, at a size that shows their texts.
 // The application's theme sets its palette (dark buttons) and its font for the whole application;
@@ -20,8 +23,45 @@
 // chooser). Header-only: the printing module and the plug-ins both use it.
 namespace PlatformDialogLook {
 
+// The width column `column` of a detail list needs for its heading and for every entry it shows
+// (the file dialog's sizes, kinds and dates, written in the platform's own date format).
+inline int columnNeed(const QTreeView *tree, int column) {
+    int need = tree->header()->sectionSizeHint(column);
+    const QAbstractItemModel *model = tree->model();
+    const QFontMetrics metrics = tree->fontMetrics();
+    // Room beside the text, as the item delegate leaves it.
+    const int padding =
+        2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 8;
+    for (int row = 0; model && row < model->rowCount(tree->rootIndex()); ++row) {
+        const QString text =
+            model->index(row, column, tree->rootIndex()).data(Qt::DisplayRole).toString();
+        need = qMax(need, metrics.horizontalAdvance(text) + padding);
+    }
+    return need;
+}
+
+// Widens a detail list's columns after the first (the names take what is left) to their headings
+// and entries; answers how many pixels the list then lacks to show them all side by side.
+inline int fitColumns(QTreeView *tree) {
+    QHeaderView *header = tree->header();
+    if (header->isHidden() || !tree->model())
+        return 0;
+    int total = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const bool last = column == header->count() - 1 && header->stretchLastSection();
+        const int need = column == 0 ? header->sectionSize(column) : columnNeed(tree, column);
+        if (column > 0 && !last && header->sectionSize(column) < need)
+            header->resizeSection(column, need);
+        total += last ? need : qMax(need, header->sectionSize(column));
+    }
+    return qMax(0, total - tree->viewport()->width());
+}
+
 // How many pixels `widget` lacks to show its text whole: a one-line label, a choice list's longest
-// choice, a line's text, a list's longest entry (the file dialog's places). 0 when it shows it.
+// choice, a line's text, a list's longest entry (the file dialog's places), a detail list's
+// columns (widened first, see fitColumns). 0 when it shows it.
 inline int missingWidth(const QWidget *widget) {
     const QFontMetrics metrics = widget->fontMetrics();
     if (const auto *label = qobject_cast<const QLabel *>(widget)) {
@@ -50,6 +90,8 @@ inline int missingWidth(const QWidget *widget) {
         const int room = edit->contentsRect().width() - margins.left() - margins.right() - 6;
         return qMax(0, metrics.horizontalAdvance(edit->text()) - room);
     }
+    if (const auto *tree = qobject_cast<const QTreeView *>(widget))
+        return fitColumns(const_cast<QTreeView *>(tree));
     if (const auto *list = qobject_cast<const QListView *>(widget)) {
         if (!list->model() || list->viewMode() != QListView::ListMode)
             return 0;
@@ -144,6 +186,14 @@ public:
         : QObject(dialog) {
         dialog->installEventFilter(this);
         qApp->installEventFilter(this);
+        // A file dialog lists its folder as it is read: the columns are fitted again to what it
+        // holds (the dates in the platform's format).
+        if (auto *files = dialog->findChild<QFileSystemModel *>()) {
+            connect(files, &QFileSystemModel::directoryLoaded, this, [dialog] {
+                if (dialog->isVisible())
+                    fitTexts(dialog);
+            });
+        }
     }
 
 protected:

@@ -13,7 +13,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <stdexcept>
 
@@ -39,13 +38,12 @@ QCoro::Task<bool> QtPrinting::printPdf(QByteArray pdf, QString documentName) {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(documentName);
     AwaitedDialog dialog(AwaitedDialog::ownLook(new QPrintDialog(printer.get(), nullptr)));
-    // Printed to a file, the document goes where the last one was saved (the dialog's own choice,
-    // the home folder, otherwise). Only the field is filled: the printer chosen stays the
-    // system's default.
-    const QString folder = DocumentFolder::last();
+    // Printed to a file, the document goes where the last one was saved, else where the save
+    // dialog starts too. Only the field is filled: the printer chosen stays the system's default.
+    const QString folder = DocumentFolder::start();
     auto *fileField =
         dialog.get<QPrintDialog>()->findChild<QLineEdit *>(QStringLiteral("filename"));
-    if (!folder.isEmpty() && fileField)
+    if (fileField)
         fileField->setText(
             QDir(folder).filePath(safeFileName(documentName) + QStringLiteral(".pdf")));
     const int result = co_await dialog.answer();
@@ -81,10 +79,8 @@ QCoro::Task<bool> QtPrinting::printPdf(QByteArray pdf, QString documentName) {
 }
 
 QCoro::Task<bool> QtPrinting::shareFile(QByteArray bytes, QString fileName) {
-    // Offered where the last document was saved, else in the documents folder.
-    QString folder = DocumentFolder::last();
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Offered where the last document was saved, else where printing to a file starts too.
+    const QString folder = DocumentFolder::start();
     AwaitedDialog dialog(AwaitedDialog::ownLook(new QFileDialog(
         nullptr, QStringLiteral("Save %1").arg(fileName), QDir(folder).filePath(fileName))));
     dialog.get<QFileDialog>()->setAcceptMode(QFileDialog::AcceptSave);

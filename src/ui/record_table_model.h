@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <algorithm>
 #include <functional>
@@ -58,10 +59,57 @@ public:
                 return record.id;
             else
                 return {};
+        case Qt::CheckStateRole:
+            if (index.column() != m_tickColumn)
+                return {};
+            return m_ticked.contains(idOf(index.row())) ? Qt::Checked : Qt::Unchecked;
         default:
             return {};
         }
     }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        return index.isValid() && index.column() == m_tickColumn ? flags | Qt::ItemIsUserCheckable
+                                                                 : flags;
+    }
+
+    // A row's tick (Qt::CheckStateRole in the tick column) adds or removes its record's id.
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override {
+        if (role != Qt::CheckStateRole || !index.isValid() || index.column() != m_tickColumn ||
+            index.row() >= m_records.size())
+            return false;
+        const QString id = idOf(index.row());
+        const bool tick = value.toInt() == Qt::Checked;
+        if (tick == m_ticked.contains(id))
+            return true;
+        if (tick)
+            m_ticked.append(id);
+        else
+            m_ticked.removeAll(id);
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
+    }
+
+    // Unticked in the header's check state (Qt::CheckStateRole) empties the ticked ids, those of
+    // rows a search hides too.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role) override {
+        if (orientation != Qt::Horizontal || section != m_tickColumn ||
+            role != Qt::CheckStateRole || value.toInt() != Qt::Unchecked)
+            return false;
+        m_ticked.clear();
+        if (!m_records.isEmpty())
+            emit dataChanged(index(0, m_tickColumn), index(int(m_records.size()) - 1, m_tickColumn),
+                             {Qt::CheckStateRole});
+        return true;
+    }
+
+    // A column of tick boxes, one per row, ticked by the record's id. The ticked ids live as long
+    // as the model: a new load keeps them, a row removed from the list takes its id along.
+    void setTickColumn(int column) { m_tickColumn = column; }
+    // The ticked ids, in the order they were ticked.
+    const QStringList &tickedIds() const { return m_ticked; }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
@@ -140,10 +188,20 @@ private:
     }
 
     void beginRows(Change change, int first, int last) override {
-        if (change == Change::Inserted)
+        if (change == Change::Inserted) {
             beginInsertRows({}, first, last);
-        else if (change == Change::Removed)
+        } else if (change == Change::Removed) {
+            for (int row = first; row <= last && row < m_records.size(); ++row)
+                m_ticked.removeAll(idOf(row));
             beginRemoveRows({}, first, last);
+        }
+    }
+
+    QString idOf(int row) const {
+        if constexpr (requires { m_records.at(row).id; })
+            return QVariant(m_records.at(row).id).toString();
+        else
+            return {};
     }
 
     void endRows(Change change, int first, int last) override {
@@ -156,6 +214,8 @@ private:
     }
 
     QList<Column> m_columns;
+    int m_tickColumn = -1; // none
+    QStringList m_ticked;
     bool m_openedWithLastReset = false;
     bool m_replacing = false;
 };

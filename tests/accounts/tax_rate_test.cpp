@@ -12,6 +12,9 @@
 #include "support/test_registry.h"
 #include "ui/record_table_view.h"
 
+#include <QAbstractProxyModel>
+#include <QCheckBox>
+
 using namespace AccountListFixtures;
 
 namespace {
@@ -41,11 +44,29 @@ QStringList tableCells(TestWindow &screen) {
     QStringList cells;
     if (RecordTableView *view = taxTable(screen))
         for (int row = 0; row < view->model()->rowCount(); ++row)
-            cells << QStringList{view->model()->index(row, 0).data().toString(),
-                                 view->model()->index(row, 1).data().toString(),
-                                 view->model()->index(row, 2).data().toString()}
+            cells << QStringList{view->model()->index(row, 1).data().toString(),
+                                 view->model()->index(row, 2).data().toString(),
+                                 view->model()->index(row, 3).data().toString()}
                          .join(QLatin1Char('|'));
     return cells;
+}
+
+// Each shown row's tick as the table shows it: "x" ticked, "-" not.
+QString ticks(TestWindow &screen) {
+    QString shown;
+    if (RecordTableView *view = taxTable(screen))
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            shown += view->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked
+                         ? QLatin1Char('x')
+                         : QLatin1Char('-');
+    return shown;
+}
+
+// A click in the middle of a row's tick cell.
+void clickTick(TestWindow &screen, int row) {
+    RecordTableView *view = taxTable(screen);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
 }
 
 std::unique_ptr<TestWindow> openTaxList(TestApp &app, const Json &rates = taxRates(),
@@ -209,6 +230,68 @@ private slots:
         QTRY_COMPARE(tableRows(*screen), rows);
         if (rows == 0)
             QCOMPARE(screen->textOf("centredText"), "No tax rates found");
+    }
+
+    // The tick column and the header's tick box: a row's tick by click or Space; the header box
+    // ticked while every shown row is, ticking the shown rows and unticking every one.
+    void rowsAreTickedOneByOneOrFromTheHeader() {
+        TestApp app;
+        auto screen = openTaxList(app);
+        QVERIFY(screen);
+        auto *header = screen->find<QCheckBox>("headerTick");
+        QVERIFY(header);
+        QTRY_VERIFY(header->isVisible());
+        QCOMPARE(ticks(*screen), "----");
+        QVERIFY(!header->isChecked());
+
+        clickTick(*screen, 0);
+        QTRY_COMPARE(ticks(*screen), "x---");
+        RecordTableView *view = taxTable(*screen);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(2, 0));
+        QTest::keyClick(view, Qt::Key_Space);
+        QTRY_COMPARE(ticks(*screen), "x-x-");
+        QVERIFY(!header->isChecked());
+
+        QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+        QTRY_COMPARE(ticks(*screen), "xxxx");
+        QVERIFY(header->isChecked());
+        clickTick(*screen, 1);
+        QTRY_COMPARE(ticks(*screen), "x-xx");
+        QVERIFY(!header->isChecked());
+
+        // Under a search the box speaks for the rows shown; unticked, it empties every tick.
+        QVERIFY(TestInput::type(screen->find<AppTextField>("searchField"), "gst"));
+        QTRY_COMPARE(ticks(*screen), "x-");
+        QVERIFY(!header->isChecked());
+        QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+        QTRY_COMPARE(ticks(*screen), "xx");
+        QVERIFY(header->isChecked());
+        QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+        QTRY_COMPARE(ticks(*screen), "--");
+        QVERIFY(TestInput::retype(screen->find<AppTextField>("searchField"), ""));
+        QTRY_COMPARE(ticks(*screen), "----");
+        QVERIFY(app.server().requestsTo("DELETE", "/tax-rates/1").isEmpty());
+    }
+
+    // A rate deleted from the page leaves the ticks with its row.
+    void aDeletedRateLeavesTheTicks() {
+        TestApp app;
+        auto screen = openTaxList(app);
+        QVERIFY(screen);
+        app.server().onJson("DELETE", "/tax-rates/3", json(R"({"status": true})"));
+        clickTick(*screen, 1);
+        clickTick(*screen, 2);
+        QTRY_COMPARE(ticks(*screen), "-xx-");
+        QVERIFY(chooseFromMenu(*screen, 2, "delete"));
+        QTRY_VERIFY(screen->find("confirmDialog"));
+        QVERIFY(TestInput::click(screen->window(), "dialogConfirm"));
+        QTRY_COMPARE(screen->snackBarText(), "Tax rate deleted");
+        QTRY_COMPARE(ticks(*screen), "-x-");
+        auto *proxy = qobject_cast<QAbstractProxyModel *>(taxTable(*screen)->model());
+        auto *rows = dynamic_cast<TaxRateTableModel *>(proxy->sourceModel());
+        QVERIFY(rows);
+        QCOMPARE(rows->tickedIds(), QStringList{"2"});
     }
 
     void anEmptyListSaysSo() {

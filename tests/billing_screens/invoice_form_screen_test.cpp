@@ -65,6 +65,30 @@ void saveForm(TestWindow &window) {
 class InvoiceFormScreenTest : public QObject {
     Q_OBJECT
 private slots:
+    // A tax choice names the tax once, with its rate: a name that states the rate is not
+    // followed by it again.
+    void taxChoicesNameEachTaxOnceWithItsRate() {
+        TestApp app;
+        scriptInvoiceOpening(app);
+        Json metadata = formMetadata();
+        metadata["data"]["taxes"] = json(R"([{"id": 1, "taxname": "GST 18%", "tax": "18"},
+            {"id": 2, "taxname": "CGST", "tax": 9}, {"id": 3, "taxname": "VAT 12.5 %", "tax": "12.50"},
+            {"id": 4, "taxname": "Cess 1%", "tax": "11"}, {"id": 5, "taxname": "", "tax": "5"}])");
+        app.server().replaceJson("GET", "/invoices/metadata", metadata);
+        app.server().onJson("GET", "/users/customers", json(R"({"status": true, "data": []})"));
+        TestWindow window([](QWidget *parent) -> QWidget * {
+            return new InvoiceFormScreen(std::nullopt, parent);
+        });
+        const auto shown = [&window] {
+            QStringList texts;
+            for (QCheckBox *box : window.findAll<QCheckBox>(QStringLiteral("invoiceTax")))
+                texts << box->text();
+            return texts;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(
+            shown(), (QStringList{"GST 18%", "CGST 9%", "VAT 12.5 %", "Cess 1% 11%", "5%"}), 15000);
+    }
+
     void grandTotalFollowsTotalDiscountAndTaxes_data() {
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("discount");

@@ -11,6 +11,7 @@
 #include "screens/billing/pay_payment_dialog.h"
 #include "screens/billing/payment_history_dialog.h"
 #include "support/fake_plugins.h"
+#include "support/painted_text.h"
 #include "support/pdf_text.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
@@ -19,6 +20,7 @@
 #include "widgets/documents/pdf_generator.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -382,6 +384,77 @@ private slots:
         }
         // The left column ends with "Submit" either way.
         QVERIFY(at("saveButton").top() > at("payNote").bottom());
+    }
+
+    // A row too narrow for its facts line cuts the date and method, never the amount paid (the
+    // page beside a docked drawer in a window 1000 pixels wide, and a narrow window without it).
+    void aNarrowRowKeepsThePaidAmountWhole_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("paid");
+        QTest::newRow("beside the drawer at 1000") << 740 << QStringList{"Paid: ₹500"};
+        QTest::newRow("a window 600 wide") << 600 << QStringList{"Paid: ₹500", "Paid: ₹85000"};
+    }
+    void aNarrowRowKeepsThePaidAmountWhole() {
+        QFETCH(int, width);
+        QFETCH(QStringList, paid);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = openInvoices();
+        QVERIFY(window);
+        window->window()->resize(width, 800);
+        QWidget *viewport = window->listView()->viewport();
+        QTRY_VERIFY(viewport->width() < width);
+        const auto paidShown = [viewport, &paid] {
+            const QStringList runs = PaintedText::of(viewport);
+            return std::all_of(paid.begin(), paid.end(), [&runs](const QString &amount) {
+                return std::any_of(runs.begin(), runs.end(),
+                                   [&amount](const QString &run) { return run.endsWith(amount); });
+            });
+        };
+        QTRY_VERIFY(paidShown());
+    }
+
+    // Each row reads across: its label in a 140-pixel column, the field beside it (no label of
+    // its own above it); the header leads back with an arrow.
+    void paymentLabelsStandBesideTheirFields() {
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(openPayment(*window));
+        QWidget *dialog = window->find(QStringLiteral("payPaymentDialog"));
+        const auto at = [dialog](const QWidget *shown) {
+            return QRect(shown->mapTo(dialog, QPoint()), shown->size());
+        };
+        const QList<std::pair<QString, const char *>> rows{
+            {"Invoice Number*", "payInvoiceNumber"},
+            {"Payment Date*", "payDate"},
+            {"Payment Type*", "payType"},
+            {"Note", "payNote"},
+            {"Payment Number*", "payPaymentNumber"},
+            {"Paid Amount (₹)*", "payAmount"},
+            {"Due Amount (₹)", "payDue"},
+        };
+        QHash<QString, QLabel *> labels;
+        for (QLabel *label : dialog->findChildren<QLabel *>(QStringLiteral("rowLabel")))
+            labels.insert(label->text(), label);
+        for (const auto &[text, name] : rows) {
+            auto *field = dialog->findChild<FormField *>(QString::fromLatin1(name));
+            QVERIFY2(field && labels.contains(text), qPrintable(text));
+            QLabel *label = labels.value(text);
+            QTRY_VERIFY(label->isVisible() && field->isVisible());
+            QCOMPARE(label->width(), 140);
+            QCOMPARE(field->label(), QString());
+            QVERIFY2(at(label).right() < at(field).left(), qPrintable(text));
+            QVERIFY2(at(label).top() >= at(field).top() && at(label).top() < at(field).bottom(),
+                     qPrintable(text));
+        }
+        auto *back = dialog->findChild<QToolButton *>(QStringLiteral("panelClose"));
+        QVERIFY(back);
+        QCOMPARE(back->toolTip(), QStringLiteral("Back"));
+        TestInput::click(back);
+        QTRY_VERIFY(!window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
     }
 
     void aPaymentTheServerDidNotTakeKeepsTheDialog_data() {

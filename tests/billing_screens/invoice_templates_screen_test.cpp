@@ -156,6 +156,10 @@ private slots:
             openGallery(app, templateList(selected.isEmpty() ? nullptr : selected.data()), 4);
         QVERIFY(window);
         QTRY_COMPARE(labelText(*window, "templatesBannerName"), name);
+        // It promises nothing the printed documents do not do.
+        QCOMPARE(labelText(*window, "templatesBannerNote"),
+                 "The garage's choice is kept on the server. Invoices and PDFs printed from this "
+                 "program keep their own layout.");
     }
 
     void aDefaultChosenFromACardOrTheDialog_data() {

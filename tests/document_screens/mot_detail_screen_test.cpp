@@ -34,8 +34,9 @@ private slots:
         QCOMPARE(screen->find<ElidedLabel>("headerTitle")->text(), "MOT / Fitness Certificate");
         QCOMPARE(screen->find<ElidedLabel>("headerSubtitle")->text(),
                  "Vehicle roadworthiness inspection test report");
-        // Built with only a title and a subtitle: the menu button, no back, refresh or add.
-        QVERIFY(screen->find("headerMenu"));
+        // Built with only a title and a subtitle, in a window wide enough for the docked drawer:
+        // no menu, back, refresh or add button.
+        QVERIFY(!screen->find("headerMenu"));
         QVERIFY(!screen->find("headerBack"));
         QVERIFY(!screen->find("headerRefresh"));
         QVERIFY(!screen->find("headerAdd"));

@@ -44,7 +44,8 @@ private slots:
         QCOMPARE(screen->find<ElidedLabel>("headerTitle")->text(), "Bill of Sale #VS000123");
         QCOMPARE(screen->find<ElidedLabel>("headerSubtitle")->text(),
                  "Official Vehicle Delivery & Handover Document");
-        QVERIFY(screen->find("headerMenu"));
+        // A window wide enough for the docked drawer: no menu button.
+        QVERIFY(!screen->find("headerMenu"));
         QVERIFY(!screen->find("headerBack"));
         QVERIFY(!screen->find("headerRefresh"));
         QVERIFY(!screen->find("headerAdd"));

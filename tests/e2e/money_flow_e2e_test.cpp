@@ -308,7 +308,7 @@ private slots:
                                              QStringLiteral("Aarav Sharma")));
             AppDropdown *branch = E2eForms::dropdown(window, "invoiceBranch");
             QVERIFY(TestInput::choose(branch, branch->items().constFirst().text));
-            QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18% 18%")));
+            QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18%")));
             QCOMPARE(E2eForms::field(window, "invoiceGrandTotal")->text(),
                      E2eApi::figures(handGrand));
         };

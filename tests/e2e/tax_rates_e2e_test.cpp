@@ -5,6 +5,7 @@
 #include "e2e_session.h"
 #include "screens/accounts/invoice_payment_list_screen.h"
 #include "screens/accounts/tax_rate_screens.h"
+#include "screens/accounts/tax_rate_table.h"
 #include "support/list_rows.h"
 #include "support/test_input.h"
 #include "support/test_registry.h"
@@ -21,9 +22,9 @@ QStringList taxE2eCells(AppWindow &window, int row) {
     auto *view = page ? qobject_cast<RecordTableView *>(page->table()) : nullptr;
     if (!view || row < 0 || row >= view->model()->rowCount())
         return {};
-    return {view->model()->index(row, 0).data().toString(),
-            view->model()->index(row, 1).data().toString(),
-            view->model()->index(row, 2).data().toString()};
+    return {view->model()->index(row, TaxRateTableModel::NameColumn).data().toString(),
+            view->model()->index(row, TaxRateTableModel::RateColumn).data().toString(),
+            view->model()->index(row, TaxRateTableModel::NumberColumn).data().toString()};
 }
 
 int taxE2eRows(AppWindow &window) {

@@ -16,20 +16,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -114,6 +119,27 @@ QStringList cutTexts(QWidget *dialog) {
                       room - (combo->itemIcon(i).isNull() ? 0 : combo->iconSize().width() + 4));
         } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
             check(edit->text(), metrics, edit->contentsRect().width() - 6);
+        } else if (auto *tree = qobject_cast<QTreeView *>(widget)) {
+            // A detail list: its headings and entries after the names, in the part of each column
+            // that shows.
+            const QHeaderView *header = tree->header();
+            const int width = tree->viewport()->width();
+            const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin);
+            const int cellMargin =
+                2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+            for (int column = 1; column < header->count(); ++column) {
+                if (header->isSectionHidden(column) || header->isHidden())
+                    continue;
+                const int left = qMax(0, header->sectionViewportPosition(column));
+                const int right = qMin(width, header->sectionViewportPosition(column) +
+                                                  header->sectionSize(column));
+                const int room = right - left;
+                check(header->model()->headerData(column, Qt::Horizontal).toString(),
+                      header->fontMetrics(), room - 2 * headerMargin);
+                for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row)
+                    check(tree->model()->index(row, column, tree->rootIndex()).data().toString(),
+                          metrics, room - cellMargin);
+            }
         } else if (auto *list = qobject_cast<QListView *>(widget);
                    list && list->objectName() == QLatin1String("sidebar")) {
             for (int row = 0; row < list->model()->rowCount(); ++row) {
@@ -294,6 +320,8 @@ private slots:
         // A deep folder: the output path is long.
         const QString folder = m_home.filePath(QStringLiteral("Workshop/Billing/December"));
         QVERIFY(QDir().mkpath(folder));
+        // A document already there: the file lists show its size, kind and date.
+        writeFile(QDir(folder).filePath(QStringLiteral("INV-2026-0122.pdf")), "%PDF");
         FakePlugins fakes = FakePlugins::install();
         fakes.preferences->values.insert(QStringLiteral("lastDocumentFolder"), folder);
         auto seen = std::make_shared<QStringList>(QStringList{QStringLiteral("nothing shown")});
@@ -315,6 +343,15 @@ private slots:
                 DialogInput::answerWhenShown<QFileDialog>(
                     [look, openedIn, printDialog](QFileDialog *chooser) {
                         *openedIn = chooser->directory().absolutePath();
+                        // Once the folder is read and its entries are listed, and fitted;
+                        // whatever is still cut then is what `look` records.
+                        auto *files = chooser->findChild<QTreeView *>(QStringLiteral("treeView"));
+                        std::ignore = QTest::qWaitFor(
+                            [files, chooser] {
+                                return files && files->model()->rowCount(files->rootIndex()) > 0 &&
+                                       cutTexts(chooser).isEmpty();
+                            },
+                            10000);
                         look(chooser);
                         if (printDialog)
                             printDialog->reject();
@@ -375,6 +412,49 @@ private slots:
         QTRY_VERIFY(outcome->done);
         QCOMPARE(*openedIn,
                  remembered == QLatin1String("kept") ? folder : QDir(documents).absolutePath());
+    }
+
+    // With no folder remembered, saving and printing to a file start in the same folder: the
+    // documents folder, or the home folder while there is none (not the program's working folder).
+    void saveAndPrintStartInTheSameFolder_data() {
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("a documents folder") << true;
+        QTest::newRow("no documents folder") << false;
+    }
+    void saveAndPrintStartInTheSameFolder() {
+        QFETCH(bool, documents);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray ownHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const auto restore = qScopeGuard([ownHome] { qputenv("HOME", ownHome); });
+        const QString documentsFolder =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(documentsFolder.startsWith(home.path()));
+        if (documents)
+            QVERIFY(QDir().mkpath(documentsFolder));
+        const QString expected = QDir(documents ? documentsFolder : home.path()).absolutePath();
+        FakePlugins::install();
+        LazyPrinting printing;
+
+        auto savedIn = std::make_shared<QString>();
+        DialogInput::answerWhenShown<QFileDialog>([savedIn](QFileDialog *dialog) {
+            *savedIn = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        auto outcome = start(printing.shareFile("%PDF", QStringLiteral("bill.pdf")));
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(*savedIn, expected);
+
+        auto printedTo = std::make_shared<QString>();
+        DialogInput::answerWhenShown<QPrintDialog>([printedTo](QPrintDialog *dialog) {
+            if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                *printedTo = file->text();
+            dialog->reject();
+        });
+        outcome = start(printing.printPdf("%PDF", QStringLiteral("INV-7")));
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(QFileInfo(*printedTo).absolutePath(), expected);
     }
 
     // The save dialog opens in the folder of the last document saved, printed to a file or

@@ -385,13 +385,20 @@ private slots:
         ScreenWindow screen(
             [](QWidget *parent) { return new UserDetailScreen(Json::object(), parent); });
         screen.find<QTabWidget>("userTabs")->setCurrentIndex(2);
-        QTRY_COMPARE(noteTexts(screen, "noteText"), UserDetailScreen::initialNotes);
+        // No note nobody wrote; where notes are kept is said on the tab and in the dialog.
+        QTRY_VERIFY(screen.find("notesKeptNote") && screen.find("notesKeptNote")->isVisible());
+        QCOMPARE(screen.textOf("notesKeptNote"),
+                 QStringLiteral("Notes are kept on this page only: they are not saved and are "
+                                "gone once it closes."));
+        QCOMPARE(screen.findAll("noteRow").size(), 0);
         // Only the service holder's own start-up loads (its list and metadata) reach the server.
         QTRY_COMPARE(app.server().requests().size(), 2);
 
         // Blanks alone: nothing, and the dialog stays.
         QVERIFY(ScreenInput::click(screen.window(), "addNoteButton"));
         QTRY_VERIFY(screen.find("noteDialog"));
+        QCOMPARE(screen.find("noteDialog")->findChild<QLabel *>("notesKeptNote")->text(),
+                 UserDetailScreen::notesKeptText);
         QVERIFY(ScreenInput::type(screen.find<AppTextField>("noteField"), "   "));
         QVERIFY(ScreenInput::click(screen.find("noteDialog"), "noteSave"));
         QTest::qWait(30);
@@ -399,12 +406,19 @@ private slots:
         QVERIFY(ScreenInput::retype(screen.find<AppTextField>("noteField"), "  Brake check  "));
         QVERIFY(ScreenInput::click(screen.find("noteDialog"), "noteSave"));
         QTRY_VERIFY(!screen.find("noteDialog"));
-        QTRY_COMPARE(noteTexts(screen, "noteText").value(0), QStringLiteral("Brake check"));
-        QCOMPARE(noteTexts(screen, "noteNumber"), (QStringList{"1", "2", "3", "4"}));
+        QTRY_COMPARE(noteTexts(screen, "noteText"), QStringList{"Brake check"});
+        QVERIFY(ScreenInput::click(screen.window(), "addNoteButton"));
+        QTRY_VERIFY(screen.find("noteDialog"));
+        QVERIFY(ScreenInput::type(screen.find<AppTextField>("noteField"), "Wheel alignment"));
+        QVERIFY(ScreenInput::click(screen.find("noteDialog"), "noteSave"));
+        QTRY_VERIFY(!screen.find("noteDialog"));
+        QTRY_COMPARE(noteTexts(screen, "noteText"),
+                     (QStringList{"Wheel alignment", "Brake check"}));
+        QCOMPARE(noteTexts(screen, "noteNumber"), (QStringList{"1", "2"}));
         QCOMPARE(noteTexts(screen, "noteSubtitle").first(),
                  QStringLiteral("Logged by Workshop Manager • Note #201"));
         QCOMPARE(noteTexts(screen, "noteSubtitle").last(),
-                 QStringLiteral("Logged by Workshop Manager • Note #204"));
+                 QStringLiteral("Logged by Workshop Manager • Note #202"));
 
         // A new dialog starts empty.
         QVERIFY(ScreenInput::click(screen.window(), "addNoteButton"));
@@ -414,7 +428,7 @@ private slots:
         QTRY_VERIFY(!screen.find("noteDialog"));
 
         // Removing takes effect at once, without a question.
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 2; ++i) {
             QWidget *top = screen.findAll("noteRow").first();
             QVERIFY(ScreenInput::click(top, "noteDelete"));
         }

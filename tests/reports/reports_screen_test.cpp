@@ -194,6 +194,32 @@ private slots:
         QCOMPARE(colourOf(1), AppTheme::successText);
         QVERIFY(!view->model()->index(0, 5).data(Qt::ForegroundRole).isValid());
         QCOMPARE(view->verticalHeader()->defaultSectionSize(), 60);
+
+        // Selected, the green figure reads in the selection's text colour on its fill, no longer
+        // in green.
+        QVERIFY(showTab(*screen, "PRODUCT STOCK"));
+        QTRY_VERIFY(view->isVisible());
+        view->selectRow(1);
+        const auto readable = [view] {
+            const QRect cell = view->visualRect(view->model()->index(1, 6));
+            const QImage shown = view->viewport()->grab(cell).toImage();
+            const QColor text = view->palette().color(QPalette::HighlightedText);
+            const auto near = [](QColor a, const QColor &b) {
+                return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) +
+                           qAbs(a.blue() - b.blue()) <
+                       60;
+            };
+            int inText = 0;
+            int inGreen = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor pixel(shown.pixel(x, y));
+                    inText += near(pixel, text) ? 1 : 0;
+                    inGreen += near(pixel, AppTheme::successText) ? 1 : 0;
+                }
+            return !shown.isNull() && inText > 0 && inGreen == 0;
+        };
+        QTRY_VERIFY(readable());
     }
 
     // An empty report shows its header row alone; a failed one says so in red, and its export

@@ -21,6 +21,7 @@ class ForgotPasswordScreenTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The page never promises a link it cannot send: the truth comes before anything is typed.
     void asksForTheRegisteredAddress() {
         TestApp app;
         Harness h(QStringLiteral("/forgot-password"));
@@ -31,14 +32,15 @@ private slots:
         QCOMPARE(h.find<QLabel>(QStringLiteral("forgotPasswordHeading"))->text(),
                  QStringLiteral("Forgot Password?"));
         QCOMPARE(h.find<QLabel>(QStringLiteral("forgotPasswordText"))->text(),
-                 QStringLiteral("Enter the email address registered with your garage account to "
-                                "receive password reset instructions."));
+                 QStringLiteral("This program cannot send password reset links: your garage's "
+                                "administrator resets passwords. Enter the email address "
+                                "registered with your garage account to see what to ask for."));
         QCOMPARE(page->emailField()->hint(), QStringLiteral("Enter your registered email"));
         QCOMPARE(page->emailField()->inputKind(), AppTextField::InputKind::Email);
-        QCOMPARE(h.find<QPushButton>(QStringLiteral("sendResetLinkButton"))->text(),
-                 QStringLiteral("SEND RESET LINK"));
+        QCOMPARE(h.find<QPushButton>(QStringLiteral("continueButton"))->text(),
+                 QStringLiteral("CONTINUE"));
         QVERIFY(shows(h, QStringLiteral("emailField")));
-        QVERIFY(shows(h, QStringLiteral("sendResetLinkButton")));
+        QVERIFY(shows(h, QStringLiteral("continueButton")));
         QVERIFY(!shows(h, QStringLiteral("resetNoticeBox")));
         QVERIFY(!shows(h, QStringLiteral("backToLoginButton")));
         QVERIFY(h.find(QStringLiteral("forgotPasswordCard"))->width() <= 450);
@@ -56,11 +58,11 @@ private slots:
         auto *page = h.page<ForgotPasswordScreen>();
         type(page->emailField()->lineEdit(), typed);
 
-        click(h.find<QPushButton>(QStringLiteral("sendResetLinkButton")));
+        click(h.find<QPushButton>(QStringLiteral("continueButton")));
 
         QVERIFY(!page->isAnswered());
         QVERIFY(shows(h, QStringLiteral("emailField")));
-        QVERIFY(shows(h, QStringLiteral("sendResetLinkButton")));
+        QVERIFY(shows(h, QStringLiteral("continueButton")));
         QVERIFY(!shows(h, QStringLiteral("resetNoticeBox")));
         QVERIFY(!h.snackBar());
         QCOMPARE(page->emailField()->text(), typed);
@@ -78,19 +80,20 @@ private slots:
         auto *page = h.page<ForgotPasswordScreen>();
         type(page->emailField()->lineEdit(), typed);
 
-        click(h.find<QPushButton>(QStringLiteral("sendResetLinkButton")));
+        click(h.find<QPushButton>(QStringLiteral("continueButton")));
 
         QVERIFY(page->isAnswered());
         QVERIFY(shows(h, QStringLiteral("resetNoticeBox")));
         // What is true: nothing was sent, and who can help.
         QCOMPARE(h.find<QLabel>(QStringLiteral("resetNoticeText"))->text(),
-                 QStringLiteral("No reset link was sent: this program cannot send one. Ask your "
-                                "garage's administrator to reset your password."));
+                 QStringLiteral("No reset link was sent. Ask your garage's administrator to reset "
+                                "the password of the account registered with %1.")
+                     .arg(typed));
         QCOMPARE(h.find<QPushButton>(QStringLiteral("backToLoginButton"))->text(),
                  QStringLiteral("BACK TO LOGIN"));
         QVERIFY(shows(h, QStringLiteral("backToLoginButton")));
         QVERIFY(!shows(h, QStringLiteral("emailField")));
-        QVERIFY(!shows(h, QStringLiteral("sendResetLinkButton")));
+        QVERIFY(!shows(h, QStringLiteral("continueButton")));
         QTest::qWait(50);
         QVERIFY(app.server().requests().isEmpty());
     }
@@ -102,7 +105,7 @@ private slots:
         auto *page = h.page<ForgotPasswordScreen>();
         QVERIFY(page);
         type(page->emailField()->lineEdit(), QStringLiteral("asha@garage.in"));
-        click(h.find<QPushButton>(QStringLiteral("sendResetLinkButton")));
+        click(h.find<QPushButton>(QStringLiteral("continueButton")));
 
         click(page->findChild<QPushButton *>(QStringLiteral("backToLoginButton")));
 
@@ -116,7 +119,7 @@ private slots:
         h.navigator()->pushNamed(QStringLiteral("/forgot-password"));
         QPointer<ForgotPasswordScreen> page = h.page<ForgotPasswordScreen>();
         type(page->emailField()->lineEdit(), QStringLiteral("asha@garage.in"));
-        click(h.find<QPushButton>(QStringLiteral("sendResetLinkButton")));
+        click(h.find<QPushButton>(QStringLiteral("continueButton")));
         QVERIFY(page->isAnswered());
 
         click(page->findChild<QToolButton *>(QStringLiteral("backButton")));

@@ -1,5 +1,6 @@
 #include "composition/app_shell.h"
 #include "core/global_refresh_helper.h"
+#include "providers/account_provider.h"
 #include "records/common/elided_label.h"
 #include "shell_frame_fixtures.h"
 #include "support/log_capture.h"
@@ -129,7 +130,7 @@ private slots:
     void aHeaderPlacedByItsPageShowsTheMenuButtonAndNoRefresh() {
         TestApp app;
         storeSignedInSession(app, false);
-        Tree tree(QSize(1280, 760));
+        Tree tree(QSize(999, 760));
         Navigator *inner = shellOf(tree)->navigator();
         inner->pushPage(new AppHeader(
             {.title = QStringLiteral("Barcode"), .subtitle = QStringLiteral("Print labels")}));
@@ -148,6 +149,22 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!isDrawerOpen(inner));
         QCOMPARE(topHeader(tree)->height(), 60);
+    }
+
+    // A header its page places follows the window as the frame's do: beside a docked drawer
+    // (1000 wide and more) it offers no menu button.
+    void aHeaderPlacedByItsPageHasNoMenuButtonInAWideWindow() {
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree(QSize(1280, 760));
+        Navigator *inner = shellOf(tree)->navigator();
+        inner->pushPage(new AppHeader({.title = QStringLiteral("Barcode")}));
+        QTRY_VERIFY(tree.visible<ElidedLabel>(QStringLiteral("headerTitle")));
+        QVERIFY(!tree.visible(QStringLiteral("headerMenu")));
+        tree.window()->resize(999, 760);
+        QTRY_VERIFY(tree.visible(QStringLiteral("headerMenu")));
+        tree.window()->resize(1000, 760);
+        QTRY_VERIFY(!tree.visible(QStringLiteral("headerMenu")));
     }
 
     void theAddButtonShowsOnlyWithItsAction_data() {
@@ -528,6 +545,47 @@ private slots:
         QVERIFY(tree.visible(QStringLiteral("headerBack")));
         click(tree.visible(QStringLiteral("headerBack")));
         QCOMPARE(shell->innerNavigator()->depth(), 1);
+    }
+
+    // The routed forms with a header of their own: beside the docked drawer no menu button (the
+    // way back is the back arrow); with the drawer as a slide-out, the menu button slides it out.
+    void theRoutedFormsOfferTheMenuButtonOnlyForTheSlideOut_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Add Invoice") << "/invoice-form"
+                                     << "Add Invoice";
+        QTest::newRow("Add Income") << "/income-add"
+                                    << "Add Income";
+    }
+    void theRoutedFormsOfferTheMenuButtonOnlyForTheSlideOut() {
+        QFETCH(QString, route);
+        QFETCH(QString, title);
+        TestApp app;
+        storeSignedInSession(app, false);
+        Tree tree(QSize(1366, 768), realShell);
+        // Add Income reads the accounts' holder.
+        tree.providers()->registerHolder<AccountProvider>();
+        auto *shell = tree.find<RootLayout>(QStringLiteral("rootLayout"));
+        QVERIFY(shell && shell->isDocked());
+        shell->innerNavigator()->pushNamed(route);
+        const auto titled = [&tree, &title] {
+            for (auto *label : tree.window()->findChildren<ElidedLabel *>("headerTitle"))
+                if (label->isVisible() && label->text() == title)
+                    return label->parentWidget();
+            return static_cast<QWidget *>(nullptr);
+        };
+        QTRY_VERIFY(titled());
+        QVERIFY(!titled()->findChild<QWidget *>("headerMenu") ||
+                !titled()->findChild<QWidget *>("headerMenu")->isVisible());
+        QTRY_VERIFY(titled()->findChild<QWidget *>("headerBack") &&
+                    titled()->findChild<QWidget *>("headerBack")->isVisible());
+
+        tree.window()->resize(999, 700);
+        QTRY_VERIFY(!shell->isDocked());
+        QTRY_VERIFY(titled() && titled()->findChild<QWidget *>("headerMenu") &&
+                    titled()->findChild<QWidget *>("headerMenu")->isVisible());
+        click(titled()->findChild<QWidget *>("headerMenu"));
+        QTRY_VERIFY(isDrawerOpen(shell));
     }
 
     void logoutFromTheDockedDrawerRestartsTheRoot() {

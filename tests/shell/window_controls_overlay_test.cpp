@@ -182,8 +182,10 @@ private slots:
         fields.title = QStringLiteral("Customers");
         fields.currentRoute = QStringLiteral("/customer-list");
         fields.onAdd = [] {};
+        // Narrower than the docking width: the header leads with its menu button.
+        w.window->resize(999, 800);
         auto *header = new AppHeader(fields, w.page);
-        header->setGeometry(0, 0, 1280, AppHeader::preferredHeight);
+        header->setGeometry(0, 0, 999, AppHeader::preferredHeight);
         header->show();
         QCoreApplication::processEvents();
         const QStringList names{"headerMenu", "headerTitle", "headerRefresh", "headerAdd",
@@ -209,8 +211,8 @@ private slots:
                              QSize(1, 1));
         w.pointTo(QPoint(300, 1));
         QTRY_COMPARE(w.overlay->barTop(), 0);
-        QCOMPARE(w.overlay->bar()->geometry(), QRect(0, 0, 1280, WindowControlsOverlay::barHeight));
-        QCOMPARE(w.page->geometry(), QRect(0, 0, 1280, 800));
+        QCOMPARE(w.overlay->bar()->geometry(), QRect(0, 0, 999, WindowControlsOverlay::barHeight));
+        QCOMPARE(w.page->geometry(), QRect(0, 0, 999, 800));
         QCOMPARE(header->mapTo(w.window.get(), QPoint(0, 0)), QPoint(0, 0));
         QCOMPARE(header->findChild<QWidget *>(QStringLiteral("userMenu"))
                      ->mapTo(w.window.get(), QPoint(0, 0)),

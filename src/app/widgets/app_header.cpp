@@ -20,6 +20,7 @@
 #include "widgets/root_layout.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -171,9 +172,29 @@ void AppHeader::setWide(bool wide) {
 
 void AppHeader::showEvent(QShowEvent *event) {
     connectSources();
+    // The window's width decides, as it decides whether the shell docks its drawer: a page that
+    // places the header itself (a routed form) gets no menu button beside a docked drawer.
+    if (QWidget *top = window(); top != this && top != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = top;
+        top->installEventFilter(this);
+    }
+    followWindowWidth();
     updateLeading();
     updateUser();
     QWidget::showEvent(event);
+}
+
+bool AppHeader::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        followWindowWidth();
+    return PageHeader::eventFilter(watched, event);
+}
+
+void AppHeader::followWindowWidth() {
+    if (m_watchedWindow)
+        setWide(m_watchedWindow->width() >= RootLayout::wideBreakpoint);
 }
 
 void AppHeader::paintEvent(QPaintEvent *) {

@@ -18,7 +18,8 @@ class QToolButton;
 class QHBoxLayout;
 class QVBoxLayout;
 
-// The top bar of the shell's pages: a menu or back button, the title and subtitle, the page's
+// The top bar of the shell's pages: a menu button while the window is narrower than the shell's
+// docking width (the drawer slides out), else a back button, the title and subtitle, the page's
 // extra actions, a refresh button, an add button and the signed-in user's menu (profile,
 // settings, logout, exit). It follows the authentication holder, so the avatar letter, subtitle
 // and menu follow a login or logout.
@@ -50,10 +51,12 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectSources();
     void updateLeading();
+    void followWindowWidth();
     void updateUser();
     void openDrawer();
     void goBack();
@@ -65,6 +68,7 @@ private:
     Fields m_fields;
     QPointer<AuthProvider> m_auth;
     QPointer<Navigator> m_navigator;
+    QPointer<QWidget> m_watchedWindow;   // its width makes the header wide or narrow
     QToolButton *m_menuButton = nullptr; // made when first shown
     QToolButton *m_backButton = nullptr; // made when first shown
     QVBoxLayout *m_titles;

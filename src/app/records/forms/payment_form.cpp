@@ -1,5 +1,6 @@
 #include "records/forms/payment_form.h"
 
+#include "records/forms/labelled_form_row.h"
 #include "records/forms/record_form_frame.h"
 #include "ui/app_date_picker.h"
 #include "ui/app_dropdown.h"
@@ -155,8 +156,13 @@ PaymentForm::PaymentForm(const char *objectName, const PaymentColumns &columns, 
         auto *stack = new QVBoxLayout(column);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(14);
-        for (const PaymentInput &input : *inputs)
-            stack->addWidget(build(input, column));
+        // Each input beside its label, in a column of its own.
+        for (const PaymentInput &input : *inputs) {
+            PaymentInput unlabelled = input;
+            unlabelled.label.clear();
+            stack->addLayout(labelledFormRow(input.label, build(unlabelled, column), column,
+                                             QStringLiteral("@appBarForeground"), 14));
+        }
         if (inputs == &columns.left) {
             // "Submit" at the foot of the left column: a narrow form has the right column below it.
             stack->addWidget(m_frame->submitButton());
@@ -168,6 +174,7 @@ PaymentForm::PaymentForm(const char *objectName, const PaymentColumns &columns, 
     }
     addChecks();
     m_frame->addWide(m_columnsBox);
+    m_frame->setBackArrow();
     // The card fills the dialog: its width decides whether the columns stand side by side.
     m_frame->setCardMaximumWidth(1200);
     m_columnsBox->installEventFilter(this);

@@ -52,8 +52,9 @@ struct PaymentRow {
     static PaymentRow across(PaymentInput input);
 };
 
-// The inputs in two columns: `left` with the submit button at its foot, and `right` beside it
-// while the form's content is wider than 600 pixels, else below the button.
+// The inputs in two columns, each input beside its label (a 140-pixel column): `left` with the
+// submit button at its foot, and `right` beside it while the form's content is wider than 600
+// pixels, else below the button. The top bar's close icon is a back arrow.
 struct PaymentColumns {
     QList<PaymentInput> left;
     QList<PaymentInput> right;

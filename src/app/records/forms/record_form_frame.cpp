@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "records/common/record_ui.h"
 #include "records/forms/discard_guard.h"
+#include "ui/app_icon.h"
 #include "ui/busy_button.h"
 #include "ui/change_notifier.h"
 #include "ui/form_keyboard.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -241,6 +243,13 @@ bool RecordFormFrame::isBusy() const {
 
 void RecordFormFrame::setTopBarVisible(bool visible) {
     m_topBar->setVisible(visible);
+}
+
+void RecordFormFrame::setBackArrow() {
+    auto *close = m_topBar->findChild<QToolButton *>(QStringLiteral("panelClose"));
+    close->setIcon(AppIcon::icon(QStringLiteral("arrow-left"), AppTheme::appBarForeground, 22));
+    close->setToolTip(QStringLiteral("Back"));
+    close->setAccessibleName(QStringLiteral("Back"));
 }
 
 void RecordFormFrame::follow(Following following) {

@@ -67,6 +67,9 @@ public:
     bool isBusy() const;
     // A page with a header of its own leaves the top bar out.
     void setTopBarVisible(bool visible);
+    // The top bar's close icon drawn as a back arrow (a dialog that leads back to where it opened),
+    // closing as before.
+    void setBackArrow();
     // What is typed outlives the form (a draft kept for it): leaving it asks nothing.
     void setKeptWhenClosed(bool kept) { m_keptWhenClosed = kept; }
 

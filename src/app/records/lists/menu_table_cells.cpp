@@ -4,8 +4,14 @@
 #include "records/lists/menu_table_view.h"
 #include "ui/app_icon.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QModelIndex>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 
 namespace MenuTableCells {
@@ -15,6 +21,34 @@ namespace {
 constexpr int kMenuCellIcon = 18;
 
 } // namespace
+
+void paintTick(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) {
+    constexpr int side = 18;
+    QStyleOptionButton box;
+    box.rect =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(side, side), option.rect);
+    const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    box.state = QStyle::State_Enabled | (ticked ? QStyle::State_On : QStyle::State_Off);
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+}
+
+bool toggleTick(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                const QModelIndex &index) {
+    bool toggle = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *release = static_cast<QMouseEvent *>(event);
+        toggle = release->button() == Qt::LeftButton &&
+                 option.rect.contains(release->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        toggle = key == Qt::Key_Space || key == Qt::Key_Select;
+    }
+    if (!toggle || !(model->flags(index) & Qt::ItemIsUserCheckable))
+        return false;
+    const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
 
 void paintAction(QPainter *painter, const QStyleOptionViewItem &option, bool provisional,
                  const QFont &small) {

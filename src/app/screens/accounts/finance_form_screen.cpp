@@ -198,6 +198,8 @@ FinanceFormScreen::FinanceFormScreen(Kind kind, std::optional<QString> editedId,
     header.title =
         income ? (m_editing ? QStringLiteral("Edit Income") : QStringLiteral("Add Income"))
                : (m_editing ? QStringLiteral("Edit Expenses") : QStringLiteral("Add Expenses"));
+    // Beside a docked drawer the way back is the header's back arrow, as on Add Invoice.
+    header.showBackButton = true;
     layout->addWidget(new AppHeader(std::move(header), this));
 
     m_frame = new RecordFormFrame(

@@ -1,6 +1,7 @@
 #include "screens/accounts/tax_rate_table.h"
 
 #include "core/app_theme.h"
+#include "records/lists/header_tick.h"
 #include "records/lists/menu_table_cells.h"
 #include "records/lists/record_list_parts.h"
 
@@ -16,6 +17,8 @@ constexpr int kTaxCellPadding = 12;
 
 QList<RecordTableModel<TaxRateModel>::Column> taxColumns() {
     return {
+        // The row's tick (the model's check state); its header holds the tick box of them all.
+        {QString(), [](const TaxRateModel &) { return QVariant(); }, Qt::AlignCenter},
         {QStringLiteral("Account Tax Name"),
          [](const TaxRateModel &r) { return QVariant(r.name); }},
         {QStringLiteral("Tax Rates(%)"),
@@ -54,12 +57,20 @@ public:
         style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, option.widget);
         if (index.column() == TaxRateTableModel::ActionColumn)
             MenuTableCells::paintAction(painter, option, isStandIn(index), m_small);
+        else if (index.column() == TaxRateTableModel::TickColumn)
+            MenuTableCells::paintTick(painter, option, index);
         else
             MenuTableCells::paintText(
                 painter, option.rect.adjusted(kTaxCellPadding, 0, -kTaxCellPadding, 0), index,
                 index.column() == TaxRateTableModel::NameColumn ? m_bold : m_text);
         MenuTableCells::paintDividerAndFocus(painter, option);
         painter->restore();
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override {
+        return index.column() == TaxRateTableModel::TickColumn &&
+               MenuTableCells::toggleTick(event, model, option, index);
     }
 
 private:
@@ -71,7 +82,9 @@ private:
 } // namespace
 
 TaxRateTableModel::TaxRateTableModel(QObject *parent)
-    : RecordTableModel<TaxRateModel>(taxColumns(), parent) {}
+    : RecordTableModel<TaxRateModel>(taxColumns(), parent) {
+    setTickColumn(TickColumn);
+}
 
 QString TaxRateTableModel::rateText(double rate) {
     QString text = QString::number(rate, 'g', 17);
@@ -93,10 +106,11 @@ QString TaxRateTableModel::rateText(double rate) {
 }
 
 TaxRateTable::TaxRateTable(QAbstractItemModel *rows, QWidget *parent)
-    : MenuTableView(rows, kTaxRowHeight, TaxRateTableModel::ActionColumn, {300, 160, 260, 90},
+    : MenuTableView(rows, kTaxRowHeight, TaxRateTableModel::ActionColumn, {56, 300, 160, 260, 90},
                     parent) {
     setObjectName(QStringLiteral("taxRateTable"));
     setItemDelegate(new TaxRateDelegate(this));
+    new HeaderTick(this, TaxRateTableModel::TickColumn);
 }
 
 bool TaxRateTable::offersMenu(const QModelIndex &index) const {

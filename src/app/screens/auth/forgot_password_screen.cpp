@@ -13,9 +13,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const QString ForgotPasswordScreen::noticeMessage =
-    QStringLiteral("No reset link was sent: this program cannot send one. Ask your garage's "
-                   "administrator to reset your password.");
+const QString ForgotPasswordScreen::introMessage =
+    QStringLiteral("This program cannot send password reset links: your garage's administrator "
+                   "resets passwords. Enter the email address registered with your garage account "
+                   "to see what to ask for.");
+
+QString ForgotPasswordScreen::noticeFor(const QString &email) {
+    return QStringLiteral("No reset link was sent. Ask your garage's administrator to reset the "
+                          "password of the account registered with %1.")
+        .arg(email);
+}
 
 namespace {
 
@@ -128,9 +135,7 @@ QWidget *ForgotPasswordScreen::buildCard() {
     column->addWidget(heading);
     column->addSpacing(10);
 
-    auto *text = new QLabel(QStringLiteral("Enter the email address registered with your garage "
-                                           "account to receive password reset instructions."),
-                            card);
+    auto *text = new QLabel(introMessage, card);
     text->setObjectName(QStringLiteral("forgotPasswordText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -145,8 +150,7 @@ QWidget *ForgotPasswordScreen::buildCard() {
     column->addWidget(m_emailField);
     column->addSpacing(20);
 
-    m_sendButton = raisedButton(QStringLiteral("SEND RESET LINK"),
-                                QStringLiteral("sendResetLinkButton"), card);
+    m_sendButton = raisedButton(QStringLiteral("CONTINUE"), QStringLiteral("continueButton"), card);
     connect(m_sendButton, &QPushButton::clicked, this, &ForgotPasswordScreen::answer);
     column->addWidget(m_sendButton);
 
@@ -159,7 +163,8 @@ QWidget *ForgotPasswordScreen::buildCard() {
     info->setPixmap(AppIcon::pixmap(QStringLiteral("info"), kForgotNavy, 22));
     info->setObjectName(QStringLiteral("resetNoticeIcon"));
     sentRow->addWidget(info, 0, Qt::AlignTop);
-    auto *sentText = new QLabel(noticeMessage, m_noticeBox);
+    m_noticeText = new QLabel(m_noticeBox);
+    QLabel *sentText = m_noticeText;
     sentText->setObjectName(QStringLiteral("resetNoticeText"));
     sentText->setWordWrap(true);
     // Wrapped text in a row needs room for every line it wraps to.
@@ -185,6 +190,7 @@ void ForgotPasswordScreen::answer() {
     if (m_answered || m_emailField->text().trimmed().isEmpty())
         return;
     m_answered = true;
+    m_noticeText->setText(noticeFor(m_emailField->text().trimmed()));
     showAnswer();
 }
 

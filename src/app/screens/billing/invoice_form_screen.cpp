@@ -4,6 +4,7 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
+#include "models/tax_rate_model.h"
 #include "providers/invoice_provider.h"
 #include "providers/user_provider.h"
 #include "records/common/record_ui.h"
@@ -340,9 +341,9 @@ void InvoiceFormScreen::refreshChoices() {
         const QString id = anyTextAt(entry, "id");
         if (id.isEmpty())
             continue;
-        auto *box = new QCheckBox(anyTextAt(entry, "taxname") + QLatin1Char(' ') +
-                                      anyTextAt(entry, "tax") + QLatin1Char('%'),
-                                  m_taxes->parentWidget());
+        auto *box = new QCheckBox(
+            TaxRateModel::choiceText(anyTextAt(entry, "taxname"), anyTextAt(entry, "tax")),
+            m_taxes->parentWidget());
         box->setObjectName(QStringLiteral("invoiceTax"));
         box->setProperty("taxId", id);
         box->setChecked(m_taxIds.contains(id));

@@ -33,9 +33,9 @@ InvoiceRowView InvoiceRowView::of(const InvoiceModel &invoice) {
     row.status = invoice.paymentStatus;
     row.jobNumber = invoice.jobNumber;
     row.party = invoice.customerName + QStringLiteral(" • ") + invoice.vehicleName;
+    row.paid = QStringLiteral(" • Paid: ") + MoneyText::rupees(invoice.paidAmount);
     row.facts = QStringLiteral("Date: ") + invoice.date + QStringLiteral(" • Method: ") +
-                invoice.paymentMethod + QStringLiteral(" • Paid: ") +
-                MoneyText::rupees(invoice.paidAmount);
+                invoice.paymentMethod + row.paid;
     row.total = MoneyText::rupees(invoice.grandTotal);
     const double due = invoice.dueAmount();
     row.payable = due > 0;
@@ -164,6 +164,20 @@ void InvoiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
                 Qt::AlignLeft | Qt::AlignVCenter, row->party);
     top += line;
     painter->setPen(AppTheme::mutedText);
-    paint.write(m_fonts.text, QRect(left, top, width, text.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, row->facts);
+    // The amount paid stays whole: where the line is too long, the date and method give way.
+    // A pixel over each measured width: the cut compares the unrounded advance.
+    const int whole = m_fonts.text.line(row->facts, INT_MAX, paint.device()).width + 1;
+    if (whole <= width || row->paid.isEmpty()) {
+        paint.write(m_fonts.text, QRect(left, top, width, text.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, row->facts);
+        return;
+    }
+    const int paidWidth =
+        qMin(width, m_fonts.text.line(row->paid, INT_MAX, paint.device()).width + 1);
+    const QString lead = row->facts.chopped(row->paid.size());
+    const int leadWidth = m_fonts.text.line(lead, width - paidWidth, paint.device()).width;
+    paint.write(m_fonts.text, QRect(left, top, leadWidth, text.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, lead);
+    paint.write(m_fonts.text, QRect(left + leadWidth, top, paidWidth, text.height()),
+                Qt::AlignRight | Qt::AlignVCenter, row->paid);
 }

@@ -18,8 +18,9 @@ struct InvoiceRowView {
     QString jobNumber; // empty: no job tag
     QString party;     // "customer • vehicle"
     QString facts;     // "Date: … • Method: … • Paid: ₹…"
-    QString total;     // "₹" and the grand total in whole rupees
-    QString due;       // "Due: ₹…", empty when nothing is due
+    QString paid;  // its end, " • Paid: ₹…", never cut: a narrow row cuts the rest before it
+    QString total; // "₹" and the grand total in whole rupees
+    QString due;   // "Due: ₹…", empty when nothing is due
     bool payable = false;
     std::optional<qint64> statusCode;
     std::optional<qint64> typeCode;

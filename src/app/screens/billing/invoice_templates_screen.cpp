@@ -163,9 +163,10 @@ InvoiceTemplatesScreen::InvoiceTemplatesScreen(QWidget *parent)
                              banner));
     nameLine->addStretch(1);
     bannerTexts->addLayout(nameLine);
-    QLabel *note = text(QStringLiteral("Newly generated garage invoices, customer printouts, and "
-                                       "PDFs will automatically use this layout."),
-                        QStringLiteral("color: @mutedText;"), banner);
+    // The choice is the server's record only: the documents this program prints have one layout.
+    QLabel *note = text(QStringLiteral("The garage's choice is kept on the server. Invoices and "
+                                       "PDFs printed from this program keep their own layout."),
+                        QStringLiteral("color: @mutedText;"), banner, "templatesBannerNote");
     note->setWordWrap(true);
     bannerTexts->addWidget(note);
     bannerRow->addLayout(bannerTexts, 1);

@@ -74,12 +74,14 @@ void ReportCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (text.isEmpty() || area.width() <= 0)
         return;
     const QList<QStaticText> &shown = linesKept(text, cell.font, area.width());
+    // A selected row reads in the selection's text colour: a cell's own colour (a green stock
+    // figure) does not stand out on the dark selection.
     const QVariant foreground = index.data(Qt::ForegroundRole);
+    const bool selected = option.state & QStyle::State_Selected;
     const QColor colour =
-        foreground.canConvert<QColor>() && foreground.value<QColor>().isValid()
+        !selected && foreground.canConvert<QColor>() && foreground.value<QColor>().isValid()
             ? foreground.value<QColor>()
-            : cell.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                       : QPalette::Text);
+            : cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     painter->save();
     painter->setFont(cell.font);
     painter->setPen(colour);

@@ -9,7 +9,8 @@
 
 // A report cell: its text on at most two lines, the second cut with an ellipsis where the text
 // runs on; a line break in the text starts the second line. The cell's own colour (a stock figure
-// in red or green) comes from the model's foreground role.
+// in red or green) comes from the model's foreground role, except in a selected row, which reads
+// in the selection's text colour.
 //
 // Working out a cell's lines and drawing them shapes its text, and a table paints its cells again
 // for every change (a report arriving again, a scroll back): the lines are kept laid out per text

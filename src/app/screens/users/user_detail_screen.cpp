@@ -60,6 +60,15 @@ void clear(QVBoxLayout *layout) {
     }
 }
 
+// Where a note is kept, in small grey text.
+QLabel *keptNote(QWidget *parent) {
+    auto *kept = new QLabel(UserDetailScreen::notesKeptText, parent);
+    kept->setObjectName(QStringLiteral("notesKeptNote"));
+    kept->setWordWrap(true);
+    kept->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @mutedText; font-size: 12px;")));
+    return kept;
+}
+
 // A tab's card, scrolling.
 QWidget *scrollingCard(QWidget *&card) {
     const auto [scroll, page, column] = RecordUi::scrollingColumn(16);
@@ -71,11 +80,10 @@ QWidget *scrollingCard(QWidget *&card) {
 
 } // namespace
 
-const QStringList UserDetailScreen::initialNotes{
-    QStringLiteral("Employee onboarded and background verification verified."),
-    QStringLiteral("Completed safety training and automated lift operation certification."),
-    QStringLiteral("Consistent 5-star customer feedback on brake and suspension work."),
-};
+// Notes are neither sent nor stored: the page says so where notes are read and written.
+const QString UserDetailScreen::notesKeptText =
+    QStringLiteral("Notes are kept on this page only: they are not saved and are gone once it "
+                   "closes.");
 
 const QString UserDetailScreen::noValue = QStringLiteral("-");
 
@@ -111,8 +119,7 @@ UserDetailScreen::Person UserDetailScreen::Person::ownOf(const AuthUser &user,
 UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     : QWidget(parent)
     , m_person(Person::fromMap(person))
-    , m_fromMap(person.is_object() && !person.empty())
-    , m_notes(initialNotes) {
+    , m_fromMap(person.is_object() && !person.empty()) {
     setObjectName(QStringLiteral("userDetailScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -172,6 +179,7 @@ UserDetailScreen::UserDetailScreen(Json person, QWidget *parent)
     connect(add, &QPushButton::clicked, this, [this] { showAddNoteDialog(); });
     notesHeading->addWidget(add);
     notesColumn->addLayout(notesHeading);
+    notesColumn->addWidget(keptNote(notesCard));
     notesColumn->addWidget(RecordUi::divider(notesCard));
     m_notesList = new QVBoxLayout;
     m_notesList->setSpacing(0);
@@ -372,6 +380,7 @@ QCoro::Task<> UserDetailScreen::showAddNoteDialog() {
             column->setContentsMargins(24, 24, 24, 20);
             column->setSpacing(16);
             column->addWidget(heading(QStringLiteral("Add Staff Log Note"), content));
+            column->addWidget(keptNote(content));
             auto *field = new AppTextField(content);
             field->setObjectName(QStringLiteral("noteField"));
             field->setMultiLine(3);

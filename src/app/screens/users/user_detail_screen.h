@@ -20,7 +20,8 @@ struct UserRole;
 
 // A staff profile page ("/user-detail", reached by name only): the person described by the route's
 // map, or, when the map is empty, the signed-in user as the session holds them; the workshop's
-// service bookings; and review notes that live as long as the page. It shows no personal value it
+// service bookings; and review notes that live as long as the page, which it starts without (no
+// note is made up) and says where notes are kept ("notesKeptNote"). It shows no personal value it
 // was not given: what neither the map nor the session holds reads "-" (the name, role and status
 // fall back to "Staff Member", "Staff" and "Active"). It sends nothing to the server.
 //
@@ -51,7 +52,7 @@ public:
     };
     static const QString noValue; // "-"
 
-    static const QStringList initialNotes;
+    static const QString notesKeptText;
 
     explicit UserDetailScreen(Json person, QWidget *parent = nullptr);
     ~UserDetailScreen() override;
