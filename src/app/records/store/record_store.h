@@ -188,6 +188,21 @@ public:
             rules.writes = std::move(writes);
             return rules;
         }
+        // A list that shows each write at once: adds, updates and deletes optimistic (undone at
+        // their old index when not done), each settled by `writes`.
+        static Rules optimistic(const RestCollection &collection, WriteTexts writes = {}) {
+            Rules rules;
+            rules.collection = &collection;
+            rules.writes = std::move(writes);
+            return rules;
+        }
+        // A list kept on this client only: no collection, none of its ids ever sent; the holder
+        // names the list it keeps (`list`).
+        static Rules keptHere() {
+            Rules rules;
+            rules.isServerId = [](const QString &) { return false; };
+            return rules;
+        }
         // Local ids `prefix` and the epoch milliseconds (stampedLocalId).
         static std::function<QString(const RecordStore &)> stampedIds(const char *prefix) {
             return [prefix](const RecordStore &) { return stampedLocalId(prefix); };
