@@ -27,8 +27,9 @@
 // holder derives from the list (`changed`: brought up to date before listeners hear of a change).
 // A holder names each rule once where it makes its store, its writes' log lines, fallback texts
 // and error text included (`writes`, records/store/write_texts.h), so that a holder's write is one
-// call of its store. Presets give the common starts (`Rules::confirmed` with its `writes`,
-// `Rules::stampedIds`), on which a holder names only its differences.
+// call of its store. Presets give the common starts (`Rules::optimistic` and `Rules::confirmed`
+// with their `writes`, `Rules::keptHere`, `Rules::stampedIds`), on which a holder names only its
+// differences.
 //
 // Writes take plain values (a body, files, the record to show), so that a caller never builds a
 // function inside a co_await expression.
