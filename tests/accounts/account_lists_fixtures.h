@@ -66,9 +66,9 @@ template <class Shown>
 std::unique_ptr<TestWindow> openPage(const QString &route, Shown shown, int rows,
                                      QSize size = QSize(1280, 800)) {
     auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute, route, size);
-    if (!TestWait::until([&] { return shown(*screen) == rows; }))
+    if (!TestWait::until(
+            [&] { return shown(*screen) == rows && ListRows::laidOut(screen->window()); }))
         return nullptr;
-    QTest::qWait(20);
     return screen;
 }
 

@@ -151,8 +151,8 @@ private slots:
                      text.contains("Rahul Deshmukh"),
                  qPrintable(text));
         QTRY_COMPARE(screen->find("paymentReceipt") != nullptr, open);
-        QTest::qWait(30);
-        QCOMPARE(screen->snackBarText(), message);
+        QVERIFY(app.allAnswered());
+        QTRY_COMPARE(screen->snackBarText(), message);
     }
 
     void aReceiptWithoutANoteHasNoNoteLine() {

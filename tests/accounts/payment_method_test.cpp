@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(screen->textOf("masterDialogTitle"), "Add Payment Method");
         // Blanks alone are refused before anything is sent.
         QVERIFY(fillAndPress(*screen, {{"paymentTypeField", "   "}}, "masterDialogSubmit"));
-        QTest::qWait(30);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("POST", "/payment-methods").size(), 0);
 
         app.server().onJson("POST", "/payment-methods", json(R"({"message": "Duplicate"})"), 409);

@@ -361,7 +361,7 @@ private slots:
         QVERIFY(shown);
         // The rate stays as typed.
         QCOMPARE(field(*screen, "taxRateField")->text(), rate);
-        QTest::qWait(30);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("POST", "/tax-rates").size(), 0);
     }
 
@@ -453,7 +453,7 @@ private slots:
         QCOMPARE(field(screen, "taxRateField")->hint(), "Enter Tax Rate Name");
         // No tax number yet: the page asks for one.
         QVERIFY(TestInput::click(screen.window(), "saveButton"));
-        QTest::qWait(30);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("PUT", "/tax-rates/1").size(), 0);
         QVERIFY(fillAndPress(screen, {{"taxNumberField", "27AB"}}, "saveButton"));
         QTRY_COMPARE(screen.snackBarText(), "Tax rate saved successfully");

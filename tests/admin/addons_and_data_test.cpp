@@ -59,9 +59,9 @@ private slots:
         auto *scroll = screen->find<QScrollArea>("addonsScroll");
         // The window is sized until the grid has exactly the width asked for.
         for (int tries = 0; tries < 4 && scroll->viewport()->width() != width; ++tries) {
-            screen->window()->resize(
-                screen->window()->width() + width - scroll->viewport()->width(), 800);
-            QTest::qWait(30);
+            const int before = scroll->viewport()->width();
+            screen->window()->resize(screen->window()->width() + width - before, 800);
+            QVERIFY(TestWait::until([&] { return scroll->viewport()->width() != before; }));
         }
         QCOMPARE(scroll->viewport()->width(), width);
         QTRY_COMPARE(cardsInFirstRow(*screen), columns);
@@ -81,12 +81,15 @@ private slots:
         app.plugins().urlLauncher->answer = canOpen;
         auto screen = openAddons(app);
         QVERIFY(screen);
+        // The page's own loads have ended: what counts is what the click sends.
+        QVERIFY(app.allAnswered());
         const qsizetype sent = app.server().requests().size();
         QWidget *first = screen->findAll("addonCard").first();
         QCOMPARE(first->findChild<QLabel *>("addonTitle")->text(),
                  AddonsScreen::catalogue().first().title);
         QTest::mouseClick(first->findChild<QPushButton *>("addonLink"), Qt::LeftButton);
-        QTest::qWait(50);
+        // A round trip later: the launcher's answer and anything it leads to have come.
+        QVERIFY(app.allAnswered());
         QCOMPARE(app.plugins().urlLauncher->launched.size(), launched);
         if (launched)
             QCOMPARE(app.plugins().urlLauncher->launched.first(),
@@ -125,11 +128,8 @@ private slots:
                                              screen->findAll<QPushButton>("exportButton");
         QCOMPARE(buttons.size(), 10);
         // The page's own loads are let to finish first: what counts is what the clicks send.
-        qsizetype sent = -1;
-        for (int quiet = 0; quiet < 50 && sent != app.server().requests().size(); ++quiet) {
-            sent = app.server().requests().size();
-            QTest::qWait(100);
-        }
+        QVERIFY(app.allAnswered());
+        const qsizetype sent = app.server().requests().size();
         for (QPushButton *button : buttons) {
             QVERIFY(!button->isEnabled());
             QCOMPARE(button->toolTip(), "Not available yet");
@@ -137,7 +137,7 @@ private slots:
         }
         QCOMPARE(screen->findAll<QPushButton>("templateButton").first()->text(),
                  "Download sample_customers.csv");
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(screen->snackBarText().isEmpty());
         QCOMPARE(app.server().requests().size(), sent);
         // No count is invented.

@@ -8,6 +8,7 @@
 #include "core/utils/json.h"
 #include "records/common/elided_label.h"
 #include "support/fake_rest_server.h"
+#include "support/list_rows.h"
 #include "support/popup_menu_input.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
@@ -33,9 +34,8 @@ template <class Ready>
 std::unique_ptr<TestWindow> openRoute(const QString &route, Ready ready,
                                       QSize size = QSize(1280, 800)) {
     auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute, route, size);
-    if (!TestWait::until([&] { return ready(*screen); }))
+    if (!TestWait::until([&] { return ready(*screen) && ListRows::laidOut(screen->window()); }))
         return nullptr;
-    QTest::qWait(20);
     return screen;
 }
 

@@ -258,7 +258,7 @@ private slots:
         QTRY_COMPARE(fields.customFields().size(), 2);
         screen.navigator()->pushPage(new CustomerFormScreen(std::nullopt));
         QTRY_VERIFY(screen.window()->findChild<CustomerFormScreen *>());
-        QTest::qWait(50);
+        QVERIFY(app.allAnswered());
         QVERIFY(!screen.find("customFieldsForm"));
     }
 };

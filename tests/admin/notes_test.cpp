@@ -164,7 +164,7 @@ private slots:
         // Blanks alone keep the dialog open and send nothing.
         QVERIFY(TestInput::type(screen->find<AppTextField>("noteTextField"), "   "));
         QVERIFY(TestInput::click(screen->window(), "saveNoteButton"));
-        QTest::qWait(30);
+        QVERIFY(app.allAnswered());
         QVERIFY(screen->find("noteAddDialog"));
         QVERIFY(TestInput::retype(screen->find<AppTextField>("noteTextField"), " Oil "));
         QVERIFY(TestInput::choose(screen->find<AppDropdown>("noteKindField"), "Invoice"));

@@ -68,7 +68,7 @@ void settleAfter(TestApp &app, int delayMs) {
     probe.delayMs = delayMs;
     app.server().on("GET", "/probe", probe);
     runTask(ApiClient::instance().get(QStringLiteral("/probe")));
-    QTest::qWait(20);
+    QVERIFY(app.allAnswered());
 }
 
 QString orDash(const std::optional<QString> &text) {

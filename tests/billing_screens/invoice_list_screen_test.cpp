@@ -638,7 +638,8 @@ private slots:
         }
         // One request, however often the dialog is drawn.
         window->window()->resize(1000, 700);
-        QTest::qWait(100);
+        QTRY_COMPARE(window->window()->size(), QSize(1000, 700));
+        QVERIFY(app.allAnswered());
         QCOMPARE(app.server().requestsTo("GET", "/invoices/7/payment-history").size(), 1);
     }
 

@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(errorOf(*window, "quotationCustomer"), customerError);
         QFETCH(QString, chargeError);
         QCOMPARE(errorOf(*window, "quotationCharge"), chargeError);
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/quotations").isEmpty());
         QVERIFY(formIn(*window));
     }
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(TestInput::retype(text(*window, "quotationCharge"), QStringLiteral("800")));
         QVERIFY(submit(*window));
         QTRY_COMPARE(errorOf(*window, "quotationBranch"), "Please select a branch");
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/quotations").isEmpty());
     }
 

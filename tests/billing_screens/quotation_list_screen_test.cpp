@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(
             app.plugins().preferences->value(QuotationProvider::convertedIdsKey)->toStringList(),
             QStringList({"31"}));
-        QTest::qWait(50);
+        QVERIFY(app.allAnswered());
         QCOMPARE(window->snackText(), QString());
     }
 };

@@ -7,6 +7,7 @@
 #include "core/utils/json.h"
 #include "models/quotation_model.h"
 #include "support/fake_rest_server.h"
+#include "support/list_rows.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
 #include "support/test_json.h"
@@ -83,9 +84,8 @@ inline QuotationModel quotation(int index) {
 template <class Ready>
 std::unique_ptr<TestWindow> openAt(const QString &route, Ready ready, QSize size = {1280, 800}) {
     auto window = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute, route, size);
-    if (!TestWait::until([&] { return ready(*window); }))
+    if (!TestWait::until([&] { return ready(*window) && ListRows::laidOut(window->window()); }))
         return nullptr;
-    QTest::qWait(30);
     return window;
 }
 
@@ -106,7 +106,7 @@ inline std::unique_ptr<TestWindow> pushedAt(const QString &route, std::any argum
         if (kept)
             *kept = std::move(closed);
     }(window->navigator(), route, std::move(argument), std::move(result));
-    QTest::qWait(30);
+    (void)TestWait::until([&window] { return window->navigator()->depth() == 2; });
     return window;
 }
 

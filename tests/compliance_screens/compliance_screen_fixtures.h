@@ -10,6 +10,7 @@
 #include "screens/compliance/compliance_table_model.h"
 #include "screens/compliance/rto_form_screen.h"
 #include "support/fake_rest_server.h"
+#include "support/list_rows.h"
 #include "support/popup_menu_input.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
@@ -112,10 +113,10 @@ inline std::unique_ptr<TestWindow> openOverview(TestApp &app, const Json &answer
     auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute,
                                                QStringLiteral("/compliance"), size);
     if (!TestWait::until([&] {
-            return rowCount(*screen) == rows && !app.server().requestsTo("GET", "/rto").isEmpty();
+            return rowCount(*screen) == rows && !app.server().requestsTo("GET", "/rto").isEmpty() &&
+                   ListRows::laidOut(screen->window());
         }))
         return nullptr;
-    QTest::qWait(20);
     return screen;
 }
 

@@ -201,7 +201,7 @@ private slots:
         QTRY_VERIFY(screen->find("confirmDialog"));
         QVERIFY(TestInput::click(screen->window(), "dialogCancel"));
         QTRY_VERIFY(!screen->find("confirmDialog"));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("DELETE", "/rto/11").size(), 0);
         QCOMPARE(shownIds(*screen), allIds);
     }
@@ -231,7 +231,7 @@ private slots:
         const QRect cell =
             view->visualRect(view->model()->index(0, ComplianceTableModel::ActionColumn));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::qWait(50);
+        // A click opens its menu while it is handled, so none can come later.
         QVERIFY(!popupMenuEntry(screen->window(), "delete"));
 
         QVERIFY(runTask(std::move(adding)).ok);
@@ -269,8 +269,20 @@ private slots:
         // Shown again, as a page shown anew is, so that the behaviour meets it.
         view->hide();
         view->show();
-        QTest::qWait(50);
         QScrollBar *sideways = view->horizontalScrollBar();
+        // Scrolled to its end, the last column (Action) is wholly in view once laid out.
+        const auto actionCut = [&] {
+            sideways->setValue(sideways->maximum());
+            const QRect action =
+                view->visualRect(view->model()->index(0, view->model()->columnCount() - 1));
+            if (action.left() >= 0 && action.right() < view->viewport()->width())
+                return QString();
+            return QStringLiteral("%1..%2 of %3")
+                .arg(action.left())
+                .arg(action.right())
+                .arg(view->viewport()->width());
+        };
+        QTRY_COMPARE(actionCut(), QString());
         if (size.width() <= 1000)
             QTRY_VERIFY(sideways->maximum() > 0);
         if (sideways->maximum() > 0) {
@@ -279,15 +291,8 @@ private slots:
             QTRY_VERIFY(sideways->mapTo(view, QPoint(0, 0)).y() >=
                         view->horizontalHeader()->height() + 4 * ComplianceTable::rowHeight);
         }
-        // Scrolled to its end, the last column (Action) is wholly in view.
-        sideways->setValue(sideways->maximum());
-        const QRect action =
-            view->visualRect(view->model()->index(0, view->model()->columnCount() - 1));
-        QVERIFY2(action.left() >= 0 && action.right() < view->viewport()->width(),
-                 qPrintable(QStringLiteral("%1..%2 of %3")
-                                .arg(action.left())
-                                .arg(action.right())
-                                .arg(view->viewport()->width())));
+        // And still so with the bar shown.
+        QCOMPARE(actionCut(), QString());
     }
 
     void theKeyboardOpensTheCurrentRowsMenu() {

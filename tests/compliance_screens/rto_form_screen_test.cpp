@@ -34,9 +34,9 @@ std::unique_ptr<TestWindow> openForm(TestApp &app, const Json &metadataAnswer,
         [](QWidget *parent) -> QWidget * { return new QWidget(parent); });
     screen->navigator()->pushPage(new RtoFormScreen(record));
     if (!TestWait::until(
-            [&] { return !app.server().requestsTo("GET", "/rto/metadata").isEmpty(); }))
+            [&] { return !app.server().requestsTo("GET", "/rto/metadata").isEmpty(); }) ||
+        !app.fence())
         return nullptr;
-    QTest::qWait(50);
     return screen;
 }
 
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(TestInput::type(field(*screen, "plateChargeField"), plate));
         QVERIFY(TestInput::type(field(*screen, "municipalTaxField"), municipal));
         QVERIFY(TestInput::click(screen->window(), "saveButton"));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE((QStringList{field(*screen, "rtoTaxField")->errorText(),
                               field(*screen, "plateChargeField")->errorText(),
                               field(*screen, "plateChargeFieldRight")->errorText(),

@@ -539,7 +539,7 @@ private slots:
         QCOMPARE(outcome.message, ApiClient::redirectRefusedMessage);
         QCOMPARE(StorageService::instance().getTokenSync(), QStringLiteral("secret-token"));
 
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(other.requests().size(), 0);
         QCOMPARE(app.server().requests().size(), 2);
     }
@@ -577,7 +577,7 @@ private slots:
         QCOMPARE(outcome.message,
                  QStringLiteral("Server took too long to respond. Please try again."));
         // The late answer arrives and is dropped without harm.
-        QTest::qWait(700);
+        QVERIFY(app.allAnswered());
     }
 
     void timeOutCoversTheWholeBodyOfJsonRequests() {
@@ -587,7 +587,8 @@ private slots:
         late.bodyDelayMs = 900;
         app.server().on("GET", "/late-body", late);
         QCOMPARE(capture(ApiClient::instance().get(QStringLiteral("/late-body"))).code, 408);
-        QTest::qWait(800);
+        // The late body is sent and dropped without harm.
+        QVERIFY(app.allAnswered());
     }
 
     void multipart() {
@@ -711,7 +712,8 @@ private slots:
         QCOMPARE(capture(ApiClient::instance().multipartRequest(QStringLiteral("/upload-slow"), {}))
                      .code,
                  408);
-        QTest::qWait(800);
+        // The late answer is sent and dropped without harm.
+        QVERIFY(app.allAnswered());
     }
 
     void noNetwork() {
@@ -769,7 +771,8 @@ private slots:
         else
             outcome = capture(ApiClient::instance().multipartRequest(
                 QStringLiteral("/items"), {{QStringLiteral("a"), QStringLiteral("1")}}));
-        QTest::qWait(300);
+        // Nothing sends it again.
+        QVERIFY(app.allAnswered());
         QCOMPARE(app.server().requestsTo(method, "/items").size(), 1);
         QVERIFY(!outcome.value);
         QCOMPARE(outcome.code, 0);

@@ -287,7 +287,7 @@ private slots:
         QVERIFY(!storage().tokenPending());
         // The late answer a login or logout overtook still comes (within the test, so that no
         // read is left waiting when the program ends), and changes nothing.
-        QTest::qWait(450);
+        QTRY_COMPARE(keyring.readsAnswered, keyring.reads);
         QCOMPARE(storage().getTokenSync().value_or(QString()), token);
     }
 };

@@ -337,14 +337,16 @@ private slots:
         calendar->navigateNext();
         QVERIFY(!calendar->isGathering());
         QCOMPARE(body->monthCellLines(inNextMonth), QStringList{"JC-NEXT"});
-        QTest::qWait(200);
+        // The overtaken gathering arrives and is dropped.
+        QVERIFY(app.allAnswered());
         QCOMPARE(body->monthCellLines(inNextMonth), QStringList{"JC-NEXT"});
         QCOMPARE(numbers(calendar->index().entries()).size(), 1);
 
         calendar->navigateNext();
         QVERIFY(calendar->isGathering());
         window.reset();
-        QTest::qWait(100);
+        // The gathering's answer comes after its calendar has gone.
+        QVERIFY(app.allAnswered());
     }
 
     // A free slot notes an appointment on this calendar only: nothing is sent, it says so, and a

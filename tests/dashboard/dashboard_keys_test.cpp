@@ -49,7 +49,7 @@ private slots:
         QTRY_VERIFY(window->find<QWidget>("addSampleDataButton"));
         QTRY_VERIFY(window->find<QWidget>("tile_Employees"));
         QTRY_VERIFY(window->find<QWidget>("rowView"));
-        QTest::qWait(20);
+        QVERIFY(app.allAnswered());
         auto *menu = window->find<QWidget>("userMenu");
         QVERIFY(menu);
         menu->setFocus(Qt::TabFocusReason);

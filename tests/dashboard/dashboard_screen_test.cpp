@@ -438,7 +438,7 @@ private slots:
         window->navigator()->pushNamed(QStringLiteral("/customer-list"));
         window->navigator()->pushReplacementNamed(QStringLiteral("/dashboard"));
         QTRY_COMPARE(window->page()->objectName(), QStringLiteral("dashboardScreen"));
-        QTest::qWait(50);
+        QVERIFY(app.allAnswered());
         QCOMPARE(app.server().requestsTo("GET", "/dashboard/admin").size(), 1);
         QCOMPARE(tileValues(*window).at(1), QStringLiteral("Customers=30"));
     }

@@ -218,8 +218,8 @@ private slots:
 
         QVERIFY(TestInput::click(screen->window(), button));
         QTRY_COMPARE(printing.printed.size() + printing.shared.size(), 1);
-        QTest::qWait(20);
-        QCOMPARE(screen->snackBarText(), message);
+        QVERIFY(app.allAnswered());
+        QTRY_COMPARE(screen->snackBarText(), message);
         if (outcome == QLatin1String("failed"))
             QCOMPARE(screen->snackBarColour(), AppTheme::error);
         else if (outcome == QLatin1String("done"))

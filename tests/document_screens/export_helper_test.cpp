@@ -235,8 +235,8 @@ private slots:
             QCOMPARE(jobs.constFirst().bytes, ExportHelper::csv(headers, reportRows(2)));
         else
             QCOMPARE(PdfText::read(jobs.constFirst().bytes).size(), 1);
-        QTest::qWait(20);
-        QCOMPARE(window.snackBarText(), message);
+        QVERIFY(app.allAnswered());
+        QTRY_COMPARE(window.snackBarText(), message);
         if (!message.isEmpty())
             QCOMPARE(window.snackBarColour(), AppTheme::error);
     }

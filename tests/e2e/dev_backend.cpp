@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <algorithm>
 
 const QString DevBackend::login = QStringLiteral("owner@garage.test");
 const QString DevBackend::password = QStringLiteral("e2e-secret-7731");
@@ -55,6 +56,13 @@ int DevBackend::logged(const QString &line) {
     while (m_process.canReadLine())
         m_log.append(QString::fromUtf8(m_process.readLine()).trimmed());
     return int(m_log.count(line));
+}
+
+int DevBackend::loggedTo(const QString &method, const QString &path) {
+    (void)logged(QString());
+    const QString start = method + QLatin1Char(' ') + path + QStringLiteral(" -> ");
+    return int(std::count_if(m_log.cbegin(), m_log.cend(),
+                             [&start](const QString &line) { return line.startsWith(start); }));
 }
 
 DevBackend::~DevBackend() {

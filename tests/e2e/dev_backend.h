@@ -25,6 +25,9 @@ public:
     QString error() const { return m_error; }
     // How many requests the backend has logged as this line, e.g. "GET /api/v1/branch -> 200".
     int logged(const QString &line);
+    // How many requests to this method and path (e.g. "GET", "/api/v1/branch") it has logged,
+    // whatever their status.
+    int loggedTo(const QString &method, const QString &path);
 
 private:
     QProcess m_process;

@@ -120,7 +120,8 @@ private slots:
         // A refresh of the page asks the backend for the customers again.
         const QString customersAsked = QStringLiteral("GET /api/v1/users/customers -> 200");
         QTRY_VERIFY(backend.logged(customersAsked) > 0);
-        QTest::qWait(300); // the list's own loads have ended
+        // The list's own loads are logged before a request sent after them.
+        QVERIFY2(session.fence(), qPrintable(session.error()));
         const int asked = backend.logged(customersAsked);
         auto *refresh = window.visible<QAbstractButton>(QStringLiteral("headerRefresh"));
         QVERIFY(refresh);

@@ -100,3 +100,13 @@ QString E2eSession::snackText() const {
     SnackBar *bar = SnackBarHost::of(m_window->window())->current();
     return bar ? bar->text() : QString();
 }
+
+bool E2eSession::fence() {
+    const QString path = QStringLiteral("/api/v1") + FakeRestServer::fencePath();
+    const int before = m_backend.loggedTo(QStringLiteral("GET"), path);
+    if (!m_app.fence())
+        return fail(QStringLiteral("the fence request was not answered"));
+    if (!TestWait::until([&] { return m_backend.loggedTo(QStringLiteral("GET"), path) > before; }))
+        return fail(QStringLiteral("the fence request was not logged"));
+    return true;
+}

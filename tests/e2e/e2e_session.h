@@ -47,6 +47,11 @@ public:
     // The window opened, the backend's account typed into its login page, and the shell shown.
     bool signIn(QSize size = QSize(1366, 768));
 
+    // A request of the test's own sent through the program's client, answered and logged by the
+    // backend: once it is, a request the program started before it is logged too, so a check
+    // that nothing was sent comes after this.
+    bool fence();
+
     // The snack bar's text shown now in the window, empty when none.
     QString snackText() const;
 

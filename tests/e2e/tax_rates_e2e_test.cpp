@@ -64,7 +64,7 @@ private slots:
         // Out of range: refused here, nothing sent.
         QVERIFY(taxE2eFill(window, "Luxury Cess", "27AAPFU0939F1ZV", "150"));
         QVERIFY(TestInput::click(window.window(), QStringLiteral("masterDialogSubmit")));
-        QTest::qWait(100);
+        QVERIFY2(session.fence(), qPrintable(session.error()));
         QCOMPARE(session.backend().logged(QStringLiteral("POST /api/v1/tax-rates -> 201")), 0);
 
         QVERIFY(taxE2eFill(window, " Luxury Cess ", "27AAPFU0939F1ZV", "22"));

@@ -208,7 +208,7 @@ private slots:
     void makesNoRequestWhenCreated() {
         TestApp app;
         InventoryProvider holder;
-        QTest::qWait(20);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
         QVERIFY(holder.products().isEmpty());
         QVERIFY(!holder.metadata());
@@ -310,8 +310,10 @@ private slots:
         app.server().on("GET", "/inventory/stock", slow);
         app.server().onJson("GET", "/inventory/stock",
                             json(R"({"data": {"stock": [{"stock_id": 2, "product_id": 2}]}})"));
+        const qsizetype asked = app.server().requestsTo("GET", "/inventory/stock").size();
         QCoro::Task<> older = holder->fetchStockList();
-        QTest::qWait(30);
+        // The older request is on the server before the newer one is sent.
+        QTRY_COMPARE(app.server().requestsTo("GET", "/inventory/stock").size(), asked + 1);
         runTask(holder->fetchStockList());
         runTask(std::move(older));
         QCOMPARE(stockOf(*holder), QStringList({"2=0"}));

@@ -117,12 +117,13 @@ inline QString deleteThroughDialog(TestApp &app, TestWindow &screen, const Delet
         !TestWait::until(
             [&] { return app.server().requestsTo("DELETE", expected.path).size() == 1; }))
         return QStringLiteral("no delete sent");
-    // The holder's outcome, then a moment more: nothing changes after it.
+    // The holder's outcome, then every answer taken: nothing changes after it.
     (void)TestWait::until([&] {
         return shownIds(screen) == expected.rowsAfter &&
                (expected.message.isEmpty() || screen.snackText() == expected.message);
     });
-    QTest::qWait(100);
+    if (!app.fence())
+        return QStringLiteral("the answers were not all taken");
     if (shownIds(screen) != expected.rowsAfter)
         return QStringLiteral("rows: ") + shownIds(screen).join(QLatin1Char(','));
     if (expected.message.isEmpty())

@@ -153,8 +153,8 @@ private slots:
         const QSize sticker = screen.find("barcodeSticker")->size();
         QCOMPARE(qRound(pages.first().size.width()), qRound(sticker.width() * 0.75));
         QCOMPARE(qRound(pages.first().size.height()), qRound(sticker.height() * 0.75));
-        QTest::qWait(50);
-        QCOMPARE(screen.snackText(), message);
+        QVERIFY(app.allAnswered());
+        QTRY_COMPARE(screen.snackText(), message);
         if (outcome == 2)
             QCOMPARE(screen.snackColour(), AppTheme::error);
     }

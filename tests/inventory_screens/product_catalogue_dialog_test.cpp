@@ -113,7 +113,7 @@ private slots:
         QVERIFY(screen);
         QVERIFY(TestInput::type(screen->find<AppTextField>("catalogueEntryField"), "   "));
         QVERIFY(TestInput::click(screen->window(), "catalogueAddButton"));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         // Nothing went to the catalogue (the form's own loads may still be arriving).
         QCOMPARE(app.server().requestsTo("POST", "/units").size(), 0);
     }
@@ -156,7 +156,7 @@ private slots:
         QWidget *barrier = screen->find("overlayBarrier");
         QVERIFY(barrier);
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(50);
+        // A tap on the barrier is handled at once: a dismissal would have begun within it.
         QVERIFY(screen->find("productCatalogueDialog"));
         QVERIFY(TestInput::click(screen->window(), "dialogClose"));
         QTRY_VERIFY(!screen->find("productCatalogueDialog"));

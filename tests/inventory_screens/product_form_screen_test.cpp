@@ -365,7 +365,7 @@ private slots:
         fieldOf(*screen, "field_product_no")->clear();
         app.server().clearRequests();
         QVERIFY(TestInput::click(screen->window(), "saveButton"));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         for (const char *name : {"field_product_no", "field_name", "field_price"})
             QCOMPARE(fieldOf(*screen, name)->errorText(), "Required");
         for (const char *name : {"field_product_type", "field_unit", "field_supplier"})

@@ -121,14 +121,14 @@ private slots:
         };
         QTRY_VERIFY(asked("/inventory/products/metadata") >= 1);
         QTRY_COMPARE(asked("/inventory/products"), 1);
-        QTest::qWait(50);
+        QVERIFY(app.allAnswered());
         const auto catalogues = asked("/inventory/products/metadata");
 
         // A second page over the same holders: the catalogues are held, only the products come.
         auto *again = new ProductListScreen(screen.page());
         again->show();
         QTRY_COMPARE(asked("/inventory/products"), 2);
-        QTest::qWait(50);
+        QVERIFY(app.allAnswered());
         QCOMPARE(asked("/inventory/products/metadata"), catalogues);
 
         runTask(again->scrollArea()->triggerRefresh());

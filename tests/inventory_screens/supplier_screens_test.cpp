@@ -167,7 +167,7 @@ private slots:
         QVERIFY(TestInput::retype(screen->find<AppTextField>(field), typed));
         app.server().clearRequests();
         QVERIFY(TestInput::click(screen->window(), "saveButton"));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(screen->find<AppTextField>(field)->errorText(), error);
         if (field == "field_mobile" && error.isEmpty())
             QCOMPARE(screen->find<AppTextField>(field)->text(), "9876543210");

@@ -13,7 +13,6 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -91,12 +90,8 @@ bool secretServiceOnBus(const QString &address, const QString &connectionName) {
     bool owned = false;
     {
         QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName);
-        const QDeadlineTimer deadline(15000);
-        while (!owned && bus.isConnected() && !deadline.hasExpired()) {
-            owned = bus.interface()->isServiceRegistered(kSecrets);
-            if (!owned)
-                QTest::qWait(100);
-        }
+        owned = TestWait::until(
+            [&bus] { return bus.isConnected() && bus.interface()->isServiceRegistered(kSecrets); });
     }
     QDBusConnection::disconnectFromBus(connectionName);
     return owned;

@@ -139,7 +139,7 @@ private slots:
         QTRY_COMPARE(shownIds(screen).size(), searched.held);
         const QStringList all = shownIds(screen);
         QVERIFY(TestInput::type(screen.find<AppTextField>("searchField"), QStringLiteral("   ")));
-        QTest::qWait(20);
+        // Each key filters the rows while it is handled, so no filtering can come later.
         QCOMPARE(shownIds(screen), all);
     }
 

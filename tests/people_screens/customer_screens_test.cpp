@@ -239,7 +239,7 @@ private slots:
                  QStringLiteral("You want to delete 1 selected customer(s)?"));
         QTest::mouseClick(screen->find<QPushButton>("dialogCancel"), Qt::LeftButton);
         QTRY_VERIFY(!screen->find("confirmDialog"));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(pathsOf(app.server().requestsTo("DELETE", kCustomers + "/C")), QStringList{});
         QCOMPARE(selectionText(*screen), QStringLiteral("1 item(s) selected"));
         QCOMPARE(screen->snackText(), QString());
@@ -473,7 +473,7 @@ private slots:
         QCOMPARE(errors, (QStringList{"Enter First Name", "Enter Last Name", "Enter Mobile No",
                                       "Enter Email", "Enter Password", "Enter Confirm Password",
                                       "Select Branch", "Select Country", "Enter Address"}));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(pathsOf(app.server().requests()), QStringList{});
     }
 
@@ -493,7 +493,7 @@ private slots:
         app.server().clearRequests();
         QTest::mouseClick(screen->find<QPushButton>("saveButton"), Qt::LeftButton);
         QCOMPARE(screen->snackText(), QStringLiteral("Passwords do not match"));
-        QTest::qWait(30);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("PUT", kCustomers + "/A").isEmpty());
 
         QVERIFY(
@@ -516,7 +516,7 @@ private slots:
         app.server().clearRequests();
         QTest::mouseClick(screen->find<QPushButton>("cancelButton"), Qt::LeftButton);
         QTRY_VERIFY(screen->panels().isEmpty());
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("GET", kCustomers).isEmpty());
     }
 

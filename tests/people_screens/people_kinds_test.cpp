@@ -315,7 +315,7 @@ private slots:
             QCOMPARE(app.server().requestsTo("DELETE", k.path + "/B").size(), 1);
         } else {
             QTRY_VERIFY(!screen->find("confirmDialog"));
-            QTest::qWait(50);
+            QVERIFY(app.fence());
             QCOMPARE(screen->snackText(), QString());
             QVERIFY(app.server().requestsTo("DELETE", k.path + "/B").isEmpty());
         }
@@ -397,7 +397,7 @@ private slots:
         app.server().clearRequests();
         QVERIFY(ScreenInput::click(screen.window(), "saveButton"));
         QCOMPARE(visibleErrors(screen), errors);
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(pathsOf(app.server().requests()), QStringList{});
     }
 
@@ -716,7 +716,6 @@ private slots:
         runTask(screen.users().fetchMetadata());
         QVERIFY(screen.users().metadata());
         QWidget *form = k.form(nullptr, std::nullopt);
-        QTest::qWait(0);
         screen.navigator()->pushPage(form);
         QTRY_VERIFY(screen.find("personFormScreen"));
         QTRY_COMPARE(screen.find<AppDropdown>("field_branch")->comboBox()->count(), 2);

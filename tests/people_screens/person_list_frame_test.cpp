@@ -144,7 +144,7 @@ private slots:
             QCOMPARE(screen.textOf("dialogText"),
                      QStringLiteral("Are you sure you want to delete Bala Iyer?"));
         } else {
-            QTest::qWait(50);
+            // A key opens its panel or question while it is handled, so none can come later.
             QVERIFY(!screen.topPanel());
             QVERIFY(!screen.find("confirmDialog"));
         }
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(screen.textOf("selectionCount"), QStringLiteral("1 item(s) selected"));
         // A customer row does nothing on a tap of its own.
         QVERIFY(clickInRow(screen, "A", "row"));
-        QTest::qWait(50);
+        // A tap opens its panel while it is handled, so none can come later.
         QVERIFY(!screen.topPanel());
 
         TestApp employees;

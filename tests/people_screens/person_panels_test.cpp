@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(screen.find<AppTextField>("field_lastname")->text(), QStringLiteral("Listed"));
         QVERIFY(ScreenInput::click(screen.find("personFormScreen"), "panelClose"));
         QTRY_VERIFY(!screen.find("personFormScreen"));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("GET", "/users/accountants/A1").size(), 1);
 
         // A save reloads; this reload fails, and the detail loaded before stays.
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(screen.textOf("avatarLetter"),
                  admin.fullName().isEmpty() ? QStringLiteral("B") : admin.fullName().left(1));
         // Nothing is loaded.
-        QTest::qWait(30);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("GET", "/users/branch-admins/" + admin.id).isEmpty());
     }
 
@@ -401,7 +401,7 @@ private slots:
                  UserDetailScreen::notesKeptText);
         QVERIFY(ScreenInput::type(screen.find<AppTextField>("noteField"), "   "));
         QVERIFY(ScreenInput::click(screen.find("noteDialog"), "noteSave"));
-        QTest::qWait(30);
+        QVERIFY(app.allAnswered());
         QVERIFY(screen.find("noteDialog"));
         QVERIFY(ScreenInput::retype(screen.find<AppTextField>("noteField"), "  Brake check  "));
         QVERIFY(ScreenInput::click(screen.find("noteDialog"), "noteSave"));

@@ -90,9 +90,8 @@ inline void scriptOpening(TestApp &app, const Json &purchaseList = purchases()) 
 template <class Ready>
 std::unique_ptr<TestWindow> openAt(const QString &route, Ready ready, QSize size = {1280, 800}) {
     auto window = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute, route, size);
-    if (!TestWait::until([&] { return ready(*window); }))
+    if (!TestWait::until([&] { return ready(*window) && ListRows::laidOut(window->window()); }))
         return nullptr;
-    QTest::qWait(50);
     return window;
 }
 

@@ -216,7 +216,8 @@ private slots:
         const QStringList runs = pages.constFirst().runs;
         QCOMPARE(runs.mid(0, 3), (QStringList{"STOCK DETAILS", "Product Code:", "PR5"}));
         QVERIFY2(runs.contains(QStringLiteral("24 Litre")), qPrintable(runs.join('|')));
-        QTest::qWait(20); // time for a snack bar that should not show
+        // Every answer taken and a round trip after the print: a failure would show by then.
+        QVERIFY(app.allAnswered());
         QTRY_COMPARE(window->snackBarText(), message);
         if (!message.isEmpty())
             QCOMPARE(window->snackBarColour(), AppTheme::error);

@@ -66,7 +66,7 @@ class BranchProviderTest : public QObject {
         QCOMPARE(provider->metadata->countries.size(), 1);
         QVERIFY(provider->states.isEmpty() && provider->cities.isEmpty());
 
-        QTest::qWait(100);
+        QVERIFY(app.allAnswered());
         QCOMPARE(app.server().requests().size(), 2);
         const RecordedRequest list = app.server().requestsTo("GET", "/branch/list").value(0);
         QCOMPARE(list.fullPath, QStringLiteral("/api/v1/branch/list"));
@@ -364,7 +364,7 @@ class BranchProviderTest : public QObject {
         else
             QCOMPARE(namesOf(provider->branches()), QStringList({"Main", "East"}));
         if (sentPath.isEmpty()) {
-            QTest::qWait(50);
+            QVERIFY(app.allAnswered());
             for (const RecordedRequest &request : app.server().requests())
                 QVERIFY2(request.method != "PUT", qPrintable(request.fullPath));
         } else {
@@ -387,7 +387,7 @@ class BranchProviderTest : public QObject {
         provider.reset();
         runTask(std::move(states));
         QVERIFY(!runTask(std::move(adding)).ok); // 404: not saved
-        QTest::qWait(250);
+        QVERIFY(app.allAnswered());
     }
 
     void serviceNeverFailsTowardsItsCaller() {

@@ -176,7 +176,7 @@ private slots:
     void startsWithLocalDefaultsAndSendsNothing() {
         TestApp app;
         SettingsProvider provider;
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requests().isEmpty());
         QCOMPARE(identity(provider.generalSettings),
                  QString("Lumaforge||||" + rupee + "|dd-mm-yyyy|Asia/Kolkata|-|-"));

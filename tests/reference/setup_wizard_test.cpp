@@ -111,7 +111,7 @@ private slots:
         app.signIn();
         app.server().onJson("GET", "/setup-wizard", checklist(false));
         SetupWizardProvider provider;
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requests().isEmpty()); // nothing until asked
 
         QSignalSpy spy(&provider, &ChangeNotifier::changed);

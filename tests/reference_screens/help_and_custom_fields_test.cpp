@@ -68,7 +68,7 @@ private slots:
                               "| 5:10 min",
                               "Managing Stock Adjustments & Spare Parts Inventory | Inventory | "
                               "4:00 min"}));
-        QTest::qWait(30);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requests().isEmpty());
     }
 
@@ -123,7 +123,7 @@ private slots:
         };
         if (said.isEmpty()) {
             QTRY_COMPARE(opened(), launched);
-            QTest::qWait(30);
+            // The launcher answers at once: a failure would show along with the launch.
             QCOMPARE(window.snackBarText(), QString());
         } else {
             QTRY_COMPARE(window.snackBarText(), said);
@@ -146,7 +146,7 @@ private slots:
             QVERIFY(!open->isEnabled());
             click(open);
         }
-        QTest::qWait(30);
+        // A disabled button takes no click: anything it did would have happened within it.
         QVERIFY(!window.snackBarText().contains("Playing"));
         QVERIFY(app.plugins().urlLauncher->launched.isEmpty());
     }

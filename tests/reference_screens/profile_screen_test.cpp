@@ -290,7 +290,7 @@ private slots:
         if (!sent) {
             QCOMPARE(window.snackBarText(), QStringLiteral("Passwords do not match"));
             QCOMPARE(window.snackBarColour(), QColor(0xFFF44336));
-            QTest::qWait(50);
+            QVERIFY(app.fence());
             QVERIFY(app.server().requestsTo("POST", "/setting/profile/update").isEmpty());
             return;
         }
@@ -323,7 +323,7 @@ private slots:
         if (!sent) {
             QCOMPARE(screen->firstNameField()->errorText(), QStringLiteral("Required"));
             QVERIFY(screen->lastNameField()->errorText().isEmpty());
-            QTest::qWait(50);
+            QVERIFY(app.fence());
             QVERIFY(app.server().requestsTo("POST", "/setting/profile/update").isEmpty());
             return;
         }

@@ -192,11 +192,16 @@ private slots:
         QTRY_COMPARE(card->stepNodes().size(), steps);
         auto *row = card->findChild<QScrollArea *>("setupWizardSteps");
         QTRY_VERIFY(row->viewport()->width() > 0);
-        QTest::qWait(20);
-        for (SetupStepNode *node : card->stepNodes()) {
-            const QRect shown(node->mapTo(row->viewport(), QPoint(0, 0)), node->size());
-            QVERIFY2(row->viewport()->rect().contains(shown), qPrintable(node->shownTitle()));
-        }
+        // The first step not wholly in sight, empty once the row is laid out with all in sight.
+        const auto cutOff = [&] {
+            for (SetupStepNode *node : card->stepNodes()) {
+                const QRect shown(node->mapTo(row->viewport(), QPoint(0, 0)), node->size());
+                if (!row->viewport()->rect().contains(shown))
+                    return node->shownTitle();
+            }
+            return QString();
+        };
+        QTRY_COMPARE(cutOff(), QString());
         QVERIFY(!row->findChild<QWidget *>("setupWizardMoreRight")->isVisible());
     }
 
@@ -210,7 +215,7 @@ private slots:
         again->show();
         QVERIFY(again->findChild<QFrame *>("setupWizardCard")->isVisible());
         QCOMPARE(again->stepNodes().size(), 4);
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
     }
 
@@ -378,7 +383,7 @@ private slots:
         auto *barrier = window.find<QWidget>("overlayBarrier");
         QVERIFY(barrier);
         click(barrier);
-        QTest::qWait(20);
+        // A tap on the barrier is handled at once: a dismissal would have begun within it.
         QCOMPARE(window.openOverlays(), 1);
         QVERIFY(window.find<SetupWizardDialog>());
     }
@@ -465,7 +470,7 @@ private slots:
         QCOMPARE(heading->text(), title);
 
         // Closed without saving, the checklist is asked for again all the same.
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), 1);
         auto *close = form->findChild<QAbstractButton *>("panelClose");
         QVERIFY(close);
@@ -496,7 +501,7 @@ private slots:
         else
             window.navigator->pop();
         QTRY_COMPARE(window.navigator->depth(), 1);
-        QTest::qWait(50);
+        QVERIFY(app.allAnswered());
         QTRY_COMPARE(app.server().requestsTo("GET", "/setup-wizard").size(), loads);
         QCOMPARE(window.card()->stepNodes().size(), 2);
     }
@@ -683,7 +688,7 @@ private slots:
         SetupWizardDialog *dialog = window.open("settings", "Garage Settings");
         type(dialog, "system_name", "Rao Motors");
         click(dialog->saveButton());
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(dialog->field("phone_number")->errorText(),
                  QStringLiteral("This field is required"));
         QVERIFY(dialog->field("system_name")->errorText().isEmpty());
@@ -769,7 +774,7 @@ private slots:
         type(dialog, "phone_number", "5551234");
         click(dialog->cancelButton());
         QTRY_COMPARE(window.openOverlays(), 0);
-        QTest::qWait(20);
+        QVERIFY(app.fence());
         QVERIFY(wizardRequests(app).isEmpty());
     }
 };

@@ -376,13 +376,16 @@ private slots:
                             listAnswer(Json::parse(R"([{"product_name": "Chosen maker part"}])"))));
         ReportsProvider::ProductFilters maker;
         maker.manufacturerId = QString("1");
+        const qsizetype asked = app.server().requestsTo("GET", "/report/productreport").size();
         holder->updateProductStockFilters(maker);
-        QTest::qWait(50);
+        // The first filter's (late) request is on the server before the second is sent.
+        QTRY_COMPARE(app.server().requestsTo("GET", "/report/productreport").size(), asked + 1);
         ReportsProvider::ProductFilters product;
         product.productId = QString("2");
         holder->updateProductStockFilters(product);
         QVERIFY(TestWait::until([&] { return !holder->isLoading(); }));
-        QTest::qWait(600);
+        // The late answer comes and is dropped.
+        QVERIFY(app.allAnswered());
         QCOMPARE(holder->productStockReport().size(), 1);
         QCOMPARE(holder->productStockReport().at(0).productName, "Chosen maker part");
         const auto sent = app.server().requestsTo("GET", "/report/productreport");

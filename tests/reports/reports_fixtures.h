@@ -140,7 +140,6 @@ inline std::unique_ptr<TestWindow> openReports(TestApp &app, QSize size = QSize(
     });
     if (!loaded)
         return nullptr;
-    QTest::qWait(20);
     return screen;
 }
 
@@ -150,7 +149,6 @@ inline bool showTab(TestWindow &screen, const QString &title) {
     for (int tab = 0; tab < tabs->count(); ++tab)
         if (tabs->tabText(tab) == title) {
             tabs->setCurrentIndex(tab);
-            QTest::qWait(10);
             return true;
         }
     return false;

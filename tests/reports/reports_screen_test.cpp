@@ -386,7 +386,7 @@ private slots:
         auto screen = openReports(app, QSize(1280, 800), false);
         QVERIFY(screen);
         QTRY_COMPARE(app.server().requestsTo("GET", "/report/metadata").size(), 1);
-        QTest::qWait(50);
+        QVERIFY(app.allAnswered());
         QVERIFY(!widget<AppDropdown>(*screen, "stockManufacturer"));
         QVERIFY(buttonIn(*screen, "stockTab", "goButton"));
         app.server().replaceJson("GET", "/report/metadata", metadata());

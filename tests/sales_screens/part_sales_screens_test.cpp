@@ -12,6 +12,7 @@
 #include "screens/sales/sales_part_form_screen.h"
 #include "screens/sales/sales_part_screen.h"
 #include "support/fake_rest_server.h"
+#include "support/list_rows.h"
 #include "support/popup_menu_input.h"
 #include "support/test_app.h"
 #include "support/test_input.h"
@@ -100,9 +101,10 @@ std::unique_ptr<TestWindow> openPartSales(TestApp &app, int rows, QSize size = {
     scriptPartSales(app);
     auto screen = std::make_unique<TestWindow>(&AppRoutes::onGenerateInnerRoute,
                                                QStringLiteral("/sales-part"), size);
-    if (!TestWait::until([&] { return partSaleIds(*screen).size() == rows; }))
+    if (!TestWait::until([&] {
+            return partSaleIds(*screen).size() == rows && ListRows::laidOut(screen->window());
+        }))
         return nullptr;
-    QTest::qWait(20);
     return screen;
 }
 
@@ -134,7 +136,6 @@ std::unique_ptr<TestWindow> openPartSaleForm(TestApp &app, std::optional<PartSal
                    screen->root().read<SalesProvider>().partSaleMetadata();
         }))
         return nullptr;
-    QTest::qWait(20);
     return screen;
 }
 
@@ -325,7 +326,7 @@ private slots:
         QTRY_COMPARE(app.server().requestsTo("DELETE", kPartSalePath + "/31").size(), 1);
         QTRY_COMPARE(partSaleIds(*screen), idsAfter);
         if (message.isEmpty()) {
-            QTest::qWait(50);
+            QVERIFY(app.allAnswered());
             QCOMPARE(screen->snackBarText(), QString());
         } else {
             QTRY_COMPARE(screen->snackBarText(), message);
@@ -420,7 +421,7 @@ private slots:
         QTRY_COMPARE(
             app.server().requestsTo("GET", kPartSalePath + "/products-by-manufacturer/6").size(),
             1);
-        QTest::qWait(400);
+        QVERIFY(app.allAnswered());
         QCOMPARE(itemTexts(rowInput<AppDropdown>(*screen, "itemProduct", 0)),
                  QStringList({"Battery"}));
     }
@@ -741,7 +742,7 @@ private slots:
         QCOMPARE(customer->value(), std::nullopt);
         TestInput::click(screen->find(QStringLiteral("saveButton")));
         QTRY_COMPARE(customer->errorText(), QStringLiteral("Required"));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("PUT", kPartSalePath + "/33").isEmpty());
     }
 };

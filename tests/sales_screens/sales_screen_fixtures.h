@@ -79,10 +79,10 @@ inline std::unique_ptr<TestWindow> openList(TestApp &app, int rows, QSize size =
                                                QStringLiteral("/sales-list"), size);
     if (!TestWait::until([&] {
             return ListRows::count(cards(*window)) == rows &&
-                   !app.server().requestsTo("GET", salesPath).isEmpty();
+                   !app.server().requestsTo("GET", salesPath).isEmpty() &&
+                   ListRows::laidOut(window->window());
         }))
         return nullptr;
-    QTest::qWait(50);
     return window;
 }
 

@@ -48,9 +48,9 @@ std::unique_ptr<TestWindow> openForm(TestApp &app, const QString &editId = QStri
     // The customers have come.
     if (!TestWait::until([&] {
             return !app.server().requestsTo("GET", QStringLiteral("/users/customers")).isEmpty();
-        }))
+        }) ||
+        !app.allAnswered())
         return nullptr;
-    QTest::qWait(50);
     return window;
 }
 
@@ -255,7 +255,7 @@ private slots:
         app.server().clearRequests();
         QVERIFY(save(*window));
         QTRY_COMPARE(wrong->errorText(), message);
-        QTest::qWait(100);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
         QVERIFY(qobject_cast<VehicleSalesFormScreen *>(window->page()));
         QCOMPARE(wrong->text(), value);
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(save(*window));
         QTRY_COMPARE(picker(*window, "saleCustomer")->errorText(), "Please select customer");
         QCOMPARE(shown(picker(*window, "saleCustomer")), "");
-        QTest::qWait(100);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 
@@ -414,7 +414,7 @@ private slots:
         app.server().clearRequests();
         QVERIFY(TestInput::click(window->window(), "cancelButton"));
         QTRY_VERIFY(qobject_cast<VehicleSalesListScreen *>(window->page()));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("POST", salesPath).size(), 0);
     }
 };

@@ -84,7 +84,7 @@ private slots:
         // The band covers every held sale, whatever the search.
         QCOMPARE(window->bandFigure("salesSummary"), "₹801501");
         QCOMPARE(window->bandPill("salesSummary"), "3 Sold");
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 
@@ -157,7 +157,7 @@ private slots:
         QTRY_VERIFY(window->find("dialogCancel"));
         QVERIFY(TestInput::click(window->window(), "dialogCancel"));
         QTRY_COMPARE(window->openOverlays(), 0);
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
         QCOMPARE(shownIds(*window), (QStringList{"101", "102", "103"}));
     }

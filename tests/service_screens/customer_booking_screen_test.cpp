@@ -28,7 +28,6 @@ TestWindow &openBooking(TestApp &app) {
     (void)TestWait::until([&] {
         return screen.root().read<ServiceProvider>().metadata().nextJobNo == "JOB-2026-0077";
     });
-    QTest::qWait(50);
     return screen;
 }
 
@@ -55,7 +54,7 @@ private slots:
         QCOMPARE(screen.find<AppTextField>("bookingName")->errorText(), "Enter name");
         QCOMPARE(screen.find<AppTextField>("bookingMobile")->errorText(), "Enter mobile");
         QCOMPARE(screen.find<AppTextField>("bookingPlate")->errorText(), "Enter reg number");
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/services").isEmpty());
     }
 

@@ -351,7 +351,7 @@ private slots:
         QVERIFY(barrier);
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_COMPARE(screen.panels().size(), 0);
-        QTest::qWait(450);
+        QVERIFY(app.allAnswered());
         QVERIFY(!screen.find("serviceCustomerName"));
         QCOMPARE(screen.snackText(), QString());
         QCOMPARE(rowCount(screen), 4);

@@ -78,9 +78,9 @@ OpenForm openForm(TestApp &app, const Json &metadata = serviceMetadata(),
     if (!TestWait::until([&] {
             return form && app.server().requestsTo("GET", "/services/metadata").size() == 1 &&
                    app.server().requestsTo("GET", "/branch/list").size() == 1;
-        }))
+        }) ||
+        !app.fence())
         open.form = nullptr;
-    QTest::qWait(100);
     return open;
 }
 
@@ -214,7 +214,7 @@ private slots:
         }
         QTRY_COMPARE(open.form->currentStep(), 1);
         QCOMPARE(in<AppTextField>(open, qPrintable(field))->errorText(), message);
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/services").isEmpty());
     }
 
@@ -242,29 +242,35 @@ private slots:
         QVERIFY(TestInput::choose(in<AppDropdown>(open, "serviceCustomer"), "Asha"));
         open.form->showStep(2);
         QTRY_VERIFY(in<QWidget>(open, "serviceJobCardBox"));
-        QTest::qWait(50);
-        for (const char *name :
-             {"serviceJobCardBox", "serviceGarageAddress", "serviceGarageName"}) {
-            QWidget *shown = in<QWidget>(open, name);
-            QVERIFY2(shown && shown->isVisible(), name);
-            const int right = shown->mapTo(open.form, QPoint(shown->width(), 0)).x();
-            QVERIFY2(right <= open.form->width(), qPrintable(QStringLiteral("%1 ends at %2 of %3")
-                                                                 .arg(QString::fromLatin1(name))
-                                                                 .arg(right)
-                                                                 .arg(open.form->width())));
-        }
+        // Empty once the page is laid out with each box shown and within it.
+        const auto overflow = [&open] {
+            for (const char *name :
+                 {"serviceJobCardBox", "serviceGarageAddress", "serviceGarageName"}) {
+                QWidget *shown = in<QWidget>(open, name);
+                if (!shown || !shown->isVisible())
+                    return QString::fromLatin1(name) + QStringLiteral(" not shown");
+                const int right = shown->mapTo(open.form, QPoint(shown->width(), 0)).x();
+                if (right > open.form->width())
+                    return QStringLiteral("%1 ends at %2 of %3")
+                        .arg(QString::fromLatin1(name))
+                        .arg(right)
+                        .arg(open.form->width());
+            }
+            return QString();
+        };
+        QTRY_COMPARE(overflow(), QString());
         // The details' rows stand as close as the job card box's rows.
         const auto gap = [&open](const char *upper, const char *lower) {
             const QWidget *top = in<QWidget>(open, upper);
             return in<QWidget>(open, lower)->mapTo(open.form, QPoint()).y() -
                    top->mapTo(open.form, QPoint(0, top->height())).y();
         };
-        QCOMPARE(gap("preview_Name", "preview_Address"),
-                 gap("preview_JobCardNo", "preview_InDateTime"));
+        QTRY_COMPARE(gap("preview_Name", "preview_Address"),
+                     gap("preview_JobCardNo", "preview_InDateTime"));
         for (auto *scroll :
              open.form->findChildren<QScrollArea *>(QStringLiteral("recordFormScroll")))
             if (scroll->isVisible())
-                QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+                QTRY_COMPARE(scroll->horizontalScrollBar()->maximum(), 0);
     }
 
     void saveAndContinueChecksStepOne() {
@@ -369,7 +375,9 @@ private slots:
         QVERIFY(TestInput::click(open.screen->window(), "snackBarAction"));
         QTRY_COMPARE(app.plugins().filePicker->revealed, QStringList{folder});
         if (shown) {
-            QTest::qWait(50);
+            // A failure is said on the turn after the folder's answer; a round trip to the
+            // server takes longer.
+            QVERIFY(app.allAnswered());
             QCOMPARE(open.screen->snackText(), QString());
             return;
         }
@@ -480,7 +488,7 @@ private slots:
         if (closes) {
             QTRY_VERIFY(open.closed->isReady());
         } else {
-            QTest::qWait(50);
+            QVERIFY(app.allAnswered());
             QVERIFY(form);
             QCOMPARE(in<AppTextField>(open, "serviceKms")->text(), "12000");
             QCOMPARE(open.form->currentStep(), 2);
@@ -613,7 +621,7 @@ private slots:
         QTRY_COMPARE(app.server().requestsTo("GET", "/services/9").size(), 1);
         QVERIFY(open.screen->navigator()->pop());
         QTRY_VERIFY(open.closed->isReady());
-        QTest::qWait(450);
+        QVERIFY(app.allAnswered());
         QCOMPARE(open.screen->navigator()->depth(), 1);
         QCOMPARE(open.screen->snackText(), QString());
         QVERIFY(app.server().requestsTo("PUT", "/services/9").isEmpty());

@@ -61,7 +61,7 @@ private slots:
                          ->isChecked(),
                      i == chip);
         // Nothing goes to the server while narrowing.
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 

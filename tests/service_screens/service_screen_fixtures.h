@@ -56,10 +56,11 @@ inline TestWindow *openList(TestApp &app, const Json &services, int rows) {
     scriptHolder(app, services);
     TestWindow &screen =
         app.show([](QWidget *parent) -> QWidget * { return new ServiceListScreen(parent); });
-    if (!TestWait::until(
-            [&] { return rowCount(screen) == rows && app.server().requests().size() >= 2; }))
+    if (!TestWait::until([&] {
+            return rowCount(screen) == rows && app.server().requests().size() >= 2 &&
+                   ListRows::laidOut(screen.window());
+        }))
         return nullptr;
-    QTest::qWait(50);
     return &screen;
 }
 

@@ -169,7 +169,7 @@ private slots:
         QVERIFY(page.press("saveButton"));
         QTRY_COMPARE(page.field("generalSystemName")->errorText(),
                      QStringLiteral("This field is required"));
-        QTest::qWait(100);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/setting/general_setting/store").isEmpty());
     }
 
@@ -512,7 +512,7 @@ private slots:
         QVERIFY(page.press("saveButton"));
         QTRY_COMPARE(page.window.snackText(),
                      QStringLiteral("The onboarding settings are not loaded yet."));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/setting/customerOnboarding/store").isEmpty());
 
         // Read on a retry: the stored choices show and go back as they are.
@@ -557,7 +557,7 @@ private slots:
         QTRY_COMPARE(branch->items().size(), 2);
         QVERIFY(page.press("saveButton"));
         QCOMPARE(branch->errorText(), QStringLiteral("Please select an option"));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/branch_setting/store").isEmpty());
         QVERIFY(choose(branch, QStringLiteral("Main")));
         QVERIFY(page.press("saveButton"));
@@ -613,7 +613,7 @@ private slots:
         RecordTableView *view = tab->hoursView();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(1, 3)).center());
-        QTest::qWait(100);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("DELETE", "/setting/deletehours/abc").isEmpty());
         app.server().onJson("DELETE", "/setting/deletehours/1", json(R"({"message":"gone"})"), 404);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},

@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(made.count(), 1);
         QTRY_COMPARE(app.server().requestsTo("GET", QStringLiteral("/branch/metadata")).size(), 1);
         QTRY_COMPARE(app.server().requestsTo("GET", QStringLiteral("/branch/list")).size(), 1);
-        QTest::qWait(50);
+        QVERIFY(app.allAnswered());
         QCOMPARE(app.server().requestsTo("GET", QStringLiteral("/branch/list")).size(), 1);
     }
 

@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 using namespace ShellFrameFixtures;
@@ -131,18 +132,25 @@ private slots:
             if (button->objectName().startsWith(QStringLiteral("drawerGroup:")) &&
                 !button->property("expanded").toBool())
                 button->click();
-        QTest::qWait(50);
+        // Once the opened groups are laid out, every entry drawn says its whole text.
         int checked = 0;
-        for (auto *button : drawer.findChildren<QAbstractButton *>()) {
-            if (!button->isVisible() || button->text().isEmpty())
-                continue;
-            button->repaint();
-            const QVariant shown = button->property("displayedText");
-            if (!shown.isValid())
-                continue;
-            ++checked;
-            QCOMPARE(shown.toString(), button->text());
-        }
+        const auto cutTexts = [&] {
+            QStringList cut;
+            checked = 0;
+            for (auto *button : drawer.findChildren<QAbstractButton *>()) {
+                if (!button->isVisible() || button->text().isEmpty())
+                    continue;
+                button->repaint();
+                const QVariant shown = button->property("displayedText");
+                if (!shown.isValid())
+                    continue;
+                ++checked;
+                if (shown.toString() != button->text())
+                    cut << shown.toString();
+            }
+            return cut;
+        };
+        QTRY_COMPARE(cutTexts(), QStringList());
         QVERIFY(checked > 10);
         auto *compliance = entry(&drawer, QStringLiteral("drawerItem:/compliance"));
         QVERIFY(compliance);
@@ -207,14 +215,17 @@ private slots:
         auto *last = entry(&drawer, QStringLiteral("drawerItem:/invoice-templates"));
         QVERIFY(last);
         // Scrolled to the end, as far as the wheel goes: the last entry shows whole.
-        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-        QTest::qWait(20);
-        const QRect shown(last->mapTo(list->viewport(), QPoint(0, 0)), last->size());
-        QVERIFY2(list->viewport()->rect().contains(shown),
-                 qPrintable(QStringLiteral("entry at %1..%2, list %3 high")
-                                .arg(shown.top())
-                                .arg(shown.bottom())
-                                .arg(list->viewport()->height())));
+        const auto cut = [&] {
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            const QRect shown(last->mapTo(list->viewport(), QPoint(0, 0)), last->size());
+            if (list->viewport()->rect().contains(shown))
+                return QString();
+            return QStringLiteral("entry at %1..%2, list %3 high")
+                .arg(shown.top())
+                .arg(shown.bottom())
+                .arg(list->viewport()->height());
+        };
+        QTRY_COMPARE(cut(), QString());
     }
 
     // The current entry shows whole in the list, wherever it sits in the menu and however short
@@ -256,7 +267,11 @@ private slots:
         QTRY_VERIFY(wholeInList(&opened, route));
         // An entry of the first screenful leaves the list at its top, the first section whole.
         if (route == QLatin1String("/dashboard")) {
-            QTest::qWait(20);
+            // The drawer reveals its entry on the turn after it is shown or resized: a turn
+            // asked for now comes after those.
+            bool turned = false;
+            QTimer::singleShot(0, &opened, [&turned] { turned = true; });
+            QTRY_VERIFY(turned);
             auto *list = opened.findChild<QScrollArea *>(QStringLiteral("drawerList"));
             QCOMPARE(list->verticalScrollBar()->value(), 0);
         }

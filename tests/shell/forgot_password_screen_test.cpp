@@ -94,7 +94,7 @@ private slots:
         QVERIFY(shows(h, QStringLiteral("backToLoginButton")));
         QVERIFY(!shows(h, QStringLiteral("emailField")));
         QVERIFY(!shows(h, QStringLiteral("continueButton")));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requests().isEmpty());
     }
 

@@ -167,7 +167,7 @@ private slots:
         auto *first = form.frame.findChild<QLineEdit *>(QStringLiteral("first"));
         first->setFocus();
         QTest::keyClick(first, Qt::Key_Return);
-        QTest::qWait(50);
+        // Enter presses the button while the key is handled, so no press can come later.
         QCOMPARE(submitted.size(), 0);
     }
 
@@ -185,7 +185,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(!country->isPopupOpen());
         QCOMPARE(country->value(), std::optional<QString>(QStringLiteral("2")));
-        QTest::qWait(50);
+        // Enter presses the button while the key is handled, so no press can come later.
         QCOMPARE(submitted.size(), 0);
     }
 

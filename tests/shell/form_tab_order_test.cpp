@@ -89,26 +89,30 @@ QString nameOf(const QWidget *widget) {
 
 // The form shown once the step tab `step` (when one is named) was clicked.
 template <typename Shown>
-RecordFormFrame *openStep(TestWindow &screen, const QString &step, const Shown &shownFrame) {
+RecordFormFrame *openStep(TestApp &app, TestWindow &screen, const QString &step,
+                          const Shown &shownFrame) {
     if (auto *tab = step.isEmpty() ? nullptr : screen.find<QAbstractButton>(step)) {
         tab->click();
-        QTest::qWait(100);
+        if (!app.allAnswered())
+            return nullptr;
     }
     return shownFrame();
 }
 
 // The form the route shows, or the one its add button opens; then, when `step` names one, the
 // form of that step.
-RecordFormFrame *openForm(TestWindow &screen, const QString &step) {
+RecordFormFrame *openForm(TestApp &app, TestWindow &screen, const QString &step) {
     const auto shownFrame = [&screen]() -> RecordFormFrame * {
         for (RecordFormFrame *frame : screen.window()->findChildren<RecordFormFrame *>())
             if (frame->isVisible() && frame->submitButton()->isVisible())
                 return frame;
         return nullptr;
     };
-    QTest::qWait(100);
+    // The page's own loads have ended: it shows its form, or its add button.
+    if (!app.allAnswered())
+        return nullptr;
     if (shownFrame())
-        return openStep(screen, step, shownFrame);
+        return openStep(app, screen, step, shownFrame);
     for (const char *name : {"addButton", "headerAdd"}) {
         auto *add = screen.find<QAbstractButton>(QString::fromLatin1(name));
         if (add && add->isVisible() && add->isEnabled()) {
@@ -116,9 +120,10 @@ RecordFormFrame *openForm(TestWindow &screen, const QString &step) {
             break;
         }
     }
-    (void)TestWait::until([&] { return shownFrame() != nullptr; });
-    QTest::qWait(100);
-    return openStep(screen, step, shownFrame);
+    // The form is shown and its loads have ended.
+    if (!TestWait::until([&] { return shownFrame() != nullptr; }) || !app.allAnswered())
+        return nullptr;
+    return openStep(app, screen, step, shownFrame);
 }
 
 } // namespace
@@ -149,7 +154,7 @@ private slots:
         QFETCH(QString, step);
         TestApp app;
         TestWindow screen(&AppRoutes::onGenerateInnerRoute, route, QSize(1366, 900));
-        RecordFormFrame *frame = openForm(screen, step);
+        RecordFormFrame *frame = openForm(app, screen, step);
         QVERIFY(frame);
         QWidget *card = frame->card();
         QList<QWidget *> stops;

@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(bar->text(), message);
         QCOMPARE(bar->options().background, errorRed);
         QCOMPARE(bar->options().durationMs, 4000);
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requests().isEmpty());
         QCOMPARE(h.routeNames(), QStringList{"/login"});
         QCOMPARE(login->loginField()->text(), user);
@@ -332,7 +332,7 @@ private slots:
         LoginScreen *login = h.login();
         fillIn(login, QStringLiteral("asha@garage.in"), QString());
         QTest::keyClick(login->passwordField()->lineEdit(), Qt::Key_Return);
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requests().isEmpty());
         QCOMPARE(h.routeNames(), QStringList{"/login"});
     }

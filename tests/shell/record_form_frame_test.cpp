@@ -224,7 +224,20 @@ private slots:
                            return QList<ChangeNotifier *>{followed};
                        },
                        [&] { ++seen.refreshed; }, [&] { ++seen.started; }});
-        QTest::qWait(20);
+        // A frame made in the scope just after: once it has looked its holders up, this one's
+        // first turn has passed too.
+        auto *witnessForm = new QWidget;
+        ProviderScope witnessScope(&root);
+        witnessScope.setChild(witnessForm);
+        auto *witness = new RecordFormFrame(QStringLiteral("Add"), QStringLiteral("SUBMIT"), false,
+                                            witnessForm);
+        int witnessFound = 0;
+        witness->follow({[&](ProviderRoot &at) {
+                             ++witnessFound;
+                             return QList<ChangeNotifier *>{&at.read<FollowedHolder>()};
+                         },
+                         [] {}, [] {}});
+        QTRY_COMPARE(witnessFound, 1);
         if (madeInScope) {
             QCOMPARE(seen.found, 1); // looked up on the first turn, before any showing
             QCOMPARE(seen.started, 1);
@@ -247,8 +260,7 @@ private slots:
         QCOMPARE(seen.refreshed, before + 1);
         form->hide();
         form->show();
-        QTest::qWait(20);
-        QCOMPARE(seen.refreshed, before + 2); // shown again: what the holder holds shows again
+        QTRY_COMPARE(seen.refreshed, before + 2); // shown again: what the holder holds shows again
         QCOMPARE(seen.started, 1);
         QCOMPARE(seen.found, 1);
     }

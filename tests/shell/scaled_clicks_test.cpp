@@ -5,6 +5,7 @@
 #include "ui/overlay_host.h"
 #include "ui/side_panel.h"
 #include "widgets/app_drawer.h"
+#include "widgets/hover_float.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -37,7 +38,13 @@ void tapAt(QWidget *widget, int pressMs, QPoint at = {}) {
     // The pointer comes to rest on the widget first, as a hand does (a drawer entry slides a
     // little under it).
     QTest::mouseMove(window, pointOf());
-    QTest::qWait(250);
+    QVERIFY(TestWait::until([&] {
+        for (QWidget *up = widget; up; up = up->parentWidget())
+            if (auto *row = qobject_cast<HoverFloat *>(up);
+                row && row->isHovered() && row->offset() < HoverFloat::shift)
+                return false;
+        return true;
+    }));
     const QPoint point = pointOf();
     QTest::mousePress(window, Qt::LeftButton, {}, point);
     if (pressMs > 0)

@@ -17,6 +17,8 @@
 #include "ui/app_text_field.h"
 #include "ui/form_field.h"
 #include "ui/overlay_barrier.h"
+#include "ui/overlay_host.h"
+#include "ui/overlay_route.h"
 #include "ui/side_panel.h"
 
 #include <QAbstractItemView>
@@ -90,9 +92,16 @@ bool askedToDiscard(TestWindow &window) {
 }
 
 void keepEditing(TestWindow &window) {
+    // A second wait on the question's answer, begun after the form's own: the answer reaches
+    // its waiters in turn, so once this one has it, the form has it too and may ask again.
+    auto answered = std::make_shared<bool>(false);
+    if (OverlayHost *host = OverlayHost::of(window.window()); host && host->topRoute())
+        [](QCoro::Task<std::any> answer, std::shared_ptr<bool> done) -> QCoro::Task<> {
+            co_await std::move(answer);
+            *done = true;
+        }(host->topRoute()->result(), answered);
     click(window.find(QStringLiteral("dialogCancel")));
-    (void)TestWait::until([&window] { return !window.find(QStringLiteral("dialogConfirm")); });
-    QTest::qWait(50);
+    (void)TestWait::until([&answered] { return *answered; });
 }
 
 } // namespace
@@ -233,7 +242,8 @@ private slots:
         auto *name = window.find<AppTextField>(field);
         QVERIFY(name);
         QTRY_VERIFY(name->isVisible());
-        QTest::qWait(50);
+        // The form's own loads have ended before it is edited.
+        QVERIFY(app.allAnswered());
         switch (edit) {
         case Edit::Typed:
             typeInto(name->lineEdit(), QStringLiteral("Swift"));
@@ -330,7 +340,8 @@ private slots:
                                                       : window.openOverlays() == 0;
         };
         QTRY_VERIFY(!closed());
-        QTest::qWait(50);
+        // The form's own loads have ended before it is edited.
+        QVERIFY(app.allAnswered());
 
         auto *field = change.isEmpty() ? nullptr : window.find<FormField>(change);
         QVERIFY(change.isEmpty() || field);

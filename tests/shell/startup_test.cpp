@@ -205,7 +205,7 @@ private slots:
                      QByteArray("Bearer tok-asha"));
         } else {
             QTRY_VERIFY(!StorageService::instance().tokenPending());
-            QTest::qWait(100);
+            QVERIFY(app.fence());
             QVERIFY(window.showsLogin());
             QCOMPARE(app.server().requests().size(), 0);
         }

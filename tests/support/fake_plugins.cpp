@@ -86,6 +86,7 @@ QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key) {
         if (!*alive)
             throw CredentialStoreError("The keyring went away");
     }
+    ++readsAnswered;
     const auto it = secrets.constFind(key);
     if (it == secrets.cend())
         co_return std::nullopt;

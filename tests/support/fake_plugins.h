@@ -98,6 +98,8 @@ public:
     // How late each read answers (a locked keyring waiting for its unlock prompt).
     std::chrono::milliseconds readDelay{0};
     int reads = 0;
+    // Reads whose delay is over; the reader has taken the answer before the next event.
+    int readsAnswered = 0;
 
 private:
     // A late answer may come after the test ended and its fakes are gone.

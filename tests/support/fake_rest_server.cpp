@@ -230,7 +230,12 @@ bool FakeRestServer::handleRequest(const QHttpServerRequest &request, QTcpSocket
     const QByteArray contentType = recorded.header("content-type");
     if (contentType.toLower().startsWith("multipart/"))
         recorded.parts = parseMultipart(recorded.body, contentType);
+    if (recorded.path == fencePath()) {
+        respond(socket, ScriptedResponse::json(Json::object()), false);
+        return true;
+    }
     m_requests.append(recorded);
+    ++m_received;
 
     const ScriptedResponse response = responseFor(recorded.method, recorded.path);
     emit requestReceived();
@@ -285,15 +290,25 @@ void sendBodyInPieces(const QPointer<QTcpSocket> &target, const ScriptedResponse
 
 } // namespace
 
-void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &response) {
+void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &response, bool counted) {
     QPointer<QTcpSocket> target(socket);
     if (response.endlessChunkBytes > 0)
         m_endless.append(target);
-    auto sendHead = [target, response] {
-        if (!target)
+    QPointer<FakeRestServer> self(this);
+    // An answer counts as sent once its body starts (or the connection is dropped, or an
+    // endless body begins).
+    auto sent = [self, counted] {
+        if (self && counted)
+            ++self->m_answersSent;
+    };
+    auto sendHead = [target, response, sent, self] {
+        if (!target) {
+            sent();
             return;
+        }
         if (response.dropConnection) {
             target->abort();
+            sent();
             return;
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
@@ -315,6 +330,7 @@ void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &respons
                     target->write(chunk);
             });
             pump->start(response.endlessIntervalMs);
+            sent();
             return;
         }
         head += response.lengthUnannounced
@@ -322,7 +338,8 @@ void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &respons
                     : "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
         target->write(head);
         target->flush();
-        auto sendBody = [target, response] {
+        auto sendBody = [target, response, sent] {
+            sent();
             if (!target)
                 return;
             const bool closes = response.closeAfterBytes >= 0 || response.lengthUnannounced;
@@ -333,13 +350,15 @@ void FakeRestServer::respond(QTcpSocket *socket, const ScriptedResponse &respons
             }
             sendBodyInPieces(target, response);
         };
-        if (response.bodyDelayMs > 0)
-            QTimer::singleShot(response.bodyDelayMs, target, sendBody);
+        // The server, not the socket, holds the timer: an answer whose client has gone still
+        // counts as sent once its time comes.
+        if (response.bodyDelayMs > 0 && self)
+            QTimer::singleShot(response.bodyDelayMs, self.data(), sendBody);
         else
             sendBody();
     };
     if (response.delayMs > 0)
-        QTimer::singleShot(response.delayMs, socket, sendHead);
+        QTimer::singleShot(response.delayMs, this, sendHead);
     else
         sendHead();
 }

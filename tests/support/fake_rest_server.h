@@ -88,6 +88,13 @@ public:
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &path) const;
     RecordedRequest lastRequest() const;
     void clearRequests() { m_requests.clear(); }
+    // A path the server answers with an empty object without recording it (see TestApp::fence).
+    static QString fencePath() { return QStringLiteral("/test-fence"); }
+    // Requests received whose answer's body has not started (nor the connection been dropped):
+    // a delayed answer is pending until its delay is over. clearRequests keeps this.
+    int pendingAnswers() const { return m_received - m_answersSent; }
+    // Requests received since the start (clearRequests keeps this too).
+    int receivedCount() const { return m_received; }
     // Endless answers still being sent, that is, whose client has not closed the connection.
     int openEndlessAnswers() const;
 
@@ -100,10 +107,12 @@ protected:
 
 private:
     ScriptedResponse responseFor(const QByteArray &method, const QString &path);
-    void respond(QTcpSocket *socket, const ScriptedResponse &response);
+    void respond(QTcpSocket *socket, const ScriptedResponse &response, bool counted = true);
 
     quint16 m_port = 0;
     QHash<QString, QList<ScriptedResponse>> m_script;
     QList<RecordedRequest> m_requests;
+    int m_received = 0;
+    int m_answersSent = 0;
     QList<QPointer<QTcpSocket>> m_endless;
 };

@@ -61,7 +61,7 @@ inline void cancelSendsNothing(TestApp &app, TestWindow &screen, const QString &
     QTRY_VERIFY(screen.find("dialogCancel"));
     QVERIFY(TestInput::click(screen.window(), "dialogCancel"));
     QTRY_COMPARE(screen.openOverlays(), 0);
-    QTest::qWait(50);
+    QVERIFY(app.fence());
     QCOMPARE(app.server().requests().size(), 0);
     QCOMPARE(ListRows::count(screen.listView()), rows);
 }

@@ -97,6 +97,19 @@ inline bool isSelected(RecordListView *view, const QString &id) {
 }
 
 // Whether the row shows that part (a button, the check box).
+// Whether every list shown in `window` has laid its rows out: a list does so once it has its
+// size, a moment after its rows come.
+inline bool laidOut(QWidget *window) {
+    for (RecordListView *view : window->findChildren<RecordListView *>()) {
+        if (!view->isVisible() || !view->model() || view->model()->rowCount() == 0)
+            continue;
+        const QRect first = view->visualRect(view->model()->index(0, 0));
+        if (view->viewport()->width() <= 0 || first.isEmpty())
+            return false;
+    }
+    return true;
+}
+
 inline bool offers(RecordListView *view, const QString &id, Part part) {
     const QModelIndex index = indexOf(view, id);
     return index.isValid() && !view->partRect(index, part).isEmpty();
@@ -111,15 +124,18 @@ inline bool click(RecordListView *view, const QString &id, Part part) {
         qWarning() << "no shown row" << id;
         return false;
     }
-    const QRect rect = view->partRect(index, part);
-    if (rect.isEmpty()) {
+    // A list lays its rows out once it has its size, a moment after they come.
+    if (!TestWait::until([&] { return !view->partRect(index, part).isEmpty(); })) {
         qWarning() << "the row does not show that part" << id << int(part);
         return false;
     }
-    view->scrollTo(index);
     QWidget *viewport = view->viewport();
+    // Scrolled to again while waiting: a list still settling its height may move the row.
     if (!TestWait::until(
-            [&] { return TestInput::reachable(viewport, view->partRect(index, part).center()); },
+            [&] {
+                view->scrollTo(index);
+                return TestInput::reachable(viewport, view->partRect(index, part).center());
+            },
             5000)) {
         qWarning() << "row out of reach" << id;
         return false;

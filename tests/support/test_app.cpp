@@ -5,6 +5,8 @@
 #include "support/test_window.h"
 #include "ui/network_image_loader.h"
 
+#include <QDeadlineTimer>
+
 TestApp::TestApp()
     : m_server(std::make_unique<FakeRestServer>())
     , m_plugins(FakePlugins::install()) {
@@ -29,4 +31,31 @@ TestWindow &TestApp::show(PageBuilder page, QSize size) {
 void TestApp::signIn(const QString &token) {
     runTask(StorageService::instance().saveToken(token));
     runTask(StorageService::instance().init());
+}
+
+bool TestApp::allAnswered() {
+    // An answer may start another request: quiet means two round trips with nothing new. A page
+    // that keeps asking is never quiet: that fails once a loaded machine's time is over.
+    const QDeadlineTimer deadline(TestWait::loadedMs);
+    int quietFences = 0;
+    while (quietFences < 2) {
+        const int seen = m_server->receivedCount();
+        if (deadline.hasExpired() ||
+            !TestWait::until([this] { return m_server->pendingAnswers() == 0; }) || !fence())
+            return false;
+        quietFences = m_server->receivedCount() == seen ? quietFences + 1 : 0;
+    }
+    return true;
+}
+
+bool TestApp::fence() {
+    auto answered = std::make_shared<bool>(false);
+    [](std::shared_ptr<bool> done) -> QCoro::Task<> {
+        try {
+            co_await ApiClient::instance().get(FakeRestServer::fencePath());
+        } catch (...) {
+        }
+        *done = true;
+    }(answered);
+    return TestWait::until([&answered] { return *answered; });
 }

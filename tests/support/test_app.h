@@ -32,6 +32,16 @@ public:
 
     // Shows the page in a fresh test window (replacing the one shown before) and gives the window.
     TestWindow &show(PageBuilder page, QSize size = QSize(1280, 800));
+    // Sends a request of the test's own through the program's client and waits for its answer.
+    // The client sends in order, so once it is back, a request the program started before it has
+    // reached the server, and an answer the server sent before it has reached the program: a
+    // check that nothing was sent comes after this. False when that did not happen in time.
+    [[nodiscard]] bool fence();
+    // As `fence`, once every request the server has had is answered (delayed answers included),
+    // until no answer starts another request: a check that a late answer changed nothing, or
+    // that no further load follows, comes after this.
+    [[nodiscard]] bool allAnswered();
+
     // The window shown, null before `show`.
     TestWindow *window() const { return m_window.get(); }
 

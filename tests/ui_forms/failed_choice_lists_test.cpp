@@ -100,7 +100,8 @@ QWidget *openService(TestApp &app, std::optional<QCoro::Task<std::any>> &closed)
     if (!TestWait::until([&] { return shown && shown->currentStep() == 1 && shown->isEditing(); }))
         return nullptr;
     // Every holder's first load has ended.
-    QTest::qWait(200);
+    if (!app.allAnswered())
+        return nullptr;
     return shown;
 }
 
@@ -126,7 +127,8 @@ openSettings(SettingsTab tab) {
         if (!TestWait::until([&] { return store.loadEnded() && !store.isLoading(); }))
             return nullptr;
         screen->tabs()->setCurrentIndex(tab);
-        QTest::qWait(200);
+        if (!app.allAnswered())
+            return nullptr;
         return screen->tabs()->currentWidget();
     };
 }
@@ -169,7 +171,8 @@ void scriptPurchase(FakeRestServer &server) {
 template <class Form, class Record> QWidget *shownForm(TestApp &app, const Record &record) {
     TestWindow &window =
         app.show([record](QWidget *parent) -> QWidget * { return new Form(record, parent); });
-    QTest::qWait(300);
+    if (!app.allAnswered())
+        return nullptr;
     return window.window()->findChild<Form *>();
 }
 
@@ -497,7 +500,7 @@ private slots:
         const qsizetype asked = app.server().requestsTo("GET", failing).size();
         QVERIFY(TestInput::click(window, field + QStringLiteral("Retry")));
         QTRY_VERIFY(app.server().requestsTo("GET", failing).size() > asked);
-        QTest::qWait(100);
+        QVERIFY(app.allAnswered());
 
         // Saved unchanged: the record's own values go back.
         QVERIFY(formCase.save(page));

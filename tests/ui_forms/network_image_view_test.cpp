@@ -93,7 +93,7 @@ private slots:
         view.setSource(address);
         QCOMPARE(view.state(), NetworkImageView::State::Failed);
         QVERIFY(error->isVisible());
-        QTest::qWait(150);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 
@@ -165,7 +165,7 @@ private slots:
         view.setSource(addressOf(app, QStringLiteral("/storage/new.png")));
         QTRY_COMPARE(view.state(), NetworkImageView::State::Loaded);
         QTRY_COMPARE(app.server().requests().size(), 2);
-        QTest::qWait(400);
+        QVERIFY(app.allAnswered());
         QCOMPARE(view.image().pixelColor(0, 0), QColor(Qt::green));
     }
 

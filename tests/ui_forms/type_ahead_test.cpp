@@ -38,11 +38,15 @@ private slots:
     void staleAnswerIsDropped() {
         Window window;
         QStringList asked;
+        bool slowAnswered = false;
         // The answer for the shorter text comes last, as a slow server would send it.
         window.field->setAsyncSuggestionsCallback(
-            [&asked](QString query) -> QCoro::Task<QList<DropdownItem>> {
+            [&asked, &slowAnswered](QString query) -> QCoro::Task<QList<DropdownItem>> {
                 asked.append(query);
                 co_await QCoro::sleepFor(query == QLatin1String("m") ? 300ms : 20ms);
+                // The field takes (or drops) this answer before the next event is handled.
+                if (query == QLatin1String("m"))
+                    slowAnswered = true;
                 co_return QList<DropdownItem>{{query, QStringLiteral("answer for ") + query}};
             });
         QSignalSpy shown(window.field, &TypeAheadField::suggestionsShown);
@@ -55,7 +59,7 @@ private slots:
         QTRY_COMPARE(asked.size(), 2);
 
         QTRY_COMPARE(shown.size(), 1);
-        QTest::qWait(400); // the slow answer has come and gone
+        QTRY_VERIFY(slowAnswered);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(window.field->suggestionTexts(), QStringList{QStringLiteral("answer for ma")});
         QVERIFY(window.field->isSuggestionListVisible());
@@ -63,18 +67,20 @@ private slots:
 
     void answerForADestroyedFieldIsDropped() {
         auto window = std::make_unique<Window>();
+        bool asked = false;
         bool answered = false;
         window->field->setAsyncSuggestionsCallback(
-            [&answered](QString query) -> QCoro::Task<QList<DropdownItem>> {
+            [&asked, &answered](QString query) -> QCoro::Task<QList<DropdownItem>> {
+                asked = true;
                 co_await QCoro::sleepFor(50ms);
                 answered = true;
+                // The field's part after this runs before the next event is handled.
                 co_return QList<DropdownItem>{{query, query}};
             });
         QTest::keyClicks(window->field->lineEdit(), QStringLiteral("as"));
-        QTest::qWait(10);
+        QTRY_VERIFY(asked);
         window.reset();
         QTRY_VERIFY(answered);
-        QTest::qWait(20);
     }
 
     void keysChooseASuggestion() {
@@ -135,13 +141,23 @@ private slots:
             ++calls;
             return people();
         });
+        // A field beside it, typed into just after: once it is asked, the field under test would
+        // have been asked too.
+        TypeAheadField witness(QStringLiteral("Witness"), &window.widget);
+        int witnessCalls = 0;
+        witness.setSuggestionsCallback([&witnessCalls](const QString &) {
+            ++witnessCalls;
+            return people();
+        });
         QTest::keyClicks(window.field->lineEdit(), QStringLiteral("m"));
-        QTest::qWait(20);
+        QTest::keyClicks(witness.lineEdit(), QStringLiteral("m"));
+        QTRY_COMPARE(witnessCalls, 1);
         QCOMPARE(calls, 0);
         QTest::keyClicks(window.field->lineEdit(), QStringLiteral("a"));
         QTRY_COMPARE(calls, 1);
         QTest::keyClick(window.field->lineEdit(), Qt::Key_Backspace);
-        QTest::qWait(20);
+        QTest::keyClicks(witness.lineEdit(), QStringLiteral("a"));
+        QTRY_COMPARE(witnessCalls, 2);
         QCOMPARE(calls, 1);
         QVERIFY(!window.field->isSuggestionListVisible());
     }

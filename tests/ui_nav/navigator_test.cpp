@@ -136,7 +136,7 @@ private slots:
         QVERIFY(!resultOf(c).has_value());
         QVERIFY(!resultOf(d).has_value());
         QCOMPARE(routeNames(navigator), (QStringList{"/a", "/e"}));
-        QTest::qWait(20);
+        // The removed pages' results came within the push (above): the new one's would too.
         QVERIFY(!e.isReady());
 
         // A replacement may hand the replaced page a result of its own.

@@ -97,7 +97,7 @@ private slots:
             QVERIFY(waitReady(task));
             QVERIFY(!runTask(std::move(task)).has_value());
         } else {
-            QTest::qWait(50);
+            // A tap on the barrier is handled at once: a dismissal would have begun within it.
             QVERIFY(!task.isReady());
             QVERIFY(frameNamed(w.window.get(), QStringLiteral("dialogCard"))->isVisible());
         }
@@ -110,7 +110,7 @@ private slots:
         locked.barrierDismissible = false;
         auto dialog = showAppDialog(w.page, dialogBody(1), locked);
         QTest::keyClick(OverlayHost::of(w.page)->topRoute(), Qt::Key_Escape);
-        QTest::qWait(20);
+        // Escape is handled as the key is: a closing would have begun within it.
         QVERIFY(!dialog.isReady());
         QVERIFY(!panel.isReady());
 
@@ -281,7 +281,7 @@ private slots:
         }
         QVERIFY(profile && info);
         clickAt(w.window.get(), info->mapTo(w.window.get(), info->rect().center()));
-        QTest::qWait(20);
+        // A click chooses while it is handled, so no choice can come later.
         QVERIFY(!task.isReady()); // the header line cannot be chosen
 
         clickAt(w.window.get(), profile->mapTo(w.window.get(), profile->rect().center()));

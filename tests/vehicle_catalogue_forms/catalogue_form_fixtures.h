@@ -142,9 +142,8 @@ inline OpenForm openForm(TestApp &app, Builder builder) {
         return open;
     open.form = screen.window()->findChild<VehicleCatalogueForm *>();
     // The holder's vehicles, metadata and four catalogues, asked and (unless delayed) answered.
-    if (!TestWait::until([&] { return app.server().requests().size() >= 6; }))
+    if (!TestWait::until([&] { return app.server().requests().size() >= 6; }) || !app.fence())
         open.form = nullptr;
-    QTest::qWait(100);
     return open;
 }
 

@@ -146,7 +146,7 @@ private slots:
 
         QVERIFY(submitName(open, QStringLiteral("   ")));
         QTRY_COMPARE(open.form->nameField()->errorText(), QStringLiteral("Required"));
-        QTest::qWait(100);
+        QVERIFY(app.fence());
         QCOMPARE(writes(app).size(), 0);
         QVERIFY(!open.outcome->closed);
         QVERIFY(!open.form->isSaving());
@@ -320,7 +320,7 @@ private slots:
         QVERIFY(submit->isBusy());
         QTest::mouseClick(submit, Qt::LeftButton);
         QTRY_VERIFY(open.outcome->closed);
-        QTest::qWait(100);
+        QVERIFY(app.fence());
         QCOMPARE(writes(app).size(), 1);
     }
 
@@ -416,7 +416,7 @@ private slots:
         const VehicleProvider &holder = open.screen->root().read<VehicleProvider>();
         QTRY_COMPARE(holder.types().size(), 3);
         QCOMPARE(holder.types().constFirst().name, QStringLiteral("Van"));
-        QTest::qWait(100);
+        QVERIFY(app.fence());
         QCOMPARE(open.screen->snackBarText(), QString());
     }
 };

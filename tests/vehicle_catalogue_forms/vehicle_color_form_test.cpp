@@ -203,7 +203,7 @@ private slots:
         QVERIFY(TestInput::click(form, QStringLiteral("saveButton")));
         QTRY_COMPARE(form->hexField()->errorText(), QStringLiteral("Required"));
         QCOMPARE(form->nameField()->errorText(), QString());
-        QTest::qWait(100);
+        QVERIFY(app.fence());
         QCOMPARE(writes(app).size(), 0);
     }
 

@@ -117,10 +117,9 @@ inline TestWindow *openList(TestApp &app, const QString &kind, int rows,
     TestWindow &screen = app.show(kindNamed(kind).build, size);
     if (!TestWait::until([&] {
             return rowCount(screen) == rows && catalogueLoads(app) == QList<int>{2, 2, 2, 2} &&
-                   app.server().requests().size() >= 10;
+                   app.server().requests().size() >= 10 && ListRows::laidOut(screen.window());
         }))
         return nullptr;
-    QTest::qWait(50);
     return &screen;
 }
 

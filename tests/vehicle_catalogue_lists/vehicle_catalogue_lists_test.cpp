@@ -123,7 +123,7 @@ private slots:
         // A click on the row itself opens nothing and sends nothing.
         app.server().clearRequests();
         QVERIFY(ListRows::click(view, ids.first(), Part::Row));
-        QTest::qWait(100);
+        QVERIFY(app.fence());
         QCOMPARE(screen->openOverlays(), 0);
         QCOMPARE(app.server().requests().size(), 0);
     }
@@ -292,7 +292,7 @@ private slots:
         QTRY_COMPARE(screen->openOverlays(), 0);
         // A reload asks for all four catalogues, nothing else.
         QTRY_COMPARE(catalogueLoads(app), (QList<int>{loads, loads, loads, loads}));
-        QTest::qWait(100);
+        QVERIFY(app.allAnswered());
         QCOMPARE(catalogueLoads(app), (QList<int>{loads, loads, loads, loads}));
         QCOMPARE(app.server().requests().size(), 4 * loads);
     }
@@ -326,7 +326,7 @@ private slots:
         QVERIFY(TestInput::click(screen->window(), "saveButton"));
         QTRY_COMPARE(screen->openOverlays(), 0);
         QTRY_COMPARE(catalogueLoads(app), (QList<int>{loads, loads, loads, loads}));
-        QTest::qWait(100);
+        QVERIFY(app.allAnswered());
         QCOMPARE(catalogueLoads(app), (QList<int>{loads, loads, loads, loads}));
         QCOMPARE(app.server().requests().size(), 1 + 4 * loads);
         const auto row = ListRows::row<VehicleCatalogueRowView>(screen->listView(), "11");
@@ -416,7 +416,7 @@ private slots:
         QVERIFY(cardSubtitle(*screen).endsWith("(1)"));
         QTRY_COMPARE(app.server().requestsTo("DELETE", path).size(), 1);
         if (message.isEmpty()) {
-            QTest::qWait(400);
+            QVERIFY(app.allAnswered());
             QVERIFY(screen->snackText().isEmpty());
         } else {
             QTRY_VERIFY(!screen->snackText().isEmpty());
@@ -442,7 +442,7 @@ private slots:
         QVERIFY(ListRows::click(screen->listView(), "11", Part::Delete));
         QTRY_COMPARE(app.server().requestsTo("DELETE", "/vehicles/brands/11").size(), 1);
         QVERIFY(screen->navigator()->pop());
-        QTest::qWait(600);
+        QVERIFY(app.allAnswered());
         // The holder has the brand back; the closed list says nothing.
         QCOMPARE(screen->root().read<VehicleProvider>().brands().constFirst().id, "11");
         QVERIFY(screen->snackText().isEmpty());

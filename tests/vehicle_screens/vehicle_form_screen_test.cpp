@@ -263,7 +263,7 @@ private slots:
             QCOMPARE(window.errorOf(name), QStringLiteral("Required"));
         QCOMPARE(window.errorOf("field_odometer"), QString());
         QCOMPARE(window.errorOf("field_engine"), QString());
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("POST", "/vehicles").size(), 0);
         QVERIFY(!window.result->closed);
     }
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(TestInput::click(screen.window(), "saveButton"));
         if (sent < 0) {
             QCOMPARE(window.errorOf("field_odometer"), kOdometerMessage);
-            QTest::qWait(100);
+            QVERIFY(app.fence());
             QCOMPARE(app.server().requestsTo("POST", "/vehicles").size(), 0);
             return;
         }
@@ -613,7 +613,7 @@ private slots:
         QVERIFY(TestInput::click(screen.window(), "panelClose"));
         QTRY_VERIFY(window.result->closed);
         QVERIFY(!window.result->value.has_value());
-        QTest::qWait(500);
+        QVERIFY(app.allAnswered());
         QCOMPARE(screen.snackText(), QString());
     }
 
@@ -657,7 +657,7 @@ private slots:
         QVERIFY(TestInput::click(screen.window(), button));
         QTRY_VERIFY(!screen.find("fuelTypeDialog"));
         if (reply == 0) {
-            QTest::qWait(100);
+            QVERIFY(app.fence());
             QCOMPARE(app.server().requestsTo("POST", "/vehicles/fuel-types").size(), 0);
             QCOMPARE(screen.snackText(), QString());
             return;
@@ -733,7 +733,7 @@ private slots:
         QTRY_COMPARE(list->openOverlays(), 0);
         // The server's record is in the list: nothing is loaded again.
         QTRY_VERIFY(shownIds(*list).contains(QStringLiteral("41")));
-        QTest::qWait(100);
+        QVERIFY(app.allAnswered());
         QCOMPARE(app.server().requestsTo("GET", "/vehicles").size(), 0);
         QCOMPARE(app.server().requestsTo("POST", "/vehicles").size(), 1);
         QCOMPARE(list->snackText(), "Vehicle added successfully");

@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(cardSubtitle(*screen), QStringLiteral("Showing %1 vehicles").arg(ids.size()));
         QCOMPARE(screen->find("centredText") != nullptr, ids.isEmpty());
         // Nothing goes to the server while searching.
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(screen->textOf("panelTitle"), "Add Vehicle");
         QVERIFY(TestInput::click(screen->window(), "panelClose"));
         QTRY_COMPARE(screen->openOverlays(), 0);
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QCOMPARE(vehicleLoads(app), 0);
 
         // Closed as a save does: the list reloads.

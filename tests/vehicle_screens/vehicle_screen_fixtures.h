@@ -66,10 +66,11 @@ inline TestWindow *openList(TestApp &app, const Json &vehicles, int rows) {
     scriptHolder(app, vehicles);
     TestWindow &screen =
         app.show([](QWidget *parent) -> QWidget * { return new VehicleListScreen(parent); });
-    if (!TestWait::until(
-            [&] { return rowCount(screen) == rows && app.server().requests().size() >= 6; }))
+    if (!TestWait::until([&] {
+            return rowCount(screen) == rows && app.server().requests().size() >= 6 &&
+                   ListRows::laidOut(screen.window());
+        }))
         return nullptr;
-    QTest::qWait(50);
     return &screen;
 }
 

@@ -66,7 +66,7 @@ private slots:
         TestApp app;
         app.signIn();
         ObservationProvider holder;
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requests().isEmpty());
         QVERIFY(holder.points().isEmpty());
         QVERIFY(!holder.metadata());

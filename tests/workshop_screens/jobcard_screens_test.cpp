@@ -232,7 +232,8 @@ private slots:
                 .match(outDate)
                 .hasMatch(),
             qPrintable(outDate));
-        QTest::qWait(100); // time for a reload that should not come
+        // Every answer taken: a reload would have been asked by then.
+        QVERIFY(app.allAnswered());
         QTRY_COMPARE(app.server().requestsTo("GET", "/jobcards").size(),
                      QTest::currentDataTag() == QByteArray("issued") ? 1 : 0);
     }
@@ -694,7 +695,8 @@ private slots:
         QVERIFY2(at >= 0, qPrintable(runs.join('|')));
         QCOMPARE(runs.value(at + 1), mobile);
         QTRY_VERIFY(!window.find<QWidget>(QStringLiteral("gatePassPreview")));
-        QTest::qWait(20); // time for a snack bar that should not show
+        // Every answer taken and a round trip after the print: a failure would show by then.
+        QVERIFY(app.allAnswered());
         QTRY_COMPARE(window.snackBarText(), message);
         if (!message.isEmpty())
             QCOMPARE(window.snackBarColour(), AppTheme::error);

@@ -190,7 +190,7 @@ private slots:
         // Only blanks: Save does nothing and the dialog stays.
         retype(name, QStringLiteral("   "));
         click(dialogButton(window, QStringLiteral("dialogConfirm")));
-        QTest::qWait(50);
+        QVERIFY(app.allAnswered());
         QVERIFY(window.find<QWidget>(QStringLiteral("renameCheckpointDialog")));
         retype(name, QStringLiteral("  Timing belt "));
         click(dialogButton(window, QStringLiteral("dialogConfirm")));
@@ -235,7 +235,7 @@ private slots:
         clickAt(page->view()->viewport(), page->view()->menuRect(horn));
         QVERIFY(chooseFromMenu(window, QStringLiteral("delete")));
         click(dialogButton(window, QStringLiteral("dialogCancel")));
-        QTest::qWait(50);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("DELETE", "/observation/5").isEmpty());
         clickAt(page->view()->viewport(), page->view()->menuRect(horn));
         QVERIFY(chooseFromMenu(window, QStringLiteral("delete")));
@@ -328,7 +328,7 @@ private slots:
             QCOMPARE(fields->checkpoints(), (QStringList{"Pressure", "Tread"}));
             QCOMPARE(fields->categoryName(), QStringLiteral("Tyres"));
         }
-        QTest::qWait(100);
+        QVERIFY(app.allAnswered());
         QCOMPARE(app.server().requestsTo("POST", "/observation").size(), 1);
     }
 
@@ -349,7 +349,7 @@ private slots:
         click(window.find<QToolButton>(QStringLiteral("dialogClose")));
         QTRY_VERIFY(!window.find<QWidget>(QStringLiteral("addObservationDialog")));
         QTRY_COMPARE(app.server().requestsTo("POST", "/observation").size(), 1);
-        QTest::qWait(300);
+        QVERIFY(app.allAnswered());
         QCOMPARE(window.snackText(), QString());
     }
 
