@@ -261,6 +261,11 @@ void FormKeyboard::addTrailing(QWidget *part) {
         m_trailing.append(part);
 }
 
+void FormKeyboard::addTrailingFirst(QWidget *part) {
+    if (part)
+        m_trailing.prepend(part);
+}
+
 QList<QWidget *> FormKeyboard::stopsInOrder(QWidget *root, const QList<QWidget *> &trailing) {
     if (!root)
         return {};
@@ -323,7 +328,25 @@ bool FormKeyboard::submitByEnter() {
     return true;
 }
 
+void FormKeyboard::reveal(QWidget *control) {
+    // Innermost first, as far as the form: an outer area then shows the inner one's view.
+    for (QWidget *up = control->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up);
+            area && area->widget() && area->widget()->isAncestorOf(control))
+            area->ensureWidgetVisible(control, 8, 8);
+        if (up == m_form)
+            break;
+    }
+}
+
 bool FormKeyboard::eventFilter(QObject *watched, QEvent *event) {
+    // Tab or Shift+Tab may come in from outside the form (the drawer, the page's bar), where no
+    // scroll area of the form sees it: the control it lands on is brought into view all the same.
+    if (watched != m_form && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            reveal(static_cast<QWidget *>(watched));
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched != m_form && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {

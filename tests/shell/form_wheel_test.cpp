@@ -1,17 +1,22 @@
 // The wheel over any part of a form scrolls the form: over a choice list (even one just chosen,
 // holding the focus), a one-line field, the multi-line field or the card's own room, in a wide
 // window and in a narrow one, each shorter than the form (as under the program's header and
-// title bar), so that the form has somewhere to go. A closed list keeps its choice.
+// title bar), so that the form has somewhere to go. A closed list keeps its choice. Also after a
+// choice made from the open list with the mouse, the wheel over the gap between the columns or
+// the page's margin.
 
 #include "billing_screens/invoice_screen_fixtures.h"
 #include "screens/billing/invoice_form_screen.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace InvoiceFixtures;
 
@@ -69,6 +74,75 @@ private slots:
         QVERIFY2(down ? bar->value() > before : bar->value() < before,
                  qPrintable(QStringLiteral("stayed at %1 of %2").arg(before).arg(bar->maximum())));
         QCOMPARE(kind->comboBox()->currentText(), chosen);
+    }
+
+    // A choice made from an open list with the mouse, then the wheel from the system over the
+    // gap between the columns or the page's margin: the form scrolls.
+    void theWheelScrollsAfterAChoiceMadeWithTheMouse_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("over"); // "gap" between the columns or the page's "margin"
+        for (const char *list : {"invoiceFor", "invoiceStatus"})
+            for (const char *over : {"gap", "margin"})
+                QTest::addRow("%s, over the %s", list, over) << list << over;
+    }
+    void theWheelScrollsAfterAChoiceMadeWithTheMouse() {
+        QFETCH(QString, list);
+        QFETCH(QString, over);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = std::make_unique<TestWindow>(
+            [](QWidget *parent) -> QWidget * {
+                return new InvoiceFormScreen(std::nullopt, parent);
+            },
+            QSize(1000, 400));
+        QWidget *top = window->window();
+        auto *scroll = window->find<QScrollArea>(QStringLiteral("recordFormScroll"));
+        QVERIFY(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        auto *dropdown = window->find<AppDropdown>(list);
+        QComboBox *combo = dropdown->comboBox();
+        QTRY_VERIFY(combo->count() > 1);
+        scroll->ensureWidgetVisible(combo);
+        // Opened and chosen from with the mouse.
+        QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+        QTRY_VERIFY(combo->view()->isVisible());
+        QAbstractItemView *items = combo->view();
+        const QRect item = items->visualRect(items->model()->index(1, 0));
+        QTest::mouseMove(items->viewport(), item.center());
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(!items->isVisible());
+        QTRY_COMPARE(combo->currentIndex(), 1);
+
+        QPoint at;
+        if (over == QLatin1String("gap")) {
+            // Between this list's column and the other one, level with the list.
+            auto *left = window->find<QWidget>(QStringLiteral("invoiceFor"));
+            auto *right = window->find<QWidget>(QStringLiteral("invoiceCustomer"));
+            QVERIFY(left && right);
+            const int leftEnd = left->mapTo(top, QPoint(left->width(), 0)).x();
+            const int rightStart = right->mapTo(top, QPoint(0, 0)).x();
+            QVERIFY(rightStart - leftEnd > 4);
+            at = QPoint((leftEnd + rightStart) / 2,
+                        dropdown->mapTo(top, dropdown->rect().center()).y());
+        } else {
+            auto *page = window->find<QWidget>(QStringLiteral("recordFormPage"));
+            QVERIFY(page);
+            at = QPoint(page->mapTo(top, QPoint(4, 0)).x(),
+                        scroll->viewport()->mapTo(top, scroll->viewport()->rect().center()).y());
+        }
+        QVERIFY2(top->childAt(at), "the pointer is over nothing");
+        bar->setValue(bar->maximum() / 2);
+        const int before = bar->value();
+        // As the system sends it: to the window, which hands it to whatever lies under the
+        // pointer.
+        QWheelEvent wheel(QPointF(at), QPointF(top->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QCoreApplication::instance()->notify(top->windowHandle(), &wheel);
+        QTRY_VERIFY2(
+            bar->value() > before,
+            qPrintable(QStringLiteral("stayed at %1 of %2").arg(before).arg(bar->maximum())));
     }
 };
 
