@@ -6,6 +6,7 @@
 // the page's margin.
 
 #include "billing_screens/invoice_screen_fixtures.h"
+#include "main.h"
 #include "screens/billing/invoice_form_screen.h"
 #include "support/test_registry.h"
 #include "ui/app_dropdown.h"
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 using namespace InvoiceFixtures;
@@ -76,8 +78,10 @@ private slots:
         QCOMPARE(kind->comboBox()->currentText(), chosen);
     }
 
-    // A choice made from an open list with the mouse, then the wheel from the system over the
-    // gap between the columns or the page's margin: the form scrolls.
+    // A choice made from an open list with the mouse, the presses and releases coming as the
+    // system sends them (to the window, which hands them to the open list), with the program's
+    // drag-to-scroll behaviour; then the wheel over the gap between the columns or the page's
+    // margin: the form scrolls.
     void theWheelScrollsAfterAChoiceMadeWithTheMouse_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("over"); // "gap" between the columns or the page's "margin"
@@ -90,6 +94,9 @@ private slots:
         QFETCH(QString, over);
         TestApp app;
         scriptInvoiceOpening(app);
+        app.server().replaceJson("GET", "/invoices/metadata", json(R"j({"data": {
+            "next_invoice_no": "INV-2026-011",
+            "payment_statuses": [{"label": "Unpaid"}, {"label": "Paid"}]}})j"));
         auto window = std::make_unique<TestWindow>(
             [](QWidget *parent) -> QWidget * {
                 return new InvoiceFormScreen(std::nullopt, parent);
@@ -98,21 +105,32 @@ private slots:
         QWidget *top = window->window();
         auto *scroll = window->find<QScrollArea>(QStringLiteral("recordFormScroll"));
         QVERIFY(scroll);
+        AppScrollBehavior behaviour(top);
+        AppScrollBehavior::apply(scroll);
         QScrollBar *bar = scroll->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         auto *dropdown = window->find<AppDropdown>(list);
+        QVERIFY(dropdown);
         QComboBox *combo = dropdown->comboBox();
-        QTRY_VERIFY(combo->count() > 1);
+        QTRY_VERIFY_WITH_TIMEOUT(combo->count() > 1, 10000);
         scroll->ensureWidgetVisible(combo);
-        // Opened and chosen from with the mouse.
-        QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
-        QTRY_VERIFY(combo->view()->isVisible());
+
+        // Opened by a click on the list: the press opens it, the release goes to it.
+        const QPoint onCombo = combo->mapTo(top, combo->rect().center());
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, onCombo);
+        QTRY_VERIFY_WITH_TIMEOUT(combo->view()->isVisible(), 10000);
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, onCombo);
         QAbstractItemView *items = combo->view();
-        const QRect item = items->visualRect(items->model()->index(1, 0));
-        QTest::mouseMove(items->viewport(), item.center());
-        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, item.center());
-        QTRY_VERIFY(!items->isVisible());
-        QTRY_COMPARE(combo->currentIndex(), 1);
+        QVERIFY(items->isVisible());
+        // Then the second entry clicked, in the list's own window.
+        QWidget *popup = items->window();
+        QVERIFY(popup != top && popup->windowHandle());
+        const QPoint onItem = items->viewport()->mapTo(
+            popup, items->visualRect(items->model()->index(1, 0)).center());
+        QTest::mouseMove(popup->windowHandle(), onItem);
+        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, onItem);
+        QTRY_VERIFY_WITH_TIMEOUT(!items->isVisible(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(combo->currentIndex(), 1, 10000);
 
         QPoint at;
         if (over == QLatin1String("gap")) {
@@ -134,15 +152,15 @@ private slots:
         QVERIFY2(top->childAt(at), "the pointer is over nothing");
         bar->setValue(bar->maximum() / 2);
         const int before = bar->value();
-        // As the system sends it: to the window, which hands it to whatever lies under the
-        // pointer.
+        // The wheel as the system sends it: to the window under the pointer.
         QWheelEvent wheel(QPointF(at), QPointF(top->mapToGlobal(at)), QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&wheel);
         QCoreApplication::instance()->notify(top->windowHandle(), &wheel);
-        QTRY_VERIFY2(
+        QTRY_VERIFY2_WITH_TIMEOUT(
             bar->value() > before,
-            qPrintable(QStringLiteral("stayed at %1 of %2").arg(before).arg(bar->maximum())));
+            qPrintable(QStringLiteral("stayed at %1 of %2").arg(before).arg(bar->maximum())),
+            10000);
     }
 };
 
