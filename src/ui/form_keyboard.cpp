@@ -216,6 +216,23 @@ void placeAfter(QWidget *first, QWidget *second) {
             widget->setFocusPolicy(policy);
 }
 
+// The widgets inside `unit` that hand their focus to a control of it that holds them (a
+// multi-line field's viewport, whose focus goes to its text box). Qt's Tab passes over them, but
+// Shift+Tab stops at one wherever it sits in the chain and puts the focus into its field: left
+// behind where the field once was, one took Shift+Tab back to that field from far down the form.
+QList<QWidget *> ridersOf(QWidget *unit) {
+    QList<QWidget *> riders;
+    for (QWidget *child : unit->findChildren<QWidget *>()) {
+        QWidget *proxy = child->focusProxy();
+        while (proxy && proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (proxy && proxy->isAncestorOf(child) && (proxy == unit || unit->isAncestorOf(proxy)) &&
+            child->window() == unit->window())
+            riders.append(child);
+    }
+    return riders;
+}
+
 // Tab reaches a group of radio buttons at `stop` only, as Qt does once one of them had the focus
 // (until then each of them is a stop of Qt's walk).
 void leaveOneStopInGroup(QWidget *stop) {
@@ -291,17 +308,22 @@ void FormKeyboard::applyOrder() {
         if (part)
             trailing.append(part);
     const QList<QWidget *> stops = stopsInOrder(m_form, trailing);
-    QWidget *previous = nullptr;
+    QWidget *previous = nullptr;     // the last widget put in the chain
+    QWidget *previousUnit = nullptr; // the last stop's unit
     for (QWidget *stop : stops) {
         // Tab pressed on any of them puts the order right before Qt moves on.
         stop->installEventFilter(this);
         leaveOneStopInGroup(stop);
         QWidget *unit = focusUnitOf(stop, m_form);
-        if (previous && previous->isAncestorOf(unit))
+        if (previousUnit && previousUnit->isAncestorOf(unit))
             continue; // a field's own button (a password's eye) moves with its field
         if (previous)
             placeAfter(previous, unit);
-        previous = unit;
+        previous = previousUnit = unit;
+        for (QWidget *rider : ridersOf(unit)) {
+            placeAfter(previous, rider);
+            previous = rider;
+        }
     }
 }
 
