@@ -2,8 +2,8 @@
 #include "core/utils/log_categories.h"
 
 #include "app_entry.h"
+#include "composition/app_routes.h"
 #include "composition/state_holders.h"
-#include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "platform/plugin_registry.h"
 #include "platform/startup_fonts.h"

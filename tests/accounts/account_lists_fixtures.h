@@ -4,7 +4,7 @@
 // answers, a page opened through the application's routes once it shows its rows, and the
 // master dialog's inputs.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "core/utils/json.h"
 #include "providers/account_provider.h"
 #include "support/fake_rest_server.h"

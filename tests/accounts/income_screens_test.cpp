@@ -3,7 +3,7 @@
 // what a write not done leaves on screen.
 
 #include "accounts_fixtures.h"
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "core/app_theme.h"
 #include "screens/accounts/accounts_screen.h"
 #include "screens/accounts/finance_form_screen.h"

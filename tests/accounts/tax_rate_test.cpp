@@ -14,6 +14,8 @@
 
 #include <QAbstractProxyModel>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScrollBar>
 
 using namespace AccountListFixtures;
 
@@ -211,6 +213,16 @@ private slots:
                  (QStringList{"GST 18%|18.0|27AAPFU0939F1ZV", "IGST 5%|5.0|27AAPFU0939F1ZV",
                               "Cess|12.5|-", "VAT|0.5|778"}));
         QCOMPARE(headerTitle(*screen), "Tax Rate Master");
+        // Beside a docked drawer in a 1000-pixel window the page is 740 wide: every column,
+        // the rows' menus included, shows without scrolling sideways.
+        screen->window()->resize(740, 700);
+        RecordTableView *view = taxTable(*screen);
+        QTRY_VERIFY(view->width() < 740);
+        QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
+        const QRect menu =
+            view->visualRect(view->model()->index(0, TaxRateTableModel::ActionColumn));
+        QVERIFY2(view->viewport()->rect().contains(menu.center()),
+                 qPrintable(QString::number(menu.center().x())));
     }
 
     void searchLooksInTheNameAndTheRate_data() {

@@ -3,7 +3,7 @@
 // The administration pages' tests: pages opened through the application's routes against the
 // fake server, and reading their tables and painted rows.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "core/app_theme.h"
 #include "core/utils/json.h"
 #include "records/common/elided_label.h"

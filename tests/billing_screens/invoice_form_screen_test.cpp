@@ -13,6 +13,7 @@
 #include "widgets/documents/pdf_generator.h"
 
 #include <QCheckBox>
+#include <QPointer>
 
 using namespace InvoiceFixtures;
 
@@ -335,6 +336,10 @@ private slots:
         // The holder's first read and the form's own.
         QTRY_COMPARE(app.server().requestsTo("GET", "/invoices/metadata").size(), 2);
         const qsizetype metadataReads = 2;
+        QList<QPointer<QCheckBox>> taxBoxes;
+        for (QCheckBox *box : window->findAll<QCheckBox>(QStringLiteral("invoiceTax")))
+            taxBoxes.append(box);
+        QCOMPARE(taxBoxes.size(), 2);
         saveForm(*window);
         QTRY_COMPARE(window->snackText(), said);
         const QList<RecordedRequest> sent = app.server().requestsTo("POST", "/invoices");
@@ -371,8 +376,10 @@ private slots:
                 window->find<AppDropdown>("invoiceBranch")->value().value_or(""),
                 window->find<AppDropdown>("invoiceJobCard")->value().value_or("")};
             QCOMPARE(chosen, (QStringList{"14", "Unpaid", "2", "31"}));
-            const auto taxes = window->findAll<QCheckBox>(QStringLiteral("invoiceTax"));
-            QVERIFY(taxes.at(0)->isChecked() && taxes.at(1)->isChecked());
+            // The same boxes, still ticked: the holder's news after the refusal does not make
+            // them again (which took the focus away and hid them until the next paint).
+            for (const QPointer<QCheckBox> &box : taxBoxes)
+                QVERIFY(box && box->isVisible() && box->isChecked());
             QCOMPARE(app.server().requestsTo("GET", "/invoices/metadata").size(), metadataReads);
         }
     }

@@ -3,6 +3,7 @@
 // delete outcomes, the payment's checks, request and truthful outcome, the history's table,
 // totals and one request, and the detail's charges, fallbacks, status colours, Print and PDF.
 
+#include "core/app_theme.h"
 #include "invoice_screen_fixtures.h"
 #include "records/lists/status_badge.h"
 #include "screens/billing/invoice_detail_screen.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -521,6 +523,16 @@ private slots:
             QVERIFY2(at(label).top() >= at(field).top() && at(label).top() < at(field).bottom(),
                      qPrintable(text));
         }
+        // What is only shown has a light grey fill; what is asked for is white.
+        const auto fillOf = [dialog](const char *name) {
+            auto *edit =
+                dialog->findChild<FormField *>(QString::fromLatin1(name))->findChild<QLineEdit *>();
+            const QImage image = edit->grab().toImage();
+            return image.pixelColor(image.width() - 12, image.height() / 2);
+        };
+        for (const char *shown : {"payInvoiceNumber", "payPaymentNumber", "payDue"})
+            QCOMPARE(fillOf(shown), AppTheme::neutralTint);
+        QCOMPARE(fillOf("payAmount"), AppTheme::white);
         auto *back = dialog->findChild<QToolButton *>(QStringLiteral("panelClose"));
         QVERIFY(back);
         QCOMPARE(back->toolTip(), QStringLiteral("Back"));

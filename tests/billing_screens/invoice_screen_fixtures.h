@@ -3,7 +3,7 @@
 // The invoice pages' records and window: what the fake server answers for the invoice list, its
 // metadata and the general settings, and the shell's inner routes opened at one of the pages.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "core/app_theme.h"
 #include "core/utils/json.h"
 #include "core/utils/json_reader.h"

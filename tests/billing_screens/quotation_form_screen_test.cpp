@@ -227,6 +227,13 @@ private slots:
         QTRY_COMPARE(window->snackText(), "Quotation saved successfully!");
         // The page's answer reaches its opener a turn after the page has gone.
         QTRY_VERIFY(std::any_cast<bool>(result.get()) && std::any_cast<bool>(*result));
+        // The chosen tax stays with the quotation held here, under its name.
+        const RecordStore<QuotationModel> &held =
+            window->root().read<QuotationProvider>().quotationStore();
+        QTRY_VERIFY(held.find("90"));
+        const QList<Json> taxes = held.find("90")->taxes.value_or(QList<Json>());
+        QCOMPARE(taxes.size(), 1);
+        COMPARE_JSON(taxes.first(), json(R"j({"tax_name": "GST 18%"})j"));
     }
 
     // Only a free service may cost nothing: a paid one with a charge of 0 is refused under the

@@ -3,7 +3,7 @@
 // The quotation screens' records and window: what the fake server answers for the quotation list,
 // its metadata, the people, vehicles and branches, and the shell's inner routes opened at a page.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "core/utils/json.h"
 #include "models/quotation_model.h"
 #include "support/fake_rest_server.h"

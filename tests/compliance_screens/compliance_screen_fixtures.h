@@ -3,7 +3,7 @@
 // The tax-record screens' tests: the server's records and metadata, the overview opened through
 // the application's routes, and reading and clicking the rows of its tax table.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "core/utils/json.h"
 #include "records/common/elided_label.h"
 #include "screens/compliance/compliance_screen.h"

@@ -1,8 +1,8 @@
 // The services the dashboard's calendar shows follow a job card's step: processed, the job card's
 // service is read again and shows done; the dashboard's refresh reads them again too.
 
+#include "composition/global_refresh_helper.h"
 #include "composition/state_holders.h"
-#include "core/global_refresh_helper.h"
 #include "providers/service_provider.h"
 #include "services/api/jobcard_service.h"
 #include "support/test_app.h"

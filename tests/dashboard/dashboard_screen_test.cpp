@@ -1,7 +1,7 @@
 #include "dashboard_fixtures.h"
 
+#include "composition/global_refresh_helper.h"
 #include "core/app_theme.h"
-#include "core/global_refresh_helper.h"
 #include "providers/dashboard_provider.h"
 #include "records/common/elided_label.h"
 #include "records/lists/status_badge.h"

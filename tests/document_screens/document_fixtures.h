@@ -3,7 +3,7 @@
 // What the document pages show, read from the card as it draws itself: its lines (the runs of one
 // row joined), the text beside a label, and the look of one text.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "records/documents/document_card.h"
 #include "support/test_app.h"
 #include "support/test_window.h"

@@ -1,7 +1,7 @@
 // The fitness certificate at "/mot-detail": its defaults, the values of its map argument and the
 // colour of its result badge, as the card draws them.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "core/app_theme.h"
 #include "document_fixtures.h"
 #include "records/common/elided_label.h"

@@ -1,5 +1,5 @@
+#include "composition/app_routes.h"
 #include "composition/app_shell.h"
-#include "core/app_routes.h"
 #include "e2e_session.h"
 #include "records/api/storage_service.h"
 #include "support/drawer_input.h"

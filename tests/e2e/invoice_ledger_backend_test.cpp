@@ -385,6 +385,45 @@ private slots:
         QVERIFY2(dialogAgain.status == 200, qPrintable(dialogAgain.message));
     }
 
+    // The seeded records a new user meets first: a job card marked billed opens its invoice, and
+    // an invoice that names one of the job cards is that job card's invoice.
+    void theSeededJobCardsAndTheirInvoicesNameEachOther() {
+        E2eSession session;
+        QVERIFY2(session.signInThroughApi(), qPrintable(session.error()));
+        const auto rowsOf = [](const E2eApi::Reply &reply) {
+            const Json &data = reply.data();
+            return data.is_object() ? data.value("data", Json::array()) : data;
+        };
+        const Json cards = rowsOf(E2eApi::get(QStringLiteral("/jobcards")));
+        QVERIFY(cards.size() >= 12);
+        QHash<QString, Json> cardByNumber;
+        int billed = 0;
+        for (const Json &card : cards) {
+            const QString jobNo = ledgerText(card, "job_no");
+            cardByNumber.insert(jobNo, card);
+            if (ledgerText(card, "has_invoice") != QLatin1String("true"))
+                continue;
+            ++billed;
+            const QString salesId = ledgerText(card, "sales_id");
+            QVERIFY2(!salesId.isEmpty(), qPrintable(jobNo + " is billed without an invoice"));
+            const E2eApi::Reply invoice = E2eApi::get(QStringLiteral("/invoices/") + salesId);
+            QVERIFY2(invoice.status == 200, qPrintable(jobNo + " names a missing invoice"));
+            QCOMPARE(ledgerText(invoice.data(), "invoice_for"), jobNo);
+        }
+        QVERIFY(billed >= 3);
+        const Json invoices =
+            rowsOf(E2eApi::get(QStringLiteral("/invoices"), Json{{"per_page", 1000}}));
+        for (const Json &invoice : invoices) {
+            const QString jobNo = ledgerText(invoice, "invoice_for");
+            if (jobNo.isEmpty() || !cardByNumber.contains(jobNo))
+                continue;
+            const Json &card = cardByNumber.value(jobNo);
+            QVERIFY2(ledgerText(card, "sales_id") == ledgerId(invoice),
+                     qPrintable(ledgerText(invoice, "invoice_number") + " names " + jobNo +
+                                " which is not billed by it"));
+        }
+    }
+
     void anotherCustomersJobCardIsRefused_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("body");

@@ -92,6 +92,20 @@ QString moneyFlowText(AppWindow &window, const char *name) {
 }
 
 // A payment made from the row's Pay Now: the amount typed, UPI chosen, saved.
+// Closes the invoice detail shown, prints the row's invoice from the list and gives the printed
+// document's text runs (none when a step did not happen).
+QStringList moneyFlowPrinted(E2eSession &session, AppWindow &window, RecordListView *view,
+                             const QString &id) {
+    TestInput::click(window.visible(QStringLiteral("invoiceDetailClose")));
+    if (!TestWait::until([&window] { return !window.visible<InvoiceDetailScreen>(); }))
+        return {};
+    FakePrinting &printing = *session.app().plugins().printing;
+    if (!ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::Print))) ||
+        !TestWait::until([&printing] { return printing.printed.size() == 1; }))
+        return {};
+    return PdfText::allRuns(printing.printed.constFirst().bytes);
+}
+
 bool moneyFlowPay(E2eSession &session, RecordListView *view, const QString &id,
                   const QString &amount) {
     AppWindow &window = session.window();
@@ -243,16 +257,11 @@ private slots:
                               QStringLiteral("GST 5% 5 (%) : = ") + indian(gst5),
                               QStringLiteral("Adjustment Amount(Paid Amount) (₹) : = 0.00"),
                               QStringLiteral("Due Amount (₹) : = ") + indian(grand)}));
-        TestInput::click(window.visible(QStringLiteral("invoiceDetailClose")));
-        QTRY_VERIFY(!window.visible<InvoiceDetailScreen>());
 
         // The printed invoice: the job card's lines, the sub total, tax, discount and grand total.
-        FakePrinting &printing = *session.app().plugins().printing;
-        QVERIFY(
-            ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::Print))));
-        QTRY_COMPARE(printing.printed.size(), 1);
-        const QString printed =
-            PdfText::allRuns(printing.printed.constFirst().bytes).join(QLatin1Char(' '));
+        const QStringList printedRuns = moneyFlowPrinted(session, window, view, id);
+        QVERIFY(!printedRuns.isEmpty());
+        const QString printed = printedRuns.join(QLatin1Char(' '));
         for (const QString &expected :
              {number, QStringLiteral("AC gas R134a"), rupees(260000), QStringLiteral("AC service"),
               rupees(300000), QStringLiteral("Sub Total:"), rupees(total), QStringLiteral("Tax:"),
@@ -545,13 +554,8 @@ private slots:
                               QStringLiteral("GST 5% 5 (%) : = ") + indian(gst5),
                               QStringLiteral("Adjustment Amount(Paid Amount) (₹) : = 0.00"),
                               QStringLiteral("Due Amount (₹) : = ") + indian(grand)}));
-        TestInput::click(window.visible(QStringLiteral("invoiceDetailClose")));
-        QTRY_VERIFY(!window.visible<InvoiceDetailScreen>());
-        FakePrinting &printing = *session.app().plugins().printing;
-        QVERIFY(
-            ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::Print))));
-        QTRY_COMPARE(printing.printed.size(), 1);
-        const QStringList runs = PdfText::allRuns(printing.printed.constFirst().bytes);
+        const QStringList runs = moneyFlowPrinted(session, window, view, id);
+        QVERIFY(!runs.isEmpty());
         const auto after = [&](const QString &label) {
             const qsizetype at = runs.indexOf(label);
             return at < 0 ? QStringLiteral("<no %1>").arg(label) : runs.value(at + 1);

@@ -3,7 +3,7 @@
 // The purchase, payment, stock and stock entry screens' records and window: what the fake server
 // answers for the inventory lists, and the shell's inner routes opened at one of the pages.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "core/utils/json.h"
 #include "support/fake_rest_server.h"
 #include "support/list_rows.h"

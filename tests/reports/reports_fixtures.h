@@ -3,7 +3,7 @@
 // The reports' tests: one answer per report address, the page opened through the application's
 // routes, and reading its tables as the user sees them.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "core/utils/json.h"
 #include "providers/reports_provider.h"
 #include "screens/reports/report_table.h"

@@ -2,7 +2,7 @@
 // the user sees (summary, table, search, prompts, messages, choices, amounts) and what goes over
 // the wire (the form's body for a new sale and an edit, the manufacturer lookups).
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "core/app_theme.h"
 #include "core/utils/json.h"
 #include "providers/sales_provider.h"

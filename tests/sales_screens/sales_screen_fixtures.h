@@ -3,7 +3,7 @@
 // The vehicle-sale screen tests' records and window: the sales and customers the fake server
 // answers, and the shell's inner routes opened at the sales list.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "core/utils/json.h"
 #include "providers/sales_provider.h"
 #include "records/common/elided_label.h"

@@ -3,7 +3,7 @@
 // ends with the form's buttons, the submit button last, then the close cross. A group of radio
 // buttons is one stop, at its chosen button (its first while none is chosen).
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "records/forms/record_form_frame.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"

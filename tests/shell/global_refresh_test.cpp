@@ -1,5 +1,5 @@
+#include "composition/global_refresh_helper.h"
 #include "composition/state_holders.h"
-#include "core/global_refresh_helper.h"
 #include "main.h"
 #include "providers/account_provider.h"
 #include "providers/branch_provider.h"

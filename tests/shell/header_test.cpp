@@ -1,5 +1,5 @@
 #include "composition/app_shell.h"
-#include "core/global_refresh_helper.h"
+#include "composition/global_refresh_helper.h"
 #include "providers/account_provider.h"
 #include "records/common/elided_label.h"
 #include "shell_frame_fixtures.h"

@@ -1,6 +1,6 @@
+#include "composition/app_routes.h"
 #include "composition/app_shell.h"
-#include "core/app_routes.h"
-#include "core/global_refresh_helper.h"
+#include "composition/global_refresh_helper.h"
 #include "models/branch_model.h"
 #include "models/extra_system_models.h"
 #include "models/user_model.h"

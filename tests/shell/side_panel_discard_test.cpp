@@ -3,7 +3,7 @@
 // user changed something it asks "Discard changes?" and keeps the form, typed values and all,
 // unless told to discard.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "records/forms/record_form_frame.h"
 #include "screens/accounts/master_record_dialog.h"
 #include "screens/accounts/tax_rate_screens.h"

@@ -2,7 +2,7 @@
 // with the record; a save closes the page, the close cross goes back with nothing sent.
 
 #include "catalogue_form_fixtures.h"
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "support/test_registry.h"
 #include "ui/navigator.h"
 

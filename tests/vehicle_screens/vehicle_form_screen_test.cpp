@@ -4,8 +4,8 @@
 // everything, the fuel dialog, the catalogue panels, and its three ways in (the list's add panel,
 // "/vehicle-add" and the set-up wizard's vehicle step).
 
+#include "composition/app_routes.h"
 #include "composition/app_shell.h"
-#include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "platform/plugin_registry.h"
 #include "plugins/qt_file_picker.h"

@@ -1,7 +1,7 @@
 // The two vehicle routes open their screens: "/vehicle-list" the list, "/vehicle-detail" the
 // detail of the vehicle it is given.
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "screens/vehicles/vehicle_detail_screen.h"
 #include "support/test_registry.h"
 #include "ui/navigator.h"

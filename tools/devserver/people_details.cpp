@@ -355,8 +355,8 @@ const char *const kRelatedSeeds = R"json(
     {"id": "1", "job_no": "JC-0001", "service_id": "1", "customer_id": "1",
      "customer_name": "Aarav Sharma", "vehicle_id": "1", "service_date": "2024-05-10",
      "service_type": "paid", "assign_to": "1", "assigned_to": "Vikram Patil",
-     "status": "Gate Pass Issued", "done_status_code": 1, "has_invoice": true, "charge": 4720,
-     "branch_id": 1, "jobcard_details": {"in_date": "2024-05-10 10:00",
+     "status": "Gate Pass Issued", "done_status_code": 1, "has_invoice": true, "sales_id": "1",
+     "charge": 4720, "branch_id": 1, "jobcard_details": {"in_date": "2024-05-10 10:00",
      "out_date": "2024-05-10 18:00", "kms_run": "48210"}, "gatepass_no": "GP-0001"},
     {"id": "2", "job_no": "JC-0002", "service_id": "2", "customer_id": "3",
      "customer_name": "Rohan Mehta", "vehicle_id": "2", "service_date": "2024-06-02",
@@ -367,8 +367,8 @@ const char *const kRelatedSeeds = R"json(
     {"id": "3", "job_no": "JC-0003", "service_id": "3", "customer_id": "2",
      "customer_name": "Priya Nair", "vehicle_id": "5", "service_date": "2026-01-08",
      "service_type": "paid", "assign_to": "1", "assigned_to": "Vikram Patil",
-     "status": "Gate Pass Issued", "done_status_code": 1, "has_invoice": true, "charge": 1850,
-     "branch_id": 1, "title": "Oil and filter change",
+     "status": "Gate Pass Issued", "done_status_code": 1, "has_invoice": true, "sales_id": "3",
+     "charge": 1850, "branch_id": 1, "title": "Oil and filter change",
      "jobcard_details": {"in_date": "2026-01-08 10:00", "out_date": "2026-01-08 18:00",
      "kms_run": "32750"}, "products": [{"product_id": "1",
      "product_name": "Engine oil 10W-30 (1 L)", "qty": 3, "price": 450}, {"product_id": "2",
@@ -420,8 +420,8 @@ const char *const kRelatedSeeds = R"json(
     {"id": "10", "job_no": "JC-0010", "service_id": "10", "customer_id": "1",
      "customer_name": "Aarav Sharma", "vehicle_id": "11", "service_date": "2026-03-04",
      "service_type": "repeat", "assign_to": "2", "assigned_to": "Sneha Kulkarni",
-     "status": "Completed", "done_status_code": 1, "has_invoice": true, "charge": 650,
-     "branch_id": 1, "title": "Engine oil top-up",
+     "status": "Completed", "done_status_code": 1, "has_invoice": true, "sales_id": "4",
+     "charge": 650, "branch_id": 1, "title": "Engine oil top-up",
      "jobcard_details": {"in_date": "2026-03-04 10:00", "out_date": "2026-03-04 18:00",
      "kms_run": "11890"}},
     {"id": "11", "job_no": "JC-0011", "service_id": "11", "customer_id": "3",
@@ -455,14 +455,22 @@ const char *const kRelatedSeeds = R"json(
      "job_no": "JC-0001", "date": "2024-05-11", "grand_total": 4720, "paid_amount": 4720,
      "payment_status": "Paid", "payment_type": "UPI", "branch_id": 1},
     {"id": "2", "invoice_number": "INV-0002", "customer_id": "3", "vehicle_id": "2",
-     "job_no": "JC-0002", "date": "2024-06-03", "grand_total": 12500, "paid_amount": 5000,
-     "payment_status": "Partially Paid", "payment_type": "Cash", "branch_id": 2}
+     "date": "2024-06-03", "grand_total": 12500, "paid_amount": 5000,
+     "payment_status": "Partially Paid", "payment_type": "Cash", "branch_id": 2},
+    {"id": "3", "invoice_number": "INV-0003", "customer_id": "2", "vehicle_id": "5",
+     "job_no": "JC-0003", "date": "2026-01-09", "grand_total": 1850, "paid_amount": 1850,
+     "payment_status": "Paid", "payment_type": "UPI", "branch_id": 1},
+    {"id": "4", "invoice_number": "INV-0004", "customer_id": "1", "vehicle_id": "11",
+     "job_no": "JC-0010", "date": "2026-03-04", "grand_total": 650, "paid_amount": 0,
+     "payment_status": "Unpaid", "payment_type": "Cash", "branch_id": 1}
   ],
   "/payments": [
     {"id": "1", "invoice_number": "INV-0001", "customer_id": "1", "amount": 4720,
      "payment_method": "UPI", "date": "2024-05-11", "payment_status": "Paid"},
     {"id": "2", "invoice_number": "INV-0002", "customer_id": "3", "amount": 5000,
-     "payment_method": "Cash", "date": "2024-06-03", "payment_status": "Paid"}
+     "payment_method": "Cash", "date": "2024-06-03", "payment_status": "Paid"},
+    {"id": "3", "invoice_number": "INV-0003", "customer_id": "2", "amount": 1850,
+     "payment_method": "UPI", "date": "2026-01-09", "payment_status": "Paid"}
   ]
 }
 )json";

@@ -1,6 +1,6 @@
 #include "screen_tour.h"
 
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "models/branch_model.h"
 #include "models/jobcard_model.h"
 #include "models/user_model.h"

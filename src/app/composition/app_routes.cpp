@@ -1,4 +1,4 @@
-#include "core/app_routes.h"
+#include "composition/app_routes.h"
 #include "composition/app_shell.h"
 #include "core/route_names.h"
 #include "core/utils/log_categories.h"

@@ -13,6 +13,7 @@ struct AppShell {
     // The forms that complete the set-up card's steps, by step key
     // (composition/setup_steps.cpp). A step whose key is not listed opens the set-up step dialog.
     static const QList<SetupStepForm> &setupSteps();
-    // Both, as the shell takes them.
+    // Both, with the route table of the shell's navigator (AppRoutes::onGenerateInnerRoute), as
+    // the shell takes them.
     static ShellTables tables();
 };

@@ -1,4 +1,4 @@
-#include "core/global_refresh_helper.h"
+#include "composition/global_refresh_helper.h"
 #include "core/route_names.h"
 #include "core/utils/log_categories.h"
 

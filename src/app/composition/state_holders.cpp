@@ -1,4 +1,5 @@
 #include "composition/state_holders.h"
+#include "composition/global_refresh_helper.h"
 
 #include "providers/account_provider.h"
 #include "providers/auth_provider.h"
@@ -28,10 +29,12 @@
 
 void registerStateHolders(ProviderRoot &root) {
     // Every page's bar is the shell's header, which follows the signed-in user kept here: the
-    // frame's pages are handed its maker rather than including the shell.
+    // frame's pages are handed its maker rather than including the shell, and its refresh button
+    // the refresh table.
     PageHeader::setMaker([](PageHeaderFields fields, QWidget *parent) -> PageHeader * {
         return new AppHeader(std::move(fields), parent);
     });
+    AppHeader::setRefresh(&GlobalRefreshHelper::refreshData);
     root.registerHolder<AuthProvider>([] {
         auto *auth = new AuthProvider();
         // Restores the stored session and refreshes it from "/auth/me" without waiting.

@@ -27,13 +27,21 @@ AccountsSummaryModel AccountsSummaryModel::fromJson(const Json &json) {
     return summary;
 }
 
+const FieldTable::Table<AccountsSummaryModel> &AccountsSummaryModel::writtenFields() {
+    using S = AccountsSummaryModel;
+    using FieldTable::Write;
+    static const FieldTable::Table<S> table{
+        {&S::totalIncome, {}, "total_income", Write::Always},
+        {&S::totalExpense, {}, "total_expense", Write::Always},
+        {&S::netProfit, {}, "net_profit", Write::Always},
+        {&S::incomeCount, {}, "income_count", Write::Always},
+        {&S::expenseCount, {}, "expense_count", Write::Always},
+    };
+    return table;
+}
+
 Json AccountsSummaryModel::toJson() const {
-    Json json = Json::object();
-    json["total_income"] = totalIncome;
-    json["total_expense"] = totalExpense;
-    json["net_profit"] = netProfit;
-    json["income_count"] = incomeCount;
-    json["expense_count"] = expenseCount;
+    Json json = FieldTable::written(*this, writtenFields());
     Json months = Json::array();
     for (const Json &month : monthlyBreakdown)
         months.push_back(month);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "records/store/field_table.h"
 
 #include <QList>
 
@@ -15,5 +16,8 @@ public:
     QList<Json> monthlyBreakdown; // objects only; held, never read inside
 
     static AccountsSummaryModel fromJson(const Json &json);
+    // The figures `toJson` writes, before the months (by hand); the reader reads by hand: its keys
+    // have fallbacks of their own.
+    static const FieldTable::Table<AccountsSummaryModel> &writtenFields();
     Json toJson() const;
 };

@@ -32,36 +32,33 @@ BranchAdminModel BranchAdminModel::fromJson(const Json &json) {
     return b;
 }
 
-Json BranchAdminModel::toJson() const {
-    auto utf8 = [](const QString &text) { return JsonReader::toUtf8(text); };
-    auto putText = [&](Json &out, const char *key, const std::optional<QString> &value) {
-        if (value)
-            out[key] = utf8(*value);
+const FieldTable::Table<BranchAdminModel> &BranchAdminModel::writtenFields() {
+    using A = BranchAdminModel;
+    using FieldTable::Write;
+    static const FieldTable::Table<A> table{
+        {&A::id, {}, "id", Write::Always},
+        {&A::firstName, {}, "firstname", Write::Always},
+        {&A::lastName, {}, "lastname", Write::Always},
+        {&A::branchId, {}, "branch_id", Write::Always},
+        {&A::branchName, {}, "branch_name", Write::Always},
+        {&A::email, {}, "email", Write::Always},
+        {&A::mobile, {}, "mobile", Write::Always},
+        {&A::status, {}, "status", Write::Always},
+        {&A::gender, {}, "gender"},
+        {&A::dob, {}, "dob"},
+        {&A::displayName, {}, "displayname"},
+        {&A::landlineNo, {}, "landlineno"},
+        {&A::image, {}, "image"},
+        {&A::address, {}, "address"},
+        {&A::countryId, {}, "country_id"},
+        {&A::stateId, {}, "state_id"},
+        {&A::cityId, {}, "city_id"},
     };
-    auto putWhole = [](Json &out, const char *key, const std::optional<qint64> &value) {
-        if (value)
-            out[key] = *value;
-    };
+    return table;
+}
 
-    Json out = Json::object();
-    out["id"] = utf8(id);
-    out["firstname"] = utf8(firstName);
-    out["lastname"] = utf8(lastName);
-    out["branch_id"] = utf8(branchId);
-    out["branch_name"] = utf8(branchName);
-    out["email"] = utf8(email);
-    out["mobile"] = utf8(mobile);
-    out["status"] = utf8(status);
-    putText(out, "gender", gender);
-    putText(out, "dob", dob);
-    putText(out, "displayname", displayName);
-    putText(out, "landlineno", landlineNo);
-    putText(out, "image", image);
-    putText(out, "address", address);
-    putWhole(out, "country_id", countryId);
-    putWhole(out, "state_id", stateId);
-    putWhole(out, "city_id", cityId);
-    return out;
+Json BranchAdminModel::toJson() const {
+    return FieldTable::written(*this, writtenFields());
 }
 
 QString BranchAdminModel::fullName() const {
@@ -144,27 +141,32 @@ BranchModel BranchModel::fromJson(const Json &json) {
     return branch;
 }
 
+const FieldTable::Table<BranchModel> &BranchModel::writtenFields() {
+    using B = BranchModel;
+    static const FieldTable::Table<B> table{
+        {&B::id, {}, "id", FieldTable::Write::Always},
+        {&B::branchName, {}, "branch_name", FieldTable::Write::Always},
+        {&B::branchCode, {}, "branch_code", FieldTable::Write::Always},
+        {&B::contactNumber, {}, "contact_number", FieldTable::Write::Always},
+        {&B::email, {}, "branch_email", FieldTable::Write::Always},
+        {&B::address, {}, "branch_address", FieldTable::Write::Always},
+        {&B::totalStaff, {}, "total_staff", FieldTable::Write::Always},
+        {&B::totalVehicles, {}, "total_vehicles", FieldTable::Write::Always},
+        {&B::status, {}, "status", FieldTable::Write::Always},
+        {&B::countryId, {}, "country_id", FieldTable::Write::Always},
+        {&B::countryName, {}, "country_name", FieldTable::Write::Always},
+        {&B::stateId, {}, "state_id", FieldTable::Write::Always},
+        {&B::stateName, {}, "state_name", FieldTable::Write::Always},
+        {&B::cityId, {}, "city_id", FieldTable::Write::Always},
+        {&B::cityName, {}, "city_name", FieldTable::Write::Always},
+        {&B::branchImageUrl, {}, "branch_image_url", FieldTable::Write::Always},
+        {&B::createdAt, {}, "created_at", FieldTable::Write::Always},
+    };
+    return table;
+}
+
 Json BranchModel::toJson() const {
-    using JsonReader::toUtf8;
-    Json json = Json::object();
-    json["id"] = toUtf8(id);
-    json["branch_name"] = toUtf8(branchName);
-    json["branch_code"] = toUtf8(branchCode);
-    json["contact_number"] = toUtf8(contactNumber);
-    json["branch_email"] = toUtf8(email);
-    json["branch_address"] = toUtf8(address);
-    json["total_staff"] = totalStaff;
-    json["total_vehicles"] = totalVehicles;
-    json["status"] = toUtf8(status);
-    json["country_id"] = JsonReader::nullable(countryId);
-    json["country_name"] = JsonReader::nullable(countryName);
-    json["state_id"] = JsonReader::nullable(stateId);
-    json["state_name"] = JsonReader::nullable(stateName);
-    json["city_id"] = JsonReader::nullable(cityId);
-    json["city_name"] = JsonReader::nullable(cityName);
-    json["branch_image_url"] = JsonReader::nullable(branchImageUrl);
-    json["created_at"] = JsonReader::nullable(createdAt);
-    return json;
+    return FieldTable::written(*this, writtenFields());
 }
 
 BranchModel BranchModel::copyWith(QString address, QString branchName, QString contactNumber,

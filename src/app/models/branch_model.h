@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "records/store/field_table.h"
 
 #include <QList>
 #include <QString>
@@ -34,6 +35,9 @@ public:
 
     static BranchAdminModel fromJson(const Json &json);
     Json toJson() const;
+    // The keys `toJson` writes, in order (an absent optional value left out); the reader reads by
+    // hand: its defaults depend on other keys.
+    static const FieldTable::Table<BranchAdminModel> &writtenFields();
     QString fullName() const;
 };
 
@@ -50,6 +54,9 @@ public:
     // Never throws; a missing or odd value takes the field's default.
     static BranchModel fromJson(const Json &json);
     Json toJson() const;
+    // The keys `toJson` writes, in order. The reader reads by hand: its defaults and fallbacks
+    // depend on other keys.
+    static const FieldTable::Table<BranchModel> &writtenFields();
 
     // The branch form's edit: the four texts are always taken, each id only when given.
     BranchModel copyWith(QString address, QString branchName, QString contactNumber, QString email,

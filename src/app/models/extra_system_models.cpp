@@ -79,21 +79,25 @@ std::optional<GeneralSettingSummary> GeneralSettingSummary::tryFromJson(const Js
     return ok ? std::optional<GeneralSettingSummary>(std::move(summary)) : std::nullopt;
 }
 
+const FieldTable::Table<GeneralSettingSummary> &GeneralSettingSummary::writtenFields() {
+    using S = GeneralSettingSummary;
+    using FieldTable::Write;
+    static const FieldTable::Table<S> table{
+        {&S::systemName, {}, "system_name", Write::Always},
+        {&S::phoneNumber, {}, "phone_number", Write::Always},
+        {&S::email, {}, "email", Write::Always},
+        {&S::address, {}, "address", Write::Always},
+        {&S::currency, {}, "currency", Write::Always},
+        {&S::dateFormat, {}, "date_format", Write::Always},
+        {&S::timezone, {}, "timezone", Write::Always},
+        {&S::logoUrl, {}, "logo_url", Write::WhenPresent},
+        {&S::coverUrl, {}, "cover_url", Write::WhenPresent},
+    };
+    return table;
+}
+
 Json GeneralSettingSummary::toJson() const {
-    using JsonReader::toUtf8;
-    Json json = Json::object();
-    json["system_name"] = toUtf8(systemName);
-    json["phone_number"] = toUtf8(phoneNumber);
-    json["email"] = toUtf8(email);
-    json["address"] = toUtf8(address);
-    json["currency"] = toUtf8(currency);
-    json["date_format"] = toUtf8(dateFormat);
-    json["timezone"] = toUtf8(timezone);
-    if (logoUrl)
-        json["logo_url"] = toUtf8(*logoUrl);
-    if (coverUrl)
-        json["cover_url"] = toUtf8(*coverUrl);
-    return json;
+    return FieldTable::written(*this, writtenFields());
 }
 
 GeneralSettingSummary GeneralSettingSummary::copyWith(QString address, QString currency,
@@ -130,31 +134,65 @@ std::optional<CustomFieldModel> CustomFieldModel::tryFromJson(const Json &json) 
     return ok ? std::optional<CustomFieldModel>(std::move(field)) : std::nullopt;
 }
 
+namespace {
+
+// Only these exact, lower-case types carry options.
+std::optional<Json> optionsOf(const CustomFieldModel &field) {
+    if (field.type == QLatin1String("radio") || field.type == QLatin1String("checkbox") ||
+        field.type == QLatin1String("dropdown"))
+        return textList(field.options);
+    return std::nullopt;
+}
+
+std::optional<Json> yesOrNo(const CustomFieldModel &field) {
+    return Json(field.isRequired ? "yes" : "no");
+}
+
+} // namespace
+
+const FieldTable::Table<CustomFieldModel> &CustomFieldModel::writtenFields() {
+    using C = CustomFieldModel;
+    using FieldTable::Write;
+    static const FieldTable::Table<C> table{
+        {&C::id, {}, "id", Write::Always},
+        {&C::formName, {}, "form_name", Write::Always},
+        {&C::label, {}, "label", Write::Always},
+        {&C::type, {}, "type", Write::Always},
+        {.member = &C::isRequired, .writeKey = "always_visable", .sentValue = yesOrNo},
+        {.member = &C::isRequired, .writeKey = "required", .sentValue = yesOrNo},
+        {.member = &C::options, .writeKey = "options", .sentValue = optionsOf},
+        {.member = &C::options, .writeKey = "c_label", .sentValue = optionsOf},
+    };
+    return table;
+}
+
 Json CustomFieldModel::toJson() const {
-    using JsonReader::toUtf8;
-    Json json = Json::object();
-    json["id"] = toUtf8(id);
-    json["form_name"] = toUtf8(formName);
-    json["label"] = toUtf8(label);
-    json["type"] = toUtf8(type);
-    const char *yesNo = isRequired ? "yes" : "no";
-    json["always_visable"] = yesNo;
-    json["required"] = yesNo;
-    // Only these exact, lower-case types carry options.
-    if (type == QLatin1String("radio") || type == QLatin1String("checkbox") ||
-        type == QLatin1String("dropdown")) {
-        json["options"] = textList(options);
-        json["c_label"] = textList(options);
-    }
-    return json;
+    return FieldTable::written(*this, writtenFields());
+}
+
+namespace {
+
+// A flag of the grid goes as a JSON boolean, not as the 1 or 0 of a stored flag.
+template <bool RolePermissionModel::*flag>
+std::optional<Json> sentFlag(const RolePermissionModel &row) {
+    return Json(row.*flag);
+}
+
+} // namespace
+
+const FieldTable::Table<RolePermissionModel> &RolePermissionModel::fields() {
+    using R = RolePermissionModel;
+    using FieldTable::Write;
+    static const FieldTable::Table<R> table{
+        {&R::module, {}, "module", Write::Always},
+        {.member = &R::canView, .writeKey = "can_view", .sentValue = sentFlag<&R::canView>},
+        {.member = &R::canAdd, .writeKey = "can_add", .sentValue = sentFlag<&R::canAdd>},
+        {.member = &R::canEdit, .writeKey = "can_edit", .sentValue = sentFlag<&R::canEdit>},
+        {.member = &R::canDelete, .writeKey = "can_delete", .sentValue = sentFlag<&R::canDelete>},
+    };
+    return table;
 }
 
 Json RolePermissionModel::toJson() const {
-    Json json = Json::object();
-    json["module"] = JsonReader::toUtf8(module);
-    json["can_view"] = canView;
-    json["can_add"] = canAdd;
-    json["can_edit"] = canEdit;
-    json["can_delete"] = canDelete;
-    return json;
+    return FieldTable::written(*this, fields());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "records/store/field_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,9 @@ public:
     // None when `settings` is present but not an object.
     static std::optional<GeneralSettingSummary> tryFromJson(const Json &data);
     Json toJson() const;
+    // The keys `toJson` writes, in order. The reader reads by hand: its defaults and fallbacks
+    // depend on other keys.
+    static const FieldTable::Table<GeneralSettingSummary> &writtenFields();
 
     // Takes all six texts as given and keeps the time zone and both pictures.
     GeneralSettingSummary copyWith(QString address, QString currency, QString dateFormat,
@@ -43,6 +47,8 @@ public:
     static CustomFieldModel fromJson(const Json &json);
     // None when the first option key present holds something other than a list.
     static std::optional<CustomFieldModel> tryFromJson(const Json &json);
+    // The keys `toJson` writes (the body of an add or an update); the reader reads by hand.
+    static const FieldTable::Table<CustomFieldModel> &writtenFields();
     Json toJson() const;
 
     bool operator==(const CustomFieldModel &other) const = default;
@@ -65,6 +71,7 @@ struct RolePermissionModel {
     bool canDelete = false;
 
     // `module`, `can_view`, `can_add`, `can_edit`, `can_delete`, the flags as JSON booleans.
+    static const FieldTable::Table<RolePermissionModel> &fields();
     Json toJson() const;
 
     bool operator==(const RolePermissionModel &other) const = default;

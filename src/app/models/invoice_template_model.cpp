@@ -33,8 +33,17 @@ GarageInvoiceTemplateModel GarageInvoiceTemplateModel::fromJson(const Json &json
     return t;
 }
 
+const FieldTable::Table<GarageInvoiceTemplateModel> &GarageInvoiceTemplateModel::writtenFields() {
+    using T = GarageInvoiceTemplateModel;
+    using FieldTable::Write;
+    static const FieldTable::Table<T> table{
+        {&T::id, {}, "id", Write::Always},
+        {&T::name, {}, "name", Write::Always},
+        {&T::imageUrl, {}, "image_url", Write::Always},
+    };
+    return table;
+}
+
 Json GarageInvoiceTemplateModel::toJson() const {
-    return Json{{"id", JsonReader::toUtf8(id)},
-                {"name", JsonReader::toUtf8(name)},
-                {"image_url", JsonReader::toUtf8(imageUrl)}};
+    return FieldTable::written(*this, writtenFields());
 }

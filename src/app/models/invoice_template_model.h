@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "records/store/field_table.h"
 
 #include <QString>
 
@@ -18,7 +19,8 @@ public:
     // `preview_url`, else `image` (the first non-null one decides, even when empty), and is
     // replaced by `previewFor(id)` when it is empty or not a web address.
     static GarageInvoiceTemplateModel fromJson(const Json &json);
-    // id, name, image_url.
+    // id, name, image_url (the reader reads by hand: its preview has fallbacks of its own).
+    static const FieldTable::Table<GarageInvoiceTemplateModel> &writtenFields();
     Json toJson() const;
 
     // The built-in preview of a template id: "invoice_7" gives invoice_7.png, "serviceinvoicemodel"

@@ -118,6 +118,13 @@ const FieldTable::Table<MetadataTypeItem> &MetadataTypeItem::fields() {
     return table;
 }
 
+const FieldTable::Table<MetadataTypeItem> &MetadataTypeItem::sentFields() {
+    static const FieldTable::Table<MetadataTypeItem> table{
+        {&MetadataTypeItem::type, {}, "manufacturer_name", Write::Always},
+    };
+    return table;
+}
+
 MetadataTypeItem MetadataTypeItem::fromJson(const Json &json) {
     return readRecord<MetadataTypeItem>(json);
 }
@@ -131,6 +138,13 @@ const FieldTable::Table<MetadataUnitItem> &MetadataUnitItem::fields() {
     return table;
 }
 
+const FieldTable::Table<MetadataUnitItem> &MetadataUnitItem::sentFields() {
+    static const FieldTable::Table<MetadataUnitItem> table{
+        {&MetadataUnitItem::name, {}, "unit_measurement", Write::Always},
+    };
+    return table;
+}
+
 MetadataUnitItem MetadataUnitItem::fromJson(const Json &json) {
     return readRecord<MetadataUnitItem>(json);
 }
@@ -140,6 +154,13 @@ const FieldTable::Table<MetadataColorItem> &MetadataColorItem::fields() {
     static const FieldTable::Table<T> table{
         {.member = &T::id, .readKeys = {"id"}, .zeroFraction = true},
         {&T::color, {"color"}, nullptr},
+    };
+    return table;
+}
+
+const FieldTable::Table<MetadataColorItem> &MetadataColorItem::sentFields() {
+    static const FieldTable::Table<MetadataColorItem> table{
+        {&MetadataColorItem::color, {}, "color", Write::Always},
     };
     return table;
 }

@@ -66,6 +66,8 @@ public:
     QString type; // the product type's (manufacturer's) name
 
     static const FieldTable::Table<MetadataTypeItem> &fields();
+    // The body that adds the entry to its catalogue.
+    static const FieldTable::Table<MetadataTypeItem> &sentFields();
     static MetadataTypeItem fromJson(const Json &json);
 };
 
@@ -75,6 +77,8 @@ public:
     QString name;
 
     static const FieldTable::Table<MetadataUnitItem> &fields();
+    // The body that adds the entry to its catalogue.
+    static const FieldTable::Table<MetadataUnitItem> &sentFields();
     static MetadataUnitItem fromJson(const Json &json);
 };
 
@@ -84,6 +88,8 @@ public:
     QString color;
 
     static const FieldTable::Table<MetadataColorItem> &fields();
+    // The body that adds the entry to its catalogue.
+    static const FieldTable::Table<MetadataColorItem> &sentFields();
     static MetadataColorItem fromJson(const Json &json);
 };
 

@@ -51,31 +51,36 @@ std::optional<ProfileModel> ProfileModel::tryFromJson(const Json &json) {
     return ok ? std::optional<ProfileModel>(std::move(profile)) : std::nullopt;
 }
 
+const FieldTable::Table<ProfileModel> &ProfileModel::writtenFields() {
+    using P = ProfileModel;
+    static const FieldTable::Table<P> table{
+        {&P::id, {}, "id", FieldTable::Write::Always},
+        {&P::firstname, {}, "firstname", FieldTable::Write::Always},
+        {&P::lastname, {}, "lastname", FieldTable::Write::Always},
+        {&P::displayName, {}, "display_name", FieldTable::Write::Always},
+        {&P::email, {}, "email", FieldTable::Write::Always},
+        {&P::mobile, {}, "mobile", FieldTable::Write::Always},
+        {&P::gender, {}, "gender", FieldTable::Write::Always},
+        {&P::dob, {}, "dob", FieldTable::Write::Always},
+        {&P::role, {}, "role", FieldTable::Write::Always},
+        {&P::roleId, {}, "role_id", FieldTable::Write::Always},
+        {&P::branchId, {}, "branch_id", FieldTable::Write::Always},
+        {&P::address, {}, "address", FieldTable::Write::Always},
+        {&P::countryId, {}, "country_id", FieldTable::Write::Always},
+        {&P::countryName, {}, "country_name", FieldTable::Write::Always},
+        {&P::stateId, {}, "state_id", FieldTable::Write::Always},
+        {&P::stateName, {}, "state_name", FieldTable::Write::Always},
+        {&P::cityId, {}, "city_id", FieldTable::Write::Always},
+        {&P::cityName, {}, "city_name", FieldTable::Write::Always},
+        {&P::image, {}, "image", FieldTable::Write::Always},
+        {&P::imageUrl, {}, "image_url", FieldTable::Write::Always},
+        {&P::coverImage, {}, "cover_image", FieldTable::Write::Always},
+        {&P::coverImageUrl, {}, "cover_image_url", FieldTable::Write::Always},
+        {&P::dateFormat, {}, "date_format", FieldTable::Write::Always},
+    };
+    return table;
+}
+
 Json ProfileModel::toJson() const {
-    using JsonReader::toUtf8;
-    Json json = Json::object();
-    json["id"] = id;
-    json["firstname"] = toUtf8(firstname);
-    json["lastname"] = toUtf8(lastname);
-    json["display_name"] = toUtf8(displayName);
-    json["email"] = toUtf8(email);
-    json["mobile"] = JsonReader::nullable(mobile);
-    json["gender"] = JsonReader::nullable(gender);
-    json["dob"] = JsonReader::nullable(dob);
-    json["role"] = JsonReader::nullable(role);
-    json["role_id"] = JsonReader::nullable(roleId);
-    json["branch_id"] = JsonReader::nullable(branchId);
-    json["address"] = JsonReader::nullable(address);
-    json["country_id"] = JsonReader::nullable(countryId);
-    json["country_name"] = JsonReader::nullable(countryName);
-    json["state_id"] = JsonReader::nullable(stateId);
-    json["state_name"] = JsonReader::nullable(stateName);
-    json["city_id"] = JsonReader::nullable(cityId);
-    json["city_name"] = JsonReader::nullable(cityName);
-    json["image"] = JsonReader::nullable(image);
-    json["image_url"] = JsonReader::nullable(imageUrl);
-    json["cover_image"] = JsonReader::nullable(coverImage);
-    json["cover_image_url"] = JsonReader::nullable(coverImageUrl);
-    json["date_format"] = JsonReader::nullable(dateFormat);
-    return json;
+    return FieldTable::written(*this, writtenFields());
 }

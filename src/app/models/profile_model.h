@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "records/store/field_table.h"
 
 #include <QString>
 #include <optional>
@@ -14,6 +15,9 @@ public:
     static std::optional<ProfileModel> tryFromJson(const Json &json);
     // All 23 keys, absent values as null.
     Json toJson() const;
+    // The keys `toJson` writes, in order. The reader reads by hand: its defaults and fallbacks
+    // depend on other keys.
+    static const FieldTable::Table<ProfileModel> &writtenFields();
 
     bool operator==(const ProfileModel &other) const = default;
 

@@ -283,6 +283,19 @@ QuotationModel QuotationModel::copyWith(const Changes &changes) const {
     return copy;
 }
 
+// ---- QuotationTax -------------------------------------------------------------------------------
+
+const FieldTable::Table<QuotationTax> &QuotationTax::fields() {
+    static const FieldTable::Table<QuotationTax> table{
+        {&QuotationTax::name, {}, "tax_name", FieldTable::Write::Always},
+    };
+    return table;
+}
+
+Json QuotationTax::toJson() const {
+    return FieldTable::writeRecord(*this);
+}
+
 // ---- QuotationMetadataModel ---------------------------------------------------------------------
 
 QuotationMetadataModel QuotationMetadataModel::fromJson(const Json &json) {

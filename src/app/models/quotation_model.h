@@ -77,6 +77,15 @@ public:
     bool operator==(const QuotationModel &other) const = default;
 };
 
+// A tax the quotation form chose, as the quotation holds it until the server's copy replaces it
+// (the add and update bodies send no taxes).
+struct QuotationTax {
+    QString name;
+
+    static const FieldTable::Table<QuotationTax> &fields();
+    Json toJson() const;
+};
+
 // The lists the quotation form offers, with the next quotation number.
 class QuotationMetadataModel {
 public:

@@ -366,3 +366,35 @@ ServiceMetadataModel ServiceMetadataModel::defaults() {
             Json{{"id", ++id}, {"name", name}, {"repair_category_name", name}});
     return m;
 }
+
+ServiceJobCard ServiceJobCard::of(const ServiceModel &created, const Json &createdData,
+                                  const Json &requestBody) {
+    ServiceJobCard card{created.jobNo,       created.id, created.customerId, created.vehicleId,
+                        created.serviceDate, QString(),  created.kms};
+    // A record without its date is booked on the date the request gave.
+    if (!JsonReader::find(createdData, {"service_date", "serviceDate"})) {
+        if (const Json *asked = JsonReader::find(requestBody, {"service_date"}))
+            card.inDate = JsonReader::text(*asked);
+    }
+    if (const Json *outDate = JsonReader::find(requestBody, {"out_date"}))
+        card.outDate = JsonReader::text(*outDate);
+    return card;
+}
+
+const FieldTable::Table<ServiceJobCard> &ServiceJobCard::fields() {
+    using J = ServiceJobCard;
+    static const FieldTable::Table<J> table{
+        {&J::jobNo, {}, "job_no", Write::Always},
+        {&J::serviceId, {}, "service_id", Write::Always},
+        {&J::customerId, {}, "cust_id", Write::Always},
+        {&J::vehicleId, {}, "vehi_id", Write::Always},
+        {&J::inDate, {}, "in_date", Write::Always},
+        {&J::outDate, {}, "out_date", Write::Always},
+        {&J::kms, {}, "kms_run", Write::Always},
+    };
+    return table;
+}
+
+Json ServiceJobCard::toJson() const {
+    return FieldTable::writeRecord(*this);
+}

@@ -74,6 +74,24 @@ public:
     static Json customFieldsOf(const Json &list);
 };
 
+// The job card a booked service opens (POST "/services/add-jobcard"): the booked record's ids as
+// text, its date (the request's `service_date` when the server's record has none), the request's
+// `out_date` ("" when it gave none) and the kilometres run.
+struct ServiceJobCard {
+    QString jobNo;
+    QString serviceId;
+    QString customerId;
+    QString vehicleId;
+    QString inDate;
+    QString outDate;
+    std::optional<QString> kms;
+
+    static ServiceJobCard of(const ServiceModel &created, const Json &createdData,
+                             const Json &requestBody);
+    static const FieldTable::Table<ServiceJobCard> &fields();
+    Json toJson() const;
+};
+
 // One service's detail reply (`data`): the service merged with its customer and vehicle, and the
 // sections of the detail panel and the edit form.
 class ServiceDetailDataModel {

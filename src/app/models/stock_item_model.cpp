@@ -37,3 +37,15 @@ StockItemModel StockItemModel::fromJson(const Json &json) {
 Json StockItemModel::toJson() const {
     return FieldTable::writeRecord(*this);
 }
+
+const FieldTable::Table<StockLevel> &StockLevel::fields() {
+    static const FieldTable::Table<StockLevel> table{
+        {&StockLevel::productId, {}, "product_id", FieldTable::Write::Always},
+        {&StockLevel::quantity, {}, "quantity", FieldTable::Write::Always},
+    };
+    return table;
+}
+
+Json StockLevel::toJson() const {
+    return FieldTable::writeRecord(*this);
+}

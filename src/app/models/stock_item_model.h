@@ -25,3 +25,12 @@ public:
     // Every field under the key it is read from, the stock under `current_stock`.
     Json toJson() const;
 };
+
+// A product's new stock level, as the stock list's manage call sends it.
+struct StockLevel {
+    qint64 productId = 0;
+    qint64 quantity = 0;
+
+    static const FieldTable::Table<StockLevel> &fields();
+    Json toJson() const;
+};

@@ -232,6 +232,13 @@ const FieldTable::Table<VehicleTypeModel> &VehicleTypeModel::fields() {
     return table;
 }
 
+const FieldTable::Table<VehicleTypeModel> &VehicleTypeModel::sentFields() {
+    static const FieldTable::Table<VehicleTypeModel> table{
+        {&VehicleTypeModel::name, {}, "vehicaltype", Write::Always},
+    };
+    return table;
+}
+
 VehicleTypeModel VehicleTypeModel::fromJson(const Json &json) {
     return readRecord<VehicleTypeModel>(json);
 }
@@ -252,6 +259,14 @@ const FieldTable::Table<VehicleBrand> &VehicleBrand::fields() {
     return table;
 }
 
+const FieldTable::Table<VehicleBrand> &VehicleBrand::sentFields() {
+    static const FieldTable::Table<VehicleBrand> table{
+        {&VehicleBrand::vehicleTypeId, {}, "vehicaltypes", Write::Always},
+        {&VehicleBrand::name, {}, "vehicalbrand", Write::Always},
+    };
+    return table;
+}
+
 VehicleBrand VehicleBrand::fromJson(const Json &json) {
     return readRecord<VehicleBrand>(json);
 }
@@ -267,6 +282,14 @@ const FieldTable::Table<VehicleModelItem> &VehicleModelItem::fields() {
         {&M::brandId, {"brand_id"}, "brand_id", Write::Always},
         {&M::brandName, {"brand_name", "vehicle_brand", "brandName"}, "brand_name", Write::Always},
         {&M::modelName, {"model_name", "modelName"}, "model_name", Write::Always},
+    };
+    return table;
+}
+
+const FieldTable::Table<VehicleModelItem> &VehicleModelItem::sentFields() {
+    static const FieldTable::Table<VehicleModelItem> table{
+        {&VehicleModelItem::brandId, {}, "brand_id", Write::Always},
+        {&VehicleModelItem::modelName, {}, "model_name", Write::Always},
     };
     return table;
 }
@@ -291,6 +314,14 @@ const FieldTable::Table<VehicleColor> &VehicleColor::fields() {
     return table;
 }
 
+const FieldTable::Table<VehicleColor> &VehicleColor::sentFields() {
+    static const FieldTable::Table<VehicleColor> table{
+        {&VehicleColor::name, {}, "color", Write::Always},
+        {&VehicleColor::hexCode, {}, "c_name", Write::Always},
+    };
+    return table;
+}
+
 VehicleColor VehicleColor::fromJson(const Json &json) {
     VehicleColor color = readRecord<VehicleColor>(json);
     color.hexCode = withHash(color.hexCode);
@@ -306,6 +337,13 @@ const FieldTable::Table<FuelTypeModel> &FuelTypeModel::fields() {
     static const FieldTable::Table<F> table{
         {&F::id, {"id"}, "id", Write::Always},
         {&F::name, {"fuel_type", "name"}, "fuel_type", Write::Always},
+    };
+    return table;
+}
+
+const FieldTable::Table<FuelTypeModel> &FuelTypeModel::sentFields() {
+    static const FieldTable::Table<FuelTypeModel> table{
+        {&FuelTypeModel::name, {}, "fuel_type", Write::Always},
     };
     return table;
 }

@@ -83,6 +83,8 @@ public:
     QString name;
 
     static const FieldTable::Table<VehicleTypeModel> &fields();
+    // The body an add or an update of the entry sends, under the catalogue's own keys.
+    static const FieldTable::Table<VehicleTypeModel> &sentFields();
     static VehicleTypeModel fromJson(const Json &json);
     Json toJson() const;
 };
@@ -95,6 +97,8 @@ public:
     std::optional<QString> vehicleTypeId;
 
     static const FieldTable::Table<VehicleBrand> &fields();
+    // The body an add or an update of the entry sends, under the catalogue's own keys.
+    static const FieldTable::Table<VehicleBrand> &sentFields();
     static VehicleBrand fromJson(const Json &json);
     Json toJson() const;
 };
@@ -107,6 +111,8 @@ public:
     QString modelName;
 
     static const FieldTable::Table<VehicleModelItem> &fields();
+    // The body an add or an update of the entry sends, under the catalogue's own keys.
+    static const FieldTable::Table<VehicleModelItem> &sentFields();
     static VehicleModelItem fromJson(const Json &json);
     Json toJson() const;
 };
@@ -118,6 +124,8 @@ public:
     QString hexCode = QStringLiteral("#FFFFFF"); // always begins with "#" when read
 
     static const FieldTable::Table<VehicleColor> &fields();
+    // The body an add or an update of the entry sends, under the catalogue's own keys.
+    static const FieldTable::Table<VehicleColor> &sentFields();
     static VehicleColor fromJson(const Json &json);
     Json toJson() const;
 };
@@ -128,6 +136,8 @@ public:
     QString name;
 
     static const FieldTable::Table<FuelTypeModel> &fields();
+    // The body an add or an update of the entry sends, under the catalogue's own keys.
+    static const FieldTable::Table<FuelTypeModel> &sentFields();
     static FuelTypeModel fromJson(const Json &json);
     Json toJson() const;
 };

@@ -24,26 +24,32 @@ std::function<void(const QString &, bool)> loggedFailure(const char *what) {
     };
 }
 
+// The account lists' write texts: logged under the holder's labels, "Failed to save ..." for an
+// add or an update, "Failed to delete ..." for a delete, also one the server did not confirm.
+WriteTexts accountWrites(const char *add, const char *update, const char *remove,
+                         const QString &saveFailed, const QString &deleteFailed) {
+    WriteTexts writes = WriteTexts::logging(&lcAccounts, add, update, remove);
+    writes.addFailed = saveFailed;
+    writes.updateFailed = saveFailed;
+    writes.removeFailed = deleteFailed;
+    writes.unconfirmedRemoveSaysFailed = true;
+    return writes;
+}
+
 // The server-first rules the tax rates and payment methods share.
 template <typename Record>
-void confirmedWrites(typename RecordStore<Record>::Rules &rules, const char *add,
-                     const char *update, const char *remove, const QString &saveFailed,
-                     const QString &deleteFailed) {
-    rules.addMode = WriteMode::Confirmed;
-    rules.updateMode = WriteMode::Confirmed;
-    rules.removeMode = WriteMode::Confirmed;
+typename RecordStore<Record>::Rules
+savedFirst(const RestCollection &collection, const char *add, const char *update,
+           const char *remove, const QString &saveFailed, const QString &deleteFailed) {
+    auto rules = RecordStore<Record>::Rules::confirmed(
+        collection, accountWrites(add, update, remove, saveFailed, deleteFailed));
     rules.readAnswer = &savedWriteAnswer<Record>;
     rules.deleteRule = &DeleteRules::successOrStatusTrue;
     // The table shows what was sent until the next load.
     rules.showUpdateReply = false;
     // A stand-in waiting for its reload has no server id to change or delete.
     rules.refuseLocal = true;
-    rules.writes =
-        WriteTexts::logging(&lcAccounts, add, update, remove, WriteTexts::Logged::Described);
-    rules.writes.addFailed = saveFailed;
-    rules.writes.updateFailed = saveFailed;
-    rules.writes.removeFailed = deleteFailed;
-    rules.writes.unconfirmedRemoveSaysFailed = true;
+    return rules;
 }
 
 TaxRateModel taxRateOf(TaxRateModel rate, const Json &body) {
@@ -65,16 +71,15 @@ PaymentMethodModel paymentMethodOf(PaymentMethodModel method, const Json &body) 
 }
 
 RecordStore<TaxRateModel>::Rules taxRateRules() {
-    RecordStore<TaxRateModel>::Rules rules;
-    rules.collection = &AccountService::taxRates();
+    auto rules = savedFirst<TaxRateModel>(
+        AccountService::taxRates(),
+        "AccountProvider.addTaxRate error: ", "AccountProvider.updateTaxRate error: ",
+        "AccountProvider.deleteTaxRate error: ", QStringLiteral("Failed to save tax rate"),
+        QStringLiteral("Failed to delete tax rate"));
     rules.list = [](RecordStore<TaxRateModel>::PageSink) {
         return AccountService::instance().getTaxRates();
     };
     rules.loadFailed = loggedFailure("AccountProvider.fetchTaxRates error: ");
-    confirmedWrites<TaxRateModel>(
-        rules, "AccountProvider.addTaxRate error: ", "AccountProvider.updateTaxRate error: ",
-        "AccountProvider.deleteTaxRate error: ", QStringLiteral("Failed to save tax rate"),
-        QStringLiteral("Failed to delete tax rate"));
     rules.localRecord = [](const Json &body) -> std::optional<TaxRateModel> {
         return taxRateOf(TaxRateModel{}, body);
     };
@@ -85,17 +90,16 @@ RecordStore<TaxRateModel>::Rules taxRateRules() {
 }
 
 RecordStore<PaymentMethodModel>::Rules paymentMethodRules() {
-    RecordStore<PaymentMethodModel>::Rules rules;
-    rules.collection = &AccountService::paymentMethods();
+    auto rules = savedFirst<PaymentMethodModel>(
+        AccountService::paymentMethods(),
+        "AccountProvider.addPaymentMethod error: ", "AccountProvider.updatePaymentMethod error: ",
+        "AccountProvider.deletePaymentMethod error: ",
+        QStringLiteral("Failed to save payment method"),
+        QStringLiteral("Failed to delete payment method"));
     rules.list = [](RecordStore<PaymentMethodModel>::PageSink) {
         return AccountService::instance().getPaymentMethods();
     };
     rules.loadFailed = loggedFailure("AccountProvider.fetchPaymentMethods error: ");
-    confirmedWrites<PaymentMethodModel>(rules, "AccountProvider.addPaymentMethod error: ",
-                                        "AccountProvider.updatePaymentMethod error: ",
-                                        "AccountProvider.deletePaymentMethod error: ",
-                                        QStringLiteral("Failed to save payment method"),
-                                        QStringLiteral("Failed to delete payment method"));
     rules.localRecord = [](const Json &body) -> std::optional<PaymentMethodModel> {
         return paymentMethodOf(PaymentMethodModel{}, body);
     };
@@ -107,8 +111,8 @@ RecordStore<PaymentMethodModel>::Rules paymentMethodRules() {
 }
 
 RecordStore<PaymentTransactionModel>::Rules paymentRules() {
-    RecordStore<PaymentTransactionModel>::Rules rules;
-    rules.collection = &AccountService::payments();
+    auto rules =
+        RecordStore<PaymentTransactionModel>::Rules::optimistic(AccountService::payments());
     rules.list = [](RecordStore<PaymentTransactionModel>::PageSink) {
         return AccountService::instance().getPaymentTransactions();
     };
@@ -129,15 +133,12 @@ QString clockId(const RecordStore<Record> &store, const QString &prefix) {
 
 template <typename Record>
 typename RecordStore<Record>::Rules
-financeRules(std::function<void()> changed, const char *add, const char *update, const char *remove,
-             const QString &saveFailed, const QString &deleteFailed) {
-    typename RecordStore<Record>::Rules rules;
+financeRules(const RestCollection &collection, std::function<void()> changed, const char *add,
+             const char *update, const char *remove, const QString &saveFailed,
+             const QString &deleteFailed) {
+    auto rules = RecordStore<Record>::Rules::optimistic(
+        collection, accountWrites(add, update, remove, saveFailed, deleteFailed));
     rules.changed = std::move(changed);
-    rules.writes = WriteTexts::logging(&lcAccounts, add, update, remove);
-    rules.writes.addFailed = saveFailed;
-    rules.writes.updateFailed = saveFailed;
-    rules.writes.removeFailed = deleteFailed;
-    rules.writes.unconfirmedRemoveSaysFailed = true;
     // A create accepted without its record keeps the entry made here.
     rules.reload = [] {};
     return rules;
@@ -145,11 +146,10 @@ financeRules(std::function<void()> changed, const char *add, const char *update,
 
 RecordStore<IncomeModel>::Rules incomeRules(std::function<void()> changed) {
     auto rules = financeRules<IncomeModel>(
-        std::move(changed),
+        AccountService::incomes(), std::move(changed),
         "AccountProvider.addIncome error: ", "AccountProvider.updateIncome error: ",
         "AccountProvider.deleteIncome error: ", QStringLiteral("Failed to save income"),
         QStringLiteral("Failed to delete income"));
-    rules.collection = &AccountService::incomes();
     rules.list = [](RecordStore<IncomeModel>::PageSink) {
         return AccountService::instance().getIncomes();
     };
@@ -171,11 +171,10 @@ RecordStore<IncomeModel>::Rules incomeRules(std::function<void()> changed) {
 
 RecordStore<ExpenseModel>::Rules expenseRules(std::function<void()> changed) {
     auto rules = financeRules<ExpenseModel>(
-        std::move(changed),
+        AccountService::expenses(), std::move(changed),
         "AccountProvider.addExpense error: ", "AccountProvider.updateExpense error: ",
         "AccountProvider.deleteExpense error: ", QStringLiteral("Failed to save expense"),
         QStringLiteral("Failed to delete expense"));
-    rules.collection = &AccountService::expenses();
     rules.list = [](RecordStore<ExpenseModel>::PageSink) {
         return AccountService::instance().getExpenses();
     };

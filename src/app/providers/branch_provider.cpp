@@ -17,8 +17,11 @@ bool isServerBranchId(const QString &id) {
 }
 
 RecordStore<BranchModel>::Rules branchRules() {
-    RecordStore<BranchModel>::Rules rules;
-    rules.collection = &BranchService::branches();
+    auto rules = RecordStore<BranchModel>::Rules::optimistic(
+        BranchService::branches(),
+        WriteTexts::logging(&lcReference, "BranchProvider.addBranch error: ",
+                            "BranchProvider.updateBranch error: ", nullptr,
+                            WriteTexts::Logged::Always));
     rules.list = [](RecordStore<BranchModel>::PageSink) {
         return BranchService::instance().loadBranches();
     };
@@ -27,9 +30,6 @@ RecordStore<BranchModel>::Rules branchRules() {
     // shown until the next load.
     rules.showUpdateReply = false;
     rules.reload = [] {};
-    rules.writes = WriteTexts::logging(&lcReference, "BranchProvider.addBranch error: ",
-                                       "BranchProvider.updateBranch error: ", nullptr,
-                                       WriteTexts::Logged::Always);
     return rules;
 }
 

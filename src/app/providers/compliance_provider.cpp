@@ -52,8 +52,12 @@ QString provisionalId(const RecordStore<ComplianceModel> &store) {
 }
 
 RecordStore<ComplianceModel>::Rules complianceRules(ComplianceProvider *holder) {
-    RecordStore<ComplianceModel>::Rules rules;
-    rules.collection = &ComplianceService::rto();
+    auto rules = RecordStore<ComplianceModel>::Rules::optimistic(
+        ComplianceService::rto(),
+        WriteTexts::logging(
+            &lcVehicles, "ComplianceProvider.addCompliance error: ",
+            "ComplianceProvider.updateCompliance error: ",
+            "ComplianceProvider.deleteCompliance error: ", WriteTexts::Logged::AddsAndDescribed));
     rules.list = [](RecordStore<ComplianceModel>::PageSink onPage) {
         return ComplianceService::instance().getCompliances(std::move(onPage));
     };
@@ -73,10 +77,6 @@ RecordStore<ComplianceModel>::Rules complianceRules(ComplianceProvider *holder) 
     rules.removeNeedsHeld = true;
     rules.newLocalId = &provisionalId;
     rules.reload = [holder] { holder->loadCompliances(); };
-    rules.writes = WriteTexts::logging(
-        &lcVehicles,
-        "ComplianceProvider.addCompliance error: ", "ComplianceProvider.updateCompliance error: ",
-        "ComplianceProvider.deleteCompliance error: ", WriteTexts::Logged::AddsAndDescribed);
     return rules;
 }
 

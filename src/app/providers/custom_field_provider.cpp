@@ -13,18 +13,15 @@ void customFieldLog(const char *label, const QString &text) {
 }
 
 RecordStore<CustomFieldModel>::Rules customFieldRules() {
-    RecordStore<CustomFieldModel>::Rules rules;
-    rules.collection = &CustomFieldService::fields();
+    auto rules = RecordStore<CustomFieldModel>::Rules::confirmed(
+        CustomFieldService::fields(),
+        WriteTexts::logging(&lcSettings, "Add field error: ", "Update field error: ",
+                            "Delete field error: ", WriteTexts::Logged::Always));
     rules.list = [](RecordStore<CustomFieldModel>::PageSink) {
         return CustomFieldService::getCustomFields();
     };
-    rules.addMode = WriteMode::Confirmed;
-    rules.updateMode = WriteMode::Confirmed;
-    rules.removeMode = WriteMode::Confirmed;
     // Definitions without a server id are never sent.
     rules.refuseLocal = true;
-    rules.writes = WriteTexts::logging(&lcSettings, "Add field error: ", "Update field error: ",
-                                       "Delete field error: ", WriteTexts::Logged::Always);
     rules.loadFailed = [](const QString &description, bool) {
         customFieldLog("Error loading custom fields: ", description);
     };

@@ -22,8 +22,10 @@ WriteAnswer<EmailTemplateModel> templateAnswer(const Json &answer) {
 }
 
 RecordStore<EmailTemplateModel>::Rules templateRules() {
-    RecordStore<EmailTemplateModel>::Rules rules;
-    rules.collection = &EmailTemplateService::templates();
+    auto rules = RecordStore<EmailTemplateModel>::Rules::optimistic(
+        EmailTemplateService::templates(),
+        WriteTexts::logging(&lcSettings, nullptr, "Update template error: ", nullptr,
+                            WriteTexts::Logged::Always));
     rules.list = [](RecordStore<EmailTemplateModel>::PageSink) {
         return EmailTemplateService::getTemplates();
     };
@@ -31,8 +33,6 @@ RecordStore<EmailTemplateModel>::Rules templateRules() {
     rules.updateMode = WriteMode::Confirmed;
     // Templates without a server id are never sent.
     rules.refuseLocal = true;
-    rules.writes = WriteTexts::logging(&lcSettings, nullptr, "Update template error: ", nullptr,
-                                       WriteTexts::Logged::Always);
     rules.loadFailed = [](const QString &description, bool) {
         templateLog("Error loading email templates: ", description);
     };

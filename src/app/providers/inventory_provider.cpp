@@ -188,9 +188,8 @@ RecordStore<StockItemModel>::Rules InventoryProvider::stockRules() {
 }
 
 RecordStore<StockAdjustmentModel>::Rules InventoryProvider::adjustmentRules() {
-    RecordStore<StockAdjustmentModel>::Rules rules;
     // Every entry is kept on this client: nothing is ever sent, and a load keeps what is held.
-    rules.isServerId = [](const QString &) { return false; };
+    auto rules = RecordStore<StockAdjustmentModel>::Rules::keptHere();
     rules.list = [this](RecordStore<StockAdjustmentModel>::PageSink) {
         return heldAdjustments(m_adjustments.records());
     };

@@ -38,8 +38,7 @@ std::optional<QString> sentString(const Json &body, const char *key) {
 // ---- The store ----------------------------------------------------------------------------------
 
 RecordStore<InvoiceModel>::Rules InvoiceProvider::invoiceRules() {
-    RecordStore<InvoiceModel>::Rules rules;
-    rules.collection = &InvoiceService::invoices();
+    auto rules = RecordStore<InvoiceModel>::Rules::optimistic(InvoiceService::invoices());
     rules.list = [](RecordStore<InvoiceModel>::PageSink onPage) {
         return invoiceService().getInvoices(std::move(onPage));
     };

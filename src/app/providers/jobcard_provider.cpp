@@ -16,8 +16,7 @@ void jobCardLogLine(const char *label, const QString &text) {
 } // namespace
 
 RecordStore<JobCardModel>::Rules JobCardProvider::jobCardRules() {
-    RecordStore<JobCardModel>::Rules rules;
-    rules.collection = &JobCardService::jobCards();
+    auto rules = RecordStore<JobCardModel>::Rules::optimistic(JobCardService::jobCards());
     rules.list = [](RecordStore<JobCardModel>::PageSink onPage) {
         return JobCardService::instance().getJobCards(std::move(onPage));
     };
@@ -28,16 +27,15 @@ RecordStore<JobCardModel>::Rules JobCardProvider::jobCardRules() {
 }
 
 RecordStore<GatePassModel>::Rules JobCardProvider::gatePassRules() {
-    RecordStore<GatePassModel>::Rules rules;
-    rules.collection = &JobCardService::gatePassDeletes();
+    auto rules = RecordStore<GatePassModel>::Rules::optimistic(
+        JobCardService::gatePassDeletes(),
+        WriteTexts::logging(&lcWorkshop, nullptr, nullptr,
+                            "JobCardProvider.deleteGatePass error: "));
     rules.list = [](RecordStore<GatePassModel>::PageSink onPage) {
         return JobCardService::instance().getGatePasses(std::move(onPage));
     };
     rules.deleteRule = JobCardService::gatePassDeleteRule;
-    rules.writes = WriteTexts::logging(&lcWorkshop, nullptr, nullptr,
-                                       "JobCardProvider.deleteGatePass error: ");
     rules.writes.removeFailed = QStringLiteral("Failed to delete gate pass.");
-    rules.removeMode = WriteMode::Optimistic;
     rules.loadFailed = [](const QString &failure, bool) {
         jobCardLogLine("JobCardProvider.fetchGatePasses error: ", failure);
     };

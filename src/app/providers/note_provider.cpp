@@ -21,15 +21,14 @@ QString newNoteId(const RecordStore<NoteModel> &store) {
 }
 
 RecordStore<NoteModel>::Rules noteRules() {
-    RecordStore<NoteModel>::Rules rules;
-    rules.collection = &NoteService::notes();
+    auto rules = RecordStore<NoteModel>::Rules::optimistic(
+        NoteService::notes(),
+        WriteTexts::logging(&lcSettings, "NoteProvider.addNote error: ", nullptr,
+                            "NoteProvider.deleteNote error: ", WriteTexts::Logged::Always));
     rules.list = [](RecordStore<NoteModel>::PageSink) { return NoteService::getNotes(); };
     rules.isServerId = &NoteService::isServerId;
     rules.newLocalId = &newNoteId;
     rules.removeNeedsHeld = true;
-    rules.writes =
-        WriteTexts::logging(&lcSettings, "NoteProvider.addNote error: ", nullptr,
-                            "NoteProvider.deleteNote error: ", WriteTexts::Logged::Always);
     rules.writes.addFailed = QStringLiteral("Failed to save note");
     return rules;
 }

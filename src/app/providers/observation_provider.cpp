@@ -20,11 +20,10 @@ WriteOutcome observationDeleted(const DeleteAnswer &answer) {
 }
 
 RecordStore<ObservationPointModel>::Rules observationRules() {
-    RecordStore<ObservationPointModel>::Rules rules;
-    rules.collection = &ObservationService::pointList();
     // Only a failed call logs; a refusal is the library's to show.
-    rules.writes =
-        WriteTexts::logging(&lcWorkshop, nullptr, nullptr, nullptr, WriteTexts::Logged::Thrown);
+    auto rules = RecordStore<ObservationPointModel>::Rules::optimistic(
+        ObservationService::pointList(),
+        WriteTexts::logging(&lcWorkshop, nullptr, nullptr, nullptr, WriteTexts::Logged::Thrown));
     rules.loadFailed = [](const QString &description, bool) {
         qCDebug(lcWorkshop).noquote().nospace()
             << "ObservationService.getPoints error: " << description;

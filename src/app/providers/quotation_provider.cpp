@@ -54,8 +54,7 @@ const QString QuotationProvider::convertedIdsKey = QStringLiteral("converted_quo
 // ---- The store ----------------------------------------------------------------------------------
 
 RecordStore<QuotationModel>::Rules QuotationProvider::quotationRules() {
-    RecordStore<QuotationModel>::Rules rules;
-    rules.collection = &QuotationService::quotations();
+    auto rules = RecordStore<QuotationModel>::Rules::optimistic(QuotationService::quotations());
     rules.list = [](RecordStore<QuotationModel>::PageSink onPage) {
         return quotationService().getQuotations(std::move(onPage));
     };

@@ -19,8 +19,12 @@ void salesLogLine(const char *label, const QString &text) {
 }
 
 RecordStore<VehicleSaleModel>::Rules vehicleSaleRules(SalesProvider *holder) {
-    RecordStore<VehicleSaleModel>::Rules rules;
-    rules.collection = &SalesService::vehicleSales();
+    auto rules = RecordStore<VehicleSaleModel>::Rules::optimistic(
+        SalesService::vehicleSales(),
+        WriteTexts::logging(
+            &lcVehicles,
+            "SalesProvider.addVehicleSale error: ", "SalesProvider.updateVehicleSale error: ",
+            "SalesProvider.deleteVehicleSale error: ", WriteTexts::Logged::AddsAndDescribed));
     rules.list = [](RecordStore<VehicleSaleModel>::PageSink onPage) {
         return SalesService::instance().getVehicleSales(std::move(onPage));
     };
@@ -35,10 +39,6 @@ RecordStore<VehicleSaleModel>::Rules vehicleSaleRules(SalesProvider *holder) {
     // The sale as the form sent it stays; the server's copy is not shown.
     rules.showUpdateReply = false;
     rules.reload = [holder] { holder->fetchVehicleSales(); };
-    rules.writes = WriteTexts::logging(
-        &lcVehicles,
-        "SalesProvider.addVehicleSale error: ", "SalesProvider.updateVehicleSale error: ",
-        "SalesProvider.deleteVehicleSale error: ", WriteTexts::Logged::AddsAndDescribed);
     return rules;
 }
 
@@ -57,8 +57,12 @@ QString newPartSaleId(const RecordStore<PartSaleModel> &store) {
 }
 
 RecordStore<PartSaleModel>::Rules partSaleRules(SalesProvider *holder) {
-    RecordStore<PartSaleModel>::Rules rules;
-    rules.collection = &SalesService::partSales();
+    auto rules = RecordStore<PartSaleModel>::Rules::optimistic(
+        SalesService::partSales(),
+        WriteTexts::logging(
+            &lcInventory,
+            "SalesProvider.addPartSale error: ", "SalesProvider.updatePartSale error: ",
+            "SalesProvider.deletePartSale error: ", WriteTexts::Logged::AddsAndDescribed));
     rules.list = [](RecordStore<PartSaleModel>::PageSink onPage) {
         return SalesService::instance().getPartSales(std::move(onPage));
     };
@@ -73,9 +77,6 @@ RecordStore<PartSaleModel>::Rules partSaleRules(SalesProvider *holder) {
     };
     rules.newLocalId = &newPartSaleId;
     rules.reload = [holder] { holder->fetchPartSales(); };
-    rules.writes = WriteTexts::logging(
-        &lcInventory, "SalesProvider.addPartSale error: ", "SalesProvider.updatePartSale error: ",
-        "SalesProvider.deletePartSale error: ", WriteTexts::Logged::AddsAndDescribed);
     return rules;
 }
 

@@ -6,7 +6,6 @@
 #include "core/app_exit.h"
 #include "core/app_name.h"
 #include "core/app_theme.h"
-#include "core/global_refresh_helper.h"
 #include "providers/auth_provider.h"
 #include "records/common/elided_label.h"
 #include "records/common/message_dialog.h"
@@ -68,7 +67,16 @@ QWidget *exitDialogContent(QWidget *parent) {
     return dialog.build(parent);
 }
 
+AppHeader::Refresh &refreshTable() {
+    static AppHeader::Refresh refresh;
+    return refresh;
+}
+
 } // namespace
+
+void AppHeader::setRefresh(Refresh refresh) {
+    refreshTable() = std::move(refresh);
+}
 
 const QString AppHeader::placeholderEmail = QStringLiteral("No e-mail on record");
 
@@ -289,10 +297,11 @@ void AppHeader::goBack() {
 }
 
 QCoro::Task<> AppHeader::refresh() {
-    if (!m_fields.currentRoute)
+    const Refresh refreshRoute = refreshTable();
+    if (!m_fields.currentRoute || !refreshRoute)
         co_return;
     try {
-        co_await GlobalRefreshHelper::refreshData(this, *m_fields.currentRoute);
+        co_await refreshRoute(this, *m_fields.currentRoute);
     } catch (const std::exception &error) {
         qCDebug(lcShell).noquote() << QStringLiteral("Header refresh error: ") + error.what();
     } catch (...) {

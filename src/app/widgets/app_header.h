@@ -36,6 +36,11 @@ public:
     // Shown when the signed-in user has no e-mail.
     static const QString placeholderEmail;
 
+    // What the refresh button runs for the page's route name: the composition hands its refresh
+    // table over once (registerStateHolders); without one the button does nothing.
+    using Refresh = std::function<QCoro::Task<>(QWidget *context, QString routeName)>;
+    static void setRefresh(Refresh refresh);
+
     explicit AppHeader(Fields fields, QWidget *parent = nullptr);
 
     const Fields &fields() const override { return m_fields; }

@@ -2,7 +2,6 @@
 #include "core/route_names.h"
 #include "core/utils/log_categories.h"
 
-#include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
@@ -93,7 +92,7 @@ RootLayout::RootLayout(ShellTables tables, QWidget *parent)
     m_navigator->setObjectName(QStringLiteral("innerNavigator"));
     m_navigator->installEventFilter(this);
     m_row->addWidget(m_navigator, 1);
-    m_navigator->setOnGenerateRoute(&AppRoutes::onGenerateInnerRoute);
+    m_navigator->setOnGenerateRoute(m_tables.innerRoutes);
     m_navigator->addObserver(&m_routeObserver);
     m_navigator->setInitialRoute(initialRoute);
 

@@ -1,8 +1,8 @@
 #include "widgets/setup_wizard_widget.h"
 
-#include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "providers/setup_wizard_provider.h"
+#include "records/common/card_shadow.h"
 #include "records/forms/record_form_save.h"
 #include "records/lists/app_scaffold.h"
 #include "ui/app_dialog.h"
@@ -13,7 +13,6 @@
 #include "ui/pressable_by_keys.h"
 #include "ui/providers.h"
 #include "ui/side_panel.h"
-#include "widgets/card_shadow.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_dialog.h"
 #include "widgets/strip_scroll.h"

@@ -1,5 +1,6 @@
 #include "records/forms/payment_form.h"
 
+#include "core/app_theme.h"
 #include "records/forms/labelled_form_row.h"
 #include "records/forms/record_form_frame.h"
 #include "ui/app_date_picker.h"
@@ -178,6 +179,7 @@ PaymentForm::PaymentForm(const char *objectName, const PaymentColumns &columns, 
     addChecks();
     m_frame->addWide(m_columnsBox);
     m_frame->setBackArrow();
+    m_frame->setCardFlat();
     // The card fills the dialog: its width decides whether the columns stand side by side.
     m_frame->setCardMaximumWidth(1200);
     m_columnsBox->installEventFilter(this);
@@ -232,8 +234,12 @@ QWidget *PaymentForm::build(const PaymentInput &input, QWidget *card) {
         field->setValidator(input.check);
     if (text && (input.kind == PaymentInput::Kind::Shown || !input.text.isEmpty()))
         text->setText(input.text);
-    if (input.kind == PaymentInput::Kind::Shown)
+    if (input.kind == PaymentInput::Kind::Shown) {
+        // Shown, not asked for: a light grey fill tells it from the fields to fill in.
         text->setReadOnly(true);
+        text->setStyleSheet(
+            AppTheme::sheet(QStringLiteral("QLineEdit { background-color: @neutralTint; }")));
+    }
     return field;
 }
 

@@ -127,6 +127,17 @@ void RecordFormFrame::setCardMaximumWidth(int pixels) {
         row->setAlignment(m_card, Qt::AlignTop);
 }
 
+void RecordFormFrame::setCardFlat() {
+    if (QLayout *row = m_card->parentWidget()->layout())
+        row->setContentsMargins(0, 0, 0, 0);
+    // In line with the title bar's icon.
+    m_column->setContentsMargins(16, 24, 16, 24);
+    m_card->setStyleSheet(AppTheme::sheet(
+        QStringLiteral("QFrame#recordFormCard { background: @white; border: none; }")));
+    m_card->parentWidget()->setStyleSheet(
+        AppTheme::sheet(QStringLiteral("QWidget#recordFormPage { background: @white; }")));
+}
+
 void RecordFormFrame::setCardShadow(bool on) {
     if (m_cardShadow == on)
         return;

@@ -43,6 +43,10 @@ public:
     void setCardMaximumWidth(int pixels);
     // A soft shadow under the card, painted by the page around it.
     void setCardShadow(bool on);
+    // The form straight on the white of the dialog that holds it: no room around the card, no
+    // border of its own and its sides in line with the title bar's icon, so that a narrow dialog
+    // gives its fields all its width.
+    void setCardFlat();
     // A heading; without an icon name, the title alone.
     void addSection(const QString &title, const QString &iconName);
     // One row: `left`, and `right` beside it or an empty half. The two halves share the row's

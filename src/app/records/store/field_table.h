@@ -251,6 +251,13 @@ template <typename Record> Json writeRecord(const Record &record) {
     return out;
 }
 
+// The body a table writes for `record` (a table with no row the body cannot go without).
+template <typename Record> Json written(const Record &record, const Table<Record> &table) {
+    Json out = Json::object();
+    write(record, table, out);
+    return out;
+}
+
 // Fills `record` from a sent fields map: every mergeable field (or, with `localOnly`, every field
 // marked local) whose sent key holds a value that reads as the field's kind.
 template <typename Record>

@@ -27,8 +27,9 @@
 // holder derives from the list (`changed`: brought up to date before listeners hear of a change).
 // A holder names each rule once where it makes its store, its writes' log lines, fallback texts
 // and error text included (`writes`, records/store/write_texts.h), so that a holder's write is one
-// call of its store. Presets give the common starts (`Rules::confirmed` with its `writes`,
-// `Rules::stampedIds`), on which a holder names only its differences.
+// call of its store. Presets give the common starts (`Rules::optimistic` and `Rules::confirmed`
+// with their `writes`, `Rules::keptHere`, `Rules::stampedIds`), on which a holder names only its
+// differences.
 //
 // Writes take plain values (a body, files, the record to show), so that a caller never builds a
 // function inside a co_await expression.
@@ -186,6 +187,21 @@ public:
             rules.updateMode = WriteMode::Confirmed;
             rules.removeMode = WriteMode::Confirmed;
             rules.writes = std::move(writes);
+            return rules;
+        }
+        // A list that shows each write at once: adds, updates and deletes optimistic (undone at
+        // their old index when not done), each settled by `writes`.
+        static Rules optimistic(const RestCollection &collection, WriteTexts writes = {}) {
+            Rules rules;
+            rules.collection = &collection;
+            rules.writes = std::move(writes);
+            return rules;
+        }
+        // A list kept on this client only: no collection, none of its ids ever sent; the holder
+        // names the list it keeps (`list`).
+        static Rules keptHere() {
+            Rules rules;
+            rules.isServerId = [](const QString &) { return false; };
             return rules;
         }
         // Local ids `prefix` and the epoch milliseconds (stampedLocalId).

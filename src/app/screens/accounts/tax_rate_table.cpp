@@ -106,7 +106,7 @@ QString TaxRateTableModel::rateText(double rate) {
 }
 
 TaxRateTable::TaxRateTable(QAbstractItemModel *rows, QWidget *parent)
-    : MenuTableView(rows, kTaxRowHeight, TaxRateTableModel::ActionColumn, {56, 300, 160, 260, 90},
+    : MenuTableView(rows, kTaxRowHeight, TaxRateTableModel::ActionColumn, {56, 200, 120, 190, 90},
                     parent) {
     setObjectName(QStringLiteral("taxRateTable"));
     setItemDelegate(new TaxRateDelegate(this));

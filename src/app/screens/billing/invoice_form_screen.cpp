@@ -330,20 +330,47 @@ void InvoiceFormScreen::refreshChoices() {
              ? held(QString::number(*m_invoice->jobCardId), m_invoice->jobNumber)
              : std::nullopt);
 
-    // The taxes, ticked as chosen.
+    // The taxes, ticked as chosen. The boxes are made again only when the taxes themselves
+    // changed: every notification of the holder (a save refused, a list read) would otherwise
+    // take the keyboard focus away from a box and leave the taxes unshown until the next paint.
+    QList<std::pair<QString, QString>> taxes;
+    for (const Json &entry : meta.metadataTaxes) {
+        const QString id = anyTextAt(entry, "id");
+        if (!id.isEmpty())
+            taxes.append({id, TaxRateModel::choiceText(anyTextAt(entry, "taxname"),
+                                                       anyTextAt(entry, "tax"))});
+    }
+    QList<std::pair<QString, QString>> shown;
+    for (const QPointer<QCheckBox> &box : std::as_const(m_taxBoxes))
+        if (box)
+            shown.append({box->property("taxId").toString(), box->text()});
+    if (shown == taxes) {
+        for (const QPointer<QCheckBox> &box : std::as_const(m_taxBoxes))
+            box->setChecked(m_taxIds.contains(box->property("taxId").toString()));
+    } else {
+        showTaxes(taxes);
+    }
+
+    // The suggested number, while adding: it follows the metadata while the field is empty or
+    // still shows the last suggestion; a number the user typed stays.
+    const QString number = m_rows.text(QStringLiteral("invoiceNumber"));
+    if (!isEditing() && !meta.nextInvoiceNo.isEmpty() &&
+        (number.isEmpty() || number == m_suggested)) {
+        m_suggested = meta.nextInvoiceNo;
+        FormInputs::setText(m_rows.input(QStringLiteral("invoiceNumber")), m_suggested);
+    }
+}
+
+void InvoiceFormScreen::showTaxes(const QList<std::pair<QString, QString>> &taxes) {
     while (m_taxes->count() > 1) {
         QLayoutItem *item = m_taxes->takeAt(1);
         delete item->widget();
         delete item;
     }
     m_taxBoxes.clear();
-    for (const Json &entry : meta.metadataTaxes) {
-        const QString id = anyTextAt(entry, "id");
-        if (id.isEmpty())
-            continue;
-        auto *box = new QCheckBox(
-            TaxRateModel::choiceText(anyTextAt(entry, "taxname"), anyTextAt(entry, "tax")),
-            m_taxes->parentWidget());
+    for (const auto &tax : taxes) {
+        const QString id = tax.first;
+        auto *box = new QCheckBox(tax.second, m_taxes->parentWidget());
         box->setObjectName(QStringLiteral("invoiceTax"));
         box->setProperty("taxId", id);
         box->setChecked(m_taxIds.contains(id));
@@ -355,15 +382,6 @@ void InvoiceFormScreen::refreshChoices() {
         });
         m_taxes->addWidget(box);
         m_taxBoxes.append(box);
-    }
-
-    // The suggested number, while adding: it follows the metadata while the field is empty or
-    // still shows the last suggestion; a number the user typed stays.
-    const QString number = m_rows.text(QStringLiteral("invoiceNumber"));
-    if (!isEditing() && !meta.nextInvoiceNo.isEmpty() &&
-        (number.isEmpty() || number == m_suggested)) {
-        m_suggested = meta.nextInvoiceNo;
-        FormInputs::setText(m_rows.input(QStringLiteral("invoiceNumber")), m_suggested);
     }
 }
 

@@ -61,6 +61,8 @@ private:
     bool jobCardOfAnotherCustomer() const;
     void kindChosen(const QString &kind);
     void showJobCardRow();
+    // One box per tax (id, text), ticked as chosen.
+    void showTaxes(const QList<std::pair<QString, QString>> &taxes);
     QCoro::Task<> save();
 
     std::optional<InvoiceModel> m_invoice;

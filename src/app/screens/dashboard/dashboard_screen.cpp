@@ -1,6 +1,5 @@
 #include "screens/dashboard/dashboard_screen.h"
 
-#include "core/app_routes.h"
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "providers/dashboard_provider.h"
@@ -26,7 +25,7 @@ DashboardScreen::DashboardScreen(QWidget *parent)
     setObjectName(QStringLiteral("dashboardScreen"));
     QPointer<DashboardScreen> self(this);
     AppScaffold::Fields fields;
-    fields.currentRoute = AppRoutes::dashboardRoute;
+    fields.currentRoute = Routes::dashboard;
     fields.title = QStringLiteral("Dashboard : Admin");
     AppScaffold *scaffold = RecordListParts::frame(this, std::move(fields));
     RecordListParts::ScrollColumn parts =

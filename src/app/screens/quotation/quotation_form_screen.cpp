@@ -529,7 +529,7 @@ QuotationModel QuotationFormScreen::recordToSave() const {
     record.washbayCharge = m_washBay->isChecked() ? 100.0 : 0.0;
     QList<Json> taxes;
     for (const QString &label : m_selectedTaxes)
-        taxes.append(Json{{"tax_name", JsonReader::toUtf8(label)}});
+        taxes.append(QuotationTax{label}.toJson());
     record.taxes = taxes;
     const QString note = m_noteFields.isEmpty()
                              ? QString()

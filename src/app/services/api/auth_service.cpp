@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "records/api/api_client.h"
+#include "records/store/field_table.h"
 
 const QString AuthService::loginPath = QStringLiteral("/auth/login");
 const QString AuthService::profilePath = QStringLiteral("/auth/me");
@@ -12,11 +13,26 @@ AuthService &AuthService::instance() {
     return service;
 }
 
+namespace {
+
+struct Credentials {
+    QString login;
+    QString password;
+};
+
+const FieldTable::Table<Credentials> &credentialFields() {
+    static const FieldTable::Table<Credentials> table{
+        {&Credentials::login, {}, "login", FieldTable::Write::Always},
+        {&Credentials::password, {}, "password", FieldTable::Write::Always},
+    };
+    return table;
+}
+
+} // namespace
+
 QCoro::Task<AuthResponse> AuthService::login(QString login, QString password) {
     // The password goes exactly as typed: blanks may be part of it.
-    Json body = Json::object();
-    body["login"] = JsonReader::toUtf8(login.trimmed());
-    body["password"] = JsonReader::toUtf8(password);
+    Json body = FieldTable::written(Credentials{login.trimmed(), password}, credentialFields());
     const Json answer = co_await ApiClient::instance().post(loginPath, std::move(body), false);
     co_return AuthResponse::fromJson(answer);
 }

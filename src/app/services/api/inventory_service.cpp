@@ -69,9 +69,10 @@ bool anyAnswer(const Json &) {
     return true;
 }
 
-QCoro::Task<bool> addNamed(const RestCollection *collection, const char *key, QString name) {
-    Json body = Json::object();
-    body[key] = JsonReader::toUtf8(name);
+// Adds a catalogue entry: the body its table writes.
+template <typename Entry>
+QCoro::Task<bool> addCatalogueEntry(const RestCollection *collection, Entry entry) {
+    Json body = FieldTable::written(entry, Entry::sentFields());
     co_await ApiClient::instance().post(collection->path(), std::move(body));
     co_return true;
 }
@@ -259,9 +260,7 @@ QCoro::Task<ProductMetadataModel> InventoryService::getProductMetadata() {
 
 QCoro::Task<InventoryService::Flag> InventoryService::manageStock(qint64 productId,
                                                                   qint64 quantity) {
-    Json body = Json::object();
-    body["product_id"] = productId;
-    body["quantity"] = quantity;
+    Json body = StockLevel{productId, quantity}.toJson();
     const Json answer = co_await ApiClient::instance().post(
         stock().path() + QStringLiteral("/manage"), std::move(body));
     co_return flagOf(answer);
@@ -286,7 +285,7 @@ QCoro::Task<InventoryService::Flag> InventoryService::payForPurchase(QString id,
 // ---- Catalogues ---------------------------------------------------------------------------------
 
 QCoro::Task<bool> InventoryService::addColor(QString name) {
-    return addNamed(&colors(), "color", std::move(name));
+    return addCatalogueEntry(&colors(), MetadataColorItem{0, std::move(name)});
 }
 
 QCoro::Task<bool> InventoryService::deleteColor(QString id) {
@@ -294,7 +293,7 @@ QCoro::Task<bool> InventoryService::deleteColor(QString id) {
 }
 
 QCoro::Task<bool> InventoryService::addUnit(QString name) {
-    return addNamed(&units(), "unit_measurement", std::move(name));
+    return addCatalogueEntry(&units(), MetadataUnitItem{0, std::move(name)});
 }
 
 QCoro::Task<bool> InventoryService::deleteUnit(QString id) {
@@ -302,7 +301,7 @@ QCoro::Task<bool> InventoryService::deleteUnit(QString id) {
 }
 
 QCoro::Task<bool> InventoryService::addManufacturer(QString name) {
-    return addNamed(&manufacturers(), "manufacturer_name", std::move(name));
+    return addCatalogueEntry(&manufacturers(), MetadataTypeItem{0, std::move(name)});
 }
 
 QCoro::Task<bool> InventoryService::deleteManufacturer(QString id) {

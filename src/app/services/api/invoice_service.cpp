@@ -3,6 +3,7 @@
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "records/api/api_client.h"
+#include "records/store/field_table.h"
 #include "services/api/record_news.h"
 
 #include <QDebug>
@@ -106,9 +107,23 @@ QCoro::Task<std::optional<Json>> InvoiceService::getTemplates() {
     co_return RestCollection::recordOf(answer, true);
 }
 
+namespace {
+
+struct ChosenTemplate {
+    QString id;
+};
+
+const FieldTable::Table<ChosenTemplate> &chosenTemplateFields() {
+    static const FieldTable::Table<ChosenTemplate> table{
+        {&ChosenTemplate::id, {}, "invoice_template", FieldTable::Write::Always},
+    };
+    return table;
+}
+
+} // namespace
+
 QCoro::Task<Json> InvoiceService::updateSelectedTemplate(QString templateId) {
-    Json body = Json::object();
-    body["invoice_template"] = JsonReader::toUtf8(templateId);
+    Json body = FieldTable::written(ChosenTemplate{templateId}, chosenTemplateFields());
     const QString path = invoices().path() + QStringLiteral("/templates/update");
     std::optional<Json> sent(std::move(body));
     co_return co_await ApiClient::instance().post(path, std::move(sent));

@@ -1,6 +1,7 @@
 #include "services/api/quotation_service.h"
 
 #include "records/api/api_client.h"
+#include "records/store/field_table.h"
 
 #include <stdexcept>
 
@@ -78,10 +79,24 @@ QCoro::Task<Json> QuotationService::getQuotationStatusDetails(QString id) {
     co_return *data;
 }
 
+namespace {
+
+struct ChosenStatus {
+    qint64 status = 0;
+};
+
+const FieldTable::Table<ChosenStatus> &chosenStatusFields() {
+    static const FieldTable::Table<ChosenStatus> table{
+        {&ChosenStatus::status, {}, "status", FieldTable::Write::Always},
+    };
+    return table;
+}
+
+} // namespace
+
 QCoro::Task<bool> QuotationService::updateQuotationStatus(QString id, qint64 status) {
     const QString path = quotationSubPath(id, "/status-save");
-    std::optional<Json> body(Json::object());
-    (*body)["status"] = status;
+    std::optional<Json> body(FieldTable::written(ChosenStatus{status}, chosenStatusFields()));
     const Json answer = co_await ApiClient::instance().post(path, std::move(body));
     co_return DeleteRules::statusTrue(answer);
 }

@@ -109,19 +109,5 @@ QCoro::Task<bool> ServiceService::addJobcard(Json body) {
 
 Json ServiceService::jobCardBody(const ServiceModel &created, const Json &createdData,
                                  const Json &requestBody) {
-    using JsonReader::toUtf8;
-    // A record without its date is booked on the date the request gave.
-    Json inDate = toUtf8(created.serviceDate);
-    if (!JsonReader::find(createdData, {"service_date", "serviceDate"})) {
-        if (const Json *asked = JsonReader::find(requestBody, {"service_date"}))
-            inDate = *asked;
-    }
-    const Json *outDate = JsonReader::find(requestBody, {"out_date"});
-    return Json{{"job_no", toUtf8(created.jobNo)},
-                {"service_id", toUtf8(created.id)},
-                {"cust_id", toUtf8(created.customerId)},
-                {"vehi_id", toUtf8(created.vehicleId)},
-                {"in_date", inDate},
-                {"out_date", outDate ? *outDate : Json("")},
-                {"kms_run", JsonReader::nullable(created.kms)}};
+    return ServiceJobCard::of(created, createdData, requestBody).toJson();
 }

@@ -3,11 +3,24 @@
 
 #include "core/utils/json_reader.h"
 #include "records/api/api_client.h"
+#include "records/store/field_table.h"
 
 #include <QDebug>
 #include <stdexcept>
 
 namespace {
+
+// The key of the step a submission completes, sent before the step form's fields.
+struct SubmittedStep {
+    QString step;
+};
+
+const FieldTable::Table<SubmittedStep> &submittedStepFields() {
+    static const FieldTable::Table<SubmittedStep> table{
+        {&SubmittedStep::step, {}, "step", FieldTable::Write::Always},
+    };
+    return table;
+}
 
 Json refusal(const QString &message) {
     Json reply = Json::object();
@@ -67,8 +80,7 @@ QCoro::Task<std::optional<SetupWizardStatus>> SetupWizardService::getSetupWizard
 
 QCoro::Task<Json> SetupWizardService::submitStepData(QString stepKey, Json fields) {
     try {
-        Json body = Json::object();
-        body["step"] = JsonReader::toUtf8(stepKey);
+        Json body = FieldTable::written(SubmittedStep{stepKey}, submittedStepFields());
         if (fields.is_object()) {
             for (const auto &[key, value] : fields.items())
                 body[key] = value;

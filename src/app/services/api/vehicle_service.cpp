@@ -40,8 +40,9 @@ QCoro::Task<QList<Record>> getCatalogue(const RestCollection *collection) {
     co_return catalogueList<Record>(answer);
 }
 
-std::string utf8(const QString &text) {
-    return JsonReader::toUtf8(text);
+// A catalogue entry's add or update body, as its table writes it.
+template <typename Entry> Json catalogueBody(const Entry &entry) {
+    return FieldTable::written(entry, Entry::sentFields());
 }
 
 } // namespace
@@ -144,21 +145,25 @@ WriteForm VehicleService::writeForm() {
 }
 
 Json VehicleService::typeBody(const QString &name) {
-    return Json{{"vehicaltype", utf8(name)}};
+    return catalogueBody(VehicleTypeModel{QString(), name});
 }
 
 Json VehicleService::brandBody(const QString &typeId, const QString &name) {
-    return Json{{"vehicaltypes", utf8(typeId)}, {"vehicalbrand", utf8(name)}};
+    VehicleBrand brand;
+    brand.name = name;
+    brand.vehicleTypeId = typeId;
+    return catalogueBody(brand);
 }
 
 Json VehicleService::modelBody(const QString &brandId, const QString &modelName) {
-    return Json{{"brand_id", utf8(brandId)}, {"model_name", utf8(modelName)}};
+    return catalogueBody(VehicleModelItem{QString(), brandId, QString(), modelName});
 }
 
 Json VehicleService::colorBody(const QString &name, const QString &colorCode) {
-    return Json{{"color", utf8(name)}, {"c_name", utf8(colorCode)}};
+    // The code goes as the form gave it.
+    return catalogueBody(VehicleColor{QString(), name, colorCode});
 }
 
 Json VehicleService::fuelTypeBody(const QString &name) {
-    return Json{{"fuel_type", utf8(name)}};
+    return catalogueBody(FuelTypeModel{QString(), name});
 }

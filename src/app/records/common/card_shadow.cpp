@@ -1,4 +1,4 @@
-#include "widgets/card_shadow.h"
+#include "records/common/card_shadow.h"
 
 #include <QEvent>
 #include <QImage>
