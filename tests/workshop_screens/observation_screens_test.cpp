@@ -265,7 +265,8 @@ private slots:
     void dialogTakesChoicesThatComeLate() {
         TestApp app;
         serveLibrary(app);
-        app.server().onJson("GET", "/observation/metadata", json(R"({"message": "Busy"})"), 503);
+        app.server().replaceJson("GET", "/observation/metadata", json(R"({"message": "Busy"})"),
+                                 503);
         TestWindow &window =
             app.show([](QWidget *parent) { return new ObservationLibraryScreen(parent); });
         QTRY_COMPARE(app.server().requestsTo("GET", "/observation/metadata").size(), 1);
@@ -276,7 +277,7 @@ private slots:
         QCOMPARE(dropdown(fields, "categoryField")->items().size(), 1);
         QVERIFY(choose(dropdown(fields, "vehicleField"), QStringLiteral("General")));
         // The library reads its choices again, and this time they come.
-        app.server().onJson("GET", "/observation/metadata", kLibraryMetadata);
+        app.server().replaceJson("GET", "/observation/metadata", kLibraryMetadata);
         library.fetchMetadata();
         QTRY_COMPARE(dropdown(fields, "categoryField")->items().size(), 3);
         QStringList categories;
