@@ -26,15 +26,18 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QList>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScroller>
 #include <QScrollerProperties>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <exception>
+#include <utility>
 
 const QString BrindlecottApp::title = QStringLiteral("Kestrove - Car & Bike Workshop ERP");
 
@@ -113,6 +116,12 @@ Qt::GestureType sharedDragGesture() {
 // and turns into scrolling releases it.
 QPointer<QWidget> &pressedWidget() {
     static QPointer<QWidget> pressed;
+    return pressed;
+}
+
+// The scrollers that a press of the left button put in their pressed state, until its release.
+QList<QPointer<QScroller>> &pressedScrollers() {
+    static QList<QPointer<QScroller>> pressed;
     return pressed;
 }
 
@@ -295,7 +304,9 @@ void AppScrollBehavior::apply(QAbstractScrollArea *area) {
     properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     scroller->setScrollerProperties(properties);
     QObject::connect(scroller, &QScroller::stateChanged, viewport,
-                     [viewport](QScroller::State state) {
+                     [viewport, scroller](QScroller::State state) {
+                         if (state == QScroller::Pressed)
+                             pressedScrollers().append(scroller);
                          if (state == QScroller::Dragging)
                              releasePressedInside(viewport);
                      });
@@ -322,6 +333,16 @@ bool AppScrollBehavior::eventFilter(QObject *watched, QEvent *event) {
         // The first widget a press reaches is the one under the pointer (its parents see copies).
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             pressedWidget() = static_cast<QWidget *>(watched);
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // An area's scroller sees the release before any filter does. One still pressed missed
+        // it: the press opened a popup (a list's choices) and the release went there. Left
+        // pressed, its drag gesture would swallow every wheel turn over the area.
+        for (const QPointer<QScroller> &scroller : std::exchange(pressedScrollers(), {}))
+            if (scroller && scroller->state() == QScroller::Pressed)
+                scroller->stop();
         return QObject::eventFilter(watched, event);
     }
     if (event->type() == QEvent::FocusIn) {

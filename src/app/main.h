@@ -69,7 +69,8 @@ private:
 // themselves (the refreshable scroll area) are left alone, and so is an area that keeps its scroll
 // bars (the dynamic property "keepsScrollBars"): a table wider than its card shows its sideways
 // bar, or its last columns could only be reached by an undiscoverable drag. A scroll area (page
-// body, panel body, the drawer's list) is no tab stop of its own while it holds one.
+// body, panel body, the drawer's list) is no tab stop of its own while it holds one. A press whose
+// release goes elsewhere (to the list a press opened) leaves no area's scroller pressed.
 class AppScrollBehavior : public QObject {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "launcher/first_frame_probe.h"
 #include "launcher/main_window.h"
 #include "launcher/register_plugins.h"
+#include "launcher/window_placement.h"
 #include "platform/startup_fonts.h"
 #include "plugins/keyring_probe.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[]) {
 
     auto window = std::make_unique<MainWindow>();
     registerGeneratedPlugins(window.get());
+    WindowPlacement::apply(window.get(), MainWindow::initialSize);
 
     QString error;
     const AppEntry entry = loadApp(&error);

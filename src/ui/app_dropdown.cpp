@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 AppDropdown::AppDropdown(QWidget *parent)
     : AppDropdown(QString(), parent) {}
@@ -108,8 +109,18 @@ bool AppDropdown::keyOnClosedList(const QKeyEvent *key) {
             return false;
     }
     m_combo->showPopup();
-    if (letter)
-        m_combo->view()->keyboardSearch(typed);
+    QAbstractItemView *view = m_combo->view();
+    if (letter) {
+        view->keyboardSearch(typed);
+    } else if (view->model() && view->selectionModel()) {
+        // The list opens lit on the item chosen, or on the first while none is: what Enter takes
+        // is what shows.
+        const QModelIndex shown =
+            view->model()->index(std::max(m_combo->currentIndex(), 0), m_combo->modelColumn(),
+                                 m_combo->rootModelIndex());
+        if (shown.isValid())
+            view->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
+    }
     return true;
 }
 

@@ -216,6 +216,23 @@ void placeAfter(QWidget *first, QWidget *second) {
             widget->setFocusPolicy(policy);
 }
 
+// The widgets inside `unit` that hand their focus to a control of it that holds them (a
+// multi-line field's viewport, whose focus goes to its text box). Qt's Tab passes over them, but
+// Shift+Tab stops at one wherever it sits in the chain and puts the focus into its field: left
+// behind where the field once was, one took Shift+Tab back to that field from far down the form.
+QList<QWidget *> ridersOf(QWidget *unit) {
+    QList<QWidget *> riders;
+    for (QWidget *child : unit->findChildren<QWidget *>()) {
+        QWidget *proxy = child->focusProxy();
+        while (proxy && proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (proxy && proxy->isAncestorOf(child) && (proxy == unit || unit->isAncestorOf(proxy)) &&
+            child->window() == unit->window())
+            riders.append(child);
+    }
+    return riders;
+}
+
 // Tab reaches a group of radio buttons at `stop` only, as Qt does once one of them had the focus
 // (until then each of them is a stop of Qt's walk).
 void leaveOneStopInGroup(QWidget *stop) {
@@ -261,6 +278,11 @@ void FormKeyboard::addTrailing(QWidget *part) {
         m_trailing.append(part);
 }
 
+void FormKeyboard::addTrailingFirst(QWidget *part) {
+    if (part)
+        m_trailing.prepend(part);
+}
+
 QList<QWidget *> FormKeyboard::stopsInOrder(QWidget *root, const QList<QWidget *> &trailing) {
     if (!root)
         return {};
@@ -286,17 +308,22 @@ void FormKeyboard::applyOrder() {
         if (part)
             trailing.append(part);
     const QList<QWidget *> stops = stopsInOrder(m_form, trailing);
-    QWidget *previous = nullptr;
+    QWidget *previous = nullptr;     // the last widget put in the chain
+    QWidget *previousUnit = nullptr; // the last stop's unit
     for (QWidget *stop : stops) {
         // Tab pressed on any of them puts the order right before Qt moves on.
         stop->installEventFilter(this);
         leaveOneStopInGroup(stop);
         QWidget *unit = focusUnitOf(stop, m_form);
-        if (previous && previous->isAncestorOf(unit))
+        if (previousUnit && previousUnit->isAncestorOf(unit))
             continue; // a field's own button (a password's eye) moves with its field
         if (previous)
             placeAfter(previous, unit);
-        previous = unit;
+        previous = previousUnit = unit;
+        for (QWidget *rider : ridersOf(unit)) {
+            placeAfter(previous, rider);
+            previous = rider;
+        }
     }
 }
 
@@ -323,7 +350,25 @@ bool FormKeyboard::submitByEnter() {
     return true;
 }
 
+void FormKeyboard::reveal(QWidget *control) {
+    // Innermost first, as far as the form: an outer area then shows the inner one's view.
+    for (QWidget *up = control->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up);
+            area && area->widget() && area->widget()->isAncestorOf(control))
+            area->ensureWidgetVisible(control, 8, 8);
+        if (up == m_form)
+            break;
+    }
+}
+
 bool FormKeyboard::eventFilter(QObject *watched, QEvent *event) {
+    // Tab or Shift+Tab may come in from outside the form (the drawer, the page's bar), where no
+    // scroll area of the form sees it: the control it lands on is brought into view all the same.
+    if (watched != m_form && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            reveal(static_cast<QWidget *>(watched));
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched != m_form && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {

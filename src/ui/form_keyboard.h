@@ -23,6 +23,9 @@ public:
     void setSubmit(QAbstractButton *submit) { m_submit = submit; }
     QAbstractButton *submit() const { return m_submit; }
     void addTrailing(QWidget *part);
+    // A trailing part that comes before those added so far: a submit button laid out amid the
+    // inputs (at the foot of one column) still comes after every input, before the close cross.
+    void addTrailingFirst(QWidget *part);
 
     // The controls Tab reaches in `root`, in the order they show.
     static QList<QWidget *> stopsInOrder(QWidget *root, const QList<QWidget *> &trailing = {});
@@ -35,6 +38,8 @@ protected:
 private:
     FormKeyboard(QWidget *form, QAbstractButton *submit);
     bool submitByEnter();
+    // Scrolls every scroll area of the form that `control` sits in to show it.
+    void reveal(QWidget *control);
 
     QPointer<QWidget> m_form;
     QPointer<QAbstractButton> m_submit;

@@ -2,6 +2,7 @@
 
 #include "ui/fixed_height_now.h"
 #include "ui/popup_menu.h"
+#include "ui/record_list_model.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <exception>
+#include <utility>
 
 using Part = RecordRowDelegate::Part;
 
@@ -70,7 +72,12 @@ void RecordListView::setModel(QAbstractItemModel *model) {
     QListView::setModel(model);
     if (!model)
         return;
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+            &RecordListView::keepCurrentOverReset);
     connect(model, &QAbstractItemModel::modelReset, this, &RecordListView::fitHeight);
+    connect(model, &QAbstractItemModel::modelReset, this,
+            &RecordListView::restoreCurrentAfterReset);
+    connect(model, &QAbstractItemModel::dataChanged, this, &RecordListView::rowPartsChanged);
     connect(model, &QAbstractItemModel::layoutChanged, this, &RecordListView::fitHeight);
     // A search removes and inserts rows range by range: the height follows once, after them.
     connect(model, &QAbstractItemModel::rowsInserted, this, &RecordListView::fitHeightSoon);
@@ -88,6 +95,37 @@ void RecordListView::fitHeight() {
     const int rows = model() ? model()->rowCount() : 0;
     const int rowHeight = m_delegate ? m_delegate->rowHeight() : 0;
     setFixedHeightNow(this, rows * rowHeight + 2 * frameWidth());
+}
+
+void RecordListView::keepCurrentOverReset() {
+    const QModelIndex current = currentIndex();
+    m_currentIdOverReset =
+        current.isValid() ? current.data(RecordListModelBase::IdRole) : QVariant();
+}
+
+void RecordListView::restoreCurrentAfterReset() {
+    const QVariant id = std::exchange(m_currentIdOverReset, QVariant());
+    if (!id.isValid() || id.toString().isEmpty() || !model())
+        return;
+    const QModelIndexList found =
+        model()->match(model()->index(0, 0), RecordListModelBase::IdRole, id, 1, Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    // Where the keyboard was: the next Down goes on from there, and the page does not scroll.
+    selectionModel()->setCurrentIndex(found.first(), QItemSelectionModel::NoUpdate);
+}
+
+void RecordListView::rowPartsChanged() {
+    viewport()->update();
+    if (!m_delegate)
+        return;
+    if (m_focusedPart != Part::None && focusedPart() == Part::None)
+        focusPart(currentIndex(), Part::None);
+    // The pointer's tooltip names a button that no longer shows.
+    if (QToolTip::isVisible() && int(m_hoveredPart) >= int(Part::View) &&
+        (!m_hoveredIndex.isValid() ||
+         !m_delegate->actionsOf(m_hoveredIndex).contains(m_hoveredPart)))
+        QToolTip::hideText();
 }
 
 void RecordListView::fitHeightSoon() {

@@ -38,6 +38,10 @@ public:
     // Makes the view as tall as its rows now (it also follows its model by itself).
     void fitHeight();
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    // Repaints the rows after a change of which buttons they show (nothing in the model changed):
+    // a ringed button that went puts the ring back on its row, and a tooltip of a button that
+    // went goes with it.
+    void rowPartsChanged();
 
 signals:
     void partActivated(RecordRowDelegate::Part part, const QModelIndex &index);
@@ -63,6 +67,9 @@ private:
     bool stepFocusedPart(int step, bool toRow);
     void focusPart(const QModelIndex &index, RecordRowDelegate::Part part);
     QCoro::Task<> openActionsMenu(QPersistentModelIndex index);
+    // A reload (a reset) keeps the current row: the one with the same record id, if still there.
+    void keepCurrentOverReset();
+    void restoreCurrentAfterReset();
 
     RecordRowDelegate *m_delegate = nullptr;
     bool m_rowTap = true;
@@ -75,4 +82,5 @@ private:
     QPersistentModelIndex m_focusedIndex;
     RecordRowDelegate::Part m_focusedPart = RecordRowDelegate::Part::None;
     bool m_menuOpen = false;
+    QVariant m_currentIdOverReset;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -102,8 +103,25 @@ void orderAfter(QWidget *after, const QList<QWidget *> &sections) {
 namespace {
 
 void collectLaidOut(const QLayout *layout, QList<QWidget *> &widgets) {
-    for (int at = 0; layout && at < layout->count(); ++at) {
-        QLayoutItem *item = layout->itemAt(at);
+    if (!layout)
+        return;
+    QList<QLayoutItem *> items;
+    for (int at = 0; at < layout->count(); ++at)
+        items.append(layout->itemAt(at));
+    // A grid's items stand where they show, whatever order they were added in.
+    if (const auto *grid = qobject_cast<const QGridLayout *>(layout)) {
+        const auto place = [grid](QLayoutItem *item) {
+            int row = 0;
+            int column = 0;
+            int rowSpan = 0;
+            int columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(item), &row, &column, &rowSpan, &columnSpan);
+            return std::pair(row, column);
+        };
+        std::stable_sort(items.begin(), items.end(),
+                         [&place](QLayoutItem *a, QLayoutItem *b) { return place(a) < place(b); });
+    }
+    for (QLayoutItem *item : std::as_const(items)) {
         if (QWidget *widget = item->widget())
             widgets.append(widget);
         else if (const QLayout *inner = item->layout())
@@ -114,9 +132,13 @@ void collectLaidOut(const QLayout *layout, QList<QWidget *> &widgets) {
 } // namespace
 
 void orderAfter(QWidget *after, const QLayout *layout) {
+    orderAfter(after, laidOut(layout));
+}
+
+QList<QWidget *> laidOut(const QLayout *layout) {
     QList<QWidget *> widgets;
     collectLaidOut(layout, widgets);
-    orderAfter(after, widgets);
+    return widgets;
 }
 
 QWidget *initial(QWidget *scope) {

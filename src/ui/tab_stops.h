@@ -38,4 +38,8 @@ void orderAfter(QWidget *after, const QList<QWidget *> &sections);
 // layout inside it in their place).
 void orderAfter(QWidget *after, const QLayout *layout);
 
+// The widgets of `layout` in the order they show: a grid's by row, then column (a widget
+// spanning rows at its first row), a layout inside it in its place.
+QList<QWidget *> laidOut(const QLayout *layout);
+
 } // namespace TabStops

@@ -12,6 +12,7 @@
 #include "screens/billing/pay_payment_dialog.h"
 #include "screens/billing/payment_history_dialog.h"
 #include "support/fake_plugins.h"
+#include "support/key_presses.h"
 #include "support/painted_text.h"
 #include "support/pdf_text.h"
 #include "support/test_registry.h"
@@ -20,6 +21,9 @@
 #include "ui/form_field.h"
 #include "widgets/documents/pdf_generator.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,6 +308,74 @@ private slots:
         QCOMPARE(amount->text(), typed);
         QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
         QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
+    }
+
+    // Tab walks the payment dialog's inputs, every one of them before "Submit", and leaves the
+    // close cross for last.
+    void thePaymentDialogsInputsComeBeforeSubmit() {
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(openPayment(*window));
+        QWidget *dialog = window->find(QStringLiteral("payPaymentDialog"));
+        const QStringList named{"payInvoiceNumber", "payDate",   "payType", "payNote",
+                                "payPaymentNumber", "payAmount", "payDue",  "saveButton"};
+        const auto focused = [&named, dialog] {
+            for (QWidget *at = QApplication::focusWidget(); at && at != dialog;
+                 at = at->parentWidget())
+                if (named.contains(at->objectName()))
+                    return at->objectName();
+            return QStringLiteral("<other>");
+        };
+        window->find<AppTextField>(QStringLiteral("payInvoiceNumber"))
+            ->focusTarget()
+            ->setFocus(Qt::TabFocusReason);
+        QStringList walked{focused()};
+        while (walked.last() != QLatin1String("saveButton") && walked.size() < 12) {
+            KeyPresses::press(Qt::Key_Tab);
+            walked << focused();
+        }
+        const qsizetype submit = walked.indexOf(QStringLiteral("saveButton"));
+        QVERIFY2(submit > 0, qPrintable(walked.join(QLatin1Char(','))));
+        for (const char *input : {"payDate", "payType", "payNote", "payAmount"})
+            QVERIFY2(walked.indexOf(QString::fromLatin1(input)) >= 0 &&
+                         walked.indexOf(QString::fromLatin1(input)) < submit,
+                     qPrintable(walked.join(QLatin1Char(','))));
+        // Past Submit the cross that closes the dialog, not an input.
+        KeyPresses::press(Qt::Key_Tab);
+        QVERIFY2(!named.contains(focused()), qPrintable(focused()));
+    }
+
+    // Down on the closed type list opens it with the type chosen highlighted, the first one
+    // while none is chosen; Enter then takes it.
+    void theTypeListOpensOnTheCurrentType_data() {
+        QTest::addColumn<QString>("chosen"); // empty: none yet
+        QTest::addColumn<int>("highlighted");
+        QTest::newRow("none chosen") << QString() << 0;
+        QTest::newRow("Cash") << "Cash" << 0;
+        QTest::newRow("UPI") << "UPI" << 5;
+    }
+    void theTypeListOpensOnTheCurrentType() {
+        QFETCH(QString, chosen);
+        QFETCH(int, highlighted);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        auto window = openInvoices();
+        QVERIFY(window);
+        QVERIFY(openPayment(*window));
+        auto *type = window->find<AppDropdown>(QStringLiteral("payType"));
+        if (!chosen.isEmpty())
+            QVERIFY(TestInput::choose(type, chosen));
+        type->comboBox()->setFocus(Qt::TabFocusReason);
+        KeyPresses::press(Qt::Key_Down);
+        QTRY_VERIFY(type->comboBox()->view()->isVisible());
+        QAbstractItemView *list = type->comboBox()->view();
+        QCOMPARE(list->currentIndex().row(), highlighted);
+        QVERIFY(list->selectionModel()->isSelected(list->currentIndex()));
+        KeyPresses::press(Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(type->value(), PayPaymentDialog::paymentTypes().at(highlighted));
     }
 
     void paymentShowsItsInvoiceAndSendsThePayment() {

@@ -16,6 +16,7 @@
 #include "ui/record_list_view.h"
 
 #include <QAbstractButton>
+#include <QToolTip>
 
 using Part = RecordRowDelegate::Part;
 
@@ -204,6 +205,35 @@ private slots:
         KeyPresses::press(Qt::Key_Return);
         QTRY_COMPARE(window->snackText(), "Job Card created successfully!");
         QCOMPARE(app.server().requestsTo("POST", "/services/add-jobcard").size(), 1);
+    }
+
+    // The list reloads after a conversion: the keyboard stays on the converted row (the next Down
+    // goes to the row under it), and the ring and the tooltip leave the button that went.
+    void aConversionKeepsTheListsPlace() {
+        TestApp app;
+        QuotationFixtures::scriptQuotationOpening(app);
+        app.server().onJson("POST", "/services/add-jobcard",
+                            json(R"j({"success": true, "message": "Job card created"})j"));
+        auto window = openQuotationList();
+        QVERIFY(window);
+        RecordListView *rows = window->listView();
+        QVERIFY(keysToRow(*window, QStringLiteral("31")));
+        const int row = rows->currentIndex().row();
+        QVERIFY(row + 1 < ListRows::count(rows));
+        const QString next =
+            rows->model()->index(row + 1, 0).data(RecordListModelBase::IdRole).toString();
+        KeyPresses::press(Qt::Key_Tab);
+        QCOMPARE(window->listView()->accessibleName(), "Create Job Card");
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), "Create Job Card");
+        const qsizetype loads = app.server().requestsTo("GET", "/quotations").size();
+        KeyPresses::press(Qt::Key_Return);
+        QTRY_COMPARE(window->snackText(), "Job Card created successfully!");
+        QTRY_VERIFY(app.server().requestsTo("GET", "/quotations").size() > loads);
+        QTRY_COMPARE(ringOf(rows), QStringLiteral("31/"));
+        QTRY_VERIFY(!QToolTip::isVisible());
+        KeyPresses::press(Qt::Key_Down);
+        QCOMPARE(currentId(rows), next);
     }
 
     // Where a kind names its View, Edit and Delete, the tooltip and the ring say its names.

@@ -12,6 +12,8 @@
 #include "widgets/stat_card.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -83,6 +85,75 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->accessibleName(), "Customers: 30");
         KeyPresses::press(Qt::Key_Return);
         QTRY_COMPARE(window->page()->objectName(), "page:/customer-list");
+    }
+
+    // Tab takes the cards in reading order: "Paid Service Details", right and higher, before
+    // "Upcoming Service Schedule", left and lower.
+    void tabTakesTheCardsInReadingOrder() {
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/dashboard/admin", DashboardFixture::answer());
+        auto window = DashboardFixture::open(QSize(1366, 768));
+        QTRY_VERIFY(window->find<QWidget>("rowView"));
+        auto *paid = window->find<QWidget>("paidServicesCard");
+        auto *upcoming = window->find<QWidget>("upcomingServicesCard");
+        QVERIFY(paid && upcoming);
+        QVERIFY(paid->y() < upcoming->y() && paid->x() > upcoming->x());
+        window->find<QWidget>("userMenu")->setFocus(Qt::TabFocusReason);
+        int firstPaid = -1;
+        int firstUpcoming = -1;
+        for (int tab = 0; tab < 80 && (firstPaid < 0 || firstUpcoming < 0); ++tab) {
+            KeyPresses::press(Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            if (firstPaid < 0 && now && paid->isAncestorOf(now))
+                firstPaid = tab;
+            if (firstUpcoming < 0 && now && upcoming->isAncestorOf(now))
+                firstUpcoming = tab;
+        }
+        QVERIFY(firstPaid >= 0 && firstUpcoming >= 0);
+        QVERIFY2(
+            firstPaid < firstUpcoming,
+            qPrintable(
+                QStringLiteral("paid at %1, upcoming at %2").arg(firstPaid).arg(firstUpcoming)));
+    }
+
+    // The keyboard comes to the calendar's body from below: the page brings the ring into sight
+    // and the period's title over the body with it, so the day the keys reach is named on screen.
+    void theCalendarsTitleShowsWithTheRing() {
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/dashboard/admin", DashboardFixture::answer());
+        scriptToday(app);
+        auto window = DashboardFixture::open(QSize(1280, 700));
+        auto *calendar = window->find<DashboardCalendarWidget>("dashboardCalendar");
+        QVERIFY(calendar);
+        CalendarBodyView *body = calendar->body();
+        auto *dayButton = window->find<QWidget>("calendarDay");
+        QVERIFY(dayButton);
+        dayButton->setFocus(Qt::TabFocusReason);
+        KeyPresses::press(Qt::Key_Space);
+        QTRY_COMPARE(calendar->viewType(), CalendarViewType::Day);
+        auto *page = window->find<QScrollArea>("refreshableScrollArea");
+        QVERIFY(page);
+        QScrollBar *bar = page->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        auto *title = window->find<QWidget>("calendarRange");
+        QVERIFY(title);
+        const auto inSight = [page](QWidget *widget, const QRect &rect) {
+            const QRect shown(widget->mapTo(page->viewport(), rect.topLeft()), rect.size());
+            return page->viewport()->rect().contains(shown);
+        };
+        QVERIFY(!inSight(title, title->rect()));
+        // Shift+Tab from what follows, or Tab from the button before: either way by the keyboard.
+        body->setFocus(Qt::BacktabFocusReason);
+        QTRY_VERIFY(body->hasFocus());
+        QCOMPARE(body->focusedHour(), 10);
+        QTRY_VERIFY(inSight(body, body->focusRect()));
+        QVERIFY2(inSight(title, title->rect()),
+                 qPrintable(QStringLiteral("title at %1 in a view from %2")
+                                .arg(title->mapTo(page->viewport(), QPoint(0, 0)).y())
+                                .arg(bar->value())));
     }
 
     // The month's days by arrows and the page keys, a day opened with Enter, its entries walked

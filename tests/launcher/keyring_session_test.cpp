@@ -3,6 +3,7 @@
 #include "records/api/api_client.h"
 #include "records/api/storage_service.h"
 #include "support/private_session_bus.h"
+#include "support/started_session.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -195,16 +196,14 @@ private:
         QCOMPARE(StorageService::credentialKey(), entry);
         const auto &prefs = app.plugins().preferences->values;
 
-        runTask(storage.init());
-        QVERIFY(!storage.getTokenSync());
+        QVERIFY(!startedSession(storage));
         runTask(storage.saveToken(QStringLiteral("tok-first")));
         QCOMPARE(listed(entry).unlocked, 1);
         QCOMPARE(listed(StorageService::tokenKey).unlocked, 0);
 
         // Read back at the next start.
         storage.resetForTesting();
-        runTask(storage.init());
-        QCOMPARE(storage.getTokenSync().value_or(QString()), QStringLiteral("tok-first"));
+        QCOMPARE(startedSession(storage).value_or(QString()), QStringLiteral("tok-first"));
 
         // A logout with the keyring unlocked removes the entry.
         runTask(storage.clearAuthSession());
@@ -227,13 +226,11 @@ private:
         QVERIFY(unlockKeyring());
         QCOMPARE(listed(entry).unlocked, 1);
         storage.resetForTesting();
-        runTask(storage.init());
-        QVERIFY(!storage.getTokenSync());
+        QVERIFY(!startedSession(storage));
         QTRY_COMPARE_WITH_TIMEOUT(listed(entry).unlocked, 0, 10000);
         QTRY_VERIFY(!prefs.contains(StorageService::signedOutKey));
         storage.resetForTesting();
-        runTask(storage.init());
-        QVERIFY(!storage.getTokenSync());
+        QVERIFY(!startedSession(storage));
     }
 };
 KESTROVE_TEST(KeyringSessionTest)

@@ -5,6 +5,7 @@
 #include "records/api/api_client.h"
 #include "records/api/storage_service.h"
 #include "support/private_session_bus.h"
+#include "support/started_session.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "ui/http_transport.h"
@@ -266,14 +267,12 @@ private slots:
             PluginRegistry::instance().registerCredentialStore(
                 std::make_unique<LazyCredentialStore>());
             StorageService &storage = StorageService::instance();
-            runTask(storage.init());
-            QCOMPARE(storage.getTokenSync().value_or(QString()), QStringLiteral("tok-kept"));
+            QCOMPARE(startedSession(storage).value_or(QString()), QStringLiteral("tok-kept"));
             runTask(storage.clearAuthSession());
             QVERIFY(!storage.getTokenSync());
             QVERIFY(storage.takeTokenKeptNotice());
             storage.resetForTesting();
-            runTask(storage.init());
-            QVERIFY(!storage.getTokenSync());
+            QVERIFY(!startedSession(storage));
             return;
         }
         PrivateSessionBus bus;

@@ -5,11 +5,13 @@
 #include "records/lists/status_badge.h"
 #include "screen_window.h"
 #include "screens/users/customer_screens.h"
+#include "support/key_presses.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "ui/app_date_picker.h"
 #include "ui/busy_button.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
@@ -226,6 +228,30 @@ private slots:
         QCOMPARE(selectionText(*screen), QStringLiteral("1 item(s) selected"));
         screen->find<AppTextField>("searchField")->clear();
         QCOMPARE(shownNames(*screen), (QStringList{"Bala Iyer", "Chitra Nair"}));
+    }
+
+    // The bulk delete shows over the rows once one is ticked: Tab reaches it before them.
+    void tabReachesTheBulkDeleteBeforeTheRows() {
+        TestApp app;
+        std::unique_ptr<ScreenWindow> screen;
+        QVERIFY(openList(app, screen));
+        QVERIFY(clickInRow(*screen, "C", "rowCheckBox"));
+        auto *remove = screen->find<QToolButton>("bulkDeleteButton");
+        QTRY_VERIFY(remove && remove->isVisible());
+        auto *rows = screen->find<QWidget>("recordListView");
+        QVERIFY(rows);
+        QVERIFY(remove->mapTo(screen->window(), QPoint(0, 0)).y() <
+                rows->mapTo(screen->window(), QPoint(0, 0)).y());
+        screen->find<QWidget>("searchField")->setFocus(Qt::TabFocusReason);
+        QStringList walked;
+        for (int tab = 0; tab < 30 && !walked.contains("recordListView"); ++tab) {
+            KeyPresses::press(Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            walked << (now ? now->objectName() : QStringLiteral("<none>"));
+        }
+        const qsizetype bulk = walked.indexOf(QStringLiteral("bulkDeleteButton"));
+        QVERIFY2(bulk >= 0 && bulk < walked.indexOf(QStringLiteral("recordListView")),
+                 qPrintable(walked.join(QLatin1Char(','))));
     }
 
     void bulkDeleteCancelledDeletesNothing() {

@@ -1,6 +1,7 @@
 #include "composition/app_shell.h"
 #include "core/app_theme.h"
 #include "screens_fixtures.h"
+#include "support/test_input.h"
 #include "support/test_registry.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
@@ -10,6 +11,7 @@
 #include "widgets/setup_wizard_dialog.h"
 #include "widgets/setup_wizard_widget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 
 using namespace ScreenFixtures;
 
@@ -158,6 +161,72 @@ private slots:
                                 .arg(shown.left())
                                 .arg(shown.right())
                                 .arg(steps->viewport()->width())));
+    }
+
+    // The mouse reaches the steps beyond the card's edge: the wheel over the row, the arrow
+    // over its end and a drag each move it sideways, until the last step shows whole; a drag
+    // that starts on a step opens nothing.
+    void theMouseMovesARowWiderThanTheCard_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("arrow") << "arrow";
+        QTest::newRow("drag") << "drag";
+    }
+    void theMouseMovesARowWiderThanTheCard() {
+        QFETCH(QString, way);
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        CardWindow window;
+        window.window()->resize(420, 600);
+        SetupWizardWidget *card = window.card();
+        QTRY_VERIFY(window.cardShown());
+        auto *steps = card->findChild<QScrollArea *>("setupWizardSteps");
+        QVERIFY(steps);
+        QScrollBar *bar = steps->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        SetupStepNode *first = card->stepNode("settings");
+        SetupStepNode *last = card->stepNode("loyalty");
+        QVERIFY(first && last);
+        auto *arrow = steps->findChild<QAbstractButton *>("stripScrollRight");
+        QVERIFY(arrow);
+        QTRY_VERIFY(arrow->isVisible());
+        QVERIFY(!steps->findChild<QAbstractButton *>("stripScrollLeft")->isVisible());
+        QSignalSpy opened(first, &QAbstractButton::clicked);
+        for (int move = 0; move < 10 && bar->value() < bar->maximum(); ++move) {
+            const int before = bar->value();
+            if (way == QLatin1String("wheel")) {
+                // Between two steps, on the row itself.
+                const QPoint at = steps->viewport()->mapTo(
+                    window.window(), QPoint(steps->viewport()->width() / 2, 8));
+                TestInput::wheel(window.window(), at, -120);
+            } else if (way == QLatin1String("arrow")) {
+                TestInput::click(arrow);
+            } else {
+                // From the first step while it shows, else from the row's top margin.
+                QWidget *from = first->isVisibleTo(steps) &&
+                                        steps->viewport()->rect().contains(
+                                            first->mapTo(steps->viewport(), first->rect().center()))
+                                    ? static_cast<QWidget *>(first)
+                                    : steps->viewport();
+                const QPoint start =
+                    from == first ? first->rect().center() : QPoint(from->width() - 20, 6);
+                QTest::mousePress(from, Qt::LeftButton, {}, start);
+                QTest::mouseMove(from, start - QPoint(60, 0));
+                QTest::mouseMove(from, start - QPoint(160, 0));
+                QTest::mouseRelease(from, Qt::LeftButton, {}, start - QPoint(160, 0));
+            }
+            QTRY_VERIFY2(
+                bar->value() > before,
+                qPrintable(QStringLiteral("stayed at %1 of %2").arg(before).arg(bar->maximum())));
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        const QRect shown(last->mapTo(steps->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY(steps->viewport()->rect().contains(shown));
+        QTRY_VERIFY(!arrow->isVisible());
+        QVERIFY(steps->findChild<QAbstractButton *>("stripScrollLeft")->isVisible());
+        QCOMPARE(opened.count(), 0);
     }
 
     // Where the steps fit once their connectors are shorter, every step shows whole and the row

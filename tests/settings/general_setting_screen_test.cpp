@@ -5,6 +5,7 @@
 #include "screens/settings/general_setting_screen.h"
 #include "screens/settings/other_tab.h"
 #include "settings_fixtures.h"
+#include "support/key_presses.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -157,6 +160,73 @@ private slots:
                         "Email":"hello@garage.test","address":"42 Seaport Road, Kochi",
                         "Paypal_Id":"pp-77","country_id":101,"state_id":1,"city_id":1,
                         "start_year":"2012"})"));
+    }
+
+    // Tab and Shift+Tab walk the general tab in the order it shows, both ways, in a window
+    // shorter than the tab; each control the keys reach is scrolled into view.
+    void theGeneralTabIsWalkedBothWaysInItsOrder() {
+        TestApp app;
+        app.signIn();
+        scriptFullLoad(app.server());
+        SettingsPage page(app);
+        page.window.window()->resize(1000, 560);
+        QTRY_COMPARE(page.window.find<AppDropdown>("generalCountry")->comboBox()->currentText(),
+                     QStringLiteral("India"));
+        auto *area = page.screen()->tabs()->currentWidget()->findChild<QScrollArea *>(
+            QStringLiteral("recordFormScroll"));
+        QVERIFY(area);
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        // The named control the focus is in.
+        const auto focused = [] {
+            for (QWidget *at = QApplication::focusWidget(); at; at = at->parentWidget())
+                if (at->objectName().startsWith(QLatin1String("general")) ||
+                    at->objectName() == QLatin1String("saveButton"))
+                    return at->objectName();
+            return QStringLiteral("<other>");
+        };
+        const auto inView = [area] {
+            QWidget *now = QApplication::focusWidget();
+            const QRect shown(now->mapTo(area->viewport(), QPoint(0, 0)), now->size());
+            return area->viewport()->rect().contains(shown);
+        };
+        const QStringList order{"generalAddress", "generalCountry",  "generalState",
+                                "generalCity",    "generalLogoPick", "generalCoverPick",
+                                "saveButton"};
+        page.field("generalAddress")->focusTarget()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focused(), order.first());
+        for (qsizetype at = 1; at < order.size(); ++at) {
+            KeyPresses::press(Qt::Key_Tab);
+            QCOMPARE(focused(), order.at(at));
+            QVERIFY2(inView(), qPrintable(order.at(at) + QStringLiteral(" out of view")));
+        }
+        for (qsizetype at = order.size() - 2; at >= 0; --at) {
+            KeyPresses::press(Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(focused(), order.at(at));
+            QVERIFY2(inView(), qPrintable(order.at(at) + QStringLiteral(" out of view")));
+        }
+    }
+
+    // Shift+Tab from outside the form (the page's bar, the drawer) lands on its last control,
+    // which is brought into view.
+    void aControlReachedFromOutsideIsScrolledIntoView() {
+        TestApp app;
+        app.signIn();
+        scriptFullLoad(app.server());
+        SettingsPage page(app);
+        page.window.window()->resize(1000, 560);
+        auto *area = page.screen()->tabs()->currentWidget()->findChild<QScrollArea *>(
+            QStringLiteral("recordFormScroll"));
+        QVERIFY(area);
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        area->verticalScrollBar()->setValue(0);
+        auto *save = qobject_cast<QWidget *>(
+            page.screen()->tabs()->currentWidget()->findChild<QAbstractButton *>("saveButton"));
+        QVERIFY(save);
+        QVERIFY(!area->viewport()->rect().contains(
+            QRect(save->mapTo(area->viewport(), QPoint(0, 0)), save->size())));
+        save->setFocus(Qt::BacktabFocusReason);
+        QTRY_VERIFY(area->viewport()->rect().contains(
+            QRect(save->mapTo(area->viewport(), QPoint(0, 0)), save->size())));
     }
 
     void blanksFailTheRequiredChecks() {

@@ -4,6 +4,7 @@
 #include "support/drawer_input.h"
 #include "support/test_registry.h"
 #include "ui/slide_out_drawer.h"
+#include "widgets/drawer_entry_button.h"
 #include "widgets/drawer_menu.h"
 #include "widgets/hover_float.h"
 
@@ -597,6 +598,63 @@ private slots:
         QTRY_VERIFY(floatAt() && floatAt() != before);
         QTRY_VERIFY(!before->isHovered());
         QTRY_VERIFY(floatAt()->isHovered());
+    }
+
+    // The list moves under a still pointer (a wheel, a group opened above it): the entry then
+    // under the pointer takes the hover look, and once the pointer leaves the list no entry keeps
+    // it, although Qt never told the lit one that the pointer had come.
+    void theHoverEndsWhenThePointerLeavesAMovedList_data() {
+        QTest::addColumn<bool>("byWheel"); // else a group opens above the pointer
+        QTest::newRow("wheel-scrolled") << true;
+        QTest::newRow("group opened") << false;
+    }
+    void theHoverEndsWhenThePointerLeavesAMovedList() {
+        QFETCH(bool, byWheel);
+        AppDrawer drawer(AppShell::drawerEntries(), QStringLiteral("/dashboard"), true, nullptr);
+        drawer.resize(AppDrawer::dockedWidth, 520);
+        drawer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&drawer));
+        auto *list = drawer.findChild<QScrollArea *>(QStringLiteral("drawerList"));
+        QVERIFY(list);
+        QWidget *port = list->viewport();
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 200);
+        // Over the entry below the closed "Job Card" group.
+        auto *group = entry(&drawer, QStringLiteral("drawerGroup:Job Card"));
+        auto *below = entry(&drawer, QStringLiteral("drawerGroup:Vehicles"));
+        QVERIFY(group && below);
+        const QPoint point = below->mapTo(port, below->rect().center());
+        const auto litEntries = [&drawer] {
+            QStringList lit;
+            for (auto *row : drawer.findChildren<HoverFloat *>())
+                if (row->isHovered())
+                    lit << row->child()->objectName();
+            for (auto *button : drawer.findChildren<DrawerEntryButton *>())
+                if (button->isPointerOver())
+                    lit << button->objectName();
+            return lit;
+        };
+        QCursor::setPos(port->mapToGlobal(point));
+        QTest::mouseMove(port, point);
+        QTRY_VERIFY(litEntries().contains(below->objectName()));
+
+        if (byWheel) {
+            QWheelEvent wheel(QPointF(point), QPointF(port->mapToGlobal(point)), QPoint(),
+                              QPoint(0, -360), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QCoreApplication::sendEvent(port, &wheel);
+        } else {
+            group->click();
+        }
+        // What now lies under the pointer is lit, and only that.
+        QTRY_VERIFY(!litEntries().contains(below->objectName()));
+        QTRY_VERIFY(!litEntries().isEmpty());
+
+        // The pointer goes to the brand block above the list.
+        const QPoint away(20, 20);
+        QVERIFY(!port->rect().contains(port->mapFrom(&drawer, away)));
+        QCursor::setPos(drawer.mapToGlobal(away));
+        QTest::mouseMove(&drawer, away);
+        QTRY_COMPARE(litEntries(), QStringList());
     }
 };
 

@@ -260,6 +260,34 @@ private slots:
         QCOMPARE(categories, (QStringList{"Engine", "Body", "+ Add New Category"}));
     }
 
+    // The dialog opened before the library's choices came: they fill it when they come, keeping
+    // what was chosen meanwhile.
+    void dialogTakesChoicesThatComeLate() {
+        TestApp app;
+        serveLibrary(app);
+        app.server().replaceJson("GET", "/observation/metadata", json(R"({"message": "Busy"})"),
+                                 503);
+        TestWindow &window =
+            app.show([](QWidget *parent) { return new ObservationLibraryScreen(parent); });
+        QTRY_COMPARE(app.server().requestsTo("GET", "/observation/metadata").size(), 1);
+        ObservationCheckpointFields *fields = openDialog(window);
+        QVERIFY(fields);
+        ObservationProvider &library = window.root().read<ObservationProvider>();
+        QVERIFY(!library.metadata());
+        QCOMPARE(dropdown(fields, "categoryField")->items().size(), 1);
+        QVERIFY(choose(dropdown(fields, "vehicleField"), QStringLiteral("General")));
+        // The library reads its choices again, and this time they come.
+        app.server().replaceJson("GET", "/observation/metadata", kLibraryMetadata);
+        library.fetchMetadata();
+        QTRY_COMPARE(dropdown(fields, "categoryField")->items().size(), 3);
+        QStringList categories;
+        for (const DropdownItem &item : dropdown(fields, "categoryField")->items())
+            categories.append(item.text);
+        QCOMPARE(categories, (QStringList{"Engine", "Body", "+ Add New Category"}));
+        QCOMPARE(dropdown(fields, "vehicleField")->value().value_or(QString()),
+                 QStringLiteral("0"));
+    }
+
     void dialogChecksBeforeSending() {
         TestApp app;
         serveLibrary(app);

@@ -176,6 +176,10 @@ QWidget *AppDrawer::buildList() {
     scroll->setWidget(content);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &AppDrawer::followPointer);
+    // Entries move under a still pointer when a group opens or closes, and Qt tells none of
+    // them; the pointer leaving the list ends every hover look, also one set by followPointer.
+    content->installEventFilter(this);
+    scroll->viewport()->installEventFilter(this);
     new DrawerListFade(scroll, this, Qt::TopEdge);
     new DrawerListFade(scroll, this, Qt::BottomEdge);
     return scroll;
@@ -266,12 +270,19 @@ void AppDrawer::revealGroup(DrawerGroup *group) {
 void AppDrawer::followPointer() {
     if (!m_list || !m_list->widget() || !isVisible())
         return;
-    const QPoint pointer = QCursor::pos();
     const QWidget *port = m_list->viewport();
-    const bool inList = port->rect().contains(port->mapFromGlobal(pointer));
-    const auto under = [inList, &pointer](const QWidget *widget) {
-        return inList && widget->isVisible() &&
-               widget->rect().contains(widget->mapFromGlobal(pointer));
+    // Only while the pointer is over this window's list: another window may lie over it.
+    const QPoint pointer = QCursor::pos();
+    const bool inList = port->underMouse() && port->rect().contains(port->mapFromGlobal(pointer));
+    hoverAt(inList ? std::optional<QPoint>(pointer) : std::nullopt);
+}
+
+void AppDrawer::hoverAt(std::optional<QPoint> pointer) {
+    if (!m_list || !m_list->widget())
+        return;
+    const auto under = [&pointer](const QWidget *widget) {
+        return pointer && widget->isVisible() &&
+               widget->rect().contains(widget->mapFromGlobal(*pointer));
     };
     for (HoverFloat *row : m_list->widget()->findChildren<HoverFloat *>())
         row->setHovered(under(row));
@@ -389,9 +400,23 @@ bool AppDrawer::entryKey(DrawerEntryButton *entry, const QKeyEvent *event) {
 }
 
 bool AppDrawer::eventFilter(QObject *watched, QEvent *event) {
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::Leave) {
+        hoverAt(std::nullopt);
+        return false;
+    }
+    if (m_list && watched == m_list->widget()) {
+        // Once the list has laid its entries out again at its new height (a group opened or
+        // closed); a hover's own float asks for no new height and keeps its look.
+        if (event->type() == QEvent::Resize)
+            QTimer::singleShot(0, this, &AppDrawer::followPointer);
+        return false;
+    }
     auto *entry = dynamic_cast<DrawerEntryButton *>(watched);
     if (!entry)
         return QWidget::eventFilter(watched, event);
+    // The pointer came onto an entry: whatever a scroll or a layout lit elsewhere goes out.
+    if (event->type() == QEvent::Enter && entry->kind() != DrawerEntryButton::Kind::Footer)
+        hoverAt(static_cast<QEnterEvent *>(event)->globalPosition().toPoint());
     if (event->type() == QEvent::FocusIn && entry->kind() != DrawerEntryButton::Kind::Footer) {
         setRover(entry);
         // Tab may come to an entry the list has scrolled away: it shows where the keyboard is.

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class QKeyEvent;
 class QScrollArea;
 class DrawerEntryButton;
@@ -64,8 +66,11 @@ private:
     void revealCurrent();
     // Scrolls the list so an opened group's entries show.
     void revealGroup(DrawerGroup *group);
-    // The hover looks to whatever is under the pointer now that the list has scrolled.
+    // The hover looks to whatever is under the pointer now that the list has scrolled or been
+    // laid out again under it.
     void followPointer();
+    // The hover looks to the entries under `pointer` (global); none: the pointer left the list.
+    void hoverAt(std::optional<QPoint> pointer);
     void watchKeys(DrawerEntryButton *entry);
     // The entry Tab comes to: the current page's, else its group's header, else the first.
     DrawerEntryButton *landing() const;

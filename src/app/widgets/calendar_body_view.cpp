@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -203,8 +204,16 @@ void CalendarBodyView::ringMoved() {
         auto *area = qobject_cast<QScrollArea *>(up);
         if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
             continue;
-        const QRect shown = focusRect();
-        const QPoint centre = mapTo(area->widget(), shown.center());
+        const QRect ring = focusRect();
+        QRect shown(mapTo(area->widget(), ring.topLeft()), ring.size());
+        if (m_heading && m_heading->isVisible()) {
+            const int headingTop = m_heading->mapTo(area->widget(), QPoint(0, 0)).y();
+            QRect withHeading = shown;
+            withHeading.setTop(std::min(shown.top(), headingTop));
+            if (withHeading.height() + 16 <= area->viewport()->height())
+                shown = withHeading;
+        }
+        const QPoint centre = shown.center();
         area->ensureVisible(centre.x(), centre.y(), shown.width() / 2 + 8, shown.height() / 2 + 8);
         break;
     }

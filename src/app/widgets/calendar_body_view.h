@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
@@ -53,6 +54,9 @@ public:
     // The width the week grid needs; the view's width in the other views.
     int contentWidth() const;
     void setScrollX(int x);
+    // The period's title above the body: when the page scrolls to the ring it keeps the title in
+    // sight too while both fit, so that a keyboard user reads which month or day the keys brought.
+    void setKeptInSight(QWidget *heading) { m_heading = heading; }
 
     // Where each part is drawn, for taps and tests (empty when not shown).
     QRect monthCellRect(QDate day) const;
@@ -118,4 +122,5 @@ private:
     int m_focusHour = CalendarRules::serviceHour;
     int m_focusPosition = -1; // the entry of the focused hour in the day view; -1: the hour
     bool m_keyboard = false;  // the focus came from the keyboard: the ring shows
+    QPointer<QWidget> m_heading;
 };

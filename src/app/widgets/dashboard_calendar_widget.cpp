@@ -169,6 +169,7 @@ DashboardCalendarWidget::DashboardCalendarWidget(QWidget *parent)
     placeControls(true);
 
     m_body = new CalendarBodyView(this);
+    m_body->setKeptInSight(m_range);
     column->addWidget(m_body);
     m_scroll = new QScrollBar(Qt::Horizontal, this);
     m_scroll->setObjectName(QStringLiteral("calendarScroll"));

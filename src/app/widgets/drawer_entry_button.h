@@ -25,6 +25,7 @@ public:
     // Whether the pointer is over the entry: from its entering and leaving, and from the drawer
     // when the list scrolled under a still pointer (which Qt tells no widget of).
     void setPointerOver(bool over);
+    bool isPointerOver() const { return m_pointerOver; }
 
     QSize sizeHint() const override;
 

@@ -15,6 +15,7 @@
 #include "ui/side_panel.h"
 #include "widgets/root_layout.h"
 #include "widgets/setup_wizard_dialog.h"
+#include "widgets/strip_scroll.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -86,8 +87,8 @@ bool isTrue(const std::any &result) {
     return RecordFormSave::wasSaved(result);
 }
 
-// A white fade over one end of the step row while steps lie beyond that end: the row drags
-// sideways without a scroll bar, and the fade shows that it goes on instead of a step cut short.
+// A white fade over one end of the step row while steps lie beyond that end: the fade shows that
+// the row goes on instead of a step cut short.
 class EdgeFade : public QWidget {
 public:
     // As wide as a step, so a step cut by the card's edge reads as "more" rather than clipped.
@@ -542,6 +543,8 @@ void SetupWizardWidget::buildCard() {
     m_stepsArea->setGraphicsEffect(m_stepsOpacity);
     new EdgeFade(m_stepsArea, Qt::LeftEdge);
     new EdgeFade(m_stepsArea, Qt::RightEdge);
+    // The wheel, the arrows over the fades and a drag move the row.
+    m_stripScroll = StripScroll::install(m_stepsArea);
 
     connect(m_header, &Header::clicked, this, [this] { setExpanded(!m_isExpanded); });
     // The chevron is the header's button for the keyboard.
@@ -681,6 +684,7 @@ void SetupWizardWidget::rebuildSteps(const SetupWizardStatus &status) {
         auto *node = new SetupStepNode(step, i == current, m_stepsRow);
         connect(node, &QAbstractButton::clicked, this, [this, step] { openStep(step); });
         m_stepsLayout->addWidget(node, 0, Qt::AlignTop);
+        m_stripScroll->watch(node);
         if (const auto before = shown.constFind(step.stepKey); before != shown.constEnd())
             node->animateFrom(before->first, before->second);
         node->show();

@@ -20,6 +20,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class StripScroll;
 class SetupWizardProvider;
 
 namespace SetupWizardParts {
@@ -152,6 +153,7 @@ private:
     QScrollArea *m_stepsArea = nullptr;
     QWidget *m_stepsRow = nullptr;
     QHBoxLayout *m_stepsLayout = nullptr;
+    StripScroll *m_stripScroll = nullptr;
     // The steps the nodes show: a notification or a show over the same checklist makes none anew.
     std::optional<QList<SetupWizardStep>> m_shownSteps;
     QGraphicsOpacityEffect *m_stepsOpacity = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/app_text_field.h"
 #include "ui/busy_button.h"
 #include "ui/field_validators.h"
+#include "ui/form_keyboard.h"
 #include "ui/navigator.h"
 
 #include <QEvent>
@@ -169,6 +170,8 @@ PaymentForm::PaymentForm(const char *objectName, const PaymentColumns &columns, 
             stack->addWidget(m_frame->submitButton());
             m_frame->submitButton()->setMinimumHeight(45);
             m_frame->submitButton()->show();
+            // Tab reaches it after the right column's inputs: every input before "Submit".
+            m_frame->keyboard()->addTrailingFirst(m_frame->submitButton());
         }
         stack->addStretch(1);
         box->addWidget(column, 1);

@@ -16,6 +16,7 @@
 #include "ui/record_list_view.h"
 #include "ui/refreshable_scroll_area.h"
 #include "ui/side_panel.h"
+#include "ui/tab_stops.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 using Part = RecordRowDelegate::Part;
@@ -501,6 +503,25 @@ void RecordListPage::makeSelectionBar() {
     m_selectionBar = bar;
     // Under a failure bar, over the rest.
     m_states->insertWidget(m_failureBar ? 1 : 0, bar);
+    // Made once a row is ticked, it joined Tab's chain after the rows; Tab reaches it where it
+    // shows, before the chips and rows under it.
+    QList<QWidget *> below;
+    for (int at = m_states->indexOf(bar) + 1; at < m_states->count(); ++at)
+        if (QWidget *part = m_states->itemAt(at)->widget())
+            below.append(part);
+    const auto isBelow = [&below](const QWidget *widget) {
+        return std::any_of(below.cbegin(), below.cend(), [widget](const QWidget *part) {
+            return part == widget || part->isAncestorOf(widget);
+        });
+    };
+    QWidget *window = this->window();
+    for (QWidget *at = window->nextInFocusChain(); at && at != window;
+         at = at->nextInFocusChain()) {
+        if (isBelow(at) && (at->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            TabStops::orderAfter(at->previousInFocusChain(), QList<QWidget *>{bar} + below);
+            break;
+        }
+    }
 }
 
 void RecordListPage::makeSelectionFoot() {

@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QList>
 #include <QMutex>
@@ -103,7 +104,11 @@ QImage loadedPicture(Shared &state) {
     QMutexLocker lock(&state.mutex);
     if (state.picture.isNull()) {
         lock.unlock();
-        QImage picture(path);
+        // Qt's own PNG reader only: left to guess, the reader loads every image plug-in (the SVG
+        // one among them) to ask each whether it reads the file.
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage picture = reader.read();
         lock.relock();
         state.picture = std::move(picture);
     }

@@ -139,7 +139,16 @@ void DashboardScreen::orderTabStopsSoon() {
     m_orderPending = true;
     QTimer::singleShot(0, this, [this] {
         m_orderPending = false;
-        TabStops::orderAfter(m_scroll, m_scroll->widget()->layout());
+        // The cards in the order they read (a tall card beside two short ones before the lower
+        // of them), not the order they were made in.
+        QList<QWidget *> sections;
+        for (QWidget *part : TabStops::laidOut(m_scroll->widget()->layout())) {
+            if (part == m_cardsArea)
+                sections += TabStops::laidOut(m_cards);
+            else
+                sections.append(part);
+        }
+        TabStops::orderAfter(m_scroll, sections);
     });
 }
 

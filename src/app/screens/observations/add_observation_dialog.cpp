@@ -85,8 +85,15 @@ AddObservationDialog::AddObservationDialog(QWidget *parent)
     body->setContentsMargins(20, 20, 20, 20);
     body->setSpacing(16);
     m_fields = new ObservationCheckpointFields(ObservationCheckpointFields::Look{}, page);
-    if (m_holder)
+    if (m_holder) {
         m_fields->setChoices(m_holder->metadata());
+        // Opened before the library's choices came (a slow answer) or while they change: the
+        // fields follow them, keeping what was chosen.
+        connect(m_holder, &ChangeNotifier::changed, this, [this] {
+            if (m_holder)
+                m_fields->setChoices(m_holder->metadata());
+        });
+    }
     body->addWidget(m_fields);
     m_submit = new BusyButton(QStringLiteral("SUBMIT"), page);
     m_submit->setObjectName(QStringLiteral("submitButton"));

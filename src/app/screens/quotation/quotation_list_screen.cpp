@@ -181,7 +181,7 @@ void QuotationListScreen::showEvent(QShowEvent *event) {
         m_following = true;
         connect(&root->read<QuotationProvider>(), &ChangeNotifier::changed, this, [this] {
             if (listView())
-                listView()->viewport()->update();
+                listView()->rowPartsChanged();
         });
     }
 }
