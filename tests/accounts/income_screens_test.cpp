@@ -561,8 +561,15 @@ private slots:
         QVERIFY(upi > from);
         KeyPresses::press(Qt::Key_Down, Qt::AltModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
-        for (int down = from; down < upi; ++down)
+        // Each Down moves the list's highlight one row, seen before the next is pressed.
+        QAbstractItemView *list = paymentType->comboBox()->view();
+        QTRY_VERIFY(list->isVisible());
+        while (list->currentIndex().row() < upi) {
+            const int before = list->currentIndex().row();
             KeyPresses::press(Qt::Key_Down);
+            QTRY_VERIFY(list->currentIndex().row() != before);
+        }
+        QCOMPARE(list->currentIndex().row(), upi);
         KeyPresses::press(Qt::Key_Return);
         QTRY_COMPARE(paymentType->value(), std::optional<QString>("12"));
         app.server().onJson("POST", "/income", json(R"j({"status": true, "data": {"id": 41,
