@@ -272,10 +272,10 @@ private slots:
                                        << "   "
                                        << "Required";
         const QString positive = QStringLiteral("Enter an amount above 0");
-        const QString notNegative = QStringLiteral("Enter an amount of 0 or more");
         const QString tooLarge = QStringLiteral("Enter an amount below 1,00,00,00,00,000");
+        // 0 is refused too: the message names that bound.
         QTest::newRow("a negative amount") << "financeAmount"
-                                           << "-100" << notNegative;
+                                           << "-100" << positive;
         QTest::newRow("an amount of 0") << "financeAmount"
                                         << "0.00" << positive;
         QTest::newRow("an amount of 1e18") << "financeAmount"

@@ -215,7 +215,7 @@ private slots:
                                      << "Please select Customer Name";
         const QString tooLarge = QStringLiteral("Enter an amount below 1,00,00,00,00,000");
         QTest::newRow("a negative total") << "-100"
-                                          << "0" << true << "Enter an amount of 0 or more"
+                                          << "0" << true << "Enter an amount above 0"
                                           << ""
                                           << "";
         QTest::newRow("a total of 0") << "0"

@@ -280,7 +280,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("fieldError");
         QTest::newRow("a negative amount") << "-100"
-                                           << "Enter an amount of 0 or more";
+                                           << "Enter an amount above 0";
         QTest::newRow("an exponent") << "1e18"
                                      << "Enter an amount below 1,00,00,00,00,000";
         QTest::newRow("a decimal comma") << "12,5"
@@ -619,7 +619,7 @@ private slots:
         submitPayment(*window);
         const QString recorded = QStringLiteral("Payment %1 of ₹100.00 was recorded").arg(number);
         QTRY_COMPARE(window->textOf("dialogText"),
-                     recorded + " Keep it, or record this payment as a new one?");
+                     recorded + ". Keep it, or record this payment as a new one?");
         QCOMPARE(app.server().requestsTo("POST", "/invoices/7/pay").size(), 1);
         QVERIFY(TestInput::click(window->window(), keep ? QStringLiteral("unsureKeep")
                                                         : QStringLiteral("unsureAnother")));

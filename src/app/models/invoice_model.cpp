@@ -222,6 +222,10 @@ QString InvoiceModel::statusText(qint64 code) {
 
 // ---- Reading ------------------------------------------------------------------------------------
 
+double InvoiceModel::dueAmount() const {
+    return MoneySums::difference(grandTotal, paidAmount);
+}
+
 double InvoiceModel::taxOf(double totalAmount, double grandTotal, double discountPercent) {
     const qint64 net = MoneySums::bill(totalAmount, discountPercent, {}).net;
     const qint64 tax = MoneySums::paise(grandTotal) - net;

@@ -85,7 +85,7 @@ public:
     static QString statusText(qint64 code);
 
     // What is still to be paid.
-    double dueAmount() const { return grandTotal - paidAmount; }
+    double dueAmount() const;
 
     // The tax in a grand total: the grand total less the total after its percentage discount, to
     // the paisa, never below 0 (total 1000, 10 %, grand 1062 gives 162).

@@ -1,6 +1,7 @@
 #include "models/jobcard_model.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -288,22 +289,26 @@ Json JobCardModel::toJson() const {
                          "coupan_no"});
 }
 
+double JobCardPartItem::total() const {
+    return MoneySums::rupees(MoneySums::lineAmount(double(quantity), unitPrice));
+}
+
 double JobCardModel::totalPartsCost() const {
-    double total = 0;
+    qint64 total = 0;
     for (const JobCardPartItem &line : partsUsed)
-        total += line.total();
-    return total;
+        total += MoneySums::paise(line.total());
+    return MoneySums::rupees(total);
 }
 
 double JobCardModel::totalLaborCost() const {
-    double total = 0;
+    qint64 total = 0;
     for (const JobCardLaborItem &line : laborItems)
-        total += line.charge;
-    return total;
+        total += MoneySums::paise(line.charge);
+    return MoneySums::rupees(total);
 }
 
 double JobCardModel::grandTotal() const {
-    const double lines = totalPartsCost() + totalLaborCost();
+    const double lines = MoneySums::sum({totalPartsCost(), totalLaborCost()});
     if (lines > 0)
         return lines;
     return charge.value_or(0);

@@ -22,7 +22,7 @@ public:
     static const FieldTable::Table<JobCardPartItem> &fields();
     static JobCardPartItem fromJson(const Json &json);
     Json toJson() const; // with "total", quantity times unit price
-    double total() const { return double(quantity) * unitPrice; }
+    double total() const;
 };
 
 class JobCardLaborItem {

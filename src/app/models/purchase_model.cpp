@@ -1,6 +1,7 @@
 #include "models/purchase_model.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 #include "models/inventory_notes.h"
 
 #include <cmath>
@@ -81,10 +82,10 @@ QString PurchaseModel::paymentStatusOf(const Json *status) {
 }
 
 double PurchaseModel::linesTotal(const QList<PurchaseItem> &items) {
-    double total = 0.0;
+    qint64 total = 0;
     for (const PurchaseItem &item : items)
-        total += double(item.qty) * item.price;
-    return total;
+        total += MoneySums::lineAmount(double(item.qty), item.price);
+    return MoneySums::rupees(total);
 }
 
 PurchaseModel PurchaseModel::fromJson(const Json &json) {

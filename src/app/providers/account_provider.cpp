@@ -3,6 +3,7 @@
 #include "services/api/account_service.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -329,11 +330,9 @@ QCoro::Task<WriteOutcome> AccountProvider::deletePaymentMethod(QString id) {
 
 void AccountProvider::sumLocally() {
     AccountsSummaryModel sums;
-    for (const IncomeModel &income : m_incomes.records())
-        sums.totalIncome += income.amount;
-    for (const ExpenseModel &expense : m_expenses.records())
-        sums.totalExpense += expense.amount;
-    sums.netProfit = sums.totalIncome - sums.totalExpense;
+    sums.totalIncome = incomeSum();
+    sums.totalExpense = expenseSum();
+    sums.netProfit = MoneySums::difference(sums.totalIncome, sums.totalExpense);
     sums.incomeCount = m_incomes.records().size();
     sums.expenseCount = m_expenses.records().size();
     m_summary = std::move(sums);
@@ -342,25 +341,33 @@ void AccountProvider::sumLocally() {
 double AccountProvider::totalIncome() const {
     if (m_summary.totalIncome > 0)
         return m_summary.totalIncome;
-    double total = 0;
+    return incomeSum();
+}
+
+double AccountProvider::incomeSum() const {
+    QList<double> amounts;
     for (const IncomeModel &income : m_incomes.records())
-        total += income.amount;
-    return total;
+        amounts.append(income.amount);
+    return MoneySums::sum(amounts);
+}
+
+double AccountProvider::expenseSum() const {
+    QList<double> amounts;
+    for (const ExpenseModel &expense : m_expenses.records())
+        amounts.append(expense.amount);
+    return MoneySums::sum(amounts);
 }
 
 double AccountProvider::totalExpense() const {
     if (m_summary.totalExpense > 0)
         return m_summary.totalExpense;
-    double total = 0;
-    for (const ExpenseModel &expense : m_expenses.records())
-        total += expense.amount;
-    return total;
+    return expenseSum();
 }
 
 double AccountProvider::netProfit() const {
     if (m_summary.netProfit != 0)
         return m_summary.netProfit;
-    return totalIncome() - totalExpense();
+    return MoneySums::difference(totalIncome(), totalExpense());
 }
 
 QCoro::Task<> AccountProvider::fetchAccountsData() {

@@ -111,6 +111,9 @@ public:
     RecordStore<PaymentTransactionModel> &paymentStore() { return m_payments; }
 
 private:
+    // The entries' amounts added in paise.
+    double incomeSum() const;
+    double expenseSum() const;
     void sumLocally();
     // An added record goes to the end; one the server did not send back brings a reload.
     template <typename Record> void settleAdded(RecordStore<Record> &store, bool added);

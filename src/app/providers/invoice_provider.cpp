@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "models/billing_json.h"
 #include "models/invoice_payment.h"
@@ -331,8 +332,8 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
     }
 
     if (const InvoiceModel *listed = m_invoices.find(invoiceId)) {
-        const double paid = listed->paidAmount + amount;
-        const qint64 code = listed->grandTotal <= paid ? 2 : 1;
+        const double paid = MoneySums::sum({listed->paidAmount, amount});
+        const qint64 code = MoneySums::paise(listed->grandTotal) <= MoneySums::paise(paid) ? 2 : 1;
         QList<Json> history = listed->paymentHistory.value_or(QList<Json>());
         history.append(Json{{"id", QDateTime::currentMSecsSinceEpoch()},
                             {"payment_number", toUtf8(paymentNumber)},
@@ -396,8 +397,7 @@ InvoiceProvider::historyHolds(QString invoiceId, QString number, SentPayment ask
             amount ? JsonReader::tryParseReal(*amount) : std::nullopt;
         const QString type =
             JsonReader::readText(record, {"payment_type", "paymentMethod"}).trimmed();
-        const bool sameAmount =
-            held && std::llround(*held * 100.0) == std::llround(asked.amount * 100.0);
+        const bool sameAmount = held && MoneySums::paise(*held) == MoneySums::paise(asked.amount);
         const bool sameType =
             type.isEmpty() || type.compare(asked.type.trimmed(), Qt::CaseInsensitive) == 0;
         if (sameAmount && sameType)

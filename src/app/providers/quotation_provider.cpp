@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences.h"
@@ -33,7 +34,7 @@ void quotationLog(const char *label, const QString &text) {
 QString quotationContent(const QString &customer, const QString &vehicle, const QString &date,
                          double charge) {
     return QStringList{customer.trimmed(), vehicle.trimmed(), date.trimmed().left(10),
-                       QString::number(std::llround(charge * 100.0))}
+                       QString::number(MoneySums::paise(charge))}
         .join(QLatin1Char('|'));
 }
 
@@ -163,7 +164,7 @@ QCoro::Task<WriteOutcome> QuotationProvider::addQuotation(QuotationModel quotati
         co_return outcome;
     // One alike was found that may be the quotation sent: what it is, for the user to decide.
     const std::optional<QDateTime> since = m_quotations.unsettledSince(sent);
-    const bool whole = std::llround(charge * 100.0) % 100 == 0;
+    const bool whole = MoneySums::paise(charge) % 100 == 0;
     outcome.message = QStringLiteral("A quotation for %1, %2 was saved")
                           .arg(customer, MoneyText::rupees(charge, whole ? 0 : 2));
     if (since)

@@ -1,5 +1,7 @@
 #include "core/utils/money_text.h"
 
+#include "money/money.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -7,13 +9,11 @@ namespace MoneyText {
 
 namespace {
 
+// To the paisa (or the rupee) by the money rule, from the decimal the amount was written as.
 double rounded(double amount, int decimals) {
-    if (!std::isfinite(amount))
-        return 0.0;
-    const double scale = std::pow(10.0, decimals);
-    const double value = std::round(amount * scale) / scale;
-    // No "-0" for a small negative amount that rounds away.
-    return value == 0.0 ? 0.0 : value;
+    const Money::Paise paise = Money::paise(amount);
+    // No "-0" for a small negative amount that rounds away: 0 paise is a plain 0.
+    return Money::number(decimals > 0 ? paise : Money::wholeRupees(paise));
 }
 
 } // namespace

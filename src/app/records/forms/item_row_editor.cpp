@@ -1,12 +1,14 @@
 #include "records/forms/item_row_editor.h"
 
 #include "core/app_theme.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "records/forms/dropdown_choices.h"
 #include "records/lists/record_list_parts.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "ui/field_validators.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -154,20 +156,18 @@ std::optional<QString> ItemRowEditor::quantityError(const QString &text, bool as
 std::optional<QString> ItemRowEditor::priceError(const QString &text) {
     bool ok = false;
     const double price = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(price) || price < 0)
+    if (!ok || !std::isfinite(price) || price < 0 || FieldValidators::decimalsError(text))
         return itemPriceText;
     return std::nullopt;
 }
 
 QString ItemRowEditor::amountText(const Line &line) const {
     if (m_options.quantityAsNumber)
-        return QString::number(itemNumber(line.quantityText).value_or(1.0) *
-                                   itemNumber(line.priceText).value_or(0.0),
-                               'f', 2);
-    const double amount = quantityError(line.quantityText) || priceError(line.priceText)
-                              ? 0.0
-                              : double(line.quantity()) * line.price();
-    return QString::number(amount, 'f', 2);
+        return MoneySums::text(MoneySums::lineAmount(itemNumber(line.quantityText).value_or(1.0),
+                                                     itemNumber(line.priceText).value_or(0.0)));
+    if (quantityError(line.quantityText) || priceError(line.priceText))
+        return MoneySums::text(0);
+    return MoneySums::text(MoneySums::lineAmount(double(line.quantity()), line.price()));
 }
 
 ItemRowEditor::ItemRowEditor(Options options, QWidget *parent)
@@ -369,6 +369,8 @@ ItemRowEditor::LineWidgets ItemRowEditor::buildLine(int index, QWidget *host) {
         widgets.price->setInputKind(AppTextField::InputKind::Decimal);
         widgets.price->setText(line.priceText);
         widgets.price->setValidator([this](const QString &text) {
+            if (std::optional<QString> decimals = FieldValidators::decimalsError(text))
+                return checked(text, decimals);
             return checked(text, priceError(text) ? std::optional<QString>(m_options.priceErrorText)
                                                   : std::nullopt);
         });

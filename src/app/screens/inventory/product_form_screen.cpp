@@ -15,6 +15,7 @@
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "ui/field_validators.h"
 #include "ui/leading_icon.h"
 #include "ui/navigator.h"
 #include "ui/network_image_loader.h"
@@ -85,6 +86,7 @@ QList<FormRow<ProductModel>> productRows() {
             text("field_price", "Product Cost (₹) *")
                 .withHint(QStringLiteral("Enter Product Cost"))
                 .required(kProductRequired)
+                .checkedBy(FieldValidators::amount(FieldValidators::Zero::Allowed))
                 .shownAs([](const P &p) { return ProductFormScreen::decimalText(p.purchasePrice); })
                 .sentAsText("price")),
         Row::placedByForm(text("field_discount", "Discount (%)")
@@ -98,6 +100,7 @@ QList<FormRow<ProductModel>> productRows() {
                               .alsoSentAs("margin")),
         Row::placedByForm(
             text("field_selling_price", "Selling Price")
+                .checkedBy(FieldValidators::amount(FieldValidators::Zero::Allowed))
                 .shownAs([](const P &p) { return ProductFormScreen::decimalText(p.salePrice); })
                 .sentAsText("selling_price")
                 .alsoSentAs("sellingprice")),

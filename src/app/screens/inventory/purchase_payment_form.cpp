@@ -1,6 +1,7 @@
 #include "screens/inventory/purchase_payment_form.h"
 
 #include "core/utils/json.h"
+#include "core/utils/money_sums.h"
 #include "providers/inventory_provider.h"
 #include "records/forms/record_form_frame.h"
 #include "screens/inventory/inventory_form_save.h"
@@ -20,15 +21,16 @@ std::optional<QString> paymentAmountError(const QString &text) {
     if (std::optional<QString> comma = FieldValidators::decimalCommaError(text))
         return comma;
     const std::optional<double> amount = FieldValidators::amountOf(text);
-    if (!amount || !std::isfinite(*amount) || *amount <= 0)
+    if (!amount || !std::isfinite(*amount))
         return QStringLiteral("Enter an amount above 0");
-    return std::nullopt;
+    return FieldValidators::amount(FieldValidators::Zero::Refused)(text);
 }
 
 // What is still due, with two decimals; empty when nothing is.
 QString dueText(const PurchaseModel &purchase) {
-    const double due = purchase.totalAmount - purchase.paidAmount;
-    return due > 0 ? QString::number(due, 'f', 2) : QString();
+    const qint64 due =
+        MoneySums::paise(purchase.totalAmount) - MoneySums::paise(purchase.paidAmount);
+    return due > 0 ? MoneySums::text(due) : QString();
 }
 
 } // namespace

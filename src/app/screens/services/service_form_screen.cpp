@@ -218,7 +218,7 @@ void ServiceFormScreen::buildStep1() {
             return comma;
         if (!ServiceBodyRows::chargeOf(text))
             return QStringLiteral("Enter the charge as a number");
-        return std::nullopt;
+        return FieldValidators::amount(FieldValidators::Zero::Allowed)(text);
     });
     m_step1->addInputs(ServiceFormParts::labelled(QStringLiteral("Service Type*"), types, card),
                        m_charge);

@@ -138,7 +138,7 @@ Doc::Block totals(const PdfGenerator::Bill &bill) {
         rows.push_back(Doc::gapOf(4));
         rows.push_back(totalRow(QStringLiteral("Paid Amount:"), bill.paid));
         rows.push_back(Doc::gapOf(4));
-        const double due = bill.grandTotal - bill.paid;
+        const double due = MoneySums::difference(bill.grandTotal, bill.paid);
         const bool owing = due > 0;
         Doc::BoxLook dueLook;
         dueLook.fill = owing ? AppTheme::docRedTint : AppTheme::docGreenTint;
