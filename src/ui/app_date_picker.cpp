@@ -19,7 +19,6 @@ AppDatePicker::AppDatePicker(const QString &label, QWidget *parent)
     setObjectName(QStringLiteral("appDatePicker"));
     setLabel(label);
     setTrailingIcon(QStringLiteral("calendar"));
-    connect(this, &AppDatePicker::dateChanged, this, &AppDatePicker::recheckShownError);
 }
 
 AppDatePicker::~AppDatePicker() = default;

@@ -18,7 +18,6 @@ AppTimePicker::AppTimePicker(const QString &label, QWidget *parent)
     setObjectName(QStringLiteral("appTimePicker"));
     setLabel(label);
     setTrailingIcon(QStringLiteral("clock"));
-    connect(this, &AppTimePicker::timeChanged, this, &AppTimePicker::recheckShownError);
 }
 
 AppTimePicker::~AppTimePicker() = default;

@@ -24,7 +24,6 @@ SearchableDropdown::SearchableDropdown(const QString &label, QWidget *parent)
     setObjectName(QStringLiteral("searchableDropdown"));
     setLabel(label);
     setTrailingIcon(QStringLiteral("chevron-down"));
-    connect(this, &SearchableDropdown::valueChanged, this, &SearchableDropdown::recheckShownError);
 }
 
 SearchableDropdown::~SearchableDropdown() = default;

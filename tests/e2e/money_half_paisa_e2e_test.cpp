@@ -133,7 +133,9 @@ void checkEverywhere(E2eSession &session, const QString &number, qint64 total, q
         taxSum += tax;
     QCOMPARE(printedAfter(runs, QStringLiteral("Sub Total:")), rupees(total));
     QCOMPARE(printedAfter(runs, QStringLiteral("Tax:")), rupees(taxSum));
-    QCOMPARE(printedAfter(runs, QStringLiteral("Discount:")), rupees(discount));
+    // A bill without a discount prints no discount line.
+    QCOMPARE(printedAfter(runs, QStringLiteral("Discount:")),
+             discount ? rupees(discount) : QStringLiteral("<no Discount:>"));
     QCOMPARE(printedAfter(runs, QStringLiteral("Grand Total:")), rupees(grand));
 }
 

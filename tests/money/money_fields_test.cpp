@@ -31,7 +31,7 @@ const QString paiseOnly = QStringLiteral("Enter at most 2 decimals (whole paise)
 
 struct MoneyForm {
     TestWindow::Builder build;
-    QString submit; // the button that sends it
+    QString submit; // the button that sends it (or checks the step that holds the field)
 };
 
 InvoiceModel unpaidInvoice() {
@@ -75,9 +75,10 @@ MoneyForm moneyForm(const QString &name) {
         return {[](QWidget *p) { return new SalesPartFormScreen(std::nullopt, p); }, save};
     if (name == QLatin1String("quotation"))
         return {[](QWidget *p) { return new QuotationFormScreen(std::nullopt, p); }, save};
+    // The job card's first step checks its charge before the next.
     if (name == QLatin1String("job card charges"))
         return {[](QWidget *p) { return new ServiceFormScreen(std::nullopt, p); },
-                QStringLiteral("serviceSubmit")};
+                QStringLiteral("serviceContinue")};
     if (name == QLatin1String("vehicle sale"))
         return {[](QWidget *p) { return new VehicleSalesFormScreen(std::nullopt, p); }, save};
     if (name == QLatin1String("registration"))
