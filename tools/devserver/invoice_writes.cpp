@@ -44,6 +44,11 @@ RouteAnswer writesRefusal(const QString &message) {
     return refused(422, utf8(message).c_str());
 }
 
+// Partially Paid names money received: with none, the invoice would not be what it says.
+RouteAnswer writesNothingPaid() {
+    return writesRefusal(QStringLiteral("A partially paid invoice needs the amount paid."));
+}
+
 QString writesMoney(double amount) {
     return QString::number(amount, 'f', 2);
 }
@@ -74,6 +79,8 @@ std::optional<RouteAnswer> priceAndPay(const RecordStore &store, Json &invoice, 
     if (status == 2)
         paid = grand;
     paid = InvoiceRecords::paise(std::max(0.0, paid));
+    if (status == 1 && paid <= 0.0)
+        return writesNothingPaid();
     if (paid > grand + 0.005)
         return writesRefusal(QStringLiteral("The paid amount %1 is more than the grand total %2.")
                                  .arg(writesMoney(paid), writesMoney(grand)));
@@ -189,6 +196,8 @@ Outcome update(RecordStore &store, const QString &id, const Json &fields) {
                                              "its paid amount cannot be less.")
                                   .arg(writesMoney(recorded))),
                 Json()};
+    if (status == 1 && paid <= 0.0)
+        return {writesNothingPaid(), Json()};
     if (paid > grand + 0.005)
         return {writesRefusal(QStringLiteral("The paid amount %1 is more than the grand total %2.")
                                   .arg(writesMoney(paid), writesMoney(grand))),
@@ -213,6 +222,7 @@ void remove(RecordStore &store, const QString &id) {
         return;
     const std::optional<Json> jobCard = InvoiceRecords::jobCardOf(store, *invoice);
     store.remove(kWritesInvoices, id);
+    InvoiceRecords::releasePartSale(store, *invoice);
     if (jobCard)
         InvoiceRecords::markJobCard(store, RecordStore::idText(*jobCard), QString());
 }

@@ -531,6 +531,12 @@ QCoro::Task<> InvoiceFormScreen::save() {
             RecordUi::showFailure(this, QString::fromLatin1(missing));
             co_return;
         }
+        // The form takes no paid amount: a new invoice saved as partly paid would be Unpaid.
+        if (!isEditing() && status.contains(QLatin1String("partially"), Qt::CaseInsensitive)) {
+            FormInputs::refuse(m_rows.input(QStringLiteral("invoiceStatus")),
+                               QStringLiteral("Record the part payment with Pay Now after saving"));
+            co_return;
+        }
         if (!isEditing() && jobCardOfAnotherCustomer()) {
             m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard"))
                 ->setErrorText(QStringLiteral("This jobcard belongs to another customer"));
