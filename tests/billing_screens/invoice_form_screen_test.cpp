@@ -265,10 +265,12 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("sent");
-        QTest::newRow("partially paid")
-            << "Partially Paid" << "Record the part payment with Pay Now after saving" << 0;
-        QTest::newRow("unpaid") << "Unpaid" << "" << 1;
-        QTest::newRow("paid") << "Paid" << "" << 1;
+        QTest::newRow("partially paid") << "Partially Paid"
+                                        << "Record the part payment with Pay Now after saving" << 0;
+        QTest::newRow("unpaid") << "Unpaid"
+                                << "" << 1;
+        QTest::newRow("paid") << "Paid"
+                              << "" << 1;
     }
     void aPartPaymentIsRecordedAfterSaving() {
         QFETCH(QString, status);

@@ -133,20 +133,29 @@ private slots:
         E2eSession session;
         QVERIFY2(session.signInThroughApi(), qPrintable(session.error()));
         const QString number = QStringLiteral("INV-JC-0007");
-        const E2eApi::Reply made = E2eApi::post(
-            QStringLiteral("/jobcards/7/create-invoice"),
-            Json{{"invoice_number", number.toStdString()}, {"customer_id", "1"},
-                 {"job_no", "JC-0007"}, {"date", "2026-12-10"}, {"total_amount", 2450},
-                 {"grand_total", 2450}, {"status", 0}, {"paid_amount", 0}, {"branch_id", 1},
-                 {"discount", 0}, {"details", ""}, {"tax", Json::array()}});
+        const E2eApi::Reply made = E2eApi::post(QStringLiteral("/jobcards/7/create-invoice"),
+                                                Json{{"invoice_number", number.toStdString()},
+                                                     {"customer_id", "1"},
+                                                     {"job_no", "JC-0007"},
+                                                     {"date", "2026-12-10"},
+                                                     {"total_amount", 2450},
+                                                     {"grand_total", 2450},
+                                                     {"status", 0},
+                                                     {"paid_amount", 0},
+                                                     {"branch_id", 1},
+                                                     {"discount", 0},
+                                                     {"details", ""},
+                                                     {"tax", Json::array()}});
         QVERIFY2(made.status == 200, qPrintable(made.message));
         const std::optional<Json> listed = E2eApi::invoiceNumbered(number);
         QVERIFY(listed);
         const QString id = moneyId(*listed);
-        const E2eApi::Reply paid = E2eApi::post(
-            QStringLiteral("/invoices/%1/pay").arg(id),
-            Json{{"amount", "1000"}, {"Payment_type", "UPI"}, {"Date", "2026-12-11"},
-                 {"note", ""}, {"paymentno", "PAY-E2E-JC7"}});
+        const E2eApi::Reply paid = E2eApi::post(QStringLiteral("/invoices/%1/pay").arg(id),
+                                                Json{{"amount", "1000"},
+                                                     {"Payment_type", "UPI"},
+                                                     {"Date", "2026-12-11"},
+                                                     {"note", ""},
+                                                     {"paymentno", "PAY-E2E-JC7"}});
         QVERIFY2(paid.status == 200, qPrintable(paid.message));
         QCOMPARE(moneyReceipts(number), QList<qint64>{100000});
         QCOMPARE(moneyReported(QStringLiteral("JC-0007")), 100000);
@@ -174,22 +183,28 @@ private slots:
         E2eSession session;
         QVERIFY2(session.signInThroughApi(), qPrintable(session.error()));
         const QString number = QStringLiteral("INV-E2E-PART");
-        const E2eApi::Reply made = E2eApi::post(
-            QStringLiteral("/invoices"), moneyFormBody(number, "500", "0", "1", paid));
+        const E2eApi::Reply made =
+            E2eApi::post(QStringLiteral("/invoices"), moneyFormBody(number, "500", "0", "1", paid));
         QCOMPARE(made.status, status);
-        const E2eApi::Reply fromJobCard = E2eApi::post(
-            QStringLiteral("/jobcards/7/create-invoice"),
-            Json{{"invoice_number", "INV-E2E-PART-JC"}, {"customer_id", "1"}, {"job_no", "JC-0007"},
-                 {"total_amount", 2450}, {"status", 1}, {"paid_amount", paid.toDouble()},
-                 {"branch_id", 1}, {"discount", 0}, {"tax", Json::array()}});
+        const E2eApi::Reply fromJobCard = E2eApi::post(QStringLiteral("/jobcards/7/create-invoice"),
+                                                       Json{{"invoice_number", "INV-E2E-PART-JC"},
+                                                            {"customer_id", "1"},
+                                                            {"job_no", "JC-0007"},
+                                                            {"total_amount", 2450},
+                                                            {"status", 1},
+                                                            {"paid_amount", paid.toDouble()},
+                                                            {"branch_id", 1},
+                                                            {"discount", 0},
+                                                            {"tax", Json::array()}});
         QCOMPARE(fromJobCard.status, status);
         if (status != 200) {
             QVERIFY(!E2eApi::invoiceNumbered(number));
             QVERIFY(!E2eApi::invoiceNumbered(QStringLiteral("INV-E2E-PART-JC")));
-            QCOMPARE(made.message, QStringLiteral("A partially paid invoice needs the amount paid."));
+            QCOMPARE(made.message,
+                     QStringLiteral("A partially paid invoice needs the amount paid."));
             // An unpaid invoice is not made partly paid by its status alone either.
-            const E2eApi::Reply unpaid = E2eApi::post(
-                QStringLiteral("/invoices"), moneyFormBody(number, "500", "0", "0", "0"));
+            const E2eApi::Reply unpaid = E2eApi::post(QStringLiteral("/invoices"),
+                                                      moneyFormBody(number, "500", "0", "0", "0"));
             QCOMPARE(unpaid.status, 200);
             const QString id = moneyId(*E2eApi::invoiceNumbered(number));
             const E2eApi::Reply update =
@@ -227,9 +242,14 @@ private slots:
                  200);
         // JC-0006 is free: its invoice's total is 0.
         QCOMPARE(E2eApi::post(QStringLiteral("/jobcards/6/create-invoice"),
-                              Json{{"invoice_number", "INV-JC-0006"}, {"customer_id", "2"},
-                                   {"job_no", "JC-0006"}, {"total_amount", 0}, {"status", 0},
-                                   {"paid_amount", 0}, {"branch_id", 1}, {"discount", 0},
+                              Json{{"invoice_number", "INV-JC-0006"},
+                                   {"customer_id", "2"},
+                                   {"job_no", "JC-0006"},
+                                   {"total_amount", 0},
+                                   {"status", 0},
+                                   {"paid_amount", 0},
+                                   {"branch_id", 1},
+                                   {"discount", 0},
                                    {"tax", Json::array()}})
                      .status,
                  200);
@@ -260,8 +280,11 @@ private slots:
         QCOMPARE(grand, 180000);
         const auto pay = [&id](const char *amount, const char *number) {
             return E2eApi::post(QStringLiteral("/invoices/%1/pay").arg(id),
-                                Json{{"amount", amount}, {"Payment_type", "UPI"},
-                                     {"Date", "2026-12-12"}, {"note", ""}, {"paymentno", number}})
+                                Json{{"amount", amount},
+                                     {"Payment_type", "UPI"},
+                                     {"Date", "2026-12-12"},
+                                     {"note", ""},
+                                     {"paymentno", number}})
                 .status;
         };
         QCOMPARE(pay("800", "PAY-E2E-SP5-1"), 200);
@@ -306,8 +329,7 @@ private slots:
             const QDate dated = QDate::fromString(moneyText(invoice, "date"), Qt::ISODate);
             QVERIFY2(dated >= card, qPrintable(number + " " + dated.toString(Qt::ISODate)));
             for (const Json &payment : invoice.value("payment_records", Json::array()))
-                QVERIFY2(QDate::fromString(moneyText(payment, "payment_date"), Qt::ISODate) >=
-                             card,
+                QVERIFY2(QDate::fromString(moneyText(payment, "payment_date"), Qt::ISODate) >= card,
                          qPrintable(number));
         }
         QVERIFY(checked >= 2);

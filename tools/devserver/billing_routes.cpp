@@ -172,7 +172,8 @@ Json BillingRoutes::invoiceView(Json invoice, bool detail) const {
     const double grand = billingNumber(invoice, "grand_total");
     const double paid = billingNumber(invoice, "paid_amount");
     // An invoice with nothing due is paid, whatever a seed or an older write stored.
-    const bool nothingDue = grand < 0.005 && billingText(invoice, "payment_status_code") != QLatin1String("3");
+    const bool nothingDue =
+        grand < 0.005 && billingText(invoice, "payment_status_code") != QLatin1String("3");
     if (!invoice.contains("payment_status_code") || nothingDue)
         invoice["payment_status_code"] = InvoiceRecords::paidState(grand, paid);
     if (nothingDue)

@@ -324,8 +324,8 @@ void dateAfterJobCards(RecordStore &store) {
         if (auto records = invoice.find("payment_records");
             records != invoice.end() && records->is_array()) {
             for (Json &payment : *records) {
-                const QDate paid =
-                    QDate::fromString(recordsTextAt(payment, {"payment_date"}).left(10), Qt::ISODate);
+                const QDate paid = QDate::fromString(
+                    recordsTextAt(payment, {"payment_date"}).left(10), Qt::ISODate);
                 if (payment.is_object() && (!paid.isValid() || paid < day))
                     payment["payment_date"] = text;
             }

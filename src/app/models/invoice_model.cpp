@@ -247,6 +247,12 @@ std::optional<double> InvoiceModel::taxRowsSum() const {
     return MoneySums::rupees(sum);
 }
 
+std::optional<QString> InvoiceModel::newStatusRefusal(const QString &status) {
+    if (!status.contains(QLatin1String("partial"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return QStringLiteral("Record the part payment with Pay Now after saving");
+}
+
 QString InvoiceModel::derivedStatus(std::optional<qint64> code, double paid, double grand) {
     if (code == 2)
         return QStringLiteral("Paid");

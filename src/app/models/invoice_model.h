@@ -84,6 +84,10 @@ public:
     std::pair<qint64, double> statusSent() const;
     // The status words of a wire code.
     static QString statusText(qint64 code);
+    // Why a new invoice cannot be saved with that status, shown beside it: Partially Paid names
+    // money received, and the forms that make invoices take no paid amount (the part payment is
+    // recorded with Pay Now once the invoice exists). None for any other status.
+    static std::optional<QString> newStatusRefusal(const QString &status);
 
     // What is still to be paid.
     double dueAmount() const { return grandTotal - paidAmount; }

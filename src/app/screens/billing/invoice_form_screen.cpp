@@ -532,9 +532,9 @@ QCoro::Task<> InvoiceFormScreen::save() {
             co_return;
         }
         // The form takes no paid amount: a new invoice saved as partly paid would be Unpaid.
-        if (!isEditing() && status.contains(QLatin1String("partially"), Qt::CaseInsensitive)) {
-            FormInputs::refuse(m_rows.input(QStringLiteral("invoiceStatus")),
-                               QStringLiteral("Record the part payment with Pay Now after saving"));
+        if (const std::optional<QString> refusal = InvoiceModel::newStatusRefusal(status);
+            refusal && !isEditing()) {
+            FormInputs::refuse(m_rows.input(QStringLiteral("invoiceStatus")), *refusal);
             co_return;
         }
         if (!isEditing() && jobCardOfAnotherCustomer()) {

@@ -5,6 +5,7 @@
 #include "core/utils/log_categories.h"
 #include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
+#include "models/invoice_model.h"
 #include "providers/account_provider.h"
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_save.h"
@@ -426,6 +427,12 @@ QCoro::Task<> CreateInvoiceDialog::loadPrefill(QPointer<CreateInvoiceDialog> dia
 QCoro::Task<> CreateInvoiceDialog::submit(QPointer<CreateInvoiceDialog> dialog) {
     if (!dialog->checkedDiscount())
         co_return;
+    // The dialog takes no paid amount: the part payment is recorded once the invoice exists.
+    if (const std::optional<QString> refusal =
+            InvoiceModel::newStatusRefusal(dialog->m_status->value().value_or(QString()))) {
+        dialog->m_status->setErrorText(*refusal);
+        co_return;
+    }
     QCoro::Task<WriteOutcome> write = createInvoiceWrite(dialog->m_jobCard.id, dialog->body());
     // Made: the dialog closes with true. Not made: it stays as entered.
     RecordFormSave::Texts texts(QString(), QStringLiteral("Failed to create invoice"), true);
