@@ -284,6 +284,8 @@ private slots:
         QVERIFY(window);
         ::choose(*window, "invoiceCustomer", "Asha Kulkarni");
         ::choose(*window, "invoiceStatus", status);
+        // Refused as soon as it is chosen.
+        QCOMPARE(errorOf(*window, "invoiceStatus"), error);
         ::choose(*window, "invoiceBranch", "Kothrud");
         ::choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
         type(*window, "invoiceTotal", "500");

@@ -30,8 +30,9 @@ namespace {
 InvoiceListScreen *keptInvoices(AppWindow &window) {
     window.shell()->innerNavigator()->pushNamed(QStringLiteral("/invoice-list"));
     InvoiceListScreen *list = nullptr;
-    TestWait::until([&] { return (list = qobject_cast<InvoiceListScreen *>(window.topPage())); });
-    return list;
+    const bool shown = TestWait::until(
+        [&] { return (list = qobject_cast<InvoiceListScreen *>(window.topPage())) != nullptr; });
+    return shown ? list : nullptr;
 }
 
 // The invoice row the list shows for that number.

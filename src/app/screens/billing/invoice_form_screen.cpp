@@ -19,6 +19,7 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/app_header.h"
+#include "widgets/new_invoice_status.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -208,6 +209,9 @@ InvoiceFormScreen::InvoiceFormScreen(std::optional<InvoiceModel> invoice, QWidge
             &AppDropdown::valueChanged, this, [this] {
                 m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard"))->clearError();
             });
+    // A status a new invoice cannot have is refused beside it as soon as it is chosen.
+    if (!isEditing())
+        NewInvoiceStatus::follow(m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceStatus")));
 
     // After the first frame: the customers, then the metadata.
     QTimer::singleShot(0, this, [this] {

@@ -109,6 +109,10 @@ RecordListKind InvoiceListScreen::listKind() {
     auto source = RecordListSource<InvoiceProvider, InvoiceModel>::ofStore(
         [](auto &holder) -> auto & { return holder.invoiceStore(); });
     source.load = [](InvoiceProvider &invoices) { return invoices.fetchInvoices(false); };
+    // The holder's delete: the payments that go with the invoice are told to their holders.
+    source.remove = [](InvoiceProvider &invoices, QString id) {
+        return invoices.deleteInvoice(std::move(id));
+    };
     k.bindRows(std::move(source), &InvoiceRowView::of, &InvoiceRowView::search);
     k.chipsOnRows<InvoiceRowView>({QStringLiteral("All"), QStringLiteral("Service"),
                                    QStringLiteral("Sales"), QStringLiteral("Part Sale")},

@@ -19,6 +19,7 @@
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
+#include "widgets/new_invoice_status.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -185,6 +186,7 @@ CreateInvoiceDialog::CreateInvoiceDialog(JobCardModel jobCard, QWidget *parent)
                         {QStringLiteral("Unpaid"), QStringLiteral("Unpaid")},
                         {QStringLiteral("Partially Paid"), QStringLiteral("Partially Paid")}});
     m_status->setValue(QStringLiteral("Unpaid"));
+    NewInvoiceStatus::follow(m_status);
     m_grandTotal = textField("grandTotalField", false);
     m_grandTotal->setText(m_openingTotal);
     m_discount = textField("discountField", true);
