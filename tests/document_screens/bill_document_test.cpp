@@ -287,8 +287,9 @@ private slots:
             << "invoice"
             << R"({"invoice_number": "INV-8", "customer_name": "Meera", "customer_mobile": "N/A",
                   "total_amount": 500, "grand_total": 500, "paid_amount": 500})"
-            << QStringList{"Job No: ", "Sub Total:", "Rs. 500.00", "Due Amount:", "Rs. 0.00"}
-            << QStringList{"Tax:", "Discount:", "Phone: N/A"};
+            << QStringList{"Sub Total:", "Rs. 500.00", "Due Amount:", "Rs. 0.00"}
+            << QStringList{"Tax:",     "Discount:", "Phone: N/A",
+                           "Job No: ", "Job No:",   "Vehicle Details:"};
         QTest::newRow("quotation with a job")
             << "quotation"
             << R"({"quotation_no": "QT-3", "job_no": "JOB-9", "customer_name": "Arjun",

@@ -302,8 +302,10 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
     r.paymentStatus = sentStatus.isEmpty()
                           ? derivedStatus(r.paymentStatusCode, r.paidAmount, r.grandTotal)
                           : normalisedStatus(sentStatus);
-    // Nothing due is settled from the start: a ₹0 invoice never waits for a payment of 0.
-    if (std::llround(r.grandTotal * 100.0) <= 0 && r.paymentStatusCode != 3 &&
+    // Nothing due is settled from the start: a ₹0 invoice never waits for a payment of 0. Only a
+    // record that states its grand total says so; one without amounts says nothing of it.
+    const bool statesGrand = JsonReader::find(json, {"grand_total", "grandtotal"}) != nullptr;
+    if (statesGrand && std::llround(r.grandTotal * 100.0) <= 0 && r.paymentStatusCode != 3 &&
         r.paymentStatus.compare(QLatin1String("Canceled"), Qt::CaseInsensitive) != 0) {
         r.paymentStatus = QStringLiteral("Paid");
         r.paymentStatusCode = 2;
