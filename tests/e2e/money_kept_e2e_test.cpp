@@ -6,6 +6,7 @@
 
 #include "e2e_backend_api.h"
 #include "e2e_form_input.h"
+#include "e2e_invoice_rows.h"
 #include "e2e_job_queue.h"
 #include "providers/account_provider.h"
 #include "providers/reports_provider.h"
@@ -37,32 +38,12 @@ InvoiceListScreen *keptInvoices(AppWindow &window) {
 
 // The invoice row the list shows for that number.
 std::optional<InvoiceRowView> keptRow(InvoiceListScreen *list, const QString &number) {
-    RecordListView *view = list ? list->listView() : nullptr;
-    for (int row = 0; view && row < view->model()->rowCount(); ++row) {
-        const std::optional<InvoiceRowView> shown =
-            RowListModel<InvoiceRowView>::rowOf(view->model()->index(row, 0));
-        if (shown && shown->number == number)
-            return shown;
-    }
-    return std::nullopt;
+    return E2eInvoices::row(list ? list->listView() : nullptr, number);
 }
 
-// A payment by UPI of `amount` from the row's Pay Now, saved.
 bool keptPay(E2eSession &session, InvoiceListScreen *list, const QString &id,
              const QString &amount) {
-    AppWindow &window = session.window();
-    if (!ListRows::click(list->listView(), id,
-                         RecordRowDelegate::ownPart(int(InvoiceListScreen::PayNow))) ||
-        !TestWait::until([&] { return window.visible<PayPaymentDialog>() != nullptr; }))
-        return false;
-    if (!TestInput::choose(window.visible<AppDropdown>(QStringLiteral("payType")),
-                           QStringLiteral("UPI")) ||
-        !TestInput::retype(window.visible<AppTextField>(QStringLiteral("payAmount")), amount) ||
-        !TestInput::click(window.visible(QStringLiteral("payPaymentDialog")),
-                          QStringLiteral("saveButton")))
-        return false;
-    return TestWait::until(
-        [&] { return session.snackText() == QLatin1String("Payment processed successfully"); });
+    return E2eInvoices::pay(session, list->listView(), id, amount);
 }
 
 QString keptId(const QString &number) {

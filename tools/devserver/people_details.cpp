@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -194,6 +195,14 @@ Json jobCardRow(Json jobCard, const RecordStore &store) {
     return jobCard;
 }
 
+// An amount as the customer's tabs print it: 5000 rather than 5000.0, paise kept.
+Json wholeWhereWhole(const Json &amount) {
+    if (amount.is_number_float() && amount.get<double>() == std::trunc(amount.get<double>()) &&
+        std::fabs(amount.get<double>()) < 1e15)
+        return qint64(amount.get<double>());
+    return amount;
+}
+
 Json datedRow(Json row, const RecordStore &store) {
     fillVehicle(row, store);
     QDate date = dateOf(row, "date");
@@ -255,7 +264,7 @@ Json customerDetail(const Json &customer, const QString &id, const RecordStore &
                 Json{{"id", utf8(text(invoice, "id") + QLatin1Char('-') + text(payment, "id"))},
                      {"invoice_number", invoice.value("invoice_number", Json(""))},
                      {"customer_id", utf8(id)},
-                     {"amount", payment.value("amount", Json(0))},
+                     {"amount", wholeWhereWhole(payment.value("amount", Json(0)))},
                      {"payment_method", payment.value("payment_type", Json())},
                      {"date", payment.value("payment_date", Json())},
                      {"payment_status", "Paid"}},
