@@ -27,7 +27,8 @@ Json formMetadata() {
                                {"id": "x", "job_no": "JOB-BAD", "charge": 1}],
         "taxes": [{"id": 1, "taxname": "CGST", "tax": 9}, {"id": 2, "taxname": "SGST", "tax": "9"}],
         "branches": [{"id": 2, "branch_name": "Kothrud"}],
-        "payment_statuses": [{"label": "Unpaid"}, {"label": 5}, {"label": "Paid"}]}})j");
+        "payment_statuses": [{"label": "Unpaid"}, {"label": 5}, {"label": "Paid"},
+                             {"label": "Partially Paid"}]}})j");
 }
 
 // The form (adding, or editing `invoice`), once the metadata's choices are in.
@@ -256,6 +257,52 @@ private slots:
         QCOMPARE(errorOf(*window, "invoiceDiscount"), discountError);
         QTRY_COMPARE(window->snackText(), said);
         QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
+    }
+
+    // The form takes no paid amount: a new invoice is not saved as partly paid (it would be
+    // Unpaid); the status says beside it where the part payment goes. The other statuses save.
+    void aPartPaymentIsRecordedAfterSaving_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("partially paid") << "Partially Paid"
+                                        << "Record the part payment with Pay Now after saving" << 0;
+        QTest::newRow("unpaid") << "Unpaid"
+                                << "" << 1;
+        QTest::newRow("paid") << "Paid"
+                              << "" << 1;
+    }
+    void aPartPaymentIsRecordedAfterSaving() {
+        QFETCH(QString, status);
+        QFETCH(QString, error);
+        QFETCH(int, sent);
+        TestApp app;
+        app.server().onJson("POST", "/invoices", json(R"j({"status": true, "data": {"id": 92,
+                                "invoice_number": "INV-92"}})j"),
+                            201);
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        ::choose(*window, "invoiceCustomer", "Asha Kulkarni");
+        ::choose(*window, "invoiceStatus", status);
+        // Refused as soon as it is chosen.
+        QCOMPARE(errorOf(*window, "invoiceStatus"), error);
+        ::choose(*window, "invoiceBranch", "Kothrud");
+        ::choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
+        type(*window, "invoiceTotal", "500");
+        type(*window, "invoiceDiscount", "0");
+        saveForm(*window);
+        if (sent) {
+            QTRY_COMPARE(app.server().requestsTo("POST", "/invoices").size(), sent);
+            QCOMPARE(errorOf(*window, "invoiceStatus"), QString());
+            return;
+        }
+        QTRY_COMPARE(errorOf(*window, "invoiceStatus"), error);
+        QVERIFY(app.fence());
+        QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
+        QCOMPARE(window->snackText(), QString());
+        // Another status clears the refusal.
+        ::choose(*window, "invoiceStatus", "Unpaid");
+        QCOMPARE(errorOf(*window, "invoiceStatus"), QString());
     }
 
     // A grand total of 0 is refused under it, as any other wrong amount is, unless the total is

@@ -5,6 +5,9 @@
 
 #include "core/app_theme.h"
 #include "invoice_screen_fixtures.h"
+#include "providers/account_provider.h"
+#include "providers/reports_provider.h"
+#include "providers/sales_provider.h"
 #include "records/lists/status_badge.h"
 #include "screens/billing/invoice_detail_screen.h"
 #include "screens/billing/invoice_list_screen.h"
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace InvoiceFixtures;
@@ -200,13 +204,176 @@ private slots:
         auto window = openInvoices();
         QVERIFY(window);
         QVERIFY(ListRows::click(window->listView(), "8", Part::Delete));
-        QTRY_COMPARE(labelText(*window, "dialogText"),
-                     "Are you sure you want to delete invoice \"INV-2026-008\"? This action "
-                     "cannot be undone.");
+        QTRY_COMPARE(window->textOf(QStringLiteral("dialogText")),
+                     "Are you sure you want to delete invoice \"INV-2026-008\"? ₹85,000.00 was "
+                     "received on it; its payments are deleted with it. This action cannot be "
+                     "undone.");
         TestInput::click(window->find(QStringLiteral("dialogConfirm")));
         QTRY_COMPARE(window->snackText(), said);
         QTRY_COMPARE(shownIds(*window), after);
         QCOMPARE(app.server().requestsTo("DELETE", "/invoices/8").size(), 1);
+    }
+
+    // Before an invoice goes, its question says what was received on it and that those payments
+    // go with it, the number whole on its line; once the server took the delete, the receipts,
+    // the services report and (for a part sale's invoice) the part sales are read again.
+    void deleteSaysWhatWasReceivedAndTheMoneyFollows_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("moneyReads");
+        QTest::addColumn<int>("saleReads");
+        QTest::newRow("one payment")
+            << "21"
+            << "Are you sure you want to delete invoice \"INV-JC-0007\"? ₹1,000.00 was received "
+               "on it; that payment is deleted with it. This action cannot be undone."
+            << 1 << 0;
+        QTest::newRow("two payments, a part sale's")
+            << "22"
+            << "Are you sure you want to delete invoice \"INV-SP000005\"? ₹1,800.50 was "
+               "received on it in 2 payments; those payments are deleted with it. This action "
+               "cannot be undone."
+            << 1 << 1;
+        QTest::newRow("nothing received")
+            << "23"
+            << "Are you sure you want to delete invoice \"INV-2026-0023\"? This action cannot "
+               "be undone."
+            << 0 << 0;
+    }
+    void deleteSaysWhatWasReceivedAndTheMoneyFollows() {
+        QFETCH(QString, id);
+        QFETCH(QString, question);
+        QFETCH(int, moneyReads);
+        QFETCH(int, saleReads);
+        TestApp app;
+        scriptInvoiceOpening(app, json(R"j({"status": true, "data": [
+            {"id": 21, "invoice_number": "INV-JC-0007", "customer_name": "Aarav Sharma",
+             "grand_total": 2450, "paid_amount": 1000, "type_code": 0, "payment_records": [
+                {"id": 1, "payment_number": "PAY-1", "amount": 1000, "payment_type": "UPI"}]},
+            {"id": 22, "invoice_number": "INV-SP000005", "customer_name": "Priya Nair",
+             "grand_total": 1800.5, "paid_amount": 1800.5, "type_code": 2, "payment_records": [
+                {"id": 1, "payment_number": "PAY-2", "amount": 800, "payment_type": "UPI"},
+                {"id": 2, "payment_number": "PAY-3", "amount": 1000.5, "payment_type": "UPI"}]},
+            {"id": 23, "invoice_number": "INV-2026-0023", "customer_name": "Rohan Mehta",
+             "grand_total": 500, "paid_amount": 0, "type_code": 1}]})j"));
+        app.server().onJson("DELETE", "/invoices/" + id, json(R"({"status": true})"));
+        app.server().onJson("GET", "/invoices/payment", json(R"({"status": true, "data": []})"));
+        app.server().onJson("GET", "/sales-part", json(R"({"status": true, "data": []})"));
+        app.server().onJson("GET", "/report/servicereport",
+                            json(R"({"status": true, "data": []})"));
+        auto window = openInvoices(3);
+        QVERIFY(window);
+        // The holders of the receipts, the reports and the part sales are made, each with the
+        // reads of its own making.
+        window->root().read<AccountProvider>();
+        window->root().read<SalesProvider>();
+        window->root().read<ReportsProvider>();
+        QVERIFY(app.fence());
+        const qsizetype reportsBefore =
+            app.server().requestsTo("GET", "/report/servicereport").size();
+        const qsizetype salesBefore = app.server().requestsTo("GET", "/sales-part").size();
+        const qsizetype receiptsBefore = app.server().requestsTo("GET", "/invoices/payment").size();
+
+        QVERIFY(ListRows::click(window->listView(), id, Part::Delete));
+        QTRY_COMPARE(window->textOf(QStringLiteral("dialogText")), question);
+        // Laid out at any width the dialog takes, no line ends inside the number.
+        auto *text = window->find<QLabel>(QStringLiteral("dialogText"));
+        const QString number = question.section(QLatin1Char('"'), 1, 1);
+        for (int width = 120; width <= 460; width += 2) {
+            QTextLayout layout(text->text(), text->font());
+            layout.setTextOption(QTextOption(Qt::AlignLeft));
+            QTextOption wrapping;
+            wrapping.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrapping);
+            layout.beginLayout();
+            QStringList lines;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                lines
+                    << text->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
+            }
+            layout.endLayout();
+            const QString shown = lines.join(QLatin1Char('\n'));
+            QVERIFY2(shown.contains(number), qPrintable(QString::number(width) + ": " + shown));
+        }
+        TestInput::click(window->find(QStringLiteral("dialogConfirm")));
+        QTRY_COMPARE(window->snackText(), QStringLiteral("Invoice deleted successfully"));
+        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices/payment").size(),
+                     receiptsBefore + moneyReads);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/report/servicereport").size(),
+                     reportsBefore + moneyReads);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/sales-part").size(), salesBefore + saleReads);
+        QVERIFY(app.fence());
+        QCOMPARE(app.server().requestsTo("GET", "/invoices/payment").size(),
+                 receiptsBefore + moneyReads);
+        QCOMPARE(app.server().requestsTo("GET", "/sales-part").size(), salesBefore + saleReads);
+    }
+
+    // An invoice shows its vehicle and job where it has them and no stand-in where it has none
+    // (the row, the printed party block); a line without lines of its own says what it is for.
+    void anInvoiceShowsNoStandIns_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("notPrinted");
+        QTest::newRow("made by hand")
+            << R"({"id": 31, "invoice_number": "INV-2026-0031", "customer_name": "Aarav Sharma",
+                  "invoice_for": "", "details": "", "total_amount": 500, "grand_total": 500})"
+            << "Aarav Sharma" << QStringList{"Automotive Repair & Services", "Rs. 500.00"}
+            << QStringList{"Customer Vehicle", "Job No:", "Vehicle Details:"};
+        QTest::newRow("made by hand, with details")
+            << R"({"id": 32, "invoice_number": "INV-2026-0032", "customer_name": "Aarav Sharma",
+                  "details": "Helmet and gloves", "total_amount": 500, "grand_total": 500})"
+            << "Aarav Sharma" << QStringList{"Helmet and gloves"}
+            << QStringList{"Customer Vehicle", "Job No:"};
+        QTest::newRow("a job card's")
+            << R"({"id": 33, "invoice_number": "INV-JC-0007", "customer_name": "Aarav Sharma",
+                  "invoice_for": "JC-0007", "vehicle": {"model_name": "Hyundai Creta",
+                  "number_plate": "MH12GH7788"}, "items": [{"description": "Brake pads",
+                  "qty": 1, "rate": 2450, "amount": 2450}], "total_amount": 2450,
+                  "grand_total": 2450})"
+            << "Aarav Sharma • Hyundai Creta (MH12GH7788)"
+            << QStringList{"Vehicle Details:", "Hyundai Creta (MH12GH7788)", "Job No: JC-0007",
+                           "Brake pads"}
+            << QStringList{"Customer Vehicle"};
+    }
+    void anInvoiceShowsNoStandIns() {
+        QFETCH(QString, record);
+        QFETCH(QString, party);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, notPrinted);
+        const InvoiceModel invoice = InvoiceModel::fromJson(json(record.toUtf8().constData()));
+        QCOMPARE(InvoiceRowView::of(invoice).party, party);
+        const QString runs = PdfText::allRuns(PdfGenerator::generateInvoicePdf(invoice)).join(' ');
+        for (const QString &text : printed)
+            QVERIFY2(runs.contains(text), qPrintable(text + " in " + runs));
+        for (const QString &text : notPrinted)
+            QVERIFY2(!runs.contains(text), qPrintable(text + " in " + runs));
+    }
+
+    // An invoice with nothing due is Paid from the start (no Pay Now, nothing due), whatever
+    // status words an older record carries; a canceled one stays canceled.
+    void nothingDueIsPaid_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no status") << R"({"id": 41, "grand_total": 0})"
+                                   << "Paid";
+        QTest::newRow("stored unpaid")
+            << R"({"id": 42, "grand_total": 0, "payment_status": "Unpaid",
+                  "payment_status_code": 0})"
+            << "Paid";
+        QTest::newRow("canceled") << R"({"id": 43, "grand_total": 0, "payment_status_code": 3})"
+                                  << "Canceled";
+        QTest::newRow("something due") << R"({"id": 44, "grand_total": 0.01})"
+                                       << "Unpaid";
+    }
+    void nothingDueIsPaid() {
+        QFETCH(QString, record);
+        QFETCH(QString, status);
+        const InvoiceRowView row =
+            InvoiceRowView::of(InvoiceModel::fromJson(json(record.toUtf8().constData())));
+        QCOMPARE(row.status, status);
+        QCOMPARE(InvoiceRowView::statusPasses(row, 1), status == QLatin1String("Paid"));
+        QCOMPARE(InvoiceRowView::statusPasses(row, 3), status == QLatin1String("Unpaid"));
     }
 
     void printAndShareHandOutTheInvoiceDocument() {

@@ -7,6 +7,7 @@
 
 #include "e2e_backend_api.h"
 #include "e2e_form_input.h"
+#include "e2e_invoice_rows.h"
 #include "e2e_job_queue.h"
 #include "providers/account_provider.h"
 #include "providers/jobcard_provider.h"
@@ -59,13 +60,7 @@ bool moneyFlowTick(AppWindow &window, const QString &text) {
 
 // The invoice row the list shows for that number.
 std::optional<InvoiceRowView> moneyFlowRow(RecordListView *view, const QString &number) {
-    for (int row = 0; view && row < view->model()->rowCount(); ++row) {
-        const std::optional<InvoiceRowView> shown =
-            RowListModel<InvoiceRowView>::rowOf(view->model()->index(row, 0));
-        if (shown && shown->number == number)
-            return shown;
-    }
-    return std::nullopt;
+    return E2eInvoices::row(view, number);
 }
 
 // The detail's charge rows as "label = figure", in order.
@@ -108,18 +103,7 @@ QStringList moneyFlowPrinted(E2eSession &session, AppWindow &window, RecordListV
 
 bool moneyFlowPay(E2eSession &session, RecordListView *view, const QString &id,
                   const QString &amount) {
-    AppWindow &window = session.window();
-    if (!ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::PayNow))) ||
-        !TestWait::until([&] { return window.visible<PayPaymentDialog>() != nullptr; }))
-        return false;
-    if (!TestInput::choose(window.visible<AppDropdown>(QStringLiteral("payType")),
-                           QStringLiteral("UPI")) ||
-        !TestInput::retype(window.visible<AppTextField>(QStringLiteral("payAmount")), amount) ||
-        !TestInput::click(window.visible(QStringLiteral("payPaymentDialog")),
-                          QStringLiteral("saveButton")))
-        return false;
-    return TestWait::until(
-        [&] { return session.snackText() == QLatin1String("Payment processed successfully"); });
+    return E2eInvoices::pay(session, view, id, amount);
 }
 
 // The calendar's entry for that job number among the days it gathered.

@@ -352,7 +352,8 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("code");
         QTest::newRow("paid") << "Paid" << 2;
-        QTest::newRow("partially paid") << "Partially Paid" << 1;
+        // The dialog takes no paid amount: partly paid is refused beside the status, not sent.
+        QTest::newRow("partially paid") << "Partially Paid" << -1;
         QTest::newRow("unpaid") << "Unpaid" << 0;
     }
     void invoiceTotalsAndBody() {
@@ -393,8 +394,17 @@ private slots:
         taxes.at(1)->click();
         taxes.at(0)->click();
         QCOMPARE(grand->text(), QStringLiteral("1062.00"));
-        QVERIFY(choose(dialog->findChild<AppDropdown *>(QStringLiteral("statusField")), status));
+        auto *statusField = dialog->findChild<AppDropdown *>(QStringLiteral("statusField"));
+        QVERIFY(choose(statusField, status));
         click(dialog->findChild<BusyButton *>(QStringLiteral("submitButton")));
+        if (code < 0) {
+            QTRY_COMPARE(statusField->errorText(),
+                         QStringLiteral("Record the part payment with Pay Now after saving"));
+            QVERIFY(app.fence());
+            QVERIFY(app.server().requestsTo("POST", "/jobcards/7/create-invoice").isEmpty());
+            QVERIFY(window.find<QWidget>(QStringLiteral("createInvoiceDialog")));
+            return;
+        }
         QTRY_COMPARE(app.server().requestsTo("POST", "/jobcards/7/create-invoice").size(), 1);
         const Json body =
             app.server().requestsTo("POST", "/jobcards/7/create-invoice").constFirst().json();

@@ -173,8 +173,13 @@ Json BillingRoutes::invoiceView(Json invoice, bool detail) const {
         invoice["total_amount"] = billingNumber(invoice, "grand_total");
     const double grand = billingNumber(invoice, "grand_total");
     const double paid = billingNumber(invoice, "paid_amount");
-    if (!invoice.contains("payment_status_code"))
+    // An invoice with nothing due is paid, whatever a seed or an older write stored.
+    const bool nothingDue = Money::paise(grand) <= 0 &&
+                            billingText(invoice, "payment_status_code") != QLatin1String("3");
+    if (!invoice.contains("payment_status_code") || nothingDue)
         invoice["payment_status_code"] = InvoiceRecords::paidState(grand, paid);
+    if (nothingDue)
+        invoice["payment_status"] = InvoiceRecords::statusText(2);
     if (billingText(invoice, "payment_status").isEmpty())
         invoice["payment_status"] =
             InvoiceRecords::statusText(billingText(invoice, "payment_status_code").toLongLong());

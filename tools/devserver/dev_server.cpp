@@ -182,6 +182,12 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
             return methodNotAllowed();
         return serveFile(QUrl::fromPercentEncoding(path.mid(7).toUtf8()));
     }
+    // Kept under their whole path: an upload's name never starts with "/".
+    if (path.startsWith(QLatin1String("/public/"))) {
+        if (method != "GET")
+            return methodNotAllowed();
+        return serveFile(path);
+    }
     if (path != kApiPrefix && !path.startsWith(kApiPrefix + QLatin1Char('/')))
         return failure(404, "Not found");
 
@@ -451,6 +457,11 @@ QString DevServer::keepSeedFile(const QString &name, const QByteArray &contentTy
     return QStringLiteral("http://127.0.0.1:%1/files/%2")
         .arg(m_port)
         .arg(QString::fromLatin1(QUrl::toPercentEncoding(name)));
+}
+
+void DevServer::keepPublicFile(const QString &path, const QByteArray &contentType,
+                               const QByteArray &data) {
+    m_files.insert(path, {contentType, data});
 }
 
 void DevServer::keepFiles(RequestBody &body) {

@@ -37,6 +37,9 @@ public:
     // the port is set.
     QString keepSeedFile(const QString &name, const QByteArray &contentType,
                          const QByteArray &data);
+    // A file the program asks for by a fixed address outside the API ("/public/img/..."),
+    // answered to a GET of `path` without a token.
+    void keepPublicFile(const QString &path, const QByteArray &contentType, const QByteArray &data);
     // Where each request's line goes (method, path and status); standard output unless set.
     void setRequestLog(std::FILE *log) { m_requestLog = log; }
 

@@ -4,6 +4,8 @@
 #include "record_store.h"
 #include "route_answers.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,7 @@ namespace {
 const QString kRecordsInvoices = QStringLiteral("/invoices");
 const QString kRecordsTaxes = QStringLiteral("/tax-rates");
 const QString kRecordsJobCards = QStringLiteral("/jobcards");
+const QString kRecordsPartSales = QStringLiteral("/sales-part");
 const char *const kRecordsStatuses[] = {"Unpaid", "Partially Paid", "Paid", "Canceled"};
 
 // The first present, non-null value of the keys.
@@ -69,6 +72,18 @@ bool recordsHoldsNumber(const Json &record, const char *key, const QString &numb
            textOf(*it).trimmed().compare(number, Qt::CaseInsensitive) == 0;
 }
 
+// The sale's own payment fields, as its invoice has them.
+void recordsPaidAsInvoiced(Json &sale, const Json &invoice) {
+    const qint64 code = recordsTextAt(invoice, {"payment_status_code"}).toLongLong();
+    // A canceled invoice says nothing of what was paid at the counter.
+    if (code < 0 || code > 2)
+        return;
+    sale["payment_status"] = code;
+    const auto records = invoice.find("payment_records");
+    if (records != invoice.end() && records->is_array() && !records->empty())
+        sale["payment"] = invoice.value("payment_type", sale.value("payment", Json("Cash")));
+}
+
 } // namespace
 
 namespace InvoiceRecords {
@@ -83,6 +98,9 @@ double netAmount(double total, double discountPercent) {
 }
 
 int paidState(double grandTotal, double paid) {
+    // Nothing due is settled from the start: no payment of 0 is ever needed.
+    if (Money::paise(grandTotal) <= 0)
+        return 2;
     const Money::Paise received = Money::paise(paid);
     if (received <= 0)
         return 0;
@@ -265,6 +283,68 @@ void recordSeededPayments(RecordStore &store) {
                    owed, Json(utf8(type)), invoice.value("date", Json()),
                    settles ? QStringLiteral("Paid in full") : QStringLiteral("Advance"));
         store.update(kRecordsInvoices, RecordStore::idText(invoice), invoice);
+    }
+}
+
+PartSalePayments::PartSalePayments(const RecordStore &store) {
+    for (const Json &invoice : store.list(kRecordsInvoices)) {
+        if (recordsTextAt(invoice, {"type_code"}) == QLatin1String("2"))
+            m_invoices.insert(recordsTextAt(invoice, {"invoice_number"}).trimmed(), invoice);
+    }
+}
+
+Json PartSalePayments::shown(Json sale) const {
+    const QString number = recordsTextAt(sale, {"invoice_number"}).trimmed();
+    const auto invoice = number.isEmpty() ? m_invoices.cend() : m_invoices.constFind(number);
+    if (invoice != m_invoices.cend())
+        recordsPaidAsInvoiced(sale, *invoice);
+    return sale;
+}
+
+void releasePartSale(RecordStore &store, const Json &invoice) {
+    const QString number = recordsTextAt(invoice, {"invoice_number"}).trimmed();
+    if (number.isEmpty() || recordsTextAt(invoice, {"type_code"}) != QLatin1String("2"))
+        return;
+    for (const Json &held : store.list(kRecordsPartSales)) {
+        if (recordsTextAt(held, {"invoice_number"}).trimmed() != number)
+            continue;
+        // What is left: the payments went with the invoice.
+        Json sale = held;
+        sale["payment_status"] = paidState(recordsAmountAt(invoice, {"grand_total"}), 0.0);
+        sale["invoice_number"] = nullptr;
+        sale["has_invoice"] = false;
+        store.update(kRecordsPartSales, RecordStore::idText(held), sale);
+    }
+}
+
+void dateAfterJobCards(RecordStore &store) {
+    for (const Json &held : store.list(kRecordsInvoices)) {
+        const std::optional<Json> jobCard = jobCardOf(store, held);
+        if (!jobCard)
+            continue;
+        QString ended;
+        if (const auto details = jobCard->find("jobcard_details");
+            details != jobCard->end() && details->is_object())
+            ended = recordsTextAt(*details, {"out_date"});
+        if (ended.isEmpty())
+            ended = recordsTextAt(*jobCard, {"service_date"});
+        const QDate day = QDate::fromString(ended.left(10), Qt::ISODate);
+        const QDate dated = QDate::fromString(recordsTextAt(held, {"date"}).left(10), Qt::ISODate);
+        if (!day.isValid() || (dated.isValid() && dated >= day))
+            continue;
+        const std::string text = utf8(day.toString(Qt::ISODate));
+        Json invoice = held;
+        invoice["date"] = text;
+        if (auto records = invoice.find("payment_records");
+            records != invoice.end() && records->is_array()) {
+            for (Json &payment : *records) {
+                const QDate paid = QDate::fromString(
+                    recordsTextAt(payment, {"payment_date"}).left(10), Qt::ISODate);
+                if (payment.is_object() && (!paid.isValid() || paid < day))
+                    payment["payment_date"] = text;
+            }
+        }
+        store.update(kRecordsInvoices, RecordStore::idText(held), invoice);
     }
 }
 

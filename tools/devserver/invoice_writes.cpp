@@ -45,6 +45,11 @@ RouteAnswer writesRefusal(const QString &message) {
     return refused(422, utf8(message).c_str());
 }
 
+// Partially Paid names money received: with none, the invoice would not be what it says.
+RouteAnswer writesNothingPaid() {
+    return writesRefusal(QStringLiteral("A partially paid invoice needs the amount paid."));
+}
+
 QString writesMoney(double amount) {
     return QString::number(amount, 'f', 2);
 }
@@ -75,6 +80,8 @@ std::optional<RouteAnswer> priceAndPay(const RecordStore &store, Json &invoice, 
     if (status == 2)
         paid = grand;
     paid = Money::number(std::max<Money::Paise>(0, Money::paise(paid)));
+    if (status == 1 && Money::paise(paid) <= 0)
+        return writesNothingPaid();
     if (Money::paise(paid) > Money::paise(grand))
         return writesRefusal(QStringLiteral("The paid amount %1 is more than the grand total %2.")
                                  .arg(writesMoney(paid), writesMoney(grand)));
@@ -93,8 +100,9 @@ std::optional<RouteAnswer> priceAndPay(const RecordStore &store, Json &invoice, 
         number = InvoiceRecords::freshPaymentNumber(store, writesText(invoice, "invoice_number"));
     InvoiceRecords::addPayment(invoice, number, paid, invoice.value("payment_type", Json("Cash")),
                                invoice.value("date", Json(utf8(writesToday()))),
-                               paid + 0.005 >= grand ? QStringLiteral("Paid in full")
-                                                     : QStringLiteral("Advance"));
+                               Money::paise(paid) >= Money::paise(grand)
+                                   ? QStringLiteral("Paid in full")
+                                   : QStringLiteral("Advance"));
     return std::nullopt;
 }
 
@@ -190,6 +198,8 @@ Outcome update(RecordStore &store, const QString &id, const Json &fields) {
                                              "its paid amount cannot be less.")
                                   .arg(writesMoney(recorded))),
                 Json()};
+    if (status == 1 && Money::paise(paid) <= 0)
+        return {writesNothingPaid(), Json()};
     if (Money::paise(paid) > Money::paise(grand))
         return {writesRefusal(QStringLiteral("The paid amount %1 is more than the grand total %2.")
                                   .arg(writesMoney(paid), writesMoney(grand))),
@@ -216,6 +226,7 @@ void remove(RecordStore &store, const QString &id) {
         return;
     const std::optional<Json> jobCard = InvoiceRecords::jobCardOf(store, *invoice);
     store.remove(kWritesInvoices, id);
+    InvoiceRecords::releasePartSale(store, *invoice);
     if (jobCard)
         InvoiceRecords::markJobCard(store, RecordStore::idText(*jobCard), QString());
 }

@@ -280,8 +280,9 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
             // Newest first, as the counter sees them.
             Json list = Json::array();
             const QList<Json> held = m_store.list(kPartSales);
+            const InvoiceRecords::PartSalePayments payments(m_store);
             for (auto it = held.crbegin(); it != held.crend(); ++it)
-                list.push_back(*it);
+                list.push_back(payments.shown(*it));
             return {200, partSaleReply(true, "Success", &list)};
         }
         if (verb != "POST")
@@ -320,8 +321,10 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
     const std::optional<Json> held = m_store.find(kPartSales, rest.at(0));
     if (!held)
         return {404, partSaleReply(false, "Part sale not found")};
-    if (verb == "GET")
-        return {200, partSaleReply(true, "Success", &*held)};
+    if (verb == "GET") {
+        const Json shown = InvoiceRecords::PartSalePayments(m_store).shown(*held);
+        return {200, partSaleReply(true, "Success", &shown)};
+    }
     if (verb == "DELETE") {
         m_store.remove(kPartSales, rest.at(0));
         moveStock(quantitiesOf(held->value("items", Json::array())), -1);
@@ -344,7 +347,8 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
     moveStock(after, 1);
     const Json record = *m_store.update(kPartSales, rest.at(0), changed);
     storePartSaleInvoice(m_store, record);
-    return {200, partSaleReply(true, "Part sale updated successfully", &record)};
+    const Json shown = InvoiceRecords::PartSalePayments(m_store).shown(record);
+    return {200, partSaleReply(true, "Part sale updated successfully", &shown)};
 }
 
 PartSaleRoutes::Quantities PartSaleRoutes::quantitiesOf(const Json &lines) {

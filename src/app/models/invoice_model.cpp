@@ -5,6 +5,7 @@
 #include "models/billing_json.h"
 
 #include <QDateTime>
+#include <cmath>
 
 using FieldTable::Write;
 
@@ -250,6 +251,12 @@ std::optional<double> InvoiceModel::taxRowsSum() const {
     return MoneySums::rupees(sum);
 }
 
+std::optional<QString> InvoiceModel::newStatusRefusal(const QString &status) {
+    if (!status.contains(QLatin1String("partial"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return QStringLiteral("Record the part payment with Pay Now after saving");
+}
+
 QString InvoiceModel::derivedStatus(std::optional<qint64> code, double paid, double grand) {
     if (code == 2)
         return QStringLiteral("Paid");
@@ -285,8 +292,10 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
         BillingJson::amountAt(json, {"grand_total", "grandtotal"}).value_or(r.totalAmount);
     if (r.items.isEmpty() && r.totalAmount > 0) {
         InvoiceItem line;
-        line.description = BillingJson::stringAt(json, {"details"})
-                               .value_or(QStringLiteral("Automotive Repair & Services"));
+        // Blank details name nothing: the line still says what it is for.
+        line.description = BillingJson::stringAt(json, {"details"}).value_or(QString()).trimmed();
+        if (line.description.isEmpty())
+            line.description = QStringLiteral("Automotive Repair & Services");
         line.rate = r.totalAmount;
         line.amount = r.totalAmount;
         r.items.append(line);
@@ -297,6 +306,14 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
     r.paymentStatus = sentStatus.isEmpty()
                           ? derivedStatus(r.paymentStatusCode, r.paidAmount, r.grandTotal)
                           : normalisedStatus(sentStatus);
+    // Nothing due is settled from the start: a ₹0 invoice never waits for a payment of 0. Only a
+    // record that states its grand total says so; one without amounts says nothing of it.
+    const bool statesGrand = JsonReader::find(json, {"grand_total", "grandtotal"}) != nullptr;
+    if (statesGrand && std::llround(r.grandTotal * 100.0) <= 0 && r.paymentStatusCode != 3 &&
+        r.paymentStatus.compare(QLatin1String("Canceled"), Qt::CaseInsensitive) != 0) {
+        r.paymentStatus = QStringLiteral("Paid");
+        r.paymentStatusCode = 2;
+    }
 
     // A nested customer fills only what the flat keys left empty.
     r.customer = BillingJson::objectAt(json, "customer");
@@ -320,8 +337,6 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
                          JsonReader::readText(*r.vehicle, {"number_plate"}) + QLatin1Char(')'))
                             .trimmed();
     }
-    if (r.vehicleName.isEmpty())
-        r.vehicleName = QStringLiteral("Customer Vehicle");
 
     r.paymentHistory = BillingJson::objectListAt(json, "payment_history");
     if (!r.paymentHistory)

@@ -1,6 +1,7 @@
 #include "providers/account_provider.h"
 #include "core/utils/log_categories.h"
 #include "services/api/account_service.h"
+#include "services/api/record_news.h"
 
 #include "core/utils/json_reader.h"
 #include "core/utils/money_sums.h"
@@ -245,7 +246,13 @@ AccountProvider::AccountProvider(QObject *parent)
     , m_payments(this, paymentRules())
     // Either list's change sums both (the stores call it only once both exist).
     , m_incomes(this, incomeRules([this] { sumLocally(); }))
-    , m_expenses(this, expenseRules([this] { sumLocally(); })) {}
+    , m_expenses(this, expenseRules([this] { sumLocally(); })) {
+    // Money received or taken back on an invoice elsewhere: the receipts are read again.
+    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
+        if (kind == RecordNews::Records::Payments)
+            fetchPayments();
+    });
+}
 
 AccountProvider::~AccountProvider() = default;
 

@@ -154,10 +154,25 @@ QCoro::Task<WriteOutcome> InvoiceProvider::updateInvoice(QString id, InvoiceMode
 
 QCoro::Task<WriteOutcome> InvoiceProvider::deleteInvoice(QString id) {
     QPointer<InvoiceProvider> self(this);
+    const InvoiceModel *listed = m_invoices.find(id);
+    const std::optional<InvoiceModel> deleted =
+        listed ? std::optional<InvoiceModel>(*listed) : std::nullopt;
     const WriteOutcome outcome = co_await m_invoices.remove(std::move(id));
     if (self && !outcome.ok)
         notifyListeners();
+    // The payments went with it: the receipts, the reports and its part sale follow.
+    if (outcome.ok && deleted)
+        tellMoneyMoved(*deleted);
     co_return outcome;
+}
+
+void InvoiceProvider::tellMoneyMoved(const InvoiceModel &invoice) {
+    if (std::llround(invoice.paidAmount * 100.0) > 0)
+        RecordNews::tell(RecordNews::Records::Payments);
+    const bool partSale = invoice.typeCode == 2 || invoice.type.value_or(QString()).contains(
+                                                       QLatin1String("part"), Qt::CaseInsensitive);
+    if (partSale)
+        RecordNews::tell(RecordNews::Records::PartSales);
 }
 
 QCoro::Task<> InvoiceProvider::fetchMetadata() {
@@ -332,6 +347,9 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
     }
 
     if (const InvoiceModel *listed = m_invoices.find(invoiceId)) {
+        InvoiceModel taken = *listed;
+        taken.paidAmount = amount;
+        tellMoneyMoved(taken);
         const double paid = MoneySums::sum({listed->paidAmount, amount});
         const qint64 code = MoneySums::paise(listed->grandTotal) <= MoneySums::paise(paid) ? 2 : 1;
         QList<Json> history = listed->paymentHistory.value_or(QList<Json>());

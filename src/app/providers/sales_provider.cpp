@@ -2,6 +2,7 @@
 
 #include "core/utils/log_categories.h"
 #include "core/utils/money_sums.h"
+#include "services/api/record_news.h"
 #include "services/api/sales_service.h"
 
 #include "core/utils/json_reader.h"
@@ -99,7 +100,13 @@ SalesProvider::SalesProvider(QObject *parent)
     , m_vehicleSales(this, vehicleSaleRules(this))
     , m_partSales(this, partSaleRules(this))
     , m_vehicleSaleFigures(m_vehicleSales.records(), m_vehicleSales.state().journal())
-    , m_partSaleFigures(m_partSales.records(), m_partSales.state().journal()) {}
+    , m_partSaleFigures(m_partSales.records(), m_partSales.state().journal()) {
+    // A part sale's payment state is its invoice's: paid on or deleted there, the sales follow.
+    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
+        if (kind == RecordNews::Records::PartSales)
+            fetchPartSales();
+    });
+}
 
 double SalesProvider::totalVehicleSalesAmount() const {
     return m_vehicleSaleFigures.figures().amount;

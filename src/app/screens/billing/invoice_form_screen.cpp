@@ -19,6 +19,7 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/app_header.h"
+#include "widgets/new_invoice_status.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -208,6 +209,9 @@ InvoiceFormScreen::InvoiceFormScreen(std::optional<InvoiceModel> invoice, QWidge
             &AppDropdown::valueChanged, this, [this] {
                 m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard"))->clearError();
             });
+    // A status a new invoice cannot have is refused beside it as soon as it is chosen.
+    if (!isEditing())
+        NewInvoiceStatus::follow(m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceStatus")));
 
     // After the first frame: the customers, then the metadata.
     QTimer::singleShot(0, this, [this] {
@@ -529,6 +533,12 @@ QCoro::Task<> InvoiceFormScreen::save() {
             missing = "Please select Jobcard Number";
         if (missing) {
             RecordUi::showFailure(this, QString::fromLatin1(missing));
+            co_return;
+        }
+        // The form takes no paid amount: a new invoice saved as partly paid would be Unpaid.
+        if (const std::optional<QString> refusal = InvoiceModel::newStatusRefusal(status);
+            refusal && !isEditing()) {
+            FormInputs::refuse(m_rows.input(QStringLiteral("invoiceStatus")), *refusal);
             co_return;
         }
         if (!isEditing() && jobCardOfAnotherCustomer()) {

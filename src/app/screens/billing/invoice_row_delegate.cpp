@@ -32,7 +32,10 @@ InvoiceRowView InvoiceRowView::of(const InvoiceModel &invoice) {
     row.number = invoice.invoiceNumber;
     row.status = invoice.paymentStatus;
     row.jobNumber = invoice.jobNumber;
-    row.party = invoice.customerName + QStringLiteral(" • ") + invoice.vehicleName;
+    // A hand-made invoice may name no vehicle: the customer alone then.
+    row.party = invoice.vehicleName.isEmpty()
+                    ? invoice.customerName
+                    : invoice.customerName + QStringLiteral(" • ") + invoice.vehicleName;
     row.paid = QStringLiteral(" • Paid: ") + MoneyText::rupees(invoice.paidAmount);
     row.facts = QStringLiteral("Date: ") + invoice.date + QStringLiteral(" • Method: ") +
                 invoice.paymentMethod + row.paid;

@@ -5,6 +5,7 @@
 #include "core/utils/log_categories.h"
 #include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
+#include "models/invoice_model.h"
 #include "providers/account_provider.h"
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_save.h"
@@ -18,6 +19,7 @@
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
+#include "widgets/new_invoice_status.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -184,6 +186,7 @@ CreateInvoiceDialog::CreateInvoiceDialog(JobCardModel jobCard, QWidget *parent)
                         {QStringLiteral("Unpaid"), QStringLiteral("Unpaid")},
                         {QStringLiteral("Partially Paid"), QStringLiteral("Partially Paid")}});
     m_status->setValue(QStringLiteral("Unpaid"));
+    NewInvoiceStatus::follow(m_status);
     m_grandTotal = textField("grandTotalField", false);
     m_grandTotal->setText(m_openingTotal);
     m_discount = textField("discountField", true);
@@ -426,6 +429,12 @@ QCoro::Task<> CreateInvoiceDialog::loadPrefill(QPointer<CreateInvoiceDialog> dia
 QCoro::Task<> CreateInvoiceDialog::submit(QPointer<CreateInvoiceDialog> dialog) {
     if (!dialog->checkedDiscount())
         co_return;
+    // The dialog takes no paid amount: the part payment is recorded once the invoice exists.
+    if (const std::optional<QString> refusal =
+            InvoiceModel::newStatusRefusal(dialog->m_status->value().value_or(QString()))) {
+        dialog->m_status->setErrorText(*refusal);
+        co_return;
+    }
     QCoro::Task<WriteOutcome> write = createInvoiceWrite(dialog->m_jobCard.id, dialog->body());
     // Made: the dialog closes with true. Not made: it stays as entered.
     RecordFormSave::Texts texts(QString(), QStringLiteral("Failed to create invoice"), true);

@@ -160,10 +160,14 @@ Doc::Block party(const PdfGenerator::Bill &bill) {
                           below(ink(bill.customerName, 16, true), 4)};
     if (!bill.phone.isEmpty() && bill.phone != QLatin1String("N/A"))
         left.append(below(ink(QStringLiteral("Phone: ") + bill.phone), 0));
-    QList<Doc::Line> right{ink(QStringLiteral("Vehicle Details:"), 12, true, AppTheme::docMidGrey),
-                           below(ink(bill.vehicleName, 16, true), 4)};
+    // A bill of no vehicle and no job (one made by hand) prints no vehicle block at all.
+    QList<Doc::Line> right;
+    if (!bill.vehicleName.isEmpty() || !bill.jobLine.isEmpty())
+        right.append(ink(QStringLiteral("Vehicle Details:"), 12, true, AppTheme::docMidGrey));
+    if (!bill.vehicleName.isEmpty())
+        right.append(below(ink(bill.vehicleName, 16, true), 4));
     if (!bill.jobLine.isEmpty())
-        right.append(below(ink(bill.jobLine), 0));
+        right.append(below(ink(bill.jobLine), right.size() == 1 ? 4 : 0));
     Doc::Block block = Doc::columns(std::move(left), std::move(right));
     block.centreVertically = true;
     return block;
@@ -215,7 +219,8 @@ PdfGenerator::Bill PdfGenerator::invoiceBill(const InvoiceModel &invoice) {
     bill.title = QStringLiteral("INVOICE");
     bill.number = invoice.invoiceNumber;
     bill.date = invoice.date;
-    bill.jobLine = QStringLiteral("Job No: ") + invoice.jobNumber;
+    if (!invoice.jobNumber.trimmed().isEmpty())
+        bill.jobLine = QStringLiteral("Job No: ") + invoice.jobNumber;
     bill.phone = invoice.customerMobile;
     bill.customerName = invoice.customerName;
     bill.vehicleName = invoice.vehicleName;
