@@ -167,7 +167,7 @@ QString ItemRowEditor::amountText(const Line &line) const {
     const double amount = quantityError(line.quantityText) || priceError(line.priceText)
                               ? 0.0
                               : double(line.quantity()) * line.price();
-    return QString::number(amount, 'f', 2);
+    return MoneyText::figures(amount, 2);
 }
 
 ItemRowEditor::ItemRowEditor(Options options, QWidget *parent)
