@@ -2,13 +2,17 @@
 #include "support/test_registry.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
+#include <memory>
 
 namespace {
 
@@ -99,6 +103,27 @@ QJsonArray listedAt(const QString &apiBase, const QByteArray &token, const QByte
 
 using Bodies = QList<QPair<QByteArray, QByteArray>>;
 
+// A request through a plain HTTP client, which takes the answer as soon as it is whole: its status
+// and JSON body. `head` is one "Content-Type: ...\r\n" line.
+QPair<int, QJsonObject> sent(const QString &apiBase, const QByteArray &method,
+                             const QByteArray &path, const QByteArray &token,
+                             const QByteArray &head, const QByteArray &body) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(
+        QUrl(QUrl(apiBase).adjusted(QUrl::RemovePath).toString() + QString::fromLatin1(path)));
+    request.setRawHeader("Authorization", "Bearer " + token);
+    request.setRawHeader("Content-Type", head.mid(head.indexOf(':') + 1).trimmed());
+    QNetworkReply *reply = manager.sendCustomRequest(request, method, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return {status, answer};
+}
+
 // Sends each body (its header lines and its bytes) as a create to `path` and, when `listed` holds
 // a record, as an update of the first one with each of `updates`: every answer is a 422 with a
 // message.
@@ -114,11 +139,10 @@ void refuseEach(const QString &apiBase, const QByteArray &token, const QByteArra
     }
     for (const auto &[method, target] : targets) {
         for (const auto &[head, body] : bodies) {
-            const QByteArray answer =
-                exchangeRaw(apiBase, signedRequest(method, target, token, head, body));
+            const auto [status, answer] = sent(apiBase, method, target, token, head, body);
             const QByteArray name = method + " " + target + " " + body;
-            QVERIFY2(statusesOf(answer) == QList<int>{422}, name.constData());
-            QVERIFY2(!bodyOf(answer).value(QStringLiteral("message")).toString().isEmpty(),
+            QVERIFY2(status == 422, name.constData());
+            QVERIFY2(!answer.value(QStringLiteral("message")).toString().isEmpty(),
                      name.constData());
         }
     }
@@ -367,7 +391,11 @@ private slots:
         QFETCH(QByteArray, numberKey);
         if (!QFileInfo::exists(DevBackend::program()))
             QSKIP("this build has no development backend");
-        DevBackend backend;
+        // One backend for every route: a refused write changes nothing, and each row's own
+        // collection is the only one it adds to.
+        if (!m_routesBackend)
+            m_routesBackend = std::make_unique<DevBackend>();
+        DevBackend &backend = *m_routesBackend;
         QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
         const QByteArray token = signIn(backend.apiBase());
         QVERIFY(!token.isEmpty());
@@ -428,6 +456,10 @@ private slots:
             token + "\r\nContent-Length: 0\r\n\r\n";
         QCOMPARE(statusesOf(exchangeRaw(backend.apiBase(), logout)), QList<int>{200});
     }
+    void cleanupTestCase() { m_routesBackend.reset(); }
+
+private:
+    std::unique_ptr<DevBackend> m_routesBackend;
 };
 KESTROVE_TEST(DevServerLimitsTest)
 
