@@ -540,7 +540,7 @@ private slots:
         QTest::newRow("crores") << 123456789.0 << "12,34,56,789.00";
         QTest::newRow("half a paisa rounds away from zero") << -2.125 << "-2.13";
         QTest::newRow("a tiny negative is zero") << -0.001 << "0.00";
-        QTest::newRow("not a number") << std::nan("") << "0.00";
+        QTest::newRow("not a number") << std::nan("") << MoneyText::notAFigure();
     }
     void indianMoney() {
         QFETCH(double, amount);

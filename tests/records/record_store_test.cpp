@@ -144,6 +144,45 @@ private slots:
         });
     }
 
+    // A record held without an id: neither its update nor its delete is sent, in either mode;
+    // each says why, and the record stays as it was.
+    void aRecordWithoutAnIdIsNeitherChangedNorDeleted_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("optimistic");
+        for (const char *type : {"customer", "vehicle sale", "tax record"}) {
+            QTest::addRow("%s, optimistic", type) << QString::fromLatin1(type) << true;
+            QTest::addRow("%s, confirmed", type) << QString::fromLatin1(type) << false;
+        }
+    }
+    void aRecordWithoutAnIdIsNeitherChangedNorDeleted() {
+        QFETCH(QString, type);
+        QFETCH(bool, optimistic);
+        withKind(type, [optimistic](auto kind) {
+            using K = decltype(kind);
+            using Record = typename K::Record;
+            TestApp app;
+            app.signIn();
+            Holder<Record> holder(optimistic ? WriteMode::Optimistic : WriteMode::Confirmed);
+            seed<K>(app, holder.store, {"A", ""});
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"A", ""}));
+            for (const QString &id : {QString(), QStringLiteral(" ")}) {
+                const WriteOutcome removed = runTask(holder.store.remove(id));
+                QVERIFY(!removed.ok);
+                QCOMPARE(removed.message,
+                         QStringLiteral("This record has no id, so it cannot be deleted."));
+                const WriteOutcome updated =
+                    runTask(holder.store.update(id, K::record(id, "Renamed")));
+                QVERIFY(!updated.ok);
+                QCOMPARE(updated.message,
+                         QStringLiteral("This record has no id, so it cannot be edited."));
+            }
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"A", ""}));
+            QCOMPARE(K::nameOf(holder.store.records().at(1)), QStringLiteral("Seeded"));
+            QVERIFY(app.fence());
+            QCOMPARE(app.server().requests().size(), 0);
+        });
+    }
+
     // Confirmed writes leave the list as it is while the request runs; the server's record (or
     // its confirmation) changes it, a refusal changes nothing.
     void confirmedWritesChangeTheListOnlyOnConfirmation_data() { addTypeRows(); }

@@ -8,6 +8,7 @@
 #include "part_sale_routes.h"
 #include "record_store.h"
 #include "report_routes.h"
+#include "request_body.h"
 #include "settings_routes.h"
 #include "setup_checklist.h"
 #include "vehicle_routes.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 
 #include <cstdio>
+#include <optional>
 
 class DocumentStore;
 struct RequestBody;
@@ -73,6 +75,12 @@ private:
 
     // Stores the file parts and puts their addresses into the fields.
     void keepFiles(RequestBody &body);
+    // A create's or an update's body judged by its route's known fields: the refusal, or none
+    // (the body judged then kept for the request's handler).
+    std::optional<Reply> judged(const QHttpServerRequest &request, const QByteArray &method,
+                                const QStringList &segments);
+    // The request's body: the one judged, else as it came.
+    RequestBody bodyOf(const QHttpServerRequest &request) const;
 
     DevAccount &m_account;
     RecordStore &m_store;
@@ -91,4 +99,5 @@ private:
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;
     std::FILE *m_requestLog = stdout;
+    std::optional<RequestBody> m_judged; // the body of the request being answered, once judged
 };

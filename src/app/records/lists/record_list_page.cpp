@@ -789,6 +789,11 @@ void RecordListPage::selectAll(bool checked) {
 
 QCoro::Task<> RecordListPage::deleteRecord(std::any record) {
     try {
+        // Nothing to ask about: no request could name the record.
+        if (m_kind.records.lacksId && m_kind.records.lacksId(record)) {
+            RecordUi::showFailure(this, MissingId::deleteText());
+            co_return;
+        }
         QPointer<RecordListPage> self(this);
         const RecordListKind::DeleteTexts texts = m_kind.remove;
         if (texts.title) {
@@ -877,6 +882,11 @@ QCoro::Task<> RecordListPage::openForm(std::optional<std::any> record) {
     try {
         if (!m_kind.openForm)
             co_return;
+        // A form whose save could not be sent is not opened.
+        if (record && m_kind.records.lacksId && m_kind.records.lacksId(*record)) {
+            RecordUi::showFailure(this, MissingId::editText());
+            co_return;
+        }
         QPointer<RecordListPage> self(this);
         const std::any result = co_await m_kind.openForm(this, std::move(record));
         if (!self)

@@ -39,6 +39,7 @@
 #include "records/api/rest_collection.h"
 #include "records/api/write_answer.h"
 #include "records/store/list_state.h"
+#include "records/store/missing_id.h"
 #include "records/store/record_merge.h"
 #include "records/store/sent_write.h"
 #include "records/store/unsettled_writes.h"
@@ -645,6 +646,8 @@ private:
 
     QCoro::Task<WriteOutcome> updateWrite(QString id, Json body, FileEntries files,
                                           std::optional<Record> changed) {
+        if (MissingId::of(id))
+            co_return WriteOutcome{false, MissingId::editText(), MissingId::editText()};
         if (m_rules.refuseLocal && !isServerId(id))
             co_return WriteOutcome{};
         const Record *held = m_list.find(id);
@@ -719,6 +722,8 @@ private:
     }
 
     QCoro::Task<WriteOutcome> removeWrite(QString id) {
+        if (MissingId::of(id))
+            co_return WriteOutcome{false, MissingId::deleteText(), MissingId::deleteText()};
         if (m_rules.refuseLocal && !isServerId(id))
             co_return WriteOutcome{};
         typename ListState<Record>::Removed removed;

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/money_sums.h"
+#include "core/utils/money_text.h"
 #include "models/invoice_model.h"
 #include "models/jobcard_model.h"
 #include "models/quotation_model.h"
@@ -40,7 +41,7 @@ Doc::Block sheetBox(qreal radius, const QColor &fill, qreal spacing, std::vector
 } // namespace
 
 QString PdfGenerator::money(double amount) {
-    return QStringLiteral("Rs. ") + QString::number(amount, 'f', 2);
+    return QStringLiteral("Rs. ") + MoneyText::figures(amount);
 }
 
 Doc::Block PdfGenerator::header(const QString &date, const QString &number, const QString &title) {
