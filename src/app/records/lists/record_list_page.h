@@ -589,9 +589,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ChangeNotifier *holder() const;
+    // The rows or the table, whichever the page shows.
+    QAbstractItemView *rowsView() const;
+    // The keyboard to the first row, brought into the page's view.
+    void focusFirstRow();
     void afterFirstFrame();
     void refresh();
     void updateStates();

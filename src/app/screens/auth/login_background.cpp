@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QResource>
 #include <QThreadPool>
 #include <QtMath>
@@ -62,9 +64,14 @@ struct Request {
     QSize pageSize;
     QRect panel;
     PanelLook look; // the same for every request of a run
+    Made made = Made::StandInFirst;
 
     bool operator==(const Request &other) const {
-        return pageSize == other.pageSize && panel == other.panel;
+        return pageSize == other.pageSize && panel == other.panel && made == other.made;
+    }
+    // Whether `frame` answers this request: a stand-in answers only a request that takes one.
+    bool answeredBy(const Frame &frame) const {
+        return frame.isFor(pageSize, panel) && (made == Made::StandInFirst || !frame.standIn);
     }
 };
 
@@ -117,12 +124,11 @@ QImage loadedPicture(Shared &state) {
 
 void deliver(const Frame &made) {
     QList<Waiting> &waiting = uiState().waiting;
-    const Request done{made.pageSize, made.panel, {}};
     QList<Waiting> served;
     for (auto it = waiting.begin(); it != waiting.end();) {
         if (!it->context) {
             it = waiting.erase(it);
-        } else if (it->request == done) {
+        } else if (it->request.answeredBy(made)) {
             served.append(std::move(*it));
             it = waiting.erase(it);
         } else {
@@ -166,7 +172,12 @@ void work() {
                            request.look == panelLook();
         Frame frame{request.pageSize, request.panel, ready,
                     usual ? prefinished(request.pageSize) : QImage()};
-        if (!frame.frosted.isNull()) {
+        if (ready.isNull() && request.made == Made::StandInFirst && request.look == panelLook())
+            frame = standInFor(request.pageSize, request.panel);
+        if (frame.standIn) {
+            touchPages(frame.page);
+            touchPages(frame.frosted);
+        } else if (!frame.frosted.isNull()) {
             touchPages(frame.page);
             touchPages(frame.frosted);
         } else {
@@ -236,6 +247,33 @@ QImage blurred(const QImage &source, qreal sigma) {
         }
     }
     return image;
+}
+
+Frame standInFor(const QSize &pageSize, const QRect &panel) {
+    static const QRegularExpression named(QStringLiteral(R"(^login_img_(\d+)x(\d+)\.rgb32$)"));
+    const bool wide = pageSize.width() >= wideBreakpoint;
+    std::optional<QSize> nearest;
+    const auto distance = [&pageSize](const QSize &size) {
+        return std::abs(size.width() - pageSize.width()) +
+               std::abs(size.height() - pageSize.height());
+    };
+    for (const QString &name : QDir(QStringLiteral(":/images")).entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = named.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+        if ((size.width() >= wideBreakpoint) == wide &&
+            (!nearest || distance(size) < distance(*nearest)))
+            nearest = size;
+    }
+    Frame frame{pageSize, panel, {}, {}, true};
+    if (nearest) {
+        frame.page = presized(*nearest);
+        frame.frosted = prefinished(*nearest);
+    }
+    if (frame.page.isNull() || frame.frosted.isNull())
+        return Frame{pageSize, panel, {}, {}, false};
+    return frame;
 }
 
 QImage presized(const QSize &pageSize) {
@@ -336,12 +374,11 @@ Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel
     return frame;
 }
 
-void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look) {
+void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look, Made made) {
     Shared &state = shared();
-    const Request request{pageSize, panel, look};
+    const Request request{pageSize, panel, look, made};
     QMutexLocker lock(&state.mutex);
-    if (state.making == request || state.wanted.contains(request) ||
-        state.made.isFor(pageSize, panel))
+    if (state.making == request || state.wanted.contains(request) || request.answeredBy(state.made))
         return;
     state.wanted.append(request);
     if (state.running)
@@ -351,7 +388,8 @@ void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look) {
 }
 
 void whenReady(QObject *context, const QSize &pageSize, const QRect &panel, const PanelLook &look,
-               std::function<void(const Frame &)> ready) {
+               std::function<void(const Frame &)> ready, Made made) {
+    const Request request{pageSize, panel, look, made};
     // A page that asks again (it was resized) no longer wants what it asked before.
     QList<Waiting> &waiting = uiState().waiting;
     QList<Request> dropped;
@@ -364,20 +402,20 @@ void whenReady(QObject *context, const QSize &pageSize, const QRect &panel, cons
     for (const Waiting &entry : std::as_const(waiting))
         dropped.removeAll(entry.request);
 
-    std::optional<Frame> made;
+    std::optional<Frame> done;
     {
         QMutexLocker lock(&shared().mutex);
-        for (const Request &request : std::as_const(dropped))
-            shared().wanted.removeAll(request);
-        if (shared().made.isFor(pageSize, panel))
-            made = shared().made;
+        for (const Request &old : std::as_const(dropped))
+            shared().wanted.removeAll(old);
+        if (request.answeredBy(shared().made))
+            done = shared().made;
     }
-    if (made) {
-        ready(*made);
+    if (done) {
+        ready(*done);
         return;
     }
-    waiting.append({QPointer<QObject>(context), Request{pageSize, panel, look}, std::move(ready)});
-    prepare(pageSize, panel, look);
+    waiting.append({QPointer<QObject>(context), request, std::move(ready)});
+    prepare(pageSize, panel, look, made);
 }
 
 } // namespace LoginBackground
