@@ -226,6 +226,7 @@ private slots:
         QVERIFY(steps->viewport()->rect().contains(shown));
         QTRY_VERIFY(!arrow->isVisible());
         QVERIFY(steps->findChild<QAbstractButton *>("stripScrollLeft")->isVisible());
+        QVERIFY(app.fence());
         QCOMPARE(opened.count(), 0);
     }
 
@@ -303,7 +304,7 @@ private slots:
 
         runTask(window.holder().fetchStatus(true));
         window.holder().notifyListeners();
-        QCoreApplication::processEvents();
+        QVERIFY(app.fence());
         QCOMPARE(card->stepNodes().value(2), employee.data());
         QVERIFY(employee && employee->hasFocus());
 
@@ -789,6 +790,7 @@ private slots:
         QCOMPARE(window.openOverlays(), 1);
         QCOMPARE(dialog->field("phone_number")->text(), QStringLiteral("12"));
         QVERIFY(dialog->saveButton()->isEnabled());
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("GET", "/setup-wizard").isEmpty());
         // Corrected and sent again.
         app.server().clearScript();
