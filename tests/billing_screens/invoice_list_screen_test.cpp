@@ -271,6 +271,7 @@ private slots:
         QTRY_COMPARE(errorOf(*window, "payAmount"), fieldError);
         QTRY_COMPARE(window->snackText(), said);
         QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
     }
 
@@ -307,6 +308,7 @@ private slots:
         QTRY_COMPARE(errorOf(*window, "payAmount"), fieldError);
         QCOMPARE(amount->text(), typed);
         QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
     }
 
@@ -538,6 +540,7 @@ private slots:
         QCOMPARE(back->toolTip(), QStringLiteral("Back"));
         TestInput::click(back);
         QTRY_VERIFY(!window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
     }
 
