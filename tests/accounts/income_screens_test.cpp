@@ -304,6 +304,7 @@ private slots:
         QVERIFY(retype(*screen, field.toLatin1().constData(), text));
         TestInput::click(screen->find(QStringLiteral("saveButton")));
         QTRY_COMPARE(fieldError(*screen, field.toLatin1().constData()), error);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("POST", "/expense").size(), 0);
     }
 
@@ -424,6 +425,7 @@ private slots:
             QTRY_COMPARE(fieldError(*screen, field), error);
             // What was typed stays as typed.
             QCOMPARE(screen->find<AppTextField>(QString::fromLatin1(field))->text(), typed);
+            QVERIFY(app.fence());
             QCOMPARE(app.server().requestsTo("POST", path).size(), 0);
             return;
         }
@@ -481,6 +483,7 @@ private slots:
         if (!sent) {
             QTRY_COMPARE(fieldError(*screen, "quickAmount"),
                          QStringLiteral("Enter a valid amount"));
+            QVERIFY(app.fence());
             QCOMPARE(app.server().requestsTo("POST", "/income").size(), 0);
             return;
         }

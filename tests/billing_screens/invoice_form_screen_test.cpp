@@ -166,6 +166,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(errorOf(*window, "invoiceJobCard"),
                                   QStringLiteral("This jobcard belongs to another customer"),
                                   10000);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
         // Its own customer again: the message goes and the invoice is sent.
         app.server().onJson("POST", "/invoices", json(R"({"status": true, "data": {"id": 40}})"));
@@ -256,6 +257,7 @@ private slots:
         QTRY_COMPARE(errorOf(*window, "invoiceTotal"), totalError);
         QCOMPARE(errorOf(*window, "invoiceDiscount"), discountError);
         QTRY_COMPARE(window->snackText(), said);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
     }
 
@@ -349,6 +351,7 @@ private slots:
         }
         QTRY_COMPARE(errorOf(*window, "invoiceGrandTotal"), error);
         QCOMPARE(text(*window, "invoiceGrandTotal"), grand);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
     }
 

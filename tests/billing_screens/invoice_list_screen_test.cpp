@@ -438,6 +438,7 @@ private slots:
         QTRY_COMPARE(errorOf(*window, "payAmount"), fieldError);
         QTRY_COMPARE(window->snackText(), said);
         QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
     }
 
@@ -474,6 +475,7 @@ private slots:
         QTRY_COMPARE(errorOf(*window, "payAmount"), fieldError);
         QCOMPARE(amount->text(), typed);
         QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
     }
 
@@ -705,6 +707,7 @@ private slots:
         QCOMPARE(back->toolTip(), QStringLiteral("Back"));
         TestInput::click(back);
         QTRY_VERIFY(!window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
     }
 

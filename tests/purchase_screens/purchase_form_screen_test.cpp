@@ -174,6 +174,7 @@ private slots:
         QVERIFY(pickSupplier(*window, QStringLiteral("Koc"), QStringLiteral("Kochi Motors")));
         QVERIFY(submit(*window));
         QCOMPARE(errorOf(*window, "purchaseSupplier"), "");
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/inventory/purchases").isEmpty());
     }
 
@@ -249,6 +250,7 @@ private slots:
         QCOMPARE(errorOf(*window, "itemQuantity0"), quantityError);
         QCOMPARE(errorOf(*window, "itemPrice0"), priceError);
         QCOMPARE(errorOf(*window, "itemProduct0"), "Req");
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/inventory/purchases").isEmpty());
     }
 

@@ -230,6 +230,7 @@ private slots:
         QVERIFY(steps->viewport()->rect().contains(shown));
         QTRY_VERIFY(!arrow->isVisible());
         QVERIFY(steps->findChild<QAbstractButton *>("stripScrollLeft")->isVisible());
+        QVERIFY(app.fence());
         QCOMPARE(opened.count(), 0);
     }
 
@@ -367,7 +368,7 @@ private slots:
 
         runTask(window.holder().fetchStatus(true));
         window.holder().notifyListeners();
-        QCoreApplication::processEvents();
+        QVERIFY(app.fence());
         QCOMPARE(card->stepNodes().value(2), employee.data());
         QVERIFY(employee && employee->hasFocus());
 
@@ -853,6 +854,7 @@ private slots:
         QCOMPARE(window.openOverlays(), 1);
         QCOMPARE(dialog->field("phone_number")->text(), QStringLiteral("12"));
         QVERIFY(dialog->saveButton()->isEnabled());
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("GET", "/setup-wizard").isEmpty());
         // Corrected and sent again.
         app.server().clearScript();

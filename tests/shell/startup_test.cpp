@@ -44,6 +44,7 @@ private slots:
 
         QVERIFY(window.showsLogin());
         QVERIFY(window.topPage() && window.topPage()->isVisible());
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
         QCOMPARE(app.plugins().windowManager->initialisedCount, 1);
         QCOMPARE(app.plugins().windowManager->title,
@@ -57,6 +58,7 @@ private slots:
         window.start();
 
         QVERIFY(window.showsLogin());
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 
@@ -173,6 +175,7 @@ private slots:
         QVERIFY(failure->text().contains(QStringLiteral("session store")));
         QVERIFY(!window.app());
         QCOMPARE(app.plugins().windowManager->initialisedCount, 0);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 
@@ -197,6 +200,7 @@ private slots:
         window.start();
 
         QVERIFY(window.showsLogin());
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
         if (opensSession) {
             QTRY_VERIFY(window.shell());
@@ -226,6 +230,7 @@ private slots:
                          ? window.find<QLabel>(QStringLiteral("snackBarText"))->text()
                          : QString(),
                      LoginScreen::tokenKeptMessage);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 

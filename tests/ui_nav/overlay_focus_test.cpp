@@ -38,7 +38,9 @@ ListPage fillPage(QWidget *page) {
     selectAll->setObjectName(QStringLiteral("pageSelectAll"));
     layout->addWidget(search);
     layout->addWidget(selectAll);
-    QCoreApplication::processEvents(); // children of a shown page show on the next turn
+    // Children added to a shown page show once their layout has shown them.
+    if (!TestWait::until([&] { return search->isVisible() && selectAll->isVisible(); }))
+        qWarning("the page's fields did not show");
     return {search, selectAll};
 }
 
@@ -115,7 +117,13 @@ void openOver(QWidget *page, Kind kind, QWidget *content) {
         showSidePanel(page, content);
     else
         showAppDialog(page, content);
-    QCoreApplication::processEvents();
+    // Open, with the keyboard in it.
+    QVERIFY(TestWait::until([page] {
+        OverlayRoute *route = OverlayHost::of(page)->topRoute();
+        QWidget *focus = QApplication::focusWidget();
+        return route && route->isVisible() && focus &&
+               (focus == route || route->isAncestorOf(focus));
+    }));
 }
 
 QWidget *focused() {
@@ -393,26 +401,27 @@ private slots:
             QStringLiteral("/list"), window.page);
         window.page->setLayout(new QVBoxLayout);
         window.page->layout()->addWidget(navigator);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(navigator->currentPage()->isVisible());
 
         const auto escapeOnField = [navigator] {
             auto *field = navigator->currentPage()->findChild<QLineEdit *>(QStringLiteral("field"));
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Escape);
-            QCoreApplication::processEvents();
         };
         escapeOnField();
+        QVERIFY(TestWait::queuedCallsRan());
         QCOMPARE(navigator->depth(), 1);
 
         navigator->pushNamed(QStringLiteral("/form"));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(navigator->currentPage()->isVisible());
         QCOMPARE(navigator->depth(), 2);
         escapeOnField();
-        QCOMPARE(navigator->depth(), 1);
+        QTRY_COMPARE(navigator->depth(), 1);
 
         navigator->pushNamed(QStringLiteral("/plain"));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(navigator->currentPage()->isVisible());
         escapeOnField();
+        QVERIFY(TestWait::queuedCallsRan());
         QCOMPARE(navigator->depth(), 2);
     }
 };

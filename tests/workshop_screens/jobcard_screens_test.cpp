@@ -389,6 +389,7 @@ private slots:
         type(discount, QStringLiteral("150"));
         click(dialog->findChild<BusyButton *>(QStringLiteral("submitButton")));
         QVERIFY(!discount->errorText().isEmpty());
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/jobcards/7/create-invoice").isEmpty());
         retype(discount, QStringLiteral("10"));
         taxes.at(1)->click();

@@ -41,15 +41,18 @@ const FieldTable::Table<AccountsSummaryModel> &AccountsSummaryModel::writtenFiel
         {&S::netProfit, {}, "net_profit", Write::Always},
         {&S::incomeCount, {}, "income_count", Write::Always},
         {&S::expenseCount, {}, "expense_count", Write::Always},
+        {.member = {},
+         .writeKey = "monthly_breakdown",
+         .sentValue = [](const S &s) -> std::optional<Json> {
+             Json months = Json::array();
+             for (const Json &month : s.monthlyBreakdown)
+                 months.push_back(month);
+             return months;
+         }},
     };
     return table;
 }
 
 Json AccountsSummaryModel::toJson() const {
-    Json json = FieldTable::written(*this, writtenFields());
-    Json months = Json::array();
-    for (const Json &month : monthlyBreakdown)
-        months.push_back(month);
-    json["monthly_breakdown"] = std::move(months);
-    return json;
+    return FieldTable::written(*this, writtenFields());
 }

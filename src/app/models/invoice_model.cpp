@@ -48,6 +48,11 @@ const FieldTable::Table<InvoiceModel> &InvoiceModel::fields() {
          .writeKey = "date",
          .write = Write::Always,
          .textOnly = true},
+        {.member = {},
+         .writeKey = "items",
+         .sentValue = [](const M &r) -> std::optional<Json> {
+             return InvoiceItem::linesJson(r.items);
+         }},
         {&M::totalAmount, {"total_amount", "subTotal"}, "total_amount", Write::Always},
         {&M::taxAmount, {}, "tax_amount", Write::Always},
         {&M::grandTotal, {}, "grand_total", Write::Always},
@@ -74,6 +79,14 @@ const FieldTable::Table<InvoiceModel> &InvoiceModel::fields() {
         {&M::pdfUrl, {"pdf_url"}, "pdf_url"},
         {&M::details, {"details", "Details"}, "details"},
         {.member = &M::jobCardId, .readKeys = {"jobcard_no"}, .zeroFraction = true},
+        {.member = {},
+         .writeKey = "payment_history",
+         .sentValue =
+             [](const M &r) {
+                 return r.paymentHistory
+                            ? std::optional<Json>(BillingJson::arrayOf(*r.paymentHistory))
+                            : std::nullopt;
+             }},
     };
     return table;
 }
@@ -374,16 +387,7 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
 }
 
 Json InvoiceModel::toJson() const {
-    const Json plain = FieldTable::writeRecord(*this);
-    Json out = Json::object();
-    for (const auto &[key, value] : plain.items()) {
-        out[key] = value;
-        if (key == "date")
-            out["items"] = InvoiceItem::linesJson(items);
-    }
-    if (paymentHistory)
-        out["payment_history"] = BillingJson::arrayOf(*paymentHistory);
-    return out;
+    return FieldTable::writeRecord(*this);
 }
 
 InvoiceModel InvoiceModel::copyWith(const Changes &changes) const {
