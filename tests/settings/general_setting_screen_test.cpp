@@ -105,7 +105,7 @@ private slots:
         QStringList titles;
         for (int index = 0; index < page.screen()->tabs()->count(); ++index)
             titles.append(page.screen()->tabs()->tabText(index));
-        QCOMPARE(titles, QStringList({"GENERAL", "OTHER", "ACCESS RIGHTS", "Customer Onboarding",
+        QCOMPARE(titles, QStringList({"GENERAL", "OTHER", "ACCESS RIGHTS", "CUSTOMER ONBOARDING",
                                       "BUSINESS HOURS", "STRIPE", "BRANCH", "EMAIL"}));
     }
 

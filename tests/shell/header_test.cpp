@@ -76,7 +76,9 @@ private slots:
         QTest::addColumn<bool>("menu");
         QTest::addColumn<bool>("back");
         QTest::newRow("999, a page above the dashboard")
-            << 999 << QStringList{"/customer-list"} << true << false;
+            << 999 << QStringList{"/customer-list"} << true << true;
+        QTest::newRow("683 (1366 at scale 2), a form above a list")
+            << 683 << QStringList{"/invoice-list", "/invoice-form"} << true << true;
         QTest::newRow("1000, a page above the dashboard")
             << 1000 << QStringList{"/customer-list"} << false << true;
         QTest::newRow("1000, nothing to go back to") << 1000 << QStringList{} << false << false;
@@ -119,9 +121,10 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(tree.visible(QStringLiteral("headerBack")));
 
+        // Narrow, the page keeps its way back beside the menu.
         tree.window()->resize(999, 760);
         QVERIFY(waitFor([&] { return tree.visible(QStringLiteral("headerMenu")) != nullptr; }));
-        QVERIFY(!tree.visible(QStringLiteral("headerBack")));
+        QVERIFY(tree.visible(QStringLiteral("headerBack")));
         tree.window()->resize(1000, 760);
         QVERIFY(waitFor([&] { return tree.visible(QStringLiteral("headerBack")) != nullptr; }));
         QVERIFY(!tree.visible(QStringLiteral("headerMenu")));

@@ -271,7 +271,7 @@ QTabBar::tab {
 }
 /* Tighter tabs when the labels would not fit at full size. */
 QTabBar[compact="true"]::tab {
-    padding: 12px 8px;
+    padding: 12px 6px;
     font-size: 13px;
 }
 QTabBar::tab:selected {

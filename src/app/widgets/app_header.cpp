@@ -231,9 +231,10 @@ void AppHeader::connectSources() {
 }
 
 void AppHeader::updateLeading() {
+    // A pushed page has its way back at every width (a narrow window, a scaled screen), beside
+    // the menu while the drawer is not docked.
     const bool menu = !m_fields.isWide;
-    const bool back =
-        m_fields.isWide && m_fields.showBackButton && m_navigator && m_navigator->canPop();
+    const bool back = m_fields.showBackButton && m_navigator && m_navigator->canPop();
     // Each is made when first shown: a docked page never shows the menu button and a first
     // page no back button, and every widget made costs the page's first show its styling.
     auto *row = static_cast<QHBoxLayout *>(layout());

@@ -10,7 +10,7 @@ class LoadFailureBar;
 class QRadioButton;
 class RecordFormFrame;
 
-// The "Customer Onboarding" tab: whether customers may log in, and whether by e-mail or by mobile
+// The "CUSTOMER ONBOARDING" tab: whether customers may log in, and whether by e-mail or by mobile
 // number. Stored flags read as on when true, 1, "1", "yes" or "true"; they are sent as "yes" or
 // "no". Values arrive whenever the store reads them, except a choice the user made. A read that
 // failed shows its reason with a retry over the tab, and UPDATE sends nothing until the stored

@@ -54,7 +54,7 @@ void GeneralSettingScreen::afterFirstFrame() {
         {QStringLiteral("GENERAL"), [&] { return new GeneralTab(store); }},
         {QStringLiteral("OTHER"), [&] { return new OtherTab(store, users); }},
         {QStringLiteral("ACCESS RIGHTS"), [&] { return new AccessRightsTab(store); }},
-        {QStringLiteral("Customer Onboarding"), [&] { return new CustomerOnboardingTab(store); }},
+        {QStringLiteral("CUSTOMER ONBOARDING"), [&] { return new CustomerOnboardingTab(store); }},
         {QStringLiteral("BUSINESS HOURS"), [&] { return new BusinessHoursTab(store); }},
         {QStringLiteral("STRIPE"), [&] { return new StripeTab(store); }},
         {QStringLiteral("BRANCH"), [&] { return new BranchTab(store, branches); }},

@@ -7,7 +7,7 @@ class QTabWidget;
 class QVBoxLayout;
 
 // "/settings": the garage's general settings in eight tabs (GENERAL, OTHER, ACCESS RIGHTS,
-// Customer Onboarding, BUSINESS HOURS, STRIPE, BRANCH, EMAIL), all reading and writing through
+// CUSTOMER ONBOARDING, BUSINESS HOURS, STRIPE, BRANCH, EMAIL), all reading and writing through
 // GeneralSettingProvider. The tabs are built once the page sits under the provider scope.
 class GeneralSettingScreen : public QWidget {
     Q_OBJECT
