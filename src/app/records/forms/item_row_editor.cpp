@@ -29,6 +29,8 @@ const QString itemRequiredText = QStringLiteral("Req");
 const QString itemQuantityText = QStringLiteral("Enter a whole number of at least 1");
 const QString itemPriceText = QStringLiteral("Enter a price of at least 0");
 constexpr int itemActionWidth = 60;
+// The least a combo box takes beside its text: the style sheet's padding and the arrow.
+constexpr int itemComboBeside = 100;
 constexpr double itemLargestQuantity = 1e9;
 
 // A typed number; none when the text is not one.
@@ -78,7 +80,8 @@ int besideText(QComboBox *combo) {
     option.rect = QRect(0, 0, probe, qMax(combo->sizeHint().height(), 1));
     const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                        QStyle::SC_ComboBoxEditField, combo);
-    return probe - field.width() + 4;
+    // A combo not yet under the window's style sheet measures without its padding and arrow.
+    return qMax(probe - field.width() + 4, itemComboBeside);
 }
 
 // Paints a dropdown's chosen text or hint cut to its width with an ellipsis: a narrow table
