@@ -91,6 +91,35 @@ private slots:
             shown(), (QStringList{"GST 18%", "CGST 9%", "VAT 12.5 %", "Cess 1% 11%", "5%"}), 15000);
     }
 
+    // The job-card list says why it offers nothing once the metadata has none to bill; while
+    // there are some, it asks for one.
+    void anEmptyJobCardListSaysWhy_data() {
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("none completed") << false << "No completed job cards to bill";
+        QTest::newRow("one completed") << true << "Select Jobcard";
+    }
+    void anEmptyJobCardListSaysWhy() {
+        QFETCH(bool, completed);
+        QFETCH(QString, hint);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        Json metadata = formMetadata();
+        if (!completed)
+            metadata["data"]["completed_services"] = Json::array();
+        app.server().replaceJson("GET", "/invoices/metadata", metadata);
+        app.server().onJson("GET", "/users/customers", json(R"({"status": true, "data": []})"));
+        TestWindow window([](QWidget *parent) -> QWidget * {
+            return new InvoiceFormScreen(std::nullopt, parent);
+        });
+        auto *jobs = window.find<AppDropdown>(QStringLiteral("invoiceJobCard"));
+        QVERIFY(jobs);
+        QTRY_COMPARE(window.findAll<QCheckBox>(QStringLiteral("invoiceTax")).size(), 2);
+        QVERIFY(app.allAnswered());
+        QTRY_COMPARE(jobs->hint(), hint);
+        QCOMPARE(jobs->items().isEmpty(), !completed);
+    }
+
     void grandTotalFollowsTotalDiscountAndTaxes_data() {
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("discount");

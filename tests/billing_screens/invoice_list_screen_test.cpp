@@ -657,6 +657,40 @@ private slots:
         QTRY_VERIFY(paidShown());
     }
 
+    // The facts line shows whole where there is room: a narrower row drops the labels, then the
+    // date, before any word is cut; the method stays whole as long as the row has room for it.
+    void theFactsLineShowsWhole_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a wide window")
+            << 1280 << "Date: 2026-11-27 • Method: Bank Transfer • Paid: ₹5540";
+        QTest::newRow("beside the drawer at 1000") << 740 << "Bank Transfer • Paid: ₹5540";
+        QTest::newRow("1366 at scale 2") << 683 << "Bank Transfer • Paid: ₹5540";
+    }
+    void theFactsLineShowsWhole() {
+        QFETCH(int, width);
+        QFETCH(QString, shown);
+        TestApp app;
+        scriptInvoiceOpening(app, json(R"j({"status": true, "data": {"data": [
+            {"id": 3, "invoice_number": "INV-SP000003", "customer_name": "Rohan Mehta",
+             "vehicle_name": "Customer Vehicle", "date": "2026-11-27",
+             "payment_type": "Bank Transfer", "total_amount": 11080, "grand_total": 11080,
+             "paid_amount": 5540, "payment_status": "Partially Paid", "payment_status_code": 1}],
+            "current_page": 1, "last_page": 1}})j"));
+        auto window = openInvoices(1);
+        QVERIFY(window);
+        window->window()->resize(width, 800);
+        QWidget *viewport = window->listView()->viewport();
+        QTRY_VERIFY(viewport->width() < width);
+        const auto factsShown = [viewport] {
+            for (const QString &run : PaintedText::of(viewport))
+                if (run.endsWith(QStringLiteral("Paid: ₹5540")))
+                    return run;
+            return QString();
+        };
+        QTRY_COMPARE(factsShown(), shown);
+    }
+
     // Each row reads across: its label in a 140-pixel column, the field beside it (no label of
     // its own above it); the header leads back with an arrow.
     void paymentLabelsStandBesideTheirFields() {
@@ -918,7 +952,7 @@ private slots:
             {"Total Service Amount (₹) :", "1,00,000.00"},
             {"Discount (10.0%) :", "10,000.00"},
             {"Total (₹) :", "90,000.00"},
-            {"CGST 9 (%) :", "8,100.00"},
+            {"CGST 9% :", "8,100.00"},
             {"Adjustment Amount(Paid Amount) (₹) :", "1,20,000.00"},
             {"Due Amount (₹) :", "-13,800.00"}};
         QCOMPARE(detail->charges(), expected);

@@ -193,8 +193,8 @@ private slots:
         QCOMPARE(number, QStringLiteral("INV-") + jobNo);
         QVERIFY(TestInput::type(window.visible<AppTextField>(QStringLiteral("discountField")),
                                 QStringLiteral("10")));
-        QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18% 18.0%")));
-        QVERIFY(moneyFlowTick(window, QStringLiteral("GST 5% 5.0%")));
+        QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18%")));
+        QVERIFY(moneyFlowTick(window, QStringLiteral("GST 5%")));
         QTRY_COMPARE(window.visible<AppTextField>(QStringLiteral("grandTotalField"))->text(),
                      QStringLiteral("6199.20"));
         dialog->findChild<BusyButton *>(QStringLiteral("submitButton"))->click();
@@ -237,8 +237,8 @@ private slots:
                               QStringLiteral("Total Service Amount (₹) : = ") + indian(total),
                               QStringLiteral("Discount (10.0%) : = ") + indian(discount),
                               QStringLiteral("Total (₹) : = ") + indian(net),
-                              QStringLiteral("GST 18% 18 (%) : = ") + indian(gst18),
-                              QStringLiteral("GST 5% 5 (%) : = ") + indian(gst5),
+                              QStringLiteral("GST 18% : = ") + indian(gst18),
+                              QStringLiteral("GST 5% : = ") + indian(gst5),
                               QStringLiteral("Adjustment Amount(Paid Amount) (₹) : = 0.00"),
                               QStringLiteral("Due Amount (₹) : = ") + indian(grand)}));
 
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(moneyFlowCharges(window).mid(2, 3),
                  QStringList({QStringLiteral("Discount (5.0%) : = ") + indian(handDiscount),
                               QStringLiteral("Total (₹) : = ") + indian(handTotal - handDiscount),
-                              QStringLiteral("GST 18% 18 (%) : = ") + indian(handTax)}));
+                              QStringLiteral("GST 18% : = ") + indian(handTax)}));
         TestInput::click(window.visible(QStringLiteral("invoiceDetailClose")));
         QTRY_VERIFY(!window.visible<InvoiceDetailScreen>());
 
@@ -497,7 +497,7 @@ private slots:
         QVERIFY(E2eQueue::process(window, queue, jobNo, QStringLiteral("23000")));
         QTRY_COMPARE(E2eQueue::status(queue, jobNo), QStringLiteral("Completed"));
         QVERIFY(moneyFlowBill(window, queue, jobNo, QStringLiteral("3.33"),
-                              {QStringLiteral("GST 18% 18.0%"), QStringLiteral("GST 5% 5.0%")}));
+                              {QStringLiteral("GST 18%"), QStringLiteral("GST 5%")}));
         QTRY_COMPARE(window.visible<AppTextField>(QStringLiteral("grandTotalField"))->text(),
                      E2eApi::figures(grand));
         window.visible<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"))
@@ -534,8 +534,8 @@ private slots:
                  qPrintable(charges.join(QLatin1Char('\n'))));
         QCOMPARE(charges.mid(3),
                  QStringList({QStringLiteral("Total (₹) : = ") + indian(net),
-                              QStringLiteral("GST 18% 18 (%) : = ") + indian(gst18),
-                              QStringLiteral("GST 5% 5 (%) : = ") + indian(gst5),
+                              QStringLiteral("GST 18% : = ") + indian(gst18),
+                              QStringLiteral("GST 5% : = ") + indian(gst5),
                               QStringLiteral("Adjustment Amount(Paid Amount) (₹) : = 0.00"),
                               QStringLiteral("Due Amount (₹) : = ") + indian(grand)}));
         const QStringList runs = moneyFlowPrinted(session, window, view, id);

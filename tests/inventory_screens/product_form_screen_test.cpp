@@ -130,7 +130,7 @@ private slots:
         tick(*screen, "t1");
         QCOMPARE(fieldOf(*screen, "field_selling_price")->text(), "100.00");
         QCOMPARE(screen->find<QCheckBox>("taxBox_t2")->text(), "Cess 2.5%");
-        QCOMPARE(screen->find<QCheckBox>("taxBox_t1")->text(), "GST 18.0%");
+        QCOMPARE(screen->find<QCheckBox>("taxBox_t1")->text(), "GST 18%");
     }
 
     void addingSendsEveryFieldInOrder() {

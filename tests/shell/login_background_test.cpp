@@ -56,6 +56,20 @@ int largestDifference(const QImage &a, const QImage &b) {
     return largest;
 }
 
+// How much lighter the page is right of the panel than left of it, in grey levels: the picture's
+// glass area, where it shows beside a centred panel, lightens the right.
+int rightLightening(const QImage &page, const QRect &panel) {
+    const int margin = 8;
+    const int side = qMin(panel.left(), page.width() - 1 - panel.right()) - 2 * margin;
+    if (side <= 0)
+        return 0;
+    const int top = panel.top() + panel.height() / 5;
+    const int height = panel.height() * 3 / 5;
+    const QImage left = page.copy(panel.left() - margin - side, top, side, height);
+    const QImage right = page.copy(panel.right() + 1 + margin, top, side, height);
+    return qGray(meanColour(right).rgb()) - qGray(meanColour(left).rgb());
+}
+
 // Whether a grab of the page shows the picture at these points (and not the navy stand-in).
 bool showsPicture(QWidget *page) {
     const QImage shot = page->grab().toImage();
@@ -103,6 +117,35 @@ private slots:
         QCOMPARE(prefinished, LoginBackground::makeFrame(QImage(LoginBackground::path), page, panel,
                                                          LoginScreen::panelLook())
                                   .frosted);
+    }
+
+    // Below the wide breakpoint the panel stands centred, away from the picture's glass area:
+    // the page then shows the part of the picture left of the glass, so no second panel shows
+    // beside the real one (as the whole picture stretched would show it).
+    void aNarrowPageShowsNoSecondPanel_data() {
+        QTest::addColumn<QSize>("page");
+        QTest::newRow("1366x768 at scale 2") << QSize(683, 384);
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("a tall narrow window") << QSize(600, 800);
+    }
+    void aNarrowPageShowsNoSecondPanel() {
+        QFETCH(QSize, page);
+        const QImage picture(LoginBackground::path);
+        const QRect panel = LoginScreen::panelGeometryFor(page);
+        const QImage whole = picture.scaled(page, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const LoginBackground::Frame frame = LoginBackground::makeFrame(picture, page, panel);
+        QCOMPARE(frame.page.size(), page);
+        // The check sees the glass where the whole picture is stretched to the page.
+        const int before = rightLightening(whole, panel);
+        const int after = rightLightening(frame.page, panel);
+        QVERIFY2(before > 12, qPrintable(QString::number(before)));
+        QVERIFY2(after < 6, qPrintable(QString::number(after)));
+        // A wide page still shows the whole picture.
+        const QSize wide(1280, 800);
+        QCOMPARE(
+            LoginBackground::makeFrame(picture, wide, LoginScreen::panelGeometryFor(wide)).page,
+            picture.scaled(wide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32));
     }
 
     // The panel shows the picture that lies behind it, blurred: the same colours on average, far

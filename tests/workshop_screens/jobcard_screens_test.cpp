@@ -118,7 +118,8 @@ private slots:
         TestWindow &window = *app.window();
         QCOMPARE(cellsOf(page, 0), (QStringList{"JOB-1", "Paid", "Asha Rao", "Ravi", "2026-12-13",
                                                 "Not Added", "Open"}));
-        QCOMPARE(cellsOf(page, 1), (QStringList{"JOB-2", "Free", "Dev Menon", "Senior Technician",
+        // A job card naming no mechanic says so, not the stand-in name.
+        QCOMPARE(cellsOf(page, 1), (QStringList{"JOB-2", "Free", "Dev Menon", "Not assigned",
                                                 "Today", "2027-03-01", "Completed"}));
         type(window.find<AppTextField>(QStringLiteral("searchField")), QStringLiteral("  ab "));
         QTRY_COMPARE(page->jobCardTable()->model()->rowCount(), 1);
@@ -378,7 +379,7 @@ private slots:
         }));
         QTRY_COMPARE(dialog->findChildren<QCheckBox *>(QStringLiteral("taxRate")).size(), 2);
         const auto taxes = dialog->findChildren<QCheckBox *>(QStringLiteral("taxRate"));
-        QCOMPARE(taxes.constFirst()->text(), QStringLiteral("CGST 9.0%"));
+        QCOMPARE(taxes.constFirst()->text(), QStringLiteral("CGST 9%"));
         auto *grand = dialog->findChild<AppTextField *>(QStringLiteral("grandTotalField"));
         // Ticking and unticking a tax gives the total back with two decimals.
         taxes.constFirst()->click();

@@ -562,7 +562,7 @@ const SeedInvoice kSeedInvoices[] = {
          {"description": "Labour", "qty": 2, "rate": 600}])j",
      "Cash"},
     {"2", "5", "1", "JC-1003", 0, 0, 30, 0, "3", 5,
-     R"j([{"description": "AC gas refill", "qty": 1, "rate": 1800}])j", "Card"},
+     R"j([{"description": "AC gas refill", "qty": 1, "rate": 1800}])j", "Credit Card"},
     {"1", "4", "1", "", 1, 2, 28, 0, "2", 28,
      R"j([{"description": "Helmet (ISI)", "qty": 1, "rate": 2200},
          {"description": "Riding gloves", "qty": 1, "rate": 900}])j",
@@ -578,7 +578,7 @@ const SeedInvoice kSeedInvoices[] = {
          {"description": "Wheel alignment", "qty": 1, "rate": 900}])j",
      "Bank Transfer"},
     {"1", "9", "1", "", 1, 0, 14, 0, "2", 28,
-     R"j([{"description": "Alloy wheel set", "qty": 1, "rate": 24000}])j", "Card"},
+     R"j([{"description": "Alloy wheel set", "qty": 1, "rate": 24000}])j", "Debit Card"},
     {"2", "10", "1", "JC-1006", 0, 2, 10, 0, "1", 18,
      R"j([{"description": "Clutch plate", "qty": 1, "rate": 5400},
          {"description": "Labour", "qty": 3, "rate": 600}])j",
@@ -588,7 +588,7 @@ const SeedInvoice kSeedInvoices[] = {
     {"1", "1", "1", "JC-1007", 0, 0, 3, 0, "1", 18,
      R"j([{"description": "Denting and painting (door)", "qty": 1, "rate": 6500}])j", "Cash"},
     {"2", "5", "1", "", 1, 3, 1, 0, "", 0,
-     R"j([{"description": "Seat covers", "qty": 1, "rate": 3500}])j", "Card"},
+     R"j([{"description": "Seat covers", "qty": 1, "rate": 3500}])j", "Credit Card"},
 };
 
 // One seeded quotation.

@@ -598,7 +598,7 @@ const char *const kSeeds = R"json(
     {"id": "1", "purchase_id": "1", "payment_number": "PPAY-0001", "amount": 6800,
      "payment_date": "2026-11-02", "payment_mode": "Bank Transfer", "notes": "Paid in full"},
     {"id": "2", "purchase_id": "2", "payment_number": "PPAY-0002", "amount": 8000,
-     "payment_date": "2026-11-06", "payment_mode": "UPI", "notes": ""}
+     "payment_date": "2026-11-06", "payment_mode": "Online", "notes": ""}
   ]
 }
 )json";

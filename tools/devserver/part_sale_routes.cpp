@@ -72,7 +72,7 @@ const char *const kSeedPartSales = R"json([
    "payment": "UPI", "products": [
      {"product_id": 7, "Manufacturer_id": 4, "qty": 1, "price": 4800, "warranty": "730"}]},
   {"bill_no": "SP000003", "cus_name": 3, "salesmanname": 1, "branch": 2, "payment_status": 1,
-   "payment": "Card", "products": [
+   "payment": "Credit Card", "products": [
      {"product_id": 9, "Manufacturer_id": 5, "qty": 2, "price": 5200, "warranty": "1825"},
      {"product_id": 10, "Manufacturer_id": 5, "qty": 2, "price": 340, "warranty": ""}]},
   {"bill_no": "SP000004", "cus_name": 1, "salesmanname": 2, "branch": 1, "payment_status": 2,

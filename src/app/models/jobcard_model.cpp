@@ -174,6 +174,7 @@ JobCardModel JobCardModel::fromJson(const Json &json) {
 
     c.assignedTo = JsonReader::readText(json, {"assignee_name", "assignedTo"});
     fillFrom(c.assignedTo, c.assignee, {"name"});
+    c.assigneeNamed = !c.assignedTo.isEmpty();
     if (c.assignedTo.isEmpty())
         c.assignedTo = QStringLiteral("Senior Technician");
 

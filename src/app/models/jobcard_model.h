@@ -48,6 +48,9 @@ public:
     QString inDate = QStringLiteral("Today");
     QString outDate = QStringLiteral("Pending Completion");
     QString assignedTo = QStringLiteral("Senior Technician");
+    // The record named its assignee; else `assignedTo` is the stand-in above, which a list shows
+    // as unassigned.
+    bool assigneeNamed = false;
     QString status = QStringLiteral("In Progress");
     QList<JobCardPartItem> partsUsed;
     QList<JobCardLaborItem> laborItems;

@@ -31,6 +31,8 @@ const QString itemRequiredText = QStringLiteral("Req");
 const QString itemQuantityText = QStringLiteral("Enter a whole number of at least 1");
 const QString itemPriceText = QStringLiteral("Enter a price of at least 0");
 constexpr int itemActionWidth = 60;
+// The least a combo box takes beside its text: the style sheet's padding and the arrow.
+constexpr int itemComboBeside = 100;
 constexpr double itemLargestQuantity = 1e9;
 
 // A typed number; none when the text is not one.
@@ -66,6 +68,22 @@ QWidget *itemReadOnlyCell(const QString &caption, QLabel *value, bool bold, QWid
     column->addWidget(value);
     column->addStretch(1);
     return cell;
+}
+
+// The width a combo box takes beside its text: its frame's padding, the arrow and the slack the
+// eliding painter below keeps.
+int besideText(QComboBox *combo) {
+    combo->ensurePolished();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.frame = true;
+    constexpr int probe = 400;
+    option.rect = QRect(0, 0, probe, qMax(combo->sizeHint().height(), 1));
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    // A combo not yet under the window's style sheet measures without its padding and arrow.
+    return qMax(probe - field.width() + 4, itemComboBeside);
 }
 
 // Paints a dropdown's chosen text or hint cut to its width with an ellipsis: a narrow table
@@ -492,11 +510,16 @@ QWidget *ItemRowEditor::lineTable() {
     for (int index = 0; index < m_lines.size(); ++index) {
         const LineWidgets widgets = buildLine(index, table);
         for (AppDropdown *dropdown : {widgets.manufacturer, widgets.product}) {
-            // A long name or hint ends in an ellipsis instead of widening the row.
-            dropdown->comboBox()->setSizeAdjustPolicy(
-                QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            dropdown->comboBox()->setMinimumContentsLength(4);
-            dropdown->comboBox()->installEventFilter(m_elider);
+            // A long name ends in an ellipsis instead of widening the row; the hint shows whole,
+            // its column never narrower than the hint and the arrow beside it.
+            QComboBox *combo = dropdown->comboBox();
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(4);
+            combo->installEventFilter(m_elider);
+            const int column = dropdown == widgets.manufacturer ? 0 : 1;
+            const int hinted = combo->fontMetrics().horizontalAdvance(combo->placeholderText()) +
+                               besideText(combo);
+            grid->setColumnMinimumWidth(column, qMax(grid->columnMinimumWidth(column), hinted));
         }
         // The read-only boxes and the bin as tall as the inputs beside them.
         QList<QWidget *> followers{widgets.remove};

@@ -224,6 +224,9 @@ public:
     // The text to show for the newest load's failure (an ApiException's message); none once a
     // load has succeeded. A list page tells a failed load from an empty list by it.
     const std::optional<QString> &loadFailure() const { return m_loadFailure; }
+    // A load of the list succeeded and the newest one did not fail: the list is the server's, so
+    // a form may offer it alone (records added since are in it).
+    bool known() const { return m_loadedOnce && !m_loadFailure; }
     qsizetype indexOf(const QString &id) const { return m_list.indexOf(id); }
     const Record *find(const QString &id) const { return m_list.find(id); }
     // A create of this record is still running.

@@ -37,6 +37,8 @@ constexpr qreal kGlassRight = 1603;
 constexpr qreal kGlassTop = 124;
 constexpr qreal kGlassBottom = 778;
 constexpr int kGlassInset = 12;
+// Left of the glass area, the picture's pixels this far from it take in none of its edge.
+constexpr qreal kGlassClearance = 24;
 
 constexpr int kPanelRadius = 16;
 
@@ -318,6 +320,24 @@ PanelLook panelLook() {
     return look;
 }
 
+QImage pageSource(const QImage &picture, const QSize &pageSize) {
+    if (pageSize.width() >= wideBreakpoint || picture.isNull() || pageSize.isEmpty())
+        return picture;
+    // A narrow page centres its panel, away from the picture's glass area, which would show as a
+    // second panel beside it: the page shows the part of the picture left of the glass, cut to
+    // the page's shape.
+    const qreal scale = picture.width() / kPictureWidth;
+    const int clear = qMax(1, qRound((kGlassLeft - kGlassClearance) * scale));
+    const qreal aspect = qreal(pageSize.width()) / pageSize.height();
+    int width = clear;
+    int height = picture.height();
+    if (width > qRound(height * aspect))
+        width = qMax(1, qRound(height * aspect));
+    else
+        height = qMax(1, qRound(width / aspect));
+    return picture.copy(0, (picture.height() - height) / 2, width, height);
+}
+
 Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel,
                 const PanelLook &look) {
     Frame frame;
@@ -326,9 +346,10 @@ Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel
     if (picture.isNull() || pageSize.isEmpty())
         return frame;
     // Opaque and in the window's own pixel format, so that drawing it is a copy.
-    frame.page = (picture.size() == pageSize
-                      ? picture
-                      : picture.scaled(pageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+    const QImage source = pageSource(picture, pageSize);
+    frame.page = (source.size() == pageSize
+                      ? source
+                      : source.scaled(pageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
                      .convertToFormat(QImage::Format_RGB32);
 
     const QRect page(QPoint(0, 0), pageSize);

@@ -75,9 +75,13 @@ void whenReady(QObject *context, const QSize &pageSize, const QRect &panel, cons
 // when none is built in): one on the same side of wideBreakpoint, where the panel stands alike.
 Frame standInFor(const QSize &pageSize, const QRect &panel);
 
-// The frame for a picture, made on the calling thread: the picture stretched smoothly to the page
-// and the part behind the panel blurred with blurSigma and finished with the look, so that drawing
-// the panel is one copy. Thread-safe (images only).
+// The part of `picture` a page of this size shows stretched: all of it from the wide breakpoint
+// on; on a narrower page, whose panel stands centred, only the part left of its glass area.
+QImage pageSource(const QImage &picture, const QSize &pageSize);
+
+// The frame for a picture, made on the calling thread: the picture (its `pageSource`) stretched
+// smoothly to the page and the part behind the panel blurred with blurSigma and finished with the
+// look, so that drawing the panel is one copy. Thread-safe (images only).
 Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel,
                 const PanelLook &look = {});
 

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "models/tax_rate_model.h"
 #include "providers/account_provider.h"
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
@@ -527,8 +528,7 @@ void ProductFormScreen::refreshTaxes() {
         return;
     }
     for (const TaxRateModel &rate : rates) {
-        auto *box = new QCheckBox(
-            rate.name + QLatin1Char(' ') + decimalText(rate.rate) + QLatin1Char('%'), m_taxBox);
+        auto *box = new QCheckBox(rate.choiceText(), m_taxBox);
         box->setObjectName(QStringLiteral("taxBox_") + rate.id);
         box->setChecked(m_taxIds.contains(rate.id));
         connect(box, &QCheckBox::toggled, this, [this, id = rate.id](bool on) {

@@ -45,19 +45,23 @@ PurchasePaymentForm::PurchasePaymentForm(PurchaseModel purchase, QWidget *parent
                                PaymentInput::date("paymentDate", QStringLiteral("Payment Date*"),
                                                   QDate(2101, 1, 1))
                                    .sentAs("payment_date")),
-              PaymentRow::pair(
-                  PaymentInput::amount("paymentAmount", QStringLiteral("Amount (₹)*"),
-                                       &paymentAmountError, dueText(purchase))
-                      .sentAs("amount"),
-                  PaymentInput::type("paymentType", QStringLiteral("Payment Type*"),
-                                     {"Cash", "Card", "Cheque", "Bank Transfer", "Online"},
-                                     FieldValidators::required(paymentRequiredText))
-                      .sentAs("payment_mode")),
+              PaymentRow::pair(PaymentInput::amount("paymentAmount", QStringLiteral("Amount (₹)*"),
+                                                    &paymentAmountError, dueText(purchase))
+                                   .sentAs("amount"),
+                               PaymentInput::type("paymentType", QStringLiteral("Payment Type*"),
+                                                  paymentTypes(),
+                                                  FieldValidators::required(paymentRequiredText))
+                                   .sentAs("payment_mode")),
               PaymentRow::pair(
                   PaymentInput::note("paymentNotes", QStringLiteral("Notes"), 3).sentAs("notes")),
           },
           parent)
     , m_purchase(std::move(purchase)) {}
+
+const QStringList &PurchasePaymentForm::paymentTypes() {
+    static const QStringList types{"Cash", "Card", "Cheque", "Bank Transfer", "Online"};
+    return types;
+}
 
 QCoro::Task<> PurchasePaymentForm::submit() {
     ProviderRoot *root = Providers::of(this);

@@ -6,6 +6,7 @@
 #include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "models/invoice_model.h"
+#include "models/tax_rate_model.h"
 #include "providers/account_provider.h"
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_save.h"
@@ -37,13 +38,6 @@
 namespace {
 
 // A real number written with at least one decimal (18 as 18.0).
-QString invoiceRateText(double rate) {
-    QString text = QString::number(rate, 'g', 15);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 std::optional<double> invoiceNumber(const QString &text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
@@ -294,8 +288,7 @@ void CreateInvoiceDialog::showTaxes() {
         m_taxColumn->addWidget(none);
     }
     for (const TaxRateModel &rate : rates) {
-        auto *box = new QCheckBox(
-            rate.name + QLatin1Char(' ') + invoiceRateText(rate.rate) + QLatin1Char('%'), m_taxBox);
+        auto *box = new QCheckBox(rate.choiceText(), m_taxBox);
         box->setObjectName(QStringLiteral("taxRate"));
         box->setChecked(m_selectedTaxes.contains(rate.id));
         connect(box, &QCheckBox::toggled, this, [this, id = rate.id](bool on) {
