@@ -8,8 +8,8 @@
 #include "billing_screens/quotation_screen_fixtures.h"
 #include "composition/app_routes.h"
 #include "providers/account_provider.h"
-#include "providers/inventory_provider.h"
 #include "providers/custom_field_provider.h"
+#include "providers/inventory_provider.h"
 #include "providers/note_provider.h"
 #include "providers/sales_provider.h"
 #include "providers/user_provider.h"
@@ -67,10 +67,14 @@ Json listOf(const Json &records) {
 // A holder's write, the holder made and its list loaded first, as a list page does.
 template <class Holder>
 std::function<Press(TestApp &)> held(std::function<QCoro::Task<>(Holder &)> load,
-                                     std::function<QCoro::Task<WriteOutcome>(Holder &)> write) {
-    return [load, write](TestApp &) -> Press {
+                                     std::function<QCoro::Task<WriteOutcome>(Holder &)> write,
+                                     std::function<bool(Holder &)> loaded = {}) {
+    return [load, write, loaded](TestApp &) -> Press {
         auto holder = std::make_shared<Holder>();
         runTask(load(*holder));
+        // A holder that loads on its own as well: every load ended.
+        if (loaded && !TestWait::until([&] { return loaded(*holder); }))
+            return [] { return Attempt{false, QStringLiteral("<the list did not load>"), false}; };
         return [holder, write] {
             const WriteOutcome outcome = runTask(write(*holder));
             return Attempt{outcome.ok, outcome.message, true};
@@ -156,12 +160,13 @@ std::function<Press(TestApp &)> quotationJobCard() {
             if (!TestWait::until(
                     [&] { return shown->snackText() != before && !shown->snackText().isEmpty(); }))
                 return Attempt{false, QStringLiteral("<nothing said>"), false};
+            const QString said = shown->snackText();
+            const bool saved = said == QLatin1String("Job Card created successfully!");
             // Not made: the row still offers its conversion.
-            const bool offered = TestWait::until(
-                [&] { return ListRows::offers(shown->listView(), QStringLiteral("31"), jobCard); });
-            const bool saved =
-                shown->snackText() == QLatin1String("Job Card created successfully!");
-            return Attempt{saved, shown->snackText(), offered};
+            const bool offered = !saved && TestWait::until([&] {
+                return ListRows::offers(shown->listView(), QStringLiteral("31"), jobCard);
+            });
+            return Attempt{saved, said, saved || offered};
         };
     };
 }
@@ -198,10 +203,12 @@ QList<Write> writes() {
         QCoro::Task<> (UserProvider::*load)();
         QCoro::Task<WriteOutcome> (UserProvider::*add)(Json, FileEntries);
         QCoro::Task<WriteOutcome> (UserProvider::*update)(QString, Json, FileEntries);
+        // A customer's update is a PUT, the others' a multipart POST that says PUT.
+        const char *updateMethod = "POST";
     };
     const QList<PersonKind> people{
         {"customer", "/users/customers", &UserProvider::fetchCustomers, &UserProvider::addCustomer,
-         &UserProvider::updateCustomer},
+         &UserProvider::updateCustomer, "PUT"},
         {"employee", "/users/employees", &UserProvider::fetchEmployees, &UserProvider::addEmployee,
          &UserProvider::updateEmployee},
         {"support staff", "/users/support-staff", &UserProvider::fetchSupportStaff,
@@ -219,7 +226,7 @@ QList<Write> writes() {
                          held<UserProvider>(loads(kind.load), [add](UserProvider &holder) {
                              return (holder.*add)(without(person(0, "Asha"), "id"), {});
                          })});
-        all.append(Write{"", "PUT", QString::fromLatin1(kind.path) + "/1",
+        all.append(Write{"", kind.updateMethod, QString::fromLatin1(kind.path) + "/1",
                          QString::fromLatin1(kind.path), someone, person(1, "Ravi"), true,
                          held<UserProvider>(loads(kind.load), [update](UserProvider &holder) {
                              return (holder.*update)(QStringLiteral("1"),
@@ -278,11 +285,10 @@ QList<Write> writes() {
     storedSale["id"] = 12;
     all.append(Write{"vehicle sale", "POST", "/vehicle-sales", "/vehicle-sales",
                      json(R"j([{"id": 1, "bill_number": "VS-0999"}])j"), storedSale, false,
-                     held<SalesProvider>(loads(&SalesProvider::fetchVehicleSales),
-                                         [sale](SalesProvider &holder) {
-                                             return holder.addVehicleSale(
-                                                 VehicleSaleModel::fromJson(sale));
-                                         })});
+                     held<SalesProvider>(
+                         loads(&SalesProvider::fetchVehicleSales), [sale](SalesProvider &holder) {
+                             return holder.addVehicleSale(VehicleSaleModel::fromJson(sale));
+                         })});
     Json changedSale = sale;
     changedSale["id"] = 1;
     all.append(Write{"vehicle sale", "PUT", "/vehicle-sales/1", "/vehicle-sales",
@@ -296,14 +302,15 @@ QList<Write> writes() {
     const Json field = json(R"j({"form_name": "vehicle", "label": "Chassis colour"})j");
     Json storedField = CustomFieldModel::fromJson(field).toJson();
     storedField["id"] = 8;
-    all.append(Write{"custom field", "POST", "/custom-fields", "/custom-fields/list",
-                     json(R"j([{"id": 1, "form_name": "customer", "label": "GSTIN"}])j"),
-                     storedField, false,
-                     held<CustomFieldProvider>(loads(&CustomFieldProvider::fetchCustomFields),
-                                               [field](CustomFieldProvider &holder) {
-                                                   return holder.addCustomField(
-                                                       CustomFieldModel::fromJson(field));
-                                               })});
+    all.append(Write{
+        "custom field", "POST", "/custom-fields", "/custom-fields/list",
+        json(R"j([{"id": 1, "form_name": "customer", "label": "GSTIN"}])j"), storedField, false,
+        held<CustomFieldProvider>(
+            loads(&CustomFieldProvider::fetchCustomFields),
+            [field](CustomFieldProvider &holder) {
+                return holder.addCustomField(CustomFieldModel::fromJson(field));
+            },
+            [](CustomFieldProvider &holder) { return !holder.store().loadRunning(); })});
 
     // The screens seen storing twice or saying it failed.
     all.append(Write{"income form", "POST", "/income", "/income",
@@ -380,7 +387,9 @@ private slots:
         const Write write = writes().at(index);
         TestApp app;
         app.signIn();
-        ApiClient::instance().setTimeout(std::chrono::milliseconds(200));
+        // The client stops waiting for a late answer after 200 ms (see billing_test_support.h);
+        // every other answer, and the retry, have the usual time.
+        const bool late = broken.delayMs > 0;
         FakeRestServer &server = app.server();
         server.onJson("GET", write.listPath, listOf(write.before));
         const Press press = write.start(app);
@@ -400,7 +409,10 @@ private slots:
         server.clearRequests();
         server.replace(write.method, write.path, broken);
 
+        if (late)
+            ApiClient::instance().setTimeout(std::chrono::milliseconds(200));
         const Attempt first = press();
+        ApiClient::instance().setTimeout(std::chrono::seconds(25));
         const qsizetype sentFirst = server.requestsTo(write.method, write.path).size();
         QVERIFY2(sentFirst == 1, qPrintable(requestsText(server)));
         if (answeredNull) {

@@ -86,6 +86,8 @@ RecordStore<TaxRateModel>::Rules taxRateRules() {
     rules.merged = [](const TaxRateModel &held, const Json &body) -> std::optional<TaxRateModel> {
         return taxRateOf(held, body);
     };
+    // Looked for by what the form sent, under the keys the list reads.
+    rules.sentRecord = [](const Json &body) { return taxRateOf(TaxRateModel{}, body); };
     return rules;
 }
 
@@ -107,6 +109,7 @@ RecordStore<PaymentMethodModel>::Rules paymentMethodRules() {
                       const Json &body) -> std::optional<PaymentMethodModel> {
         return paymentMethodOf(held, body);
     };
+    rules.sentRecord = [](const Json &body) { return paymentMethodOf(PaymentMethodModel{}, body); };
     return rules;
 }
 

@@ -167,8 +167,7 @@ public:
         std::function<QString(const Record &record)> heldContent;
         // Every other create is looked for by the values the record made from its body shows
         // (records/store/content_probe.h): the record `sentRecord` makes of the body (by default
-        // `localRecord`'s, else Record::fromJson), where the body's keys are not those the record
-        // is read from. A
+        // Record::fromJson), where the body's keys are not those the record is read from. A
         // create that shows no value to look for it by says so when its outcome is unknown, and
         // the next save asks before it is sent again.
         std::function<Record(const Json &body)> sentRecord;
@@ -539,14 +538,11 @@ private:
                           Record::fromJson(item);
                           record.toJson();
                       }) {
-            std::optional<Record> sent;
-            if (m_rules.sentRecord)
-                sent = m_rules.sentRecord(body);
-            else if (m_rules.localRecord)
-                sent = m_rules.localRecord(body);
-            if (!sent)
-                sent = Record::fromJson(body);
-            return ContentProbe::of(sent->toJson());
+            // Not `localRecord`: a stand-in may carry values of its own (today's date) that the
+            // server's record does not.
+            const Record sent =
+                m_rules.sentRecord ? m_rules.sentRecord(body) : Record::fromJson(body);
+            return ContentProbe::of(sent.toJson());
         } else {
             return QString();
         }
@@ -570,8 +566,7 @@ private:
     // holder's own (`patch` of an Add) holds nothing the store can look for, so the user looks.
     static WriteOutcome resentIfUnanswered(WriteOutcome outcome, RecordWrite kind) {
         // A delete sent again deletes nothing twice: its own texts stand.
-        if (kind == RecordWrite::Remove || outcome.unknown ||
-            !UnsettledWrites::unanswered(outcome))
+        if (kind == RecordWrite::Remove || outcome.unknown || !UnsettledWrites::unanswered(outcome))
             return outcome;
         outcome.message = kind == RecordWrite::Add ? UnsettledWrites::checkText(outcome)
                                                    : UnsettledWrites::resentText(outcome);
