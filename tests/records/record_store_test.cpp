@@ -442,21 +442,31 @@ private slots:
         QTest::addColumn<bool>("known"); // the list was loaded before the first attempt
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("seen"); // "found", "absent" or "unsure"
-        QTest::newRow("one new alike") << true << QStringList{"A", "B", "N1"} << "found";
-        QTest::newRow("only the one held before") << true << QStringList{"A", "B"} << "absent";
-        QTest::newRow("two new alike") << true << QStringList{"A", "B", "N1", "N2"} << "unsure";
+        // The holder asks the user about a record that may be it (else the store says so).
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("one new alike") << true << QStringList{"A", "B", "N1"} << "found" << true;
+        QTest::newRow("only the one held before")
+            << true << QStringList{"A", "B"} << "absent" << true;
+        QTest::newRow("two new alike")
+            << true << QStringList{"A", "B", "N1", "N2"} << "unsure" << true;
         QTest::newRow("one new, the list unknown")
-            << false << QStringList{"A", "B", "N1"} << "unsure";
+            << false << QStringList{"A", "B", "N1"} << "unsure" << true;
+        QTest::newRow("two new alike, the store says so")
+            << true << QStringList{"A", "B", "N1", "N2"} << "unsure" << false;
+        QTest::newRow("one new, the list unknown, the store says so")
+            << false << QStringList{"A", "B", "N1"} << "unsure" << false;
     }
     void aCreateWithoutANumberIsLookedForByWhatItHolds() {
         QFETCH(bool, known);
         QFETCH(QStringList, after);
         QFETCH(QString, seen);
+        QFETCH(bool, asks);
         using K = Kind<CustomerModel>;
         TestApp app;
         app.signIn();
         // Records are told apart by name alone; "B" holds the name sent.
         auto rules = RecordStore<CustomerModel>::Rules::confirmed(K::collection());
+        rules.asksWhenUnsure = asks;
         rules.sentContent = [](const Json &body) { return JsonReader::readText(body, {"name"}); };
         rules.heldContent = [](const CustomerModel &held) { return held.firstName; };
         ChangeNotifier owner;
@@ -488,11 +498,16 @@ private slots:
         QCOMPARE(app.server().requestsTo("GET", path).size(), 1);
         QCOMPARE(app.server().requestsTo("POST", path).size(), seen == "absent" ? 1 : 0);
         QCOMPARE(again.ok, seen != "unsure");
-        QCOMPARE(again.unsure, seen == "unsure");
+        QCOMPARE(again.unsure, seen == "unsure" && asks);
         if (seen != "unsure")
             return;
-        // Decided by the user: the next create goes straight out.
-        store.settleUnsure(Json{{"name", "Asha"}});
+        if (asks) {
+            // Decided by the user: the next create goes straight out.
+            store.settleUnsure(Json{{"name", "Asha"}});
+        } else {
+            // Told what was found: the next create goes straight out.
+            QCOMPARE(again.message, UnsettledWrites::alikeText);
+        }
         app.server().clearRequests();
         QVERIFY(runTask(store.add(Json{{"name", "Asha"}})).ok);
         QCOMPARE(app.server().requestsTo("GET", path).size(), 0);

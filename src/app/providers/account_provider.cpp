@@ -88,6 +88,8 @@ RecordStore<TaxRateModel>::Rules taxRateRules() {
     rules.merged = [](const TaxRateModel &held, const Json &body) -> std::optional<TaxRateModel> {
         return taxRateOf(held, body);
     };
+    // Looked for by what the form sent, under the keys the list reads.
+    rules.sentRecord = [](const Json &body) { return taxRateOf(TaxRateModel{}, body); };
     return rules;
 }
 
@@ -109,6 +111,7 @@ RecordStore<PaymentMethodModel>::Rules paymentMethodRules() {
                       const Json &body) -> std::optional<PaymentMethodModel> {
         return paymentMethodOf(held, body);
     };
+    rules.sentRecord = [](const Json &body) { return paymentMethodOf(PaymentMethodModel{}, body); };
     return rules;
 }
 
@@ -133,6 +136,23 @@ QString clockId(const RecordStore<Record> &store, const QString &prefix) {
     return id;
 }
 
+std::optional<double> bodyAmount(const Json &body, std::string_view key, std::string_view listKey);
+
+// What an income or an expense is looked for by when its create went unanswered: the amount, the
+// title and the day the user entered, as the server lists them too (its date may carry a time).
+QString financeContent(double amount, const QString &title, const QString &date) {
+    return QString::number(amount, 'f', 2) + QLatin1Char('|') + title.trimmed() + QLatin1Char('|') +
+           date.trimmed().left(10);
+}
+
+QString sentFinanceContent(const Json &body, std::string_view listKey) {
+    const std::optional<double> amount = bodyAmount(body, "amount", listKey);
+    if (!amount)
+        return QString();
+    return financeContent(*amount, bodyText(body, "main_label").value_or(QString()),
+                          bodyText(body, "date").value_or(QString()));
+}
+
 template <typename Record>
 typename RecordStore<Record>::Rules
 financeRules(const RestCollection &collection, std::function<void()> changed, const char *add,
@@ -143,6 +163,9 @@ financeRules(const RestCollection &collection, std::function<void()> changed, co
     rules.changed = std::move(changed);
     // A create accepted without its record keeps the entry made here.
     rules.reload = [] {};
+    rules.heldContent = [](const Record &record) {
+        return financeContent(record.amount, record.title, record.date);
+    };
     return rules;
 }
 
@@ -164,6 +187,7 @@ RecordStore<IncomeModel>::Rules incomeRules(std::function<void()> changed) {
     rules.remove = [](QString id) {
         return AccountService::instance().deleteIncome(std::move(id));
     };
+    rules.sentContent = [](const Json &body) { return sentFinanceContent(body, "income_entry"); };
     rules.newLocalId = [](const RecordStore<IncomeModel> &store) {
         return clockId(store, QStringLiteral("INC-"));
     };
@@ -189,6 +213,7 @@ RecordStore<ExpenseModel>::Rules expenseRules(std::function<void()> changed) {
     rules.remove = [](QString id) {
         return AccountService::instance().deleteExpense(std::move(id));
     };
+    rules.sentContent = [](const Json &body) { return sentFinanceContent(body, "expense_entry"); };
     rules.newLocalId = [](const RecordStore<ExpenseModel> &store) {
         return clockId(store, QStringLiteral("EXP-"));
     };

@@ -73,6 +73,7 @@ RecordStore<QuotationModel>::Rules QuotationProvider::quotationRules() {
         return BillingRules::clockId(store, QStringLiteral("QUO-"));
     };
     // A quotation carries no number: a create left unanswered is looked for by what it holds.
+    rules.asksWhenUnsure = true;
     rules.sentContent = [](const Json &body) {
         return quotationContent(sentText(body, "Customername"), sentText(body, "vehicalname"),
                                 sentText(body, "date"), sentAmount(body, "charge"));
@@ -250,12 +251,31 @@ QCoro::Task<WriteOutcome> QuotationProvider::updateStatus(QString id, QString st
     co_return outcome;
 }
 
-QCoro::Task<WriteOutcome> QuotationProvider::sentJobCard(Json body) {
+QCoro::Task<WriteOutcome> QuotationProvider::sentJobCard(Json body, QString number) {
     WriteOutcome outcome;
     outcome.sent = true;
     try {
-        outcome.ok = co_await ServiceService::instance().addJobcard(std::move(body));
-        if (!outcome.ok)
+        const Json answer = co_await ServiceService::instance().addJobcardAnswer(std::move(body));
+        outcome.ok = DeleteRules::successTrue(answer);
+        const bool saysNothing = !answer.contains("success") &&
+                                 JsonReader::readText(answer, {"message"}).trimmed().isEmpty();
+        if (!outcome.ok && saysNothing && !number.isEmpty()) {
+            // No word of the job card: it is made once the job cards hold its number.
+            std::optional<UnsettledWrites::Sighting> seen;
+            try {
+                QCoro::Task<std::optional<UnsettledWrites::Sighting>> look = jobCardsHold(number);
+                seen = co_await std::move(look);
+            } catch (const std::exception &) {
+                seen.reset(); // not read: not known
+            }
+            outcome.ok = seen == UnsettledWrites::Sighting::Found;
+            if (!outcome.ok) {
+                const QString text =
+                    seen ? UnsettledWrites::unseenText : UnsettledWrites::lookFailedText;
+                outcome = WriteOutcome{false, text, text};
+                outcome.unknown = true;
+            }
+        } else if (!outcome.ok)
             outcome.message = QStringLiteral("Failed to create job card");
     } catch (const std::exception &error) {
         outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
@@ -298,12 +318,13 @@ QCoro::Task<WriteOutcome> QuotationProvider::createJobCardFromQuotation(Quotatio
 
     QPointer<QuotationProvider> self(this);
     // A conversion left unanswered is looked for by its job number before it goes again.
-    UnsettledWrites::Send send = [body = std::move(body)]() mutable {
-        return sentJobCard(std::move(body));
+    const QString number = quotation.jobNo.value_or(QString()).trimmed();
+    UnsettledWrites::Send send = [body = std::move(body), number]() mutable {
+        return sentJobCard(std::move(body), number);
     };
     UnsettledWrites::Look look = [](QString number) { return jobCardsHold(std::move(number)); };
-    QCoro::Task<WriteOutcome> write = m_unsettledJobCards.run(
-        quotation.jobNo.value_or(QString()).trimmed(), std::move(look), std::move(send));
+    QCoro::Task<WriteOutcome> write =
+        m_unsettledJobCards.run(number, std::move(look), std::move(send));
     const WriteOutcome outcome = co_await std::move(write);
     if (!self)
         co_return outcome;
