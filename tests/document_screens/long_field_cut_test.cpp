@@ -184,7 +184,9 @@ private slots:
         const qsizetype mark = runs.indexOf(QRegularExpression(QStringLiteral(".*\u2026.*")));
         QVERIFY2(mark >= 0, qPrintable(runs.join(QLatin1Char('|')).right(400)));
         for (const QString &later : tested.later)
-            QVERIFY2(runs.indexOf(later, mark) > mark, qPrintable(later));
+            QVERIFY2(runs.indexOf(later, mark) > mark,
+                     qPrintable(later + QLatin1Char(' ') +
+                                runs.mid(mark, 8).join(QLatin1Char('|')).right(300)));
     }
 
     // What fits is printed as it is: no mark where nothing was cut.

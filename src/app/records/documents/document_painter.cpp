@@ -127,10 +127,52 @@ qreal DocumentPainter::layoutText(const QString &text, const QFont &font, const 
         needed = metrics.boundingRect(room, flags, shown);
     }
     const qreal height = qMax(needed.height(), metrics.height());
-    if (sink && !shown.isEmpty())
-        sink->text(shown, font, colour, QRectF(area.x(), area.y(), area.width(), height), flags,
-                   QColor(), needed.translated(area.x(), area.y()));
+    const QRectF rect(area.x(), area.y(), area.width(), height);
+    if (sink && shown != text && sink->painter) {
+        // The mark is drawn on its own: within a run of a script no font has, it would be drawn
+        // as that run's empty box.
+        const QString start = shown.chopped(cutMark.size());
+        sink->painter->setFont(font);
+        sink->painter->setPen(colour);
+        sink->painter->drawText(rect, flags, start);
+        sink->painter->drawText(markRect(start, font, flags, rect), Qt::AlignLeft | Qt::AlignTop,
+                                cutMark);
+        if (sink->record)
+            sink->record->append(Painted{shown, needed.translated(area.x(), area.y()), colour,
+                                         font.bold(), QColor()});
+    } else if (sink && !shown.isEmpty()) {
+        sink->text(shown, font, colour, rect, flags, QColor(),
+                   needed.translated(area.x(), area.y()));
+    }
     return height;
+}
+
+QRectF DocumentPainter::markRect(const QString &start, const QFont &font, int flags,
+                                 const QRectF &rect) const {
+    // Where the start's last row ends, as the row is laid out in `rect`: right of it, or left of
+    // it in a right-to-left paragraph.
+    QTextLayout layout(start, font, m_device);
+    QTextOption option(Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
+    option.setWrapMode((flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAnywhere
+                                                      : QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QRectF last;
+    qreal top = 0;
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(rect.width());
+        row.setPosition(QPointF(0, top));
+        last = row.naturalTextRect();
+        top += row.height();
+    }
+    layout.endLayout();
+    const QFontMetricsF metrics(font, m_device);
+    const qreal width = metrics.horizontalAdvance(cutMark) + 1;
+    // The start's last row lies at the bottom of what the measure gave it.
+    const qreal y = rect.top() + qMax<qreal>(0, rect.height() - metrics.height());
+    const qreal x =
+        start.isRightToLeft() ? rect.left() + last.left() - width : rect.left() + last.right();
+    return QRectF(x, y, width, metrics.height());
 }
 
 QString DocumentPainter::cutToHeight(const QString &text, const QFont &font, int flags, qreal width,
@@ -380,9 +422,18 @@ DocumentPainter::tableMetrics(const DocumentDescription::Table &table, qreal wid
     for (const qreal one : least)
         leastSum += one;
     if (leastSum > width) {
-        // Not even the words fit: every column in proportion to its longest word.
+        // Not even the words fit: a column whose longest word takes no more than an even share
+        // keeps it, and the others share the rest in proportion to their longest words (a word
+        // longer than the line breaks within, never squeezing its neighbours to a letter a row).
+        const qreal even = width / qMax(1, count);
+        qreal kept = 0;
+        qreal squeezed = 0;
         for (int c = 0; c < count; ++c)
-            metrics.columns[c] = width * least.at(c) / leastSum;
+            (least.at(c) <= even ? kept : squeezed) += least.at(c);
+        for (int c = 0; c < count; ++c)
+            metrics.columns[c] = least.at(c) <= even || squeezed <= 0
+                                     ? least.at(c)
+                                     : (width - kept) * least.at(c) / squeezed;
     } else {
         // Columns that their share would squeeze below their longest word keep that; the others
         // share what is left, until none is squeezed.

@@ -102,6 +102,8 @@ private:
     // The longest start of `text` that, with "…" after it, wraps within `limit` in `width`.
     QString cutToHeight(const QString &text, const QFont &font, int flags, qreal width,
                         qreal limit) const;
+    // Where "…" goes after `start`, drawn in `rect` with `flags`.
+    QRectF markRect(const QString &start, const QFont &font, int flags, const QRectF &rect) const;
 
     const DocumentDescription &m_document;
     QFont m_base;
