@@ -40,8 +40,8 @@ const QString LoginScreen::tokenKeptMessage =
     QStringLiteral("Signed out, but the keyring kept the session's key. It will not be used again "
                    "and is removed at the next start.");
 const QString LoginScreen::tokenKeptUnmarkedMessage = QStringLiteral(
-    "Signed out, but the keyring kept the session's key and neither the settings nor "
-    "the keyring could mark it as ended: it is still stored there.");
+    "Signed out, but the keyring kept the session's key and neither the settings, the "
+    "keyring nor the cache or runtime folder could mark it as ended: it is still stored there.");
 const QString LoginScreen::serverUnconfirmedMessage = QStringLiteral(
     "The server has not confirmed the sign-out yet: it is sent again until it does.");
 
