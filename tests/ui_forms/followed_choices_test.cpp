@@ -7,6 +7,7 @@
 #include "providers/user_provider.h"
 #include "providers/vehicle_provider.h"
 #include "screens/billing/invoice_form_screen.h"
+#include "screens/inventory/product_form_screen.h"
 #include "screens/inventory/purchase_form_screen.h"
 #include "screens/quotation/quotation_form_screen.h"
 #include "screens/sales/sales_part_form_screen.h"
@@ -55,6 +56,9 @@ void scriptRecords(FakeRestServer &server) {
     for (const char *path : {"/services/metadata", "/quotations/metadata", "/invoices/metadata",
                              "/sales-part/metadata"})
         server.onJson("GET", path, Json{{"status", true}, {"data", people}});
+    server.onJson(
+        "GET", "/inventory/products/metadata",
+        json(R"({"data": {"suppliers": [{"id": 7, "company_name": "Malabar Spares"}]}})"));
     // What the other screens add.
     server.onJson("POST", "/users/customers",
                   json(R"({"status": true, "data": {"id": 9, "name": "Kiran",
@@ -141,6 +145,7 @@ const QHash<QString, Opener> &forms() {
         {QStringLiteral("part sale"), [] { return new SalesPartFormScreen(std::nullopt); }},
         {QStringLiteral("vehicle"), [] { return new VehicleFormScreen(); }},
         {QStringLiteral("purchase"), [] { return new PurchaseFormScreen(std::nullopt); }},
+        {QStringLiteral("product"), [] { return new ProductFormScreen(std::nullopt); }},
     };
     return all;
 }
@@ -184,6 +189,8 @@ private slots:
             "Aarav Mehta (9800000002)", "Kiran Das (9800000009)");
         row("purchase: supplier", "purchase", Kind::Supplier, "purchaseSupplier", "s",
             "Malabar Spares", "Kochi Motors");
+        row("product: supplier", "product", Kind::Supplier, "field_supplier", "", "Malabar Spares",
+            "Kochi Motors");
     }
     void aRecordAddedElsewhereIsOfferedByItsFullName() {
         QFETCH(QString, form);
