@@ -107,7 +107,9 @@ private slots:
         QCOMPARE(!prefinished.isNull(), builtIn);
         if (!builtIn)
             return;
-        const QImage stretched = QImage(LoginBackground::path)
+        // The picture as the page shows it: stretched, or on a narrow page its part left of the
+        // glass.
+        const QImage stretched = LoginBackground::pageSource(QImage(LoginBackground::path), page)
                                      .scaled(page, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                      .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(presized.convertToFormat(QImage::Format_RGB32), stretched);

@@ -2,6 +2,9 @@
 
 #include "money/money.h"
 
+#include <cmath>
+#include <limits>
+
 namespace MoneySums {
 
 namespace {
@@ -52,14 +55,25 @@ QString text(qint64 paise) {
     return QString::fromStdString(Money::text(paise));
 }
 
+// Whether an amount can be counted in paise at all: one that is not finite or is beyond the money
+// rule's range would silently count as 0 and make a false total.
+bool countable(double amount) {
+    return std::isfinite(amount) && std::fabs(amount) < 1e15;
+}
+
 double difference(double from, double less) {
+    if (!countable(from) || !countable(less))
+        return std::numeric_limits<double>::quiet_NaN();
     return rupees(paise(from) - paise(less));
 }
 
 double sum(const QList<double> &amounts) {
     qint64 total = 0;
-    for (const double amount : amounts)
+    for (const double amount : amounts) {
+        if (!countable(amount))
+            return std::numeric_limits<double>::quiet_NaN();
         total += paise(amount);
+    }
     return rupees(total);
 }
 

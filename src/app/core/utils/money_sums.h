@@ -36,7 +36,8 @@ struct Bill {
 // 1609.56 each, grand total 21103.07.
 Bill bill(double total, double discountPercent, const QList<double> &taxRates);
 
-// The sum of amounts held as numbers, added in paise; `from` less `less`, in paise too.
+// The sum of amounts held as numbers, added in paise; `from` less `less`, in paise too. Either is
+// no figure (NaN, shown as no figure) when an amount is not finite or beyond ±10^15 rupees.
 double sum(const QList<double> &amounts);
 double difference(double from, double less);
 

@@ -321,7 +321,10 @@ PanelLook panelLook() {
 }
 
 QImage pageSource(const QImage &picture, const QSize &pageSize) {
-    if (pageSize.width() >= wideBreakpoint || picture.isNull() || pageSize.isEmpty())
+    // A picture of the page's own size is the page already (one made at build time): cut again,
+    // it would show a part of a part.
+    if (pageSize.width() >= wideBreakpoint || picture.isNull() || pageSize.isEmpty() ||
+        picture.size() == pageSize)
         return picture;
     // A narrow page centres its panel, away from the picture's glass area, which would show as a
     // second panel beside it: the page shows the part of the picture left of the glass, cut to
