@@ -1,10 +1,13 @@
-// The yardstick for the program's start-up: Qt Widgets with one window of the same size that draws
-// a label and a line edit in the program's font, so that it pays for the fonts as the program does.
+// The yardstick for the program's start-up: Qt Widgets with one window of the same size (on the
+// screen it runs on) that draws a label and a line edit in the program's font, so that it pays for
+// the fonts as the program does.
 #include "launcher/first_frame_probe.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -26,7 +29,12 @@ int main(int argc, char *argv[]) {
     edit->setFixedWidth(360);
     layout->addWidget(edit, 0, Qt::AlignHCenter);
     layout->addStretch(1);
-    window.resize(1366, 768);
+    // As large as the program's window opens on this screen: its full size, or the screen's
+    // available area under a title bar.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    window.resize(QSize(1366, 768).boundedTo(
+        available.size() -
+        QSize(0, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight))));
     window.show();
     return QApplication::exec();
 }

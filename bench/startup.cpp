@@ -11,6 +11,11 @@
 // "nothing stored" (bench/fake_keyring.py). The buses are the benchmark's own: a keyring installed
 // on the machine is not on them. The difference between the first and the last is the keyring's
 // share of the start.
+//
+// Each setting is measured on screens of several sizes (offscreen screens of the benchmark's own),
+// as the window opens at the size of the screen's room where that is smaller than its full size:
+// by default the smallest supported screen (800x600), a small one whose size is not built in
+// (1024x768), a laptop's 1366x768 and a large desktop.
 #include "support/private_session_bus.h"
 
 #include <QCommandLineParser>
@@ -19,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -113,13 +119,36 @@ private:
 
 struct Setting {
     QString label;
-    std::unique_ptr<SessionBus> bus; // none: no session bus at all
-    QList<Sample> bare;
-    QList<Sample> program;
+    std::unique_ptr<SessionBus> bus;      // none: no session bus at all
+    QMap<QString, QList<Sample>> bare;    // by screen
+    QMap<QString, QList<Sample>> program; // by screen
 };
 
+// An offscreen screen of this size, described in a file the platform reads.
+struct Screen {
+    QString label; // "800x600"
+    QString config;
+};
+
+std::optional<Screen> screenOf(const QString &label, const QTemporaryDir &folder) {
+    static const QRegularExpression size(QStringLiteral(R"(^(\d+)x(\d+)$)"));
+    const QRegularExpressionMatch match = size.match(label);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString path = folder.filePath(QStringLiteral("screen-%1.json").arg(label));
+    QFile config(path);
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return std::nullopt;
+    config.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1,)"
+                                R"( "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96,)"
+                                R"( "dpr": 1}]})")
+                     .arg(match.captured(1), match.captured(2))
+                     .toUtf8());
+    return Screen{label, path};
+}
+
 QProcessEnvironment isolatedEnvironment(const QTemporaryDir &home, const QString &target,
-                                        const SessionBus *bus) {
+                                        const SessionBus *bus, const Screen &screen) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString root = home.path();
     for (const char *folder : {"config", "data", "cache", "runtime"})
@@ -138,20 +167,22 @@ QProcessEnvironment isolatedEnvironment(const QTemporaryDir &home, const QString
         environment.remove(QString::fromLatin1(name));
     if (bus)
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus->address());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + screen.config);
     environment.insert(QStringLiteral("KESTROVE_REPORT_FIRST_FRAME"), target);
     environment.insert(QStringLiteral("KESTROVE_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
     return environment;
 }
 
-std::optional<Sample> runOnce(const Program &program, const SessionBus *bus, QString *error) {
+std::optional<Sample> runOnce(const Program &program, const SessionBus *bus, const Screen &screen,
+                              QString *error) {
     QTemporaryDir home;
     if (!home.isValid()) {
         *error = QStringLiteral("no temporary folder: ") + home.errorString();
         return std::nullopt;
     }
     QProcess process;
-    process.setProcessEnvironment(isolatedEnvironment(home, program.target, bus));
+    process.setProcessEnvironment(isolatedEnvironment(home, program.target, bus, screen));
     static const QRegularExpression report(QStringLiteral(R"(^first-frame rss-kb (\d+)$)"),
                                            QRegularExpression::MultilineOption);
 
@@ -215,9 +246,24 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption noBusOption(
         QStringLiteral("no-bus-only"),
         QStringLiteral("Measure only without a session bus (no keyring)."));
-    parser.addOptions({runsOption, noBusOption});
+    const QCommandLineOption screensOption(
+        QStringLiteral("screens"),
+        QStringLiteral("The screens measured on, as WIDTHxHEIGHT separated by commas (default "
+                       "800x600,1024x768,1366x768,1920x1080)."),
+        QStringLiteral("sizes"), QStringLiteral("800x600,1024x768,1366x768,1920x1080"));
+    parser.addOptions({runsOption, noBusOption, screensOption});
     parser.process(application);
     const int runs = std::max(1, parser.value(runsOption).toInt());
+    QTemporaryDir screenFolder;
+    QList<Screen> screens;
+    for (const QString &label : parser.value(screensOption).split(QLatin1Char(','))) {
+        const std::optional<Screen> screen = screenOf(label.trimmed(), screenFolder);
+        if (!screen) {
+            std::fprintf(stderr, "no screen of size %s\n", qPrintable(label));
+            return 2;
+        }
+        screens.append(*screen);
+    }
 
     const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     const Program kestrove{QStringLiteral("kestrove (login page)"),
@@ -260,20 +306,25 @@ int main(int argc, char *argv[]) {
     // programs alternate, so that a busy moment of the machine falls on both.
     for (int run = -1; run < runs; ++run) {
         for (Setting &setting : settings) {
-            for (const Program *program : {&bare, &kestrove}) {
-                QString error;
-                const std::optional<Sample> sample = runOnce(*program, setting.bus.get(), &error);
-                if (!sample) {
-                    std::fprintf(stderr, "%s, %s: %s\n", qPrintable(program->label),
-                                 qPrintable(setting.label), qPrintable(error));
-                    return 1;
+            for (const Screen &screen : std::as_const(screens)) {
+                for (const Program *program : {&bare, &kestrove}) {
+                    QString error;
+                    const std::optional<Sample> sample =
+                        runOnce(*program, setting.bus.get(), screen, &error);
+                    if (!sample) {
+                        std::fprintf(stderr, "%s, %s, %s screen: %s\n", qPrintable(program->label),
+                                     qPrintable(setting.label), qPrintable(screen.label),
+                                     qPrintable(error));
+                        return 1;
+                    }
+                    if (run < 0)
+                        continue;
+                    (program == &bare ? setting.bare : setting.program)[screen.label].append(
+                        *sample);
+                    std::printf("run %d  %-31s %-10s %-24s %8.1f ms  %6.1f MB\n", run + 1,
+                                qPrintable(setting.label), qPrintable(screen.label),
+                                qPrintable(program->label), sample->ms, sample->rssMb);
                 }
-                if (run < 0)
-                    continue;
-                (program == &bare ? setting.bare : setting.program).append(*sample);
-                std::printf("run %d  %-31s %-24s %8.1f ms  %6.1f MB\n", run + 1,
-                            qPrintable(setting.label), qPrintable(program->label), sample->ms,
-                            sample->rssMb);
             }
         }
     }
@@ -282,25 +333,30 @@ int main(int argc, char *argv[]) {
                 "(1 MB = 1024 kB):\n",
                 runs);
     for (const Setting &setting : settings) {
-        const double appMs = medianOf(setting.program, &Sample::ms);
-        const double appMb = medianOf(setting.program, &Sample::rssMb);
-        const double bareMs = medianOf(setting.bare, &Sample::ms);
-        const double bareMb = medianOf(setting.bare, &Sample::rssMb);
-        const double ratio = appMs / bareMs;
-        std::printf("%s:\n", qPrintable(setting.label));
-        std::printf("  %-24s %8.1f ms  %6.1f MB\n", qPrintable(kestrove.label), appMs, appMb);
-        std::printf("  %-24s %8.1f ms  %6.1f MB\n", qPrintable(bare.label), bareMs, bareMb);
-        std::printf("  time ratio kestrove/bare: %.2f (goal: at most %.1f) %s\n", ratio,
-                    kTimeRatioGoal, verdict(ratio <= kTimeRatioGoal));
-        std::printf("  kestrove memory: %.1f MB (goal: at most %.0f MB) %s\n", appMb, kMemoryGoalMb,
-                    verdict(appMb <= kMemoryGoalMb));
+        for (const Screen &screen : std::as_const(screens)) {
+            const QList<Sample> &program = setting.program[screen.label];
+            const QList<Sample> &yardstick = setting.bare[screen.label];
+            const double appMs = medianOf(program, &Sample::ms);
+            const double appMb = medianOf(program, &Sample::rssMb);
+            const double bareMs = medianOf(yardstick, &Sample::ms);
+            const double bareMb = medianOf(yardstick, &Sample::rssMb);
+            const double ratio = appMs / bareMs;
+            std::printf("%s, %s screen:\n", qPrintable(setting.label), qPrintable(screen.label));
+            std::printf("  %-24s %8.1f ms  %6.1f MB\n", qPrintable(kestrove.label), appMs, appMb);
+            std::printf("  %-24s %8.1f ms  %6.1f MB\n", qPrintable(bare.label), bareMs, bareMb);
+            std::printf("  time ratio kestrove/bare: %.2f (goal: at most %.1f) %s\n", ratio,
+                        kTimeRatioGoal, verdict(ratio <= kTimeRatioGoal));
+            std::printf("  kestrove memory: %.1f MB (goal: at most %.0f MB) %s\n", appMb,
+                        kMemoryGoalMb, verdict(appMb <= kMemoryGoalMb));
+        }
     }
     if (settings.size() > 1) {
-        const double without = medianOf(settings.front().program, &Sample::ms);
-        const double with = medianOf(settings.back().program, &Sample::ms);
-        std::printf("Keyring's share (%s against %s): %+.1f ms\n",
+        const QString first = screens.constFirst().label;
+        const double without = medianOf(settings.front().program[first], &Sample::ms);
+        const double with = medianOf(settings.back().program[first], &Sample::ms);
+        std::printf("Keyring's share (%s against %s, %s screen): %+.1f ms\n",
                     qPrintable(settings.back().label), qPrintable(settings.front().label),
-                    with - without);
+                    qPrintable(first), with - without);
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "screens/auth/login_background.h"
 #include "screens/auth/login_screen.h"
 #include "services/api/auth_service.h"
+#include "services/api/sign_out_resender.h"
 #include "ui/navigator.h"
 #include "ui/provider_root.h"
 #include "ui/refreshable_scroll_area.h"
@@ -36,6 +37,7 @@
 #include <QScrollerProperties>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -86,11 +88,24 @@ QCoro::Task<> checkStoredToken() {
     }
 }
 
+// How long a start waits for the server's answer to a sign-out an earlier run could not settle,
+// before it goes on (the sign-out is sent again later).
+constexpr std::chrono::milliseconds kPendingSignOutWait{3000};
+
+// A sign-out an earlier run could not settle is sent first: before any request of a session (and
+// its token never opens one, StorageService::init).
+QCoro::Task<> sendPendingSignOuts() {
+    const QStringList tokens = StorageService::instance().signOutsToSend();
+    if (!tokens.isEmpty())
+        co_await SignOutResender::sendNow(tokens, kPendingSignOutWait);
+}
+
 // The keyring answered only after the first page was chosen (a locked one waits for its unlock
 // prompt): a token it brings opens the session as at start, unless a login came first.
 QCoro::Task<> adoptLateSession(QPointer<RestartWidget> root) {
     try {
         const bool adopted = co_await StorageService::instance().adoptPendingToken();
+        co_await sendPendingSignOuts();
         if (!adopted)
             co_return;
         co_await checkStoredToken();
@@ -162,6 +177,7 @@ QCoro::Task<> runApplication(QPointer<QWidget> host) {
         co_return;
     }
 
+    co_await sendPendingSignOuts();
     if (hasToken())
         co_await checkStoredToken();
     if (!host)

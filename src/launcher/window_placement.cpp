@@ -32,12 +32,44 @@ std::optional<QRect> savedGeometry(const Preferences &preferences) {
     return rect;
 }
 
-bool fitsSomeScreen(const QRect &rect, const ScreenInfo &screens) {
+// The rectangle is kept in the screen's own pixels, the ones the user saw: a run under another
+// scale (QT_SCALE_FACTOR, a high-density screen) measures the window in units of that scale, and
+// its size read back as units of 1 opened the next run at a fraction of it. A screen's corner
+// stands at the same place in both measures.
+qreal scaleOf(const ScreenInfo::Screen &screen) {
+    return screen.scaleFactor > 0 ? screen.scaleFactor : 1.0;
+}
+
+QRect toPixels(const QRect &rect, const ScreenInfo::Screen &screen) {
+    const qreal scale = scaleOf(screen);
+    const QPoint corner = screen.frame.topLeft();
+    const QPoint place = corner + (rect.topLeft() - corner) * scale;
+    return QRect(place, (QSizeF(rect.size()) * scale).toSize());
+}
+
+QRect fromPixels(const QRect &rect, const ScreenInfo::Screen &screen) {
+    const qreal scale = scaleOf(screen);
+    const QPoint corner = screen.frame.topLeft();
+    const QPoint place = corner + (rect.topLeft() - corner) / scale;
+    return QRect(place, (QSizeF(rect.size()) / scale).toSize());
+}
+
+// The kept rectangle in this run's units, on the screen it fits wholly.
+std::optional<QRect> fittingPlace(const QRect &pixels, const ScreenInfo &screens) {
     for (const ScreenInfo::Screen &screen : screens.screens()) {
-        if (screen.visibleFrame.contains(rect))
-            return true;
+        const QRect rect = fromPixels(pixels, screen);
+        if (!rect.isEmpty() && screen.visibleFrame.contains(rect))
+            return rect;
     }
-    return false;
+    return std::nullopt;
+}
+
+// The screen the window mostly stands on, else the primary one.
+ScreenInfo::Screen screenUnder(const QRect &rect, const ScreenInfo &screens) {
+    for (const ScreenInfo::Screen &screen : screens.screens())
+        if (screen.frame.contains(rect.center()))
+            return screen;
+    return screens.primaryScreen();
 }
 
 int titleBarHeight() {
@@ -61,10 +93,12 @@ public:
 
 private:
     void keep() {
-        const QRect rect = m_window->normalGeometry();
-        if (!rect.isValid())
+        const QRect shown = m_window->normalGeometry();
+        if (!shown.isValid())
             return;
-        Preferences &preferences = PluginRegistry::instance().preferences();
+        const PluginRegistry &registry = PluginRegistry::instance();
+        const QRect rect = toPixels(shown, screenUnder(shown, registry.screenInfo()));
+        Preferences &preferences = registry.preferences();
         preferences.setValue(WindowPlacement::geometryKey,
                              QStringList{QString::number(rect.x()), QString::number(rect.y()),
                                          QString::number(rect.width()),
@@ -80,9 +114,9 @@ private:
 
 QRect WindowPlacement::initialGeometry(const ScreenInfo &screens, const Preferences &preferences,
                                        QSize wanted, int titleBarHeight) {
-    if (const std::optional<QRect> saved = savedGeometry(preferences);
-        saved && fitsSomeScreen(*saved, screens))
-        return *saved;
+    if (const std::optional<QRect> saved = savedGeometry(preferences))
+        if (const std::optional<QRect> place = fittingPlace(*saved, screens))
+            return *place;
     const QRect available = screens.primaryScreen().visibleFrame;
     if (available.isEmpty())
         return QRect(QPoint(0, 0), wanted);

@@ -11,8 +11,8 @@ class ScreenInfo;
 // centred, unless the size and place the user last gave it still fit one of the screens.
 namespace WindowPlacement {
 
-// Preferences keys: the window's content rectangle as the texts "x", "y", "width", "height", and
-// whether it was maximised.
+// Preferences keys: the window's content rectangle as the texts "x", "y", "width", "height", in
+// the screen's pixels whatever the scale of the run that kept it, and whether it was maximised.
 inline constexpr const char *geometryKey = "window_geometry";
 inline constexpr const char *maximizedKey = "window_maximized";
 

@@ -16,6 +16,7 @@ AppDropdown::AppDropdown(const QString &label, QWidget *parent)
     , m_combo(new QComboBox(this)) {
     setObjectName(QStringLiteral("appDropdown"));
     setLabel(label);
+    connect(this, &AppDropdown::valueChanged, this, &AppDropdown::recheckShownError);
     m_combo->setObjectName(QStringLiteral("input"));
     // A closed list never takes the wheel, chosen or focused alike: the wheel scrolls the page
     // (a value changed by a wheel meant for the page goes unseen); its open list scrolls itself.

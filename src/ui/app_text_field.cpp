@@ -61,6 +61,7 @@ AppTextField::AppTextField(const QString &label, QWidget *parent)
     setObjectName(QStringLiteral("appTextField"));
     setLabel(label);
     buildLineEdit(QString());
+    connect(this, &AppTextField::textChanged, this, &AppTextField::recheckShownError);
 }
 
 void AppTextField::prepareIcons(const QString &prefixIcon, const QColor &prefixColour,

@@ -25,6 +25,13 @@ void BusyButton::setBusy(bool busy) {
     m_busy = busy;
     if (busy) {
         m_enabledBeforeBusy = isEnabled();
+        // A disabled button cannot keep the keyboard, and Qt would hand it on to the next control
+        // in the window's chain (the drawer, from a form's last button): the button's holder keeps
+        // it instead, unseen, so that a page closed by the work hands it back to its opener and a
+        // failed work gives it back to the button.
+        m_focusHolder = window()->focusWidget() == this ? parentWidget() : nullptr;
+        if (m_focusHolder)
+            m_focusHolder->setFocus(Qt::OtherFocusReason);
         setEnabled(false);
         placeRing();
         m_ring->show();
@@ -33,6 +40,9 @@ void BusyButton::setBusy(bool busy) {
         m_ring->stop();
         m_ring->hide();
         setEnabled(m_enabledBeforeBusy);
+        if (m_focusHolder && window()->focusWidget() == m_focusHolder && isEnabled() && isVisible())
+            setFocus(Qt::OtherFocusReason);
+        m_focusHolder = nullptr;
     }
     // The theme may style a busy button differently.
     style()->unpolish(this);

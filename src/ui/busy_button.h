@@ -2,13 +2,15 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 
 class BusyRing;
 
 // A submit button that, while its work runs, shows a spinning ring in place of its text and
-// cannot be pressed.
+// cannot be pressed. The keyboard it had waits unseen on its parent meanwhile, and comes back to
+// it when the work ends with the button still there.
 class BusyButton : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(bool busy READ isBusy WRITE setBusy NOTIFY busyChanged)
@@ -48,5 +50,7 @@ private:
     bool m_busy = false;
     BusyRing *m_ring = nullptr;
     bool m_enabledBeforeBusy = true;
+    // Where the keyboard waits while the button is busy, when the button had it.
+    QPointer<QWidget> m_focusHolder;
     QColor m_ringColor;
 };

@@ -1,5 +1,7 @@
 #include "ui/field_validators.h"
 
+#include "money/money.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -58,6 +60,33 @@ std::optional<QString> FieldValidators::decimalCommaError(const QString &text) {
     return QStringLiteral("Write decimals with a point, as in 12.5");
 }
 
+namespace {
+
+// The amount's text as the money library reads it: blanks and grouping commas away.
+std::string plainAmount(const QString &text) {
+    QString plain = text.trimmed();
+    if (plain.contains(QLatin1Char(',')) && groupedDigits().match(plain).hasMatch())
+        plain.remove(QLatin1Char(','));
+    return plain.toStdString();
+}
+
+} // namespace
+
+std::optional<QString> FieldValidators::decimalsError(const QString &text) {
+    if (Money::placesWritten(plainAmount(text)) <= 2)
+        return std::nullopt;
+    return QStringLiteral("Enter at most 2 decimals (whole paise)");
+}
+
+std::optional<qint64> FieldValidators::paiseOf(const QString &text) {
+    if (!amountOf(text) || decimalsError(text))
+        return std::nullopt;
+    const std::optional<Money::Decimal> value = Money::decimal(plainAmount(text));
+    if (!value)
+        return std::nullopt;
+    return Money::exact(*value);
+}
+
 FieldValidator FieldValidators::amount(Zero zero, AmountReader read) {
     return [zero, read](const QString &text) -> std::optional<QString> {
         if (text.trimmed().isEmpty())
@@ -69,8 +98,11 @@ FieldValidator FieldValidators::amount(Zero zero, AmountReader read) {
             return std::nullopt;
         if (std::isnan(*value))
             return QStringLiteral("Enter a valid amount");
+        if (std::optional<QString> decimals = decimalsError(text))
+            return decimals;
         if (*value < 0)
-            return QStringLiteral("Enter an amount of 0 or more");
+            return zero == Zero::Refused ? QStringLiteral("Enter an amount above 0")
+                                         : QStringLiteral("Enter an amount of 0 or more");
         if (*value == 0 && zero == Zero::Refused)
             return QStringLiteral("Enter an amount above 0");
         if (!(*value < amountLimit))

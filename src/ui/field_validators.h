@@ -26,8 +26,15 @@ using AmountReader = std::function<std::optional<double>(const QString &)>;
 std::optional<double> amountOf(const QString &text);
 // The message for a comma that groups no digits ("12,5"): it is refused, never dropped.
 std::optional<QString> decimalCommaError(const QString &text);
-// Reports a decimal comma, then an amount that is not finite, below 0 (or 0 itself when refused)
-// or not below amountLimit. An empty text, or one that `read` cannot read (by default amountOf),
+// The message for an amount typed with more than two decimals ("12.345"): money counts in whole
+// paise, and a third decimal is refused rather than rounded away unseen.
+std::optional<QString> decimalsError(const QString &text);
+// A typed amount in whole paise, read as amountOf reads it but from its decimal text (no binary
+// rounding); none for a text that is no amount or has more than two decimals.
+std::optional<qint64> paiseOf(const QString &text);
+// Reports a decimal comma, more than two decimals, then an amount that is not finite, below 0
+// ("Enter an amount above 0" where 0 is refused too) or 0 itself when refused, or not below
+// amountLimit. An empty text, or one that `read` cannot read (by default amountOf),
 // passes: the required and number checks speak of those.
 FieldValidator amount(Zero zero, AmountReader read = {});
 

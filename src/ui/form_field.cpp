@@ -79,6 +79,12 @@ bool FormField::validate() {
     return !error.has_value();
 }
 
+void FormField::recheckShownError() {
+    if (!hasError())
+        return;
+    setErrorText(m_validator ? m_validator(validationText()).value_or(QString()) : QString());
+}
+
 void FormField::clearError() {
     setErrorText(QString());
 }

@@ -44,6 +44,9 @@ signals:
 protected:
     // The text the validator is given.
     virtual QString validationText() const = 0;
+    // The value changed: an error shown under the field follows it at once (a corrected value
+    // hides it, another wrong one shows its own text), not only at the form's next check.
+    void recheckShownError();
     // Puts the control between the label and the error text; it also receives the focus.
     void setControl(QWidget *control);
     QWidget *control() const { return m_control; }

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextEdit>
 #include <QToolButton>
@@ -351,14 +352,36 @@ bool FormKeyboard::submitByEnter() {
 }
 
 void FormKeyboard::reveal(QWidget *control) {
+    // The control with its label and error line (the field it is the focus of), and room for
+    // its ring. Qt's own ensureWidgetVisible shows only a text field's cursor: the top of the
+    // field, its bottom and its ring left below the edge.
+    QWidget *field = m_form ? focusUnitOf(control, m_form) : control;
     // Innermost first, as far as the form: an outer area then shows the inner one's view.
     for (QWidget *up = control->parentWidget(); up; up = up->parentWidget()) {
         if (auto *area = qobject_cast<QScrollArea *>(up);
             area && area->widget() && area->widget()->isAncestorOf(control))
-            area->ensureWidgetVisible(control, 8, 8);
+            showWhole(area, area->widget()->isAncestorOf(field) ? field : control);
         if (up == m_form)
             break;
     }
+}
+
+void FormKeyboard::showWhole(QScrollArea *area, QWidget *shown) {
+    constexpr int kRoom = 8;
+    const QRect wanted = QRect(shown->mapTo(area->widget(), QPoint(0, 0)), shown->size())
+                             .adjusted(-kRoom, -kRoom, kRoom, kRoom);
+    // Along one axis: the bar's value that shows [start, end] in a view `length` long, its start
+    // first when both ends cannot show.
+    const auto along = [](QScrollBar *bar, int start, int end, int length) {
+        const int first = bar->value();
+        const int last = first + length - 1;
+        if (end - start + 1 > length || start < first)
+            bar->setValue(start);
+        else if (end > last)
+            bar->setValue(end - length + 1);
+    };
+    along(area->verticalScrollBar(), wanted.top(), wanted.bottom(), area->viewport()->height());
+    along(area->horizontalScrollBar(), wanted.left(), wanted.right(), area->viewport()->width());
 }
 
 bool FormKeyboard::eventFilter(QObject *watched, QEvent *event) {

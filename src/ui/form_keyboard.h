@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QAbstractButton;
+class QScrollArea;
 class QWidget;
 
 // The keyboard of a form. Tab and Shift+Tab walk its controls in the order they show: down the
@@ -13,7 +14,8 @@ class QWidget;
 // on a one-line field, a dropdown or a check box presses the form's submit button, as its click
 // would; a multi-line field keeps Enter for its new line, and an open pop-up (a list, a
 // calendar) takes it first. The order is worked out again before each Tab, so rows a form adds
-// later take their places.
+// later take their places. The control Tab lands on is scrolled wholly into view, with its label
+// and error line and room for its focus ring.
 class FormKeyboard : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +40,10 @@ protected:
 private:
     FormKeyboard(QWidget *form, QAbstractButton *submit);
     bool submitByEnter();
-    // Scrolls every scroll area of the form that `control` sits in to show it.
+    // Scrolls every scroll area of the form that `control` sits in to show it whole, with its
+    // label.
     void reveal(QWidget *control);
+    static void showWhole(QScrollArea *area, QWidget *shown);
 
     QPointer<QWidget> m_form;
     QPointer<QAbstractButton> m_submit;

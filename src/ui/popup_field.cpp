@@ -98,9 +98,13 @@ bool PopupField::takeDigitKey(const QKeyEvent *key, QString &digit) {
 }
 
 void PopupField::setDisplayText(const QString &text) {
+    const bool changed = text != m_display->text();
     m_display->setText(text);
     m_display->setCursorPosition(0);
     updateClearAction();
+    // Whatever shows the new value (a pick, a clear, the program), its shown message follows.
+    if (changed)
+        recheckShownError();
 }
 
 QString PopupField::displayText() const {

@@ -17,6 +17,7 @@ TypeAheadField::TypeAheadField(const QString &label, QWidget *parent)
     m_edit->setObjectName(QStringLiteral("input"));
     m_edit->installEventFilter(this);
     setControl(m_edit);
+    connect(this, &TypeAheadField::textChanged, this, &TypeAheadField::recheckShownError);
 
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(0);

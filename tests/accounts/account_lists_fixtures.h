@@ -38,7 +38,7 @@ inline Json paymentMethods() {
         {"id": 3, "payment": "Credit Card"}]})");
 }
 
-// Three receipts: one with a note, one of 0 with none, one with the amount as text.
+// Three receipts: one with a note, one of 0 with none, one with a fraction.
 inline Json payments() {
     return Json::parse(R"({"status": true, "data": {"payments": [
         {"id": "7-1", "invoice_number": "INV-2026-0007", "customer_name": "Rahul Deshmukh",
@@ -47,7 +47,7 @@ inline Json payments() {
         {"id": "8-1", "invoice_no": "INV-2026-0008", "customer": {"first_name": "Priya"},
          "date": "2026-12-03", "amount": 0, "payment_type": "UPI", "ref_no": "UPI-88"},
         {"id": "9-1", "invoice_number": "INV-2026-0009", "customer_name": "Anil Kulkarni",
-         "payment_date": "2026-12-05", "paid_amount": "2450.5", "payment_method": "Card",
+         "payment_date": "2026-12-05", "paid_amount": 2450.5, "payment_method": "Card",
          "payment_number": "CARD-9", "status": "Pending"}]}})");
 }
 

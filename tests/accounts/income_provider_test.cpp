@@ -24,7 +24,7 @@ private slots:
         QTest::newRow("a bare list") << json(R"j([{"id": 4}])j") << QStringList{"4"};
         QTest::newRow("no data") << json(R"j({"status": true})j") << QStringList{};
         QTest::newRow("odd elements left out")
-            << json(R"j({"data": [{"id": 1}, 5, {"id": 2, "amount": "12"}]})j")
+            << json(R"j({"data": [{"id": 1}, 5, {"id": 2, "amount": 12}]})j")
             << QStringList{"1", "2"};
     }
     void listShapes() {

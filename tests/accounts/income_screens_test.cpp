@@ -272,10 +272,10 @@ private slots:
                                        << "   "
                                        << "Required";
         const QString positive = QStringLiteral("Enter an amount above 0");
-        const QString notNegative = QStringLiteral("Enter an amount of 0 or more");
         const QString tooLarge = QStringLiteral("Enter an amount below 1,00,00,00,00,000");
+        // 0 is refused too: the message names that bound.
         QTest::newRow("a negative amount") << "financeAmount"
-                                           << "-100" << notNegative;
+                                           << "-100" << positive;
         QTest::newRow("an amount of 0") << "financeAmount"
                                         << "0.00" << positive;
         QTest::newRow("an amount of 1e18") << "financeAmount"
@@ -304,6 +304,7 @@ private slots:
         QVERIFY(retype(*screen, field.toLatin1().constData(), text));
         TestInput::click(screen->find(QStringLiteral("saveButton")));
         QTRY_COMPARE(fieldError(*screen, field.toLatin1().constData()), error);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("POST", "/expense").size(), 0);
     }
 
@@ -424,6 +425,7 @@ private slots:
             QTRY_COMPARE(fieldError(*screen, field), error);
             // What was typed stays as typed.
             QCOMPARE(screen->find<AppTextField>(QString::fromLatin1(field))->text(), typed);
+            QVERIFY(app.fence());
             QCOMPARE(app.server().requestsTo("POST", path).size(), 0);
             return;
         }
@@ -481,6 +483,7 @@ private slots:
         if (!sent) {
             QTRY_COMPARE(fieldError(*screen, "quickAmount"),
                          QStringLiteral("Enter a valid amount"));
+            QVERIFY(app.fence());
             QCOMPARE(app.server().requestsTo("POST", "/income").size(), 0);
             return;
         }

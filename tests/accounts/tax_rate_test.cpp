@@ -283,6 +283,7 @@ private slots:
         QTRY_COMPARE(ticks(*screen), "--");
         QVERIFY(TestInput::retype(screen->find<AppTextField>("searchField"), ""));
         QTRY_COMPARE(ticks(*screen), "----");
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("DELETE", "/tax-rates/1").isEmpty());
     }
 

@@ -480,6 +480,7 @@ private slots:
         QVERIFY(auth.rememberMe());
         QCOMPARE(orDash(auth.savedLogin()), QStringLiteral("asha@garage.in"));
         QVERIFY(!auth.user());
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("GET", "/auth/me").size(), 0);
     }
 

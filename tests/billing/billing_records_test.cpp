@@ -112,7 +112,7 @@ private slots:
         QTest::newRow("id, totals and discount only: defaults and one derived line")
             << json(R"j({"id": 7, "total_amount": 1000, "grand_total": 1180, "discount": 0})j")
             << json(R"j({"id": "7", "invoice_number": "INV-7", "tax": 180.0, "status": "Unpaid",
-                "customer": "Valued Customer", "vehicle": "Customer Vehicle", "method": "Cash",
+                "customer": "Valued Customer", "vehicle": "", "method": "Cash",
                 "date": "", "job": "", "code": null, "history": null,
                 "lines": [{"description": "Automotive Repair & Services", "qty": 1,
                            "rate": 1000.0, "amount": 1000.0, "product_id": null,
@@ -171,8 +171,15 @@ private slots:
             << json(R"j({"status": "Paid", "code": 0})j");
         QTest::newRow("no code, part paid") << json(R"j({"grand_total": 500, "paid_amount": 100})j")
                                             << json(R"j({"status": "Partially Paid"})j");
-        QTest::newRow("nothing to pay is unpaid")
-            << json(R"j({"grand_total": 0})j") << json(R"j({"status": "Unpaid"})j");
+        // Nothing due is settled from the start; a canceled one stays canceled.
+        QTest::newRow("nothing to pay is paid")
+            << json(R"j({"grand_total": 0})j") << json(R"j({"status": "Paid", "code": 2})j");
+        QTest::newRow("nothing to pay, stored unpaid, is paid")
+            << json(R"j({"grand_total": 0, "payment_status": "Unpaid", "payment_status_code": 0})j")
+            << json(R"j({"status": "Paid", "code": 2})j");
+        QTest::newRow("nothing to pay, canceled")
+            << json(R"j({"grand_total": 0, "payment_status_code": 3})j")
+            << json(R"j({"status": "Canceled", "code": 3})j");
         QTest::newRow("a numeric status text counts as absent")
             << json(R"j({"status": 2, "grand_total": 10, "paid_amount": 10})j")
             << json(R"j({"status": "Paid", "code": null})j");
@@ -533,7 +540,7 @@ private slots:
         QTest::newRow("crores") << 123456789.0 << "12,34,56,789.00";
         QTest::newRow("half a paisa rounds away from zero") << -2.125 << "-2.13";
         QTest::newRow("a tiny negative is zero") << -0.001 << "0.00";
-        QTest::newRow("not a number") << std::nan("") << "0.00";
+        QTest::newRow("not a number") << std::nan("") << MoneyText::notAFigure();
     }
     void indianMoney() {
         QFETCH(double, amount);

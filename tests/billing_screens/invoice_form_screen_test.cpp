@@ -27,7 +27,8 @@ Json formMetadata() {
                                {"id": "x", "job_no": "JOB-BAD", "charge": 1}],
         "taxes": [{"id": 1, "taxname": "CGST", "tax": 9}, {"id": 2, "taxname": "SGST", "tax": "9"}],
         "branches": [{"id": 2, "branch_name": "Kothrud"}],
-        "payment_statuses": [{"label": "Unpaid"}, {"label": 5}, {"label": "Paid"}]}})j");
+        "payment_statuses": [{"label": "Unpaid"}, {"label": 5}, {"label": "Paid"},
+                             {"label": "Partially Paid"}]}})j");
 }
 
 // The form (adding, or editing `invoice`), once the metadata's choices are in.
@@ -88,6 +89,35 @@ private slots:
         };
         QTRY_COMPARE_WITH_TIMEOUT(
             shown(), (QStringList{"GST 18%", "CGST 9%", "VAT 12.5 %", "Cess 1% 11%", "5%"}), 15000);
+    }
+
+    // The job-card list says why it offers nothing once the metadata has none to bill; while
+    // there are some, it asks for one.
+    void anEmptyJobCardListSaysWhy_data() {
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("none completed") << false << "No completed job cards to bill";
+        QTest::newRow("one completed") << true << "Select Jobcard";
+    }
+    void anEmptyJobCardListSaysWhy() {
+        QFETCH(bool, completed);
+        QFETCH(QString, hint);
+        TestApp app;
+        scriptInvoiceOpening(app);
+        Json metadata = formMetadata();
+        if (!completed)
+            metadata["data"]["completed_services"] = Json::array();
+        app.server().replaceJson("GET", "/invoices/metadata", metadata);
+        app.server().onJson("GET", "/users/customers", json(R"({"status": true, "data": []})"));
+        TestWindow window([](QWidget *parent) -> QWidget * {
+            return new InvoiceFormScreen(std::nullopt, parent);
+        });
+        auto *jobs = window.find<AppDropdown>(QStringLiteral("invoiceJobCard"));
+        QVERIFY(jobs);
+        QTRY_COMPARE(window.findAll<QCheckBox>(QStringLiteral("invoiceTax")).size(), 2);
+        QVERIFY(app.allAnswered());
+        QTRY_COMPARE(jobs->hint(), hint);
+        QCOMPARE(jobs->items().isEmpty(), !completed);
     }
 
     void grandTotalFollowsTotalDiscountAndTaxes_data() {
@@ -165,6 +195,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(errorOf(*window, "invoiceJobCard"),
                                   QStringLiteral("This jobcard belongs to another customer"),
                                   10000);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
         // Its own customer again: the message goes and the invoice is sent.
         app.server().onJson("POST", "/invoices", json(R"({"status": true, "data": {"id": 40}})"));
@@ -215,7 +246,7 @@ private slots:
                                      << "Please select Customer Name";
         const QString tooLarge = QStringLiteral("Enter an amount below 1,00,00,00,00,000");
         QTest::newRow("a negative total") << "-100"
-                                          << "0" << true << "Enter an amount of 0 or more"
+                                          << "0" << true << "Enter an amount above 0"
                                           << ""
                                           << "";
         QTest::newRow("a total of 0") << "0"
@@ -255,7 +286,54 @@ private slots:
         QTRY_COMPARE(errorOf(*window, "invoiceTotal"), totalError);
         QCOMPARE(errorOf(*window, "invoiceDiscount"), discountError);
         QTRY_COMPARE(window->snackText(), said);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
+    }
+
+    // The form takes no paid amount: a new invoice is not saved as partly paid (it would be
+    // Unpaid); the status says beside it where the part payment goes. The other statuses save.
+    void aPartPaymentIsRecordedAfterSaving_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("partially paid") << "Partially Paid"
+                                        << "Record the part payment with Pay Now after saving" << 0;
+        QTest::newRow("unpaid") << "Unpaid"
+                                << "" << 1;
+        QTest::newRow("paid") << "Paid"
+                              << "" << 1;
+    }
+    void aPartPaymentIsRecordedAfterSaving() {
+        QFETCH(QString, status);
+        QFETCH(QString, error);
+        QFETCH(int, sent);
+        TestApp app;
+        app.server().onJson("POST", "/invoices", json(R"j({"status": true, "data": {"id": 92,
+                                "invoice_number": "INV-92"}})j"),
+                            201);
+        auto window = openInvoiceForm(app);
+        QVERIFY(window);
+        ::choose(*window, "invoiceCustomer", "Asha Kulkarni");
+        ::choose(*window, "invoiceStatus", status);
+        // Refused as soon as it is chosen.
+        QCOMPARE(errorOf(*window, "invoiceStatus"), error);
+        ::choose(*window, "invoiceBranch", "Kothrud");
+        ::choose(*window, "invoiceJobCard", "JOB-311 - ₹2400");
+        type(*window, "invoiceTotal", "500");
+        type(*window, "invoiceDiscount", "0");
+        saveForm(*window);
+        if (sent) {
+            QTRY_COMPARE(app.server().requestsTo("POST", "/invoices").size(), sent);
+            QCOMPARE(errorOf(*window, "invoiceStatus"), QString());
+            return;
+        }
+        QTRY_COMPARE(errorOf(*window, "invoiceStatus"), error);
+        QVERIFY(app.fence());
+        QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
+        QCOMPARE(window->snackText(), QString());
+        // Another status clears the refusal.
+        ::choose(*window, "invoiceStatus", "Unpaid");
+        QCOMPARE(errorOf(*window, "invoiceStatus"), QString());
     }
 
     // A grand total of 0 is refused under it, as any other wrong amount is, unless the total is
@@ -302,6 +380,7 @@ private slots:
         }
         QTRY_COMPARE(errorOf(*window, "invoiceGrandTotal"), error);
         QCOMPARE(text(*window, "invoiceGrandTotal"), grand);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices").isEmpty());
     }
 

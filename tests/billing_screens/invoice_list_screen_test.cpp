@@ -5,6 +5,9 @@
 
 #include "core/app_theme.h"
 #include "invoice_screen_fixtures.h"
+#include "providers/account_provider.h"
+#include "providers/reports_provider.h"
+#include "providers/sales_provider.h"
 #include "records/lists/status_badge.h"
 #include "screens/billing/invoice_detail_screen.h"
 #include "screens/billing/invoice_list_screen.h"
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace InvoiceFixtures;
@@ -200,13 +204,176 @@ private slots:
         auto window = openInvoices();
         QVERIFY(window);
         QVERIFY(ListRows::click(window->listView(), "8", Part::Delete));
-        QTRY_COMPARE(labelText(*window, "dialogText"),
-                     "Are you sure you want to delete invoice \"INV-2026-008\"? This action "
-                     "cannot be undone.");
+        QTRY_COMPARE(window->textOf(QStringLiteral("dialogText")),
+                     "Are you sure you want to delete invoice \"INV-2026-008\"? ₹85,000.00 was "
+                     "received on it; its payments are deleted with it. This action cannot be "
+                     "undone.");
         TestInput::click(window->find(QStringLiteral("dialogConfirm")));
         QTRY_COMPARE(window->snackText(), said);
         QTRY_COMPARE(shownIds(*window), after);
         QCOMPARE(app.server().requestsTo("DELETE", "/invoices/8").size(), 1);
+    }
+
+    // Before an invoice goes, its question says what was received on it and that those payments
+    // go with it, the number whole on its line; once the server took the delete, the receipts,
+    // the services report and (for a part sale's invoice) the part sales are read again.
+    void deleteSaysWhatWasReceivedAndTheMoneyFollows_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("moneyReads");
+        QTest::addColumn<int>("saleReads");
+        QTest::newRow("one payment")
+            << "21"
+            << "Are you sure you want to delete invoice \"INV-JC-0007\"? ₹1,000.00 was received "
+               "on it; that payment is deleted with it. This action cannot be undone."
+            << 1 << 0;
+        QTest::newRow("two payments, a part sale's")
+            << "22"
+            << "Are you sure you want to delete invoice \"INV-SP000005\"? ₹1,800.50 was "
+               "received on it in 2 payments; those payments are deleted with it. This action "
+               "cannot be undone."
+            << 1 << 1;
+        QTest::newRow("nothing received")
+            << "23"
+            << "Are you sure you want to delete invoice \"INV-2026-0023\"? This action cannot "
+               "be undone."
+            << 0 << 0;
+    }
+    void deleteSaysWhatWasReceivedAndTheMoneyFollows() {
+        QFETCH(QString, id);
+        QFETCH(QString, question);
+        QFETCH(int, moneyReads);
+        QFETCH(int, saleReads);
+        TestApp app;
+        scriptInvoiceOpening(app, json(R"j({"status": true, "data": [
+            {"id": 21, "invoice_number": "INV-JC-0007", "customer_name": "Aarav Sharma",
+             "grand_total": 2450, "paid_amount": 1000, "type_code": 0, "payment_records": [
+                {"id": 1, "payment_number": "PAY-1", "amount": 1000, "payment_type": "UPI"}]},
+            {"id": 22, "invoice_number": "INV-SP000005", "customer_name": "Priya Nair",
+             "grand_total": 1800.5, "paid_amount": 1800.5, "type_code": 2, "payment_records": [
+                {"id": 1, "payment_number": "PAY-2", "amount": 800, "payment_type": "UPI"},
+                {"id": 2, "payment_number": "PAY-3", "amount": 1000.5, "payment_type": "UPI"}]},
+            {"id": 23, "invoice_number": "INV-2026-0023", "customer_name": "Rohan Mehta",
+             "grand_total": 500, "paid_amount": 0, "type_code": 1}]})j"));
+        app.server().onJson("DELETE", "/invoices/" + id, json(R"({"status": true})"));
+        app.server().onJson("GET", "/invoices/payment", json(R"({"status": true, "data": []})"));
+        app.server().onJson("GET", "/sales-part", json(R"({"status": true, "data": []})"));
+        app.server().onJson("GET", "/report/servicereport",
+                            json(R"({"status": true, "data": []})"));
+        auto window = openInvoices(3);
+        QVERIFY(window);
+        // The holders of the receipts, the reports and the part sales are made, each with the
+        // reads of its own making.
+        window->root().read<AccountProvider>();
+        window->root().read<SalesProvider>();
+        window->root().read<ReportsProvider>();
+        QVERIFY(app.fence());
+        const qsizetype reportsBefore =
+            app.server().requestsTo("GET", "/report/servicereport").size();
+        const qsizetype salesBefore = app.server().requestsTo("GET", "/sales-part").size();
+        const qsizetype receiptsBefore = app.server().requestsTo("GET", "/invoices/payment").size();
+
+        QVERIFY(ListRows::click(window->listView(), id, Part::Delete));
+        QTRY_COMPARE(window->textOf(QStringLiteral("dialogText")), question);
+        // Laid out at any width the dialog takes, no line ends inside the number.
+        auto *text = window->find<QLabel>(QStringLiteral("dialogText"));
+        const QString number = question.section(QLatin1Char('"'), 1, 1);
+        for (int width = 120; width <= 460; width += 2) {
+            QTextLayout layout(text->text(), text->font());
+            layout.setTextOption(QTextOption(Qt::AlignLeft));
+            QTextOption wrapping;
+            wrapping.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrapping);
+            layout.beginLayout();
+            QStringList lines;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                lines
+                    << text->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
+            }
+            layout.endLayout();
+            const QString shown = lines.join(QLatin1Char('\n'));
+            QVERIFY2(shown.contains(number), qPrintable(QString::number(width) + ": " + shown));
+        }
+        TestInput::click(window->find(QStringLiteral("dialogConfirm")));
+        QTRY_COMPARE(window->snackText(), QStringLiteral("Invoice deleted successfully"));
+        QTRY_COMPARE(app.server().requestsTo("GET", "/invoices/payment").size(),
+                     receiptsBefore + moneyReads);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/report/servicereport").size(),
+                     reportsBefore + moneyReads);
+        QTRY_COMPARE(app.server().requestsTo("GET", "/sales-part").size(), salesBefore + saleReads);
+        QVERIFY(app.fence());
+        QCOMPARE(app.server().requestsTo("GET", "/invoices/payment").size(),
+                 receiptsBefore + moneyReads);
+        QCOMPARE(app.server().requestsTo("GET", "/sales-part").size(), salesBefore + saleReads);
+    }
+
+    // An invoice shows its vehicle and job where it has them and no stand-in where it has none
+    // (the row, the printed party block); a line without lines of its own says what it is for.
+    void anInvoiceShowsNoStandIns_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("notPrinted");
+        QTest::newRow("made by hand")
+            << R"({"id": 31, "invoice_number": "INV-2026-0031", "customer_name": "Aarav Sharma",
+                  "invoice_for": "", "details": "", "total_amount": 500, "grand_total": 500})"
+            << "Aarav Sharma" << QStringList{"Automotive Repair & Services", "Rs. 500.00"}
+            << QStringList{"Customer Vehicle", "Job No:", "Vehicle Details:"};
+        QTest::newRow("made by hand, with details")
+            << R"({"id": 32, "invoice_number": "INV-2026-0032", "customer_name": "Aarav Sharma",
+                  "details": "Helmet and gloves", "total_amount": 500, "grand_total": 500})"
+            << "Aarav Sharma" << QStringList{"Helmet and gloves"}
+            << QStringList{"Customer Vehicle", "Job No:"};
+        QTest::newRow("a job card's")
+            << R"({"id": 33, "invoice_number": "INV-JC-0007", "customer_name": "Aarav Sharma",
+                  "invoice_for": "JC-0007", "vehicle": {"model_name": "Hyundai Creta",
+                  "number_plate": "MH12GH7788"}, "items": [{"description": "Brake pads",
+                  "qty": 1, "rate": 2450, "amount": 2450}], "total_amount": 2450,
+                  "grand_total": 2450})"
+            << "Aarav Sharma • Hyundai Creta (MH12GH7788)"
+            << QStringList{"Vehicle Details:", "Hyundai Creta (MH12GH7788)", "Job No: JC-0007",
+                           "Brake pads"}
+            << QStringList{"Customer Vehicle"};
+    }
+    void anInvoiceShowsNoStandIns() {
+        QFETCH(QString, record);
+        QFETCH(QString, party);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, notPrinted);
+        const InvoiceModel invoice = InvoiceModel::fromJson(json(record.toUtf8().constData()));
+        QCOMPARE(InvoiceRowView::of(invoice).party, party);
+        const QString runs = PdfText::allRuns(PdfGenerator::generateInvoicePdf(invoice)).join(' ');
+        for (const QString &text : printed)
+            QVERIFY2(runs.contains(text), qPrintable(text + " in " + runs));
+        for (const QString &text : notPrinted)
+            QVERIFY2(!runs.contains(text), qPrintable(text + " in " + runs));
+    }
+
+    // An invoice with nothing due is Paid from the start (no Pay Now, nothing due), whatever
+    // status words an older record carries; a canceled one stays canceled.
+    void nothingDueIsPaid_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no status") << R"({"id": 41, "grand_total": 0})"
+                                   << "Paid";
+        QTest::newRow("stored unpaid")
+            << R"({"id": 42, "grand_total": 0, "payment_status": "Unpaid",
+                  "payment_status_code": 0})"
+            << "Paid";
+        QTest::newRow("canceled") << R"({"id": 43, "grand_total": 0, "payment_status_code": 3})"
+                                  << "Canceled";
+        QTest::newRow("something due") << R"({"id": 44, "grand_total": 0.01})"
+                                       << "Unpaid";
+    }
+    void nothingDueIsPaid() {
+        QFETCH(QString, record);
+        QFETCH(QString, status);
+        const InvoiceRowView row =
+            InvoiceRowView::of(InvoiceModel::fromJson(json(record.toUtf8().constData())));
+        QCOMPARE(row.status, status);
+        QCOMPARE(InvoiceRowView::statusPasses(row, 1), status == QLatin1String("Paid"));
+        QCOMPARE(InvoiceRowView::statusPasses(row, 3), status == QLatin1String("Unpaid"));
     }
 
     void printAndShareHandOutTheInvoiceDocument() {
@@ -271,6 +438,7 @@ private slots:
         QTRY_COMPARE(errorOf(*window, "payAmount"), fieldError);
         QTRY_COMPARE(window->snackText(), said);
         QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
     }
 
@@ -280,7 +448,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("fieldError");
         QTest::newRow("a negative amount") << "-100"
-                                           << "Enter an amount of 0 or more";
+                                           << "Enter an amount above 0";
         QTest::newRow("an exponent") << "1e18"
                                      << "Enter an amount below 1,00,00,00,00,000";
         QTest::newRow("a decimal comma") << "12,5"
@@ -307,6 +475,7 @@ private slots:
         QTRY_COMPARE(errorOf(*window, "payAmount"), fieldError);
         QCOMPARE(amount->text(), typed);
         QVERIFY(window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
     }
 
@@ -488,6 +657,40 @@ private slots:
         QTRY_VERIFY(paidShown());
     }
 
+    // The facts line shows whole where there is room: a narrower row drops the labels, then the
+    // date, before any word is cut; the method stays whole as long as the row has room for it.
+    void theFactsLineShowsWhole_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a wide window")
+            << 1280 << "Date: 2026-11-27 • Method: Bank Transfer • Paid: ₹5540";
+        QTest::newRow("beside the drawer at 1000") << 740 << "Bank Transfer • Paid: ₹5540";
+        QTest::newRow("1366 at scale 2") << 683 << "Bank Transfer • Paid: ₹5540";
+    }
+    void theFactsLineShowsWhole() {
+        QFETCH(int, width);
+        QFETCH(QString, shown);
+        TestApp app;
+        scriptInvoiceOpening(app, json(R"j({"status": true, "data": {"data": [
+            {"id": 3, "invoice_number": "INV-SP000003", "customer_name": "Rohan Mehta",
+             "vehicle_name": "Customer Vehicle", "date": "2026-11-27",
+             "payment_type": "Bank Transfer", "total_amount": 11080, "grand_total": 11080,
+             "paid_amount": 5540, "payment_status": "Partially Paid", "payment_status_code": 1}],
+            "current_page": 1, "last_page": 1}})j"));
+        auto window = openInvoices(1);
+        QVERIFY(window);
+        window->window()->resize(width, 800);
+        QWidget *viewport = window->listView()->viewport();
+        QTRY_VERIFY(viewport->width() < width);
+        const auto factsShown = [viewport] {
+            for (const QString &run : PaintedText::of(viewport))
+                if (run.endsWith(QStringLiteral("Paid: ₹5540")))
+                    return run;
+            return QString();
+        };
+        QTRY_COMPARE(factsShown(), shown);
+    }
+
     // Each row reads across: its label in a 140-pixel column, the field beside it (no label of
     // its own above it); the header leads back with an arrow.
     void paymentLabelsStandBesideTheirFields() {
@@ -538,6 +741,7 @@ private slots:
         QCOMPARE(back->toolTip(), QStringLiteral("Back"));
         TestInput::click(back);
         QTRY_VERIFY(!window->find(QStringLiteral("payPaymentDialog")));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/invoices/7/pay").isEmpty());
     }
 
@@ -619,7 +823,7 @@ private slots:
         submitPayment(*window);
         const QString recorded = QStringLiteral("Payment %1 of ₹100.00 was recorded").arg(number);
         QTRY_COMPARE(window->textOf("dialogText"),
-                     recorded + " Keep it, or record this payment as a new one?");
+                     recorded + ". Keep it, or record this payment as a new one?");
         QCOMPARE(app.server().requestsTo("POST", "/invoices/7/pay").size(), 1);
         QVERIFY(TestInput::click(window->window(), keep ? QStringLiteral("unsureKeep")
                                                         : QStringLiteral("unsureAnother")));
@@ -748,7 +952,7 @@ private slots:
             {"Total Service Amount (₹) :", "1,00,000.00"},
             {"Discount (10.0%) :", "10,000.00"},
             {"Total (₹) :", "90,000.00"},
-            {"CGST 9 (%) :", "8,100.00"},
+            {"CGST 9% :", "8,100.00"},
             {"Adjustment Amount(Paid Amount) (₹) :", "1,20,000.00"},
             {"Due Amount (₹) :", "-13,800.00"}};
         QCOMPARE(detail->charges(), expected);

@@ -73,9 +73,9 @@ private slots:
         QCOMPARE(amounts, QStringList({"1,500.00", "1,500.00", "270.00", "0.00", "1,770.00"}));
         QStringList labels;
         for (QLabel *label : window->window()->findChildren<QLabel *>())
-            if (label->isVisible() && label->text().endsWith(QLatin1String("(%) :")))
+            if (label->isVisible() && label->text().endsWith(QLatin1String("% :")))
                 labels << label->text();
-        QCOMPARE(labels, QStringList({"GST 18 (%) :", "Tax 0 (%) :"}));
+        QCOMPARE(labels, QStringList({"GST 18% :", "Tax 0% :"}));
     }
 
     // In the list's detail dialog the reloaded quotation shows whole, down to its print button,

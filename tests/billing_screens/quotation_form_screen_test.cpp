@@ -281,6 +281,7 @@ private slots:
         }
         QTRY_COMPARE(errorOf(*window, "quotationCharge"), error);
         QVERIFY(formIn(*window));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/quotations").isEmpty());
     }
 
@@ -386,6 +387,7 @@ private slots:
             const QTime at = QTime::fromString(question.mid(51, 5), "HH:mm");
             QVERIFY2(at.isValid() && qAbs(at.secsTo(firstSave)) < 120, qPrintable(question));
             QVERIFY(formIn(*window));
+            QVERIFY(app.fence());
             QCOMPARE(app.server().requestsTo("POST", "/quotations").size(), 0);
             QVERIFY(TestInput::click(window->window(), choice));
         }

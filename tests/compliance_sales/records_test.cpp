@@ -27,7 +27,7 @@ private slots:
         QTest::newRow("two decimals rounded") << 650.005 << 2 << QStringLiteral("₹650.01");
         QTest::newRow("negative") << -50.0 << 2 << QStringLiteral("₹-50.00");
         QTest::newRow("tiny negative") << -0.4 << 0 << QStringLiteral("₹0");
-        QTest::newRow("not a number") << qQNaN() << 0 << QStringLiteral("₹0");
+        QTest::newRow("not a number") << qQNaN() << 0 << QStringLiteral("\u2013");
     }
     void moneyText() {
         QFETCH(double, amount);

@@ -107,6 +107,7 @@ private slots:
         QTRY_COMPARE(shownIds(*screen), ids);
         QCOMPARE(screen->find("centredText") != nullptr, ids.isEmpty());
         QCOMPARE(cardValues(*screen), (QStringList{"4", "2", "2", "₹6471"}));
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 

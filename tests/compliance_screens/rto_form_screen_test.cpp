@@ -277,6 +277,7 @@ private slots:
         QVERIFY(screen);
         QVERIFY(TestInput::click(screen->window(), "saveButton"));
         QTRY_COMPARE(screen->snackBarText(), "Please select a vehicle");
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("PUT", "/rto/11").size(), 0);
     }
 };

@@ -1,4 +1,5 @@
 #include "records/api/api_client.h"
+#include "records/api/sign_out_mark.h"
 #include "records/api/storage_service.h"
 #include "support/fake_plugins.h"
 #include "support/log_capture.h"
@@ -201,10 +202,17 @@ private slots:
                      stillRefusesAtNextStart);
         QTRY_COMPARE(prefs.contains(StorageService::signedOutKey), stillRefusesAtNextStart);
 
-        // A new login files its own token and lifts the mark.
+        // A new login files its own token; a mark left names the old token alone, so the next
+        // start opens the new session.
         keyring.refusesRemoval = false;
         runTask(storage().saveToken(QStringLiteral("tok-new")));
-        QVERIFY(!prefs.contains(StorageService::signedOutKey));
+        if (prefs.contains(StorageService::signedOutKey)) {
+            const auto read =
+                SignOutMark::fromText(prefs.value(StorageService::signedOutKey).toString());
+            QVERIFY(read);
+            QVERIFY(read->holds(QStringLiteral("tok-old")));
+            QVERIFY(!read->holds(QStringLiteral("tok-new")));
+        }
         storage().resetForTesting();
         runTask(storage().init());
         QCOMPARE(storage().getTokenSync().value_or(QString()), QStringLiteral("tok-new"));

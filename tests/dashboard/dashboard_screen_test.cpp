@@ -43,9 +43,9 @@ std::unique_ptr<TestWindow> loaded(TestApp &app, const Json &answer, QSize size 
     app.signIn();
     app.server().onJson("GET", "/dashboard/admin", answer);
     auto window = open(size);
-    if (!TestWait::until([&] { return window->root().read<DashboardProvider>().hasData(); }))
+    if (!TestWait::until([&] { return window->root().read<DashboardProvider>().hasData(); }) ||
+        !app.allAnswered())
         qWarning("the dashboard did not load");
-    QCoreApplication::processEvents();
     return window;
 }
 

@@ -111,6 +111,12 @@ private slots:
             << "N/A phone" << QStringList{"Phone: N/A"} << QStringList{"Job No: JOB-1"};
         QTest::newRow("empty job number keeps its prefix")
             << "bare job" << QStringList{"Job No: JOB-1"} << QStringList{"Job No: "};
+        QTest::newRow("no vehicle and no job: no vehicle block")
+            << "no vehicle" << QStringList{"Vehicle Details:", "Swift", "Job No: JOB-1"}
+            << QStringList{"Billed To:", "Meera Nair"};
+        QTest::newRow("a job without a vehicle")
+            << "job only" << QStringList{"Swift"}
+            << QStringList{"Vehicle Details:", "Job No: JOB-1"};
         QTest::newRow("quotation")
             << "quotation"
             << QStringList{"Phone: 98470", "Sub Total:",  "Tax:",         "Discount:",
@@ -131,6 +137,11 @@ private slots:
             bill.phone = QStringLiteral("N/A");
         } else if (change == QLatin1String("bare job")) {
             bill.jobLine = QStringLiteral("Job No: ");
+        } else if (change == QLatin1String("no vehicle")) {
+            bill.vehicleName.clear();
+            bill.jobLine.clear();
+        } else if (change == QLatin1String("job only")) {
+            bill.vehicleName.clear();
         } else {
             bill.title = QStringLiteral("QUOTATION");
             bill.phone = QStringLiteral("N/A");
@@ -276,8 +287,9 @@ private slots:
             << "invoice"
             << R"({"invoice_number": "INV-8", "customer_name": "Meera", "customer_mobile": "N/A",
                   "total_amount": 500, "grand_total": 500, "paid_amount": 500})"
-            << QStringList{"Job No: ", "Sub Total:", "Rs. 500.00", "Due Amount:", "Rs. 0.00"}
-            << QStringList{"Tax:", "Discount:", "Phone: N/A"};
+            << QStringList{"Sub Total:", "Rs. 500.00", "Due Amount:", "Rs. 0.00"}
+            << QStringList{"Tax:",     "Discount:", "Phone: N/A",
+                           "Job No: ", "Job No:",   "Vehicle Details:"};
         QTest::newRow("quotation with a job")
             << "quotation"
             << R"({"quotation_no": "QT-3", "job_no": "JOB-9", "customer_name": "Arjun",

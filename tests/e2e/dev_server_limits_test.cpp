@@ -2,13 +2,17 @@
 #include "support/test_registry.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
+#include <memory>
 
 namespace {
 
@@ -95,6 +99,53 @@ QJsonArray listedAt(const QString &apiBase, const QByteArray &token, const QByte
     const QJsonValue data = answer.value(QStringLiteral("data"));
     return data.isArray() ? data.toArray()
                           : data.toObject().value(QStringLiteral("data")).toArray();
+}
+
+using Bodies = QList<QPair<QByteArray, QByteArray>>;
+
+// A request through a plain HTTP client, which takes the answer as soon as it is whole: its status
+// and JSON body. `head` is one "Content-Type: ...\r\n" line.
+QPair<int, QJsonObject> sent(const QString &apiBase, const QByteArray &method,
+                             const QByteArray &path, const QByteArray &token,
+                             const QByteArray &head, const QByteArray &body) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(
+        QUrl(QUrl(apiBase).adjusted(QUrl::RemovePath).toString() + QString::fromLatin1(path)));
+    request.setRawHeader("Authorization", "Bearer " + token);
+    request.setRawHeader("Content-Type", head.mid(head.indexOf(':') + 1).trimmed());
+    QNetworkReply *reply = manager.sendCustomRequest(request, method, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return {status, answer};
+}
+
+// Sends each body (its header lines and its bytes) as a create to `path` and, when `listed` holds
+// a record, as an update of the first one with each of `updates`: every answer is a 422 with a
+// message.
+void refuseEach(const QString &apiBase, const QByteArray &token, const QByteArray &path,
+                const QJsonArray &listed, const QList<QByteArray> &updates, const Bodies &bodies) {
+    QList<QPair<QByteArray, QByteArray>> targets{{"POST", path}};
+    if (!listed.isEmpty()) {
+        const QJsonValue id = listed.first().toObject().value(QStringLiteral("id"));
+        const QByteArray record =
+            path + "/" + (id.isString() ? id.toString() : QString::number(id.toInteger())).toUtf8();
+        for (const QByteArray &method : updates)
+            targets.append({method, record});
+    }
+    for (const auto &[method, target] : targets) {
+        for (const auto &[head, body] : bodies) {
+            const auto [status, answer] = sent(apiBase, method, target, token, head, body);
+            const QByteArray name = method + " " + target + " " + body;
+            QVERIFY2(status == 422, name.constData());
+            QVERIFY2(!answer.value(QStringLiteral("message")).toString().isEmpty(),
+                     name.constData());
+        }
+    }
 }
 
 } // namespace
@@ -231,7 +282,7 @@ private slots:
 
         const QByteArray json = "Content-Type: application/json\r\n";
         const QByteArray form = "Content-Type: multipart/form-data; boundary=kb\r\n";
-        const QList<QPair<QByteArray, QByteArray>> bodies{
+        const Bodies bodies{
             {json, "   "},
             {json, "{}"},
             {json, R"({"id":"99"})"},
@@ -243,30 +294,18 @@ private slots:
             {form, "--kb\r\nContent-Disposition: form-data; name=\"image\"; filename=\"\"\r\n"
                    "Content-Type: application/octet-stream\r\n\r\n\r\n--kb--\r\n"}};
         // Each body as a create, and as an update of the first record when there is one.
-        QList<QPair<QByteArray, QByteArray>> targets{{"POST", path}};
-        if (!before.isEmpty()) {
-            const QJsonValue id = before.first().toObject().value(QStringLiteral("id"));
-            const QByteArray record =
-                path + "/" +
-                (id.isString() ? id.toString() : QString::number(id.toInteger())).toUtf8();
-            targets.append({"PUT", record});
-            targets.append({"POST", record});
-        }
-        for (const auto &[method, target] : targets) {
-            for (const auto &[head, body] : bodies) {
-                const QByteArray answer = exchangeRaw(
-                    backend.apiBase(), signedRequest(method, target, token, head, body));
-                const QByteArray name = method + " " + target + " " + body;
-                QVERIFY2(statusesOf(answer) == QList<int>{422}, name.constData());
-                QVERIFY2(!bodyOf(answer).value(QStringLiteral("message")).toString().isEmpty(),
-                         name.constData());
-            }
-        }
+        refuseEach(backend.apiBase(), token, path, before, {"PUT", "POST"}, bodies);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(listedAt(backend.apiBase(), token, path), before);
 
         // A body with something in it still reaches the route (a field the route knows).
-        const QByteArray something =
-            path.endsWith("/vehicles") ? R"({"modelname":"Filled"})" : R"({"name":"Filled"})";
+        const QByteArray known = path.endsWith("/vehicles")        ? "modelname"
+                                 : path.endsWith("/vehicle-sales") ? "bill_no"
+                                 : path.endsWith("/rto")           ? "compliance_type"
+                                 : path.endsWith("/payments")      ? "invoice_number"
+                                                                   : "name";
+        const QByteArray something = "{\"" + known + "\":\"Filled\"}";
         const QByteArray filled =
             exchangeRaw(backend.apiBase(), signedRequest("POST", path, token, json, something));
         QVERIFY(statusesOf(filled) != QList<int>{422} ||
@@ -301,6 +340,110 @@ private slots:
         QCOMPARE(listedAt(backend.apiBase(), token, path), before);
     }
 
+    // Every create and update route keeps only the fields it knows: unknown keys, as JSON or as a
+    // form (beside an empty image part too), make no record and change none, and a true, a list or
+    // an object where a text or a number is meant is refused, never stored as its text.
+    void writesKeepOnlyTheFieldsTheyKnow_data() {
+        QTest::addColumn<QByteArray>("path");      // where a create goes
+        QTest::addColumn<QByteArray>("listed");    // where its records are listed
+        QTest::addColumn<QByteArray>("textKey");   // a text field the route keeps
+        QTest::addColumn<QByteArray>("numberKey"); // a number field it keeps; empty: none
+        const auto row = [](const char *path, const char *listed, const char *text,
+                            const char *number) {
+            QTest::newRow(path) << QByteArray("/api/v1") + path << QByteArray("/api/v1") + listed
+                                << QByteArray(text) << QByteArray(number);
+        };
+        for (const char *people : {"/users/customers", "/users/employees", "/users/support-staff",
+                                   "/users/accountants", "/users/branch-admins"})
+            row(people, people, "firstname", "salary");
+        row("/branch", "/branch", "branch_name", "");
+        row("/vehicle-sales", "/vehicle-sales", "bill_no", "price");
+        row("/rto", "/rto", "compliance_type", "rto_tax");
+        row("/payments", "/payments", "invoice_number", "amount");
+        row("/notes", "/notes", "notes", "");
+        row("/custom-fields", "/custom-fields", "label", "");
+        row("/mail_template", "/mail_template", "subject", "");
+        row("/vehicles", "/vehicles", "number_plate", "price");
+        row("/vehicles/types", "/vehicles/types/list", "vehicaltype", "");
+        row("/vehicles/brands", "/vehicles/brands/list", "vehicalbrand", "");
+        row("/vehicles/models", "/vehicles/models/list", "model_name", "");
+        row("/vehicles/colors", "/vehicles/colors/list", "color", "");
+        row("/vehicles/fuel-types", "/vehicles/fuel-types/list", "fuel_type", "");
+        row("/inventory/products", "/inventory/products", "name", "price");
+        row("/inventory/suppliers", "/inventory/suppliers", "company_name", "");
+        row("/inventory/purchases", "/inventory/purchases", "purchase_no", "total_amount");
+        row("/manufacturers", "/manufacturers", "manufacturer_name", "");
+        row("/units", "/units", "unit_measurement", "");
+        row("/income", "/income", "main_label", "");
+        row("/expense", "/expense", "main_label", "");
+        row("/tax-rates", "/tax-rates", "taxrate", "");
+        row("/payment-methods", "/payment-methods", "payment", "");
+        row("/services", "/services", "title", "charge");
+        row("/quotations", "/quotations", "title", "charge");
+        row("/sales-part", "/sales-part", "bill_no", "");
+        row("/invoices", "/invoices", "Details", "Total_Amount");
+        row("/observation", "/observation/list", "checkpoint_name", "");
+    }
+    void writesKeepOnlyTheFieldsTheyKnow() {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, listed);
+        QFETCH(QByteArray, textKey);
+        QFETCH(QByteArray, numberKey);
+        if (!QFileInfo::exists(DevBackend::program()))
+            QSKIP("this build has no development backend");
+        // One backend for every route: a refused write changes nothing, and each row's own
+        // collection is the only one it adds to.
+        if (!m_routesBackend)
+            m_routesBackend = std::make_unique<DevBackend>();
+        DevBackend &backend = *m_routesBackend;
+        QVERIFY2(!backend.apiBase().isEmpty(), qPrintable(backend.error()));
+        const QByteArray token = signIn(backend.apiBase());
+        QVERIFY(!token.isEmpty());
+        const QJsonArray before = listedAt(backend.apiBase(), token, listed);
+
+        const QByteArray json = "Content-Type: application/json\r\n";
+        const QByteArray form = "Content-Type: multipart/form-data; boundary=kb\r\n";
+        const auto part = [](const QByteArray &name, const QByteArray &value) {
+            return "--kb\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value +
+                   "\r\n";
+        };
+        const QByteArray noImage = "--kb\r\nContent-Disposition: form-data; name=\"image\"; "
+                                   "filename=\"\"\r\nContent-Type: application/octet-stream\r\n\r\n"
+                                   "\r\n";
+        Bodies bodies{
+            {json, R"({"zzz":"1"})"},
+            {json, R"({"zzz":"1","id":"77","yyy":{"a":"b"}})"},
+            {form, part("zzz", "1") + "--kb--\r\n"},
+            {form, part("zzz[0]", "1") + part("zzz[1][note]", "2") + "--kb--\r\n"},
+            {form, part("zzz", "1") + noImage + "--kb--\r\n"},
+            {json, "{\"" + textKey + "\":false}"},
+            {json, "{\"" + textKey + "\":{\"a\":\"b\"}}"},
+            {json, "{\"" + textKey + "\":[\"a\"]}"},
+        };
+        if (!numberKey.isEmpty()) {
+            bodies.append({json, "{\"" + numberKey + "\":true}"});
+            bodies.append({json, "{\"" + numberKey + "\":\"abc\"}"});
+            bodies.append({form, part(numberKey, "abc") + "--kb--\r\n"});
+        }
+        // Each body as a create, and as an update of the first record.
+        refuseEach(backend.apiBase(), token, path, before, {"PUT", "PATCH"}, bodies);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(listedAt(backend.apiBase(), token, listed), before);
+
+        // A known field beside the unknown ones is stored, and they are not.
+        const QByteArray known = exchangeRaw(
+            backend.apiBase(), signedRequest("POST", path, token, json,
+                                             "{\"" + textKey + "\":\"Filled\",\"zzz\":\"1\"}"));
+        const QJsonObject stored = bodyOf(known).value(QStringLiteral("data")).toObject();
+        if (statusesOf(known) == QList<int>{201} || statusesOf(known) == QList<int>{200})
+            QVERIFY2(!stored.contains(QStringLiteral("zzz")), known.constData());
+        else
+            QVERIFY2(bodyOf(known).value(QStringLiteral("message")).toString() !=
+                         QStringLiteral("The request holds nothing to save."),
+                     known.constData());
+    }
+
     // What the program sends without a body still reaches its handlers.
     void bodilessActionsStillWork() {
         if (!QFileInfo::exists(DevBackend::program()))
@@ -313,6 +456,10 @@ private slots:
             token + "\r\nContent-Length: 0\r\n\r\n";
         QCOMPARE(statusesOf(exchangeRaw(backend.apiBase(), logout)), QList<int>{200});
     }
+    void cleanupTestCase() { m_routesBackend.reset(); }
+
+private:
+    std::unique_ptr<DevBackend> m_routesBackend;
 };
 KESTROVE_TEST(DevServerLimitsTest)
 

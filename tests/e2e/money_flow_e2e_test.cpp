@@ -7,6 +7,7 @@
 
 #include "e2e_backend_api.h"
 #include "e2e_form_input.h"
+#include "e2e_invoice_rows.h"
 #include "e2e_job_queue.h"
 #include "providers/account_provider.h"
 #include "providers/jobcard_provider.h"
@@ -59,13 +60,7 @@ bool moneyFlowTick(AppWindow &window, const QString &text) {
 
 // The invoice row the list shows for that number.
 std::optional<InvoiceRowView> moneyFlowRow(RecordListView *view, const QString &number) {
-    for (int row = 0; view && row < view->model()->rowCount(); ++row) {
-        const std::optional<InvoiceRowView> shown =
-            RowListModel<InvoiceRowView>::rowOf(view->model()->index(row, 0));
-        if (shown && shown->number == number)
-            return shown;
-    }
-    return std::nullopt;
+    return E2eInvoices::row(view, number);
 }
 
 // The detail's charge rows as "label = figure", in order.
@@ -108,18 +103,7 @@ QStringList moneyFlowPrinted(E2eSession &session, AppWindow &window, RecordListV
 
 bool moneyFlowPay(E2eSession &session, RecordListView *view, const QString &id,
                   const QString &amount) {
-    AppWindow &window = session.window();
-    if (!ListRows::click(view, id, RecordRowDelegate::ownPart(int(InvoiceListScreen::PayNow))) ||
-        !TestWait::until([&] { return window.visible<PayPaymentDialog>() != nullptr; }))
-        return false;
-    if (!TestInput::choose(window.visible<AppDropdown>(QStringLiteral("payType")),
-                           QStringLiteral("UPI")) ||
-        !TestInput::retype(window.visible<AppTextField>(QStringLiteral("payAmount")), amount) ||
-        !TestInput::click(window.visible(QStringLiteral("payPaymentDialog")),
-                          QStringLiteral("saveButton")))
-        return false;
-    return TestWait::until(
-        [&] { return session.snackText() == QLatin1String("Payment processed successfully"); });
+    return E2eInvoices::pay(session, view, id, amount);
 }
 
 // The calendar's entry for that job number among the days it gathered.
@@ -209,8 +193,8 @@ private slots:
         QCOMPARE(number, QStringLiteral("INV-") + jobNo);
         QVERIFY(TestInput::type(window.visible<AppTextField>(QStringLiteral("discountField")),
                                 QStringLiteral("10")));
-        QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18% 18.0%")));
-        QVERIFY(moneyFlowTick(window, QStringLiteral("GST 5% 5.0%")));
+        QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18%")));
+        QVERIFY(moneyFlowTick(window, QStringLiteral("GST 5%")));
         QTRY_COMPARE(window.visible<AppTextField>(QStringLiteral("grandTotalField"))->text(),
                      QStringLiteral("6199.20"));
         dialog->findChild<BusyButton *>(QStringLiteral("submitButton"))->click();
@@ -253,8 +237,8 @@ private slots:
                               QStringLiteral("Total Service Amount (₹) : = ") + indian(total),
                               QStringLiteral("Discount (10.0%) : = ") + indian(discount),
                               QStringLiteral("Total (₹) : = ") + indian(net),
-                              QStringLiteral("GST 18% 18 (%) : = ") + indian(gst18),
-                              QStringLiteral("GST 5% 5 (%) : = ") + indian(gst5),
+                              QStringLiteral("GST 18% : = ") + indian(gst18),
+                              QStringLiteral("GST 5% : = ") + indian(gst5),
                               QStringLiteral("Adjustment Amount(Paid Amount) (₹) : = 0.00"),
                               QStringLiteral("Due Amount (₹) : = ") + indian(grand)}));
 
@@ -344,7 +328,7 @@ private slots:
         QCOMPARE(moneyFlowCharges(window).mid(2, 3),
                  QStringList({QStringLiteral("Discount (5.0%) : = ") + indian(handDiscount),
                               QStringLiteral("Total (₹) : = ") + indian(handTotal - handDiscount),
-                              QStringLiteral("GST 18% 18 (%) : = ") + indian(handTax)}));
+                              QStringLiteral("GST 18% : = ") + indian(handTax)}));
         TestInput::click(window.visible(QStringLiteral("invoiceDetailClose")));
         QTRY_VERIFY(!window.visible<InvoiceDetailScreen>());
 
@@ -513,7 +497,7 @@ private slots:
         QVERIFY(E2eQueue::process(window, queue, jobNo, QStringLiteral("23000")));
         QTRY_COMPARE(E2eQueue::status(queue, jobNo), QStringLiteral("Completed"));
         QVERIFY(moneyFlowBill(window, queue, jobNo, QStringLiteral("3.33"),
-                              {QStringLiteral("GST 18% 18.0%"), QStringLiteral("GST 5% 5.0%")}));
+                              {QStringLiteral("GST 18%"), QStringLiteral("GST 5%")}));
         QTRY_COMPARE(window.visible<AppTextField>(QStringLiteral("grandTotalField"))->text(),
                      E2eApi::figures(grand));
         window.visible<CreateInvoiceDialog>(QStringLiteral("createInvoiceDialog"))
@@ -550,8 +534,8 @@ private slots:
                  qPrintable(charges.join(QLatin1Char('\n'))));
         QCOMPARE(charges.mid(3),
                  QStringList({QStringLiteral("Total (₹) : = ") + indian(net),
-                              QStringLiteral("GST 18% 18 (%) : = ") + indian(gst18),
-                              QStringLiteral("GST 5% 5 (%) : = ") + indian(gst5),
+                              QStringLiteral("GST 18% : = ") + indian(gst18),
+                              QStringLiteral("GST 5% : = ") + indian(gst5),
                               QStringLiteral("Adjustment Amount(Paid Amount) (₹) : = 0.00"),
                               QStringLiteral("Due Amount (₹) : = ") + indian(grand)}));
         const QStringList runs = moneyFlowPrinted(session, window, view, id);

@@ -22,9 +22,19 @@ using namespace InventoryFixtures;
 
 namespace {
 
+// The inventory scripts, with the supplier list holding the suppliers the catalogue names: the
+// form offers the supplier list's suppliers, which the catalogue's only stand in for.
+void scriptProductInventory(TestApp &app) {
+    scriptInventory(app);
+    app.server().replaceJson("GET", "/inventory/suppliers",
+                             json(R"({"status": true, "data": {"suppliers": [
+                                 {"id": 11, "company_name": "Castrol Ltd", "name": "Castrol India"},
+                                 {"id": 12, "company_name": "Bosch"}]}})"));
+}
+
 // The form, once the tax rates, the catalogues and the branches are in.
 TestWindow *openProductForm(TestApp &app, std::optional<ProductModel> product = std::nullopt) {
-    scriptInventory(app);
+    scriptProductInventory(app);
     TestWindow &screen = app.show(
         [product](QWidget *parent) -> QWidget * { return new ProductFormScreen(product, parent); });
     const bool ready = TestWait::until([&] {
@@ -130,7 +140,7 @@ private slots:
         tick(*screen, "t1");
         QCOMPARE(fieldOf(*screen, "field_selling_price")->text(), "100.00");
         QCOMPARE(screen->find<QCheckBox>("taxBox_t2")->text(), "Cess 2.5%");
-        QCOMPARE(screen->find<QCheckBox>("taxBox_t1")->text(), "GST 18.0%");
+        QCOMPARE(screen->find<QCheckBox>("taxBox_t1")->text(), "GST 18%");
     }
 
     void addingSendsEveryFieldInOrder() {
@@ -290,10 +300,12 @@ private slots:
         QFETCH(bool, cataloguesFail);
         QFETCH(bool, branchesFail);
         TestApp app;
-        scriptInventory(app);
+        scriptProductInventory(app);
         const Json failed = json(R"({"message": "Bad gateway"})");
-        if (cataloguesFail)
+        if (cataloguesFail) {
             app.server().replaceJson("GET", "/inventory/products/metadata", failed, 502);
+            app.server().replaceJson("GET", "/inventory/suppliers", failed, 502);
+        }
         if (branchesFail)
             app.server().replaceJson("GET", "/branch/list", failed, 502);
         app.server().onJson("POST", "/inventory/products/1", json(R"({"status": true})"));
@@ -342,7 +354,7 @@ private slots:
 
     void retryLoadsFailedCataloguesAgain() {
         TestApp app;
-        scriptInventory(app);
+        scriptProductInventory(app);
         app.server().replaceJson("GET", "/inventory/products/metadata",
                                  json(R"({"message": "Down"})"), 502);
         TestWindow &screen = app.show([](QWidget *parent) -> QWidget * {
@@ -356,6 +368,41 @@ private slots:
         QVERIFY(TestInput::click(screen.window(), "field_unitRetry"));
         QTRY_COMPARE(screen.find<AppDropdown>("field_unit")->items().size(), 2);
         QVERIFY(!line->isVisible());
+    }
+
+    // The suppliers offered: the supplier list's; the catalogue's only while that list failed
+    // or holds none.
+    void theSupplierListComesFirst_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("list held") << 200 << R"([{"id": 7, "company_name": "Malabar Spares"}])"
+                                   << QStringList{"Malabar Spares"};
+        QTest::newRow("list failed") << 502 << "[]" << QStringList{"Castrol Ltd", "Bosch"};
+        QTest::newRow("list empty") << 200 << "[]" << QStringList{"Castrol Ltd", "Bosch"};
+    }
+    void theSupplierListComesFirst() {
+        QFETCH(int, status);
+        QFETCH(QString, listed);
+        QFETCH(QStringList, offered);
+        TestApp app;
+        scriptInventory(app);
+        Json reply = json(R"({"status": true, "data": {}})");
+        reply["data"]["suppliers"] = json(listed.toUtf8().constData());
+        app.server().replaceJson("GET", "/inventory/suppliers", reply, status);
+        TestWindow &screen = app.show([](QWidget *parent) -> QWidget * {
+            return new ProductFormScreen(std::nullopt, parent);
+        });
+        const auto shown = [&screen] {
+            QStringList texts;
+            for (const DropdownItem &item : screen.find<AppDropdown>("field_supplier")->items())
+                texts.append(item.text);
+            return texts;
+        };
+        QTRY_VERIFY(!app.server().requestsTo("GET", "/inventory/suppliers").isEmpty());
+        QVERIFY(app.allAnswered());
+        QTRY_COMPARE(shown(), offered);
+        QVERIFY(!screen.window()->findChild<QWidget *>("field_supplierLoadFailure")->isVisible());
     }
 
     void requiredFieldsStopTheSave() {

@@ -72,6 +72,52 @@ private slots:
         WindowPlacement::apply(&reopened, MainWindow::initialSize);
         QCOMPARE(reopened.geometry(), QRect(50, 70, 820, 560));
     }
+
+    // The size and place kept are those the user saw, whatever the scale of either run: a full
+    // screen window of a run at scale 2 opens full screen at scale 1, and the other way round.
+    void theKeptSizeIsTheOneSeenAtEveryScale_data() {
+        QTest::addColumn<qreal>("keptScale");
+        QTest::addColumn<QRect>("shown"); // in the units of the run that keeps it
+        QTest::addColumn<qreal>("openScale");
+        QTest::addColumn<QRect>("expected"); // in the units of the run that opens it
+        // A 1366x768 screen with a 24-pixel panel at its top.
+        QTest::newRow("scale 2, then 1: the whole screen under the title bar")
+            << 2.0 << QRect(0, 24, 683, 360) << 1.0 << QRect(0, 48, 1366, 720);
+        QTest::newRow("scale 1, then 2")
+            << 1.0 << QRect(100, 80, 900, 600) << 2.0 << QRect(50, 40, 450, 300);
+        QTest::newRow("scale 1.5, then 1")
+            << 1.5 << QRect(40, 40, 600, 400) << 1.0 << QRect(60, 60, 900, 600);
+        QTest::newRow("scale 1, then 1")
+            << 1.0 << QRect(50, 70, 820, 560) << 1.0 << QRect(50, 70, 820, 560);
+        QTest::newRow("scale 1 full screen, then 2: full screen")
+            << 1.0 << QRect(0, 48, 1366, 720) << 2.0 << QRect(0, 24, 683, 360);
+    }
+    void theKeptSizeIsTheOneSeenAtEveryScale() {
+        QFETCH(qreal, keptScale);
+        QFETCH(QRect, shown);
+        QFETCH(qreal, openScale);
+        QFETCH(QRect, expected);
+        FakePlugins fakes = FakePlugins::install();
+        const auto screenAt = [](qreal scale) {
+            const auto units = [scale](int pixels) { return qRound(pixels / scale); };
+            return ScreenInfo::Screen{QRect(0, 0, units(1366), units(768)),
+                                      QRect(0, units(24), units(1366), units(744)), scale};
+        };
+        fakes.screenInfo->screen = screenAt(keptScale);
+        {
+            MainWindow window;
+            WindowPlacement::apply(&window, MainWindow::initialSize);
+            window.show();
+            window.setGeometry(shown);
+            QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), shown, 10000);
+            window.close();
+        }
+        fakes.screenInfo->screen = screenAt(openScale);
+        const QRect placed = WindowPlacement::initialGeometry(*fakes.screenInfo, *fakes.preferences,
+                                                              MainWindow::initialSize, titleBar);
+        QCOMPARE(placed, expected);
+        QVERIFY(fakes.screenInfo->screen.visibleFrame.contains(placed));
+    }
 };
 KESTROVE_TEST(WindowPlacementTest)
 

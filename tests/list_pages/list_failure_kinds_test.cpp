@@ -1,7 +1,9 @@
 // Every list the program shows, on the record list frame or not, keeps its rows when a reload
 // fails, whatever the failure: a server error, an answer cut short, an answer of the wrong shape or
 // no answer in time. The failure shows with its reason and a retry; it is never an empty list.
+// Each list with a search keeps the keyboard in sight: Down from the search goes to the rows.
 
+#include "core/app_theme.h"
 #include "core/utils/json.h"
 #include "providers/general_setting_provider.h"
 #include "records/api/api_client.h"
@@ -45,11 +47,16 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "support/test_window.h"
+#include "ui/app_text_field.h"
 #include "ui/record_list_view.h"
 #include "ui/record_table_view.h"
 #include "ui/refreshable_scroll_area.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 #include <chrono>
@@ -387,6 +394,79 @@ private slots:
                  qPrintable(text));
         QVERIFY(bar->findChild<QWidget *>(QStringLiteral("retryLoadButton")));
         QCOMPARE(route.rows(screen), held);
+    }
+
+    // Every list with a search, in a small window (1000x700 beside the drawer): the search box
+    // and the add button beside it show whole with room for their focus rings under the page's
+    // bar; Down in the box takes the keyboard to the first row, with the page kept where that row
+    // shows, and Up from the first row back to the box, shown whole.
+    void downFromTheSearchGoesToTheFirstRow_data() {
+        QTest::addColumn<int>("list");
+        const QSet<QString> searched{
+            "customers",  "employees",  "accountants",     "vehicles",        "vehicle sales",
+            "compliance", "services",   "job cards",       "gate passes",     "products",
+            "suppliers",  "part sales", "invoices",        "quotations",      "incomes",
+            "expenses",   "tax rates",  "payment methods", "invoice payments"};
+        for (int list = 0; list < listRoutes().size(); ++list)
+            if (searched.contains(QString::fromLatin1(listRoutes().at(list).name)))
+                QTest::newRow(listRoutes().at(list).name) << list;
+    }
+    void downFromTheSearchGoesToTheFirstRow() {
+        QFETCH(int, list);
+        const ListRoute &route = listRoutes().at(list);
+        TestApp app;
+        app.signIn();
+        for (const QString &path : route.paths)
+            app.server().onJson("GET", path, route.answer);
+        TestWindow &screen = app.show(route.page, QSize(1000 - 260, 700 - 64));
+        QTRY_COMPARE(route.rows(screen), 2);
+        auto *page = qobject_cast<RecordListPage *>(screen.page());
+        QVERIFY(page);
+        QWidget *port = page->scrollArea()->viewport();
+        const int reach = AppTheme::focusRingGap + AppTheme::focusRingWidth + 1;
+        // Where the control's ring does not show whole in the page's view, else empty.
+        const auto ringCut = [port, reach](const QWidget *control) {
+            const QRect ring = QRect(control->mapTo(port, QPoint(0, 0)), control->size())
+                                   .adjusted(-reach, -reach, reach, reach);
+            return port->rect().contains(ring)
+                       ? QString()
+                       : control->objectName() +
+                             QStringLiteral(" ring at %1..%2").arg(ring.top()).arg(ring.bottom());
+        };
+        auto *search = page->findChild<AppTextField *>(QStringLiteral("searchField"));
+        QVERIFY(search && search->lineEdit());
+        QLineEdit *box = search->lineEdit();
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(ringCut(box), QString());
+        if (auto *add = page->findChild<QWidget *>(QStringLiteral("addButton"));
+            add && add->isVisible())
+            QCOMPARE(ringCut(add), QString());
+
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_Down);
+        QAbstractItemView *rows =
+            page->listView() ? static_cast<QAbstractItemView *>(page->listView()) : page->table();
+        QVERIFY(rows);
+        QCOMPARE(QApplication::focusWidget(), rows);
+        QCOMPARE(rows->currentIndex().row(), 0);
+        const QRect first = rows->visualRect(rows->currentIndex());
+        const QRect shown(rows->viewport()->mapTo(port, first.topLeft()), first.size());
+        QVERIFY2(port->rect().contains(shown),
+                 qPrintable(QStringLiteral("first row at %1..%2 in a view of %3")
+                                .arg(shown.top())
+                                .arg(shown.bottom())
+                                .arg(port->height())));
+
+        QTest::keyClick(rows, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(ringCut(box), QString());
+        // The page keys in the box move nothing from under it.
+        const int at = page->scrollArea()->verticalScrollBar()->value();
+        QTest::keyClick(box, Qt::Key_PageUp);
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(page->scrollArea()->verticalScrollBar()->value(), at);
+        QCOMPARE(QApplication::focusWidget(), box);
     }
 };
 

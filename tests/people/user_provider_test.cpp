@@ -680,19 +680,22 @@ private slots:
         QVERIFY(app.server().requests().isEmpty());
     }
 
+    // A record without an id is neither changed nor removed: no write was sent, so none is
+    // reported as done.
     void emptyIdIsNeverSent() {
         TestApp app;
         UserProvider holder;
         app.server().onJson("GET", "/users/customers",
-                            Json{{"data", Json::array({Json{{"name", "No id"}}})}});
+                            Json{{"data", Json::array({Json{{"firstname", "No id"}}})}});
         runTask(holder.fetchCustomers());
         app.server().clearRequests();
 
-        QVERIFY(runTask(holder.updateCustomer("", Json{{"firstname", "Fixed"}})).ok);
-        QCOMPARE(holder.customers().at(0).firstName, QStringLiteral("Fixed"));
+        QVERIFY(!runTask(holder.updateCustomer("", Json{{"firstname", "Fixed"}})).ok);
+        QCOMPARE(holder.customers().at(0).firstName, QStringLiteral("No id"));
         QVERIFY(!runTask(holder.updateCustomer("CUST-1", Json{{"firstname", "X"}})).ok);
-        QVERIFY(runTask(holder.deleteCustomer("")).ok);
-        QVERIFY(holder.customers().isEmpty());
+        QVERIFY(!runTask(holder.deleteCustomer("")).ok);
+        QCOMPARE(holder.customers().size(), 1);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requests().isEmpty());
     }
 

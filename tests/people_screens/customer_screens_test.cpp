@@ -213,6 +213,7 @@ private slots:
         QTRY_VERIFY(screen->find("confirmDialog"));
         QCOMPARE(screen->textOf("dialogText"),
                  QStringLiteral("You want to delete 2 selected customer(s)?"));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("DELETE", kCustomers + "/A").isEmpty());
         QTest::mouseClick(screen->find<QPushButton>("dialogConfirm"), Qt::LeftButton);
 

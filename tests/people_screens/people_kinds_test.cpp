@@ -691,6 +691,7 @@ private slots:
         app.server().onJson("POST", k.path + "/E9", Json{{"status", true}, {"data", record}});
         QVERIFY(ScreenInput::click(screen.window(), "saveButton"));
         QTRY_COMPARE(visibleErrors(screen), QStringList{"Select Branch"});
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", k.path + "/E9").isEmpty());
 
         QVERIFY(ScreenInput::choose(branch, "North"));

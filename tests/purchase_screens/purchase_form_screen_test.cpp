@@ -94,7 +94,17 @@ private slots:
         QVERIFY(TestInput::choose(window->find<AppDropdown>("purchaseBranch"), "Kakkanad"));
         QVERIFY(fillLine(*window, 0, "Bosch", "Air Filter (PR6)"));
         QVERIFY(TestInput::retype(text(*window, "itemQuantity0"), QStringLiteral("3")));
-        QCOMPARE(window->find<QLabel>("itemAmount0")->text(), "100.00");
+        // The catalogue's price of 33.333 is no amount of whole paise: refused beside the line,
+        // nothing sent, until the price is one.
+        QCOMPARE(text(*window, "itemPrice0")->text(), "33.333");
+        QVERIFY(submit(*window));
+        QTRY_COMPARE(text(*window, "itemPrice0")->errorText(),
+                     "Enter at most 2 decimals (whole paise)");
+        QVERIFY(app.fence());
+        QVERIFY(app.server().requestsTo("POST", "/inventory/purchases").isEmpty());
+        QVERIFY(TestInput::retype(text(*window, "itemPrice0"), QStringLiteral("33.33")));
+        QCOMPARE(text(*window, "itemPrice0")->errorText(), QString());
+        QCOMPARE(window->find<QLabel>("itemAmount0")->text(), "99.99");
         TestInput::click(window->window(), QStringLiteral("addItemButton"));
         QVERIFY(TestWait::until([&] { return text(*window, "itemQuantity1") != nullptr; }));
         QVERIFY(fillLine(*window, 1, "Castrol", "Engine Oil (PR5)"));
@@ -113,9 +123,9 @@ private slots:
         QCOMPARE(dumped(sent["supplier_id"]), dumped(Json("2")));
         QCOMPARE(dumped(sent["branch_id"]), dumped(Json(2)));
         QCOMPARE(dumped(sent["mobile_no"]), dumped(Json("9847011111")));
-        QCOMPARE(sent["total_amount"].get<double>(), 3 * 33.333 + 600.5);
+        QCOMPARE(sent["total_amount"].get<double>(), 700.49);
         QCOMPARE(dumped(sent["items"]), dumped(json(R"([
-            {"manufacturer_id": "1", "product_id": "6", "qty": 3, "price": 33.333},
+            {"manufacturer_id": "1", "product_id": "6", "qty": 3, "price": 33.33},
             {"manufacturer_id": "2", "product_id": "5", "qty": 1, "price": 600.5}])")));
         QCOMPARE(dumped(sent["notes"]),
                  dumped(json(R"([{"note_text": "Rush order", "notes": "Rush order",
@@ -123,8 +133,8 @@ private slots:
         COMPARE_JSON(sent, json(R"({"purchase_no":"P9","supplier_id":"2","branch_id":2,
             "date":"2026-12-01","mobile":"9847011111","mobile_no":"9847011111",
             "email":"sales@malabar.test","billing_address":"MG Road, Kochi",
-            "total_amount":700.499,"items":[
-            {"manufacturer_id":"1","product_id":"6","qty":3,"price":33.333},
+            "total_amount":700.49,"items":[
+            {"manufacturer_id":"1","product_id":"6","qty":3,"price":33.33},
             {"manufacturer_id":"2","product_id":"5","qty":1,"price":600.5}],
             "notes":[{"note_text":"Rush order","notes":"Rush order","internal":0,"shared":0}]})"));
         QTRY_VERIFY(!formIn(*window));
@@ -164,6 +174,7 @@ private slots:
         QVERIFY(pickSupplier(*window, QStringLiteral("Koc"), QStringLiteral("Kochi Motors")));
         QVERIFY(submit(*window));
         QCOMPARE(errorOf(*window, "purchaseSupplier"), "");
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/inventory/purchases").isEmpty());
     }
 
@@ -239,6 +250,7 @@ private slots:
         QCOMPARE(errorOf(*window, "itemQuantity0"), quantityError);
         QCOMPARE(errorOf(*window, "itemPrice0"), priceError);
         QCOMPARE(errorOf(*window, "itemProduct0"), "Req");
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/inventory/purchases").isEmpty());
     }
 

@@ -123,6 +123,7 @@ private slots:
                      "Are you sure you want to delete purchase #P100?");
         QVERIFY(TestInput::click(window->window(), QStringLiteral("dialogCancel")));
         QTRY_COMPARE(window->openOverlays(), 0);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("DELETE", "/inventory/purchases/9").isEmpty());
         QVERIFY(chooseFromMenu(*window, "9", "delete"));
         QTRY_VERIFY(window->find("dialogConfirm"));
@@ -146,6 +147,7 @@ private slots:
         QVERIFY(TestInput::retype(window->find<AppTextField>("paymentAmount"), "250.5"));
         QVERIFY(TestInput::click(window->window(), QStringLiteral("saveButton")));
         QCOMPARE(errorOf(*window, "paymentType"), "Required");
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/purchases/10/pay").isEmpty());
         QVERIFY(TestInput::choose(window->find<AppDropdown>("paymentType"), "Bank Transfer"));
         const int loads = int(app.server().requestsTo("GET", "/inventory/purchases").size());
@@ -188,6 +190,7 @@ private slots:
         QVERIFY(TestInput::choose(window->find<AppDropdown>("paymentType"), "Cash"));
         QVERIFY(TestInput::click(window->window(), QStringLiteral("saveButton")));
         QCOMPARE(errorOf(*window, "paymentAmount"), error);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/purchases/9/pay").isEmpty());
     }
 

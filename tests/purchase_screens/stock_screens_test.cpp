@@ -275,6 +275,7 @@ private slots:
         QVERIFY(line(*window, 1, "Engine Oil (PR5)", "0"));
         QVERIFY(TestInput::click(window->window(), QStringLiteral("saveButton")));
         QCOMPARE(errorOf(*window, "itemQuantity1"), "Enter a whole number of at least 1");
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", managePath).isEmpty());
         QVERIFY(TestInput::retype(window->find<AppTextField>("itemQuantity1"), "4"));
         QVERIFY(TestInput::click(window->window(), QStringLiteral("saveButton")));
@@ -372,6 +373,7 @@ private slots:
         QVERIFY(TestInput::click(window->window(), QStringLiteral("dialogConfirm")));
         QTRY_COMPARE(ListRows::count(window->listView()), 0);
         QVERIFY(holder.stockAdjustments().isEmpty());
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", managePath).isEmpty());
         QCOMPARE(window->textOf("centredText"), "No stock adjustments recorded");
     }

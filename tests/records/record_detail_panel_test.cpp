@@ -218,7 +218,7 @@ private slots:
         QTRY_COMPARE(app.server().requestsTo("GET", recordPath(t, "5")).size(), 1);
         delete panel;
         QTRY_COMPARE(*answers, 1);
-        QCoreApplication::processEvents();
+        QVERIFY(app.allAnswered());
         QVERIFY(screen.snackText().isEmpty());
         QVERIFY(screen.window()->findChildren<RecordDetailPanel *>().isEmpty());
         QVERIFY(!screen.find("centredText"));
@@ -238,7 +238,7 @@ private slots:
         QTRY_COMPARE(app.server().requestsTo("GET", recordPath(t, "5")).size(), 1);
         panel->loadData();
         QTRY_COMPARE(*answers, 2);
-        QCoreApplication::processEvents();
+        QVERIFY(app.allAnswered());
         QVERIFY(!panel->isLoading());
         QCOMPARE(screen.textOf(t.nameLabel), t.shown("New"));
         QCOMPARE(app.server().requestsTo("GET", recordPath(t, "5")).size(), 2);

@@ -144,6 +144,45 @@ private slots:
         });
     }
 
+    // A record held without an id: neither its update nor its delete is sent, in either mode;
+    // each says why, and the record stays as it was.
+    void aRecordWithoutAnIdIsNeitherChangedNorDeleted_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("optimistic");
+        for (const char *type : {"customer", "vehicle sale", "tax record"}) {
+            QTest::addRow("%s, optimistic", type) << QString::fromLatin1(type) << true;
+            QTest::addRow("%s, confirmed", type) << QString::fromLatin1(type) << false;
+        }
+    }
+    void aRecordWithoutAnIdIsNeitherChangedNorDeleted() {
+        QFETCH(QString, type);
+        QFETCH(bool, optimistic);
+        withKind(type, [optimistic](auto kind) {
+            using K = decltype(kind);
+            using Record = typename K::Record;
+            TestApp app;
+            app.signIn();
+            Holder<Record> holder(optimistic ? WriteMode::Optimistic : WriteMode::Confirmed);
+            seed<K>(app, holder.store, {"A", ""});
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"A", ""}));
+            for (const QString &id : {QString(), QStringLiteral(" ")}) {
+                const WriteOutcome removed = runTask(holder.store.remove(id));
+                QVERIFY(!removed.ok);
+                QCOMPARE(removed.message,
+                         QStringLiteral("This record has no id, so it cannot be deleted."));
+                const WriteOutcome updated =
+                    runTask(holder.store.update(id, K::record(id, "Renamed")));
+                QVERIFY(!updated.ok);
+                QCOMPARE(updated.message,
+                         QStringLiteral("This record has no id, so it cannot be edited."));
+            }
+            QCOMPARE(idsOf(holder.store.records()), (QStringList{"A", ""}));
+            QCOMPARE(K::nameOf(holder.store.records().at(1)), QStringLiteral("Seeded"));
+            QVERIFY(app.fence());
+            QCOMPARE(app.server().requests().size(), 0);
+        });
+    }
+
     // Confirmed writes leave the list as it is while the request runs; the server's record (or
     // its confirmation) changes it, a refusal changes nothing.
     void confirmedWritesChangeTheListOnlyOnConfirmation_data() { addTypeRows(); }
@@ -403,21 +442,31 @@ private slots:
         QTest::addColumn<bool>("known"); // the list was loaded before the first attempt
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("seen"); // "found", "absent" or "unsure"
-        QTest::newRow("one new alike") << true << QStringList{"A", "B", "N1"} << "found";
-        QTest::newRow("only the one held before") << true << QStringList{"A", "B"} << "absent";
-        QTest::newRow("two new alike") << true << QStringList{"A", "B", "N1", "N2"} << "unsure";
+        // The holder asks the user about a record that may be it (else the store says so).
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("one new alike") << true << QStringList{"A", "B", "N1"} << "found" << true;
+        QTest::newRow("only the one held before")
+            << true << QStringList{"A", "B"} << "absent" << true;
+        QTest::newRow("two new alike")
+            << true << QStringList{"A", "B", "N1", "N2"} << "unsure" << true;
         QTest::newRow("one new, the list unknown")
-            << false << QStringList{"A", "B", "N1"} << "unsure";
+            << false << QStringList{"A", "B", "N1"} << "unsure" << true;
+        QTest::newRow("two new alike, the store says so")
+            << true << QStringList{"A", "B", "N1", "N2"} << "unsure" << false;
+        QTest::newRow("one new, the list unknown, the store says so")
+            << false << QStringList{"A", "B", "N1"} << "unsure" << false;
     }
     void aCreateWithoutANumberIsLookedForByWhatItHolds() {
         QFETCH(bool, known);
         QFETCH(QStringList, after);
         QFETCH(QString, seen);
+        QFETCH(bool, asks);
         using K = Kind<CustomerModel>;
         TestApp app;
         app.signIn();
         // Records are told apart by name alone; "B" holds the name sent.
         auto rules = RecordStore<CustomerModel>::Rules::confirmed(K::collection());
+        rules.asksWhenUnsure = asks;
         rules.sentContent = [](const Json &body) { return JsonReader::readText(body, {"name"}); };
         rules.heldContent = [](const CustomerModel &held) { return held.firstName; };
         ChangeNotifier owner;
@@ -449,11 +498,16 @@ private slots:
         QCOMPARE(app.server().requestsTo("GET", path).size(), 1);
         QCOMPARE(app.server().requestsTo("POST", path).size(), seen == "absent" ? 1 : 0);
         QCOMPARE(again.ok, seen != "unsure");
-        QCOMPARE(again.unsure, seen == "unsure");
+        QCOMPARE(again.unsure, seen == "unsure" && asks);
         if (seen != "unsure")
             return;
-        // Decided by the user: the next create goes straight out.
-        store.settleUnsure(Json{{"name", "Asha"}});
+        if (asks) {
+            // Decided by the user: the next create goes straight out.
+            store.settleUnsure(Json{{"name", "Asha"}});
+        } else {
+            // Told what was found: the next create goes straight out.
+            QCOMPARE(again.message, UnsettledWrites::alikeText);
+        }
         app.server().clearRequests();
         QVERIFY(runTask(store.add(Json{{"name", "Asha"}})).ok);
         QCOMPARE(app.server().requestsTo("GET", path).size(), 0);

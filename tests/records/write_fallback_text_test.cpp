@@ -100,12 +100,27 @@ private slots:
             const char *method;
             const char *path;
             const char *failed;
+            // What a connection closed before the answer leaves: the outcome of a change is not
+            // known (a stock level is set again by the next save, a payment is looked for by the
+            // user first), a delete's is as good as none.
+            const char *closed;
         };
-        const Kind kinds[] = {
-            {"stock level", "POST", "/inventory/stock/manage", "Failed to update stock"},
-            {"payment", "POST", "/purchases/9/pay", "Failed to record the payment"},
-            {"observation point", "DELETE", "/observation/2",
-             "Failed to delete observation point"}};
+        const char *noNetwork = "No internet connection. Please check your network.";
+        const char *broke = "The connection broke before the server's answer was complete. It is "
+                            "not known whether it was saved: ";
+        const QString resent =
+            QString::fromLatin1(broke) +
+            "saving again sends the same values once more and makes no second record.";
+        const QString looked =
+            QString::fromLatin1(broke) + "please look for it in the list before saving it again.";
+        const std::string resentText = resent.toStdString();
+        const std::string lookedText = looked.toStdString();
+        const Kind kinds[] = {{"stock level", "POST", "/inventory/stock/manage",
+                               "Failed to update stock", resentText.c_str()},
+                              {"payment", "POST", "/purchases/9/pay",
+                               "Failed to record the payment", lookedText.c_str()},
+                              {"observation point", "DELETE", "/observation/2",
+                               "Failed to delete observation point", noNetwork}};
         ScriptedResponse unreachable;
         unreachable.dropConnection = true;
         for (const Kind &kind : kinds) {
@@ -115,9 +130,9 @@ private slots:
             QTest::addRow("%s: the server said nothing", kind.name)
                 << kind.name << QByteArray(kind.method) << kind.path
                 << ScriptedResponse::json(Json{{"data", nullptr}}) << kind.failed;
-            QTest::addRow("%s: no connection", kind.name)
+            QTest::addRow("%s: the connection closed", kind.name)
                 << kind.name << QByteArray(kind.method) << kind.path << unreachable
-                << "No internet connection. Please check your network.";
+                << QString::fromStdString(kind.closed);
             QTest::addRow("%s: done", kind.name)
                 << kind.name << QByteArray(kind.method) << kind.path
                 << ScriptedResponse::json(Json{{"status", true}}) << "done";

@@ -130,6 +130,7 @@ private slots:
             QCOMPARE(opened(), launched);
         }
         QCOMPARE(window.navigator->depth(), 1);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requests().isEmpty());
     }
 

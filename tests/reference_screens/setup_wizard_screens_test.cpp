@@ -163,12 +163,13 @@ private slots:
                                 .arg(steps->viewport()->width())));
     }
 
-    // The mouse reaches the steps beyond the card's edge: the wheel over the row, the arrow
-    // over its end and a drag each move it sideways, until the last step shows whole; a drag
-    // that starts on a step opens nothing.
+    // The mouse reaches the steps beyond the card's edge: a sideways wheel or the wheel with
+    // Shift over the row, the arrow over its end and a drag each move it sideways, until the last
+    // step shows whole; a drag that starts on a step opens nothing.
     void theMouseMovesARowWiderThanTheCard_data() {
         QTest::addColumn<QString>("way");
-        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("sideways wheel") << "sideways wheel";
+        QTest::newRow("shift wheel") << "shift wheel";
         QTest::newRow("arrow") << "arrow";
         QTest::newRow("drag") << "drag";
     }
@@ -196,11 +197,14 @@ private slots:
         QSignalSpy opened(first, &QAbstractButton::clicked);
         for (int move = 0; move < 10 && bar->value() < bar->maximum(); ++move) {
             const int before = bar->value();
-            if (way == QLatin1String("wheel")) {
+            if (way.endsWith(QLatin1String("wheel"))) {
                 // Between two steps, on the row itself.
                 const QPoint at = steps->viewport()->mapTo(
                     window.window(), QPoint(steps->viewport()->width() / 2, 8));
-                TestInput::wheel(window.window(), at, -120);
+                if (way == QLatin1String("shift wheel"))
+                    TestInput::turn(window.window(), at, QPoint(0, -120), Qt::ShiftModifier);
+                else
+                    TestInput::turn(window.window(), at, QPoint(-120, 0));
             } else if (way == QLatin1String("arrow")) {
                 TestInput::click(arrow);
             } else {
@@ -226,7 +230,68 @@ private slots:
         QVERIFY(steps->viewport()->rect().contains(shown));
         QTRY_VERIFY(!arrow->isVisible());
         QVERIFY(steps->findChild<QAbstractButton *>("stripScrollLeft")->isVisible());
+        QVERIFY(app.fence());
         QCOMPARE(opened.count(), 0);
+    }
+
+    // A plain wheel over the row, on a step or between two, scrolls the page it stands in,
+    // both ways, and leaves the row where it was.
+    void aPlainWheelOverTheRowScrollsThePage_data() {
+        QTest::addColumn<bool>("onAStep");
+        QTest::addColumn<int>("delta");
+        QTest::newRow("between steps, down") << false << -120;
+        QTest::newRow("on a step, down") << true << -120;
+        QTest::newRow("between steps, up") << false << 120;
+    }
+    void aPlainWheelOverTheRowScrollsThePage() {
+        QFETCH(bool, onAStep);
+        QFETCH(int, delta);
+        TestApp app;
+        app.signIn();
+        app.server().onJson("GET", "/setup-wizard", checklist());
+        ShellWindow window([](QWidget *parent) -> QWidget * {
+            auto *page = new QScrollArea(parent);
+            page->setObjectName(QStringLiteral("pageScroll"));
+            page->setWidgetResizable(true);
+            auto *content = new QWidget;
+            auto *column = new QVBoxLayout(content);
+            column->addSpacing(300);
+            column->addWidget(new SetupWizardWidget(AppShell::setupSteps(), content));
+            column->addSpacing(2000);
+            page->setWidget(content);
+            return page;
+        });
+        window.window()->resize(420, 600);
+        auto *card = window.find<SetupWizardWidget>();
+        QTRY_VERIFY(card->findChild<QFrame *>("setupWizardCard")->isVisible());
+        auto *page = window.find<QScrollArea>("pageScroll");
+        auto *steps = card->findChild<QScrollArea *>("setupWizardSteps");
+        QVERIFY(page && steps);
+        QScrollBar *row = steps->horizontalScrollBar();
+        QScrollBar *pageBar = page->verticalScrollBar();
+        QTRY_VERIFY(row->maximum() > 0 && pageBar->maximum() > 0);
+        // The row stands in the middle of the page's view, part way along.
+        row->setValue(row->maximum() / 2);
+        const int rowAt = row->value();
+        pageBar->setValue(steps->mapTo(page->widget(), QPoint()).y() - 200);
+        const int pageAt = pageBar->value();
+        QPoint at =
+            steps->viewport()->mapTo(window.window(), QPoint(steps->viewport()->width() / 2, 8));
+        if (onAStep) {
+            // A step wholly in the row's view.
+            for (SetupStepNode *step : card->findChildren<SetupStepNode *>()) {
+                const QRect shown(step->mapTo(steps->viewport(), QPoint()), step->size());
+                if (steps->viewport()->rect().contains(shown))
+                    at = step->mapTo(window.window(), step->rect().center());
+            }
+            QWidget *under = window.window()->childAt(at);
+            QVERIFY(qobject_cast<SetupStepNode *>(under) ||
+                    (under && qobject_cast<SetupStepNode *>(under->parentWidget())));
+        }
+        TestInput::wheel(window.window(), at, delta);
+        QTRY_VERIFY2(delta < 0 ? pageBar->value() > pageAt : pageBar->value() < pageAt,
+                     qPrintable(QStringLiteral("page at %1").arg(pageBar->value())));
+        QCOMPARE(row->value(), rowAt);
     }
 
     // Where the steps fit once their connectors are shorter, every step shows whole and the row
@@ -303,7 +368,7 @@ private slots:
 
         runTask(window.holder().fetchStatus(true));
         window.holder().notifyListeners();
-        QCoreApplication::processEvents();
+        QVERIFY(app.fence());
         QCOMPARE(card->stepNodes().value(2), employee.data());
         QVERIFY(employee && employee->hasFocus());
 
@@ -789,6 +854,7 @@ private slots:
         QCOMPARE(window.openOverlays(), 1);
         QCOMPARE(dialog->field("phone_number")->text(), QStringLiteral("12"));
         QVERIFY(dialog->saveButton()->isEnabled());
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("GET", "/setup-wizard").isEmpty());
         // Corrected and sent again.
         app.server().clearScript();

@@ -620,6 +620,7 @@ private slots:
             return texts;
         };
         QTRY_VERIFY2(shown().contains(message), qPrintable(shown().join(QLatin1String(" | "))));
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("POST", kPartSalePath).size(), 0);
         QVERIFY(qobject_cast<SalesPartFormScreen *>(screen->page()));
     }

@@ -470,6 +470,7 @@ private slots:
         type(page.field("emailTestAddress"), QStringLiteral("   "));
         QVERIFY(page.press("emailSendTest"));
         QCOMPARE(page.window.snackText(), QStringLiteral("Please enter a test email address"));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/setting/email_setting/sendTest").isEmpty());
         retype(page.field("emailTestAddress"), QStringLiteral(" owner@garage.test "));
         QVERIFY(page.press("emailSendTest"));
@@ -534,6 +535,7 @@ private slots:
         window.find<QCheckBox>("access_7_1")->click();               // system settings: view
         QVERIFY(click(window.window(), "accessSave"));
         QTRY_VERIFY(window.find<QWidget>("dialogConfirm"));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/setting/general_setting").isEmpty());
         QVERIFY(click(window.window(), "dialogConfirm"));
         QTRY_COMPARE(window.snackText(), snack);

@@ -54,8 +54,9 @@ public:
                      QSize size = QSize(1280, 800))
         : TestWindow(routes, initialRoute, size, sessionHolder)
         , built(routesAsked()) {
-        // The pages' after-first-frame work.
-        QCoreApplication::processEvents();
+        // The pages' after-first-frame work, queued as they were made.
+        if (!TestWait::queuedCallsRan())
+            qWarning("the pages' first-frame work did not run");
     }
 
     AuthProvider &auth() { return root().read<AuthProvider>(); }
@@ -92,15 +93,10 @@ private:
     static void sessionHolder(ProviderRoot &root) {
         // Start-up loads the session store before anything reads it.
         runTask(StorageService::instance().init());
-        root.registerHolder<AuthProvider>([] {
-            auto *auth = new AuthProvider;
-            auth->initializeAuth();
-            return auth;
-        });
+        root.registerHolder<AuthProvider>([] { return new AuthProvider; });
         // The holder restores the stored session before the first page looks at it, as at
         // start-up.
-        root.read<AuthProvider>();
-        QCoreApplication::processEvents();
+        runTask(root.read<AuthProvider>().initializeAuth());
     }
 };
 

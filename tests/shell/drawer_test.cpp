@@ -300,7 +300,7 @@ private slots:
         const QRect port(list->viewport()->mapTo(&drawer, QPoint(0, 0)), list->viewport()->size());
         for (int value = 0; value <= bar->maximum(); value += 5) {
             bar->setValue(value);
-            QCoreApplication::processEvents();
+            QTRY_COMPARE(list->widget()->y(), -value);
             const QImage image = drawer.grab().toImage();
             for (const int y : {port.bottom(), port.top()}) {
                 if (y == port.top() && value == 0)
@@ -339,7 +339,7 @@ private slots:
         QVERIFY(!vehicles->property("active").toBool());
         click(vehicles);
         QVERIFY(!children->isVisible());
-        QCoreApplication::processEvents();
+        QVERIFY(app.fence());
         QCOMPARE(stackNames(shell->navigator()), QStringList{"/dashboard"});
     }
 
@@ -396,7 +396,7 @@ private slots:
         const Route *before = inner->currentRoute();
         QWidget *pageBefore = inner->currentPage();
         tapEntry(shell->drawer(), QStringLiteral("/dashboard"));
-        QCoreApplication::processEvents();
+        QVERIFY(app.fence());
         QCOMPARE(inner->currentRoute(), before);
         QCOMPARE(inner->currentPage(), pageBefore);
         QCOMPARE(inner->depth(), 1);
@@ -455,60 +455,59 @@ private slots:
         const auto name = [&] { return focused() ? focused()->objectName() : QString(); };
         const auto press = [&](Qt::Key key) {
             QTest::keyClick(focused() ? focused() : tree.window(), key);
-            QCoreApplication::processEvents();
         };
 
         auto *dashboard = entry(drawer, QStringLiteral("drawerItem:/dashboard"));
         const QImage idle = dashboard->grab().toImage();
         for (int i = 0; i < 12 && !drawer->isAncestorOf(focused()); ++i)
             press(Qt::Key_Tab);
-        QCOMPARE(name(), QStringLiteral("drawerItem:/dashboard"));
+        QTRY_COMPARE(name(), QStringLiteral("drawerItem:/dashboard"));
         QVERIFY(dashboard->grab().toImage() != idle);
 
         // The menu is one stop: Tab goes on to the footer.
         press(Qt::Key_Tab);
-        QCOMPARE(name(), QStringLiteral("drawerLogout"));
+        QTRY_COMPARE(name(), QStringLiteral("drawerLogout"));
         press(Qt::Key_Backtab);
-        QCOMPARE(name(), QStringLiteral("drawerItem:/dashboard"));
+        QTRY_COMPARE(name(), QStringLiteral("drawerItem:/dashboard"));
 
         auto *jobCard = entry(drawer, QStringLiteral("drawerGroup:Job Card"));
         press(Qt::Key_Down);
-        QCOMPARE(name(), QStringLiteral("drawerGroup:Job Card"));
+        QTRY_COMPARE(name(), QStringLiteral("drawerGroup:Job Card"));
         // A closed group is passed by Down.
         press(Qt::Key_Down);
-        QCOMPARE(name(), QStringLiteral("drawerGroup:Vehicles"));
+        QTRY_COMPARE(name(), QStringLiteral("drawerGroup:Vehicles"));
         press(Qt::Key_Up);
-        QVERIFY(!jobCard->property("expanded").toBool());
+        QTRY_VERIFY(!jobCard->property("expanded").toBool());
         press(Qt::Key_Right);
-        QVERIFY(jobCard->property("expanded").toBool());
+        QTRY_VERIFY(jobCard->property("expanded").toBool());
         jobCard->grab();
         QCOMPARE(jobCard->property("chevron").toString(), QStringLiteral("down"));
         QVERIFY(!jobCard->property("active").toBool());
         press(Qt::Key_Right);
-        QCOMPARE(name(), QStringLiteral("drawerItem:/jobcard-list"));
+        QTRY_COMPARE(name(), QStringLiteral("drawerItem:/jobcard-list"));
         press(Qt::Key_Down);
-        QCOMPARE(name(), QStringLiteral("drawerItem:/gatepass-list"));
+        QTRY_COMPARE(name(), QStringLiteral("drawerItem:/gatepass-list"));
         press(Qt::Key_Return);
         QVERIFY(waitFor([&] { return shell->currentRoute() == QStringLiteral("/gatepass-list"); }));
         QCOMPARE(stackNames(shell->navigator()), QStringList{"/gatepass-list"});
-        QCOMPARE(name(), QStringLiteral("drawerItem:/gatepass-list"));
+        QTRY_COMPARE(name(), QStringLiteral("drawerItem:/gatepass-list"));
 
         press(Qt::Key_Left);
-        QCOMPARE(name(), QStringLiteral("drawerGroup:Job Card"));
+        QTRY_COMPARE(name(), QStringLiteral("drawerGroup:Job Card"));
         press(Qt::Key_Left);
-        QVERIFY(!jobCard->property("expanded").toBool());
+        QTRY_VERIFY(!jobCard->property("expanded").toBool());
         jobCard->grab();
         QCOMPARE(jobCard->property("chevron").toString(), QStringLiteral("right"));
         // Enter opens and closes a group too, and the keyboard stays on it.
         press(Qt::Key_Enter);
-        QVERIFY(jobCard->property("expanded").toBool());
+        QTRY_VERIFY(jobCard->property("expanded").toBool());
         press(Qt::Key_Space);
-        QVERIFY(!jobCard->property("expanded").toBool());
-        QCOMPARE(name(), QStringLiteral("drawerGroup:Job Card"));
+        QTRY_VERIFY(!jobCard->property("expanded").toBool());
+        QTRY_COMPARE(name(), QStringLiteral("drawerGroup:Job Card"));
 
         // Down to the last entry, which the list scrolls into view.
         press(Qt::Key_End);
-        QCOMPARE(name(), QStringLiteral("drawerItem:/invoice-templates"));
+        QTRY_COMPARE(name(), QStringLiteral("drawerItem:/invoice-templates"));
         auto *list = drawer->findChild<QScrollArea *>(QStringLiteral("drawerList"));
         QWidget *last = focused();
         const QRect shown(last->mapTo(list->viewport(), QPoint(0, 0)), last->size());
@@ -530,7 +529,8 @@ private slots:
         inner->pushNamed(QStringLiteral("/stock-list"));
         showDrawer(inner, new AppDrawer(AppShell::drawerEntries(), QStringLiteral("/stock-list"),
                                         false, inner));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() ==
+                                                       QStringLiteral("drawerItem:/stock-list"));
         QWidget *focused = QApplication::focusWidget();
         QVERIFY(focused);
         QCOMPARE(focused->objectName(), QStringLiteral("drawerItem:/stock-list"));
@@ -555,15 +555,13 @@ private slots:
         QCoreApplication::sendEvent(hover, &enter);
         QVERIFY(hover->isHovered());
         QVERIFY(waitFor([&] { return hover->offset() == HoverFloat::shift; }));
-        QCoreApplication::processEvents();
-        QCOMPARE(button->x(), restX + HoverFloat::shift);
+        QTRY_COMPARE(button->x(), restX + HoverFloat::shift);
 
         QCursor::setPos(drawer.mapToGlobal(QPoint(-50, -50)));
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(hover, &leave);
         QVERIFY(waitFor([&] { return hover->offset() == 0; }));
-        QCoreApplication::processEvents();
-        QCOMPARE(button->x(), restX);
+        QTRY_COMPARE(button->x(), restX);
     }
 
     // The wheel moves the entries under a pointer that stays: the hover look goes with the
@@ -750,7 +748,7 @@ private slots:
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(waitFor([&] { return !tree.visible(QStringLiteral("dialogCard")); }));
 
-        QCoreApplication::processEvents();
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", QStringLiteral("/auth/logout")).isEmpty());
         QVERIFY(hasToken());
         QCOMPARE(tree.restartWidget()->key(), keyBefore);
@@ -769,6 +767,7 @@ private slots:
         QCOMPARE(exitButton->text(), QStringLiteral("Exit App"));
         QCOMPARE(mainLoopStatusAfter([exitButton] { click(exitButton); }), 0);
         QCOMPARE(app.plugins().preferences->flushCount, flushesBefore + 1);
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", QStringLiteral("/auth/logout")).isEmpty());
         QVERIFY(hasToken());
     }

@@ -126,6 +126,52 @@ RecordFormFrame *openForm(TestApp &app, TestWindow &screen, const QString &step)
     return openStep(app, screen, step, shownFrame);
 }
 
+// The field `control` is the keyboard's way into (its label above it and its error line under
+// it), else the control itself.
+QWidget *fieldOf(QWidget *control, const QWidget *root) {
+    QWidget *field = control;
+    for (QWidget *up = control->parentWidget(); up && up != root; up = up->parentWidget()) {
+        QWidget *proxy = up->focusProxy();
+        while (proxy && proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (proxy == control)
+            field = up;
+    }
+    return field;
+}
+
+// Empty when `widget` shows whole in every scroll area it sits in and in its window; else where
+// it is cut.
+QString cutOf(const QWidget *widget) {
+    const QRect whole(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    if (!widget->window()->rect().contains(whole))
+        return QStringLiteral("outside the window");
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(up);
+        if (!area || !area->viewport()->isAncestorOf(widget))
+            continue;
+        const QRect port(area->viewport()->mapTo(widget->window(), QPoint(0, 0)),
+                         area->viewport()->size());
+        if (!port.contains(whole))
+            return QStringLiteral("at %1..%2 in a view of %3..%4")
+                .arg(whole.top())
+                .arg(whole.bottom())
+                .arg(port.top())
+                .arg(port.bottom());
+    }
+    return {};
+}
+
+// The pages that are forms, and lists whose add button opens one (in a side panel).
+const char *const formRoutes[] = {
+    "/customer-add",     "/employee-list",     "/staff-list",         "/accountant-add",
+    "/supplier-add",     "/product-add",       "/purchase-add",       "/manage-stock-add",
+    "/vehicle-type-add", "/vehicle-brand-add", "/vehicle-model-add",  "/vehicle-color-add",
+    "/invoice-list",     "/tax-add",           "/payment-method-add", "/sales-add",
+    "/branch-admin-add", "/vehicle-add",       "/vehicle-list",       "/service-add",
+    "/branch-add",       "/quotation-form",    "/quotation-list",     "/custom-field-add",
+    "/custom-fields"};
+
 } // namespace
 
 class FormTabOrderTest : public QObject {
@@ -134,16 +180,7 @@ private slots:
     void tabWalksEachFormInItsOrderOnScreen_data() {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("step");
-        // The pages that are forms, and lists whose add button opens one (in a side panel).
-        for (const char *route : {"/customer-add",      "/employee-list",     "/staff-list",
-                                  "/accountant-add",    "/supplier-add",      "/product-add",
-                                  "/purchase-add",      "/manage-stock-add",  "/vehicle-type-add",
-                                  "/vehicle-brand-add", "/vehicle-model-add", "/vehicle-color-add",
-                                  "/invoice-list",      "/tax-add",           "/payment-method-add",
-                                  "/sales-add",         "/branch-admin-add",  "/vehicle-add",
-                                  "/vehicle-list",      "/service-add",       "/branch-add",
-                                  "/quotation-form",    "/quotation-list",    "/custom-field-add",
-                                  "/custom-fields"})
+        for (const char *route : formRoutes)
             QTest::newRow(route) << QString::fromLatin1(route) << QString();
         // Book Service's second step, the job card's details.
         QTest::newRow("/service-add, job card")
@@ -218,6 +255,43 @@ private slots:
         auto *close = frame->findChild<QWidget *>(QStringLiteral("panelClose"));
         if (close && close->isVisible())
             QCOMPARE(nameOf(after), nameOf(close));
+    }
+
+    // In a small window (1000x700, the page beside the drawer), each control Tab lands on shows
+    // whole with its label: the form scrolls for all of it, not for its text cursor only.
+    void tabShowsEachControlWholeInASmallWindow_data() {
+        tabWalksEachFormInItsOrderOnScreen_data();
+    }
+    void tabShowsEachControlWholeInASmallWindow() {
+        QFETCH(QString, route);
+        QFETCH(QString, step);
+        TestApp app;
+        TestWindow screen(&AppRoutes::onGenerateInnerRoute, route, QSize(1000 - 260, 700 - 64));
+        RecordFormFrame *frame = openForm(app, screen, step);
+        QVERIFY(frame);
+        QWidget *card = frame->card();
+        QWidget *first = nullptr;
+        for (QWidget *widget : card->findChildren<QWidget *>())
+            if (isTabStop(widget, card) &&
+                (!first || std::pair(onScreen(widget).top(), onScreen(widget).left()) <
+                               std::pair(onScreen(first).top(), onScreen(first).left())))
+                first = widget;
+        QVERIFY(first);
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QStringList cut;
+        QList<QWidget *> walked{first};
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            if (!now || !card->isAncestorOf(now) || walked.contains(now))
+                break;
+            walked.append(now);
+            if (const QString where = cutOf(fieldOf(now, card)); !where.isEmpty())
+                cut << nameOf(now) + QLatin1Char(' ') + where;
+        }
+        QVERIFY(walked.size() >= 2);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 };
 KESTROVE_TEST(FormTabOrderTest)

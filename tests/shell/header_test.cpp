@@ -50,6 +50,13 @@ AppHeader *topHeader(Tree &tree) {
     return tree.visible<AppHeader>(QStringLiteral("appHeader"));
 }
 
+// Whether the page on top of the inner navigator shows, with its header.
+bool topPageShown(Tree &tree) {
+    QWidget *page = shellOf(tree)->navigator()->currentPage();
+    AppHeader *header = topHeader(tree);
+    return page && page->isVisible() && header && (header == page || page->isAncestorOf(header));
+}
+
 QWidget *realShell(QWidget *parent) {
     return new RootLayout(AppShell::tables(), parent);
 }
@@ -95,7 +102,7 @@ private slots:
         Navigator *inner = shellOf(tree)->navigator();
         for (const QString &name : pushed)
             inner->pushNamed(name);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(topPageShown(tree));
 
         QCOMPARE(tree.window()->width(), width);
         QCOMPARE(tree.visible(QStringLiteral("headerMenu")) != nullptr, menu);
@@ -116,7 +123,7 @@ private slots:
         storeSignedInSession(app, false);
         Tree tree(QSize(1280, 760));
         shellOf(tree)->navigator()->pushNamed(QStringLiteral("/employee-list"));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(topPageShown(tree));
         QVERIFY(tree.visible(QStringLiteral("headerBack")));
 
         tree.window()->resize(999, 760);
@@ -134,7 +141,7 @@ private slots:
         Navigator *inner = shellOf(tree)->navigator();
         inner->pushPage(new AppHeader(
             {.title = QStringLiteral("Barcode"), .subtitle = QStringLiteral("Print labels")}));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(topPageShown(tree));
         auto *menuButton = tree.visible(QStringLiteral("headerMenu"));
         QVERIFY(menuButton);
         QVERIFY(!tree.visible(QStringLiteral("headerBack")));
@@ -146,7 +153,7 @@ private slots:
                  QStringLiteral("Print labels"));
         // Outside a shell that can slide its drawer out, the button does nothing.
         click(menuButton);
-        QCoreApplication::processEvents();
+        QVERIFY(app.fence());
         QVERIFY(!isDrawerOpen(inner));
         QCOMPARE(topHeader(tree)->height(), 60);
     }
@@ -192,7 +199,7 @@ private slots:
         if (!tooltip.isEmpty())
             fields.addTooltip = tooltip;
         shellOf(tree)->navigator()->pushPage(new AppScaffold(std::move(fields)));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(topPageShown(tree));
 
         auto *add = tree.visible<QToolButton>(QStringLiteral("headerAdd"));
         QCOMPARE(add != nullptr, withAction);
@@ -211,7 +218,7 @@ private slots:
         app.server().on("GET", QStringLiteral("/users/customers"), slow);
         Tree tree;
         shellOf(tree)->navigator()->pushNamed(QStringLiteral("/customer-list"));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(topPageShown(tree));
 
         auto *refresh = tree.visible<QToolButton>(QStringLiteral("headerRefresh"));
         QVERIFY(refresh);
@@ -234,7 +241,7 @@ private slots:
         Tree tree;
         shellOf(tree)->navigator()->pushPage(new AppScaffold(
             {.title = QStringLiteral("Form"), .body = new QLabel(QStringLiteral("form"))}));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(topPageShown(tree));
         QVERIFY(!tree.visible(QStringLiteral("headerRefresh")));
         // A page without a route name may go back.
         QVERIFY(tree.visible(QStringLiteral("headerBack")));
@@ -317,7 +324,7 @@ private slots:
         TestApp app;
         app.signIn(QStringLiteral("tok-bare"));
         Tree tree;
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(topPageShown(tree));
         QCOMPARE(tree.visible<QLabel>(QStringLiteral("userAvatar"))->text(), QStringLiteral("U"));
         QCOMPARE(tree.visible<ElidedLabel>(QStringLiteral("headerSubtitle"))->text(),
                  QStringLiteral("Admin"));
@@ -336,8 +343,9 @@ private slots:
                       QStringLiteral(R"({"role_id":4,"role_name":""})"));
         Tree tree;
         QVERIFY(waitFor([&] { return tree.providers()->read<AuthProvider>().role().has_value(); }));
-        QCoreApplication::processEvents();
-        QCOMPARE(tree.visible<QLabel>(QStringLiteral("userAvatar"))->text(), QStringLiteral("A"));
+        QTRY_VERIFY(topPageShown(tree));
+        QTRY_COMPARE(tree.visible<QLabel>(QStringLiteral("userAvatar"))->text(),
+                     QStringLiteral("A"));
         click(tree.visible(QStringLiteral("userMenu")));
         QCOMPARE(openMenuEntries(tree).first().text, QStringLiteral("Admin User"));
     }
@@ -365,7 +373,7 @@ private slots:
         Tree tree;
         Navigator *inner = shellOf(tree)->navigator();
         inner->pushNamed(QStringLiteral("/customer-list"));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(topPageShown(tree));
         choose(tree, QStringLiteral("profile"));
         QVERIFY(waitFor([&] { return inner->depth() == 3; }));
         QCOMPARE(inner->currentRoute()->name(), QStringLiteral("/profile"));
@@ -435,7 +443,7 @@ private slots:
         Tree tree;
         Navigator *inner = shellOf(tree)->navigator();
         inner->pushNamed(QStringLiteral("/customer-list"));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(topPageShown(tree));
         choose(tree, QStringLiteral("settings"));
         QVERIFY(waitFor([&] { return inner->depth() == 3; }));
         QCOMPARE(inner->currentRoute()->name(), QStringLiteral("/settings"));

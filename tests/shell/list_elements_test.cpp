@@ -102,7 +102,7 @@ private slots:
         auto *badge = new StatusBadge(status);
         auto window = shown(badge, QSize(240, 60));
         badge->setFixedSize(badge->sizeHint());
-        QCoreApplication::processEvents();
+        QTRY_COMPARE(badge->size(), badge->sizeHint());
 
         QCOMPARE(badge->textColor(), rgb(text));
         QCOMPARE(badge->backgroundColor(), rgb(background));
@@ -158,7 +158,7 @@ private slots:
                                         .footer = footer,
                                         .body = body});
         auto window = shown(card, QSize(500, 300));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(body->isVisible() && footer->isVisible() && trailing.isNull());
 
         QVERIFY(body->isVisible());
         QCOMPARE(card->body(), body);

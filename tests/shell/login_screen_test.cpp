@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -26,13 +25,6 @@ const QColor successGreen(0xFF44CB7F);
 void fillIn(LoginScreen *login, const QString &user, const QString &password) {
     type(login->loginField()->lineEdit(), user);
     type(login->passwordField()->lineEdit(), password);
-}
-
-// Whether the main event loop has been asked to end: a loop started now would return at once.
-bool quitRequestedWithin20Ms() {
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, [&loop] { loop.exit(5); });
-    return loop.exec() != 5;
 }
 
 } // namespace
@@ -427,6 +419,7 @@ private slots:
         QTRY_COMPARE(h.routeNames(), QStringList{"/dashboard"});
         QCOMPARE(h.built, (QStringList{"/login", "/dashboard"}));
         QVERIFY(!h.snackBar());
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/auth/login").isEmpty());
     }
 
@@ -450,7 +443,8 @@ private slots:
 
         click(cancel);
         QTRY_VERIFY(OverlayHost::of(h.window())->routes().isEmpty());
-        QVERIFY(!quitRequestedWithin20Ms());
+        QVERIFY(app.fence());
+        QVERIFY(!quitWasRequested());
         QCOMPARE(app.plugins().preferences->flushCount, flushesBefore);
         QCOMPARE(h.routeNames(), QStringList{"/login"});
     }

@@ -106,14 +106,14 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         navigator->pushNamed(QStringLiteral("/form"));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    QApplication::focusWidget()->objectName() == QStringLiteral("firstField"));
         QWidget *focused = QApplication::focusWidget();
         QVERIFY(focused);
         QCOMPARE(focused->objectName(), QStringLiteral("firstField"));
 
         QTest::keyClick(focused, Qt::Key_Escape);
-        QCoreApplication::processEvents();
-        QCOMPARE(navigator->depth(), 1);
+        QTRY_COMPARE(navigator->depth(), 1);
     }
 
     // A group of radio buttons is one stop both ways, at its chosen button, else at its first.

@@ -50,7 +50,6 @@ void tapAt(QWidget *widget, int pressMs, QPoint at = {}) {
     if (pressMs > 0)
         QTest::qWait(pressMs);
     QTest::mouseRelease(window, Qt::LeftButton, {}, point);
-    QCoreApplication::processEvents();
 }
 
 // Drags up by `distance` pixels through the window, from the middle of `from`.
@@ -125,7 +124,7 @@ private slots:
         QVERIFY(users);
         QVERIFY(!users->property("expanded").toBool());
         tapAt(users, pressMs);
-        QVERIFY(users->property("expanded").toBool());
+        QTRY_VERIFY(users->property("expanded").toBool());
 
         auto *services =
             drawer->findChild<QAbstractButton *>(QStringLiteral("drawerItem:/service-list"));
@@ -141,10 +140,10 @@ private slots:
         auto *first = window.visible<AppTextField>(QStringLiteral("firstNameField"));
         QVERIFY(female && first);
         tapAt(female, pressMs, QPoint(8, female->height() / 2));
-        QVERIFY(female->isChecked());
+        QTRY_VERIFY(female->isChecked());
         QLineEdit *edit = first->lineEdit();
         tapAt(edit, pressMs);
-        QVERIFY(edit->hasFocus());
+        QTRY_VERIFY(edit->hasFocus());
 
         // A drag that moves still scrolls the form, also when it starts on a button, which then
         // neither clicks nor stays down.
@@ -156,6 +155,7 @@ private slots:
         QSignalSpy copied(copy, &QPushButton::clicked);
         dragUpFrom(copy, 150);
         QTRY_VERIFY(scroll->verticalScrollBar()->value() > 0);
+        QVERIFY(app.fence());
         QVERIFY(!copy->isDown());
         QCOMPARE(copied.count(), 0);
     }

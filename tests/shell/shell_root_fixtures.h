@@ -49,10 +49,12 @@ inline void storeSession(TestApp &app, const QString &token, bool rememberMe = f
 
 using ::flushDeletes;
 
-// Lets queued calls (the route observer's reports, a pending restart) run.
+// Lets queued calls (the route observer's reports, a pending restart) run, and what they queue in
+// turn, three deep.
 inline void settle() {
     for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
+        if (!TestWait::queuedCallsRan())
+            qWarning("the queued calls did not run");
         flushDeletes();
     }
 }

@@ -7,7 +7,12 @@
 #include "widgets/restart_widget.h"
 #include "widgets/root_layout.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
@@ -32,6 +37,27 @@ public:
     bool flush() override { return false; }
 };
 
+// Every stored text a sign-out mark may be in: the settings' values and the files of the test's
+// cache and runtime folders.
+QStringList storedTexts(TestApp &app) {
+    QStringList texts;
+    for (const QVariant &value : app.plugins().preferences->values)
+        texts.append(value.toString());
+    for (const QString &folder : {app.cacheFolder(), app.runtimeFolder()}) {
+        QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                texts.append(QString::fromUtf8(file.readAll()));
+        }
+    }
+    return texts;
+}
+
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files);
+}
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -44,6 +70,7 @@ private slots:
 
         QVERIFY(window.showsLogin());
         QVERIFY(window.topPage() && window.topPage()->isVisible());
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
         QCOMPARE(app.plugins().windowManager->initialisedCount, 1);
         QCOMPARE(app.plugins().windowManager->title,
@@ -57,6 +84,7 @@ private slots:
         window.start();
 
         QVERIFY(window.showsLogin());
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 
@@ -173,6 +201,7 @@ private slots:
         QVERIFY(failure->text().contains(QStringLiteral("session store")));
         QVERIFY(!window.app());
         QCOMPARE(app.plugins().windowManager->initialisedCount, 0);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 
@@ -197,6 +226,7 @@ private slots:
         window.start();
 
         QVERIFY(window.showsLogin());
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
         if (opensSession) {
             QTRY_VERIFY(window.shell());
@@ -226,7 +256,103 @@ private slots:
                          ? window.find<QLabel>(QStringLiteral("snackBarText"))->text()
                          : QString(),
                      LoginScreen::tokenKeptMessage);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
+    }
+
+    // A sign-out that the server did not confirm (503) and whose token the keyring kept (locked):
+    // its mark goes where it can be written, the settings, else the keyring, else the user's
+    // cache or runtime folder, never holding the token in the clear. The next start, the keyring
+    // unlocked, sends the sign-out with that token before anything else, never opens a session
+    // with it, and clears the mark once the server takes the sign-out (and keeps it while not).
+    void aPendingSignOutIsSentBeforeASessionOpens_data() {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("taken");
+        for (const char *place : {"settings", "keyring", "cache folder", "runtime folder"}) {
+            QTest::addRow("%s, server takes it", place) << QString::fromLatin1(place) << true;
+            QTest::addRow("%s, server still fails", place) << QString::fromLatin1(place) << false;
+        }
+    }
+    void aPendingSignOutIsSentBeforeASessionOpens() {
+        QFETCH(QString, place);
+        QFETCH(bool, taken);
+        TestApp app;
+        const QString token = QStringLiteral("tok-ended-7f3a");
+        app.signIn(token);
+        StorageService &storage = StorageService::instance();
+        FakeCredentialStore &keyring = *app.plugins().credentialStore;
+        FakePreferences &prefs = *app.plugins().preferences;
+        QTemporaryDir blocked;
+        QVERIFY(blocked.isValid());
+        {
+            QFile file(blocked.filePath(QStringLiteral("a-file")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // A folder that cannot be made, whoever runs the test: its parent is a file.
+        const QString unavailable = blocked.filePath(QStringLiteral("a-file/cache"));
+        if (place == QLatin1String("runtime folder"))
+            SignOutMark::setFoldersForTesting({unavailable, app.runtimeFolder()});
+        prefs.readOnly = place != QLatin1String("settings");
+        keyring.locked = place != QLatin1String("keyring");
+        keyring.ignoresRemoval = place == QLatin1String("keyring");
+
+        runTask(storage.clearAuthSession(false));
+        const std::optional<StorageService::SignOutNotice> notice = storage.takeSignOutNotice();
+        QVERIFY(notice && notice->tokenKept && notice->tokenMarked && !notice->serverConfirmed);
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+        const auto markedIn = [&] {
+            QStringList places;
+            if (prefs.values.value(StorageService::signedOutKey).toString().contains(digest))
+                places << QStringLiteral("settings");
+            if (keyring.secrets.value(StorageService::endedCredentialKey()) == token)
+                places << QStringLiteral("keyring");
+            if (!filesIn(app.cacheFolder()).isEmpty())
+                places << QStringLiteral("cache folder");
+            if (!filesIn(app.runtimeFolder()).isEmpty())
+                places << QStringLiteral("runtime folder");
+            return places;
+        };
+        QCOMPARE(markedIn(), QStringList{place});
+        for (const QString &text : storedTexts(app))
+            QVERIFY2(!text.contains(token), qPrintable(text));
+        QCOMPARE(keyring.secrets.value(StorageService::credentialKey()), token);
+
+        // The next start, the keyring unlocked.
+        storage.resetForTesting();
+        keyring.locked = false;
+        keyring.ignoresRemoval = false;
+        if (taken)
+            app.server().onJson("POST", "/auth/logout", json(R"({"status":true})"));
+        else
+            app.server().onJson("POST", "/auth/logout", json(R"({"message":"Unavailable"})"), 503);
+        app.server().onJson("GET", authMe, profileAnswer());
+        AppWindow window;
+        window.start();
+
+        // Sent, and answered, before the first page.
+        QCOMPARE(app.server().requests().size(), 1);
+        const RecordedRequest &first = app.server().requests().first();
+        QCOMPARE(first.method, QByteArray("POST"));
+        QCOMPARE(first.path, QStringLiteral("/auth/logout"));
+        QCOMPARE(first.header("authorization"), "Bearer " + token.toUtf8());
+        QVERIFY(window.showsLogin());
+        QVERIFY(!StorageService::instance().getTokenSync());
+        QVERIFY(app.allAnswered());
+        for (const RecordedRequest &request : app.server().requests())
+            QVERIFY2(request.path == QLatin1String("/auth/logout") ||
+                         !request.header("authorization").contains(token.toUtf8()),
+                     qPrintable(request.path));
+        QVERIFY(window.showsLogin());
+
+        if (taken) {
+            QTRY_VERIFY(markedIn().isEmpty());
+            QTRY_VERIFY(!keyring.secrets.contains(StorageService::credentialKey()));
+            QVERIFY(!keyring.secrets.contains(StorageService::endedCredentialKey()));
+        } else {
+            QCOMPARE(markedIn(), QStringList{place});
+            QCOMPARE(keyring.secrets.value(StorageService::credentialKey()), token);
+        }
     }
 
     void launcherEntryBuildsTheTree() {

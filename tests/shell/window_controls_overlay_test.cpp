@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -187,9 +188,12 @@ private slots:
         auto *header = new AppHeader(fields, w.page);
         header->setGeometry(0, 0, 999, AppHeader::preferredHeight);
         header->show();
-        QCoreApplication::processEvents();
         const QStringList names{"headerMenu", "headerTitle", "headerRefresh", "headerAdd",
                                 "userMenu"};
+        QTRY_VERIFY(std::all_of(names.begin(), names.end(), [header](const QString &name) {
+            auto *control = header->findChild<QWidget *>(name);
+            return control && control->isVisible();
+        }));
         for (const QString &name : names) {
             auto *control = header->findChild<QWidget *>(name);
             QVERIFY2(control && control->isVisible(), qPrintable(name));

@@ -34,7 +34,11 @@ inline bool tapEntry(AppDrawer *drawer, const QString &route) {
     // A click lands where the widget shows on screen: scroll to whatever is tapped first.
     auto *scroll = drawer->findChild<QScrollArea *>(QStringLiteral("drawerList"));
     const auto bringIntoView = [scroll](QWidget *widget) {
-        QCoreApplication::processEvents();
+        // Shown once its group has opened, and placed now rather than at the layout's next pass.
+        if (!TestWait::until([widget] { return widget->isVisible(); }))
+            return;
+        if (scroll && scroll->widget() && scroll->widget()->layout())
+            scroll->widget()->layout()->activate();
         if (scroll)
             scroll->ensureWidgetVisible(widget);
     };

@@ -79,6 +79,8 @@ QCoro::Task<bool> FakeUrlLauncher::launch(QUrl url) {
 QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key) {
     if (!available)
         throw KeyringAbsentError("No keyring");
+    if (locked)
+        throw CredentialStoreError("The keyring is locked");
     ++reads;
     if (readDelay.count() > 0) {
         const std::shared_ptr<bool> alive = m_alive;
@@ -96,6 +98,8 @@ QCoro::Task<std::optional<QString>> FakeCredentialStore::read(QString key) {
 QCoro::Task<> FakeCredentialStore::write(QString key, QString secret) {
     if (!available)
         throw KeyringAbsentError("No keyring");
+    if (locked)
+        throw CredentialStoreError("The keyring is locked");
     secrets.insert(key, secret);
     co_return;
 }
@@ -103,7 +107,7 @@ QCoro::Task<> FakeCredentialStore::write(QString key, QString secret) {
 QCoro::Task<> FakeCredentialStore::remove(QString key) {
     if (!available)
         throw KeyringAbsentError("No keyring");
-    if (refusesRemoval)
+    if (refusesRemoval || locked)
         throw CredentialStoreError("The keyring refused the removal");
     if (!ignoresRemoval)
         secrets.remove(key);

@@ -95,6 +95,9 @@ public:
     // entry (as a locked Secret Service does).
     bool refusesRemoval = false;
     bool ignoresRemoval = false;
+    // A locked keyring with nobody to answer its unlock prompt: every read, write and removal
+    // fails (the entries stay as they are).
+    bool locked = false;
     // How late each read answers (a locked keyring waiting for its unlock prompt).
     std::chrono::milliseconds readDelay{0};
     int reads = 0;

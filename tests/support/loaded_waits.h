@@ -6,7 +6,9 @@
 // on the command line), so that QTRY_VERIFY, QTRY_VERIFY2 and QTRY_COMPARE without a timeout wait
 // that long too, instead of Qt's five seconds.
 
+#include <QCoreApplication>
 #include <QTest>
+#include <memory>
 
 namespace TestWait {
 
@@ -16,6 +18,16 @@ inline constexpr int loadedMs = 20000;
 // processed meanwhile.
 template <class Condition> [[nodiscard]] bool until(Condition condition, int timeoutMs = loadedMs) {
     return QTest::qWaitFor(std::move(condition), timeoutMs);
+}
+
+// True once every call queued before now (a queued signal, a zero-delay timer) has run: the fence
+// before a check that a key or a click changed nothing where no request is involved (with a
+// request, `TestApp::fence`).
+[[nodiscard]] inline bool queuedCallsRan() {
+    auto ran = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [ran] { *ran = true; }, Qt::QueuedConnection);
+    return until([ran] { return *ran; });
 }
 
 } // namespace TestWait

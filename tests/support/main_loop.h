@@ -7,10 +7,11 @@
 #include <QTimer>
 #include <functional>
 
-// Lets pending deleteLater calls run.
+// Lets pending deleteLater calls run, and the calls the deletions queue.
 inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    if (!TestWait::queuedCallsRan())
+        qWarning("the calls queued by deletions did not run");
 }
 
 // For code that ends the application: runs the real main loop around `action` and returns the

@@ -14,6 +14,7 @@ TestApp::TestApp()
     ApiClient::instance().setTimeout(std::chrono::seconds(25));
     ApiClient::instance().setMaxAnswerSize(ApiClient::defaultMaxAnswerSize);
     StorageService::instance().resetForTesting();
+    SignOutMark::setFoldersForTesting({cacheFolder(), runtimeFolder()});
     NetworkImageLoader::instance().setLocalOnlyForTesting(true);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 #include <QSize>
+#include <QString>
+#include <QTemporaryDir>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -15,8 +17,9 @@ class QWidget;
 class TestWindow;
 
 // Sets up one test: a fresh fake server that the REST client points at, fresh fake plug-ins, an
-// empty session store and the normal time and size limits; and, for a screen test, the test
-// window (support/test_window.h). Construct one at the start of each test.
+// empty session store and the normal time and size limits, the user's cache and runtime folders
+// in a folder of the test's own; and, for a screen test, the test window
+// (support/test_window.h). Construct one at the start of each test.
 class TestApp {
 public:
     using PageBuilder = std::function<QWidget *(QWidget *parent)>;
@@ -45,7 +48,12 @@ public:
     // The window shown, null before `show`.
     TestWindow *window() const { return m_window.get(); }
 
+    // The stand-ins for the user's cache and runtime folders (not made until written to).
+    QString cacheFolder() const { return m_home.filePath(QStringLiteral("cache")); }
+    QString runtimeFolder() const { return m_home.filePath(QStringLiteral("run")); }
+
 private:
+    QTemporaryDir m_home;
     std::unique_ptr<FakeRestServer> m_server;
     FakePlugins m_plugins;
     std::unique_ptr<TestWindow> m_window;

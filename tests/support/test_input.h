@@ -21,19 +21,24 @@
 
 namespace TestInput {
 
-// Turns the wheel by `delta` (a notch is 120; below 0 scrolls down) with the pointer at `at` in
-// `window`, as the system does: the widget under the pointer gets it first, and while none takes
-// it, it passes to each parent in turn.
-inline void wheel(QWidget *window, QPoint at, int delta) {
+// Turns the wheel by `angle` (a notch is 120; below 0 scrolls down, or right for its x) with the
+// pointer at `at` in `window` and `modifiers` held, as the system does: the widget under the
+// pointer gets it first, and while none takes it, it passes to each parent in turn.
+inline void turn(QWidget *window, QPoint at, QPoint angle,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget *under = window->childAt(at);
     if (!under)
         under = window;
     QWheelEvent event(QPointF(under->mapFrom(window, at)), QPointF(window->mapToGlobal(at)),
-                      QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                      false);
+                      QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     // Only a wheel from the system passes on to the parents.
     QSpontaneKeyEvent::setSpontaneous(&event);
     QCoreApplication::instance()->notify(under, &event);
+}
+
+// A plain wheel turned down or up by `delta`.
+inline void wheel(QWidget *window, QPoint at, int delta) {
+    turn(window, at, QPoint(0, delta));
 }
 
 // A left click at the middle of `widget`.

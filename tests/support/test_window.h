@@ -106,9 +106,11 @@ public:
     }
 
     // The text of the visible label of that name; "<none>" when there is none.
+    // The label's text as it reads: the invisible word joiners that keep a number whole on its
+    // line are left out.
     QString textOf(const QString &name) const {
         if (QLabel *label = find<QLabel>(name))
-            return label->text();
+            return label->text().remove(QChar(0x2060));
         return QStringLiteral("<none>");
     }
 

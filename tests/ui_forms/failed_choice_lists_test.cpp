@@ -269,7 +269,10 @@ QWidget *openBranch(TestApp &app, std::optional<QCoro::Task<std::any>> &) {
 
 void scriptInventoryForms(FakeRestServer &server) {
     server.onJson("GET", "/inventory/products", InventoryFixtures::products());
-    server.onJson("GET", "/inventory/suppliers", InventoryFixtures::suppliers());
+    // The supplier list holds the product's supplier too: the product form offers that list's.
+    Json suppliers = InventoryFixtures::suppliers();
+    suppliers["data"]["suppliers"].push_back(json(R"({"id": 12, "company_name": "Bosch"})"));
+    server.onJson("GET", "/inventory/suppliers", suppliers);
     server.onJson("GET", "/inventory/products/metadata", InventoryFixtures::metadata());
     server.onJson("GET", "/tax-rates", InventoryFixtures::taxRates());
     server.onJson("GET", "/branch/list", InventoryFixtures::branches());

@@ -191,6 +191,7 @@ private slots:
             QSKIP("No SVG image format plug-in here");
         view.setSource(QStringLiteral(":/icons/user.svg"));
         QCOMPARE(view.state(), NetworkImageView::State::Loaded);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requests().size(), 0);
     }
 

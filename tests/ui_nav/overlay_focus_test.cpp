@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 #include "ui/app_dialog.h"
+#include "ui/busy_button.h"
 #include "ui/navigator.h"
 #include "ui/overlay_host.h"
 #include "ui/overlay_route.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,7 +38,9 @@ ListPage fillPage(QWidget *page) {
     selectAll->setObjectName(QStringLiteral("pageSelectAll"));
     layout->addWidget(search);
     layout->addWidget(selectAll);
-    QCoreApplication::processEvents(); // children of a shown page show on the next turn
+    // Children added to a shown page show once their layout has shown them.
+    if (!TestWait::until([&] { return search->isVisible() && selectAll->isVisible(); }))
+        qWarning("the page's fields did not show");
     return {search, selectAll};
 }
 
@@ -113,7 +117,13 @@ void openOver(QWidget *page, Kind kind, QWidget *content) {
         showSidePanel(page, content);
     else
         showAppDialog(page, content);
-    QCoreApplication::processEvents();
+    // Open, with the keyboard in it.
+    QVERIFY(TestWait::until([page] {
+        OverlayRoute *route = OverlayHost::of(page)->topRoute();
+        QWidget *focus = QApplication::focusWidget();
+        return route && route->isVisible() && focus &&
+               (focus == route || route->isAncestorOf(focus));
+    }));
 }
 
 QWidget *focused() {
@@ -124,6 +134,90 @@ void activate(QWidget *window) {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
+
+// Opens a form from a button of a page as a side panel, a dialog or a page pushed over it. The
+// form saves through a busy button whose work runs until `release` is clicked, then closes; its
+// close icon closes it too. A drawer entry stands before the page, as in the window.
+struct OpenerWindow {
+    enum class Opens { Panel, Dialog, Page };
+
+    QWidget window;
+    QPushButton *drawerEntry = nullptr;
+    Navigator *navigator = nullptr;
+    QPushButton *release = nullptr;
+
+    explicit OpenerWindow(Opens opens) {
+        auto *row = new QHBoxLayout(&window);
+        drawerEntry = new QPushButton(QStringLiteral("Dashboard"), &window);
+        drawerEntry->setObjectName(QStringLiteral("drawerEntry"));
+        row->addWidget(drawerEntry);
+        release = new QPushButton(&window);
+        release->hide();
+        navigator = new Navigator(
+            [this, opens](const RouteSettings &settings) {
+                if (settings.name == QStringLiteral("/form"))
+                    return Route(settings, [this](QWidget *parent) { return form(parent); });
+                return Route(settings, [this, opens](QWidget *parent) {
+                    auto *page = new QWidget(parent);
+                    page->setObjectName(QStringLiteral("listPage"));
+                    auto *column = new QVBoxLayout(page);
+                    column->addWidget(new QLineEdit(page));
+                    auto *opener = new QPushButton(QStringLiteral("Add"), page);
+                    opener->setObjectName(QStringLiteral("opener"));
+                    column->addWidget(opener);
+                    QObject::connect(opener, &QPushButton::clicked, page, [this, opens, page] {
+                        if (opens == Opens::Panel)
+                            showSidePanel(page, [this](QWidget *parent) { return form(parent); });
+                        else if (opens == Opens::Dialog)
+                            showAppDialog(page, [this](QWidget *parent) { return form(parent); });
+                        else
+                            navigator->pushNamed(QStringLiteral("/form"));
+                    });
+                    return page;
+                });
+            },
+            QStringLiteral("/list"), &window);
+        row->addWidget(navigator, 1);
+        window.resize(1000, 700);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("test window not exposed");
+    }
+
+    QWidget *form(QWidget *parent) {
+        auto *content = new QWidget(parent);
+        content->setObjectName(QStringLiteral("formPanel"));
+        auto *column = new QVBoxLayout(content);
+        auto *close = new QToolButton(content);
+        close->setObjectName(QStringLiteral("closeIcon"));
+        close->setFocusPolicy(Qt::StrongFocus);
+        Navigator::closeOnEscape(close);
+        QObject::connect(close, &QToolButton::clicked, content,
+                         [content] { Navigator::popFrom(content); });
+        column->addWidget(close);
+        column->addWidget(new QLineEdit(content));
+        auto *save = new BusyButton(QStringLiteral("Save"), content);
+        save->setObjectName(QStringLiteral("saveButton"));
+        QObject::connect(save, &QPushButton::clicked, content, [this, save, content] {
+            QPointer<QWidget> form(content);
+            save->runBusy([this, form]() -> QCoro::Task<> {
+                co_await qCoro(release, &QPushButton::clicked);
+                if (form)
+                    Navigator::popFrom(form);
+            });
+        });
+        column->addWidget(save);
+        return content;
+    }
+
+    QWidget *opener() const { return window.findChild<QWidget *>(QStringLiteral("opener")); }
+    QWidget *shownForm() const {
+        for (QWidget *form : window.findChildren<QWidget *>(QStringLiteral("formPanel")))
+            if (form->isVisible())
+                return form;
+        return nullptr;
+    }
+};
 
 } // namespace
 
@@ -211,6 +305,75 @@ private slots:
         QCOMPARE(page.search->text(), QStringLiteral("ravi"));
     }
 
+    // However a form opened from a button closes (saved, its work ending while its busy button
+    // held the keyboard; its close icon; Escape), the keyboard comes back to that button: never
+    // to the drawer, whose entry came next in the window's chain.
+    void theKeyboardGoesBackToTheOpener_data() {
+        QTest::addColumn<int>("opens");
+        QTest::addColumn<QString>("closedBy");
+        using Opens = OpenerWindow::Opens;
+        for (const auto &[name, opens] :
+             {std::pair{"side panel", Opens::Panel}, std::pair{"dialog", Opens::Dialog},
+              std::pair{"pushed page", Opens::Page}}) {
+            for (const char *way : {"save", "close icon", "escape"})
+                QTest::addRow("%s, %s", name, way) << int(opens) << QString::fromLatin1(way);
+        }
+    }
+    void theKeyboardGoesBackToTheOpener() {
+        QFETCH(int, opens);
+        QFETCH(QString, closedBy);
+        OpenerWindow window{OpenerWindow::Opens(opens)};
+        activate(&window.window);
+        QTRY_VERIFY(window.opener() && window.opener()->isVisible());
+        QWidget *opener = window.opener();
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Space);
+        QTRY_VERIFY(window.shownForm());
+        QWidget *form = window.shownForm();
+        auto *save = form->findChild<BusyButton *>(QStringLiteral("saveButton"));
+        QWidget *close = form->findChild<QWidget *>(QStringLiteral("closeIcon"));
+        if (closedBy == QLatin1String("save")) {
+            save->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(save, Qt::Key_Space);
+            QTRY_VERIFY(save->isBusy());
+            // While the work runs no control shows the keyboard.
+            QVERIFY(focused() != window.drawerEntry);
+            QVERIFY(form->isAncestorOf(focused()) || focused() == form);
+            window.release->click();
+        } else if (closedBy == QLatin1String("close icon")) {
+            close->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(close, Qt::Key_Space);
+        } else {
+            close->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(close, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!window.shownForm());
+        QTRY_COMPARE(focused(), opener);
+    }
+
+    // A save that fails leaves the form open with the keyboard back on its button.
+    void theKeyboardComesBackToAButtonWhoseWorkEnded() {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(new QLineEdit(&window));
+        auto *save = new BusyButton(QStringLiteral("Save"), &window);
+        column->addWidget(save);
+        auto *next = new QPushButton(QStringLiteral("Next"), &window);
+        column->addWidget(next);
+        window.show();
+        activate(&window);
+        save->setFocus(Qt::TabFocusReason);
+        save->setBusy(true);
+        QVERIFY(focused() != next);
+        save->setBusy(false);
+        QCOMPARE(focused(), save);
+        // Moved on meanwhile: the keyboard stays where the user put it.
+        save->setBusy(true);
+        next->setFocus(Qt::TabFocusReason);
+        save->setBusy(false);
+        QCOMPARE(focused(), next);
+    }
+
     // A page pushed over another closes on Escape as its close button does; the first page and a
     // page without such a button stay.
     void escapeClosesAPushedPageThroughItsCloseButton() {
@@ -238,26 +401,27 @@ private slots:
             QStringLiteral("/list"), window.page);
         window.page->setLayout(new QVBoxLayout);
         window.page->layout()->addWidget(navigator);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(navigator->currentPage()->isVisible());
 
         const auto escapeOnField = [navigator] {
             auto *field = navigator->currentPage()->findChild<QLineEdit *>(QStringLiteral("field"));
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Escape);
-            QCoreApplication::processEvents();
         };
         escapeOnField();
+        QVERIFY(TestWait::queuedCallsRan());
         QCOMPARE(navigator->depth(), 1);
 
         navigator->pushNamed(QStringLiteral("/form"));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(navigator->currentPage()->isVisible());
         QCOMPARE(navigator->depth(), 2);
         escapeOnField();
-        QCOMPARE(navigator->depth(), 1);
+        QTRY_COMPARE(navigator->depth(), 1);
 
         navigator->pushNamed(QStringLiteral("/plain"));
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(navigator->currentPage()->isVisible());
         escapeOnField();
+        QVERIFY(TestWait::queuedCallsRan());
         QCOMPARE(navigator->depth(), 2);
     }
 };

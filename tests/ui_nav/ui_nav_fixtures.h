@@ -43,10 +43,11 @@ inline QWidget *clickAt(QWidget *window, QPoint position) {
     return target;
 }
 
-// Lets pending deleteLater calls run.
+// Lets pending deleteLater calls run, and the calls the deletions queue.
 inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    if (!TestWait::queuedCallsRan())
+        qWarning("the calls queued by deletions did not run");
 }
 
 template <typename T> T anyAs(const std::any &value, T fallback = T()) {

@@ -595,6 +595,7 @@ private slots:
         QCOMPARE(screen.snackText(), "Brand \"Tata\" is not in the list of brands.");
         QCOMPARE(screen.snackColour(), AppTheme::error);
         QVERIFY(!window.result->closed);
+        QVERIFY(app.fence());
         QCOMPARE(app.server().requestsTo("PUT", "/vehicles/9").size(), 0);
     }
 

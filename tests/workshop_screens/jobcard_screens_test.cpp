@@ -118,7 +118,8 @@ private slots:
         TestWindow &window = *app.window();
         QCOMPARE(cellsOf(page, 0), (QStringList{"JOB-1", "Paid", "Asha Rao", "Ravi", "2026-12-13",
                                                 "Not Added", "Open"}));
-        QCOMPARE(cellsOf(page, 1), (QStringList{"JOB-2", "Free", "Dev Menon", "Senior Technician",
+        // A job card naming no mechanic says so, not the stand-in name.
+        QCOMPARE(cellsOf(page, 1), (QStringList{"JOB-2", "Free", "Dev Menon", "Not assigned",
                                                 "Today", "2027-03-01", "Completed"}));
         type(window.find<AppTextField>(QStringLiteral("searchField")), QStringLiteral("  ab "));
         QTRY_COMPARE(page->jobCardTable()->model()->rowCount(), 1);
@@ -352,7 +353,8 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("code");
         QTest::newRow("paid") << "Paid" << 2;
-        QTest::newRow("partially paid") << "Partially Paid" << 1;
+        // The dialog takes no paid amount: partly paid is refused beside the status, not sent.
+        QTest::newRow("partially paid") << "Partially Paid" << -1;
         QTest::newRow("unpaid") << "Unpaid" << 0;
     }
     void invoiceTotalsAndBody() {
@@ -377,7 +379,7 @@ private slots:
         }));
         QTRY_COMPARE(dialog->findChildren<QCheckBox *>(QStringLiteral("taxRate")).size(), 2);
         const auto taxes = dialog->findChildren<QCheckBox *>(QStringLiteral("taxRate"));
-        QCOMPARE(taxes.constFirst()->text(), QStringLiteral("CGST 9.0%"));
+        QCOMPARE(taxes.constFirst()->text(), QStringLiteral("CGST 9%"));
         auto *grand = dialog->findChild<AppTextField *>(QStringLiteral("grandTotalField"));
         // Ticking and unticking a tax gives the total back with two decimals.
         taxes.constFirst()->click();
@@ -388,13 +390,23 @@ private slots:
         type(discount, QStringLiteral("150"));
         click(dialog->findChild<BusyButton *>(QStringLiteral("submitButton")));
         QVERIFY(!discount->errorText().isEmpty());
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/jobcards/7/create-invoice").isEmpty());
         retype(discount, QStringLiteral("10"));
         taxes.at(1)->click();
         taxes.at(0)->click();
         QCOMPARE(grand->text(), QStringLiteral("1062.00"));
-        QVERIFY(choose(dialog->findChild<AppDropdown *>(QStringLiteral("statusField")), status));
+        auto *statusField = dialog->findChild<AppDropdown *>(QStringLiteral("statusField"));
+        QVERIFY(choose(statusField, status));
         click(dialog->findChild<BusyButton *>(QStringLiteral("submitButton")));
+        if (code < 0) {
+            QTRY_COMPARE(statusField->errorText(),
+                         QStringLiteral("Record the part payment with Pay Now after saving"));
+            QVERIFY(app.fence());
+            QVERIFY(app.server().requestsTo("POST", "/jobcards/7/create-invoice").isEmpty());
+            QVERIFY(window.find<QWidget>(QStringLiteral("createInvoiceDialog")));
+            return;
+        }
         QTRY_COMPARE(app.server().requestsTo("POST", "/jobcards/7/create-invoice").size(), 1);
         const Json body =
             app.server().requestsTo("POST", "/jobcards/7/create-invoice").constFirst().json();

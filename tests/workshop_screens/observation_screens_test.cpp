@@ -218,6 +218,7 @@ private slots:
         QCOMPARE(app.server().requestsTo("DELETE", "/observation/1").size(), 1);
         QCOMPARE(app.server().requestsTo("DELETE", "/observation/2").size(), 1);
         // Only the other model's "Body" is untouched, and the failed point stays.
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("DELETE", "/observation/3").isEmpty());
         QCOMPARE(libraryRows(page), (QStringList{"[General]", "<Engine>", "1 Oil level", "[Swift]",
                                                  "<Body>", "1 Dents"}));
@@ -303,6 +304,7 @@ private slots:
         type(textField(fields, "checkpointField"), QStringLiteral("   "));
         click(window.find<QPushButton>(QStringLiteral("submitButton")));
         QTRY_COMPARE(window.snackText(), QStringLiteral("Add at least one checkpoint"));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/observation").isEmpty());
         // The same text twice stays listed once; the second copy stays in the field.
         retype(textField(fields, "checkpointField"), QStringLiteral("Oil"));
@@ -407,6 +409,7 @@ private slots:
         type(textField(fields, "checkpointField"), QStringLiteral("Lights"));
         click(page->submitButton());
         QTRY_COMPARE(window.snackText(), QStringLiteral("Please select or enter a category name"));
+        QVERIFY(app.fence());
         QVERIFY(app.server().requestsTo("POST", "/observation").isEmpty());
         // A repeated checkpoint empties the field on this page.
         type(textField(fields, "checkpointField"), QStringLiteral("Lights"));

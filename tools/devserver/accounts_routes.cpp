@@ -1,5 +1,6 @@
 #include "accounts_routes.h"
 
+#include "money_json.h"
 #include "record_store.h"
 
 #include <QDate>
@@ -276,28 +277,30 @@ Json AccountsRoutes::paymentMethods() const {
 }
 
 Json AccountsRoutes::summary() const {
-    double income = 0;
-    double expense = 0;
-    QMap<QString, QPair<double, double>> months; // "yyyy-MM": income, expense
+    // In paise, so that the totals are the sums of the entries as shown.
+    Money::Paise income = 0;
+    Money::Paise expense = 0;
+    QMap<QString, QPair<Money::Paise, Money::Paise>> months; // "yyyy-MM": income, expense
+    const auto paiseOf = [](const Json *value) { return value ? MoneyJson::paise(*value) : 0; };
     for (const Json &entry : m_store.list(kIncome)) {
-        const double amount = accountsAmount(accountsValue(entry, "amount")).value_or(0);
+        const Money::Paise amount = paiseOf(accountsValue(entry, "amount"));
         income += amount;
         months[accountsField(entry, "date").left(7)].first += amount;
     }
     for (const Json &entry : m_store.list(kExpense)) {
-        const double amount = accountsAmount(accountsValue(entry, "amount")).value_or(0);
+        const Money::Paise amount = paiseOf(accountsValue(entry, "amount"));
         expense += amount;
         months[accountsField(entry, "date").left(7)].second += amount;
     }
     Json breakdown = Json::array();
     for (auto it = months.cbegin(); it != months.cend(); ++it)
         breakdown.push_back(Json{{"month", utf8(it.key())},
-                                 {"income", it.value().first},
-                                 {"expense", it.value().second}});
+                                 {"income", MoneyJson::number(it.value().first)},
+                                 {"expense", MoneyJson::number(it.value().second)}});
     Json data = Json::object();
-    data["total_income"] = income;
-    data["total_expense"] = expense;
-    data["net_profit"] = income - expense;
+    data["total_income"] = MoneyJson::number(income);
+    data["total_expense"] = MoneyJson::number(expense);
+    data["net_profit"] = MoneyJson::number(income - expense);
     data["income_count"] = m_store.list(kIncome).size();
     data["expense_count"] = m_store.list(kExpense).size();
     data["monthly_breakdown"] = breakdown;

@@ -5,6 +5,7 @@
 #include "invoice_records.h"
 #include "invoice_writes.h"
 #include "list_paging.h"
+#include "money_json.h"
 #include "record_store.h"
 #include "route_answers.h"
 
@@ -49,9 +50,10 @@ double billingNumber(const Json &object, const char *key) {
     return ok && std::isfinite(number) ? number : 0.0;
 }
 
-// Amounts to the paisa, as a server keeps them.
-double billingPaise(double amount) {
-    return InvoiceRecords::paise(amount);
+// Amounts to the paisa, as a server keeps them: read from the decimal they were written as.
+Money::Paise billingPaiseOf(const Json &object, const char *key) {
+    const auto it = object.find(key);
+    return it == object.end() ? 0 : MoneyJson::paise(*it);
 }
 
 QString billingDay(int offset) {
@@ -171,8 +173,13 @@ Json BillingRoutes::invoiceView(Json invoice, bool detail) const {
         invoice["total_amount"] = billingNumber(invoice, "grand_total");
     const double grand = billingNumber(invoice, "grand_total");
     const double paid = billingNumber(invoice, "paid_amount");
-    if (!invoice.contains("payment_status_code"))
+    // An invoice with nothing due is paid, whatever a seed or an older write stored.
+    const bool nothingDue = Money::paise(grand) <= 0 &&
+                            billingText(invoice, "payment_status_code") != QLatin1String("3");
+    if (!invoice.contains("payment_status_code") || nothingDue)
         invoice["payment_status_code"] = InvoiceRecords::paidState(grand, paid);
+    if (nothingDue)
+        invoice["payment_status"] = InvoiceRecords::statusText(2);
     if (billingText(invoice, "payment_status").isEmpty())
         invoice["payment_status"] =
             InvoiceRecords::statusText(billingText(invoice, "payment_status_code").toLongLong());
@@ -254,14 +261,15 @@ BillingRoutes::Answer BillingRoutes::invoices(const QByteArray &verb, const QStr
 
 BillingRoutes::Answer BillingRoutes::pay(const QString &id, const Json &fields) {
     const Json invoice = *m_store.find(kBillingInvoices, id);
-    const double amount = billingPaise(billingNumber(fields, "amount"));
-    const double grand = billingNumber(invoice, "grand_total");
-    const double paid = InvoiceRecords::paidOf(invoice);
-    if (!(amount > 0.0))
+    const Money::Paise amountPaise = billingPaiseOf(fields, "amount");
+    const double amount = Money::number(amountPaise);
+    const Money::Paise grand = billingPaiseOf(invoice, "grand_total");
+    const Money::Paise paid = Money::paise(InvoiceRecords::paidOf(invoice));
+    if (!(amountPaise > 0))
         return refused(422, "The amount must be greater than 0.");
     if (billingText(invoice, "payment_status_code") == QLatin1String("3"))
         return refused(422, "A canceled invoice takes no payment.");
-    if (paid + amount > grand + 0.005 && grand > 0)
+    if (paid + amountPaise > grand && grand > 0)
         return refused(422, "The amount is more than the due amount.");
     QString number = billingText(fields, "paymentno").trimmed();
     if (InvoiceRecords::paymentNumberTaken(m_store, number))
@@ -411,7 +419,7 @@ BillingRoutes::Answer BillingRoutes::quotations(const QByteArray &verb, const QS
                                                 const QUrlQuery &query, const Json &fields) {
     const auto write = [this, &fields](Json quotation) {
         const QString title = billingText(fields, "title");
-        const double charge = billingNumber(fields, "charge");
+        const double charge = Money::number(billingPaiseOf(fields, "charge"));
         quotation["detail"] = fields.value("details", Json(utf8(title)));
         quotation["service_type"] = fields.value("service_type", Json("paid"));
         quotation["service_category"] = fields.value("repair_cat", Json("General Repair"));
@@ -554,7 +562,7 @@ const SeedInvoice kSeedInvoices[] = {
          {"description": "Labour", "qty": 2, "rate": 600}])j",
      "Cash"},
     {"2", "5", "1", "JC-1003", 0, 0, 30, 0, "3", 5,
-     R"j([{"description": "AC gas refill", "qty": 1, "rate": 1800}])j", "Card"},
+     R"j([{"description": "AC gas refill", "qty": 1, "rate": 1800}])j", "Credit Card"},
     {"1", "4", "1", "", 1, 2, 28, 0, "2", 28,
      R"j([{"description": "Helmet (ISI)", "qty": 1, "rate": 2200},
          {"description": "Riding gloves", "qty": 1, "rate": 900}])j",
@@ -570,7 +578,7 @@ const SeedInvoice kSeedInvoices[] = {
          {"description": "Wheel alignment", "qty": 1, "rate": 900}])j",
      "Bank Transfer"},
     {"1", "9", "1", "", 1, 0, 14, 0, "2", 28,
-     R"j([{"description": "Alloy wheel set", "qty": 1, "rate": 24000}])j", "Card"},
+     R"j([{"description": "Alloy wheel set", "qty": 1, "rate": 24000}])j", "Debit Card"},
     {"2", "10", "1", "JC-1006", 0, 2, 10, 0, "1", 18,
      R"j([{"description": "Clutch plate", "qty": 1, "rate": 5400},
          {"description": "Labour", "qty": 3, "rate": 600}])j",
@@ -580,7 +588,7 @@ const SeedInvoice kSeedInvoices[] = {
     {"1", "1", "1", "JC-1007", 0, 0, 3, 0, "1", 18,
      R"j([{"description": "Denting and painting (door)", "qty": 1, "rate": 6500}])j", "Cash"},
     {"2", "5", "1", "", 1, 3, 1, 0, "", 0,
-     R"j([{"description": "Seat covers", "qty": 1, "rate": 3500}])j", "Card"},
+     R"j([{"description": "Seat covers", "qty": 1, "rate": 3500}])j", "Credit Card"},
 };
 
 // One seeded quotation.
@@ -643,7 +651,8 @@ void BillingRoutes::seed(RecordStore &store) {
             invoice["date"] = utf8(billingDay(-spec.daysAgo));
             Json items = Json::array();
             for (Json line : Json::parse(spec.lines)) {
-                line["amount"] = billingNumber(line, "qty") * billingNumber(line, "rate");
+                line["amount"] = MoneyJson::number(
+                    Money::times(billingPaiseOf(line, "rate"), MoneyJson::decimal(line["qty"])));
                 items.push_back(line);
             }
             invoice["items"] = items;
@@ -651,9 +660,11 @@ void BillingRoutes::seed(RecordStore &store) {
             invoice["total_amount"] = InvoiceRecords::linesTotal(items);
             invoice["Tax"] = *spec.taxId ? Json::array({spec.taxId}) : Json::array();
             // The tax rates are seeded after the invoices: the seed names its rate.
-            const double net =
-                InvoiceRecords::netAmount(InvoiceRecords::linesTotal(items), spec.discount);
-            const double grand = billingPaise(net + billingPaise(net * spec.taxRate / 100.0));
+            const Money::Bill bill =
+                Money::bill(Money::paise(InvoiceRecords::linesTotal(items)),
+                            Money::decimal(double(spec.discount)).value_or(Money::Decimal{}),
+                            {Money::decimal(double(spec.taxRate)).value_or(Money::Decimal{})});
+            const double grand = Money::number(bill.grand);
             invoice["grand_total"] = grand;
             invoice["paid_amount"] = 0.0;
             invoice["payment_status_code"] = spec.status;
@@ -664,9 +675,11 @@ void BillingRoutes::seed(RecordStore &store) {
             invoice["details"] = spec.type == 0 ? "Workshop service" : "Counter sale";
             invoice["payment_records"] = Json::array();
             // Paid in full, or an advance of about two fifths, on the day of the invoice.
-            const double paid = spec.status == 2   ? grand
-                                : spec.status == 1 ? billingPaise(std::round(grand * 0.4))
-                                                   : 0.0;
+            const double paid =
+                spec.status == 2 ? grand
+                : spec.status == 1
+                    ? Money::number(Money::wholeRupees(Money::percentOf(bill.grand, {40, 0})))
+                    : 0.0;
             if (paid > 0)
                 InvoiceRecords::addPayment(invoice, QStringLiteral("PAY-%1").arg(number), paid,
                                            Json(spec.method), invoice["date"],

@@ -1,5 +1,6 @@
 #include "compliance_routes.h"
 
+#include "money_json.h"
 #include "record_store.h"
 
 #include <QDate>
@@ -83,9 +84,10 @@ Json shapeWrite(const RecordStore &store, const QString &collection, const Json 
     for (auto it = fields.begin(); it != fields.end(); ++it)
         merged[it.key()] = it.value();
 
-    fields["total_tax"] = numberOf(merged, "registration_tax") +
-                          numberOf(merged, "number_plate_charge") +
-                          numberOf(merged, "muncipal_road_tax");
+    Money::Paise totalTax = 0;
+    for (const char *key : {"registration_tax", "number_plate_charge", "muncipal_road_tax"})
+        totalTax += merged.contains(key) ? MoneyJson::paise(merged.at(key)) : 0;
+    fields["total_tax"] = MoneyJson::number(totalTax);
 
     const QString vehicleId = textOf(merged, "vehicle_id");
     if (const std::optional<Json> vehicle = store.find(QStringLiteral("/vehicles"), vehicleId)) {

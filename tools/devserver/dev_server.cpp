@@ -7,6 +7,7 @@
 #include "people_details.h"
 #include "request_body.h"
 #include "route_answers.h"
+#include "route_fields.h"
 #include "vehicle_sales_routes.h"
 
 #include <QHttpServerRequest>
@@ -152,6 +153,7 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     const QByteArray method = methodName(request.method());
     const QString path = request.url().path(QUrl::FullyEncoded);
     Reply reply;
+    m_judged.reset();
     try {
         reply = dispatch(request, method, path);
     } catch (const RecordStore::NothingToStore &refused) {
@@ -181,6 +183,12 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         if (method != "GET")
             return methodNotAllowed();
         return serveFile(QUrl::fromPercentEncoding(path.mid(7).toUtf8()));
+    }
+    // Kept under their whole path: an upload's name never starts with "/".
+    if (path.startsWith(QLatin1String("/public/"))) {
+        if (method != "GET")
+            return methodNotAllowed();
+        return serveFile(path);
     }
     if (path != kApiPrefix && !path.startsWith(kApiPrefix + QLatin1Char('/')))
         return failure(404, "Not found");
@@ -213,9 +221,11 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
         return setupWizard(request, method, segments);
     if (std::optional<Reply> refusal = refusedAsEmpty(request, method))
         return *refusal;
+    if (std::optional<Reply> refusal = judged(request, method, segments))
+        return *refusal;
     // An area with routes of its own: the body read, `_method` honoured, files kept.
     const auto routed = [&](auto &routes) {
-        RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+        RequestBody body = bodyOf(request);
         if (body.errorStatus != 0)
             return failure(body.errorStatus, body.error.toUtf8().constData());
         const QByteArray verb = takeMethodOverride(body, method);
@@ -228,7 +238,7 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
     if (WorkshopRoutes::owns(segments))
         return routed(m_workshop);
     if (ObservationRoutes::owns(segments)) {
-        RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+        RequestBody body = bodyOf(request);
         if (body.errorStatus != 0)
             return failure(body.errorStatus, body.error.toUtf8().constData());
         const QByteArray verb = takeMethodOverride(body, method);
@@ -265,6 +275,41 @@ DevServer::Reply DevServer::dispatch(const QHttpServerRequest &request, const QB
     if (!segments.isEmpty() && segments.constFirst() == QLatin1String("mail_template"))
         return withSuccessFlag(records(request, method, segments));
     return records(request, method, segments);
+}
+
+// A create or an update of a route that declares its fields (route_fields.h) is judged by them
+// before any handler sees it: what it does not know is dropped, a value of another kind or a body
+// with no known value left is refused. The body judged is the one the handlers read.
+std::optional<DevServer::Reply> DevServer::judged(const QHttpServerRequest &request,
+                                                  const QByteArray &method,
+                                                  const QStringList &segments) {
+    if (method != "POST" && method != "PUT" && method != "PATCH")
+        return std::nullopt;
+    const KnownFields *known = knownFieldsOf(segments);
+    if (!known)
+        return std::nullopt;
+    RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+    RequestBody named = body;
+    if (body.errorStatus != 0 || takeMethodOverride(named, method) == "DELETE")
+        return std::nullopt;
+    const Judgement judgement = judgeBody(body, *known);
+    if (judgement.status != 0) {
+        Json answer = Json::object();
+        answer["status"] = false;
+        answer["message"] = judgement.error.toStdString();
+        if (!judgement.field.isEmpty())
+            answer["errors"] =
+                Json{{judgement.field.toStdString(), Json::array({judgement.error.toStdString()})}};
+        return json(judgement.status, answer);
+    }
+    m_judged = std::move(body);
+    return std::nullopt;
+}
+
+RequestBody DevServer::bodyOf(const QHttpServerRequest &request) const {
+    if (m_judged)
+        return *m_judged;
+    return readRequestBody(headerOf(request, "Content-Type"), request.body());
 }
 
 // The e-mail templates' answers carry their outcome as `success` beside `status`.
@@ -339,7 +384,7 @@ DevServer::Reply DevServer::records(const QHttpServerRequest &request, const QBy
     if (method != "POST" && method != "PUT" && method != "PATCH")
         return methodNotAllowed();
 
-    RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+    RequestBody body = bodyOf(request);
     if (body.errorStatus != 0)
         return failure(body.errorStatus, body.error.toUtf8().constData());
 
@@ -378,7 +423,7 @@ DevServer::Reply DevServer::document(const QHttpServerRequest &request, const QB
     if (method != "POST" && method != "PUT" && method != "PATCH")
         return methodNotAllowed();
 
-    RequestBody body = readRequestBody(headerOf(request, "Content-Type"), request.body());
+    RequestBody body = bodyOf(request);
     if (body.errorStatus != 0)
         return failure(body.errorStatus, body.error.toUtf8().constData());
     // A document is changed, never deleted.
@@ -451,6 +496,11 @@ QString DevServer::keepSeedFile(const QString &name, const QByteArray &contentTy
     return QStringLiteral("http://127.0.0.1:%1/files/%2")
         .arg(m_port)
         .arg(QString::fromLatin1(QUrl::toPercentEncoding(name)));
+}
+
+void DevServer::keepPublicFile(const QString &path, const QByteArray &contentType,
+                               const QByteArray &data) {
+    m_files.insert(path, {contentType, data});
 }
 
 void DevServer::keepFiles(RequestBody &body) {

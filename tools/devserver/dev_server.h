@@ -8,6 +8,7 @@
 #include "part_sale_routes.h"
 #include "record_store.h"
 #include "report_routes.h"
+#include "request_body.h"
 #include "settings_routes.h"
 #include "setup_checklist.h"
 #include "vehicle_routes.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 
 #include <cstdio>
+#include <optional>
 
 class DocumentStore;
 struct RequestBody;
@@ -37,6 +39,9 @@ public:
     // the port is set.
     QString keepSeedFile(const QString &name, const QByteArray &contentType,
                          const QByteArray &data);
+    // A file the program asks for by a fixed address outside the API ("/public/img/..."),
+    // answered to a GET of `path` without a token.
+    void keepPublicFile(const QString &path, const QByteArray &contentType, const QByteArray &data);
     // Where each request's line goes (method, path and status); standard output unless set.
     void setRequestLog(std::FILE *log) { m_requestLog = log; }
 
@@ -70,6 +75,12 @@ private:
 
     // Stores the file parts and puts their addresses into the fields.
     void keepFiles(RequestBody &body);
+    // A create's or an update's body judged by its route's known fields: the refusal, or none
+    // (the body judged then kept for the request's handler).
+    std::optional<Reply> judged(const QHttpServerRequest &request, const QByteArray &method,
+                                const QStringList &segments);
+    // The request's body: the one judged, else as it came.
+    RequestBody bodyOf(const QHttpServerRequest &request) const;
 
     DevAccount &m_account;
     RecordStore &m_store;
@@ -88,4 +99,5 @@ private:
     quint64 m_fileCounter = 0;
     quint16 m_port = 0;
     std::FILE *m_requestLog = stdout;
+    std::optional<RequestBody> m_judged; // the body of the request being answered, once judged
 };

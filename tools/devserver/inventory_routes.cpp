@@ -1,6 +1,7 @@
 #include "inventory_routes.h"
 
 #include "list_paging.h"
+#include "money_json.h"
 #include "people_details.h"
 #include "record_store.h"
 
@@ -82,9 +83,21 @@ std::optional<Json> notesOf(const Json &fields, const char *entityType) {
 
 // A purchase's payment state as the server writes it: 0 unpaid, 1 partially paid, 2 paid.
 int paymentState(double total, double paid) {
-    if (paid <= 0.0)
+    if (Money::paise(paid) <= 0)
         return 0;
-    return paid + 0.005 >= total ? 2 : 1;
+    return Money::paise(paid) >= Money::paise(total) ? 2 : 1;
+}
+
+// An amount of the record or request in paise, from the decimal it was written as.
+Money::Paise paiseAt(const Json &record, const char *key) {
+    if (!record.is_object() || !record.contains(key))
+        return 0;
+    return MoneyJson::paise(record.at(key));
+}
+
+// Paise on the wire: whole rupees stay whole (1200, not 1200.0).
+Json moneyJson(Money::Paise paise) {
+    return numberJson(Money::number(paise));
 }
 
 // One page of the records, newest first as the server lists them, under `key` of `data`.
@@ -373,14 +386,14 @@ Json InventoryRoutes::storedPurchase(const Json &fields, const Json &current) co
     }
     if (fields.contains("items") && fields.at("items").is_array()) {
         Json lines = Json::array();
-        double sum = 0.0;
+        Money::Paise sum = 0;
         for (const Json &item : fields.at("items")) {
             if (!item.is_object())
                 continue;
             const QString productId = textAt(item, "product_id");
             const std::optional<Json> product = m_store.find(kProducts, productId);
             const double qty = std::max(1.0, std::trunc(numberAt(item, "qty")));
-            const double price = numberAt(item, "price");
+            const Money::Paise price = paiseAt(item, "price");
             Json line = Json::object();
             line["product_id"] = numberJson(productId.toDouble());
             line["name"] = product ? product->value("name", Json("")) : Json("");
@@ -389,14 +402,15 @@ Json InventoryRoutes::storedPurchase(const Json &fields, const Json &current) co
             line["manufacturer_name"] =
                 utf8(nameIn(kManufacturers, textAt(item, "manufacturer_id"), "manufacturer_name"));
             line["qty"] = numberJson(qty);
-            line["price"] = numberJson(price);
-            line["total_amount"] = numberJson(qty * price);
-            sum += qty * price;
+            const Money::Paise amount = Money::times(price, Money::Decimal{qint64(qty), 0});
+            line["price"] = moneyJson(price);
+            line["total_amount"] = moneyJson(amount);
+            sum += amount;
             lines.push_back(line);
         }
         out["items"] = lines;
         out["total_amount"] =
-            numberJson(fields.contains("total_amount") ? numberAt(fields, "total_amount") : sum);
+            moneyJson(fields.contains("total_amount") ? paiseAt(fields, "total_amount") : sum);
     }
     if (const std::optional<Json> notes = notesOf(fields, "App\\Product"))
         out["notes"] = *notes;
@@ -434,28 +448,29 @@ InventoryRoutes::Answer InventoryRoutes::purchasePayments(const QByteArray &verb
         return notFound();
     if (verb != "POST")
         return notAllowed();
-    const double amount = numberAt(fields, "amount");
-    const double total = numberAt(*purchase, "total_amount");
-    const double paid = numberAt(*purchase, "paid_amount");
-    if (!(amount > 0.0))
+    const Money::Paise amount = paiseAt(fields, "amount");
+    const Money::Paise total = paiseAt(*purchase, "total_amount");
+    const Money::Paise paid = paiseAt(*purchase, "paid_amount");
+    if (!(amount > 0))
         return refused(422, "The amount must be greater than 0.");
-    if (paid + amount > total + 0.005)
+    if (paid + amount > total)
         return refused(422, "The amount is more than the due amount.");
     const int count = int(m_store.list(kInventoryPayments).size());
     Json payment = Json::object();
     payment["purchase_id"] = utf8(id);
     payment["payment_number"] =
         utf8(QStringLiteral("PPAY-%1").arg(count + 1, 4, 10, QLatin1Char('0')));
-    payment["amount"] = numberJson(amount);
+    payment["amount"] = moneyJson(amount);
     payment["payment_date"] = fields.contains("payment_date")
                                   ? fields.at("payment_date")
                                   : Json(utf8(QDate::currentDate().toString(Qt::ISODate)));
     payment["payment_mode"] = fields.value("payment_mode", Json("Cash"));
     payment["notes"] = fields.value("notes", Json(""));
     m_store.create(kInventoryPayments, payment);
-    m_store.update(kPurchases, id,
-                   Json{{"paid_amount", numberJson(paid + amount)},
-                        {"payment_status", paymentState(total, paid + amount)}});
+    m_store.update(
+        kPurchases, id,
+        Json{{"paid_amount", moneyJson(paid + amount)},
+             {"payment_status", paymentState(Money::number(total), Money::number(paid + amount))}});
     return ok("Payment recorded successfully");
 }
 
@@ -583,7 +598,7 @@ const char *const kSeeds = R"json(
     {"id": "1", "purchase_id": "1", "payment_number": "PPAY-0001", "amount": 6800,
      "payment_date": "2026-11-02", "payment_mode": "Bank Transfer", "notes": "Paid in full"},
     {"id": "2", "purchase_id": "2", "payment_number": "PPAY-0002", "amount": 8000,
-     "payment_date": "2026-11-06", "payment_mode": "UPI", "notes": ""}
+     "payment_date": "2026-11-06", "payment_mode": "Online", "notes": ""}
   ]
 }
 )json";

@@ -1,7 +1,10 @@
 #include "invoice_records.h"
 
+#include "money_json.h"
 #include "record_store.h"
 #include "route_answers.h"
+
+#include <QDate>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +14,7 @@ namespace {
 const QString kRecordsInvoices = QStringLiteral("/invoices");
 const QString kRecordsTaxes = QStringLiteral("/tax-rates");
 const QString kRecordsJobCards = QStringLiteral("/jobcards");
+const QString kRecordsPartSales = QStringLiteral("/sales-part");
 const char *const kRecordsStatuses[] = {"Unpaid", "Partially Paid", "Paid", "Canceled"};
 
 // The first present, non-null value of the keys.
@@ -33,11 +37,16 @@ double recordsAmountAt(const Json &object, std::initializer_list<const char *> k
     return value ? InvoiceRecords::amountOf(*value) : 0.0;
 }
 
-Json recordsLine(const QString &description, qint64 quantity, double rate) {
+Money::Paise recordsPaiseAt(const Json &object, std::initializer_list<const char *> keys) {
+    const Json *value = recordsFirstOf(object, keys);
+    return value ? MoneyJson::paise(*value) : 0;
+}
+
+Json recordsLine(const QString &description, qint64 quantity, Money::Paise rate) {
     return Json{{"description", utf8(description)},
                 {"qty", quantity},
-                {"rate", InvoiceRecords::paise(rate)},
-                {"amount", InvoiceRecords::paise(double(quantity) * rate)}};
+                {"rate", MoneyJson::number(rate)},
+                {"amount", MoneyJson::number(Money::times(rate, Money::Decimal{quantity, 0}))}};
 }
 
 Json recordsPartLine(const Json &line) {
@@ -46,7 +55,7 @@ Json recordsPartLine(const Json &line) {
         std::max<qint64>(1, qint64(quantity ? InvoiceRecords::amountOf(*quantity) : 1));
     Json out =
         recordsLine(recordsTextAt(line, {"product_name", "productName", "service_name", "name"}),
-                    count, recordsAmountAt(line, {"price", "unitPrice", "unit_price", "charge"}));
+                    count, recordsPaiseAt(line, {"price", "unitPrice", "unit_price", "charge"}));
     if (const Json *product = recordsFirstOf(line, {"product_id", "productId"}))
         out["product_id"] = utf8(textOf(*product));
     return out;
@@ -54,7 +63,7 @@ Json recordsPartLine(const Json &line) {
 
 Json recordsLabourLine(const Json &line) {
     return recordsLine(recordsTextAt(line, {"description", "service_name", "comment"}), 1,
-                       recordsAmountAt(line, {"charge", "total_price", "price"}));
+                       recordsPaiseAt(line, {"charge", "total_price", "price"}));
 }
 
 bool recordsHoldsNumber(const Json &record, const char *key, const QString &number) {
@@ -63,22 +72,39 @@ bool recordsHoldsNumber(const Json &record, const char *key, const QString &numb
            textOf(*it).trimmed().compare(number, Qt::CaseInsensitive) == 0;
 }
 
+// The sale's own payment fields, as its invoice has them.
+void recordsPaidAsInvoiced(Json &sale, const Json &invoice) {
+    const qint64 code = recordsTextAt(invoice, {"payment_status_code"}).toLongLong();
+    // A canceled invoice says nothing of what was paid at the counter.
+    if (code < 0 || code > 2)
+        return;
+    sale["payment_status"] = code;
+    const auto records = invoice.find("payment_records");
+    if (records != invoice.end() && records->is_array() && !records->empty())
+        sale["payment"] = invoice.value("payment_type", sale.value("payment", Json("Cash")));
+}
+
 } // namespace
 
 namespace InvoiceRecords {
 
 double paise(double amount) {
-    return std::round(amount * 100.0) / 100.0;
+    return Money::number(Money::paise(amount));
 }
 
 double netAmount(double total, double discountPercent) {
-    return paise(total - paise(total * discountPercent / 100.0));
+    const Money::Decimal percent = Money::decimal(discountPercent).value_or(Money::Decimal{});
+    return Money::number(Money::bill(Money::paise(total), percent, {}).net);
 }
 
 int paidState(double grandTotal, double paid) {
-    if (paid <= 0.0)
+    // Nothing due is settled from the start: no payment of 0 is ever needed.
+    if (Money::paise(grandTotal) <= 0)
+        return 2;
+    const Money::Paise received = Money::paise(paid);
+    if (received <= 0)
         return 0;
-    return paid + 0.005 >= grandTotal ? 2 : 1;
+    return received >= Money::paise(grandTotal) ? 2 : 1;
 }
 
 const char *statusText(qint64 code) {
@@ -126,7 +152,7 @@ Json jobCardLines(const Json &jobCard) {
         }
         break;
     }
-    const double charge = recordsAmountAt(jobCard, {"charge"});
+    const Money::Paise charge = recordsPaiseAt(jobCard, {"charge"});
     if (lines.empty() && charge > 0) {
         QString title = recordsTextAt(jobCard, {"title"});
         if (title.isEmpty())
@@ -137,12 +163,12 @@ Json jobCardLines(const Json &jobCard) {
 }
 
 double linesTotal(const Json &lines) {
-    double total = 0;
+    Money::Paise total = 0;
     if (lines.is_array()) {
         for (const Json &line : lines)
-            total += recordsAmountAt(line, {"amount"});
+            total += recordsPaiseAt(line, {"amount"});
     }
-    return paise(total);
+    return Money::number(total);
 }
 
 Json taxIds(const Json &sent) {
@@ -162,8 +188,11 @@ Json taxIds(const Json &sent) {
 }
 
 Json appliedTaxes(const RecordStore &store, const Json &invoice) {
-    const double discounted = netAmount(recordsAmountAt(invoice, {"total_amount"}),
-                                        recordsAmountAt(invoice, {"discount"}));
+    const Json *discount = recordsFirstOf(invoice, {"discount"});
+    const Money::Paise discounted =
+        Money::bill(recordsPaiseAt(invoice, {"total_amount"}),
+                    discount ? MoneyJson::decimal(*discount) : Money::Decimal{}, {})
+            .net;
     Json taxes = Json::array();
     const auto ids = invoice.find("Tax");
     if (ids == invoice.end() || !ids->is_array())
@@ -177,30 +206,31 @@ Json appliedTaxes(const RecordStore &store, const Json &invoice) {
         tax["id"] = utf8(RecordStore::idText(*rate));
         tax["tax_name"] = utf8(recordsTextAt(*rate, {"taxname", "tax_name", "name"}));
         tax["tax_percent"] = percent ? *percent : Json(0);
-        tax["tax_amount"] = paise(discounted * (percent ? amountOf(*percent) : 0.0) / 100.0);
+        tax["tax_amount"] = MoneyJson::number(Money::percentOf(
+            discounted, percent ? MoneyJson::decimal(*percent) : Money::Decimal{}));
         taxes.push_back(tax);
     }
     return taxes;
 }
 
 double grandTotal(const RecordStore &store, const Json &invoice) {
-    double grand = netAmount(recordsAmountAt(invoice, {"total_amount"}),
-                             recordsAmountAt(invoice, {"discount"}));
+    Money::Paise grand = Money::paise(netAmount(recordsAmountAt(invoice, {"total_amount"}),
+                                                recordsAmountAt(invoice, {"discount"})));
     for (const Json &tax : appliedTaxes(store, invoice))
-        grand += recordsAmountAt(tax, {"tax_amount"});
-    return paise(grand);
+        grand += recordsPaiseAt(tax, {"tax_amount"});
+    return Money::number(grand);
 }
 
 double paidOf(const Json &invoice) {
-    double paid = 0;
+    Money::Paise paid = 0;
     const auto records = invoice.find("payment_records");
     if (records != invoice.end() && records->is_array()) {
         for (const Json &payment : *records) {
             if (payment.is_object())
-                paid += recordsAmountAt(payment, {"amount"});
+                paid += recordsPaiseAt(payment, {"amount"});
         }
     }
-    return paise(paid);
+    return Money::number(paid);
 }
 
 QString freshPaymentNumber(const RecordStore &store, const QString &invoiceNumber) {
@@ -238,19 +268,83 @@ void addPayment(Json &invoice, const QString &number, double amount, const Json 
 
 void recordSeededPayments(RecordStore &store) {
     for (const Json &held : store.list(kRecordsInvoices)) {
-        const double owed = paise(recordsAmountAt(held, {"paid_amount"})) - paidOf(held);
-        if (owed < 0.005)
+        const Money::Paise owedPaise =
+            recordsPaiseAt(held, {"paid_amount"}) - Money::paise(paidOf(held));
+        if (owedPaise <= 0)
             continue;
+        const double owed = Money::number(owedPaise);
         Json invoice = held;
         QString type = recordsTextAt(invoice, {"payment_type", "payment_method"});
         if (type.isEmpty())
             type = QStringLiteral("Cash");
         const bool settles =
-            paidOf(invoice) + owed + 0.005 >= recordsAmountAt(invoice, {"grand_total"});
+            Money::paise(paidOf(invoice)) + owedPaise >= recordsPaiseAt(invoice, {"grand_total"});
         addPayment(invoice, freshPaymentNumber(store, recordsTextAt(invoice, {"invoice_number"})),
                    owed, Json(utf8(type)), invoice.value("date", Json()),
                    settles ? QStringLiteral("Paid in full") : QStringLiteral("Advance"));
         store.update(kRecordsInvoices, RecordStore::idText(invoice), invoice);
+    }
+}
+
+PartSalePayments::PartSalePayments(const RecordStore &store) {
+    for (const Json &invoice : store.list(kRecordsInvoices)) {
+        if (recordsTextAt(invoice, {"type_code"}) == QLatin1String("2"))
+            m_invoices.insert(recordsTextAt(invoice, {"invoice_number"}).trimmed(), invoice);
+    }
+}
+
+Json PartSalePayments::shown(Json sale) const {
+    const QString number = recordsTextAt(sale, {"invoice_number"}).trimmed();
+    const auto invoice = number.isEmpty() ? m_invoices.cend() : m_invoices.constFind(number);
+    if (invoice != m_invoices.cend())
+        recordsPaidAsInvoiced(sale, *invoice);
+    return sale;
+}
+
+void releasePartSale(RecordStore &store, const Json &invoice) {
+    const QString number = recordsTextAt(invoice, {"invoice_number"}).trimmed();
+    if (number.isEmpty() || recordsTextAt(invoice, {"type_code"}) != QLatin1String("2"))
+        return;
+    for (const Json &held : store.list(kRecordsPartSales)) {
+        if (recordsTextAt(held, {"invoice_number"}).trimmed() != number)
+            continue;
+        // What is left: the payments went with the invoice.
+        Json sale = held;
+        sale["payment_status"] = paidState(recordsAmountAt(invoice, {"grand_total"}), 0.0);
+        sale["invoice_number"] = nullptr;
+        sale["has_invoice"] = false;
+        store.update(kRecordsPartSales, RecordStore::idText(held), sale);
+    }
+}
+
+void dateAfterJobCards(RecordStore &store) {
+    for (const Json &held : store.list(kRecordsInvoices)) {
+        const std::optional<Json> jobCard = jobCardOf(store, held);
+        if (!jobCard)
+            continue;
+        QString ended;
+        if (const auto details = jobCard->find("jobcard_details");
+            details != jobCard->end() && details->is_object())
+            ended = recordsTextAt(*details, {"out_date"});
+        if (ended.isEmpty())
+            ended = recordsTextAt(*jobCard, {"service_date"});
+        const QDate day = QDate::fromString(ended.left(10), Qt::ISODate);
+        const QDate dated = QDate::fromString(recordsTextAt(held, {"date"}).left(10), Qt::ISODate);
+        if (!day.isValid() || (dated.isValid() && dated >= day))
+            continue;
+        const std::string text = utf8(day.toString(Qt::ISODate));
+        Json invoice = held;
+        invoice["date"] = text;
+        if (auto records = invoice.find("payment_records");
+            records != invoice.end() && records->is_array()) {
+            for (Json &payment : *records) {
+                const QDate paid = QDate::fromString(
+                    recordsTextAt(payment, {"payment_date"}).left(10), Qt::ISODate);
+                if (payment.is_object() && (!paid.isValid() || paid < day))
+                    payment["payment_date"] = text;
+            }
+        }
+        store.update(kRecordsInvoices, RecordStore::idText(held), invoice);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -24,7 +25,8 @@ double paise(double amount);
 // the paisa first, so that the rows of a bill add up.
 double netAmount(double total, double discountPercent);
 
-// The status code of a paid amount: 0 unpaid, 1 partially paid, 2 paid.
+// The status code of a paid amount: 0 unpaid, 1 partially paid, 2 paid; an invoice with nothing
+// due (a grand total of 0) is paid.
 int paidState(double grandTotal, double paid);
 
 // The words of a status code: "Unpaid", "Partially Paid", "Paid", "Canceled".
@@ -69,6 +71,29 @@ void addPayment(Json &invoice, const QString &number, double amount, const Json 
 // Gives every invoice whose paid amount is more than its recorded payments the payment that
 // makes up the difference (its method, dated the invoice's day): seeds name what was paid.
 void recordSeededPayments(RecordStore &store);
+
+// A part sale's payment state is its invoice's: a sale with an invoice (a part-sale invoice,
+// type 2, holding the sale's `invoice_number`) answers the invoice's status code as its
+// `payment_status` (0 unpaid, 1 partially paid, 2 paid) and, once paid on, the invoice's payment
+// method as its `payment`. The invoices are looked up once per answer, by number.
+class PartSalePayments {
+public:
+    explicit PartSalePayments(const RecordStore &store);
+    // The sale as its invoice has it paid; a sale without an invoice as stored.
+    Json shown(Json sale) const;
+
+private:
+    QHash<QString, Json> m_invoices;
+};
+
+// The invoice of a part sale goes with its payments: the sale no longer names it and keeps what
+// is left, nothing received (Paid only when nothing was due).
+void releasePartSale(RecordStore &store, const Json &invoice);
+
+// Brings every invoice of a job card to the day its work ended, or later: an invoice dated
+// before its job card (the job card's out date, else its service date) takes that day, and so
+// do its payments recorded before it. Seeds are dated apart; a bill never comes first.
+void dateAfterJobCards(RecordStore &store);
 
 // The job card an invoice bills: the one whose `sales_id` is the invoice, else the one the
 // invoice names by id (`jobcard_no`), else by its job number (`invoice_for`, `job_no`) when that

@@ -1,6 +1,7 @@
 #include "invoice_writes.h"
 
 #include "invoice_records.h"
+#include "money_json.h"
 #include "record_store.h"
 
 #include <QDate>
@@ -44,6 +45,11 @@ RouteAnswer writesRefusal(const QString &message) {
     return refused(422, utf8(message).c_str());
 }
 
+// Partially Paid names money received: with none, the invoice would not be what it says.
+RouteAnswer writesNothingPaid() {
+    return writesRefusal(QStringLiteral("A partially paid invoice needs the amount paid."));
+}
+
 QString writesMoney(double amount) {
     return QString::number(amount, 'f', 2);
 }
@@ -73,8 +79,10 @@ std::optional<RouteAnswer> priceAndPay(const RecordStore &store, Json &invoice, 
     invoice["grand_total"] = grand;
     if (status == 2)
         paid = grand;
-    paid = InvoiceRecords::paise(std::max(0.0, paid));
-    if (paid > grand + 0.005)
+    paid = Money::number(std::max<Money::Paise>(0, Money::paise(paid)));
+    if (status == 1 && Money::paise(paid) <= 0)
+        return writesNothingPaid();
+    if (Money::paise(paid) > Money::paise(grand))
         return writesRefusal(QStringLiteral("The paid amount %1 is more than the grand total %2.")
                                  .arg(writesMoney(paid), writesMoney(grand)));
     invoice["payment_records"] = Json::array();
@@ -92,8 +100,9 @@ std::optional<RouteAnswer> priceAndPay(const RecordStore &store, Json &invoice, 
         number = InvoiceRecords::freshPaymentNumber(store, writesText(invoice, "invoice_number"));
     InvoiceRecords::addPayment(invoice, number, paid, invoice.value("payment_type", Json("Cash")),
                                invoice.value("date", Json(utf8(writesToday()))),
-                               paid + 0.005 >= grand ? QStringLiteral("Paid in full")
-                                                     : QStringLiteral("Advance"));
+                               Money::paise(paid) >= Money::paise(grand)
+                                   ? QStringLiteral("Paid in full")
+                                   : QStringLiteral("Advance"));
     return std::nullopt;
 }
 
@@ -184,23 +193,27 @@ Outcome update(RecordStore &store, const QString &id, const Json &fields) {
                                              "it cannot be Unpaid.")
                                   .arg(writesMoney(recorded))),
                 Json()};
-    if (paid + 0.005 < recorded)
+    if (Money::paise(paid) < Money::paise(recorded))
         return {writesRefusal(QStringLiteral("Payments of %1 are recorded against this invoice; "
                                              "its paid amount cannot be less.")
                                   .arg(writesMoney(recorded))),
                 Json()};
-    if (paid > grand + 0.005)
+    if (status == 1 && Money::paise(paid) <= 0)
+        return {writesNothingPaid(), Json()};
+    if (Money::paise(paid) > Money::paise(grand))
         return {writesRefusal(QStringLiteral("The paid amount %1 is more than the grand total %2.")
                                   .arg(writesMoney(paid), writesMoney(grand))),
                 Json()};
     // Paid at the desk today: the payment that brings the records up to the amount.
     invoice["paid_amount"] = recorded;
-    if (paid > recorded + 0.005)
+    if (Money::paise(paid) > Money::paise(recorded))
         InvoiceRecords::addPayment(
             invoice,
             InvoiceRecords::freshPaymentNumber(store, writesText(invoice, "invoice_number")),
-            paid - recorded, invoice.value("payment_type", Json("Cash")), Json(utf8(writesToday())),
-            paid + 0.005 >= grand ? QStringLiteral("Paid in full") : QStringLiteral("Advance"));
+            Money::number(Money::paise(paid) - Money::paise(recorded)),
+            invoice.value("payment_type", Json("Cash")), Json(utf8(writesToday())),
+            Money::paise(paid) >= Money::paise(grand) ? QStringLiteral("Paid in full")
+                                                      : QStringLiteral("Advance"));
     const int state = InvoiceRecords::paidState(grand, InvoiceRecords::paidOf(invoice));
     invoice["payment_status_code"] = state;
     invoice["payment_status"] = InvoiceRecords::statusText(state);
@@ -213,6 +226,7 @@ void remove(RecordStore &store, const QString &id) {
         return;
     const std::optional<Json> jobCard = InvoiceRecords::jobCardOf(store, *invoice);
     store.remove(kWritesInvoices, id);
+    InvoiceRecords::releasePartSale(store, *invoice);
     if (jobCard)
         InvoiceRecords::markJobCard(store, RecordStore::idText(*jobCard), QString());
 }

@@ -29,7 +29,7 @@ std::optional<RouteAnswer> refuseJobCard(const RecordStore &store, const Json &j
 // status 2 pays the grand total, 3 keeps it canceled, any other takes `paid` as sent and the
 // status follows the payments. A payment gets `paymentNumber`, or a fresh one when that is blank;
 // an invoice without a payment carries no payment number. Refused: more paid than the grand
-// total, or a payment number another payment holds.
+// total, partially paid (1) with nothing paid, or a payment number another payment holds.
 std::optional<RouteAnswer> priceAndPay(const RecordStore &store, Json &invoice, qint64 status,
                                        double paid, const QString &paymentNumber);
 
@@ -37,11 +37,13 @@ std::optional<RouteAnswer> priceAndPay(const RecordStore &store, Json &invoice, 
 Outcome create(RecordStore &store, const Json &fields);
 
 // PUT "/invoices/{id}": `Date`, `Payment_type`, `Status`, `paidamount`, `Details`. A higher paid
-// amount, or Paid, records the payment that makes it so; less than the payments recorded, or
-// Unpaid with payments recorded, is refused.
+// amount, or Paid, records the payment that makes it so; less than the payments recorded,
+// Unpaid with payments recorded, or Partially Paid with nothing paid, is refused.
 Outcome update(RecordStore &store, const QString &id, const Json &fields);
 
-// DELETE "/invoices/{id}": the invoice goes and its job card can be billed again.
+// DELETE "/invoices/{id}": the invoice goes with its payments (the receipts and the reports are
+// worked out from them), its job card can be billed again and its part sale is left with nothing
+// received.
 void remove(RecordStore &store, const QString &id);
 
 } // namespace InvoiceWrites

@@ -103,7 +103,9 @@ int main(int argc, char *argv[]) {
         if (!extra || !applySeeds(store, documents, *extra, &error))
             fail(QStringLiteral("seed file: %1").arg(error));
     }
-    // A seeded invoice's paid amount is made of payments, as every other one's is.
+    // A seeded invoice is dated when its job card's work ended, or later; its paid amount is made
+    // of payments, as every other one's is.
+    InvoiceRecords::dateAfterJobCards(store);
     InvoiceRecords::recordSeededPayments(store);
 
     DevServer server(account, store, documents);
@@ -129,6 +131,9 @@ int main(int argc, char *argv[]) {
                          [&server](const QString &name, const QByteArray &png) {
                              return server.keepSeedFile(name, "image/png", png);
                          });
+    // The car on which the program marks a job card's damage, at the address it asks for.
+    server.keepPublicFile(QStringLiteral("/public/img/Carcondition/carimage2.png"), "image/png",
+                          SeedPictures::carOutline(640, 360));
     // So do the invoice templates' previews: pages in miniature, as large as a gallery card shows
     // them on a screen of pixel ratio 2 (about 270 by 310 pixels there) and as the preview dialog
     // shows them at ratio 1, so that neither scales them up.

@@ -1,6 +1,7 @@
 #include "part_sale_routes.h"
 
 #include "invoice_records.h"
+#include "money_json.h"
 #include "record_store.h"
 
 #include <QDate>
@@ -71,7 +72,7 @@ const char *const kSeedPartSales = R"json([
    "payment": "UPI", "products": [
      {"product_id": 7, "Manufacturer_id": 4, "qty": 1, "price": 4800, "warranty": "730"}]},
   {"bill_no": "SP000003", "cus_name": 3, "salesmanname": 1, "branch": 2, "payment_status": 1,
-   "payment": "Card", "products": [
+   "payment": "Credit Card", "products": [
      {"product_id": 9, "Manufacturer_id": 5, "qty": 2, "price": 5200, "warranty": "1825"},
      {"product_id": 10, "Manufacturer_id": 5, "qty": 2, "price": 340, "warranty": ""}]},
   {"bill_no": "SP000004", "cus_name": 1, "salesmanname": 2, "branch": 1, "payment_status": 2,
@@ -129,7 +130,11 @@ void storePartSaleInvoice(RecordStore &store, const Json &sale) {
     invoice["sales_id"] = sale.value("id", Json());
     invoice["payment_records"] = Json::array();
     // What was paid at the counter is the invoice's payment.
-    const double paid = state == 2 ? total : state == 1 ? std::round(total / 2) : 0.0;
+    const Money::Paise whole = Money::paise(total);
+    const double paid =
+        Money::number(state == 2   ? whole
+                      : state == 1 ? Money::wholeRupees(Money::percentOf(whole, {50, 0}))
+                                   : 0);
     if (paid > 0)
         InvoiceRecords::addPayment(invoice, InvoiceRecords::freshPaymentNumber(store, number), paid,
                                    invoice["payment_type"], invoice["date"],
@@ -222,7 +227,7 @@ Json PartSaleRoutes::stored(const Json &fields, const Json &current) const {
               }))}};
 
     Json items = Json::array();
-    double total = 0;
+    Money::Paise total = 0;
     qint64 count = 0;
     qint64 lineId = 1;
     for (const Json &line : sale.value("items", Json::array()))
@@ -232,10 +237,10 @@ Json PartSaleRoutes::stored(const Json &fields, const Json &current) const {
             continue;
         const QString productId = partSaleText(product, "product_id");
         const qint64 qty = std::max<qint64>(1, qint64(partSaleNumber(product, "qty")));
-        const double price = partSaleNumber(product, "price");
-        const double lineTotal = product.contains("total_price")
-                                     ? partSaleNumber(product, "total_price")
-                                     : double(qty) * price;
+        const Money::Paise price = MoneyJson::paise(product.value("price", Json()));
+        const Money::Paise lineTotal = product.contains("total_price")
+                                           ? MoneyJson::paise(product.at("total_price"))
+                                           : Money::times(price, Money::Decimal{qty, 0});
         const QString kept = partSaleText(product, "tr_id");
         Json line = Json::object();
         line["id"] = partSaleUtf8(kept.isEmpty() ? QString::number(lineId++) : kept);
@@ -243,8 +248,8 @@ Json PartSaleRoutes::stored(const Json &fields, const Json &current) const {
         line["product_name"] = partSaleUtf8(nameOf(
             kPartSaleProducts, productId, [](const Json &p) { return partSaleText(p, "name"); }));
         line["qty"] = qty;
-        line["price"] = price;
-        line["total_price"] = lineTotal;
+        line["price"] = MoneyJson::number(price);
+        line["total_price"] = MoneyJson::number(lineTotal);
         line["manufacturer_id"] = partSaleUtf8(partSaleText(product, "Manufacturer_id"));
         line["warranty"] = partSaleUtf8(partSaleText(product, "warranty"));
         items.push_back(std::move(line));
@@ -253,7 +258,7 @@ Json PartSaleRoutes::stored(const Json &fields, const Json &current) const {
     }
     sale["items"] = std::move(items);
     sale["item_count"] = count;
-    sale["total_amount"] = total;
+    sale["total_amount"] = MoneyJson::number(total);
     if (!fields.value("payment", Json()).is_null())
         sale["payment"] = partSaleUtf8(partSaleText(fields, "payment"));
     else if (!sale.contains("payment"))
@@ -275,8 +280,9 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
             // Newest first, as the counter sees them.
             Json list = Json::array();
             const QList<Json> held = m_store.list(kPartSales);
+            const InvoiceRecords::PartSalePayments payments(m_store);
             for (auto it = held.crbegin(); it != held.crend(); ++it)
-                list.push_back(*it);
+                list.push_back(payments.shown(*it));
             return {200, partSaleReply(true, "Success", &list)};
         }
         if (verb != "POST")
@@ -315,8 +321,10 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
     const std::optional<Json> held = m_store.find(kPartSales, rest.at(0));
     if (!held)
         return {404, partSaleReply(false, "Part sale not found")};
-    if (verb == "GET")
-        return {200, partSaleReply(true, "Success", &*held)};
+    if (verb == "GET") {
+        const Json shown = InvoiceRecords::PartSalePayments(m_store).shown(*held);
+        return {200, partSaleReply(true, "Success", &shown)};
+    }
     if (verb == "DELETE") {
         m_store.remove(kPartSales, rest.at(0));
         moveStock(quantitiesOf(held->value("items", Json::array())), -1);
@@ -339,7 +347,8 @@ PartSaleRoutes::Answer PartSaleRoutes::handle(const QByteArray &verb, const QStr
     moveStock(after, 1);
     const Json record = *m_store.update(kPartSales, rest.at(0), changed);
     storePartSaleInvoice(m_store, record);
-    return {200, partSaleReply(true, "Part sale updated successfully", &record)};
+    const Json shown = InvoiceRecords::PartSalePayments(m_store).shown(record);
+    return {200, partSaleReply(true, "Part sale updated successfully", &shown)};
 }
 
 PartSaleRoutes::Quantities PartSaleRoutes::quantitiesOf(const Json &lines) {

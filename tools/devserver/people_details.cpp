@@ -2,12 +2,14 @@
 
 #include "documents.h"
 #include "record_store.h"
+#include "route_answers.h"
 
 #include <QDate>
 #include <QHash>
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -18,7 +20,6 @@ const QString kServices = QStringLiteral("/services");
 const QString kJobCards = QStringLiteral("/jobcards");
 const QString kQuotations = QStringLiteral("/quotations");
 const QString kInvoices = QStringLiteral("/invoices");
-const QString kPayments = QStringLiteral("/payments");
 
 // The people collections with a detail, and the key their record goes under.
 struct PersonKind {
@@ -194,6 +195,14 @@ Json jobCardRow(Json jobCard, const RecordStore &store) {
     return jobCard;
 }
 
+// An amount as the customer's tabs print it: 5000 rather than 5000.0, paise kept.
+Json wholeWhereWhole(const Json &amount) {
+    if (amount.is_number_float() && amount.get<double>() == std::trunc(amount.get<double>()) &&
+        std::fabs(amount.get<double>()) < 1e15)
+        return qint64(amount.get<double>());
+    return amount;
+}
+
 Json datedRow(Json row, const RecordStore &store) {
     fillVehicle(row, store);
     QDate date = dateOf(row, "date");
@@ -241,9 +250,27 @@ Json customerDetail(const Json &customer, const QString &id, const RecordStore &
     QList<Json> invoices;
     for (const Json &invoice : recordsOf(store, kInvoices, "customer_id", id))
         invoices.append(datedRow(invoice, store));
+    // The money received is the payments recorded on the invoices: an invoice deleted takes its
+    // payments with it, here as in the receipts.
     QList<Json> payments;
-    for (const Json &payment : recordsOf(store, kPayments, "customer_id", id))
-        payments.append(datedRow(payment, store));
+    for (const Json &invoice : recordsOf(store, kInvoices, "customer_id", id)) {
+        const auto records = invoice.find("payment_records");
+        if (records == invoice.end() || !records->is_array())
+            continue;
+        for (const Json &payment : *records) {
+            if (!payment.is_object())
+                continue;
+            payments.append(datedRow(
+                Json{{"id", utf8(text(invoice, "id") + QLatin1Char('-') + text(payment, "id"))},
+                     {"invoice_number", invoice.value("invoice_number", Json(""))},
+                     {"customer_id", utf8(id)},
+                     {"amount", wholeWhereWhole(payment.value("amount", Json(0)))},
+                     {"payment_method", payment.value("payment_type", Json())},
+                     {"date", payment.value("payment_date", Json())},
+                     {"payment_status", "Paid"}},
+                store));
+        }
+    }
 
     detail["vehicles"] = toArray(vehicles);
     detail["job_cards"] = toArray(jobCards);

@@ -1,6 +1,7 @@
 #include "report_routes.h"
 
 #include "invoice_records.h"
+#include "money_json.h"
 #include "record_store.h"
 #include "route_answers.h"
 
@@ -183,8 +184,8 @@ Json ReportRoutes::salesReport(const QUrlQuery &query) const {
 Json ReportRoutes::employeeReport(const QUrlQuery &query) const {
     const QString employee = query.queryItemValue(QStringLiteral("employee_id"));
     Json rows = Json::array();
-    QMap<QString, std::pair<qint64, double>> perEmployee;
-    double revenue = 0;
+    QMap<QString, std::pair<qint64, Money::Paise>> perEmployee;
+    Money::Paise revenue = 0;
     for (const Json &card : jobCards(query)) {
         const QString assigned = reportText(card, "assign_to");
         if (!employee.isEmpty() && assigned != employee)
@@ -194,7 +195,7 @@ Json ReportRoutes::employeeReport(const QUrlQuery &query) const {
             m_store.find(kReportCustomers, reportText(card, "customer_id"));
         const std::optional<Json> vehicle =
             m_store.find(kReportVehicles, reportText(card, "vehicle_id"));
-        const double amount = reportNumber(card, "charge");
+        const Money::Paise amount = MoneyJson::paise(card.value("charge", Json()));
         rows.push_back(
             Json{{"job_no", card.value("job_no", Json())},
                  {"service_type", utf8(reportServiceType(reportText(card, "service_type")))},
@@ -210,7 +211,7 @@ Json ReportRoutes::employeeReport(const QUrlQuery &query) const {
                                                      reportText(*vehicle, "modelname"))},
                                  {"number_plate", vehicle->value("number_plate", Json())}}
                           : Json()},
-                 {"amount", amount}});
+                 {"amount", MoneyJson::number(amount)}});
         auto &line = perEmployee[name.isEmpty() ? QStringLiteral("Unassigned") : name];
         line.first += 1;
         line.second += amount;
@@ -220,10 +221,10 @@ Json ReportRoutes::employeeReport(const QUrlQuery &query) const {
     for (auto it = perEmployee.cbegin(); it != perEmployee.cend(); ++it)
         performance.push_back(Json{{"employee_name", utf8(it.key())},
                                    {"services_count", it.value().first},
-                                   {"total_earned", it.value().second}});
+                                   {"total_earned", MoneyJson::number(it.value().second)}});
     Json body = reportOk(rows);
     body["summary"] = Json{{"total_services", rows.size()},
-                           {"total_revenue", revenue},
+                           {"total_revenue", MoneyJson::number(revenue)},
                            {"employee_performance", performance}};
     return body;
 }
@@ -285,16 +286,17 @@ Json ReportRoutes::usageReport(const QUrlQuery &query) const {
         if (services.empty() && sales.empty())
             continue;
         double quantity = 0;
-        double value = 0;
+        Money::Paise value = 0;
         for (const Json *uses : {&services, &sales})
             for (const Json &use : *uses) {
                 quantity += reportNumber(use, "quantity");
-                value += reportNumber(use, "quantity") * reportNumber(use, "price");
+                value += Money::times(MoneyJson::paise(use.value("price", Json())),
+                                      MoneyJson::decimal(use.value("quantity", Json())));
             }
         rows.push_back(Json{{"product_no", product.value("product_no", Json())},
                             {"product_name", product.value("name", Json())},
                             {"total_quantity_used", quantity},
-                            {"total_value_used", value},
+                            {"total_value_used", MoneyJson::number(value)},
                             {"service_usages", services},
                             {"part_sales_usages", sales}});
     }
@@ -341,16 +343,17 @@ void ReportRoutes::seed(RecordStore &store) {
         const Json &employee = employees.at(number % employees.size());
         const QString type = QString::fromLatin1(types[number % 5]);
         Json lines = Json::array();
-        double charge = type == QLatin1String("free") ? 0 : 400 + (number * 137) % 2600;
+        Money::Paise charge =
+            type == QLatin1String("free") ? 0 : (400 + (number * 137) % 2600) * 100;
         if (!products.isEmpty() && number % 3 != 0) {
             const Json &product = products.at((number * 7) % products.size());
             const double quantity = 1 + number % 3;
-            const double price = reportNumber(product, "selling_price");
+            const Money::Paise price = MoneyJson::paise(product.value("selling_price", Json()));
             lines.push_back(Json{{"product_id", product.value("id", Json())},
                                  {"product_name", product.value("name", Json())},
                                  {"qty", quantity},
-                                 {"price", price}});
-            charge += quantity * price;
+                                 {"price", MoneyJson::number(price)}});
+            charge += Money::times(price, Money::Decimal{qint64(quantity), 0});
         }
         QString customerId = reportText(vehicle, "customer_id");
         if (!store.find(kReportCustomers, customerId))
@@ -364,8 +367,8 @@ void ReportRoutes::seed(RecordStore &store) {
                  {"service_type", utf8(type)},
                  {"assign_to", employee.value("id", Json())},
                  {"status", "Completed"},
-                 {"charge", charge},
-                 {"paid_amount", charge},
+                 {"charge", MoneyJson::number(charge)},
+                 {"paid_amount", MoneyJson::number(charge)},
                  {"products", lines}});
     }
 }

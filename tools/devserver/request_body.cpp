@@ -2,6 +2,8 @@
 
 #include <QUrlQuery>
 
+#include <cmath>
+
 namespace {
 QByteArray parameterOf(const QByteArray &headerValue, const QByteArray &name) {
     for (const QByteArray &piece : headerValue.split(';')) {
@@ -172,4 +174,131 @@ bool holdsNothing(const RequestBody &body) {
             return false;
     }
     return true;
+}
+
+namespace {
+
+// The key a form field fills: "notes[0][note_text]" fills "notes", "image[]" fills "image".
+std::string baseKey(const std::string &key) {
+    const size_t bracket = key.find('[');
+    return bracket == std::string::npos || bracket == 0 ? key : key.substr(0, bracket);
+}
+
+const KnownField *knownAs(const KnownFields &known, const std::string &key) {
+    for (const KnownField &field : known) {
+        if (key == field.key)
+            return &field;
+    }
+    return nullptr;
+}
+
+bool isBlankText(const Json &value) {
+    return value.is_string() &&
+           QString::fromStdString(value.get<std::string>()).trimmed().isEmpty();
+}
+
+bool readsAsNumber(const Json &value) {
+    if (value.is_number())
+        return true;
+    if (!value.is_string())
+        return false;
+    bool ok = false;
+    const double number = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
+    return ok && std::isfinite(number);
+}
+
+bool readsAsFlag(const Json &value) {
+    if (value.is_boolean())
+        return true;
+    if (value.is_number())
+        return value == 0 || value == 1;
+    if (!value.is_string())
+        return false;
+    const QString text = QString::fromStdString(value.get<std::string>()).trimmed().toLower();
+    return text == QLatin1String("0") || text == QLatin1String("1") ||
+           text == QLatin1String("true") || text == QLatin1String("false");
+}
+
+// Whether a value (not null, not blank) is of the kind; a bracketed form field is one text of a
+// list or an object.
+bool ofKind(const Json &value, FieldKind kind, bool bracketed) {
+    if (value.is_null() || isBlankText(value))
+        return true;
+    switch (kind) {
+    case FieldKind::Text:
+        return !bracketed && (value.is_string() || value.is_number());
+    case FieldKind::Number:
+        return !bracketed && readsAsNumber(value);
+    case FieldKind::Flag:
+        return !bracketed && readsAsFlag(value);
+    case FieldKind::List:
+        return !value.is_boolean() && !value.is_object();
+    case FieldKind::Object:
+        return bracketed ? !value.is_array() && !value.is_object() : value.is_object();
+    case FieldKind::File:
+        return !bracketed && value.is_string();
+    case FieldKind::Any:
+        return true;
+    }
+    return false;
+}
+
+const char *kindText(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Text:
+        return "a text";
+    case FieldKind::Number:
+        return "a number";
+    case FieldKind::Flag:
+        return "true or false";
+    case FieldKind::List:
+        return "a list";
+    case FieldKind::Object:
+        return "an object";
+    case FieldKind::File:
+        return "a file";
+    case FieldKind::Any:
+        break;
+    }
+    return "a value";
+}
+
+} // namespace
+
+Judgement judgeBody(RequestBody &body, const KnownFields &known) {
+    Json kept = Json::object();
+    for (const auto &[key, value] : body.fields.items()) {
+        if (key == "id" || key == "_method") {
+            kept[key] = value;
+            continue;
+        }
+        const std::string base = baseKey(key);
+        const KnownField *field = knownAs(known, base);
+        if (!field)
+            continue;
+        if (!ofKind(value, field->kind, base != key)) {
+            Judgement refusal;
+            refusal.status = 422;
+            refusal.field = QString::fromStdString(base);
+            refusal.error = QStringLiteral("The %1 field must be %2.")
+                                .arg(refusal.field, QLatin1String(kindText(field->kind)));
+            return refusal;
+        }
+        kept[key] = value;
+    }
+    QList<UploadedFile> files;
+    for (const UploadedFile &file : body.files) {
+        const KnownField *field = knownAs(known, baseKey(file.field.toStdString()));
+        if (field && (field->kind == FieldKind::File || field->kind == FieldKind::Any))
+            files.append(file);
+    }
+    body.fields = std::move(kept);
+    body.files = std::move(files);
+    if (holdsNothing(body)) {
+        Judgement refusal;
+        refusal.status = 422;
+        refusal.error = QStringLiteral("The request holds nothing to save.");
+        return refusal;
+    }
+    return {};
 }

@@ -4,7 +4,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -33,6 +35,30 @@ void seedPictureChunk(QByteArray &png, const char *type, const QByteArray &data)
     QByteArray crc(4, '\0');
     qToBigEndian<quint32>(seedPictureCrc(typed), crc.data());
     png += length + typed + crc;
+}
+
+// A PNG of one byte a pixel, each an index into `palette` (0xRRGGBB); `pixels` holds the rows,
+// each led by its filter byte.
+template <std::size_t Size>
+QByteArray seedPicturePalette(int width, int height, const quint32 (&palette)[Size],
+                              const QByteArray &pixels) {
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(width), header.data());
+    qToBigEndian<quint32>(quint32(height), header.data() + 4);
+    header[8] = 8; // bits per index
+    header[9] = 3; // palette
+    QByteArray colours;
+    for (quint32 colour : palette) {
+        colours.append(char((colour >> 16) & 0xFF));
+        colours.append(char((colour >> 8) & 0xFF));
+        colours.append(char(colour & 0xFF));
+    }
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    seedPictureChunk(png, "IHDR", header);
+    seedPictureChunk(png, "PLTE", colours);
+    seedPictureChunk(png, "IDAT", qCompress(pixels).mid(4));
+    seedPictureChunk(png, "IEND", QByteArray());
+    return png;
 }
 
 } // namespace
@@ -141,23 +167,69 @@ QByteArray SeedPictures::invoicePage(int width, int height, quint32 accent, int 
     fill(0.07, 0.95, 0.93, 0.952, Rule);
     fill(0.35, 0.962, 0.65, 0.972, Bar);
 
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(quint32(width), header.data());
-    qToBigEndian<quint32>(quint32(height), header.data() + 4);
-    header[8] = 8; // bits per index
-    header[9] = 3; // palette
-    QByteArray colours;
-    for (quint32 colour : palette) {
-        colours.append(char((colour >> 16) & 0xFF));
-        colours.append(char((colour >> 8) & 0xFF));
-        colours.append(char(colour & 0xFF));
-    }
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    seedPictureChunk(png, "IHDR", header);
-    seedPictureChunk(png, "PLTE", colours);
-    seedPictureChunk(png, "IDAT", qCompress(pixels).mid(4));
-    seedPictureChunk(png, "IEND", QByteArray());
-    return png;
+    return seedPicturePalette(width, height, palette, pixels);
+}
+
+QByteArray SeedPictures::carOutline(int width, int height) {
+    enum Ink : char { Paper, Line, Glass };
+    const quint32 palette[] = {0xFFFFFF, 0x334155, 0xE2E8F0};
+    QByteArray pixels(height * (1 + width), char(Paper));
+    for (int y = 0; y < height; ++y)
+        pixels[y * (1 + width)] = '\0'; // no filter
+    const int pen = std::max(2, width / 160);
+    const auto dot = [&](int cx, int cy, Ink ink) {
+        for (int y = cy - pen / 2; y <= cy + pen / 2; ++y)
+            for (int x = cx - pen / 2; x <= cx + pen / 2; ++x)
+                if (x >= 0 && x < width && y >= 0 && y < height)
+                    pixels[y * (1 + width) + 1 + x] = ink;
+    };
+    // A straight stroke between two points given as fractions of the picture.
+    const auto line = [&](double x0, double y0, double x1, double y1) {
+        const int steps = int(std::max(std::abs(x1 - x0) * width, std::abs(y1 - y0) * height)) + 1;
+        for (int i = 0; i <= steps; ++i) {
+            const double t = double(i) / steps;
+            dot(int((x0 + (x1 - x0) * t) * width), int((y0 + (y1 - y0) * t) * height), Line);
+        }
+    };
+    const auto wheel = [&](double cx, double cy, double r) {
+        const int steps = int(r * width * 8);
+        for (int i = 0; i < steps; ++i) {
+            const double a = 2 * M_PI * i / steps;
+            for (double k : {1.0, 0.45})
+                dot(int((cx + k * r * std::cos(a)) * width),
+                    int(cy * height + k * r * width * std::sin(a)), Line);
+        }
+    };
+    // The windows first, tinted, so that the outline is drawn over their edges.
+    const auto glass = [&](double x0, double x1, double top, double bottom, double slantLeft,
+                           double slantRight) {
+        for (int y = int(top * height); y < int(bottom * height); ++y) {
+            const double t = (double(y) / height - top) / (bottom - top);
+            const int from = int((x0 + slantLeft * (1 - t)) * width);
+            const int to = int((x1 - slantRight * (1 - t)) * width);
+            for (int x = std::max(0, from); x < std::min(width, to); ++x)
+                pixels[y * (1 + width) + 1 + x] = Glass;
+        }
+    };
+    glass(0.30, 0.49, 0.27, 0.46, 0.07, 0.0);
+    glass(0.51, 0.69, 0.27, 0.46, 0.0, 0.06);
+    // The body: bonnet, windscreen, roof, rear screen, boot, bumpers and sills.
+    line(0.05, 0.50, 0.05, 0.70);
+    line(0.05, 0.50, 0.24, 0.46);
+    line(0.24, 0.46, 0.34, 0.24);
+    line(0.34, 0.24, 0.66, 0.24);
+    line(0.66, 0.24, 0.77, 0.46);
+    line(0.77, 0.46, 0.95, 0.50);
+    line(0.95, 0.50, 0.95, 0.70);
+    line(0.05, 0.70, 0.14, 0.70);
+    line(0.36, 0.70, 0.64, 0.70);
+    line(0.86, 0.70, 0.95, 0.70);
+    line(0.50, 0.24, 0.50, 0.70);
+    line(0.24, 0.46, 0.77, 0.46);
+    wheel(0.25, 0.70, 0.095);
+    wheel(0.75, 0.70, 0.095);
+
+    return seedPicturePalette(width, height, palette, pixels);
 }
 
 void SeedPictures::attach(

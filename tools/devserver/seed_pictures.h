@@ -20,6 +20,10 @@ QByteArray tile(int size, quint32 background, quint32 box);
 // stays sharp on a screen of pixel ratio 2.
 QByteArray invoicePage(int width, int height, quint32 accent, int variant);
 
+// A `width` x `height` PNG of a car seen from the side in dark outline on white, the picture
+// on which a job card's damage is marked.
+QByteArray carOutline(int width, int height);
+
 // What a seeded record's picture is: its PNG, given the record's place in the list and a colour.
 using Drawing = std::function<QByteArray(int index, quint32 colour)>;
 

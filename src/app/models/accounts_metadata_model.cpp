@@ -1,15 +1,19 @@
 #include "models/accounts_metadata_model.h"
 
 #include "core/utils/json_reader.h"
-#include "models/finance_fields.h"
 
 AccountsMetadataModel AccountsMetadataModel::fromJson(const Json &json) {
     AccountsMetadataModel metadata;
-    metadata.branches = FinanceFields::objectsOf(JsonReader::find(json, {"branches"}));
+    const auto objects = [&json](JsonReader::Keys keys) {
+        return JsonReader::strictObjects(JsonReader::find(json, keys), *keys.begin());
+    };
+    metadata.branches = objects({"branches"});
     // The first key present decides, even when it holds no list.
-    metadata.paymentTypes =
-        FinanceFields::objectsOf(JsonReader::find(json, {"payment_types", "payment_methods"}));
-    metadata.invoices = FinanceFields::objectsOf(JsonReader::find(json, {"invoices"}));
+    metadata.paymentTypes = objects({"payment_types", "payment_methods"});
+    metadata.invoices = objects({"invoices"});
+    // Not kept, but a list of the form's choices with a stray element is no answer to trust.
+    objects({"customers"});
+    objects({"main_labels", "labels"});
     return metadata;
 }
 

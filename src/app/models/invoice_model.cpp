@@ -5,6 +5,7 @@
 #include "models/billing_json.h"
 
 #include <QDateTime>
+#include <cmath>
 
 using FieldTable::Write;
 
@@ -47,6 +48,11 @@ const FieldTable::Table<InvoiceModel> &InvoiceModel::fields() {
          .writeKey = "date",
          .write = Write::Always,
          .textOnly = true},
+        {.member = {},
+         .writeKey = "items",
+         .sentValue = [](const M &r) -> std::optional<Json> {
+             return InvoiceItem::linesJson(r.items);
+         }},
         {&M::totalAmount, {"total_amount", "subTotal"}, "total_amount", Write::Always},
         {&M::taxAmount, {}, "tax_amount", Write::Always},
         {&M::grandTotal, {}, "grand_total", Write::Always},
@@ -73,6 +79,14 @@ const FieldTable::Table<InvoiceModel> &InvoiceModel::fields() {
         {&M::pdfUrl, {"pdf_url"}, "pdf_url"},
         {&M::details, {"details", "Details"}, "details"},
         {.member = &M::jobCardId, .readKeys = {"jobcard_no"}, .zeroFraction = true},
+        {.member = {},
+         .writeKey = "payment_history",
+         .sentValue =
+             [](const M &r) {
+                 return r.paymentHistory
+                            ? std::optional<Json>(BillingJson::arrayOf(*r.paymentHistory))
+                            : std::nullopt;
+             }},
     };
     return table;
 }
@@ -222,6 +236,10 @@ QString InvoiceModel::statusText(qint64 code) {
 
 // ---- Reading ------------------------------------------------------------------------------------
 
+double InvoiceModel::dueAmount() const {
+    return MoneySums::difference(grandTotal, paidAmount);
+}
+
 double InvoiceModel::taxOf(double totalAmount, double grandTotal, double discountPercent) {
     const qint64 net = MoneySums::bill(totalAmount, discountPercent, {}).net;
     const qint64 tax = MoneySums::paise(grandTotal) - net;
@@ -244,6 +262,12 @@ std::optional<double> InvoiceModel::taxRowsSum() const {
     for (const Json &tax : *taxes)
         sum += MoneySums::paise(taxRowAmount(tax));
     return MoneySums::rupees(sum);
+}
+
+std::optional<QString> InvoiceModel::newStatusRefusal(const QString &status) {
+    if (!status.contains(QLatin1String("partial"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return QStringLiteral("Record the part payment with Pay Now after saving");
 }
 
 QString InvoiceModel::derivedStatus(std::optional<qint64> code, double paid, double grand) {
@@ -281,8 +305,10 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
         BillingJson::amountAt(json, {"grand_total", "grandtotal"}).value_or(r.totalAmount);
     if (r.items.isEmpty() && r.totalAmount > 0) {
         InvoiceItem line;
-        line.description = BillingJson::stringAt(json, {"details"})
-                               .value_or(QStringLiteral("Automotive Repair & Services"));
+        // Blank details name nothing: the line still says what it is for.
+        line.description = BillingJson::stringAt(json, {"details"}).value_or(QString()).trimmed();
+        if (line.description.isEmpty())
+            line.description = QStringLiteral("Automotive Repair & Services");
         line.rate = r.totalAmount;
         line.amount = r.totalAmount;
         r.items.append(line);
@@ -293,6 +319,14 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
     r.paymentStatus = sentStatus.isEmpty()
                           ? derivedStatus(r.paymentStatusCode, r.paidAmount, r.grandTotal)
                           : normalisedStatus(sentStatus);
+    // Nothing due is settled from the start: a ₹0 invoice never waits for a payment of 0. Only a
+    // record that states its grand total says so; one without amounts says nothing of it.
+    const bool statesGrand = JsonReader::find(json, {"grand_total", "grandtotal"}) != nullptr;
+    if (statesGrand && std::llround(r.grandTotal * 100.0) <= 0 && r.paymentStatusCode != 3 &&
+        r.paymentStatus.compare(QLatin1String("Canceled"), Qt::CaseInsensitive) != 0) {
+        r.paymentStatus = QStringLiteral("Paid");
+        r.paymentStatusCode = 2;
+    }
 
     // A nested customer fills only what the flat keys left empty.
     r.customer = BillingJson::objectAt(json, "customer");
@@ -316,8 +350,6 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
                          JsonReader::readText(*r.vehicle, {"number_plate"}) + QLatin1Char(')'))
                             .trimmed();
     }
-    if (r.vehicleName.isEmpty())
-        r.vehicleName = QStringLiteral("Customer Vehicle");
 
     r.paymentHistory = BillingJson::objectListAt(json, "payment_history");
     if (!r.paymentHistory)
@@ -355,16 +387,7 @@ InvoiceModel InvoiceModel::fromJson(const Json &json) {
 }
 
 Json InvoiceModel::toJson() const {
-    const Json plain = FieldTable::writeRecord(*this);
-    Json out = Json::object();
-    for (const auto &[key, value] : plain.items()) {
-        out[key] = value;
-        if (key == "date")
-            out["items"] = InvoiceItem::linesJson(items);
-    }
-    if (paymentHistory)
-        out["payment_history"] = BillingJson::arrayOf(*paymentHistory);
-    return out;
+    return FieldTable::writeRecord(*this);
 }
 
 InvoiceModel InvoiceModel::copyWith(const Changes &changes) const {

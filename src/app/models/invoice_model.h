@@ -13,7 +13,8 @@
 // One invoice as the client knows it: read from the server's list, detail and write answers,
 // built by the invoice form. Reading never fails: an amount sent as numeric text reads as that
 // number, a text field holding another JSON kind counts as absent, and list elements that are not
-// objects are left out. Nested maps are kept as the server sent them.
+// objects are left out. Nested maps are kept as the server sent them. An invoice with nothing
+// due (a grand total of 0) reads as Paid unless it is canceled.
 class InvoiceModel {
 public:
     QString id; // a client-made record carries "INV-" and the epoch milliseconds
@@ -24,7 +25,7 @@ public:
     QString customerMobile;
     std::optional<QString> customerEmail;   // from a nested customer object only
     std::optional<QString> customerAddress; // likewise
-    QString vehicleName;
+    QString vehicleName; // empty when the invoice names no vehicle (one made by hand)
     QString date;
     QList<InvoiceItem> items;
     double totalAmount = 0.0; // before discount and tax
@@ -83,9 +84,13 @@ public:
     std::pair<qint64, double> statusSent() const;
     // The status words of a wire code.
     static QString statusText(qint64 code);
+    // Why a new invoice cannot be saved with that status, shown beside it: Partially Paid names
+    // money received, and the forms that make invoices take no paid amount (the part payment is
+    // recorded with Pay Now once the invoice exists). None for any other status.
+    static std::optional<QString> newStatusRefusal(const QString &status);
 
     // What is still to be paid.
-    double dueAmount() const { return grandTotal - paidAmount; }
+    double dueAmount() const;
 
     // The tax in a grand total: the grand total less the total after its percentage discount, to
     // the paisa, never below 0 (total 1000, 10 %, grand 1062 gives 162).

@@ -1,6 +1,7 @@
 #include "models/jobcard_model.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -34,14 +35,12 @@ void fillFrom(QString &text, const std::optional<Json> &object, JsonReader::Keys
         text = JsonReader::readText(*object, keys);
 }
 
-// The object with its keys in the order given; keys it lacks are left out.
-Json ordered(const Json &object, std::initializer_list<const char *> order) {
-    Json out = Json::object();
-    for (const char *key : order) {
-        if (const auto it = object.find(key); it != object.end())
-            out[key] = *it;
-    }
-    return out;
+// The lines as the list the server reads.
+template <typename Line> std::optional<Json> linesOf(const QList<Line> &lines) {
+    Json list = Json::array();
+    for (const Line &line : lines)
+        list.push_back(line.toJson());
+    return list;
 }
 
 } // namespace
@@ -61,6 +60,9 @@ const FieldTable::Table<JobCardPartItem> &JobCardPartItem::fields() {
          {"price", "unitPrice", "unit_price", "charge"},
          "unit_price",
          Write::Always},
+        {.member = {},
+         .writeKey = "total",
+         .sentValue = [](const P &p) -> std::optional<Json> { return p.total(); }},
     };
     return table;
 }
@@ -75,9 +77,7 @@ JobCardPartItem JobCardPartItem::fromJson(const Json &json) {
 }
 
 Json JobCardPartItem::toJson() const {
-    Json out = FieldTable::writeRecord(*this);
-    out["total"] = total();
-    return out;
+    return FieldTable::writeRecord(*this);
 }
 
 const FieldTable::Table<JobCardLaborItem> &JobCardLaborItem::fields() {
@@ -98,8 +98,9 @@ Json JobCardLaborItem::toJson() const {
 }
 
 // ---- JobCardModel -------------------------------------------------------------------------------
-// The table reads the plain keys and writes every text field; names, dates of `jobcard_details`,
-// lines, charge, done status, invoice and gate pass are read by hand below.
+// The table reads the plain keys and writes the whole form in the order the server sends it, the
+// lines, charge and invoice flag among them; names, dates of `jobcard_details`, lines, charge, done
+// status, invoice and gate pass are read by hand below.
 
 const FieldTable::Table<JobCardModel> &JobCardModel::fields() {
     using J = JobCardModel;
@@ -116,12 +117,25 @@ const FieldTable::Table<JobCardModel> &JobCardModel::fields() {
         {&J::outDate, {"outDate"}, "out_date", Write::Always},
         {&J::assignedTo, {}, "assigned_to", Write::Always},
         {&J::status, {}, "status", Write::Always},
+        {.member = {},
+         .writeKey = "parts_used",
+         .sentValue = [](const J &c) { return linesOf(c.partsUsed); }},
+        {.member = {},
+         .writeKey = "labor_items",
+         .sentValue = [](const J &c) { return linesOf(c.laborItems); }},
         {&J::observationNotes,
          {"observationNotes", "observation_notes"},
          "observation_notes",
          Write::Always},
         {&J::serviceType, {"service_type"}, "service_type"},
+        {.member = {},
+         .writeKey = "charge",
+         .sentValue =
+             [](const J &c) { return c.charge ? std::optional<Json>(*c.charge) : std::nullopt; }},
         {&J::doneStatusCode, {}, "done_status_code"},
+        {.member = {},
+         .writeKey = "has_invoice",
+         .sentValue = [](const J &c) -> std::optional<Json> { return c.hasInvoice; }},
         {&J::branchId, {"branch_id"}, "branch_id"},
         {.member = &J::branchName, .readKeys = {"branch_name"}, .textOnly = true},
         {&J::upcomingServiceDate, {"upcoming_service_date"}, "upcoming_service_date"},
@@ -160,6 +174,7 @@ JobCardModel JobCardModel::fromJson(const Json &json) {
 
     c.assignedTo = JsonReader::readText(json, {"assignee_name", "assignedTo"});
     fillFrom(c.assignedTo, c.assignee, {"name"});
+    c.assigneeNamed = !c.assignedTo.isEmpty();
     if (c.assignedTo.isEmpty())
         c.assignedTo = QStringLiteral("Senior Technician");
 
@@ -250,60 +265,29 @@ JobCardModel JobCardModel::fromJson(const Json &json) {
 }
 
 Json JobCardModel::toJson() const {
-    Json out = FieldTable::writeRecord(*this);
-    Json parts = Json::array();
-    for (const JobCardPartItem &line : partsUsed)
-        parts.push_back(line.toJson());
-    Json labour = Json::array();
-    for (const JobCardLaborItem &line : laborItems)
-        labour.push_back(line.toJson());
-    out["parts_used"] = parts;
-    out["labor_items"] = labour;
-    if (charge)
-        out["charge"] = *charge;
-    out["has_invoice"] = hasInvoice;
-    return ordered(out, {"id",
-                         "job_no",
-                         "customer_id",
-                         "customer_name",
-                         "customer_mobile",
-                         "vehicle_id",
-                         "vehicle_name",
-                         "number_plate",
-                         "in_date",
-                         "out_date",
-                         "assigned_to",
-                         "status",
-                         "parts_used",
-                         "labor_items",
-                         "observation_notes",
-                         "service_type",
-                         "charge",
-                         "done_status_code",
-                         "has_invoice",
-                         "branch_id",
-                         "upcoming_service_date",
-                         "kms_run",
-                         "next_kms",
-                         "coupan_no"});
+    return FieldTable::writeRecord(*this);
+}
+
+double JobCardPartItem::total() const {
+    return MoneySums::rupees(MoneySums::lineAmount(double(quantity), unitPrice));
 }
 
 double JobCardModel::totalPartsCost() const {
-    double total = 0;
+    qint64 total = 0;
     for (const JobCardPartItem &line : partsUsed)
-        total += line.total();
-    return total;
+        total += MoneySums::paise(line.total());
+    return MoneySums::rupees(total);
 }
 
 double JobCardModel::totalLaborCost() const {
-    double total = 0;
+    qint64 total = 0;
     for (const JobCardLaborItem &line : laborItems)
-        total += line.charge;
-    return total;
+        total += MoneySums::paise(line.charge);
+    return MoneySums::rupees(total);
 }
 
 double JobCardModel::grandTotal() const {
-    const double lines = totalPartsCost() + totalLaborCost();
+    const double lines = MoneySums::sum({totalPartsCost(), totalLaborCost()});
     if (lines > 0)
         return lines;
     return charge.value_or(0);

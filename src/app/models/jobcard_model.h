@@ -22,7 +22,7 @@ public:
     static const FieldTable::Table<JobCardPartItem> &fields();
     static JobCardPartItem fromJson(const Json &json);
     Json toJson() const; // with "total", quantity times unit price
-    double total() const { return double(quantity) * unitPrice; }
+    double total() const;
 };
 
 class JobCardLaborItem {
@@ -48,6 +48,9 @@ public:
     QString inDate = QStringLiteral("Today");
     QString outDate = QStringLiteral("Pending Completion");
     QString assignedTo = QStringLiteral("Senior Technician");
+    // The record named its assignee; else `assignedTo` is the stand-in above, which a list shows
+    // as unassigned.
+    bool assigneeNamed = false;
     QString status = QStringLiteral("In Progress");
     QList<JobCardPartItem> partsUsed;
     QList<JobCardLaborItem> laborItems;

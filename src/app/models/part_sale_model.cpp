@@ -99,6 +99,14 @@ const FieldTable::Table<PartSaleModel> &PartSaleModel::fields() {
         {&P::paymentMode, {"payment", "payment_type"}, "payment", Write::Always, {}, false, true},
         {&P::invoiceNumber, {"invoice_number"}, nullptr},
         {&P::status, {}, "status", Write::Always},
+        {.member = {},
+         .writeKey = "items",
+         .sentValue = [](const P &p) -> std::optional<Json> {
+             Json lines = Json::array();
+             for (const PartSaleItemModel &line : p.items)
+                 lines.push_back(line.toJson());
+             return lines;
+         }},
     };
     return table;
 }
@@ -165,12 +173,7 @@ PartSaleModel PartSaleModel::fromJson(const Json &json) {
 }
 
 Json PartSaleModel::toJson() const {
-    Json out = FieldTable::writeRecord(*this);
-    Json lines = Json::array();
-    for (const PartSaleItemModel &line : items)
-        lines.push_back(line.toJson());
-    out["items"] = std::move(lines);
-    return out;
+    return FieldTable::writeRecord(*this);
 }
 
 PartSaleModel PartSaleModel::copyWith(std::optional<QString> customerName,

@@ -17,6 +17,11 @@ std::optional<double> productRealAt(const Json &json, std::string_view key) {
     return value ? JsonReader::tryParseReal(*value) : std::nullopt;
 }
 
+// A number sent only while it is set.
+std::optional<Json> sentReal(std::optional<double> number) {
+    return number ? std::optional<Json>(*number) : std::nullopt;
+}
+
 } // namespace
 
 // ---- ProductModel -------------------------------------------------------------------------------
@@ -55,6 +60,12 @@ const FieldTable::Table<ProductModel> &ProductModel::fields() {
          .zeroFraction = true},
         {&P::colorName, {"color_name"}, nullptr},
         {&P::productDate, {"product_date"}, nullptr},
+        {.member = {},
+         .writeKey = "discount",
+         .sentValue = [](const P &p) { return sentReal(p.discount); }},
+        {.member = {},
+         .writeKey = "margin",
+         .sentValue = [](const P &p) { return sentReal(p.margin); }},
     };
     return table;
 }
@@ -79,12 +90,7 @@ ProductModel ProductModel::fromJson(const Json &json) {
 }
 
 Json ProductModel::toJson() const {
-    Json out = FieldTable::writeRecord(*this);
-    if (discount)
-        out["discount"] = *discount;
-    if (margin)
-        out["margin"] = *margin;
-    return out;
+    return FieldTable::writeRecord(*this);
 }
 
 ProductModel ProductModel::copyWith(qint64 newStockQuantity, const std::optional<QString> &newName,

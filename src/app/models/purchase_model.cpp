@@ -1,6 +1,7 @@
 #include "models/purchase_model.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 #include "models/inventory_notes.h"
 
 #include <cmath>
@@ -13,13 +14,26 @@ using FieldTable::Write;
 const FieldTable::Table<PurchaseItem> &PurchaseItem::fields() {
     using I = PurchaseItem;
     static const FieldTable::Table<I> table{
-        {&I::productId, {"product_id"}, nullptr},
+        // A number when the id is a whole number.
+        {.member = &I::productId,
+         .readKeys = {"product_id"},
+         .writeKey = "product_id",
+         .sentValue = [](const I &item) -> std::optional<Json> {
+             bool whole = false;
+             const qint64 number = item.productId.trimmed().toLongLong(&whole);
+             return whole ? Json(number) : Json(JsonReader::toUtf8(item.productId));
+         }},
         {&I::name, {"name", "product_name"}, "name", Write::Always},
         {&I::qty, {}, "qty", Write::Always},
         {&I::price, {"price", "unit_price"}, "price", Write::Always},
         {&I::productNo, {"product_no"}, nullptr},
         {&I::productTypeId, {"product_type_id"}, nullptr},
         {&I::manufacturerName, {"manufacturer_name"}, nullptr},
+        {.member = {},
+         .writeKey = "total_amount",
+         .sentValue = [](const I &item) -> std::optional<Json> {
+             return double(item.qty) * item.price;
+         }},
     };
     return table;
 }
@@ -33,13 +47,7 @@ PurchaseItem PurchaseItem::fromJson(const Json &json) {
 }
 
 Json PurchaseItem::toJson() const {
-    Json out = Json::object();
-    bool whole = false;
-    const qint64 number = productId.trimmed().toLongLong(&whole);
-    out["product_id"] = whole ? Json(number) : Json(JsonReader::toUtf8(productId));
-    FieldTable::write(*this, fields(), out);
-    out["total_amount"] = double(qty) * price;
-    return out;
+    return FieldTable::writeRecord(*this);
 }
 
 // ---- PurchaseModel ------------------------------------------------------------------------------
@@ -54,6 +62,14 @@ const FieldTable::Table<PurchaseModel> &PurchaseModel::fields() {
         {&P::supplierId, {"supplier_id"}, "supplier_id", Write::Always},
         {&P::supplierName, {"supplier_name"}, "supplier_name", Write::Always},
         {&P::date, {"date"}, "date", Write::Always},
+        {.member = {},
+         .writeKey = "items",
+         .sentValue = [](const P &p) -> std::optional<Json> {
+             Json lines = Json::array();
+             for (const PurchaseItem &item : p.items)
+                 lines.push_back(item.toJson());
+             return lines;
+         }},
         {&P::totalAmount, {}, "total_amount", Write::Always},
         {&P::paidAmount, {"paid_amount"}, "paid_amount", Write::Always},
         {&P::paymentStatus, {}, "payment_status", Write::Always},
@@ -81,10 +97,10 @@ QString PurchaseModel::paymentStatusOf(const Json *status) {
 }
 
 double PurchaseModel::linesTotal(const QList<PurchaseItem> &items) {
-    double total = 0.0;
+    qint64 total = 0;
     for (const PurchaseItem &item : items)
-        total += double(item.qty) * item.price;
-    return total;
+        total += MoneySums::lineAmount(double(item.qty), item.price);
+    return MoneySums::rupees(total);
 }
 
 PurchaseModel PurchaseModel::fromJson(const Json &json) {
@@ -108,16 +124,5 @@ PurchaseModel PurchaseModel::fromJson(const Json &json) {
 }
 
 Json PurchaseModel::toJson() const {
-    const Json plain = FieldTable::writeRecord(*this);
-    Json out = Json::object();
-    for (const auto &[key, value] : plain.items()) {
-        out[key] = value;
-        if (key == "date") {
-            Json lines = Json::array();
-            for (const PurchaseItem &item : items)
-                lines.push_back(item.toJson());
-            out["items"] = std::move(lines);
-        }
-    }
-    return out;
+    return FieldTable::writeRecord(*this);
 }

@@ -34,6 +34,11 @@ const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
         quotationText(&Q::customerName, {"customer_name"}, "customer_name", Write::Always),
         quotationText(&Q::vehicleName, {"vehicle_name"}, "vehicle_name", Write::Always),
         quotationText(&Q::date, {"date", "service_date"}, "date", Write::Always),
+        {.member = {},
+         .writeKey = "items",
+         .sentValue = [](const Q &q) -> std::optional<Json> {
+             return InvoiceItem::linesJson(q.items);
+         }},
         {&Q::grandTotal, {"grand_total", "price", "grandTotal"}, "grand_total", Write::Always},
         {&Q::status, {}, "status", Write::Always},
         quotationText(&Q::jobNo, {"job_no", "jobNo"}, "job_no", Write::WhenPresent),
@@ -51,7 +56,21 @@ const FieldTable::Table<QuotationModel> &QuotationModel::fields() {
          .zeroFraction = true},
         {&Q::pdfUrl, {"pdf_url"}, "pdf_url"},
         quotationText(&Q::detail, {"detail", "details", "title"}, "detail", Write::WhenPresent),
-        {&Q::washbayCharge, {"washbay_charge"}, nullptr},
+        // The wash-bay charge and the taxes stand between the detail and the notes.
+        {.member = &Q::washbayCharge,
+         .readKeys = {"washbay_charge"},
+         .writeKey = "washbay_charge",
+         .sentValue =
+             [](const Q &q) {
+                 return q.washbayCharge > 0 ? std::optional<Json>(q.washbayCharge) : std::nullopt;
+             }},
+        {.member = {},
+         .writeKey = "taxes",
+         .sentValue =
+             [](const Q &q) {
+                 return q.taxes ? std::optional<Json>(BillingJson::arrayOf(*q.taxes))
+                                : std::nullopt;
+             }},
         quotationText(&Q::internalNote, {"internal_note"}, "internal_note", Write::WhenPresent),
         quotationText(&Q::messageToCustomer, {"message_to_customer"}, "message_to_customer",
                       Write::WhenPresent),
@@ -252,27 +271,7 @@ QuotationModel QuotationModel::fromJson(const Json &json) {
 }
 
 Json QuotationModel::toJson() const {
-    const Json plain = FieldTable::writeRecord(*this);
-    Json out = Json::object();
-    bool extrasWritten = false;
-    // The wash-bay charge and the taxes stand between the detail and the notes.
-    const auto writeExtras = [&] {
-        if (washbayCharge > 0)
-            out["washbay_charge"] = washbayCharge;
-        if (taxes)
-            out["taxes"] = BillingJson::arrayOf(*taxes);
-        extrasWritten = true;
-    };
-    for (const auto &[key, value] : plain.items()) {
-        if (!extrasWritten && (key == "internal_note" || key == "message_to_customer"))
-            writeExtras();
-        out[key] = value;
-        if (key == "date")
-            out["items"] = InvoiceItem::linesJson(items);
-    }
-    if (!extrasWritten)
-        writeExtras();
-    return out;
+    return FieldTable::writeRecord(*this);
 }
 
 QuotationModel QuotationModel::copyWith(const Changes &changes) const {

@@ -22,11 +22,13 @@ Json decoded(const Json &text) {
     return Json::parse(JsonReader::toUtf8(JsonReader::text(text)), nullptr, false);
 }
 
-// An id written as a whole number when its text is one, else as the text.
-Json idValue(const Json &text) {
+// An id written as a whole number when its text is one, else as the text; none while unset.
+std::optional<Json> sentId(const std::optional<QString> &id) {
+    if (!id)
+        return std::nullopt;
     bool ok = false;
-    const qint64 number = JsonReader::text(text).toLongLong(&ok);
-    return ok ? Json(number) : text;
+    const qint64 number = id->toLongLong(&ok);
+    return ok ? Json(number) : Json(toUtf8(*id));
 }
 
 std::optional<Json> serviceObjectAt(const Json &json, const char *key) {
@@ -105,10 +107,20 @@ const FieldTable::Table<ServiceModel> &ServiceModel::fields() {
         {&S::id, {"id"}, "id", Write::Always},
         {&S::jobNo, {"job_no", "jobNo"}, "job_no", Write::Always},
         {&S::jobNo, {}, "jobno", Write::Always},
-        {&S::customerId, {"customer_id", "customerId"}, "customer_id", Write::Always},
-        {&S::customerId, {}, "Customername", Write::Always},
-        {&S::vehicleId, {"vehicle_id", "vehicleId"}, "vehicle_id", Write::Always},
-        {&S::vehicleId, {}, "vehicalname", Write::Always},
+        {.member = &S::customerId,
+         .readKeys = {"customer_id", "customerId"},
+         .writeKey = "customer_id",
+         .sentValue = [](const S &s) { return sentId(s.customerId); }},
+        {.member = {},
+         .writeKey = "Customername",
+         .sentValue = [](const S &s) { return sentId(s.customerId); }},
+        {.member = &S::vehicleId,
+         .readKeys = {"vehicle_id", "vehicleId"},
+         .writeKey = "vehicle_id",
+         .sentValue = [](const S &s) { return sentId(s.vehicleId); }},
+        {.member = {},
+         .writeKey = "vehicalname",
+         .sentValue = [](const S &s) { return sentId(s.vehicleId); }},
         {&S::serviceDate, {"service_date", "serviceDate"}, "service_date", Write::Always},
         {&S::serviceDate, {}, "date", Write::Always},
         {&S::repairCategory,
@@ -116,18 +128,29 @@ const FieldTable::Table<ServiceModel> &ServiceModel::fields() {
          "service_category",
          Write::Always},
         {&S::repairCategory, {}, "repair_cat", Write::Always},
-        {&S::serviceType, {}, "service_type", Write::Always},
-        {&S::assignedToId,
-         {"assign_to_id", "assign_to", "assignedToId"},
-         "assign_to",
-         Write::Always},
-        {&S::assignedToId, {}, "AssigneTo", Write::Always},
+        {.member = {},
+         .writeKey = "service_type",
+         .sentValue = [](const S &s) -> std::optional<Json> {
+             return toUtf8(s.serviceType.toLower());
+         }},
+        {.member = &S::assignedToId,
+         .readKeys = {"assign_to_id", "assign_to", "assignedToId"},
+         .writeKey = "assign_to",
+         .sentValue = [](const S &s) { return sentId(s.assignedToId); }},
+        {.member = {},
+         .writeKey = "AssigneTo",
+         .sentValue = [](const S &s) { return sentId(s.assignedToId); }},
         {&S::assignedToName, {"assignee_name", "assignedToName"}, nullptr},
         {&S::estimatedCost, {"charge", "estimatedCost"}, "charge", Write::Always},
         {&S::estimatedCost, {}, "service_charge", Write::Always},
         {&S::numberPlate, {"number_plate", "numberPlate"}, nullptr},
-        {&S::branchId, {"branch_id", "branchId"}, "branch_id"},
-        {&S::branchId, {}, "branch"},
+        {.member = &S::branchId,
+         .readKeys = {"branch_id", "branchId"},
+         .writeKey = "branch_id",
+         .sentValue = [](const S &s) { return sentId(s.branchId); }},
+        {.member = {},
+         .writeKey = "branch",
+         .sentValue = [](const S &s) { return sentId(s.branchId); }},
         {&S::branchName, {"branch_name", "branchName"}, nullptr},
         {&S::title, {"title"}, "title"},
         {&S::nextDate, {"next_date", "upcoming_service_date"}, nullptr},
@@ -137,6 +160,16 @@ const FieldTable::Table<ServiceModel> &ServiceModel::fields() {
         {&S::kms, {}, "kms"},
         {&S::carDiagramUrl, {"car_diagram_url", "car_image_url"}, nullptr},
         {&S::carImageUrl, {"car_image_url", "car_diagram_url"}, nullptr},
+        {.member = {},
+         .writeKey = "markers",
+         .sentValue = [](const S &s) -> std::optional<Json> {
+             if (s.markers.isEmpty())
+                 return std::nullopt;
+             Json list = Json::array();
+             for (const DamageMarker &marker : s.markers)
+                 list.push_back(marker.toJson());
+             return list;
+         }},
     };
     return table;
 }
@@ -207,18 +240,7 @@ ServiceModel ServiceModel::fromJson(const Json &json) {
 
 Json ServiceModel::toJson() const {
     Json out = FieldTable::writeRecord(*this);
-    for (const char *key : {"customer_id", "Customername", "vehicle_id", "vehicalname", "assign_to",
-                            "AssigneTo", "branch_id", "branch"}) {
-        if (out.contains(key))
-            out[key] = idValue(out[key]);
-    }
-    out["service_type"] = toUtf8(serviceType.toLower());
-    if (!markers.isEmpty()) {
-        Json list = Json::array();
-        for (const DamageMarker &marker : markers)
-            list.push_back(marker.toJson());
-        out["markers"] = list;
-    }
+    // The custom fields' answers go under the fields' ids, which no table can name.
     if (customFields && customFields->is_object()) {
         for (const auto &[key, value] : customFields->items())
             out[key] = value;

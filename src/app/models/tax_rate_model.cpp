@@ -23,6 +23,10 @@ Json TaxRateModel::toJson() const {
     return FieldTable::writeRecord(*this);
 }
 
+QString TaxRateModel::choiceText(const QString &name, double rate) {
+    return choiceText(name, QString::number(rate, 'g', 15));
+}
+
 QString TaxRateModel::choiceText(const QString &name, const QString &rate) {
     // The rate as a number reads the same however it was written ("18", "18.00").
     bool number = false;

@@ -20,8 +20,10 @@ public:
     // id, name, rate, then tax_number when set.
     Json toJson() const;
 
-    // A tax as a choice reads: its name with its rate ("CGST 9%"), or the name alone when it
-    // already states that rate ("GST 18%" at 18, "VAT 12.5 %" at 12.50); the rate alone without a
-    // name.
+    // A tax reads, wherever it is shown (a choice, a charge row of a detail): its name with its
+    // rate ("CGST 9%"), or the name alone when it already states that rate ("GST 18%" at 18,
+    // "VAT 12.5 %" at 12.50); the rate alone without a name.
     static QString choiceText(const QString &name, const QString &rate);
+    static QString choiceText(const QString &name, double rate);
+    QString choiceText() const { return choiceText(name, rate); }
 };

@@ -36,8 +36,8 @@ QString withHash(const QString &code) {
 } // namespace
 
 // ---- VehicleModel -------------------------------------------------------------------------------
-// Rows in the order the record is written. The owner's name, the odometer, the description lists,
-// the notes and the engine are read and written by hand below the table.
+// Rows in the order the record is written. The owner's name, the odometer, the description lists
+// and the notes are read by hand below the table.
 
 const FieldTable::Table<VehicleModel> &VehicleModel::fields() {
     using V = VehicleModel;
@@ -67,7 +67,33 @@ const FieldTable::Table<VehicleModel> &VehicleModel::fields() {
         {&V::engineSize, {"enginesize"}, "enginesize"},
         {&V::keyNo, {"key_no", "keyno"}, "key_no"},
         {&V::numberOfGears, {"no_gears", "nogears", "gearno"}, "no_gears"},
-        {&V::engine, {"engine"}, nullptr},
+        // The descriptions and the note go as the lists the server reads.
+        {.member = {},
+         .writeKey = "description",
+         .sentValue =
+             [](const V &v) {
+                 return v.description ? std::optional<Json>(Json::array({toUtf8(*v.description)}))
+                                      : std::nullopt;
+             }},
+        {.member = {},
+         .writeKey = "description[]",
+         .sentValue = [](const V &v) -> std::optional<Json> {
+             if (!v.descriptions || v.descriptions->isEmpty())
+                 return std::nullopt;
+             Json list = Json::array();
+             for (const QString &item : *v.descriptions)
+                 list.push_back(toUtf8(item));
+             return list;
+         }},
+        {.member = {},
+         .writeKey = "notes[]",
+         .sentValue =
+             [](const V &v) {
+                 return v.notes && !v.notes->isEmpty()
+                            ? std::optional<Json>(Json::array({toUtf8(*v.notes)}))
+                            : std::nullopt;
+             }},
+        {&V::engine, {"engine"}, "engine"},
     };
     return table;
 }
@@ -123,20 +149,7 @@ VehicleModel VehicleModel::fromJson(const Json &json) {
 }
 
 Json VehicleModel::toJson() const {
-    Json out = writeRecord(*this);
-    if (description)
-        out["description"] = Json::array({toUtf8(*description)});
-    if (descriptions && !descriptions->isEmpty()) {
-        Json list = Json::array();
-        for (const QString &item : *descriptions)
-            list.push_back(toUtf8(item));
-        out["description[]"] = list;
-    }
-    if (notes && !notes->isEmpty())
-        out["notes[]"] = Json::array({toUtf8(*notes)});
-    if (engine)
-        out["engine"] = toUtf8(*engine);
-    return out;
+    return writeRecord(*this);
 }
 
 VehicleModel VehicleModel::copyWith(const QString &newId) const {

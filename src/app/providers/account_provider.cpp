@@ -1,8 +1,10 @@
 #include "providers/account_provider.h"
 #include "core/utils/log_categories.h"
 #include "services/api/account_service.h"
+#include "services/api/record_news.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -86,6 +88,8 @@ RecordStore<TaxRateModel>::Rules taxRateRules() {
     rules.merged = [](const TaxRateModel &held, const Json &body) -> std::optional<TaxRateModel> {
         return taxRateOf(held, body);
     };
+    // Looked for by what the form sent, under the keys the list reads.
+    rules.sentRecord = [](const Json &body) { return taxRateOf(TaxRateModel{}, body); };
     return rules;
 }
 
@@ -107,6 +111,7 @@ RecordStore<PaymentMethodModel>::Rules paymentMethodRules() {
                       const Json &body) -> std::optional<PaymentMethodModel> {
         return paymentMethodOf(held, body);
     };
+    rules.sentRecord = [](const Json &body) { return paymentMethodOf(PaymentMethodModel{}, body); };
     return rules;
 }
 
@@ -131,6 +136,23 @@ QString clockId(const RecordStore<Record> &store, const QString &prefix) {
     return id;
 }
 
+std::optional<double> bodyAmount(const Json &body, std::string_view key, std::string_view listKey);
+
+// What an income or an expense is looked for by when its create went unanswered: the amount, the
+// title and the day the user entered, as the server lists them too (its date may carry a time).
+QString financeContent(double amount, const QString &title, const QString &date) {
+    return QString::number(amount, 'f', 2) + QLatin1Char('|') + title.trimmed() + QLatin1Char('|') +
+           date.trimmed().left(10);
+}
+
+QString sentFinanceContent(const Json &body, std::string_view listKey) {
+    const std::optional<double> amount = bodyAmount(body, "amount", listKey);
+    if (!amount)
+        return QString();
+    return financeContent(*amount, bodyText(body, "main_label").value_or(QString()),
+                          bodyText(body, "date").value_or(QString()));
+}
+
 template <typename Record>
 typename RecordStore<Record>::Rules
 financeRules(const RestCollection &collection, std::function<void()> changed, const char *add,
@@ -141,6 +163,9 @@ financeRules(const RestCollection &collection, std::function<void()> changed, co
     rules.changed = std::move(changed);
     // A create accepted without its record keeps the entry made here.
     rules.reload = [] {};
+    rules.heldContent = [](const Record &record) {
+        return financeContent(record.amount, record.title, record.date);
+    };
     return rules;
 }
 
@@ -162,6 +187,7 @@ RecordStore<IncomeModel>::Rules incomeRules(std::function<void()> changed) {
     rules.remove = [](QString id) {
         return AccountService::instance().deleteIncome(std::move(id));
     };
+    rules.sentContent = [](const Json &body) { return sentFinanceContent(body, "income_entry"); };
     rules.newLocalId = [](const RecordStore<IncomeModel> &store) {
         return clockId(store, QStringLiteral("INC-"));
     };
@@ -187,6 +213,7 @@ RecordStore<ExpenseModel>::Rules expenseRules(std::function<void()> changed) {
     rules.remove = [](QString id) {
         return AccountService::instance().deleteExpense(std::move(id));
     };
+    rules.sentContent = [](const Json &body) { return sentFinanceContent(body, "expense_entry"); };
     rules.newLocalId = [](const RecordStore<ExpenseModel> &store) {
         return clockId(store, QStringLiteral("EXP-"));
     };
@@ -244,7 +271,13 @@ AccountProvider::AccountProvider(QObject *parent)
     , m_payments(this, paymentRules())
     // Either list's change sums both (the stores call it only once both exist).
     , m_incomes(this, incomeRules([this] { sumLocally(); }))
-    , m_expenses(this, expenseRules([this] { sumLocally(); })) {}
+    , m_expenses(this, expenseRules([this] { sumLocally(); })) {
+    // Money received or taken back on an invoice elsewhere: the receipts are read again.
+    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
+        if (kind == RecordNews::Records::Payments)
+            fetchPayments();
+    });
+}
 
 AccountProvider::~AccountProvider() = default;
 
@@ -329,11 +362,9 @@ QCoro::Task<WriteOutcome> AccountProvider::deletePaymentMethod(QString id) {
 
 void AccountProvider::sumLocally() {
     AccountsSummaryModel sums;
-    for (const IncomeModel &income : m_incomes.records())
-        sums.totalIncome += income.amount;
-    for (const ExpenseModel &expense : m_expenses.records())
-        sums.totalExpense += expense.amount;
-    sums.netProfit = sums.totalIncome - sums.totalExpense;
+    sums.totalIncome = incomeSum();
+    sums.totalExpense = expenseSum();
+    sums.netProfit = MoneySums::difference(sums.totalIncome, sums.totalExpense);
     sums.incomeCount = m_incomes.records().size();
     sums.expenseCount = m_expenses.records().size();
     m_summary = std::move(sums);
@@ -342,25 +373,33 @@ void AccountProvider::sumLocally() {
 double AccountProvider::totalIncome() const {
     if (m_summary.totalIncome > 0)
         return m_summary.totalIncome;
-    double total = 0;
+    return incomeSum();
+}
+
+double AccountProvider::incomeSum() const {
+    QList<double> amounts;
     for (const IncomeModel &income : m_incomes.records())
-        total += income.amount;
-    return total;
+        amounts.append(income.amount);
+    return MoneySums::sum(amounts);
+}
+
+double AccountProvider::expenseSum() const {
+    QList<double> amounts;
+    for (const ExpenseModel &expense : m_expenses.records())
+        amounts.append(expense.amount);
+    return MoneySums::sum(amounts);
 }
 
 double AccountProvider::totalExpense() const {
     if (m_summary.totalExpense > 0)
         return m_summary.totalExpense;
-    double total = 0;
-    for (const ExpenseModel &expense : m_expenses.records())
-        total += expense.amount;
-    return total;
+    return expenseSum();
 }
 
 double AccountProvider::netProfit() const {
     if (m_summary.netProfit != 0)
         return m_summary.netProfit;
-    return totalIncome() - totalExpense();
+    return MoneySums::difference(totalIncome(), totalExpense());
 }
 
 QCoro::Task<> AccountProvider::fetchAccountsData() {

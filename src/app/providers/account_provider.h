@@ -35,7 +35,8 @@
 // server confirmed it, and answers the server's message (or the write's "Failed to ..." text)
 // when it did not. A create answered without the new record counts as saved: a stand-in made from
 // the sent body shows (its "local-" id is never sent) and the list reloads. Added records go to
-// the end of the list. The invoice payments are read only: the server offers no delete.
+// the end of the list. The invoice payments are read only: the server offers no delete; they are
+// read again when money received on an invoice changes elsewhere (`RecordNews`).
 class AccountProvider : public ChangeNotifier {
     Q_OBJECT
 public:
@@ -111,6 +112,9 @@ public:
     RecordStore<PaymentTransactionModel> &paymentStore() { return m_payments; }
 
 private:
+    // The entries' amounts added in paise.
+    double incomeSum() const;
+    double expenseSum() const;
     void sumLocally();
     // An added record goes to the end; one the server did not send back brings a reload.
     template <typename Record> void settleAdded(RecordStore<Record> &store, bool added);

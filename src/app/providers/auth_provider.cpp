@@ -83,7 +83,7 @@ QCoro::Task<> AuthProvider::initializeAuth() {
     // A login or logout that happens meanwhile owns the holder from then on.
     const auto stillCurrent = [&] { return self && generation == m_sessionGeneration; };
     StorageService &storage = StorageService::instance();
-    resumeEndedSession(); // runs on by itself
+    resumeEndedSessions();
     try {
         const bool rememberMe = co_await storage.getRememberMe();
         if (!stillCurrent())
@@ -251,9 +251,7 @@ QCoro::Task<> AuthProvider::logout() {
     notifyListeners();
 }
 
-QCoro::Task<> AuthProvider::resumeEndedSession() {
-    QPointer<AuthProvider> self(this);
-    const std::optional<QString> ended = co_await StorageService::instance().filedEndedToken();
-    if (self && ended && !ended->isEmpty())
-        SignOutResender::start(*ended);
+void AuthProvider::resumeEndedSessions() {
+    for (const QString &ended : StorageService::instance().signOutsToSend())
+        SignOutResender::start(ended);
 }

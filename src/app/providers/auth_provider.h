@@ -40,8 +40,9 @@ public:
 
 private:
     QCoro::Task<> _syncProfile();
-    // Resumes the sign-out of a token an earlier run filed as ended.
-    QCoro::Task<> resumeEndedSession();
+    // Resumes the sign-outs of the tokens of sessions an earlier run ended (unless start-up
+    // already did).
+    static void resumeEndedSessions();
     void finishLogin(std::optional<QString> errorMessage);
 
     bool m_isLoading = false;

@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "core/utils/money_sums.h"
 #include "services/api/compliance_service.h"
 
 #include <QDate>
@@ -95,7 +96,7 @@ void ComplianceProvider::Figures::count(const ComplianceModel &record, int sign)
     // "Expiring Soon" and "Expired" alike.
     if (record.status.contains(QLatin1String("expir"), Qt::CaseInsensitive))
         expiring += sign;
-    tax += sign * record.totalTax;
+    tax = MoneySums::rupees(MoneySums::paise(tax) + sign * MoneySums::paise(record.totalTax));
 }
 
 int ComplianceProvider::validCount() const {

@@ -404,7 +404,7 @@ QCoro::Task<WriteOutcome> InventoryProvider::payForPurchase(QString purchaseId, 
                         &flagOutcome)
             : unsentWrite();
     QCoro::Task<WriteOutcome> write =
-        m_purchases.patch(RecordWrite::Update, std::move(sent), {},
+        m_purchases.patch(RecordWrite::Add, std::move(sent), {},
                           "Pay Purchase Error: ", QStringLiteral("Failed to record the payment"));
     const WriteOutcome outcome = co_await std::move(write);
     if (!self || !outcome.ok)
@@ -492,7 +492,7 @@ QString catalogueChangeFailed() {
 } // namespace
 
 QCoro::Task<WriteOutcome> InventoryProvider::addColor(QString name) {
-    return withMetadata(this, m_products.patchFlag(RecordWrite::Update, service().addColor(name),
+    return withMetadata(this, m_products.patchFlag(RecordWrite::Add, service().addColor(name),
                                                    "Add Color Error: ", catalogueChangeFailed()));
 }
 
@@ -503,7 +503,7 @@ QCoro::Task<WriteOutcome> InventoryProvider::deleteColor(QString colorId) {
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::addUnit(QString name) {
-    return withMetadata(this, m_products.patchFlag(RecordWrite::Update, service().addUnit(name),
+    return withMetadata(this, m_products.patchFlag(RecordWrite::Add, service().addUnit(name),
                                                    "Add Unit Error: ", catalogueChangeFailed()));
 }
 
@@ -515,7 +515,7 @@ QCoro::Task<WriteOutcome> InventoryProvider::deleteUnit(QString unitId) {
 
 QCoro::Task<WriteOutcome> InventoryProvider::addManufacturer(QString name) {
     return withMetadata(this,
-                        m_products.patchFlag(RecordWrite::Update, service().addManufacturer(name),
+                        m_products.patchFlag(RecordWrite::Add, service().addManufacturer(name),
                                              "Add Manufacturer Error: ", catalogueChangeFailed()));
 }
 

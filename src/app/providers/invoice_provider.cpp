@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "models/billing_json.h"
 #include "models/invoice_payment.h"
@@ -153,10 +154,25 @@ QCoro::Task<WriteOutcome> InvoiceProvider::updateInvoice(QString id, InvoiceMode
 
 QCoro::Task<WriteOutcome> InvoiceProvider::deleteInvoice(QString id) {
     QPointer<InvoiceProvider> self(this);
+    const InvoiceModel *listed = m_invoices.find(id);
+    const std::optional<InvoiceModel> deleted =
+        listed ? std::optional<InvoiceModel>(*listed) : std::nullopt;
     const WriteOutcome outcome = co_await m_invoices.remove(std::move(id));
     if (self && !outcome.ok)
         notifyListeners();
+    // The payments went with it: the receipts, the reports and its part sale follow.
+    if (outcome.ok && deleted)
+        tellMoneyMoved(*deleted);
     co_return outcome;
+}
+
+void InvoiceProvider::tellMoneyMoved(const InvoiceModel &invoice) {
+    if (std::llround(invoice.paidAmount * 100.0) > 0)
+        RecordNews::tell(RecordNews::Records::Payments);
+    const bool partSale = invoice.typeCode == 2 || invoice.type.value_or(QString()).contains(
+                                                       QLatin1String("part"), Qt::CaseInsensitive);
+    if (partSale)
+        RecordNews::tell(RecordNews::Records::PartSales);
 }
 
 QCoro::Task<> InvoiceProvider::fetchMetadata() {
@@ -331,8 +347,11 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
     }
 
     if (const InvoiceModel *listed = m_invoices.find(invoiceId)) {
-        const double paid = listed->paidAmount + amount;
-        const qint64 code = listed->grandTotal <= paid ? 2 : 1;
+        InvoiceModel taken = *listed;
+        taken.paidAmount = amount;
+        tellMoneyMoved(taken);
+        const double paid = MoneySums::sum({listed->paidAmount, amount});
+        const qint64 code = MoneySums::paise(listed->grandTotal) <= MoneySums::paise(paid) ? 2 : 1;
         QList<Json> history = listed->paymentHistory.value_or(QList<Json>());
         history.append(Json{{"id", QDateTime::currentMSecsSinceEpoch()},
                             {"payment_number", toUtf8(paymentNumber)},
@@ -396,8 +415,7 @@ InvoiceProvider::historyHolds(QString invoiceId, QString number, SentPayment ask
             amount ? JsonReader::tryParseReal(*amount) : std::nullopt;
         const QString type =
             JsonReader::readText(record, {"payment_type", "paymentMethod"}).trimmed();
-        const bool sameAmount =
-            held && std::llround(*held * 100.0) == std::llround(asked.amount * 100.0);
+        const bool sameAmount = held && MoneySums::paise(*held) == MoneySums::paise(asked.amount);
         const bool sameType =
             type.isEmpty() || type.compare(asked.type.trimmed(), Qt::CaseInsensitive) == 0;
         if (sameAmount && sameType)

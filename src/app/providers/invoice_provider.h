@@ -88,6 +88,9 @@ public:
 
 private:
     RecordStore<InvoiceModel>::Rules invoiceRules();
+    // Money received on the invoice changed on the server (a payment, a delete): the holders of
+    // the receipts and reports hear it, and those of the part sales for a part sale's invoice.
+    static void tellMoneyMoved(const InvoiceModel &invoice);
     // The payment's request, run to its outcome; `unspoken` is set when the server took it
     // without a body.
     static QCoro::Task<WriteOutcome> sentPayment(QString invoiceId, Json body,

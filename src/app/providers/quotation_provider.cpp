@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "platform/plugin_registry.h"
 #include "platform/preferences.h"
@@ -33,7 +34,7 @@ void quotationLog(const char *label, const QString &text) {
 QString quotationContent(const QString &customer, const QString &vehicle, const QString &date,
                          double charge) {
     return QStringList{customer.trimmed(), vehicle.trimmed(), date.trimmed().left(10),
-                       QString::number(std::llround(charge * 100.0))}
+                       QString::number(MoneySums::paise(charge))}
         .join(QLatin1Char('|'));
 }
 
@@ -72,6 +73,7 @@ RecordStore<QuotationModel>::Rules QuotationProvider::quotationRules() {
         return BillingRules::clockId(store, QStringLiteral("QUO-"));
     };
     // A quotation carries no number: a create left unanswered is looked for by what it holds.
+    rules.asksWhenUnsure = true;
     rules.sentContent = [](const Json &body) {
         return quotationContent(sentText(body, "Customername"), sentText(body, "vehicalname"),
                                 sentText(body, "date"), sentAmount(body, "charge"));
@@ -163,7 +165,7 @@ QCoro::Task<WriteOutcome> QuotationProvider::addQuotation(QuotationModel quotati
         co_return outcome;
     // One alike was found that may be the quotation sent: what it is, for the user to decide.
     const std::optional<QDateTime> since = m_quotations.unsettledSince(sent);
-    const bool whole = std::llround(charge * 100.0) % 100 == 0;
+    const bool whole = MoneySums::paise(charge) % 100 == 0;
     outcome.message = QStringLiteral("A quotation for %1, %2 was saved")
                           .arg(customer, MoneyText::rupees(charge, whole ? 0 : 2));
     if (since)
@@ -249,12 +251,31 @@ QCoro::Task<WriteOutcome> QuotationProvider::updateStatus(QString id, QString st
     co_return outcome;
 }
 
-QCoro::Task<WriteOutcome> QuotationProvider::sentJobCard(Json body) {
+QCoro::Task<WriteOutcome> QuotationProvider::sentJobCard(Json body, QString number) {
     WriteOutcome outcome;
     outcome.sent = true;
     try {
-        outcome.ok = co_await ServiceService::instance().addJobcard(std::move(body));
-        if (!outcome.ok)
+        const Json answer = co_await ServiceService::instance().addJobcardAnswer(std::move(body));
+        outcome.ok = DeleteRules::successTrue(answer);
+        const bool saysNothing = !answer.contains("success") &&
+                                 JsonReader::readText(answer, {"message"}).trimmed().isEmpty();
+        if (!outcome.ok && saysNothing && !number.isEmpty()) {
+            // No word of the job card: it is made once the job cards hold its number.
+            std::optional<UnsettledWrites::Sighting> seen;
+            try {
+                QCoro::Task<std::optional<UnsettledWrites::Sighting>> look = jobCardsHold(number);
+                seen = co_await std::move(look);
+            } catch (const std::exception &) {
+                seen.reset(); // not read: not known
+            }
+            outcome.ok = seen == UnsettledWrites::Sighting::Found;
+            if (!outcome.ok) {
+                const QString text =
+                    seen ? UnsettledWrites::unseenText : UnsettledWrites::lookFailedText;
+                outcome = WriteOutcome{false, text, text};
+                outcome.unknown = true;
+            }
+        } else if (!outcome.ok)
             outcome.message = QStringLiteral("Failed to create job card");
     } catch (const std::exception &error) {
         outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
@@ -297,12 +318,13 @@ QCoro::Task<WriteOutcome> QuotationProvider::createJobCardFromQuotation(Quotatio
 
     QPointer<QuotationProvider> self(this);
     // A conversion left unanswered is looked for by its job number before it goes again.
-    UnsettledWrites::Send send = [body = std::move(body)]() mutable {
-        return sentJobCard(std::move(body));
+    const QString number = quotation.jobNo.value_or(QString()).trimmed();
+    UnsettledWrites::Send send = [body = std::move(body), number]() mutable {
+        return sentJobCard(std::move(body), number);
     };
     UnsettledWrites::Look look = [](QString number) { return jobCardsHold(std::move(number)); };
-    QCoro::Task<WriteOutcome> write = m_unsettledJobCards.run(
-        quotation.jobNo.value_or(QString()).trimmed(), std::move(look), std::move(send));
+    QCoro::Task<WriteOutcome> write =
+        m_unsettledJobCards.run(number, std::move(look), std::move(send));
     const WriteOutcome outcome = co_await std::move(write);
     if (!self)
         co_return outcome;

@@ -87,8 +87,9 @@ public:
 private:
     RecordStore<QuotationModel>::Rules quotationRules();
     void storeConverted();
-    // The conversion's request, run to its outcome.
-    static QCoro::Task<WriteOutcome> sentJobCard(Json body);
+    // The conversion's request, run to its outcome; an answer that says nothing of it (`null`)
+    // is done once the job cards hold `number`.
+    static QCoro::Task<WriteOutcome> sentJobCard(Json body, QString number);
     // Whether the job cards, read again, hold the job number.
     static QCoro::Task<std::optional<UnsettledWrites::Sighting>> jobCardsHold(QString number);
 

@@ -1,6 +1,7 @@
 #include "providers/reports_provider.h"
 
 #include "core/utils/log_categories.h"
+#include "services/api/record_news.h"
 #include "services/api/reports_service.h"
 
 #include <QDebug>
@@ -16,6 +17,11 @@ std::pair<QString, QString> ReportsProvider::monthOf(const QDate &today) {
 ReportsProvider::ReportsProvider(QObject *parent)
     : ChangeNotifier(parent) {
     std::tie(m_startDate, m_endDate) = monthOf(QDate::currentDate());
+    // The services report shows what was received on each job card's invoice.
+    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
+        if (kind == RecordNews::Records::Payments)
+            fetchServiceReport();
+    });
     fetchAllReports();
     loadMetadata();
 }

@@ -1,6 +1,8 @@
 #include "providers/sales_provider.h"
 
 #include "core/utils/log_categories.h"
+#include "core/utils/money_sums.h"
+#include "services/api/record_news.h"
 #include "services/api/sales_service.h"
 
 #include "core/utils/json_reader.h"
@@ -98,7 +100,13 @@ SalesProvider::SalesProvider(QObject *parent)
     , m_vehicleSales(this, vehicleSaleRules(this))
     , m_partSales(this, partSaleRules(this))
     , m_vehicleSaleFigures(m_vehicleSales.records(), m_vehicleSales.state().journal())
-    , m_partSaleFigures(m_partSales.records(), m_partSales.state().journal()) {}
+    , m_partSaleFigures(m_partSales.records(), m_partSales.state().journal()) {
+    // A part sale's payment state is its invoice's: paid on or deleted there, the sales follow.
+    connect(&RecordNews::instance(), &RecordNews::changed, this, [this](RecordNews::Records kind) {
+        if (kind == RecordNews::Records::PartSales)
+            fetchPartSales();
+    });
+}
 
 double SalesProvider::totalVehicleSalesAmount() const {
     return m_vehicleSaleFigures.figures().amount;
@@ -243,11 +251,12 @@ PartSaleModel SalesProvider::partSaleOf(const Json &body, PartSaleModel sale) co
             line.qty = qty && qty->is_number() ? qint64(std::trunc(qty->get<double>())) : 1;
             line.price = JsonReader::readDouble(product, {"price"});
             line.totalPrice = JsonReader::readOptionalDouble(product, {"total_price"})
-                                  .value_or(double(line.qty) * line.price);
+                                  .value_or(MoneySums::rupees(
+                                      MoneySums::lineAmount(double(line.qty), line.price)));
             line.manufacturerId = JsonReader::readOptionalText(product, {"Manufacturer_id"});
             line.warranty = JsonReader::readOptionalText(product, {"warranty"});
             count += line.qty;
-            total += line.totalPrice;
+            total = MoneySums::sum({total, line.totalPrice});
             lines.append(std::move(line));
         }
         sale.items = std::move(lines);

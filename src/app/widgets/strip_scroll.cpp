@@ -84,14 +84,25 @@ bool StripScroll::wheel(QEvent *event) {
     auto *wheel = static_cast<QWheelEvent *>(event);
     QScrollBar *bar = m_area->horizontalScrollBar();
     const QPoint angle = wheel->angleDelta();
-    const int delta = qAbs(angle.x()) > qAbs(angle.y()) ? angle.x() : angle.y();
+    // The page's wheel: kept from the row's own area (which would move its few pixels of height)
+    // and passed on to the widgets the row stands in.
+    const auto toThePage = [wheel] {
+        wheel->ignore();
+        return true;
+    };
+    // The row is moved on purpose only: a sideways wheel, or Shift held. A plain wheel is the
+    // page's, which would otherwise stop each time the row passed under the pointer.
+    const bool sideways = qAbs(angle.x()) > qAbs(angle.y());
+    if (!sideways && !(wheel->modifiers() & Qt::ShiftModifier))
+        return toThePage();
+    const int delta = sideways ? angle.x() : angle.y();
     if (bar->maximum() <= bar->minimum() || delta == 0)
-        return false;
+        return toThePage();
     // Down or right goes on along the row; at its end the page takes the wheel.
     const int wanted =
         qBound(bar->minimum(), bar->value() - delta * bar->singleStep() * 3 / 120, bar->maximum());
     if (wanted == bar->value())
-        return false;
+        return toThePage();
     bar->setValue(wanted);
     wheel->accept();
     return true;

@@ -8,10 +8,11 @@ class QAbstractButton;
 class QScrollArea;
 class QToolButton;
 
-// Makes a row that scrolls sideways without a scroll bar reachable by the mouse: the wheel over it
-// moves it sideways (and passes on to the page once the row can go no further that way), a round
-// arrow button at each end moves it by most of its width while more lies beyond that end, and a
-// drag moves it with the pointer (a drag that starts on a button of the row does not press it).
+// Makes a row that scrolls sideways without a scroll bar reachable by the mouse: a sideways wheel,
+// or the wheel with Shift held, over it moves it sideways (and passes on to the page once the row
+// can go no further that way), while a plain wheel scrolls the page; a round arrow button at each
+// end moves it by most of its width while more lies beyond that end, and a drag moves it with the
+// pointer (a drag that starts on a button of the row does not press it).
 // Object names: "stripScrollLeft", "stripScrollRight".
 class StripScroll : public QObject {
     Q_OBJECT

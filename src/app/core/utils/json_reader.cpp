@@ -235,8 +235,11 @@ qint64 _toInt(const Json &value) {
 }
 
 std::optional<double> tryParseReal(const Json &value) {
-    if (value.is_number())
-        return value.get<double>();
+    if (value.is_number()) {
+        // A number beyond a real's range parses as infinite: no figure to show.
+        const double number = value.get<double>();
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    }
     if (!value.is_string())
         return std::nullopt;
     bool ok = false;
@@ -247,13 +250,58 @@ std::optional<double> tryParseReal(const Json &value) {
 }
 
 double _toDouble(const Json &value) {
-    if (value.is_null())
-        return 0.0;
-    if (value.is_number())
-        return value.get<double>();
-    bool ok = false;
-    const double parsed = text(value).trimmed().toDouble(&ok);
-    return ok ? parsed : 0.0;
+    // Text such as "inf" or "nan" parses too, and a number beyond a real's range is infinite:
+    // neither is a figure, so both read as 0 like any other value that is none.
+    const double number = value.is_number() ? value.get<double>()
+                          : value.is_null() ? 0.0
+                                            : text(value).trimmed().toDouble();
+    return std::isfinite(number) ? number : 0.0;
+}
+
+namespace {
+[[noreturn]] void unreadable(std::string_view key, const char *what) {
+    throw Unreadable("The value under \"" + std::string(key) + "\" is " + what);
+}
+} // namespace
+
+double strictNumber(const Json &value, std::string_view key) {
+    if (!value.is_number())
+        unreadable(key, "not a number");
+    const double number = value.get<double>();
+    if (!std::isfinite(number))
+        unreadable(key, "beyond the range of a number");
+    return number;
+}
+
+std::optional<double> readStrictNumber(const Json &object, Keys keys) {
+    if (!object.is_object())
+        return std::nullopt;
+    for (std::string_view key : keys) {
+        const auto it = object.find(std::string(key));
+        if (it != object.end() && !it->is_null())
+            return strictNumber(*it, key);
+    }
+    return std::nullopt;
+}
+
+const Json *strictObject(const Json &object, std::string_view key) {
+    const Json *value = find(object, {key});
+    if (value && !value->is_object())
+        unreadable(key, "not an object");
+    return value;
+}
+
+QList<Json> strictObjects(const Json *list, std::string_view key) {
+    QList<Json> objects;
+    if (!list || !list->is_array())
+        return objects;
+    objects.reserve(qsizetype(list->size()));
+    for (const Json &element : *list) {
+        if (!element.is_object())
+            unreadable(key, "a list holding an element that is not an object");
+        objects.append(element);
+    }
+    return objects;
 }
 
 bool toFlag(const Json &value) {

@@ -6,9 +6,11 @@
 #include <QString>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
-// The readers every model shares. None of them throws: odd input gives the fallback.
+// The readers every model shares. None of them throws, odd input giving the fallback, but for the
+// strict readers below, whose failure fails the whole record's read.
 namespace JsonReader {
 
 using Keys = std::initializer_list<std::string_view>;
@@ -53,10 +55,28 @@ std::optional<double> tryParseReal(const Json &value);
 // parse gives way to the next one.
 std::optional<qint64> readParsedInt(const Json &object, Keys keys);
 
+// Thrown by the strict readers: a value a record cannot be read with. A list holding such a record
+// fails its load as a whole, so that no row shows a figure the server did not send.
+struct Unreadable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// An amount or a count as it must come: a finite JSON number, whole or real. Anything else (a
+// number sent as text, true, a list, an object, a number beyond a real's range) throws
+// Unreadable naming `key`.
+double strictNumber(const Json &value, std::string_view key);
+// The first of the keys holding a non-null value, read by `strictNumber`; none when none holds one.
+std::optional<double> readStrictNumber(const Json &object, Keys keys);
+// The object under the key; nullptr when it is absent or null; any other kind throws Unreadable.
+const Json *strictObject(const Json &object, std::string_view key);
+// The elements of a list value, each of which must be an object (else Unreadable naming `key`);
+// nullptr or a value that is no list gives none.
+QList<Json> strictObjects(const Json *list, std::string_view key);
+
 // Lenient whole number: null gives 0, a number is cut toward zero, anything else is read as text
 // and parsed, 0 when that fails.
 qint64 _toInt(const Json &value);
-// Lenient real number, same rules.
+// Lenient real number, same rules; a value that is not finite ("inf", "nan", 1e999) gives 0.
 double _toDouble(const Json &value);
 // Lenient flag: true, a non-zero number, or the texts "true", "1" and "yes" in any case.
 bool toFlag(const Json &value);

@@ -1,61 +1,80 @@
 #include "core/utils/money_sums.h"
 
+#include "money/money.h"
+
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 
 namespace MoneySums {
 
 namespace {
 
-// A percentage counts in ten-thousandths of a per cent: 100 % of x is x * 1e6 / 1e6.
-constexpr qint64 percentScale = 10000;
-constexpr qint64 wholeScale = 100 * percentScale;
-constexpr double largest = 1e15;
-
-// a / b rounded halves away from zero, for a >= 0 and b > 0.
-qint64 roundedQuotient(qint64 a, qint64 b) {
-    return a / b + (2 * (a % b) >= b ? 1 : 0);
+Money::Decimal decimalOf(double number) {
+    return Money::decimal(number).value_or(Money::Decimal{});
 }
 
 } // namespace
 
 qint64 paise(double rupees) {
-    if (!std::isfinite(rupees) || std::fabs(rupees) > largest)
-        return 0;
-    // The nearest paise first, so that 0.1 + 0.2 and 0.3 give alike; then halves away from zero.
-    return std::llround(std::round(rupees * 1000.0) / 10.0);
+    return Money::paise(rupees);
+}
+
+qint64 paise(const QString &text) {
+    return Money::paise(text.toStdString());
 }
 
 double rupees(qint64 paise) {
-    return double(paise) / 100.0;
+    return Money::number(paise);
 }
 
 qint64 percentOf(qint64 paise, double percent) {
-    if (!std::isfinite(percent) || std::fabs(percent) > 1000.0)
-        return 0;
-    const qint64 rate = std::llround(percent * double(percentScale));
-    const bool negative = (paise < 0) != (rate < 0);
-    const qint64 amount = std::llabs(paise);
-    const qint64 scaled = std::llabs(rate);
-    // amount * scaled / wholeScale without overflow: the whole millions and the rest apart.
-    const qint64 high = amount / wholeScale;
-    const qint64 low = amount % wholeScale;
-    const qint64 result = high * scaled + roundedQuotient(low * scaled, wholeScale);
-    return negative ? -result : result;
+    return Money::percentOf(paise, decimalOf(percent));
 }
 
 Bill bill(double total, double discountPercent, const QList<double> &taxRates) {
+    std::vector<Money::Decimal> rates;
+    rates.reserve(std::size_t(taxRates.size()));
+    for (const double rate : taxRates)
+        rates.push_back(decimalOf(rate));
+    const Money::Bill figures = Money::bill(paise(total), decimalOf(discountPercent), rates);
     Bill sums;
-    sums.total = paise(total);
-    sums.discount = percentOf(sums.total, discountPercent);
-    sums.net = sums.total - sums.discount;
-    for (const double rate : taxRates) {
-        const qint64 tax = percentOf(sums.net, rate);
-        sums.taxes.append(tax);
-        sums.taxSum += tax;
-    }
-    sums.grand = sums.net + sums.taxSum;
+    sums.total = figures.total;
+    sums.discount = figures.discount;
+    sums.net = figures.net;
+    sums.taxes = QList<qint64>(figures.taxes.begin(), figures.taxes.end());
+    sums.taxSum = figures.taxSum;
+    sums.grand = figures.grand;
     return sums;
+}
+
+qint64 lineAmount(double quantity, double price) {
+    return Money::times(paise(price), decimalOf(quantity));
+}
+
+QString text(qint64 paise) {
+    return QString::fromStdString(Money::text(paise));
+}
+
+// Whether an amount can be counted in paise at all: one that is not finite or is beyond the money
+// rule's range would silently count as 0 and make a false total.
+bool countable(double amount) {
+    return std::isfinite(amount) && std::fabs(amount) < 1e15;
+}
+
+double difference(double from, double less) {
+    if (!countable(from) || !countable(less))
+        return std::numeric_limits<double>::quiet_NaN();
+    return rupees(paise(from) - paise(less));
+}
+
+double sum(const QList<double> &amounts) {
+    qint64 total = 0;
+    for (const double amount : amounts) {
+        if (!countable(amount))
+            return std::numeric_limits<double>::quiet_NaN();
+        total += paise(amount);
+    }
+    return rupees(total);
 }
 
 } // namespace MoneySums

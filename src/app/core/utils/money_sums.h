@@ -1,21 +1,26 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
-// Money to the paisa, in whole paise: the one rule every bill's figures follow, so that the form,
-// the create-invoice dialog, the detail and the documents add up alike. The discount is its
-// percentage of the total and each tax its rate of the net (the total less the discount), each
-// rounded to the paisa, halves away from zero; the grand total is the net plus those taxes.
+// The application's door to money to the paisa (money/money.h): the values the models hold as
+// numbers and the texts typed into fields, as whole paise and exact decimals, so that the form,
+// the create-invoice dialog, the detail and the documents add up as the server does. No figure
+// is rounded here; every rounding is the library's (halves away from zero on the exact value).
 namespace MoneySums {
 
-// Rupees as whole paise, halves away from zero (0.005 gives 1, -0.005 gives -1); an amount that
-// is not finite or beyond ±10^15 rupees counts as 0.
+// An amount held as a number, in whole paise from the decimal it was written as (84.5 gives
+// 8450, 4.225 gives 423, -0.005 gives -1); one that is not finite or beyond ±10^15 rupees
+// counts as 0.
 qint64 paise(double rupees);
+// A typed amount in paise; 0 for a text that is no amount.
+qint64 paise(const QString &text);
+// The paise as a number to hold or show (2794.73 for 279473).
 double rupees(qint64 paise);
 
-// `percent` per cent of an amount in paise, rounded to the paisa, halves away from zero. The
-// percentage counts to four decimals (3.33 and 2.125 exactly); one beyond ±1000 counts as 0.
+// `percent` per cent of an amount in paise, rounded to the paisa on the exact decimal the
+// percentage was written as (3.33 is 333/10000); one beyond ±1000 counts as 0.
 qint64 percentOf(qint64 paise, double percent);
 
 struct Bill {
@@ -30,5 +35,17 @@ struct Bill {
 // Total 18500 with 3.33 % off and two taxes of 9 %: discount 616.05, net 17883.95, taxes
 // 1609.56 each, grand total 21103.07.
 Bill bill(double total, double discountPercent, const QList<double> &taxRates);
+
+// The sum of amounts held as numbers, added in paise; `from` less `less`, in paise too. Either is
+// no figure (NaN, shown as no figure) when an amount is not finite or beyond ±10^15 rupees.
+double sum(const QList<double> &amounts);
+double difference(double from, double less);
+
+// A line's amount in paise: its quantity (1.5 counts exactly) times its price, to the paisa.
+// A part sale's or a purchase's lines and total are these.
+qint64 lineAmount(double quantity, double price);
+
+// The paise with two decimals, as "2794.73" and "-0.05".
+QString text(qint64 paise);
 
 } // namespace MoneySums

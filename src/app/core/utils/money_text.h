@@ -2,11 +2,16 @@
 
 #include <QString>
 
-// Amounts in rupees as the pages show them: "₹" and the digits, without digit grouping.
+// Amounts in rupees as the pages show them: "₹" and the digits, without digit grouping. A value
+// that is not finite (a sum that overflowed) is no amount: every form here shows it as
+// `notAFigure`, never as "inf", "nan" or a 0 it is not.
 namespace MoneyText {
 
+// What stands for a value that is not finite.
+QString notAFigure();
+
 // "₹" and the amount rounded half away from zero to `decimals` places (0 or 2): 1500.75 gives
-// "₹1501" or "₹1500.75", -50 with two places "₹-50.00". A value that is not finite shows as 0.
+// "₹1501" or "₹1500.75", -50 with two places "₹-50.00".
 QString rupees(double amount, int decimals = 0);
 
 // The figures of `rupees` without the sign: 1249.6 with two places gives "1249.60".

@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QUrl>
 
+#include <algorithm>
+
 const QString StorageService::tokenKey = QStringLiteral("auth_api_token");
 const QString StorageService::userDataKey = QStringLiteral("auth_user_data");
 const QString StorageService::roleDataKey = QStringLiteral("auth_role_data");
@@ -62,19 +64,24 @@ void StorageService::resetForTesting() {
     ++m_sessionGeneration;
     m_pendingRead.reset();
     m_signOutNotice.reset();
+    m_signOutsToSend.clear();
     ++m_runs;
     m_keyringWait = kKeyringWait;
 }
 
-namespace {
-QString keyForOrigin(const QString &name) {
+QString StorageService::apiOrigin() {
     const QUrl base(ApiClient::instance().apiBase());
     const QString scheme = base.scheme().toLower();
     const int defaultPort = scheme == QLatin1String("https")  ? 443
                             : scheme == QLatin1String("http") ? 80
                                                               : -1;
-    return name + QLatin1Char('@') + scheme + QStringLiteral("://") + base.host() +
-           QLatin1Char(':') + QString::number(base.port(defaultPort));
+    return scheme + QStringLiteral("://") + base.host() + QLatin1Char(':') +
+           QString::number(base.port(defaultPort));
+}
+
+namespace {
+QString keyForOrigin(const QString &name) {
+    return name + QLatin1Char('@') + StorageService::apiOrigin();
 }
 } // namespace
 
@@ -99,21 +106,119 @@ bool endedEntryHolds(const std::optional<QString> &filed, const QString &token) 
     return filed && (*filed == token || *filed == confirmedEnd + token);
 }
 
-QCoro::Task<std::optional<QString>> readEndedEntry() {
-    try {
-        co_return co_await PluginRegistry::instance().credentialStore().read(
-            StorageService::endedCredentialKey());
-    } catch (...) {
-        co_return std::nullopt;
+// The ended entry as the keyring answers it; `read` false when it did not.
+struct EndedEntry {
+    bool read = false;
+    std::optional<QString> filed;
+    // The token it holds, whether or not its end was confirmed.
+    std::optional<QString> token() const {
+        if (!filed || filed->isEmpty())
+            return std::nullopt;
+        return filed->startsWith(confirmedEnd) ? filed->mid(confirmedEnd.size()) : *filed;
     }
+    bool pending() const { return filed && !filed->isEmpty() && !filed->startsWith(confirmedEnd); }
+};
+
+QCoro::Task<EndedEntry> readEndedEntry() {
+    EndedEntry entry;
+    try {
+        QString key = StorageService::endedCredentialKey();
+        entry.filed = co_await PluginRegistry::instance().credentialStore().read(std::move(key));
+        entry.read = true;
+    } catch (...) {
+        qCDebug(lcStorage) << "The keyring did not read the ended entry";
+    }
+    co_return entry;
 }
 } // namespace
 
-QCoro::Task<std::optional<QString>> StorageService::filedEndedToken() {
-    const std::optional<QString> filed = co_await readEndedEntry();
-    if (!filed || filed->isEmpty() || filed->startsWith(confirmedEnd))
+bool StorageService::StoredMarks::hold(const QString &token) const {
+    return std::any_of(marks.cbegin(), marks.cend(),
+                       [&token](const SignOutMark &mark) { return mark.holds(token); });
+}
+
+bool StorageService::StoredMarks::pendingFor(const QString &token) const {
+    return std::any_of(marks.cbegin(), marks.cend(), [&token](const SignOutMark &mark) {
+        return !mark.serverConfirmed && mark.holds(token);
+    });
+}
+
+StorageService::StoredMarks StorageService::storedMarks() {
+    StoredMarks stored;
+    const QString origin = apiOrigin();
+    if (const auto value = _prefInstance().value(signedOutKey)) {
+        const std::optional<SignOutMark> mark = value->typeId() == QMetaType::QString
+                                                    ? SignOutMark::fromText(value->toString())
+                                                    : std::nullopt;
+        if (mark && mark->origin == origin)
+            stored.marks.append(*mark);
+        else if (!mark)
+            stored.whateverHeld = value->toBool();
+    }
+    if (const std::optional<SignOutMark> mark = SignOutMark::readFile(origin))
+        stored.marks.append(*mark);
+    return stored;
+}
+
+void StorageService::settleMarks(const QString &tokenDigest, bool removeThem) {
+    const QString origin = apiOrigin();
+    const auto ours = [&](const SignOutMark &mark) {
+        return mark.origin == origin && mark.tokenDigest == tokenDigest;
+    };
+    if (const auto value = _prefInstance().value(signedOutKey)) {
+        const std::optional<SignOutMark> mark = SignOutMark::fromText(value->toString());
+        if (mark && ours(*mark)) {
+            if (removeThem)
+                setSignedOutMark(false);
+            else if (!mark->serverConfirmed)
+                setSignedOutMark(SignOutMark{mark->origin, mark->tokenDigest, true});
+        }
+    }
+    if (const std::optional<SignOutMark> mark = SignOutMark::readFile(origin);
+        mark && ours(*mark)) {
+        if (removeThem)
+            SignOutMark::removeFile(origin);
+        else if (!mark->serverConfirmed)
+            SignOutMark{mark->origin, mark->tokenDigest, true}.writeFile();
+    }
+}
+
+QCoro::Task<std::optional<QString>> StorageService::usableToken(std::optional<QString> held,
+                                                                bool answered) {
+    EndedEntry ended;
+    if (answered) {
+        forgetOldEntry();
+        ended = co_await readEndedEntry();
+    }
+    const StoredMarks stored = storedMarks();
+    const auto toSend = [this](const QString &token) {
+        if (!m_signOutsToSend.contains(token))
+            m_signOutsToSend.append(token);
+    };
+    if (ended.pending())
+        toSend(*ended.filed);
+    const bool holding = held && !held->isEmpty();
+    // Marks whose token the keyring no longer holds anywhere have nothing left to mark.
+    if (answered && ended.read) {
+        const std::optional<QString> filed = ended.token();
+        for (const SignOutMark &mark : stored.marks) {
+            if (!(holding && mark.holds(*held)) && !(filed && mark.holds(*filed)))
+                settleMarks(mark.tokenDigest, true);
+        }
+    }
+    if (!holding)
         co_return std::nullopt;
-    co_return filed;
+    const std::optional<QString> filed = ended.token();
+    const bool endedHere = stored.whateverHeld || stored.hold(*held) || (filed && *filed == *held);
+    if (!endedHere)
+        co_return held;
+    // The token of a session that ended here is never used. While its sign-out is pending it is
+    // sent, and leaves the keyring once the server confirms; otherwise it leaves at once.
+    if (stored.pendingFor(*held) || (ended.pending() && *ended.filed == *held))
+        toSend(*held);
+    else
+        removeKeptToken(credentialKey(), *held);
+    co_return std::nullopt;
 }
 
 QCoro::Task<> StorageService::readToken(std::shared_ptr<PendingRead> read, QString key) {
@@ -133,37 +238,23 @@ QCoro::Task<> StorageService::init() {
     Preferences &prefs = _prefInstance();
     const QString key = credentialKey();
     m_pendingRead.reset();
+    m_signOutsToSend.clear();
 
+    // The first page does not wait long for the keyring (a locked one waits for its unlock
+    // prompt): without its answer the login page shows, and a token that comes later still opens
+    // the session (adoptPendingToken). The token of a session that ended here opens none.
     std::optional<QString> token;
-    const auto signedOut = prefs.value(signedOutKey);
-    if (signedOut && signedOut->toBool()) {
-        // The keyring kept the token of a session that ended: it is removed, never used.
-        removeKeptToken(key);
+    auto read = std::make_shared<PendingRead>();
+    read->generation = m_sessionGeneration;
+    readToken(read, key);
+    if (!read->done)
+        co_await qCoro(&read->finished, &ChangeNotifier::changed, m_keyringWait);
+    if (read->done) {
+        // Named first: a temporary inside a co_await expression is destroyed twice (GCC 12).
+        std::optional<QString> held = read->failed ? std::nullopt : read->token;
+        token = co_await usableToken(std::move(held), !read->failed);
     } else {
-        // The first page does not wait long for the keyring (a locked one waits for its unlock
-        // prompt): without its answer the login page shows, and a token that comes later still
-        // opens the session (adoptPendingToken).
-        auto read = std::make_shared<PendingRead>();
-        read->generation = m_sessionGeneration;
-        readToken(read, key);
-        if (!read->done)
-            co_await qCoro(&read->finished, &ChangeNotifier::changed, m_keyringWait);
-        if (read->done) {
-            token = read->token;
-            std::optional<QString> ended;
-            if (!read->failed) {
-                forgetOldEntry();
-                if (token)
-                    ended = co_await readEndedEntry();
-            }
-            // The token of a session that ended here is never used, whatever the settings say.
-            if (token && endedEntryHolds(ended, *token)) {
-                token.reset();
-                removeKeptToken(key);
-            }
-        } else {
-            m_pendingRead = read;
-        }
+        m_pendingRead = read;
     }
 
     // Earlier installations kept the token in the preferences: move it to the credential store.
@@ -199,22 +290,16 @@ QCoro::Task<bool> StorageService::adoptPendingToken() {
         co_await qCoro(&read->finished, &ChangeNotifier::changed);
     if (m_pendingRead == read)
         m_pendingRead.reset();
-    std::optional<QString> ended;
-    if (!read->failed) {
-        forgetOldEntry();
-        if (read->token)
-            ended = co_await readEndedEntry();
-    }
-    // A login or logout meanwhile owns the session; so does a start that found a token itself.
+    // A login or logout meanwhile owns the session (and the keyring's entry).
+    if (read->generation != m_sessionGeneration)
+        co_return false;
+    std::optional<QString> held = read->failed ? std::nullopt : read->token;
+    const std::optional<QString> usable = co_await usableToken(std::move(held), !read->failed);
+    // So does a start that found a token itself.
     const bool sessionBegan = m_token && !m_token->isEmpty();
-    if (read->generation != m_sessionGeneration || sessionBegan || !read->token ||
-        read->token->isEmpty())
+    if (read->generation != m_sessionGeneration || sessionBegan || !usable)
         co_return false;
-    if (endedEntryHolds(ended, *read->token)) {
-        removeKeptToken(credentialKey());
-        co_return false;
-    }
-    m_token = read->token;
+    m_token = usable;
     co_return true;
 }
 
@@ -232,6 +317,27 @@ bool StorageService::setSignedOutMark(bool set) {
     const bool changed = set ? prefs.setValue(signedOutKey, true) : prefs.remove(signedOutKey);
     // Only a flush that succeeded puts the mark where the next start reads it.
     return prefs.flush() && changed;
+}
+
+bool StorageService::setSignedOutMark(const SignOutMark &mark) {
+    Preferences &prefs = _prefInstance();
+    const bool changed = prefs.setValue(signedOutKey, mark.toText());
+    return prefs.flush() && changed;
+}
+
+QCoro::Task<bool> StorageService::fileEndedToken(QString token, bool serverConfirmed) {
+    try {
+        QString key = endedCredentialKey();
+        QString entry = endedEntry(token, serverConfirmed);
+        co_await PluginRegistry::instance().credentialStore().write(std::move(key),
+                                                                    std::move(entry));
+        co_return true;
+    } catch (const CredentialStoreError &error) {
+        qCDebug(lcStorage) << "The keyring did not file the ended token:" << error.what();
+    } catch (...) {
+        qCDebug(lcStorage) << "The keyring did not file the ended token";
+    }
+    co_return false;
 }
 
 QCoro::Task<bool> StorageService::removeAndConfirm(QString key, quint64 generation) {
@@ -259,17 +365,23 @@ QCoro::Task<bool> StorageService::removeAndConfirm(QString key, quint64 generati
     co_return false;
 }
 
-QCoro::Task<> StorageService::removeKeptToken(QString key) {
+QCoro::Task<> StorageService::removeKeptToken(QString key, QString held) {
     try {
         const quint64 generation = m_sessionGeneration;
         const bool removed = co_await removeAndConfirm(key, generation);
         // A login meanwhile has written its own token and cleared the mark itself.
-        if (removed && generation == m_sessionGeneration)
+        if (!removed || generation != m_sessionGeneration)
+            co_return;
+        const auto value = _prefInstance().value(signedOutKey);
+        if (value && !SignOutMark::fromText(value->toString()))
             setSignedOutMark(false);
+        settleMarks(SignOutMark::of(apiOrigin(), held, true).tokenDigest, true);
         // A mark of an end the server confirmed has nothing left to mark.
-        const std::optional<QString> filed = co_await readEndedEntry();
-        if (removed && filed && filed->startsWith(confirmedEnd))
-            co_await PluginRegistry::instance().credentialStore().remove(endedCredentialKey());
+        const EndedEntry ended = co_await readEndedEntry();
+        if (ended.filed && ended.filed->startsWith(confirmedEnd)) {
+            const QString endedKey = endedCredentialKey();
+            co_await PluginRegistry::instance().credentialStore().remove(endedKey);
+        }
     } catch (...) {
         qCDebug(lcStorage) << "Removing the kept token failed";
     }
@@ -311,8 +423,11 @@ QCoro::Task<bool> StorageService::saveToken(QString token) {
     try {
         const QString key = credentialKey();
         co_await PluginRegistry::instance().credentialStore().write(key, token);
-        // The entry holds this session's token now, not one of a session that ended.
-        setSignedOutMark(false);
+        // The entry holds this session's token now, not one of a session that ended (a mark of
+        // one stays: it names that token alone).
+        const auto value = _prefInstance().value(signedOutKey);
+        if (value && !SignOutMark::fromText(value->toString()))
+            setSignedOutMark(false);
     } catch (const KeyringAbsentError &error) {
         // Without a credential store the session lasts for this run only; never in the clear.
         noteNoCredentialStore(error);
@@ -392,29 +507,31 @@ QCoro::Task<std::optional<QString>> StorageService::getSavedLogin() {
 QCoro::Task<> StorageService::clearAuthSession(bool serverConfirmed) {
     const bool rememberMe = co_await getRememberMe();
     const std::optional<QString> ended = std::exchange(m_token, std::nullopt);
+    const bool endedToken = ended && !ended->isEmpty();
     const quint64 generation = ++m_sessionGeneration;
     m_pendingRead.reset();
     // Marked before the keyring is asked: whatever it does (or if the program ends meanwhile), the
-    // token is not used again.
-    const bool marked = setSignedOutMark(true);
+    // token is not used again. The mark names the token by its digest only.
+    const std::optional<SignOutMark> mark =
+        endedToken ? std::optional(SignOutMark::of(apiOrigin(), *ended, serverConfirmed))
+                   : std::nullopt;
+    const bool marked = mark ? setSignedOutMark(*mark) : setSignedOutMark(true);
+    // A token the server still accepts is filed as ended before its entry goes: the next start
+    // sends it to the sign-out and never opens a session with it.
+    bool filed = false;
+    if (endedToken && !serverConfirmed)
+        filed = co_await fileEndedToken(*ended, false);
     const QString key = credentialKey();
     const bool removed = co_await removeAndConfirm(key, generation);
-    if (removed)
+    // One the keyring kept is filed too: a mark the next start finds even without the settings.
+    if (endedToken && !removed && !filed)
+        filed = co_await fileEndedToken(*ended, serverConfirmed);
+    // Where neither took it, the mark goes to the user's cache or runtime folder.
+    const bool inFile = mark && !removed && !marked && !filed && mark->writeFile();
+    if (removed && serverConfirmed)
         setSignedOutMark(false);
-    // A token the server still accepts, or one the keyring kept, is filed as ended: the next start
-    // sends it to the sign-out and never opens a session with it, even without the settings' mark.
-    bool filed = false;
-    if (ended && !ended->isEmpty() && (!removed || !serverConfirmed)) {
-        try {
-            co_await PluginRegistry::instance().credentialStore().write(
-                endedCredentialKey(), endedEntry(*ended, serverConfirmed));
-            filed = true;
-        } catch (const CredentialStoreError &error) {
-            qCDebug(lcStorage) << "The keyring did not file the ended token:" << error.what();
-        }
-    }
     if (!removed)
-        m_signOutNotice = SignOutNotice{true, marked || filed, serverConfirmed};
+        m_signOutNotice = SignOutNotice{true, marked || filed || inFile, serverConfirmed};
     Preferences &prefs = _prefInstance();
     prefs.remove(userDataKey);
     prefs.remove(roleDataKey);
@@ -427,19 +544,32 @@ QCoro::Task<> StorageService::clearAuthSession(bool serverConfirmed) {
 }
 
 QCoro::Task<> StorageService::forgetEndedToken(QString token) {
+    m_signOutsToSend.removeAll(token);
     try {
         CredentialStore &store = PluginRegistry::instance().credentialStore();
-        const std::optional<QString> filed = co_await store.read(endedCredentialKey());
-        if (!endedEntryHolds(filed, token))
+        // The session entry that still holds the token is of no use now: it goes.
+        const QString key = credentialKey();
+        const QString endedKey = endedCredentialKey();
+        const std::optional<QString> held = co_await store.read(key);
+        bool gone = !held || *held != token;
+        if (!gone)
+            gone = co_await removeAndConfirm(key, m_sessionGeneration);
+        const EndedEntry ended = co_await readEndedEntry();
+        const QString digest = SignOutMark::of(apiOrigin(), token, true).tokenDigest;
+        if (gone) {
+            if (endedEntryHolds(ended.filed, token))
+                co_await store.remove(endedKey);
+            settleMarks(digest, true);
             co_return;
-        // While the session entry still holds the token, its ended entry is what keeps it unused:
-        // it stays, as a mark that is not sent again.
-        const std::optional<QString> held = co_await store.read(credentialKey());
-        if (held && *held == token)
-            co_await store.write(endedCredentialKey(), endedEntry(token, true));
-        else
-            co_await store.remove(endedCredentialKey());
+        }
+        // While the keyring keeps the token, its marks are what keep it unused: they stay, saying
+        // that it is not to be sent again.
+        if (endedEntryHolds(ended.filed, token)) {
+            const QString entry = endedEntry(token, true);
+            co_await store.write(endedKey, entry);
+        }
+        settleMarks(digest, false);
     } catch (...) {
-        qCDebug(lcStorage) << "The ended token's entry could not be removed";
+        qCDebug(lcStorage) << "The ended token's entries could not be settled";
     }
 }

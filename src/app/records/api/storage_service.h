@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "records/api/sign_out_mark.h"
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -24,7 +26,7 @@ public:
     static const QString savedLoginKey;
     // Set while the keyring may still hold the token of a session that ended (a removal it did
     // not confirm, a write it did not confirm): such a token is removed at the next start, never
-    // used.
+    // used. It holds the ended session's `SignOutMark` (true where no token was known).
     static const QString signedOutKey;
     // The keyring entry holding the token of a session that ended here while the server has not
     // confirmed it, or whose removal the keyring did not confirm: sent to the server's sign-out
@@ -36,6 +38,8 @@ public:
     static QString credentialKey();
     // The entry of endedTokenKey, named after the API's origin as well.
     static QString endedCredentialKey();
+    // The API's origin ("https://garage.example.com:443"), which a sign-out mark names.
+    static QString apiOrigin();
 
     QCoro::Task<> init();
     QCoro::Task<std::optional<QString>> getToken();
@@ -54,26 +58,29 @@ public:
     QCoro::Task<std::optional<QString>> getSavedLogin();
 
     // Ends the session here: the token leaves memory and the keyring. Unless the server confirmed
-    // the sign-out (`serverConfirmed`) and the keyring removed the token, the token is also filed
-    // as ended (endedTokenKey), so that it is sent again until the server confirms and is never
-    // used, even where the settings cannot be written.
+    // the sign-out (`serverConfirmed`) and the keyring removed the token, the end is marked
+    // (`SignOutMark`) in the settings, else the keyring (the token filed as ended, endedTokenKey),
+    // else a file in the user's cache or runtime folder, so that the next start sends the
+    // sign-out again and never opens a session with the token. A token the server still accepts
+    // is filed as ended before its entry goes, so that it can be sent.
     QCoro::Task<> clearAuthSession(bool serverConfirmed = true);
 
     // What the last sign-out could not do when the keyring did not confirm removing its token, for
     // the login page to say (once); none when the keyring removed it.
     struct SignOutNotice {
         bool tokenKept = true;
-        // A mark the next start reads (in the settings or the keyring) says the token is not to
-        // be used.
+        // A mark the next start reads (in the settings, the keyring or a file) says the token is
+        // not to be used.
         bool tokenMarked = false;
         bool serverConfirmed = true;
     };
     std::optional<SignOutNotice> takeSignOutNotice();
-    // The token filed as ended in the keyring (none when none is, or the keyring does not answer):
-    // still to be sent to the server's sign-out.
-    QCoro::Task<std::optional<QString>> filedEndedToken();
-    // The server confirmed the end of `token`'s session: its ended entry goes, once the session
-    // entry no longer holds it.
+    // The tokens of sessions that ended in an earlier run whose sign-out the server has not
+    // confirmed, as the start found them (the keyring's ended entry, or the session entry a
+    // pending mark holds): sent before a session opens, and never used to open one.
+    QStringList signOutsToSend() const { return m_signOutsToSend; }
+    // The server confirmed the end of `token`'s session: the token leaves the keyring (its session
+    // and ended entries) and its marks go; what the keyring keeps stays marked as confirmed.
     QCoro::Task<> forgetEndedToken(QString token);
 
     // Whether the keyring had not answered when init gave up waiting for it (the first page is
@@ -105,10 +112,28 @@ private:
     struct PendingRead;
     static QCoro::Task<> readToken(std::shared_ptr<PendingRead> read, QString key);
     QCoro::Task<bool> removeAndConfirm(QString key, quint64 generation);
-    QCoro::Task<> removeKeptToken(QString key);
+    QCoro::Task<> removeKeptToken(QString key, QString held);
     QCoro::Task<> forgetOldEntry();
+    // What the start does with the token the keyring holds (`answered` false when the keyring
+    // failed): the token that opens the session, or none, as it is or is not the token of a
+    // session that ended here.
+    QCoro::Task<std::optional<QString>> usableToken(std::optional<QString> held, bool answered);
+    QCoro::Task<bool> fileEndedToken(QString token, bool serverConfirmed);
     // Whether the mark is on disk (or gone from it) as asked.
     bool setSignedOutMark(bool set);
+    bool setSignedOutMark(const SignOutMark &mark);
+    // The marks of this API's origin: the settings' and the file's; `whateverHeld` when the
+    // settings say only that the keyring's token is not to be used.
+    struct StoredMarks {
+        bool whateverHeld = false;
+        QList<SignOutMark> marks;
+        bool hold(const QString &token) const;
+        bool pendingFor(const QString &token) const;
+    };
+    StoredMarks storedMarks();
+    // Removes this origin's marks of the token of that digest, or marks them as confirmed by the
+    // server.
+    void settleMarks(const QString &tokenDigest, bool removeThem);
 
     static constexpr std::chrono::milliseconds kKeyringWait{150};
 
@@ -119,6 +144,7 @@ private:
     quint64 m_sessionGeneration = 0;
     std::shared_ptr<PendingRead> m_pendingRead;
     std::optional<SignOutNotice> m_signOutNotice;
+    QStringList m_signOutsToSend;
     quint64 m_runs = 0;
     std::chrono::milliseconds m_keyringWait = kKeyringWait;
 };

@@ -16,6 +16,9 @@ template <typename Record> struct WriteAnswer {
     // The object `record` was read from, so that a store can tell a partial record from a whole
     // one (records/store/record_merge.h); none where the reader did not keep it.
     std::optional<Json> data;
+    // The server answered nothing at all (no body, or `null`): a create confirmed so is looked
+    // for before it counts as saved (records/store/record_store.h).
+    bool saidNothing = false;
 
     explicit operator bool() const { return confirmed; }
     // Reads the record from `object` and keeps the object.
@@ -24,6 +27,15 @@ template <typename Record> struct WriteAnswer {
         data = object;
     }
 };
+
+// Whether a write's answer said nothing at all: no body, or `null`, which the client hands on as
+// `status` true with a null `data` (records/api/api_client.h).
+inline bool saidNothing(const Json &answer) {
+    if (!answer.is_object() || answer.size() != 2)
+        return false;
+    const auto data = answer.find("data");
+    return data != answer.end() && data->is_null() && answer.contains("status");
+}
 
 // Whether a write's answer refuses it under `success` (the JSON value false): whatever else it
 // holds, the record was not stored.
@@ -36,6 +48,7 @@ inline bool successFalse(const Json &answer) {
 // record in `data` (a `data` that is not a record counts as none).
 template <typename Record> WriteAnswer<Record> statusWriteAnswer(const Json &answer) {
     WriteAnswer<Record> result;
+    result.saidNothing = saidNothing(answer);
     result.confirmed = DeleteRules::statusTrue(answer);
     result.message = JsonReader::readText(answer, {"message"});
     if (result.confirmed) {
@@ -51,6 +64,7 @@ template <typename Record> WriteAnswer<Record> statusWriteAnswer(const Json &ans
 // std::runtime_error.
 template <typename Record> WriteAnswer<Record> acceptedWriteAnswer(const Json &answer) {
     WriteAnswer<Record> result;
+    result.saidNothing = saidNothing(answer);
     result.message = JsonReader::readText(answer, {"message"});
     if (successFalse(answer))
         return result;
@@ -64,6 +78,7 @@ template <typename Record> WriteAnswer<Record> acceptedWriteAnswer(const Json &a
 // the write stands all the same.
 template <typename Record> WriteAnswer<Record> savedWriteAnswer(const Json &answer) {
     WriteAnswer<Record> result;
+    result.saidNothing = saidNothing(answer);
     result.message = JsonReader::readText(answer, {"message"});
     if (successFalse(answer))
         return result;

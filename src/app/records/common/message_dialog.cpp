@@ -8,6 +8,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+QString MessageDialog::keptWhole(const QString &text) {
+    QString kept;
+    kept.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        kept.append(text.at(i));
+        if (text.at(i) == QLatin1Char('-') && i > 0 && i + 1 < text.size() &&
+            text.at(i - 1).isLetterOrNumber() && text.at(i + 1).isLetterOrNumber())
+            kept.append(QChar(0x2060));
+    }
+    return kept;
+}
+
 QWidget *MessageDialog::build(QWidget *parent) const {
     auto *content = new QWidget(parent);
     content->setObjectName(objectName);
@@ -21,7 +33,7 @@ QWidget *MessageDialog::build(QWidget *parent) const {
     heading->setFont(AppTheme::pixelFont(heading->font(), AppTheme::fontTitle, QFont::Bold));
     column->addWidget(heading);
 
-    auto *body = new QLabel(text, content);
+    auto *body = new QLabel(keptWhole(text), content);
     body->setObjectName(QStringLiteral("dialogText"));
     body->setWordWrap(true);
     column->addWidget(body);

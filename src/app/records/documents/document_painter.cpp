@@ -5,7 +5,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,6 +27,26 @@ constexpr qreal signWidth = 170; // a signature line's length
 constexpr qreal badgePadX = 12;
 constexpr qreal badgePadY = 5;
 constexpr qreal documentBadgeDot = 6;
+
+// What ends a text cut where the document could not hold it whole.
+const QString cutMark = QStringLiteral("\u2026");
+
+// Restores the text limit it replaced when it goes.
+class LimitScope {
+public:
+    LimitScope(qreal &limit, qreal value)
+        : m_limit(limit)
+        , m_saved(limit) {
+        limit = value;
+    }
+    ~LimitScope() { m_limit = m_saved; }
+    LimitScope(const LimitScope &) = delete;
+    LimitScope &operator=(const LimitScope &) = delete;
+
+private:
+    qreal &m_limit;
+    qreal m_saved;
+};
 
 QColor toneColour(Description::Tone tone) {
     switch (tone) {
@@ -96,11 +120,112 @@ qreal DocumentPainter::layoutText(const QString &text, const QFont &font, const 
         flags = (flags & ~Qt::TextWordWrap) | Qt::TextWrapAnywhere;
         needed = metrics.boundingRect(room, flags, text);
     }
+    // More than the page can hold: cut, with the mark where it is cut.
+    QString shown = text;
+    if (needed.height() > m_textLimit) {
+        shown = cutToHeight(text, font, flags, room.width(), m_textLimit);
+        needed = metrics.boundingRect(room, flags, shown);
+    }
     const qreal height = qMax(needed.height(), metrics.height());
-    if (sink && !text.isEmpty())
-        sink->text(text, font, colour, QRectF(area.x(), area.y(), area.width(), height), flags,
-                   QColor(), needed.translated(area.x(), area.y()));
+    const QRectF rect(area.x(), area.y(), area.width(), height);
+    if (sink && shown != text && sink->painter) {
+        // The mark is drawn on its own: within a run of a script no font has, it would be drawn
+        // as that run's empty box.
+        const QString start = shown.chopped(cutMark.size());
+        sink->painter->setFont(font);
+        sink->painter->setPen(colour);
+        sink->painter->drawText(rect, flags, start);
+        sink->painter->drawText(markRect(start, font, flags, rect), Qt::AlignLeft | Qt::AlignTop,
+                                cutMark);
+        if (sink->record)
+            sink->record->append(Painted{shown, needed.translated(area.x(), area.y()), colour,
+                                         font.bold(), QColor()});
+    } else if (sink && !shown.isEmpty()) {
+        sink->text(shown, font, colour, rect, flags, QColor(),
+                   needed.translated(area.x(), area.y()));
+    }
     return height;
+}
+
+QRectF DocumentPainter::markRect(const QString &start, const QFont &font, int flags,
+                                 const QRectF &rect) const {
+    // Where the start's last row ends, as the row is laid out in `rect`: right of it, or left of
+    // it in a right-to-left paragraph.
+    QTextLayout layout(start, font, m_device);
+    QTextOption option(Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
+    option.setWrapMode((flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAnywhere
+                                                      : QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QRectF last;
+    qreal top = 0;
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(rect.width());
+        row.setPosition(QPointF(0, top));
+        last = row.naturalTextRect();
+        top += row.height();
+    }
+    layout.endLayout();
+    const QFontMetricsF metrics(font, m_device);
+    const qreal width = metrics.horizontalAdvance(cutMark) + 1;
+    // The start's last row lies at the bottom of what the measure gave it.
+    const qreal y = rect.top() + qMax<qreal>(0, rect.height() - metrics.height());
+    const qreal x =
+        start.isRightToLeft() ? rect.left() + last.left() - width : rect.left() + last.right();
+    return QRectF(x, y, width, metrics.height());
+}
+
+QString DocumentPainter::cutToHeight(const QString &text, const QFont &font, int flags, qreal width,
+                                     qreal limit) const {
+    const QFontMetricsF metrics(font, m_device);
+    const QRectF room(0, 0, width, 1e6);
+    // The rows the text wraps into: the cut lies within the first row that runs past the limit
+    // (or the next, as the measure may break a row a little differently).
+    qsizetype end = text.size();
+    {
+        QTextLayout layout(text, font, m_device);
+        QTextOption option;
+        option.setWrapMode((flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAnywhere
+                                                          : QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal bottom = 0;
+        int past = 0;
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLineWidth(width);
+            bottom += row.height();
+            end = row.textStart() + row.textLength();
+            if (bottom > limit && ++past == 2)
+                break;
+        }
+        layout.endLayout();
+    }
+    // Cut between whole characters as the reader sees them (a syllable, an emoji), never inside.
+    std::vector<qsizetype> cuts{0};
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at <= end;
+         at = graphemes.toNextBoundary())
+        cuts.push_back(at);
+    const auto cutAt = [&text](qsizetype length) {
+        QString start = text.left(length);
+        while (!start.isEmpty() && start.back().isSpace())
+            start.chop(1);
+        return start + cutMark;
+    };
+    const auto fits = [&](qsizetype length) {
+        return metrics.boundingRect(room, flags, cutAt(length)).height() <= limit;
+    };
+    // The longest start that fits.
+    size_t low = 0;
+    size_t high = cuts.size() - 1;
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        if (fits(cuts.at(middle)))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return cutAt(cuts.at(low));
 }
 
 qreal DocumentPainter::layoutLine(const DocumentDescription::Line &line, qreal x, qreal y,
@@ -178,13 +303,19 @@ qreal DocumentPainter::layoutPair(const QString &label, const QFont &labelFont,
     return qMax(labelHeight, valueHeight);
 }
 
-QRectF DocumentPainter::badgeRect(const DocumentDescription::Badge &badge, qreal right,
+QString DocumentPainter::badgeText(const DocumentDescription::Badge &badge, qreal width) const {
+    const QFontMetricsF metrics(font(AppTheme::fontCaption, QFont::Bold), m_device);
+    const qreal room = width / 2 - badgePadX * 2 - 1 - (badge.dot ? documentBadgeDot + 6 : 0);
+    return metrics.elidedText(badge.text, Qt::ElideRight, qMax<qreal>(0, room));
+}
+
+QRectF DocumentPainter::badgeRect(const DocumentDescription::Badge &badge, qreal x, qreal width,
                                   qreal y) const {
     const QFontMetricsF metrics(font(AppTheme::fontCaption, QFont::Bold), m_device);
-    const qreal width = badgePadX * 2 + metrics.horizontalAdvance(badge.text) + 1 +
-                        (badge.dot ? documentBadgeDot + 6 : 0);
+    const qreal pillWidth = badgePadX * 2 + metrics.horizontalAdvance(badgeText(badge, width)) + 1 +
+                            (badge.dot ? documentBadgeDot + 6 : 0);
     const qreal height = metrics.height() + badgePadY * 2;
-    return QRectF(right - width, y, width, height);
+    return QRectF(x + width - pillWidth, y, pillWidth, height);
 }
 
 qreal DocumentPainter::layoutBox(const DocumentDescription::Block &block, qreal x, qreal y,
@@ -250,7 +381,7 @@ qreal DocumentPainter::textSize() const {
 const DocumentPainter::TableMetrics &
 DocumentPainter::tableMetrics(const DocumentDescription::Table &table, qreal width) const {
     TableMetrics &metrics = m_tables[&table];
-    if (metrics.width == width)
+    if (metrics.width == width && metrics.textLimit == m_textLimit)
         return metrics;
     const Description::TableLook &look = table.look;
     const QFont headerFont = font(look.textSize, QFont::Bold);
@@ -291,9 +422,18 @@ DocumentPainter::tableMetrics(const DocumentDescription::Table &table, qreal wid
     for (const qreal one : least)
         leastSum += one;
     if (leastSum > width) {
-        // Not even the words fit: every column in proportion to its longest word.
+        // Not even the words fit: a column whose longest word takes no more than an even share
+        // keeps it, and the others share the rest in proportion to their longest words (a word
+        // longer than the line breaks within, never squeezing its neighbours to a letter a row).
+        const qreal even = width / qMax(1, count);
+        qreal kept = 0;
+        qreal squeezed = 0;
         for (int c = 0; c < count; ++c)
-            metrics.columns[c] = width * least.at(c) / leastSum;
+            (least.at(c) <= even ? kept : squeezed) += least.at(c);
+        for (int c = 0; c < count; ++c)
+            metrics.columns[c] = least.at(c) <= even || squeezed <= 0
+                                     ? least.at(c)
+                                     : (width - kept) * least.at(c) / squeezed;
     } else {
         // Columns that their share would squeeze below their longest word keep that; the others
         // share what is left, until none is squeezed.
@@ -342,6 +482,7 @@ DocumentPainter::tableMetrics(const DocumentDescription::Table &table, qreal wid
     for (const QStringList &row : table.rows)
         metrics.rows.append(rowHeight(row, cellFont));
     metrics.width = width;
+    metrics.textLimit = m_textLimit;
     return metrics;
 }
 
@@ -468,7 +609,7 @@ qreal DocumentPainter::layoutBlock(const DocumentDescription::Block &block, qrea
         // The lines leave room for the badge at their right; they are drawn first, as read.
         if (!block.badge)
             return layoutLines(block.left, x, y, qMax<qreal>(1, width), Qt::AlignLeft, sink);
-        const QRectF pill = badgeRect(*block.badge, x + width, y);
+        const QRectF pill = badgeRect(*block.badge, x, width, y);
         const qreal linesHeight = layoutLines(
             block.left, x, y, qMax<qreal>(1, width - pill.width() - pairGap), Qt::AlignLeft, sink);
         if (painter) {
@@ -490,7 +631,7 @@ qreal DocumentPainter::layoutBlock(const DocumentDescription::Block &block, qrea
         if (sink) {
             const QRectF textRect = pill.adjusted(
                 badgePadX + (block.badge->dot ? documentBadgeDot + 6 : 0), 0, -badgePadX, 0);
-            sink->text(block.badge->text, font(AppTheme::fontCaption, QFont::Bold),
+            sink->text(badgeText(*block.badge, width), font(AppTheme::fontCaption, QFont::Bold),
                        block.badge->foreground, textRect, Qt::AlignCenter | Qt::TextDontClip,
                        block.badge->background);
         }
@@ -600,8 +741,29 @@ qreal DocumentPainter::height(qreal width) const {
     return total;
 }
 
+qreal DocumentPainter::fittingLimit(const std::function<qreal()> &measure, qreal room) const {
+    // Halving the range down to half a pixel: the height a text may take is found in a dozen
+    // layouts of the part, whatever its texts.
+    qreal low = 0;
+    qreal high = room;
+    while (high - low > 0.5) {
+        const qreal middle = (low + high) / 2;
+        const LimitScope scope(m_textLimit, middle);
+        if (measure() <= room)
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 QList<QList<DocumentPainter::Piece>> DocumentPainter::pages(qreal width, qreal pageHeight) const {
     const qreal spacing = m_document.page.blockSpacing;
+    // A sheet is one page: what would run past it is cut, every text alike, down to what fits.
+    qreal sheetLimit = unlimited;
+    if (m_document.page.singlePage && height(width) > pageHeight)
+        sheetLimit = fittingLimit([&] { return height(width); }, pageHeight);
+    const LimitScope sheetScope(m_textLimit, sheetLimit);
     QList<QList<Piece>> result;
     QList<Piece> current;
     qreal used = 0;
@@ -613,6 +775,18 @@ QList<QList<DocumentPainter::Piece>> DocumentPainter::pages(qreal width, qreal p
     for (int i = 0; i < int(m_document.blocks.size()); ++i) {
         const DocumentDescription::Block &block = m_document.blocks.at(size_t(i));
         if (block.kind == DocumentDescription::Kind::Table && block.table) {
+            // A row taller than a page under the header has its texts cut to what one holds.
+            qreal limit = sheetLimit;
+            {
+                const TableMetrics &whole = tableMetrics(*block.table, width);
+                const qreal room = pageHeight - whole.header;
+                const qreal down =
+                    block.table->look.insets.top() + block.table->look.insets.bottom();
+                if (std::any_of(whole.rows.cbegin(), whole.rows.cend(),
+                                [room](qreal row) { return row > room; }))
+                    limit = qMin(limit, qMax<qreal>(0, room - down));
+            }
+            const LimitScope scope(m_textLimit, limit);
             // As many rows as fit under the header on each page, at least one per page.
             const TableMetrics &metrics = tableMetrics(*block.table, width);
             const int count = int(metrics.rows.size());
@@ -636,7 +810,7 @@ QList<QList<DocumentPainter::Piece>> DocumentPainter::pages(qreal width, qreal p
                     fits = 1;
                 }
                 used += (current.isEmpty() ? 0 : spacing) + metrics.header + rows;
-                current.append(Piece{i, row, row + fits});
+                current.append(Piece{i, row, row + fits, limit});
                 row += fits;
                 if (row >= count)
                     break;
@@ -644,14 +818,18 @@ QList<QList<DocumentPainter::Piece>> DocumentPainter::pages(qreal width, qreal p
             }
             continue;
         }
-        const qreal needed = blockHeight(i, width) + (current.isEmpty() ? 0 : spacing);
-        if (!current.isEmpty() && used + needed > pageHeight) {
-            turnPage();
-            --i;
-            continue;
+        // A block taller than a page has its texts cut to what one page holds.
+        qreal limit = sheetLimit;
+        qreal height = blockHeight(i, width);
+        if (height > pageHeight) {
+            limit = qMin(limit, fittingLimit([&] { return blockHeight(i, width); }, pageHeight));
+            const LimitScope scope(m_textLimit, limit);
+            height = blockHeight(i, width);
         }
-        current.append(Piece{i});
-        used += needed;
+        if (!current.isEmpty() && used + spacing + height > pageHeight)
+            turnPage();
+        used += (current.isEmpty() ? 0 : spacing) + height;
+        current.append(Piece{i, 0, -1, limit});
     }
     if (!current.isEmpty() || result.isEmpty())
         result.append(current);
@@ -670,6 +848,7 @@ void DocumentPainter::paint(QPainter *painter, qreal width, const QList<Piece> &
         if (n > 0)
             y += m_document.page.blockSpacing;
         const Piece &piece = shown.at(n);
+        const LimitScope scope(m_textLimit, piece.textLimit);
         y += layoutBlock(m_document.blocks.at(size_t(piece.block)), 0, y, width, &sink, piece.from,
                          piece.to);
     }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <functional>
+#include <limits>
 #include <unordered_map>
 
 class QPainter;
@@ -35,16 +37,25 @@ public:
     qreal height(qreal width) const;
     qreal blockHeight(int index, qreal width) const;
 
+    // The most room a text may take: none.
+    static constexpr qreal unlimited = std::numeric_limits<qreal>::infinity();
+
     // A block on a page: a whole block, or rows [from, to) of a table under its header row.
     struct Piece {
         int block = 0;
         int from = 0;
         int to = -1; // -1: every row
+        // The most height any one text of it takes: a text that needs more is cut there and ends
+        // with "…", so that the piece fits its page.
+        qreal textLimit = unlimited;
     };
 
     // The blocks split into pages of at most `pageHeight`: a table breaks between its rows and
     // repeats its header row; any other block that does not fit goes whole onto the next page (one
-    // taller than a page gets a page of its own).
+    // taller than a page gets a page of its own). What no page can hold whole is cut, its cut
+    // texts ending with "…": a block taller than a page, a table row taller than a page under its
+    // header, and on a one-page sheet whatever would run past its page; the blocks after it are
+    // laid out whole.
     QList<QList<Piece>> pages(qreal width, qreal pageHeight) const;
 
     // Paints the given pieces (every block when empty) from the painter's origin down, recording
@@ -59,6 +70,7 @@ private:
     // A table's column widths and row heights at one width, measured once.
     struct TableMetrics {
         qreal width = -1;
+        qreal textLimit = unlimited;
         QList<qreal> columns;
         qreal header = 0;
         QList<qreal> rows;
@@ -80,11 +92,23 @@ private:
     qreal layoutPair(const QString &label, const QFont &labelFont, const QColor &labelColour,
                      const QString &value, const QFont &valueFont, const QColor &valueColour,
                      qreal x, qreal y, qreal width, Sink *sink) const;
-    QRectF badgeRect(const DocumentDescription::Badge &badge, qreal right, qreal y) const;
+    // A badge at the right of a line `width` wide, at most half of it: a longer text is cut to
+    // fit, ending with "…" (`badgeText`).
+    QRectF badgeRect(const DocumentDescription::Badge &badge, qreal x, qreal width, qreal y) const;
+    QString badgeText(const DocumentDescription::Badge &badge, qreal width) const;
     QFont font(qreal pixels, QFont::Weight weight) const;
+    // The largest text limit at which `measure` (laid out under it) stays within `room`.
+    qreal fittingLimit(const std::function<qreal()> &measure, qreal room) const;
+    // The longest start of `text` that, with "…" after it, wraps within `limit` in `width`.
+    QString cutToHeight(const QString &text, const QFont &font, int flags, qreal width,
+                        qreal limit) const;
+    // Where "…" goes after `start`, drawn in `rect` with `flags`.
+    QRectF markRect(const QString &start, const QFont &font, int flags, const QRectF &rect) const;
 
     const DocumentDescription &m_document;
     QFont m_base;
     QPaintDevice *m_device;
     mutable std::unordered_map<const DocumentDescription::Table *, TableMetrics> m_tables;
+    // The limit of the piece being laid out (`Piece::textLimit`).
+    mutable qreal m_textLimit = unlimited;
 };

@@ -16,7 +16,7 @@
 
 bool FormInputInfo::hasChecks() const {
     return !requiredText.isEmpty() || !exactLengthText.isEmpty() || !mustHoldText.isEmpty() ||
-           !numberText.isEmpty() || bool(check);
+           !numberText.isEmpty() || money || bool(check);
 }
 
 namespace FormInputs {
@@ -122,6 +122,10 @@ FieldValidator validatorOf(const FormInputInfo &info, bool editing) {
         // An optional number left empty is none.
         if (!info.numberText.isEmpty() && !trimmed.isEmpty() && !numberOf(value))
             return FieldValidators::decimalCommaError(value).value_or(info.numberText);
+        if (info.money && !trimmed.isEmpty()) {
+            if (std::optional<QString> decimals = FieldValidators::decimalsError(value))
+                return decimals;
+        }
         if (info.check)
             return info.check(value);
         return std::nullopt;

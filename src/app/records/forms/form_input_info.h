@@ -23,7 +23,7 @@ class RecordFormFrame;
 // Checks run in this order and the first failing one shows its text: required (the trimmed text
 // is empty; optionally only when adding), exact length (of the trimmed text), a character the
 // untrimmed text must hold, a number (a text that is not empty must read as a finite number),
-// then the form's own check.
+// an amount's decimals (at most two), then the form's own check.
 struct FormInputInfo {
     enum class Kind {
         Text,               // AppTextField
@@ -58,6 +58,7 @@ struct FormInputInfo {
     QChar mustHold;
     QString mustHoldText;
     QString numberText;
+    bool money = false; // an amount of money: at most two decimals
     FieldValidator check;
 
     bool hasChecks() const;

@@ -1,12 +1,14 @@
 #include "records/forms/item_row_editor.h"
 
 #include "core/app_theme.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "records/forms/dropdown_choices.h"
 #include "records/lists/record_list_parts.h"
 #include "ui/app_dropdown.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "ui/field_validators.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -29,6 +31,8 @@ const QString itemRequiredText = QStringLiteral("Req");
 const QString itemQuantityText = QStringLiteral("Enter a whole number of at least 1");
 const QString itemPriceText = QStringLiteral("Enter a price of at least 0");
 constexpr int itemActionWidth = 60;
+// The least a combo box takes beside its text: the style sheet's padding and the arrow.
+constexpr int itemComboBeside = 100;
 constexpr double itemLargestQuantity = 1e9;
 
 // A typed number; none when the text is not one.
@@ -64,6 +68,22 @@ QWidget *itemReadOnlyCell(const QString &caption, QLabel *value, bool bold, QWid
     column->addWidget(value);
     column->addStretch(1);
     return cell;
+}
+
+// The width a combo box takes beside its text: its frame's padding, the arrow and the slack the
+// eliding painter below keeps.
+int besideText(QComboBox *combo) {
+    combo->ensurePolished();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.frame = true;
+    constexpr int probe = 400;
+    option.rect = QRect(0, 0, probe, qMax(combo->sizeHint().height(), 1));
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    // A combo not yet under the window's style sheet measures without its padding and arrow.
+    return qMax(probe - field.width() + 4, itemComboBeside);
 }
 
 // Paints a dropdown's chosen text or hint cut to its width with an ellipsis: a narrow table
@@ -154,20 +174,18 @@ std::optional<QString> ItemRowEditor::quantityError(const QString &text, bool as
 std::optional<QString> ItemRowEditor::priceError(const QString &text) {
     bool ok = false;
     const double price = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(price) || price < 0)
+    if (!ok || !std::isfinite(price) || price < 0 || FieldValidators::decimalsError(text))
         return itemPriceText;
     return std::nullopt;
 }
 
 QString ItemRowEditor::amountText(const Line &line) const {
     if (m_options.quantityAsNumber)
-        return QString::number(itemNumber(line.quantityText).value_or(1.0) *
-                                   itemNumber(line.priceText).value_or(0.0),
-                               'f', 2);
-    const double amount = quantityError(line.quantityText) || priceError(line.priceText)
-                              ? 0.0
-                              : double(line.quantity()) * line.price();
-    return QString::number(amount, 'f', 2);
+        return MoneySums::text(MoneySums::lineAmount(itemNumber(line.quantityText).value_or(1.0),
+                                                     itemNumber(line.priceText).value_or(0.0)));
+    if (quantityError(line.quantityText) || priceError(line.priceText))
+        return MoneySums::text(0);
+    return MoneySums::text(MoneySums::lineAmount(double(line.quantity()), line.price()));
 }
 
 ItemRowEditor::ItemRowEditor(Options options, QWidget *parent)
@@ -369,6 +387,8 @@ ItemRowEditor::LineWidgets ItemRowEditor::buildLine(int index, QWidget *host) {
         widgets.price->setInputKind(AppTextField::InputKind::Decimal);
         widgets.price->setText(line.priceText);
         widgets.price->setValidator([this](const QString &text) {
+            if (std::optional<QString> decimals = FieldValidators::decimalsError(text))
+                return checked(text, decimals);
             return checked(text, priceError(text) ? std::optional<QString>(m_options.priceErrorText)
                                                   : std::nullopt);
         });
@@ -490,11 +510,16 @@ QWidget *ItemRowEditor::lineTable() {
     for (int index = 0; index < m_lines.size(); ++index) {
         const LineWidgets widgets = buildLine(index, table);
         for (AppDropdown *dropdown : {widgets.manufacturer, widgets.product}) {
-            // A long name or hint ends in an ellipsis instead of widening the row.
-            dropdown->comboBox()->setSizeAdjustPolicy(
-                QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            dropdown->comboBox()->setMinimumContentsLength(4);
-            dropdown->comboBox()->installEventFilter(m_elider);
+            // A long name ends in an ellipsis instead of widening the row; the hint shows whole,
+            // its column never narrower than the hint and the arrow beside it.
+            QComboBox *combo = dropdown->comboBox();
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(4);
+            combo->installEventFilter(m_elider);
+            const int column = dropdown == widgets.manufacturer ? 0 : 1;
+            const int hinted = combo->fontMetrics().horizontalAdvance(combo->placeholderText()) +
+                               besideText(combo);
+            grid->setColumnMinimumWidth(column, qMax(grid->columnMinimumWidth(column), hinted));
         }
         // The read-only boxes and the bin as tall as the inputs beside them.
         QList<QWidget *> followers{widgets.remove};

@@ -169,9 +169,11 @@ template <class Record> struct FormInput : FormInputInfo {
         return shownAs([field](const Record &r) { return (r.*field).value_or(QString()); })
             .storedAs([field](Record &r, const QString &text) { r.*field = text.trimmed(); });
     }
-    // An amount: shown through `format`, written back as the number typed (0 for none).
+    // An amount: shown through `format`, written back as the number typed (0 for none); more
+    // than two decimals are refused (FieldValidators::decimalsError).
     FormInput amount(double Record::*field, QString (*format)(double)) const {
-        return shownAs([field, format](const Record &r) { return format(r.*field); })
+        return with(&FormInput::money, true)
+            .shownAs([field, format](const Record &r) { return format(r.*field); })
             .storedAs([field](Record &r, const QString &text) {
                 r.*field = FormInputs::numberOf(text).value_or(0.0);
             });

@@ -55,8 +55,11 @@ QCoro::Task<WriteOutcome> recordFormWrite(QCoro::Task<WriteOutcome> write) {
 void recordFormFailure(QWidget *form, const WriteOutcome &outcome,
                        const RecordFormSave::Texts &texts,
                        const std::function<QString()> &fallback) {
-    QString failure = texts.failedAlways ? QString() : outcome.message;
-    if (failure.isEmpty() && fallback && !texts.failedAlways)
+    // A write whose outcome is unknown always says so: the page's own failure text would tell
+    // the user it was not saved, and a second save would store it twice.
+    const bool ownText = texts.failedAlways && !outcome.unknown;
+    QString failure = ownText ? QString() : outcome.message;
+    if (failure.isEmpty() && fallback && !ownText)
         failure = fallback();
     const QString shown = texts.failedPrefix + (failure.isEmpty() ? texts.failed : failure);
     if (texts.announceFailure)

@@ -25,7 +25,8 @@ struct Texts {
 
     QString done;   // green, once the form closed
     QString failed; // red, when nothing said why
-    // `failed` whatever the server or the holder said: a page whose failure line is its own.
+    // `failed` whatever the server or the holder said: a page whose failure line is its own (but
+    // for a write whose outcome is unknown, which says so).
     bool failedAlways = false;
     // Put before every failure text ("Error saving branch: ").
     QString failedPrefix;

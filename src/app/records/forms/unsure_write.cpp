@@ -16,7 +16,7 @@ UnsureWrite::resolved(QPointer<QWidget> form, QCoro::Task<WriteOutcome> write, T
     MessageDialog dialog;
     dialog.objectName = QStringLiteral("unsureDialog");
     dialog.title = texts.title;
-    dialog.text = outcome.message + QLatin1Char(' ') + texts.question;
+    dialog.text = UnsureWrite::sentence(outcome.message) + QLatin1Char(' ') + texts.question;
     dialog.buttons = {
         {texts.another, QStringLiteral("unsureAnother"), AppTheme::ButtonStyle::Text,
          QStringLiteral("another")},
@@ -40,6 +40,14 @@ UnsureWrite::resolved(QPointer<QWidget> form, QCoro::Task<WriteOutcome> write, T
     WriteOutcome undecided{false};
     undecided.message = outcome.message;
     co_return undecided;
+}
+
+QString UnsureWrite::sentence(const QString &message) {
+    const QString text = message.trimmed();
+    if (text.isEmpty() || text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('?')) ||
+        text.endsWith(QLatin1Char('!')))
+        return text;
+    return text + QLatin1Char('.');
 }
 
 QCoro::Task<WriteOutcome> UnsureWrite::notDone() {

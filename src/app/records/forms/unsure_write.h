@@ -32,6 +32,10 @@ QCoro::Task<WriteOutcome> resolved(QPointer<QWidget> form, QCoro::Task<WriteOutc
                                    std::function<WriteOutcome(const WriteOutcome &unsure)> keep,
                                    std::function<QCoro::Task<WriteOutcome>()> another);
 
+// The holder's message as a whole sentence before the question: its full stop added where it has
+// none ("Payment P1 of ₹100.00 was recorded." then "Keep it, or ...").
+QString sentence(const QString &message);
+
 // Not done, nothing sent: for an `another` whose holder is gone.
 QCoro::Task<WriteOutcome> notDone();
 

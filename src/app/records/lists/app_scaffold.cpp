@@ -36,7 +36,8 @@ AppScaffold::AppScaffold(Fields fields, QWidget *parent)
     m_body = fields.body ? fields.body : new QWidget(this);
     m_body->setParent(this);
     auto *inset = new QVBoxLayout;
-    inset->setContentsMargins(bodyInset, 0, bodyInset, 0);
+    const int outside = bodyInset - qBound(0, fields.insetInsideBody, bodyInset);
+    inset->setContentsMargins(outside, 0, outside, 0);
     inset->addWidget(m_body);
     column->addLayout(inset, 1);
 }

@@ -25,6 +25,9 @@ public:
         QWidget *body = nullptr;
         // Extra header actions (taken over).
         QList<QWidget *> actions{};
+        // Of the body's side inset, the part a scrolling body keeps inside its view, so that the
+        // focus rings of the controls at its sides show whole.
+        int insetInsideBody = 0;
     };
 
     // The shell's breakpoint: at this window width or more the drawer is docked.

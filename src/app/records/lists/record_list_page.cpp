@@ -23,9 +23,12 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,6 +45,12 @@ void clearSlot(QWidget *slot) {
     for (QWidget *child : slot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         delete child;
 }
+
+// Above a toolbar that opens the column: room for its focus rings under the page's bar.
+constexpr int kToolbarTopGap = 12;
+// Beside the column, inside the page's view: room for the focus rings of the controls at its
+// sides (the search box, the add button), taken from the page's side inset.
+constexpr int kRingRoom = 8;
 
 bool centredLoading(Loading loading) {
     return loading == Loading::CentredWhileEmpty || loading == Loading::CentredWhileEmptyAndSpinner;
@@ -139,6 +148,7 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
         frame.onAdd = [this] { openForm(std::nullopt); };
         frame.addTooltip = m_kind.addTooltip;
     }
+    frame.insetInsideBody = kRingRoom;
     AppScaffold *scaffold = RecordListParts::frame(this, std::move(frame));
     const RecordListParts::ScrollColumn body =
         RecordListParts::scrollColumn(scaffold->body(), m_kind.columnName, m_kind.spacing,
@@ -146,7 +156,7 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
     m_scroll = body.scroll;
     QWidget *column = body.column;
     QVBoxLayout *columnLayout = body.columnLayout;
-    columnLayout->setContentsMargins(m_kind.columnMargins);
+    columnLayout->setContentsMargins(m_kind.columnMargins + QMargins(kRingRoom, 0, kRingRoom, 0));
 
     if (m_kind.above) {
         m_above = m_kind.above->build(column);
@@ -158,6 +168,10 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
                               m_kind.addPlacement == AddPlacement::OwnRow) &&
                              !m_kind.addText.isEmpty();
     if (m_kind.searchHint || addInColumn) {
+        // Room above the search and the add button for their focus rings, which the page's bar
+        // would otherwise cut, as the lists with a gap of their own have.
+        if (!m_above && m_kind.columnMargins.top() < kToolbarTopGap)
+            columnLayout->addSpacing(kToolbarTopGap - m_kind.columnMargins.top());
         auto *toolbar = new QHBoxLayout;
         toolbar->setSpacing(12);
         if (m_kind.searchHint) {
@@ -173,6 +187,8 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
             }
             connect(m_searchField, &AppTextField::textChanged, this,
                     &RecordListPage::onSearchEdited);
+            if (QLineEdit *input = m_searchField->lineEdit())
+                input->installEventFilter(this);
             toolbar->addWidget(m_searchField, 1);
         } else {
             toolbar->addStretch(1);
@@ -311,8 +327,10 @@ RecordListPage::RecordListPage(RecordListKind kind, QWidget *parent)
     }
     if (m_kind.emptyMargins && m_emptyText)
         m_emptyText->setContentsMargins(*m_kind.emptyMargins);
-    if (m_view)
+    if (m_view) {
         connect(m_view, &RecordListView::partActivated, this, &RecordListPage::activate);
+        m_view->installEventFilter(this);
+    }
 
     columnLayout->addLayout(dynamic);
     columnLayout->addStretch(1);
@@ -388,6 +406,60 @@ ChangeNotifier *RecordListPage::holder() const {
     connect(m_holder.data(), &ChangeNotifier::changed, self, &RecordListPage::refresh,
             Qt::UniqueConnection);
     return m_holder;
+}
+
+QAbstractItemView *RecordListPage::rowsView() const {
+    return m_view ? static_cast<QAbstractItemView *>(m_view) : m_table;
+}
+
+bool RecordListPage::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QAbstractItemView *rows = rowsView();
+    if (m_searchField && watched == m_searchField->lineEdit()) {
+        // The search has nothing above or below it: Down goes to the rows, and no arrow or page
+        // key scrolls the page away from under the field that keeps the keyboard.
+        switch (key->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+            if (plain)
+                focusFirstRow();
+            return plain;
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+            return plain;
+        default:
+            return QWidget::eventFilter(watched, event);
+        }
+    }
+    // Up from the first row goes back to the search.
+    if (rows && watched == rows && plain && key->key() == Qt::Key_Up && m_searchField &&
+        m_searchField->isVisible() && rows->currentIndex().row() <= 0) {
+        m_searchField->setFocus(Qt::BacktabFocusReason);
+        m_scroll->ensureWidgetVisible(m_searchField, 0, kToolbarTopGap);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RecordListPage::focusFirstRow() {
+    QAbstractItemView *rows = rowsView();
+    if (!rows || !rows->isVisible() || !rows->model() || rows->model()->rowCount() == 0)
+        return;
+    rows->setFocus(Qt::TabFocusReason);
+    QModelIndex first = rows->model()->index(0, 0);
+    // A table's first column may be hidden (an id); its first shown one takes the row.
+    if (auto *table = qobject_cast<QTableView *>(rows))
+        for (int column = 0; column < rows->model()->columnCount(); ++column)
+            if (!table->isColumnHidden(column)) {
+                first = rows->model()->index(0, column);
+                break;
+            }
+    if (rows->currentIndex() != first)
+        rows->setCurrentIndex(first);
+    rows->scrollTo(first);
 }
 
 void RecordListPage::showEvent(QShowEvent *event) {
@@ -712,6 +784,7 @@ void RecordListPage::updateStates() {
         // Over the selection's buttons, when the list has them.
         const int foot = m_selectionFoot ? body->indexOf(m_selectionFoot) : -1;
         body->insertWidget(foot >= 0 ? foot : body->count(), m_table);
+        m_table->installEventFilter(this);
     }
     // The same rows may still have changed how they show (a create that ended).
     m_table->viewport()->update();
@@ -789,6 +862,11 @@ void RecordListPage::selectAll(bool checked) {
 
 QCoro::Task<> RecordListPage::deleteRecord(std::any record) {
     try {
+        // Nothing to ask about: no request could name the record.
+        if (m_kind.records.lacksId && m_kind.records.lacksId(record)) {
+            RecordUi::showFailure(this, MissingId::deleteText());
+            co_return;
+        }
         QPointer<RecordListPage> self(this);
         const RecordListKind::DeleteTexts texts = m_kind.remove;
         if (texts.title) {
@@ -877,6 +955,11 @@ QCoro::Task<> RecordListPage::openForm(std::optional<std::any> record) {
     try {
         if (!m_kind.openForm)
             co_return;
+        // A form whose save could not be sent is not opened.
+        if (record && m_kind.records.lacksId && m_kind.records.lacksId(*record)) {
+            RecordUi::showFailure(this, MissingId::editText());
+            co_return;
+        }
         QPointer<RecordListPage> self(this);
         const std::any result = co_await m_kind.openForm(this, std::move(record));
         if (!self)

@@ -37,6 +37,7 @@
 // be loaded, the empty line, the card's count and the part above show nothing; with rows held the
 // rows stay and the bar says the refresh failed. Retry loads again.
 
+#include "records/store/missing_id.h"
 #include "records/store/write_outcome.h"
 #include "ui/change_notifier.h"
 #include "ui/provider_root.h"
@@ -309,6 +310,9 @@ struct RecordListKind {
         std::function<bool(QAbstractItemModel &, const ChangeNotifier &)> follow;
         std::function<std::any(const QAbstractItemModel &, int row)> recordAt;
         std::function<QString(const std::any &record)> idOf;
+        // A record of a type with ids whose own is missing (records/store/missing_id.h): it can be
+        // neither edited nor deleted.
+        std::function<bool(const std::any &record)> lacksId;
         std::function<int(const ChangeNotifier &)> held;
         std::function<bool(const ChangeNotifier &)> loading;
         std::function<QCoro::Task<>(ChangeNotifier &)> load;
@@ -507,6 +511,13 @@ private:
             else
                 return QString();
         };
+        records.lacksId = [](const std::any &record) {
+            const auto *found = std::any_cast<Record>(&record);
+            if constexpr (requires { found->id; })
+                return found && MissingId::of(found->id);
+            else
+                return false;
+        };
         records.held = [list = source.records](const ChangeNotifier &holder) {
             return int(list(static_cast<const Holder &>(holder)).size());
         };
@@ -578,9 +589,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ChangeNotifier *holder() const;
+    // The rows or the table, whichever the page shows.
+    QAbstractItemView *rowsView() const;
+    // The keyboard to the first row, brought into the page's view.
+    void focusFirstRow();
     void afterFirstFrame();
     void refresh();
     void updateStates();

@@ -30,7 +30,9 @@
 //   QString, std::optional<QString>: the value's text form (with `textOnly`, JSON strings only);
 //   std::optional<qint64>, qint64:    a value whose text form is a whole number (a key whose value
 //                                      is not one gives way to the next key);
-//   double:                           the first value whose text form is a finite real number;
+//   double:                           the first value whose text form is a finite real number
+//                                      (with `numberOnly`, the first value, which must be a JSON
+//                                      number: an amount sent as anything else fails the read);
 //   bool:                             true from JSON true, the number 1 or the text "1", false from
 //                                      any other value; written as 1 or 0, as the server keeps it;
 //   QStringList, QList<qint64>:        written as a JSON array of texts or numbers; never read
@@ -66,6 +68,9 @@ template <typename Record> struct Field {
     std::function<std::optional<Json>(const Record &)> sentValue = {};
     // With `sentValue`: the body cannot go without it; the text shown while it gives none.
     const char *missing = nullptr;
+    // An amount: only a JSON number is read; any other kind throws JsonReader::Unreadable, so
+    // that a record whose figure cannot be read is never shown with another (read only).
+    bool numberOnly = false;
 };
 
 template <typename Record> using Table = std::vector<Field<Record>>;
@@ -100,7 +105,18 @@ inline const Json *firstString(const Json &object, const KeyList &keys) {
 // Fills one member from the values under `keys`; untouched when none gives a value.
 template <typename Record, typename Value>
 void fill(Record &record, Value Record::*member, const Json &object, const KeyList &keys,
-          bool textOnly = false, bool zeroFraction = false) {
+          bool textOnly = false, bool zeroFraction = false, bool numberOnly = false) {
+    if constexpr (std::is_same_v<Value, double>) {
+        if (numberOnly) {
+            for (std::string_view key : keys) {
+                if (const Json *value = JsonReader::find(object, {key})) {
+                    record.*member = JsonReader::strictNumber(*value, key);
+                    return;
+                }
+            }
+            return;
+        }
+    }
     if constexpr (std::is_same_v<Value, QString> || std::is_same_v<Value, std::optional<QString>>) {
         if (const Json *value = textOnly ? firstString(object, keys) : firstPresent(object, keys))
             record.*member = JsonReader::text(*value);
@@ -195,7 +211,7 @@ template <typename Record> void read(Record &record, const Table<Record> &table,
         std::visit(
             [&](auto member) {
                 detail::fill(record, member, json, field.readKeys, field.textOnly,
-                             field.zeroFraction);
+                             field.zeroFraction, field.numberOnly);
             },
             field.member);
     }

@@ -38,7 +38,9 @@
 #include "records/api/off_thread.h"
 #include "records/api/rest_collection.h"
 #include "records/api/write_answer.h"
+#include "records/store/content_probe.h"
 #include "records/store/list_state.h"
+#include "records/store/missing_id.h"
 #include "records/store/record_merge.h"
 #include "records/store/sent_write.h"
 #include "records/store/unsettled_writes.h"
@@ -164,6 +166,16 @@ public:
         // decides, `settleUnsure`).
         std::function<QString(const Json &body)> sentContent;
         std::function<QString(const Record &record)> heldContent;
+        // Every other create is looked for by the values the record made from its body shows
+        // (records/store/content_probe.h): the record `sentRecord` makes of the body (by default
+        // Record::fromJson), where the body's keys are not those the record is read from. A
+        // create that shows no value to look for it by says so when its outcome is unknown, and
+        // the next save asks before it is sent again.
+        std::function<Record(const Json &body)> sentRecord;
+        // The holder asks the user about a record that may be the one sent (`unsure`, through
+        // records/forms/unsure_write.h) and settles it (`settleUnsure`); else the store answers
+        // it as not done, saying what it found, and the next save goes out.
+        bool asksWhenUnsure = false;
         // A load failed: its description, and whether it is the newest load. Called while the
         // holder lives, before listeners hear of the load's end.
         std::function<void(const QString &description, bool newest)> loadFailed;
@@ -223,6 +235,9 @@ public:
     // The text to show for the newest load's failure (an ApiException's message); none once a
     // load has succeeded. A list page tells a failed load from an empty list by it.
     const std::optional<QString> &loadFailure() const { return m_loadFailure; }
+    // A load of the list succeeded and the newest one did not fail: the list is the server's, so
+    // a form may offer it alone (records added since are in it).
+    bool known() const { return m_loadedOnce && !m_loadFailure; }
     qsizetype indexOf(const QString &id) const { return m_list.indexOf(id); }
     const Record *find(const QString &id) const { return m_list.find(id); }
     // A create of this record is still running.
@@ -320,27 +335,50 @@ public:
     QCoro::Task<WriteOutcome> add(Json body, FileEntries files = {},
                                   std::optional<Record> shown = std::nullopt) {
         QPointer<ChangeNotifier> owner(m_owner);
-        const QString number = numberOf(body);
-        const QString key = number.isEmpty() ? contentOf(body) : number;
-        const bool byContent = number.isEmpty() && !key.isEmpty();
+        const Sought sought = soughtOf(body);
+        const QString key = sought.key;
+        const bool byContent = sought.how != Sought::ByNumber;
         // What was held alike before the first attempt: a record found later must be new.
-        if (byContent && !m_unsettled.isUnsettled(key))
+        if (sought.how == Sought::ByContent && !m_unsettled.isUnsettled(key))
             m_alikeBefore.insert(key, alikeHeld(key));
-        UnsettledWrites::Send send = [this, owner, number, body = std::move(body),
+        UnsettledWrites::Send send = [this, owner, sought, body = std::move(body),
                                       files = std::move(files),
                                       shown = std::move(shown)]() mutable {
-            return owner ? addWrite(std::move(body), std::move(files), std::move(shown), number)
+            return owner ? addWrite(std::move(body), std::move(files), std::move(shown), sought)
                          : unsentWrite();
         };
-        UnsettledWrites::Look look = [this, owner, byContent](QString sought) {
+        UnsettledWrites::Look look = [this, owner, sought](QString key) {
             if (!owner)
                 return unread();
-            return byContent ? holdsAlike(std::move(sought)) : holdsNumber(std::move(sought));
+            if (sought.how == Sought::Unfindable)
+                return sighted(Sighting::Unsure);
+            return sought.how == Sought::ByContent ? holdsAlike(std::move(key))
+                                                   : holdsNumber(std::move(key));
         };
         QCoro::Task<WriteOutcome> write = m_unsettled.run(key, std::move(look), std::move(send));
         WriteOutcome outcome = co_await std::move(write);
         if (owner && byContent && !m_unsettled.isUnsettled(key))
             m_alikeBefore.remove(key);
+        if (sought.how == Sought::Unfindable) {
+            if (outcome.unsure) {
+                // Asked once: the next save goes out.
+                if (owner)
+                    settleUnsure(key);
+                outcome.unsure = false;
+                outcome.message = UnsettledWrites::askText;
+                outcome.description = UnsettledWrites::askText;
+            } else if (outcome.unknown && outcome.failure) {
+                outcome.message = UnsettledWrites::unfindableText(outcome);
+            }
+        }
+        if (outcome.unsure && !m_rules.asksWhenUnsure) {
+            // Said once: the next save goes out.
+            if (owner)
+                settleUnsure(key);
+            outcome.unsure = false;
+            outcome.message = UnsettledWrites::alikeText;
+            outcome.description = UnsettledWrites::alikeText;
+        }
         if (outcome.unsure) // nothing was sent: the holder asks the user
             co_return outcome;
         co_return settled(owner, RecordWrite::Add, std::move(outcome));
@@ -348,8 +386,8 @@ public:
 
     // The user decided about a create answered `unsure` (kept the record found, or saves
     // another): the next create of this body goes straight out.
-    void settleUnsure(const Json &body) {
-        const QString key = unsettledKey(body);
+    void settleUnsure(const Json &body) { settleUnsure(unsettledKey(body)); }
+    void settleUnsure(const QString &key) {
         m_unsettled.settle(key);
         m_alikeBefore.remove(key);
     }
@@ -369,7 +407,8 @@ public:
         QCoro::Task<WriteOutcome> write =
             updateWrite(std::move(id), std::move(body), std::move(files), std::move(changed));
         WriteOutcome outcome = co_await std::move(write);
-        co_return settled(owner, RecordWrite::Update, std::move(outcome));
+        co_return settled(owner, RecordWrite::Update,
+                          resentIfUnanswered(std::move(outcome), RecordWrite::Update));
     }
 
     // Deletes every record with this id. Optimistic: they leave at once and come back at their
@@ -392,6 +431,7 @@ public:
                                     const char *label, QString failed) {
         QPointer<ChangeNotifier> owner(m_owner);
         WriteOutcome outcome = co_await std::move(sent);
+        outcome = resentIfUnanswered(std::move(outcome), kind);
         if (!owner)
             co_return outcome;
         if (outcome.ok) {
@@ -474,10 +514,70 @@ private:
     QString contentOf(const Json &body) const {
         return m_rules.sentContent && m_rules.heldContent ? m_rules.sentContent(body) : QString();
     }
-    QString unsettledKey(const Json &body) const {
-        const QString number = numberOf(body);
-        return number.isEmpty() ? contentOf(body) : number;
+    QString unsettledKey(const Json &body) const { return soughtOf(body).key; }
+
+    // How a create is looked for when its outcome is unknown, and its key among the unsettled.
+    struct Sought {
+        enum How { ByNumber, ByContent, Unfindable };
+        How how = Unfindable;
+        QString key;
+        // The content is the default probe's (records/store/content_probe.h), not the rules'.
+        bool probed = false;
+    };
+    Sought soughtOf(const Json &body) const {
+        if (QString number = numberOf(body); !number.isEmpty())
+            return Sought{Sought::ByNumber, std::move(number)};
+        if (QString content = contentOf(body); !content.isEmpty())
+            return Sought{Sought::ByContent, std::move(content)};
+        if (!m_rules.sentContent && !m_rules.sentNumber) {
+            if (QString probe = probeOf(body); !probe.isEmpty())
+                return Sought{Sought::ByContent, std::move(probe), true};
+        }
+        return Sought{Sought::Unfindable,
+                      QStringLiteral("unfindable:") + QString::fromStdString(body.dump())};
     }
+    // The values the record made from the body shows.
+    QString probeOf(const Json &body) const {
+        if constexpr (requires(const Record &record, const Json &item) {
+                          Record::fromJson(item);
+                          record.toJson();
+                      }) {
+            // Not `localRecord`: a stand-in may carry values of its own (today's date) that the
+            // server's record does not.
+            const Record sent =
+                m_rules.sentRecord ? m_rules.sentRecord(body) : Record::fromJson(body);
+            return ContentProbe::of(sent.toJson());
+        } else {
+            return QString();
+        }
+    }
+    // Whether a held record is alike the content `key` names: by the rules' content, else by
+    // the probe's values.
+    std::function<bool(const Record &)> alikeTo(const QString &key) const {
+        if (m_rules.sentContent && m_rules.heldContent)
+            return [this, key](const Record &record) { return m_rules.heldContent(record) == key; };
+        if constexpr (requires(const Record &record) { record.toJson(); }) {
+            return [probe = ContentProbe::parsed(key)](const Record &record) {
+                return ContentProbe::matches(probe, record.toJson());
+            };
+        } else {
+            return [](const Record &) { return false; };
+        }
+    }
+
+    // A write other than a create whose outcome is unknown says so, and what saving again does:
+    // an update sends the same values once more, which makes no second record; a create of the
+    // holder's own (`patch` of an Add) holds nothing the store can look for, so the user looks.
+    static WriteOutcome resentIfUnanswered(WriteOutcome outcome, RecordWrite kind) {
+        // A delete sent again deletes nothing twice: its own texts stand.
+        if (kind == RecordWrite::Remove || outcome.unknown || !UnsettledWrites::unanswered(outcome))
+            return outcome;
+        outcome.message = kind == RecordWrite::Add ? UnsettledWrites::checkText(outcome)
+                                                   : UnsettledWrites::resentText(outcome);
+        outcome.unknown = true;
+        return outcome;
+    }
+    static QCoro::Task<std::optional<Sighting>> sighted(Sighting seen) { co_return seen; }
 
     // Whether the list, read again, holds a record of the number; none when it could not be read.
     QCoro::Task<std::optional<Sighting>> holdsNumber(QString number) {
@@ -502,8 +602,9 @@ private:
     Alike alikeHeld(const QString &content) const {
         Alike alike;
         alike.listKnown = m_loadedOnce && !m_loadFailure && m_loadsRunning == 0;
+        const std::function<bool(const Record &)> isAlike = alikeTo(content);
         for (const Record &record : m_list.records) {
-            if (m_rules.heldContent(record) == content)
+            if (isAlike(record))
                 alike.ids.insert(record.id);
         }
         return alike;
@@ -516,9 +617,10 @@ private:
         if (!owner || failure)
             co_return std::nullopt;
         const Alike before = m_alikeBefore.value(content);
+        const std::function<bool(const Record &)> isAlike = alikeTo(content);
         qsizetype made = 0;
         for (const Record &record : m_list.records) {
-            if (!before.ids.contains(record.id) && m_rules.heldContent(record) == content)
+            if (!before.ids.contains(record.id) && isAlike(record))
                 ++made;
         }
         if (made == 0)
@@ -541,7 +643,7 @@ private:
     // `number`: the created record's, when it has one; an answer without the record is then
     // looked for in the list rather than trusted.
     QCoro::Task<WriteOutcome> addWrite(Json body, FileEntries files, std::optional<Record> shown,
-                                       QString number) {
+                                       Sought sought) {
         QString localId;
         if (m_rules.addMode == WriteMode::Optimistic) {
             Record record = shown ? std::move(*shown) : Record::fromJson(body);
@@ -562,11 +664,20 @@ private:
         Sent sent = co_await send(addCall(std::move(body), std::move(files)));
         WriteOutcome &outcome = sent.outcome;
         WriteAnswer<Record> &answer = sent.answer;
-        if (outcome.ok && !answer.record && onlyServerRecords)
+        // Confirmed without the record: a numbered create always, any other one answered
+        // with nothing at all (`null`), is saved only once the list, read again, holds it.
+        const bool lookedFor = outcome.ok && !answer.record && sought.how != Sought::Unfindable &&
+                               (sought.how == Sought::ByNumber || answer.saidNothing);
+        if (outcome.ok && !answer.record && onlyServerRecords && !lookedFor)
             outcome.ok = false; // only a record the server sent counts as saved
         if (!owner)
             co_return outcome;
         m_pending.remove(localId);
+        if (lookedFor) {
+            if (!localId.isEmpty() && !m_list.take(localId).isEmpty())
+                notify();
+            co_return co_await seenAfterAnswer(std::move(outcome), sought);
+        }
 
         if (m_rules.addMode == WriteMode::Optimistic) {
             if (!outcome.ok) {
@@ -579,11 +690,6 @@ private:
                     outcome.stored = m_list.replace(localId, std::move(kept));
                     notify();
                 }
-            } else if (!number.isEmpty()) {
-                // Confirmed without the record: saved only once the list, read again, holds it.
-                if (!m_list.take(localId).isEmpty())
-                    notify();
-                co_return co_await seenAfterAnswer(std::move(outcome), std::move(number));
             } else if (std::optional<Record> local = localRecordOf(sentBody, localId)) {
                 if (m_list.replace(localId, std::move(*local)))
                     notify();
@@ -631,8 +737,10 @@ private:
 
     // A create the server confirmed without its record: done once the list, read again, holds
     // its number; else not done, its outcome unknown (a retry looks for it first).
-    QCoro::Task<WriteOutcome> seenAfterAnswer(WriteOutcome outcome, QString number) {
-        const std::optional<Sighting> seen = co_await holdsNumber(std::move(number));
+    QCoro::Task<WriteOutcome> seenAfterAnswer(WriteOutcome outcome, Sought sought) {
+        QCoro::Task<std::optional<Sighting>> look =
+            sought.how == Sought::ByNumber ? holdsNumber(sought.key) : holdsAlike(sought.key);
+        const std::optional<Sighting> seen = co_await std::move(look);
         if (seen == Sighting::Found) {
             outcome.stored = true;
             co_return outcome;
@@ -645,6 +753,8 @@ private:
 
     QCoro::Task<WriteOutcome> updateWrite(QString id, Json body, FileEntries files,
                                           std::optional<Record> changed) {
+        if (MissingId::of(id))
+            co_return WriteOutcome{false, MissingId::editText(), MissingId::editText()};
         if (m_rules.refuseLocal && !isServerId(id))
             co_return WriteOutcome{};
         const Record *held = m_list.find(id);
@@ -719,6 +829,8 @@ private:
     }
 
     QCoro::Task<WriteOutcome> removeWrite(QString id) {
+        if (MissingId::of(id))
+            co_return WriteOutcome{false, MissingId::deleteText(), MissingId::deleteText()};
         if (m_rules.refuseLocal && !isServerId(id))
             co_return WriteOutcome{};
         typename ListState<Record>::Removed removed;

@@ -35,15 +35,48 @@ QString UnsettledWrites::unknownText() {
     return text;
 }
 
-QString UnsettledWrites::unknownText(const WriteOutcome &outcome) {
+namespace {
+
+// What went wrong: the time-out's text, or the broken answer's.
+QString unansweredText(const WriteOutcome &outcome) {
     const std::optional<ClientFailure> error = clientFailure(outcome.failure);
     if (error && error->status == 408)
-        return unknownText();
-    static const QString broken =
-        QStringLiteral("The connection broke before the server's answer was complete.") +
-        retryText();
-    return broken;
+        return ApiClient::timeoutMessage;
+    return QStringLiteral("The connection broke before the server's answer was complete.");
 }
+
+} // namespace
+
+QString UnsettledWrites::unknownText(const WriteOutcome &outcome) {
+    return unansweredText(outcome) + retryText();
+}
+
+QString UnsettledWrites::resentText(const WriteOutcome &outcome) {
+    return unansweredText(outcome) +
+           QStringLiteral(" It is not known whether it was saved: saving again sends the same "
+                          "values once more and makes no second record.");
+}
+
+QString UnsettledWrites::unfindableText(const WriteOutcome &outcome) {
+    return unansweredText(outcome) +
+           QStringLiteral(" It is not known whether it was saved, and it holds nothing to look "
+                          "for it by: saving again asks first.");
+}
+
+QString UnsettledWrites::checkText(const WriteOutcome &outcome) {
+    return unansweredText(outcome) +
+           QStringLiteral(" It is not known whether it was saved: please look for it in the list "
+                          "before saving it again.");
+}
+
+const QString UnsettledWrites::alikeText =
+    QStringLiteral("The last save may have gone through: a saved record like it was found, but "
+                   "it cannot be told apart from another. Look for it in the list; save again to "
+                   "save another.");
+
+const QString UnsettledWrites::askText =
+    QStringLiteral("The last save may have gone through, and it cannot be looked for among the "
+                   "saved records. Save again to send it anyway; it may then be stored twice.");
 
 const QString UnsettledWrites::lookFailedText =
     QStringLiteral("It is not known whether the last save went through, and the saved records "

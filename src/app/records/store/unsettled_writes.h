@@ -26,6 +26,19 @@ public:
     // text, itself a global of another file).
     static QString unknownText();
     static QString unknownText(const WriteOutcome &outcome);
+    // What an update (or another write that makes no record) whose outcome is unknown says: sent
+    // again, it sets the same values once more and makes nothing twice.
+    static QString resentText(const WriteOutcome &outcome);
+    // What a create says whose outcome is unknown and that holds nothing to be looked for by: the
+    // next save asks first (`askText`), and the one after it is sent.
+    static QString unfindableText(const WriteOutcome &outcome);
+    static const QString askText;
+    // What a holder's own create says whose outcome is unknown and that its store cannot look
+    // for (a payment of a purchase, an observation point): the user looks before saving again.
+    static QString checkText(const WriteOutcome &outcome);
+    // What a create says that was looked for and may be found: a record alike, made since the
+    // first save, that cannot be told from another (the next save goes out).
+    static const QString alikeText;
     // What a retry says when the server's records could not be read to look for it.
     static const QString lookFailedText;
     // What a create says when the server confirmed it without the record and the records read

@@ -1,6 +1,7 @@
 #include "screens/accounts/invoice_payment_receipt.h"
 
 #include "core/app_theme.h"
+#include "core/utils/money_text.h"
 #include "records/documents/document_actions.h"
 #include "records/documents/document_pdf.h"
 #include "records/lists/status_badge.h"
@@ -32,7 +33,7 @@ QLabel *receiptLine(const QString &text, const QString &name, QWidget *parent) {
 } // namespace
 
 QString InvoicePaymentReceipt::amountText(double amount) {
-    return QStringLiteral("₹") + QString::number(amount, 'f', 2);
+    return MoneyText::rupees(amount, 2);
 }
 
 DocumentDescription InvoicePaymentReceipt::describe(const PaymentTransactionModel &payment) {

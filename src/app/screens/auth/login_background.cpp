@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QResource>
 #include <QThreadPool>
 #include <QtMath>
@@ -35,6 +37,8 @@ constexpr qreal kGlassRight = 1603;
 constexpr qreal kGlassTop = 124;
 constexpr qreal kGlassBottom = 778;
 constexpr int kGlassInset = 12;
+// Left of the glass area, the picture's pixels this far from it take in none of its edge.
+constexpr qreal kGlassClearance = 24;
 
 constexpr int kPanelRadius = 16;
 
@@ -62,9 +66,14 @@ struct Request {
     QSize pageSize;
     QRect panel;
     PanelLook look; // the same for every request of a run
+    Made made = Made::StandInFirst;
 
     bool operator==(const Request &other) const {
-        return pageSize == other.pageSize && panel == other.panel;
+        return pageSize == other.pageSize && panel == other.panel && made == other.made;
+    }
+    // Whether `frame` answers this request: a stand-in answers only a request that takes one.
+    bool answeredBy(const Frame &frame) const {
+        return frame.isFor(pageSize, panel) && (made == Made::StandInFirst || !frame.standIn);
     }
 };
 
@@ -117,12 +126,11 @@ QImage loadedPicture(Shared &state) {
 
 void deliver(const Frame &made) {
     QList<Waiting> &waiting = uiState().waiting;
-    const Request done{made.pageSize, made.panel, {}};
     QList<Waiting> served;
     for (auto it = waiting.begin(); it != waiting.end();) {
         if (!it->context) {
             it = waiting.erase(it);
-        } else if (it->request == done) {
+        } else if (it->request.answeredBy(made)) {
             served.append(std::move(*it));
             it = waiting.erase(it);
         } else {
@@ -166,7 +174,12 @@ void work() {
                            request.look == panelLook();
         Frame frame{request.pageSize, request.panel, ready,
                     usual ? prefinished(request.pageSize) : QImage()};
-        if (!frame.frosted.isNull()) {
+        if (ready.isNull() && request.made == Made::StandInFirst && request.look == panelLook())
+            frame = standInFor(request.pageSize, request.panel);
+        if (frame.standIn) {
+            touchPages(frame.page);
+            touchPages(frame.frosted);
+        } else if (!frame.frosted.isNull()) {
             touchPages(frame.page);
             touchPages(frame.frosted);
         } else {
@@ -238,6 +251,33 @@ QImage blurred(const QImage &source, qreal sigma) {
     return image;
 }
 
+Frame standInFor(const QSize &pageSize, const QRect &panel) {
+    static const QRegularExpression named(QStringLiteral(R"(^login_img_(\d+)x(\d+)\.rgb32$)"));
+    const bool wide = pageSize.width() >= wideBreakpoint;
+    std::optional<QSize> nearest;
+    const auto distance = [&pageSize](const QSize &size) {
+        return std::abs(size.width() - pageSize.width()) +
+               std::abs(size.height() - pageSize.height());
+    };
+    for (const QString &name : QDir(QStringLiteral(":/images")).entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = named.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+        if ((size.width() >= wideBreakpoint) == wide &&
+            (!nearest || distance(size) < distance(*nearest)))
+            nearest = size;
+    }
+    Frame frame{pageSize, panel, {}, {}, true};
+    if (nearest) {
+        frame.page = presized(*nearest);
+        frame.frosted = prefinished(*nearest);
+    }
+    if (frame.page.isNull() || frame.frosted.isNull())
+        return Frame{pageSize, panel, {}, {}, false};
+    return frame;
+}
+
 QImage presized(const QSize &pageSize) {
     return builtIn(QStringLiteral(":/images/login_img_%1x%2.rgb32")
                        .arg(pageSize.width())
@@ -280,6 +320,27 @@ PanelLook panelLook() {
     return look;
 }
 
+QImage pageSource(const QImage &picture, const QSize &pageSize) {
+    // A picture of the page's own size is the page already (one made at build time): cut again,
+    // it would show a part of a part.
+    if (pageSize.width() >= wideBreakpoint || picture.isNull() || pageSize.isEmpty() ||
+        picture.size() == pageSize)
+        return picture;
+    // A narrow page centres its panel, away from the picture's glass area, which would show as a
+    // second panel beside it: the page shows the part of the picture left of the glass, cut to
+    // the page's shape.
+    const qreal scale = picture.width() / kPictureWidth;
+    const int clear = qMax(1, qRound((kGlassLeft - kGlassClearance) * scale));
+    const qreal aspect = qreal(pageSize.width()) / pageSize.height();
+    int width = clear;
+    int height = picture.height();
+    if (width > qRound(height * aspect))
+        width = qMax(1, qRound(height * aspect));
+    else
+        height = qMax(1, qRound(width / aspect));
+    return picture.copy(0, (picture.height() - height) / 2, width, height);
+}
+
 Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel,
                 const PanelLook &look) {
     Frame frame;
@@ -288,9 +349,10 @@ Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel
     if (picture.isNull() || pageSize.isEmpty())
         return frame;
     // Opaque and in the window's own pixel format, so that drawing it is a copy.
-    frame.page = (picture.size() == pageSize
-                      ? picture
-                      : picture.scaled(pageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+    const QImage source = pageSource(picture, pageSize);
+    frame.page = (source.size() == pageSize
+                      ? source
+                      : source.scaled(pageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
                      .convertToFormat(QImage::Format_RGB32);
 
     const QRect page(QPoint(0, 0), pageSize);
@@ -336,12 +398,11 @@ Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel
     return frame;
 }
 
-void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look) {
+void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look, Made made) {
     Shared &state = shared();
-    const Request request{pageSize, panel, look};
+    const Request request{pageSize, panel, look, made};
     QMutexLocker lock(&state.mutex);
-    if (state.making == request || state.wanted.contains(request) ||
-        state.made.isFor(pageSize, panel))
+    if (state.making == request || state.wanted.contains(request) || request.answeredBy(state.made))
         return;
     state.wanted.append(request);
     if (state.running)
@@ -351,7 +412,8 @@ void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look) {
 }
 
 void whenReady(QObject *context, const QSize &pageSize, const QRect &panel, const PanelLook &look,
-               std::function<void(const Frame &)> ready) {
+               std::function<void(const Frame &)> ready, Made made) {
+    const Request request{pageSize, panel, look, made};
     // A page that asks again (it was resized) no longer wants what it asked before.
     QList<Waiting> &waiting = uiState().waiting;
     QList<Request> dropped;
@@ -364,20 +426,20 @@ void whenReady(QObject *context, const QSize &pageSize, const QRect &panel, cons
     for (const Waiting &entry : std::as_const(waiting))
         dropped.removeAll(entry.request);
 
-    std::optional<Frame> made;
+    std::optional<Frame> done;
     {
         QMutexLocker lock(&shared().mutex);
-        for (const Request &request : std::as_const(dropped))
-            shared().wanted.removeAll(request);
-        if (shared().made.isFor(pageSize, panel))
-            made = shared().made;
+        for (const Request &old : std::as_const(dropped))
+            shared().wanted.removeAll(old);
+        if (request.answeredBy(shared().made))
+            done = shared().made;
     }
-    if (made) {
-        ready(*made);
+    if (done) {
+        ready(*done);
         return;
     }
-    waiting.append({QPointer<QObject>(context), Request{pageSize, panel, look}, std::move(ready)});
-    prepare(pageSize, panel, look);
+    waiting.append({QPointer<QObject>(context), request, std::move(ready)});
+    prepare(pageSize, panel, look, made);
 }
 
 } // namespace LoginBackground

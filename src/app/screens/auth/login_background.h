@@ -12,8 +12,10 @@
 // the frosted panel. Decoding and stretching the picture and blurring it take tens of milliseconds,
 // so they run on a worker thread, started as soon as the page size is known (at start, from the
 // window's size), and the page shows its navy background only until they are done. For the
-// window's opening size the stretched picture and the finished panel are built into the program,
-// so nothing is decoded, stretched or blurred.
+// window's usual opening sizes the stretched picture and the finished panel are built into the
+// program, so nothing is decoded, stretched or blurred. At any other size the first frame is the
+// nearest built-in one, drawn stretched (a stand-in); the page asks for its own size's frame once
+// that first frame is on screen.
 namespace LoginBackground {
 
 // The picture's resource path.
@@ -45,25 +47,41 @@ struct Frame {
     QRect panel;
     QImage page;    // the picture stretched to the page
     QImage frosted; // the finished panel: the blurred picture behind it with its look applied
+    // The images are of the nearest built-in size, to be drawn stretched to the page and panel
+    // until the frame of this size is made.
+    bool standIn = false;
 
     bool isFor(const QSize &size, const QRect &where) const {
         return !page.isNull() && pageSize == size && panel == where;
     }
 };
 
+// What a request takes: a built-in stand-in where the size is not built in (the first frame), or
+// only the frame of this very size.
+enum class Made { StandInFirst, Exact };
+
 // Starts making the frame for a page of this size with its panel there, on a worker thread. Only
 // the latest request is made; an earlier one still waiting is dropped. Call on the UI thread.
-void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look);
+void prepare(const QSize &pageSize, const QRect &panel, const PanelLook &look,
+             Made made = Made::StandInFirst);
 
 // Hands the frame for this page size and panel to `ready` on the UI thread: at once when it is
 // made already, otherwise when it is (making it if nobody asked yet), unless `context` is gone by
 // then or has asked for another frame since.
 void whenReady(QObject *context, const QSize &pageSize, const QRect &panel, const PanelLook &look,
-               std::function<void(const Frame &)> ready);
+               std::function<void(const Frame &)> ready, Made made = Made::StandInFirst);
 
-// The frame for a picture, made on the calling thread: the picture stretched smoothly to the page
-// and the part behind the panel blurred with blurSigma and finished with the look, so that drawing
-// the panel is one copy. Thread-safe (images only).
+// The built-in frame nearest to a page of this size, marked as a stand-in for it (null images
+// when none is built in): one on the same side of wideBreakpoint, where the panel stands alike.
+Frame standInFor(const QSize &pageSize, const QRect &panel);
+
+// The part of `picture` a page of this size shows stretched: all of it from the wide breakpoint
+// on; on a narrower page, whose panel stands centred, only the part left of its glass area.
+QImage pageSource(const QImage &picture, const QSize &pageSize);
+
+// The frame for a picture, made on the calling thread: the picture (its `pageSource`) stretched
+// smoothly to the page and the part behind the panel blurred with blurSigma and finished with the
+// look, so that drawing the panel is one copy. Thread-safe (images only).
 Frame makeFrame(const QImage &picture, const QSize &pageSize, const QRect &panel,
                 const PanelLook &look = {});
 

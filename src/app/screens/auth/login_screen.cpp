@@ -40,8 +40,8 @@ const QString LoginScreen::tokenKeptMessage =
     QStringLiteral("Signed out, but the keyring kept the session's key. It will not be used again "
                    "and is removed at the next start.");
 const QString LoginScreen::tokenKeptUnmarkedMessage = QStringLiteral(
-    "Signed out, but the keyring kept the session's key and neither the settings nor "
-    "the keyring could mark it as ended: it is still stored there.");
+    "Signed out, but the keyring kept the session's key and neither the settings, the "
+    "keyring nor the cache or runtime folder could mark it as ended: it is still stored there.");
 const QString LoginScreen::serverUnconfirmedMessage = QStringLiteral(
     "The server has not confirmed the sign-out yet: it is sent again until it does.");
 
@@ -251,18 +251,29 @@ void LoginScreen::showEvent(QShowEvent *event) {
         m_loginField->setFocus(Qt::OtherFocusReason);
 }
 
-void LoginScreen::requestBackground() {
+void LoginScreen::requestBackground(std::optional<LoginBackground::Made> wanted) {
+    // A stand-in only for the first frame: after a resize the page shows the background it has.
+    const LoginBackground::Made made =
+        wanted.value_or(m_background.page.isNull() ? LoginBackground::Made::StandInFirst
+                                                   : LoginBackground::Made::Exact);
     const QSize page = size();
     const QRect panel = m_panel->geometry();
-    if (m_background.isFor(page, panel))
+    if (m_background.isFor(page, panel) &&
+        (made == LoginBackground::Made::StandInFirst || !m_background.standIn))
         return;
-    setProperty("contentPending", true);
-    LoginBackground::whenReady(this, page, panel, panelLook(),
-                               [this](const LoginBackground::Frame &background) {
-                                   m_background = background;
-                                   setProperty("contentPending", false);
-                                   update();
-                               });
+    // A stand-in of the size asked shows already: it is no navy stand-in.
+    if (!m_background.isFor(page, panel))
+        setProperty("contentPending", true);
+    m_exactAsked = made == LoginBackground::Made::Exact;
+    LoginBackground::whenReady(
+        this, page, panel, panelLook(),
+        [this](const LoginBackground::Frame &background) {
+            m_background = background;
+            setProperty("contentPending", false);
+            setProperty("backgroundStandIn", background.standIn);
+            update();
+        },
+        made);
 }
 
 void LoginScreen::paintEvent(QPaintEvent *event) {
@@ -271,8 +282,20 @@ void LoginScreen::paintEvent(QPaintEvent *event) {
         painter.fillRect(rect(), kPageNavy);
         return;
     }
-    if (m_background.pageSize == size()) {
+    if (m_background.page.size() == size()) {
         painter.drawImage(event->rect(), m_background.page, event->rect());
+        return;
+    }
+    // A stand-in is drawn once, on the first frame: stretched plainly, at the cost of a copy.
+    if (m_background.standIn && m_background.isFor(size(), m_panel->geometry())) {
+        painter.drawImage(rect(), m_background.page);
+        // Its own frame once this one is on screen.
+        if (!m_exactAsked) {
+            m_exactAsked = true;
+            QMetaObject::invokeMethod(
+                this, [this] { requestBackground(LoginBackground::Made::Exact); },
+                Qt::QueuedConnection);
+        }
         return;
     }
     // The background of the previous size, stretched, until the one of this size is made.
@@ -283,11 +306,12 @@ void LoginScreen::paintEvent(QPaintEvent *event) {
 void LoginScreen::drawFrosted(QPainter &painter, const QRect &target) const {
     if (m_background.frosted.isNull())
         return;
-    if (m_background.panel.size() == target.size()) {
+    if (m_background.frosted.size() == target.size()) {
         painter.drawImage(target.topLeft(), m_background.frosted);
         return;
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_background.standIn)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_background.frosted);
 }
 

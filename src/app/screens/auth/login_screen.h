@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class AppTextField;
 class AuthProvider;
@@ -72,8 +73,9 @@ private:
     void replaceWithDashboard();
     // Asks for the background of the current page size, made on a worker thread; until it is
     // there, the page shows the one it has (stretched) or navy. The property "contentPending"
-    // says whether the page shows a stand-in.
-    void requestBackground();
+    // says whether the page shows navy. The first frame may be a built-in one of a near size
+    // (property "backgroundStandIn"), drawn stretched; the page's own follows it.
+    void requestBackground(std::optional<LoginBackground::Made> made = std::nullopt);
     // Draws the panel (the blurred background behind it, tinted and edged) into its rectangle.
     void drawFrosted(QPainter &painter, const QRect &target) const;
 
@@ -89,4 +91,5 @@ private:
     bool m_firstFrameDone = false;
 
     LoginBackground::Frame m_background;
+    bool m_exactAsked = false; // the page's own frame, after a stand-in
 };

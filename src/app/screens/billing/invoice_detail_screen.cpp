@@ -5,6 +5,7 @@
 #include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "models/general_setting_model.h"
+#include "models/tax_rate_model.h"
 #include "platform/plugin_registry.h"
 #include "platform/url_launcher.h"
 #include "providers/general_setting_provider.h"
@@ -464,10 +465,11 @@ QWidget *InvoiceDetailScreen::buildBody(QWidget *parent) {
     for (const Json &tax : inv.taxes.value_or(QList<Json>())) {
         const std::optional<Json> map = tax;
         const Json *percent = JsonReader::find(tax, {"tax_percent"});
-        chargeRow(orElse(mapText(map, {"tax_name"}), QStringLiteral("Tax")) + QLatin1Char(' ') +
-                      (percent ? JsonReader::text(*percent) : QStringLiteral("0")) +
-                      QStringLiteral(" (%) :"),
-                  inv.taxRowAmount(tax));
+        chargeRow(
+            TaxRateModel::choiceText(orElse(mapText(map, {"tax_name"}), QStringLiteral("Tax")),
+                                     percent ? JsonReader::text(*percent) : QStringLiteral("0")) +
+                QStringLiteral(" :"),
+            inv.taxRowAmount(tax));
     }
     chargeRow(QStringLiteral("Adjustment Amount(Paid Amount) (₹) :"), inv.paidAmount);
     chargeRow(QStringLiteral("Due Amount (₹) :"), inv.dueAmount());

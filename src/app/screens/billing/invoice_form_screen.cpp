@@ -19,6 +19,8 @@
 #include "ui/navigator.h"
 #include "ui/providers.h"
 #include "widgets/app_header.h"
+#include "widgets/followed_choices.h"
+#include "widgets/new_invoice_status.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -208,6 +210,9 @@ InvoiceFormScreen::InvoiceFormScreen(std::optional<InvoiceModel> invoice, QWidge
             &AppDropdown::valueChanged, this, [this] {
                 m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard"))->clearError();
             });
+    // A status a new invoice cannot have is refused beside it as soon as it is chosen.
+    if (!isEditing())
+        NewInvoiceStatus::follow(m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceStatus")));
 
     // After the first frame: the customers, then the metadata.
     QTimer::singleShot(0, this, [this] {
@@ -225,6 +230,10 @@ InvoiceFormScreen::InvoiceFormScreen(std::optional<InvoiceModel> invoice, QWidge
                 co_await root->read<UserProvider>().fetchCustomers();
                 if (form && invoices)
                     co_await invoices->fetchMetadata();
+                if (form) {
+                    form->m_metadataRead = true;
+                    form->refreshChoices();
+                }
             } catch (const std::exception &) {
                 // The holders keep what they had.
             }
@@ -243,6 +252,10 @@ InvoiceProvider *InvoiceFormScreen::holder() const {
         return nullptr;
     m_holder = &root->read<InvoiceProvider>();
     connect(m_holder.data(), &ChangeNotifier::changed, self, &InvoiceFormScreen::refreshChoices,
+            Qt::UniqueConnection);
+    // The customers follow the people holder, so one added anywhere is offered.
+    m_users = &root->read<UserProvider>();
+    connect(m_users.data(), &ChangeNotifier::changed, self, &InvoiceFormScreen::refreshChoices,
             Qt::UniqueConnection);
     return m_holder;
 }
@@ -297,7 +310,9 @@ void InvoiceFormScreen::refreshChoices() {
         known = known || item.value == m_kind;
     kindBox->setValue(known ? std::optional<QString>(m_kind) : std::nullopt);
 
-    keep("invoiceCustomer", choicesOf(meta.customers, "name"),
+    const QList<DropdownItem> metadataCustomers = choicesOf(meta.customers, "name");
+    keep("invoiceCustomer",
+         m_users ? FollowedChoices::customers(*m_users, metadataCustomers) : metadataCustomers,
          m_invoice ? held(m_invoice->customerId, m_invoice->customerName) : std::nullopt);
     const QList<DropdownItem> branches = choicesOf(meta.branches, "branch_name");
     // A new invoice of a garage with one branch is that branch's; with more, none is chosen for
@@ -325,6 +340,11 @@ void InvoiceFormScreen::refreshChoices() {
         jobs.append({QString::number(*whole), anyTextAt(entry, "job_no") + QStringLiteral(" - ₹") +
                                                   anyTextAt(entry, "charge")});
     }
+    // Once the metadata was read, an empty list says why nothing is offered.
+    const bool noJobs = jobs.isEmpty() && m_metadataRead && !(m_invoice && m_invoice->jobCardId);
+    m_rows.inputAs<AppDropdown>(QStringLiteral("invoiceJobCard"))
+        ->setHint(noJobs ? QStringLiteral("No completed job cards to bill")
+                         : QStringLiteral("Select Jobcard"));
     keep("invoiceJobCard", jobs,
          m_invoice && m_invoice->jobCardId
              ? held(QString::number(*m_invoice->jobCardId), m_invoice->jobNumber)
@@ -458,7 +478,13 @@ InvoiceModel InvoiceFormScreen::invoiceNow() const {
     const QString customerId = m_rows.text(QStringLiteral("invoiceCustomer"));
     const bool ownCustomer = m_invoice && customerId == m_invoice->customerId;
     invoice.customerId = customerId;
-    if (const Json *customer = entryWithId(meta.customers, customerId)) {
+    // The held customer's full name first, as the picker offers it.
+    const CustomerModel *heldCustomer =
+        m_users ? m_users->customerStore().find(customerId) : nullptr;
+    if (heldCustomer && !heldCustomer->fullName().isEmpty()) {
+        invoice.customerName = heldCustomer->fullName();
+        invoice.customerMobile = heldCustomer->mobile;
+    } else if (const Json *customer = entryWithId(meta.customers, customerId)) {
         const QString name = textAt(*customer, {"name"});
         invoice.customerName = name.isEmpty() ? QStringLiteral("Customer") : name;
         invoice.customerMobile = anyTextAt(*customer, "mobile_no");
@@ -529,6 +555,12 @@ QCoro::Task<> InvoiceFormScreen::save() {
             missing = "Please select Jobcard Number";
         if (missing) {
             RecordUi::showFailure(this, QString::fromLatin1(missing));
+            co_return;
+        }
+        // The form takes no paid amount: a new invoice saved as partly paid would be Unpaid.
+        if (const std::optional<QString> refusal = InvoiceModel::newStatusRefusal(status);
+            refusal && !isEditing()) {
+            FormInputs::refuse(m_rows.input(QStringLiteral("invoiceStatus")), *refusal);
             co_return;
         }
         if (!isEditing() && jobCardOfAnotherCustomer()) {

@@ -14,6 +14,7 @@
 class AppDropdown;
 class AppForm;
 class InvoiceProvider;
+class UserProvider;
 class QCheckBox;
 class QVBoxLayout;
 class RecordFormFrame;
@@ -72,6 +73,8 @@ private:
     QVBoxLayout *m_taxes = nullptr;
     QList<QPointer<QCheckBox>> m_taxBoxes;
     mutable QPointer<InvoiceProvider> m_holder;
+    mutable QPointer<UserProvider> m_users;
+    bool m_metadataRead = false; // this opening's metadata read has ended
     QString m_kind = QStringLiteral("Service Invoice");
     QStringList m_taxIds; // in ticking order
     // A new invoice's payment number, made once: a save sent again after a time-out carries the

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/route_names.h"
+#include "core/utils/money_text.h"
 #include "models/invoice_model.h"
 #include "providers/invoice_provider.h"
 #include "records/documents/document_actions.h"
@@ -13,6 +14,7 @@
 #include "widgets/documents/pdf_generator.h"
 
 #include <QPointer>
+#include <cmath>
 
 namespace {
 
@@ -27,6 +29,27 @@ RecordRowDelegate::RowButton iconButton(const char *icon, const char *tooltip,
     button.tooltip = QString::fromLatin1(tooltip);
     button.colour = colour;
     return button;
+}
+
+// The delete question: money received on the invoice goes with it, and the user is told so.
+QString deleteQuestion(const InvoiceModel &invoice) {
+    QString question = QStringLiteral("Are you sure you want to delete invoice \"") +
+                       invoice.invoiceNumber + QStringLiteral("\"? ");
+    if (std::llround(invoice.paidAmount * 100.0) > 0) {
+        const QString received = QStringLiteral("₹") + MoneyText::indian(invoice.paidAmount);
+        const qsizetype payments = invoice.paymentHistory ? invoice.paymentHistory->size() : 0;
+        if (payments == 1)
+            question += received + QStringLiteral(" was received on it; that payment is deleted "
+                                                  "with it. ");
+        else if (payments > 1)
+            question += received + QStringLiteral(" was received on it in %1 payments; those "
+                                                  "payments are deleted with it. ")
+                                       .arg(payments);
+        else
+            question += received +
+                        QStringLiteral(" was received on it; its payments are deleted with it. ");
+    }
+    return question + QStringLiteral("This action cannot be undone.");
 }
 
 bool isPayable(const InvoiceRowView &row) {
@@ -86,6 +109,10 @@ RecordListKind InvoiceListScreen::listKind() {
     auto source = RecordListSource<InvoiceProvider, InvoiceModel>::ofStore(
         [](auto &holder) -> auto & { return holder.invoiceStore(); });
     source.load = [](InvoiceProvider &invoices) { return invoices.fetchInvoices(false); };
+    // The holder's delete: the payments that go with the invoice are told to their holders.
+    source.remove = [](InvoiceProvider &invoices, QString id) {
+        return invoices.deleteInvoice(std::move(id));
+    };
     k.bindRows(std::move(source), &InvoiceRowView::of, &InvoiceRowView::search);
     k.chipsOnRows<InvoiceRowView>({QStringLiteral("All"), QStringLiteral("Service"),
                                    QStringLiteral("Sales"), QStringLiteral("Part Sale")},
@@ -125,10 +152,7 @@ RecordListKind InvoiceListScreen::listKind() {
             InvoiceListScreen::showDetail(page, *invoice);
     };
     k.remove.title = QStringLiteral("Delete Invoice");
-    k.remove.question = RecordListKind::about<InvoiceModel>([](const InvoiceModel &invoice) {
-        return QStringLiteral("Are you sure you want to delete invoice \"") +
-               invoice.invoiceNumber + QStringLiteral("\"? This action cannot be undone.");
-    });
+    k.remove.question = RecordListKind::about<InvoiceModel>(&deleteQuestion);
     k.remove.confirm = QStringLiteral("Delete");
     k.remove.done = [](const std::any &) { return QStringLiteral("Invoice deleted successfully"); };
     k.remove.failed = QStringLiteral("Failed to delete invoice");

@@ -32,10 +32,24 @@ InvoiceRowView InvoiceRowView::of(const InvoiceModel &invoice) {
     row.number = invoice.invoiceNumber;
     row.status = invoice.paymentStatus;
     row.jobNumber = invoice.jobNumber;
-    row.party = invoice.customerName + QStringLiteral(" • ") + invoice.vehicleName;
-    row.paid = QStringLiteral(" • Paid: ") + MoneyText::rupees(invoice.paidAmount);
-    row.facts = QStringLiteral("Date: ") + invoice.date + QStringLiteral(" • Method: ") +
-                invoice.paymentMethod + row.paid;
+    // A hand-made invoice may name no vehicle: the customer alone then.
+    row.party = invoice.vehicleName.isEmpty()
+                    ? invoice.customerName
+                    : invoice.customerName + QStringLiteral(" • ") + invoice.vehicleName;
+    const QString paid = QStringLiteral("Paid: ") + MoneyText::rupees(invoice.paidAmount);
+    const QString dot = QStringLiteral(" • ");
+    row.facts = QStringLiteral("Date: ") + invoice.date + dot + QStringLiteral("Method: ") +
+                invoice.paymentMethod + dot + paid;
+    const QString method = invoice.paymentMethod.trimmed();
+    const QString date = invoice.date.trimmed();
+    QStringList shorter;
+    shorter << (date.isEmpty() ? QString() : date + dot) +
+                   (method.isEmpty() ? QString() : method + dot) + paid;
+    if (!method.isEmpty())
+        shorter << method + dot + paid;
+    shorter << paid;
+    shorter.removeDuplicates();
+    row.shorterFacts = shorter;
     row.total = MoneyText::rupees(invoice.grandTotal);
     const double due = invoice.dueAmount();
     row.payable = due > 0;
@@ -164,20 +178,17 @@ void InvoiceRowDelegate::paintContent(QPainter *painter, const QRect &rect,
                 Qt::AlignLeft | Qt::AlignVCenter, row->party);
     top += line;
     painter->setPen(AppTheme::mutedText);
-    // The amount paid stays whole: where the line is too long, the date and method give way.
-    // A pixel over each measured width: the cut compares the unrounded advance.
-    const int whole = m_fonts.text.line(row->facts, INT_MAX, paint.device()).width + 1;
-    if (whole <= width || row->paid.isEmpty()) {
-        paint.write(m_fonts.text, QRect(left, top, width, text.height()),
-                    Qt::AlignLeft | Qt::AlignVCenter, row->facts);
-        return;
+    // The longest form of the facts that fits shows whole; where none does, the amount paid is
+    // cut last. A pixel over each measured width: the cut compares the unrounded advance.
+    QString shown = row->facts;
+    int shownWidth = m_fonts.text.line(shown, INT_MAX, paint.device()).width + 1;
+    for (const QString &form : row->shorterFacts) {
+        if (shownWidth <= width)
+            break;
+        shown = form;
+        shownWidth = m_fonts.text.line(shown, INT_MAX, paint.device()).width + 1;
     }
-    const int paidWidth =
-        qMin(width, m_fonts.text.line(row->paid, INT_MAX, paint.device()).width + 1);
-    const QString lead = row->facts.chopped(row->paid.size());
-    const int leadWidth = m_fonts.text.line(lead, width - paidWidth, paint.device()).width;
-    paint.write(m_fonts.text, QRect(left, top, leadWidth, text.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, lead);
-    paint.write(m_fonts.text, QRect(left + leadWidth, top, paidWidth, text.height()),
-                Qt::AlignRight | Qt::AlignVCenter, row->paid);
+    // Drawn as one text, its end at the end of its own width: where it fits, that is its start.
+    paint.write(m_fonts.text, QRect(left, top, qMin(width, shownWidth), text.height()),
+                Qt::AlignRight | Qt::AlignVCenter, shown);
 }

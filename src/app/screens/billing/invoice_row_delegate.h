@@ -18,7 +18,10 @@ struct InvoiceRowView {
     QString jobNumber; // empty: no job tag
     QString party;     // "customer • vehicle"
     QString facts;     // "Date: … • Method: … • Paid: ₹…"
-    QString paid;  // its end, " • Paid: ₹…", never cut: a narrow row cuts the rest before it
+    // The facts shorter and shorter, each whole: the labels dropped ("2026-12-01 • UPI • Paid:
+    // ₹500"), then the date ("UPI • Paid: ₹500"), then all but the amount paid ("Paid: ₹500"). A
+    // row shows the longest that fits.
+    QStringList shorterFacts;
     QString total; // "₹" and the grand total in whole rupees
     QString due;   // "Due: ₹…", empty when nothing is due
     bool payable = false;

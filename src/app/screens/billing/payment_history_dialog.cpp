@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "providers/general_setting_provider.h"
 #include "providers/invoice_provider.h"
@@ -178,7 +179,9 @@ void PaymentHistoryDialog::showHistory(const std::optional<History> &history) {
     grid->addLayout(totalRow(QStringLiteral("Total Paid (₹) :"), MoneyText::indian(history->paid),
                              "historyPaid"));
     grid->addWidget(RecordUi::divider(box));
-    grid->addLayout(totalRow(QStringLiteral("Due Amount (₹) :"),
-                             MoneyText::indian(history->grandTotal - history->paid), "historyDue"));
+    grid->addLayout(
+        totalRow(QStringLiteral("Due Amount (₹) :"),
+                 MoneyText::indian(MoneySums::difference(history->grandTotal, history->paid)),
+                 "historyDue"));
     body()->addWidget(box);
 }

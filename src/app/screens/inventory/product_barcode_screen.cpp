@@ -1,6 +1,7 @@
 #include "screens/inventory/product_barcode_screen.h"
 
 #include "core/app_theme.h"
+#include "core/utils/money_text.h"
 #include "platform/plugin_registry.h"
 #include "records/common/record_ui.h"
 #include "records/documents/document_actions.h"
@@ -137,7 +138,7 @@ ProductBarcodeScreen::ProductBarcodeScreen(ProductModel product, QWidget *parent
     auto *priceLine = new QHBoxLayout;
     priceLine->addStretch(1);
     priceLine->addWidget(
-        barcodeLine(QStringLiteral("MRP: ₹") + QString::number(m_product.salePrice, 'f', 2),
+        barcodeLine(QStringLiteral("MRP: ₹") + MoneyText::figures(m_product.salePrice),
                     QStringLiteral("barcodePrice"), AppTheme::cardTitlePx, true,
                     AppTheme::appBarForeground, m_sticker));
     priceLine->addWidget(barcodeLine(QStringLiteral("(Incl. of all taxes)"),

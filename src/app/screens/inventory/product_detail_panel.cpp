@@ -1,6 +1,7 @@
 #include "screens/inventory/product_detail_panel.h"
 
 #include "core/app_theme.h"
+#include "core/utils/money_text.h"
 #include "providers/inventory_provider.h"
 #include "records/common/record_ui.h"
 #include "screens/inventory/inventory_note_list.h"
@@ -150,8 +151,8 @@ QList<QPair<QString, QString>> ProductDetailPanel::table(const ProductModel &pro
     return {
         {QStringLiteral("Purchase Date:"), product.productDate.value_or(QString())},
         {QStringLiteral("Manufacturer Name:"), product.manufacturer},
-        {QStringLiteral("Price (₹):"), QString::number(product.purchasePrice, 'f', 2)},
-        {QStringLiteral("Selling Price (₹):"), QString::number(product.salePrice, 'f', 2)},
+        {QStringLiteral("Price (₹):"), MoneyText::figures(product.purchasePrice)},
+        {QStringLiteral("Selling Price (₹):"), MoneyText::figures(product.salePrice)},
         {QStringLiteral("Unit Of Measurement:"), product.unit},
         {QStringLiteral("Suppliers:"), product.supplierName.value_or(QString())},
         {QStringLiteral("Company Name:"), product.name},

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "models/tax_rate_model.h"
 #include "providers/account_provider.h"
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
@@ -15,12 +16,14 @@
 #include "ui/app_form.h"
 #include "ui/app_icon.h"
 #include "ui/app_text_field.h"
+#include "ui/field_validators.h"
 #include "ui/leading_icon.h"
 #include "ui/navigator.h"
 #include "ui/network_image_loader.h"
 #include "ui/network_image_view.h"
 #include "ui/providers.h"
 #include "widgets/attached_note_rows.h"
+#include "widgets/followed_choices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,6 +88,7 @@ QList<FormRow<ProductModel>> productRows() {
             text("field_price", "Product Cost (₹) *")
                 .withHint(QStringLiteral("Enter Product Cost"))
                 .required(kProductRequired)
+                .checkedBy(FieldValidators::amount(FieldValidators::Zero::Allowed))
                 .shownAs([](const P &p) { return ProductFormScreen::decimalText(p.purchasePrice); })
                 .sentAsText("price")),
         Row::placedByForm(text("field_discount", "Discount (%)")
@@ -98,6 +102,7 @@ QList<FormRow<ProductModel>> productRows() {
                               .alsoSentAs("margin")),
         Row::placedByForm(
             text("field_selling_price", "Selling Price")
+                .checkedBy(FieldValidators::amount(FieldValidators::Zero::Allowed))
                 .shownAs([](const P &p) { return ProductFormScreen::decimalText(p.salePrice); })
                 .sentAsText("selling_price")
                 .alsoSentAs("sellingprice")),
@@ -358,9 +363,15 @@ void ProductFormScreen::attachFailureLines() {
         if (!line)
             continue;
         m_catalogueFailures.append(line);
-        connect(line, &ChoiceLoadFailure::retryClicked, this, [this] {
-            if (m_inventory)
-                m_inventory->fetchMetadata(true);
+        const bool suppliers = dropdown == m_supplier;
+        if (suppliers)
+            m_supplierFailure = line;
+        connect(line, &ChoiceLoadFailure::retryClicked, this, [this, suppliers] {
+            if (!m_inventory)
+                return;
+            m_inventory->fetchMetadata(true);
+            if (suppliers)
+                m_inventory->fetchSuppliers();
         });
     }
 }
@@ -405,6 +416,9 @@ QCoro::Task<> ProductFormScreen::loadChoices() {
     QPointer<BranchProvider> branches = m_branches;
     if (m_accounts)
         m_accounts->fetchTaxRates();
+    // The supplier list follows suppliers added anywhere; the metadata's stands in for it.
+    if (inventory)
+        inventory->fetchSuppliers();
     try {
         if (inventory)
             co_await inventory->fetchMetadata();
@@ -443,6 +457,17 @@ void ProductFormScreen::matchCatalogues() {
             }
     }
     if (!m_supplierId && !p.manufacturer.trimmed().isEmpty())
+        for (const SupplierModel &supplier : m_inventory->suppliers())
+            if (folded(supplier.companyName) == folded(p.manufacturer) ||
+                folded(supplier.contactPerson) == folded(p.manufacturer)) {
+                bool ok = false;
+                const qint64 id = supplier.id.toLongLong(&ok);
+                if (ok) {
+                    m_supplierId = id;
+                    break;
+                }
+            }
+    if (!m_supplierId && !p.manufacturer.trimmed().isEmpty())
         for (const MetadataSupplierItem &item : metadata.suppliers)
             if (folded(item.name) == folded(p.manufacturer) ||
                 folded(item.companyName) == folded(p.manufacturer)) {
@@ -466,7 +491,7 @@ void ProductFormScreen::applyBranchDefault() {
 }
 
 void ProductFormScreen::refreshChoices() {
-    QList<DropdownItem> branches, types, units, suppliers, colors;
+    QList<DropdownItem> branches, types, units, metadataSuppliers, colors;
     if (m_branches)
         for (const BranchModel &branch : m_branches->branches()) {
             bool ok = false;
@@ -480,10 +505,13 @@ void ProductFormScreen::refreshChoices() {
         for (const MetadataUnitItem &item : metadata.units)
             units.append({QString::number(item.id), item.name});
         for (const MetadataSupplierItem &item : metadata.suppliers)
-            suppliers.append({QString::number(item.id), item.companyName});
+            metadataSuppliers.append({QString::number(item.id), item.companyName});
         for (const MetadataColorItem &item : metadata.colors)
             colors.append({QString::number(item.id), item.color});
     }
+    const QList<DropdownItem> suppliers =
+        m_inventory ? FollowedChoices::suppliers(*m_inventory, metadataSuppliers)
+                    : metadataSuppliers;
     // An edited product's missing choices are matched as soon as the catalogues are held.
     matchCatalogues();
     applyBranchDefault();
@@ -504,8 +532,12 @@ void ProductFormScreen::refreshChoices() {
                                    m_branches->branches().isEmpty());
     const bool catalogueFailed =
         m_inventory && m_inventory->metadataFailed() && !m_inventory->metadata();
+    // The suppliers have a second source: their list fails only while neither gave one.
+    const bool suppliersFailed =
+        suppliers.isEmpty() &&
+        (catalogueFailed || (m_inventory && m_inventory->supplierStore().loadFailure()));
     for (ChoiceLoadFailure *line : std::as_const(m_catalogueFailures))
-        line->setFailed(catalogueFailed);
+        line->setFailed(line == m_supplierFailure ? suppliersFailed : catalogueFailed);
     refreshTaxes();
 }
 
@@ -524,8 +556,7 @@ void ProductFormScreen::refreshTaxes() {
         return;
     }
     for (const TaxRateModel &rate : rates) {
-        auto *box = new QCheckBox(
-            rate.name + QLatin1Char(' ') + decimalText(rate.rate) + QLatin1Char('%'), m_taxBox);
+        auto *box = new QCheckBox(rate.choiceText(), m_taxBox);
         box->setObjectName(QStringLiteral("taxBox_") + rate.id);
         box->setChecked(m_taxIds.contains(rate.id));
         connect(box, &QCheckBox::toggled, this, [this, id = rate.id](bool on) {

@@ -38,7 +38,9 @@ struct ProductCatalogue;
 // starts empty, so a note is sent only when one is typed, and the stored notes stay on the server.
 // The stored picture is only shown; only a file picked here is uploaded. While a choice's list is
 // missing or failed, an edited product's choice shows by the name it holds and is sent unchanged
-// until the user picks another; a failed list says so under its field with "Retry".
+// until the user picks another; a failed list says so under its field with "Retry". The suppliers
+// are the inventory holder's, which follow suppliers added anywhere; the catalogue's stand in only
+// while the holder's list is not loaded, failed or empty.
 //
 // Object names for tests: "panelTitle", "panelClose", "field_product_no", "field_purchase_date",
 // "field_name", "field_warranty", "field_price", "field_discount", "field_margin",
@@ -120,6 +122,7 @@ private:
     AppDropdown *m_color = nullptr;
     ChoiceLoadFailure *m_branchFailure = nullptr;
     QList<ChoiceLoadFailure *> m_catalogueFailures;
+    ChoiceLoadFailure *m_supplierFailure = nullptr; // one of the above
     QWidget *m_taxBox = nullptr;
     QVBoxLayout *m_taxList = nullptr;
     ElidedLabel *m_fileStatus = nullptr;

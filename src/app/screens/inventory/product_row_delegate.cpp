@@ -1,6 +1,7 @@
 #include "screens/inventory/product_row_delegate.h"
 
 #include "core/app_theme.h"
+#include "core/utils/money_text.h"
 #include "models/product_model.h"
 #include "records/lists/record_list_parts.h"
 #include "records/lists/row_picture.h"
@@ -28,7 +29,7 @@ ProductRowView ProductRowView::of(const ProductModel &product) {
     row.unit = QStringLiteral("Unit: ") + product.unit;
     row.code = QStringLiteral("Code: ") + product.productNo;
     row.maker = QStringLiteral("Manufacturer Name: ") + product.manufacturer;
-    row.price = QStringLiteral("₹") + QString::number(product.salePrice, 'f', 0);
+    row.price = MoneyText::rupees(product.salePrice);
     return row;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/money_text.h"
 #include "records/common/record_ui.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
@@ -48,7 +49,7 @@ QWidget *detailFact(const QString &icon, const QString &text, const QString &nam
 }
 
 QString detailMoney(double amount) {
-    return QString::number(amount, 'f', 2);
+    return MoneyText::figures(amount);
 }
 
 } // namespace

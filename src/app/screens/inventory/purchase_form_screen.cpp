@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "core/utils/json.h"
+#include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
 #include "providers/branch_provider.h"
 #include "providers/inventory_provider.h"
@@ -281,9 +282,10 @@ void PurchaseFormScreen::chooseSupplier(const QString &id) {
 
 Json PurchaseFormScreen::body() const {
     const QList<ItemRowEditor::Line> &lines = m_items->lines();
-    double total = 0.0;
+    qint64 paise = 0;
     for (const ItemRowEditor::Line &line : lines)
-        total += double(line.quantity()) * line.price();
+        paise += MoneySums::lineAmount(double(line.quantity()), line.price());
+    const double total = MoneySums::rupees(paise);
     RecordFormRows<PurchaseModel> note(purchaseNoteRows(), isEditing());
     note.adopt(QStringLiteral("purchaseNotes"), m_notes);
     Json entry = Json::object();

@@ -1,6 +1,7 @@
 #include "screens/inventory/purchase_payment_form.h"
 
 #include "core/utils/json.h"
+#include "core/utils/money_sums.h"
 #include "providers/inventory_provider.h"
 #include "records/forms/record_form_frame.h"
 #include "screens/inventory/inventory_form_save.h"
@@ -20,15 +21,16 @@ std::optional<QString> paymentAmountError(const QString &text) {
     if (std::optional<QString> comma = FieldValidators::decimalCommaError(text))
         return comma;
     const std::optional<double> amount = FieldValidators::amountOf(text);
-    if (!amount || !std::isfinite(*amount) || *amount <= 0)
+    if (!amount || !std::isfinite(*amount))
         return QStringLiteral("Enter an amount above 0");
-    return std::nullopt;
+    return FieldValidators::amount(FieldValidators::Zero::Refused)(text);
 }
 
 // What is still due, with two decimals; empty when nothing is.
 QString dueText(const PurchaseModel &purchase) {
-    const double due = purchase.totalAmount - purchase.paidAmount;
-    return due > 0 ? QString::number(due, 'f', 2) : QString();
+    const qint64 due =
+        MoneySums::paise(purchase.totalAmount) - MoneySums::paise(purchase.paidAmount);
+    return due > 0 ? MoneySums::text(due) : QString();
 }
 
 } // namespace
@@ -43,19 +45,23 @@ PurchasePaymentForm::PurchasePaymentForm(PurchaseModel purchase, QWidget *parent
                                PaymentInput::date("paymentDate", QStringLiteral("Payment Date*"),
                                                   QDate(2101, 1, 1))
                                    .sentAs("payment_date")),
-              PaymentRow::pair(
-                  PaymentInput::amount("paymentAmount", QStringLiteral("Amount (₹)*"),
-                                       &paymentAmountError, dueText(purchase))
-                      .sentAs("amount"),
-                  PaymentInput::type("paymentType", QStringLiteral("Payment Type*"),
-                                     {"Cash", "Card", "Cheque", "Bank Transfer", "Online"},
-                                     FieldValidators::required(paymentRequiredText))
-                      .sentAs("payment_mode")),
+              PaymentRow::pair(PaymentInput::amount("paymentAmount", QStringLiteral("Amount (₹)*"),
+                                                    &paymentAmountError, dueText(purchase))
+                                   .sentAs("amount"),
+                               PaymentInput::type("paymentType", QStringLiteral("Payment Type*"),
+                                                  paymentTypes(),
+                                                  FieldValidators::required(paymentRequiredText))
+                                   .sentAs("payment_mode")),
               PaymentRow::pair(
                   PaymentInput::note("paymentNotes", QStringLiteral("Notes"), 3).sentAs("notes")),
           },
           parent)
     , m_purchase(std::move(purchase)) {}
+
+const QStringList &PurchasePaymentForm::paymentTypes() {
+    static const QStringList types{"Cash", "Card", "Cheque", "Bank Transfer", "Online"};
+    return types;
+}
 
 QCoro::Task<> PurchasePaymentForm::submit() {
     ProviderRoot *root = Providers::of(this);

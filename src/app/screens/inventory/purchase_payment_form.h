@@ -4,6 +4,7 @@
 #include "records/forms/payment_form.h"
 
 #include <QCoroTask>
+#include <QStringList>
 
 // Records one payment to the supplier against a purchase ("Pay Payment"). The amount starts as
 // what is still due (two decimals), or empty when nothing is; it must be a number above 0. The
@@ -17,6 +18,10 @@ class PurchasePaymentForm : public PaymentForm {
     Q_OBJECT
 public:
     explicit PurchasePaymentForm(PurchaseModel purchase, QWidget *parent = nullptr);
+
+    // The types a purchase payment may have ("Cash", "Card", "Cheque", "Bank Transfer",
+    // "Online"), in the order offered.
+    static const QStringList &paymentTypes();
 
     QCoro::Task<> submit() override;
 

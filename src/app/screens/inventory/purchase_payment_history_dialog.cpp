@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "core/utils/json.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/money_text.h"
 #include "providers/inventory_provider.h"
 #include "records/common/record_ui.h"
 #include "ui/providers.h"
@@ -67,7 +68,7 @@ QWidget *PurchasePaymentHistoryDialog::summary(const Json &purchase) {
     // Amounts sent as text count as the numbers they read as.
     const double due =
         (total ? JsonReader::_toDouble(*total) : 0.0) - (paid ? JsonReader::_toDouble(*paid) : 0.0);
-    right->addWidget(label(QStringLiteral("Due Amount: ₹") + QString::number(due, 'f', 2),
+    right->addWidget(label(QStringLiteral("Due Amount: ₹") + MoneyText::figures(due),
                            QStringLiteral("color: @error;"), QStringLiteral("historyDue"), box),
                      0, Qt::AlignRight);
     row->addLayout(right);

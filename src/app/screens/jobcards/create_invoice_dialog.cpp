@@ -5,6 +5,8 @@
 #include "core/utils/log_categories.h"
 #include "core/utils/money_sums.h"
 #include "core/utils/money_text.h"
+#include "models/invoice_model.h"
+#include "models/tax_rate_model.h"
 #include "providers/account_provider.h"
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_save.h"
@@ -18,6 +20,7 @@
 #include "ui/overlay_host.h"
 #include "ui/provider_root.h"
 #include "ui/providers.h"
+#include "widgets/new_invoice_status.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -35,13 +38,6 @@
 namespace {
 
 // A real number written with at least one decimal (18 as 18.0).
-QString invoiceRateText(double rate) {
-    QString text = QString::number(rate, 'g', 15);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 std::optional<double> invoiceNumber(const QString &text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
@@ -184,6 +180,7 @@ CreateInvoiceDialog::CreateInvoiceDialog(JobCardModel jobCard, QWidget *parent)
                         {QStringLiteral("Unpaid"), QStringLiteral("Unpaid")},
                         {QStringLiteral("Partially Paid"), QStringLiteral("Partially Paid")}});
     m_status->setValue(QStringLiteral("Unpaid"));
+    NewInvoiceStatus::follow(m_status);
     m_grandTotal = textField("grandTotalField", false);
     m_grandTotal->setText(m_openingTotal);
     m_discount = textField("discountField", true);
@@ -291,8 +288,7 @@ void CreateInvoiceDialog::showTaxes() {
         m_taxColumn->addWidget(none);
     }
     for (const TaxRateModel &rate : rates) {
-        auto *box = new QCheckBox(
-            rate.name + QLatin1Char(' ') + invoiceRateText(rate.rate) + QLatin1Char('%'), m_taxBox);
+        auto *box = new QCheckBox(rate.choiceText(), m_taxBox);
         box->setObjectName(QStringLiteral("taxRate"));
         box->setChecked(m_selectedTaxes.contains(rate.id));
         connect(box, &QCheckBox::toggled, this, [this, id = rate.id](bool on) {
@@ -426,6 +422,12 @@ QCoro::Task<> CreateInvoiceDialog::loadPrefill(QPointer<CreateInvoiceDialog> dia
 QCoro::Task<> CreateInvoiceDialog::submit(QPointer<CreateInvoiceDialog> dialog) {
     if (!dialog->checkedDiscount())
         co_return;
+    // The dialog takes no paid amount: the part payment is recorded once the invoice exists.
+    if (const std::optional<QString> refusal =
+            InvoiceModel::newStatusRefusal(dialog->m_status->value().value_or(QString()))) {
+        dialog->m_status->setErrorText(*refusal);
+        co_return;
+    }
     QCoro::Task<WriteOutcome> write = createInvoiceWrite(dialog->m_jobCard.id, dialog->body());
     // Made: the dialog closes with true. Not made: it stays as entered.
     RecordFormSave::Texts texts(QString(), QStringLiteral("Failed to create invoice"), true);

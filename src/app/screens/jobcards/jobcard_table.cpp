@@ -80,7 +80,33 @@ private:
 
 JobCardTable::JobCardTable(QAbstractItemModel *rows, QWidget *parent)
     : MenuTableView(rows, rowHeight, JobCardTableModel::ActionColumn,
-                    {115, 115, 145, 140, 115, 190, 175, 70}, parent) {
+                    {numberColumnWidth, 115, 145, 140, 115, 190, 175, 70}, parent) {
     setObjectName(QStringLiteral("jobCardTable"));
     setItemDelegate(new JobCardTableDelegate(this));
+    // The number column widens to the longest number shown (a quotation's "QJOB-2026-0001"),
+    // so that no number is cut while the row has room.
+    connect(rows, &QAbstractItemModel::modelReset, this, &JobCardTable::fitNumbers);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &JobCardTable::fitNumbers);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &JobCardTable::fitNumbers);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, &JobCardTable::fitNumbers);
+    fitNumbers();
+}
+
+void JobCardTable::fitNumbers() {
+    const QAbstractItemModel *rows = model();
+    if (!rows)
+        return;
+    QFont bold = RecordListParts::rowFont(AppTheme::listTextPx, true);
+    bold.setWeight(QFont::DemiBold);
+    const QFontMetrics metrics(bold);
+    int widest = numberColumnWidth;
+    // The first rows decide: a long list keeps one pattern of numbers.
+    const int measured = qMin(rows->rowCount(), 500);
+    for (int row = 0; row < measured; ++row) {
+        const QString number =
+            rows->index(row, JobCardTableModel::JobNoColumn).data(Qt::DisplayRole).toString();
+        widest = qMax(widest, metrics.horizontalAdvance(number) + 2 * kJobCardCellPadding + 4);
+    }
+    if (columnWidth(JobCardTableModel::JobNoColumn) != widest)
+        setColumnWidth(JobCardTableModel::JobNoColumn, widest);
 }

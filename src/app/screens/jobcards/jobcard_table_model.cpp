@@ -8,12 +8,11 @@ QList<JobCardColumns::Column> jobCardColumns() {
     return {
         {QStringLiteral("Job Card No."), [](const JobCardModel &r) { return QVariant(r.jobNo); }},
         {QStringLiteral("Service Type"),
-         [](const JobCardModel &r) {
-             return QVariant(r.serviceType.value_or(QStringLiteral("Paid")));
-         }},
+         [](const JobCardModel &r) { return QVariant(JobCardTableModel::serviceTypeText(r)); }},
         {QStringLiteral("Customer Name"),
          [](const JobCardModel &r) { return QVariant(r.customerName); }},
-        {QStringLiteral("Assign To"), [](const JobCardModel &r) { return QVariant(r.assignedTo); }},
+        {QStringLiteral("Assign To"),
+         [](const JobCardModel &r) { return QVariant(JobCardTableModel::assigneeText(r)); }},
         {QStringLiteral("Service Date"),
          [](const JobCardModel &r) { return QVariant(r.inDate.left(10)); }},
         {QStringLiteral("Upcoming Service Date"),
@@ -34,6 +33,24 @@ bool jobCardStatusIs(const JobCardModel &jobCard, const char *status) {
 
 JobCardTableModel::JobCardTableModel(QObject *parent)
     : RecordTableModel<JobCardModel>(jobCardColumns(), parent) {}
+
+QString JobCardTableModel::serviceTypeText(const JobCardModel &jobCard) {
+    const QString type = jobCard.serviceType.value_or(QString()).trimmed();
+    if (type.compare(QLatin1String("free"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Free");
+    if (type.compare(QLatin1String("repeat"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Repeat");
+    if (type.isEmpty() || type.compare(QLatin1String("paid"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Paid");
+    return type;
+}
+
+QString JobCardTableModel::assigneeText(const JobCardModel &jobCard) {
+    // A record that names no one shows so, not the stand-in name.
+    if (!jobCard.assigneeNamed && jobCard.assignedTo == QLatin1String("Senior Technician"))
+        return QStringLiteral("Not assigned");
+    return jobCard.assignedTo;
+}
 
 bool JobCardTableModel::isInvoiced(const JobCardModel &jobCard) {
     return jobCard.hasInvoice || jobCard.invoice.has_value();

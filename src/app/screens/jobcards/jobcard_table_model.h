@@ -5,9 +5,10 @@
 
 #include <QStringList>
 
-// The job-card queue's columns: number (semi-bold), service type ("Paid" for none), customer,
-// mechanic, service date (its first 10 characters), upcoming service ("Not Added" for none), the
-// status badge and the row menu; and the menu each job card offers.
+// The job-card queue's columns: number (semi-bold), service type in words ("Paid" for none),
+// customer, mechanic ("Not assigned" for none), service date (its first 10 characters), upcoming
+// service ("Not Added" for none), the status badge and the row menu; and the menu each job card
+// offers.
 class JobCardTableModel : public RecordTableModel<JobCardModel> {
 public:
     enum Column {
@@ -22,6 +23,10 @@ public:
     };
     explicit JobCardTableModel(QObject *parent = nullptr);
 
+    // The service type as the lists word it: "Paid" (also for none), "Free", "Repeat".
+    static QString serviceTypeText(const JobCardModel &jobCard);
+    // The mechanic's name, or "Not assigned" when the record names none.
+    static QString assigneeText(const JobCardModel &jobCard);
     // Invoiced: `hasInvoice`, or an invoice object.
     static bool isInvoiced(const JobCardModel &jobCard);
     // The menu's values in order ("create_invoice", "edit", "process", "completed", "gate_pass");

@@ -4,6 +4,7 @@
 #include "core/route_names.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/money_text.h"
+#include "models/tax_rate_model.h"
 #include "providers/quotation_provider.h"
 #include "records/common/record_ui.h"
 #include "screens/quotation/quotation_sheet.h"
@@ -98,7 +99,7 @@ QString QuotationDetailScreen::taxLabel(const Json &tax) {
     QString percent = QuotationSheet::textOf(tax, "tax_percent");
     if (percent.isEmpty())
         percent = QStringLiteral("0");
-    return name + QLatin1Char(' ') + percent + QStringLiteral(" (%) :");
+    return TaxRateModel::choiceText(name, percent) + QStringLiteral(" :");
 }
 
 double QuotationDetailScreen::taxAmount(const Json &tax) {

@@ -4,6 +4,7 @@
 #include "core/route_names.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/money_text.h"
+#include "models/tax_rate_model.h"
 #include "providers/branch_provider.h"
 #include "providers/quotation_provider.h"
 #include "providers/user_provider.h"
@@ -22,6 +23,7 @@
 #include "ui/field_validators.h"
 #include "ui/navigator.h"
 #include "ui/type_ahead_field.h"
+#include "widgets/followed_choices.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -217,7 +219,10 @@ QuotationFormScreen::QuotationFormScreen(std::optional<QuotationModel> quotation
         if (!quotations || !users || !vehicles || !branches)
             return false;
         refreshChoices();
+        // The lists the pickers offer are read again: records added since the last read show.
         users->fetchCustomers();
+        if (!vehicles->vehicleStore().loadRunning())
+            vehicles->fetchVehicles(true);
         if (!isEditing())
             branches->fetchBranches();
         return true;
@@ -231,13 +236,9 @@ QString QuotationFormScreen::nowText() {
 }
 
 QString QuotationFormScreen::taxLabel(const Json &tax) {
-    QString label = textOf(tax, {"taxname", "tax_name", "name"}, QStringLiteral("Tax"));
-    if (const Json *rate = JsonReader::find(tax, {"tax"})) {
-        const QString value = JsonReader::text(*rate);
-        if (!label.contains(value))
-            label += QLatin1Char(' ') + value + QLatin1Char('%');
-    }
-    return label;
+    const QString name = textOf(tax, {"taxname", "tax_name", "name"}, QStringLiteral("Tax"));
+    const Json *rate = JsonReader::find(tax, {"tax"});
+    return rate ? TaxRateModel::choiceText(name, JsonReader::text(*rate)) : name;
 }
 
 QStringList QuotationFormScreen::categoryNames(const QList<Json> &categories) {
@@ -397,22 +398,21 @@ void QuotationFormScreen::addNoteRow(const QString &text) {
 // ---- Choices
 // -------------------------------------------------------------------------------------
 
+// The held records first (a person by the full name, a vehicle by its display name); the
+// metadata's stand in while a holder's list is not known (FollowedChoices).
 QList<DropdownItem> QuotationFormScreen::customerOptions() const {
-    QList<DropdownItem> options;
-    if (m_quotations && !m_quotations->metadata().customers.isEmpty()) {
+    QList<DropdownItem> standIns;
+    if (m_quotations)
         for (const Json &customer : m_quotations->metadata().customers)
-            options.append({JsonReader::readText(customer, {"id"}),
-                            textOf(customer, {"name"}, QStringLiteral("Customer"))});
-    } else if (m_users) {
-        for (const CustomerModel &customer : m_users->customers())
-            options.append({customer.id, customer.fullName()});
-    }
-    return options;
+            standIns.append({JsonReader::readText(customer, {"id"}),
+                             textOf(customer, {"name"}, QStringLiteral("Customer"))});
+    return m_users ? FollowedChoices::customers(*m_users, standIns) : standIns;
 }
 
 QList<DropdownItem> QuotationFormScreen::vehicleOptions() const {
-    QList<DropdownItem> options;
-    if (m_quotations && !m_quotations->metadata().vehicles.isEmpty()) {
+    // The chosen customer's vehicles, else every vehicle.
+    QList<DropdownItem> standIns;
+    if (m_quotations) {
         const QList<Json> &all = m_quotations->metadata().vehicles;
         QList<Json> owned;
         for (const Json &vehicle : all) {
@@ -421,19 +421,22 @@ QList<DropdownItem> QuotationFormScreen::vehicleOptions() const {
                 owned.append(vehicle);
         }
         for (const Json &vehicle : owned.isEmpty() ? all : owned)
-            options.append({JsonReader::readText(vehicle, {"id"}),
-                            textOf(vehicle, {"name", "model_name", "number_plate"},
-                                   QStringLiteral("Vehicle"))});
-    } else if (m_vehicles) {
-        const QList<VehicleModel> &all = m_vehicles->vehicles();
-        for (const VehicleModel &vehicle : all)
-            if (m_customerId.isEmpty() || vehicle.customerId == m_customerId)
-                options.append({vehicle.id, vehicle.displayName()});
-        if (options.isEmpty())
-            for (const VehicleModel &vehicle : all)
-                options.append({vehicle.id, vehicle.displayName()});
+            standIns.append({JsonReader::readText(vehicle, {"id"}),
+                             textOf(vehicle, {"name", "model_name", "number_plate"},
+                                    QStringLiteral("Vehicle"))});
     }
-    return options;
+    if (!m_vehicles)
+        return standIns;
+    QList<DropdownItem> held;
+    const QList<VehicleModel> &all = m_vehicles->vehicles();
+    for (const VehicleModel &vehicle : all)
+        if (m_customerId.isEmpty() || vehicle.customerId == m_customerId)
+            held.append({vehicle.id, vehicle.displayName()});
+    if (held.isEmpty())
+        for (const VehicleModel &vehicle : all)
+            held.append({vehicle.id, vehicle.displayName()});
+    return FollowedChoices::heldFirst(std::move(held), m_vehicles->vehicleStore().known(),
+                                      standIns);
 }
 
 void QuotationFormScreen::refreshChoices() {

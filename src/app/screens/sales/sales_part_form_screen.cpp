@@ -3,7 +3,10 @@
 #include "core/app_theme.h"
 #include "core/route_names.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/money_sums.h"
+#include "core/utils/money_text.h"
 #include "providers/sales_provider.h"
+#include "providers/user_provider.h"
 #include "records/common/load_after_first_frame.h"
 #include "records/common/record_ui.h"
 #include "records/forms/choice_load_failure.h"
@@ -22,6 +25,7 @@
 #include "ui/dropdown_item.h"
 #include "ui/form_keyboard.h"
 #include "ui/navigator.h"
+#include "widgets/followed_choices.h"
 
 #include <QDate>
 #include <QEvent>
@@ -249,6 +253,16 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
                 lookUpProducts(index, manufacturerId);
             });
 
+    // What Submit will record, before it is pressed: the sale's total and its payment.
+    m_summary = new QLabel(m_card);
+    m_summary->setObjectName(QStringLiteral("partSaleSummary"));
+    m_summary->setWordWrap(true);
+    m_summary->setFont(RecordListParts::rowFont(AppTheme::fontSmall, true));
+    m_summary->setStyleSheet(AppTheme::sheet(QStringLiteral("color: @appBarForeground;")));
+    connect(m_rowsEditor, &ItemRowEditor::linesChanged, this, &SalesPartFormScreen::showSummary);
+    cardLayout->addSpacing(4);
+    cardLayout->addWidget(m_summary);
+
     m_submit = new BusyButton(QStringLiteral("SUBMIT"), m_card);
     m_submit->setObjectName(QStringLiteral("saveButton"));
     m_submit->setRingColor(AppTheme::white);
@@ -285,14 +299,19 @@ SalesPartFormScreen::SalesPartFormScreen(std::optional<PartSaleModel> sale, QWid
     frame.body = page.scroll;
     RecordListParts::frame(this, std::move(frame));
 
+    showSummary();
     rebuildChoices();
     // The choices are asked for on every opening, once the page has been drawn.
     loadAfterFirstFrame(this, [this] {
         SalesProvider *sales = holder();
-        if (!sales)
+        UserProvider *people = users();
+        if (!sales || !people)
             return false;
         rebuildChoices();
         sales->fetchPartSalesMetadata();
+        people->fetchCustomers();
+        if (!people->employeeStore().loadRunning())
+            people->fetchEmployees();
         return true;
     });
 }
@@ -303,6 +322,11 @@ SalesProvider *SalesPartFormScreen::holder() const {
     auto *self = const_cast<SalesPartFormScreen *>(this);
     return RecordListParts::followHolder(self, self->m_holder,
                                          &SalesPartFormScreen::rebuildChoices);
+}
+
+UserProvider *SalesPartFormScreen::users() const {
+    auto *self = const_cast<SalesPartFormScreen *>(this);
+    return RecordListParts::followHolder(self, self->m_users, &SalesPartFormScreen::rebuildChoices);
 }
 
 // Narrow pages put the right column under the left one (the card's own width follows its
@@ -341,9 +365,16 @@ void SalesPartFormScreen::rebuildChoices() {
     showChoices(m_branch, DropdownChoices::fromJson(metadata.branches, {"branch_name", "name"}),
                 m_branchId, label(m_sale ? m_sale->branchName : std::nullopt, "Selected Branch"),
                 true);
-    showChoices(m_salesman, DropdownChoices::fromJson(metadata.employees, {"name"}), m_salesmanId,
+    // Customers and salesmen: the people holder's records first, by their full names.
+    QList<DropdownItem> salesmen = DropdownChoices::fromJson(metadata.employees, {"name"});
+    QList<DropdownItem> customers = DropdownChoices::fromJson(metadata.customers, {"name"});
+    if (const UserProvider *people = users()) {
+        salesmen = FollowedChoices::employees(*people, salesmen);
+        customers = FollowedChoices::customers(*people, customers);
+    }
+    showChoices(m_salesman, std::move(salesmen), m_salesmanId,
                 label(m_sale ? m_sale->salesmanName : std::nullopt, "Selected Salesman"), false);
-    showChoices(m_customer, DropdownChoices::fromJson(metadata.customers, {"name"}), m_customerId,
+    showChoices(m_customer, std::move(customers), m_customerId,
                 label(m_sale ? std::optional<QString>(m_sale->customerName) : std::nullopt,
                       "Selected Customer"),
                 !isEditing());
@@ -357,6 +388,23 @@ void SalesPartFormScreen::rebuildChoices() {
     m_billProposed = m_billProposed || held;
     if (m_choicesFailure)
         m_choicesFailure->setFailed(sales && sales->partSaleMetadataFailed());
+}
+
+QString SalesPartFormScreen::summaryText(const QList<ItemRowEditor::Line> &lines,
+                                         const std::optional<PartSaleModel> &sale) {
+    qint64 total = 0;
+    for (const ItemRowEditor::Line &line : lines)
+        total += MoneySums::paise(line.price()) * line.quantity();
+    const QString figure =
+        QStringLiteral("Total: ") + MoneyText::rupees(MoneySums::rupees(total), 2);
+    // A new sale is recorded as paid in full in cash; an edit keeps the payment recorded.
+    if (!sale)
+        return figure + QStringLiteral(" • Recorded as paid in full, in Cash");
+    return figure + QStringLiteral(" • Payment as recorded: ") + sale->paymentMode;
+}
+
+void SalesPartFormScreen::showSummary() {
+    m_summary->setText(summaryText(m_rowsEditor->lines(), m_sale));
 }
 
 Json SalesPartFormScreen::body() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/part_sale_model.h"
+#include "records/forms/item_row_editor.h"
 #include "records/forms/record_form_rows.h"
 
 #include <QCoroTask>
@@ -13,15 +14,17 @@ class AppDropdown;
 class AppForm;
 class BusyButton;
 class ChoiceLoadFailure;
-class ItemRowEditor;
+class QLabel;
 class QBoxLayout;
 class QVBoxLayout;
 class SalesProvider;
+class UserProvider;
 struct DropdownItem;
 
 // Enters a counter sale of parts ("/sales-part-add"), or changes the one it was given. Its
-// choices (bill number, customers, salesmen, branches, manufacturers, products) come from the
-// sales holder's part-sale metadata, asked for again after the first frame of every opening; a
+// choices (bill number, branches, manufacturers, products) come from the sales holder's part-sale
+// metadata, asked for again after the first frame of every opening; its customers and salesmen
+// from the people holder, the metadata's standing in (FollowedChoices); a
 // chosen value the metadata lacks stays as "Selected Customer", "Selected Salesman" or "Selected
 // Branch"; while no metadata is held, an edited sale's choices show by the sale's own names and
 // are sent unchanged, and a failed metadata load says so under the customer field with "Retry".
@@ -33,7 +36,7 @@ struct DropdownItem;
 //
 // Object names for tests: "partSaleBillNo", "partSaleDate", "partSaleCustomer",
 // "partSaleCustomerLoadFailure", "partSaleCustomerRetry", "partSaleBranch", "partSaleSalesman",
-// "partSaleAddRow", "saveButton", the rows' names
+// "partSaleAddRow", "partSaleSummary", "saveButton", the rows' names
 // (ItemRowEditor); the header's "headerTitle".
 class SalesPartFormScreen : public QWidget {
     Q_OBJECT
@@ -43,6 +46,11 @@ public:
 
     bool isEditing() const { return m_sale.has_value(); }
     ItemRowEditor *rows() const { return m_rowsEditor; }
+
+    // What Submit will record: the lines' total to the paisa and the payment ("Total: ₹1250.00 •
+    // Recorded as paid in full, in Cash"; an edit keeps the payment the sale has).
+    static QString summaryText(const QList<ItemRowEditor::Line> &lines,
+                               const std::optional<PartSaleModel> &sale);
 
     // The request a save sends now; an edit's lines carry their ids.
     Json body() const;
@@ -55,7 +63,9 @@ protected:
 
 private:
     SalesProvider *holder() const;
+    UserProvider *users() const;
     void rebuildChoices();
+    void showSummary();
     void showChoices(AppDropdown *dropdown, QList<DropdownItem> choices,
                      std::optional<QString> &chosen, const QString &selected, bool firstByDefault);
     QCoro::Task<> lookUpProducts(int index, QString manufacturerId);
@@ -67,6 +77,7 @@ private:
     AppDropdown *m_branch = nullptr;
     AppDropdown *m_salesman = nullptr;
     ItemRowEditor *m_rowsEditor = nullptr;
+    QLabel *m_summary = nullptr; // "partSaleSummary"
     BusyButton *m_submit = nullptr;
     ChoiceLoadFailure *m_choicesFailure = nullptr; // the metadata's, under the customer field
     QWidget *m_card = nullptr;
@@ -75,5 +86,6 @@ private:
     std::optional<QString> m_salesmanId;
     std::optional<QString> m_branchId;
     QPointer<SalesProvider> m_holder;
+    QPointer<UserProvider> m_users;
     bool m_billProposed = false; // once: a number the user cleared stays cleared
 };

@@ -1,6 +1,7 @@
 #include "screens/services/service_charge_lines.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/money_text.h"
 #include "models/service_model.h"
 
 namespace {
@@ -23,7 +24,7 @@ QString serviceChargeCell(const Json &row, JsonReader::Keys keys, const QString 
 }
 
 ServiceChargeLine serviceAmountLine(int number, const QString &label, double amount) {
-    const QString shown = QString::number(amount, 'f', 2);
+    const QString shown = MoneyText::figures(amount);
     return {QString::number(number), {QString::number(number), label, shown, shown}};
 }
 

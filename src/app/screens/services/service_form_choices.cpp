@@ -5,6 +5,9 @@
 #include "models/service_model.h"
 #include "models/user_model.h"
 #include "models/vehicle_model.h"
+#include "providers/user_provider.h"
+#include "providers/vehicle_provider.h"
+#include "widgets/followed_choices.h"
 
 namespace {
 
@@ -30,56 +33,48 @@ void serviceChoiceKeep(QList<DropdownItem> &items,
 
 namespace ServiceFormChoices {
 
-QList<DropdownItem> customers(const ServiceMetadataModel &metadata,
-                              const QList<CustomerModel> &held, const std::optional<Kept> &kept) {
-    QList<DropdownItem> items;
-    if (!metadata.customers.isEmpty()) {
-        for (const Json &customer : metadata.customers)
-            items.append({serviceChoiceText(customer, {"id"}, QString()),
-                          serviceChoiceText(customer, {"name"}, QStringLiteral("Customer"))});
-    } else {
-        for (const CustomerModel &customer : held)
-            items.append({customer.id, customer.fullName()});
-    }
+QList<DropdownItem> customers(const ServiceMetadataModel &metadata, const UserProvider &users,
+                              const std::optional<Kept> &kept) {
+    QList<DropdownItem> standIns;
+    for (const Json &customer : metadata.customers)
+        standIns.append({serviceChoiceText(customer, {"id"}, QString()),
+                         serviceChoiceText(customer, {"name"}, QStringLiteral("Customer"))});
+    QList<DropdownItem> items = FollowedChoices::customers(users, standIns);
     if (items.isEmpty())
         items.append({QString(), QStringLiteral("No customers registered")});
     serviceChoiceKeep(items, kept);
     return items;
 }
 
-QList<DropdownItem> vehicles(const ServiceMetadataModel &metadata, const QList<VehicleModel> &held,
+QList<DropdownItem> vehicles(const ServiceMetadataModel &metadata, const VehicleProvider &held,
                              const QString &customerId, const std::optional<Kept> &kept) {
-    QList<DropdownItem> items;
-    if (!metadata.vehicles.isEmpty()) {
-        for (const Json &vehicle : metadata.vehicles) {
-            const QString owner = serviceChoiceText(vehicle, {"customer_id"}, QString());
-            if (!owner.isEmpty() && owner != customerId)
-                continue;
-            items.append({serviceChoiceText(vehicle, {"id"}, QString()),
-                          serviceChoiceText(vehicle, {"modelname"}, QStringLiteral("Vehicle"))});
-        }
-    } else {
-        for (const VehicleModel &vehicle : held)
-            if (vehicle.customerId.isEmpty() || vehicle.customerId == customerId)
-                items.append({vehicle.id, vehicle.brand + QLatin1Char(' ') + vehicle.model});
+    QList<DropdownItem> standIns;
+    for (const Json &vehicle : metadata.vehicles) {
+        const QString owner = serviceChoiceText(vehicle, {"customer_id"}, QString());
+        if (!owner.isEmpty() && owner != customerId)
+            continue;
+        standIns.append({serviceChoiceText(vehicle, {"id"}, QString()),
+                         serviceChoiceText(vehicle, {"modelname"}, QStringLiteral("Vehicle"))});
     }
+    QList<DropdownItem> owned;
+    for (const VehicleModel &vehicle : held.vehicles())
+        if (vehicle.customerId.isEmpty() || vehicle.customerId == customerId)
+            owned.append({vehicle.id, vehicle.brand + QLatin1Char(' ') + vehicle.model});
+    QList<DropdownItem> items =
+        FollowedChoices::heldFirst(std::move(owned), held.vehicleStore().known(), standIns);
     if (items.isEmpty())
         items.append({QString(), QStringLiteral("No vehicles available")});
     serviceChoiceKeep(items, kept);
     return items;
 }
 
-QList<DropdownItem> technicians(const ServiceMetadataModel &metadata,
-                                const QList<EmployeeModel> &held, const std::optional<Kept> &kept) {
-    QList<DropdownItem> items;
-    if (!metadata.technicians.isEmpty()) {
-        for (const Json &technician : metadata.technicians)
-            items.append({serviceChoiceText(technician, {"id"}, QString()),
-                          serviceChoiceText(technician, {"name"}, QStringLiteral("Mechanic"))});
-    } else {
-        for (const EmployeeModel &employee : held)
-            items.append({employee.id, employee.fullName()});
-    }
+QList<DropdownItem> technicians(const ServiceMetadataModel &metadata, const UserProvider &users,
+                                const std::optional<Kept> &kept) {
+    QList<DropdownItem> standIns;
+    for (const Json &technician : metadata.technicians)
+        standIns.append({serviceChoiceText(technician, {"id"}, QString()),
+                         serviceChoiceText(technician, {"name"}, QStringLiteral("Mechanic"))});
+    QList<DropdownItem> items = FollowedChoices::employees(users, standIns);
     if (items.isEmpty())
         items.append({QString(), QStringLiteral("No technician assigned")});
     serviceChoiceKeep(items, kept);

@@ -8,13 +8,13 @@
 #include <optional>
 
 class BranchModel;
-class CustomerModel;
-class EmployeeModel;
 class ServiceMetadataModel;
-class VehicleModel;
+class UserProvider;
+class VehicleProvider;
 
-// The choice lists of the service forms, made at each rebuild from the service metadata first
-// and the people, vehicle and branch holders second, and the upkeep of a choice among them.
+// The choice lists of the service forms, made at each rebuild from the people, vehicle and branch
+// holders, the service metadata standing in while a holder's list is not known, and the upkeep of a
+// choice among them.
 namespace ServiceFormChoices {
 
 // An entry the list lacks but the form must keep (an edited service's own customer, vehicle or
@@ -24,21 +24,20 @@ struct Kept {
     QString label;
 };
 
-// The metadata's customers (`id`, `name` or "Customer"), else the held customers (`fullName`),
-// else "No customers registered" with the value "".
-QList<DropdownItem> customers(const ServiceMetadataModel &metadata,
-                              const QList<CustomerModel> &held,
+// The held customers (`fullName`) first, the metadata's (`id`, `name` or "Customer") standing in
+// while the holder's list is not known (FollowedChoices); none: "No customers registered" with
+// the value "".
+QList<DropdownItem> customers(const ServiceMetadataModel &metadata, const UserProvider &users,
                               const std::optional<Kept> &kept = std::nullopt);
-// Only vehicles without an owner and the chosen customer's own are offered (`modelname` or
-// "Vehicle" from the metadata, else the held vehicles' brand and model); none: "No vehicles
-// available" with the value "".
-QList<DropdownItem> vehicles(const ServiceMetadataModel &metadata, const QList<VehicleModel> &held,
+// Only vehicles without an owner and the chosen customer's own are offered: the held vehicles'
+// brand and model first, the metadata's (`modelname` or "Vehicle") standing in; none: "No
+// vehicles available" with the value "".
+QList<DropdownItem> vehicles(const ServiceMetadataModel &metadata, const VehicleProvider &held,
                              const QString &customerId,
                              const std::optional<Kept> &kept = std::nullopt);
-// The metadata's technicians (`name` or "Mechanic"), else the held employees, else "No
-// technician assigned" with the value "".
-QList<DropdownItem> technicians(const ServiceMetadataModel &metadata,
-                                const QList<EmployeeModel> &held,
+// The held employees first, the metadata's technicians (`name` or "Mechanic") standing in; none:
+// "No technician assigned" with the value "".
+QList<DropdownItem> technicians(const ServiceMetadataModel &metadata, const UserProvider &users,
                                 const std::optional<Kept> &kept = std::nullopt);
 // Each category's `name`, else its `repair_category_name`, else "General Servicing"; each name
 // once in first-seen order; none: "General Servicing".

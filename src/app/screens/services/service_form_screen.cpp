@@ -218,7 +218,7 @@ void ServiceFormScreen::buildStep1() {
             return comma;
         if (!ServiceBodyRows::chargeOf(text))
             return QStringLiteral("Enter the charge as a number");
-        return std::nullopt;
+        return FieldValidators::amount(FieldValidators::Zero::Allowed)(text);
     });
     m_step1->addInputs(ServiceFormParts::labelled(QStringLiteral("Service Type*"), types, card),
                        m_charge);
@@ -391,7 +391,12 @@ void ServiceFormScreen::afterFirstFrame() {
     findHolders();
     if (!m_placed)
         return;
+    // The lists the pickers offer are read again: records added since the last read show.
     m_users->fetchCustomers();
+    if (!m_users->employeeStore().loadRunning())
+        m_users->fetchEmployees();
+    if (!m_vehicles->vehicleStore().loadRunning())
+        m_vehicles->fetchVehicles(true);
     if (isEditing())
         loadService();
     else
@@ -478,8 +483,7 @@ void ServiceFormScreen::refreshChoices() {
         keptMechanic = Kept{service.assignedToId, service.assignedToName};
     }
     m_filling = true;
-    const Choices customers =
-        ServiceFormChoices::customers(metadata, m_users->customers(), keptCustomer);
+    const Choices customers = ServiceFormChoices::customers(metadata, *m_users, keptCustomer);
     m_customerId = ServiceFormChoices::upkeep(customers, m_customerId);
     m_customer->setItems(customers);
     m_customer->setValue(m_customerId);
@@ -487,12 +491,11 @@ void ServiceFormScreen::refreshChoices() {
     if (keptVehicle && m_customerId != m_detail->service.customerId)
         keptVehicle.reset();
     const Choices vehicles =
-        ServiceFormChoices::vehicles(metadata, m_vehicles->vehicles(), m_customerId, keptVehicle);
+        ServiceFormChoices::vehicles(metadata, *m_vehicles, m_customerId, keptVehicle);
     m_vehicleId = ServiceFormChoices::upkeep(vehicles, m_vehicleId);
     m_vehicle->setItems(vehicles);
     m_vehicle->setValue(m_vehicleId);
-    const Choices mechanics =
-        ServiceFormChoices::technicians(metadata, m_users->employees(), keptMechanic);
+    const Choices mechanics = ServiceFormChoices::technicians(metadata, *m_users, keptMechanic);
     m_technicianId = ServiceFormChoices::upkeep(mechanics, m_technicianId);
     m_mechanic->setItems(mechanics);
     m_mechanic->setValue(m_technicianId);
@@ -516,12 +519,13 @@ void ServiceFormScreen::refreshChoices() {
 }
 
 QString ServiceFormScreen::customerName() const {
-    const ServiceMetadataModel &metadata = m_services->metadata();
-    if (const Json *customer = ServiceFormChoices::objectWithId(metadata.customers, m_customerId))
-        return ServiceJsonText::text(customer, {"name"}, QStringLiteral("Customer"));
+    // The held customer's full name first; the metadata names the first name alone.
     for (const CustomerModel &customer : m_users->customers())
         if (customer.id == m_customerId)
             return customer.fullName();
+    const ServiceMetadataModel &metadata = m_services->metadata();
+    if (const Json *customer = ServiceFormChoices::objectWithId(metadata.customers, m_customerId))
+        return ServiceJsonText::text(customer, {"name"}, QStringLiteral("Customer"));
     if (m_detail && m_detail->service.customerId == m_customerId)
         return m_detail->service.customerName;
     return QStringLiteral("Customer");
@@ -537,30 +541,28 @@ ServiceModel ServiceFormScreen::bookedService() const {
     service.vehicleId = m_vehicleId;
     service.vehicleName = QStringLiteral("Vehicle");
     service.numberPlate = QStringLiteral("REG-001");
-    if (const Json *vehicle = ServiceFormChoices::objectWithId(metadata.vehicles, m_vehicleId)) {
+    // The held records' names first, as the pickers offer them; the metadata's stand in.
+    const VehicleModel *heldVehicle = m_vehicles->vehicleStore().find(m_vehicleId);
+    if (heldVehicle) {
+        service.vehicleName = heldVehicle->displayName();
+        service.numberPlate = heldVehicle->numberPlate;
+    } else if (const Json *vehicle =
+                   ServiceFormChoices::objectWithId(metadata.vehicles, m_vehicleId)) {
         service.vehicleName =
             ServiceJsonText::text(vehicle, {"modelname"}, QStringLiteral("Vehicle"));
         service.numberPlate = ServiceJsonText::text(vehicle, {"number_plate"}, QString());
-    } else {
-        for (const VehicleModel &vehicle : m_vehicles->vehicles())
-            if (vehicle.id == m_vehicleId) {
-                service.vehicleName = vehicle.displayName();
-                service.numberPlate = vehicle.numberPlate;
-            }
     }
     service.serviceDate = m_date->text();
     service.repairCategory = m_category;
     service.serviceType = m_serviceType;
     service.assignedToId = m_technicianId;
     service.assignedToName = QStringLiteral("Mechanic");
-    if (const Json *mechanic =
-            ServiceFormChoices::objectWithId(metadata.technicians, m_technicianId))
+    if (const EmployeeModel *employee = m_users->employeeStore().find(m_technicianId))
+        service.assignedToName = employee->fullName();
+    else if (const Json *mechanic =
+                 ServiceFormChoices::objectWithId(metadata.technicians, m_technicianId))
         service.assignedToName =
             ServiceJsonText::text(mechanic, {"name"}, QStringLiteral("Mechanic"));
-    else
-        for (const EmployeeModel &employee : m_users->employees())
-            if (employee.id == m_technicianId)
-                service.assignedToName = employee.fullName();
     service.status = QStringLiteral("Open");
     service.estimatedCost = ServiceBodyRows::chargeOf(m_charge->text()).value_or(0);
     service.branchId = m_branchId;

@@ -255,7 +255,9 @@ OtherTab::OtherTab(GeneralSettingProvider &store, UserProvider &users, QWidget *
     m_charge = new AppTextField(card);
     m_charge->setObjectName(QStringLiteral("otherDefaultCharge"));
     m_charge->setHint(QStringLiteral("Enter Default Service Charge"));
-    m_charge->setValidator(FieldValidators::required(otherRequiredText));
+    m_charge->setValidator(
+        FieldValidators::all({FieldValidators::required(otherRequiredText),
+                              FieldValidators::amount(FieldValidators::Zero::Allowed)}));
     connect(m_charge, &AppTextField::textEdited, this, [this] { m_touched.insert(m_charge); });
     m_form->addField(m_charge);
     m_password = new AppTextField(card);

@@ -101,6 +101,7 @@ const RestCollection &accountsRoot() {
 
 template <typename Record> WriteAnswer<Record> flaggedAnswer(const Json &answer) {
     WriteAnswer<Record> result;
+    result.saidNothing = saidNothing(answer);
     result.confirmed = DeleteRules::successOrStatusTrue(answer);
     result.message = JsonReader::readText(answer, {"message"});
     return result;

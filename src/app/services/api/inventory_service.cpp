@@ -28,6 +28,7 @@ QCoro::Task<QList<Record>> listOf(const RestCollection *collection, const char *
 
 template <typename Record> WriteAnswer<Record> flagAnswer(const Json &answer) {
     WriteAnswer<Record> result;
+    result.saidNothing = saidNothing(answer);
     result.confirmed = InventoryService::isDone(answer);
     result.message = JsonReader::readText(answer, {"message"});
     return result;

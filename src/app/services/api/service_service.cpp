@@ -102,9 +102,13 @@ QCoro::Task<DeleteAnswer> ServiceService::deleteService(QString id) {
 }
 
 QCoro::Task<bool> ServiceService::addJobcard(Json body) {
-    const QString path = services().path() + QStringLiteral("/add-jobcard");
-    const Json answer = co_await ApiClient::instance().post(path, std::move(body));
+    const Json answer = co_await addJobcardAnswer(std::move(body));
     co_return DeleteRules::successTrue(answer);
+}
+
+QCoro::Task<Json> ServiceService::addJobcardAnswer(Json body) {
+    const QString path = services().path() + QStringLiteral("/add-jobcard");
+    co_return co_await ApiClient::instance().post(path, std::move(body));
 }
 
 Json ServiceService::jobCardBody(const ServiceModel &created, const Json &createdData,

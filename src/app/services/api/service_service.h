@@ -60,6 +60,8 @@ public:
     QCoro::Task<DeleteAnswer> deleteService(QString id);
     // POST "/services/add-jobcard"; true exactly when the answer's `success` is true.
     QCoro::Task<bool> addJobcard(Json body);
+    // The same request, answered as the server answered it.
+    QCoro::Task<Json> addJobcardAnswer(Json body);
 
     // The job card body of a booked service: its ids as text, `in_date` its date (the request's
     // date when the server's record has none), `out_date` the request's "out_date".

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -17,8 +18,13 @@ class SignOutResender : public QObject {
 public:
     // Starts sending `token`'s sign-out again, unless it already is.
     static void start(const QString &token);
+    // Sends the sign-outs of `tokens` at once (a start does so before a session opens) and waits
+    // for their answers, at most `wait`; one the server does not confirm is sent again as `start`
+    // does.
+    static QCoro::Task<> sendNow(QStringList tokens, std::chrono::milliseconds wait);
 
 private:
+    static SignOutResender *running(const QString &token);
     SignOutResender(QString token, QObject *parent);
     QCoro::Task<> attempt();
     bool runEnded() const;

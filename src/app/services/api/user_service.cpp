@@ -108,6 +108,7 @@ QCoro::Task<UserMetadataModel> UserService::getUsersMetadata() {
 
 template <typename Record> WriteAnswer<Record> UserService::addAnswer(const Json &answer) {
     WriteAnswer<Record> result;
+    result.saidNothing = saidNothing(answer);
     result.confirmed = !successFalse(answer);
     if (!result.confirmed)
         return result;

@@ -2,6 +2,7 @@
 
 #include "core/app_theme.h"
 #include "core/utils/money_sums.h"
+#include "core/utils/money_text.h"
 #include "models/invoice_model.h"
 #include "models/jobcard_model.h"
 #include "models/quotation_model.h"
@@ -40,7 +41,7 @@ Doc::Block sheetBox(qreal radius, const QColor &fill, qreal spacing, std::vector
 } // namespace
 
 QString PdfGenerator::money(double amount) {
-    return QStringLiteral("Rs. ") + QString::number(amount, 'f', 2);
+    return QStringLiteral("Rs. ") + MoneyText::figures(amount);
 }
 
 Doc::Block PdfGenerator::header(const QString &date, const QString &number, const QString &title) {
@@ -138,7 +139,7 @@ Doc::Block totals(const PdfGenerator::Bill &bill) {
         rows.push_back(Doc::gapOf(4));
         rows.push_back(totalRow(QStringLiteral("Paid Amount:"), bill.paid));
         rows.push_back(Doc::gapOf(4));
-        const double due = bill.grandTotal - bill.paid;
+        const double due = MoneySums::difference(bill.grandTotal, bill.paid);
         const bool owing = due > 0;
         Doc::BoxLook dueLook;
         dueLook.fill = owing ? AppTheme::docRedTint : AppTheme::docGreenTint;
@@ -160,10 +161,14 @@ Doc::Block party(const PdfGenerator::Bill &bill) {
                           below(ink(bill.customerName, 16, true), 4)};
     if (!bill.phone.isEmpty() && bill.phone != QLatin1String("N/A"))
         left.append(below(ink(QStringLiteral("Phone: ") + bill.phone), 0));
-    QList<Doc::Line> right{ink(QStringLiteral("Vehicle Details:"), 12, true, AppTheme::docMidGrey),
-                           below(ink(bill.vehicleName, 16, true), 4)};
+    // A bill of no vehicle and no job (one made by hand) prints no vehicle block at all.
+    QList<Doc::Line> right;
+    if (!bill.vehicleName.isEmpty() || !bill.jobLine.isEmpty())
+        right.append(ink(QStringLiteral("Vehicle Details:"), 12, true, AppTheme::docMidGrey));
+    if (!bill.vehicleName.isEmpty())
+        right.append(below(ink(bill.vehicleName, 16, true), 4));
     if (!bill.jobLine.isEmpty())
-        right.append(below(ink(bill.jobLine), 0));
+        right.append(below(ink(bill.jobLine), right.size() == 1 ? 4 : 0));
     Doc::Block block = Doc::columns(std::move(left), std::move(right));
     block.centreVertically = true;
     return block;
@@ -215,7 +220,8 @@ PdfGenerator::Bill PdfGenerator::invoiceBill(const InvoiceModel &invoice) {
     bill.title = QStringLiteral("INVOICE");
     bill.number = invoice.invoiceNumber;
     bill.date = invoice.date;
-    bill.jobLine = QStringLiteral("Job No: ") + invoice.jobNumber;
+    if (!invoice.jobNumber.trimmed().isEmpty())
+        bill.jobLine = QStringLiteral("Job No: ") + invoice.jobNumber;
     bill.phone = invoice.customerMobile;
     bill.customerName = invoice.customerName;
     bill.vehicleName = invoice.vehicleName;

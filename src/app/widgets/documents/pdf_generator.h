@@ -34,7 +34,7 @@ public:
         QString jobLine; // "Job No: …"; none printed when empty
         QString phone;   // none printed when empty or "N/A"
         QString customerName;
-        QString vehicleName;
+        QString vehicleName; // none printed when empty; no vehicle block without it or a job line
         QList<BillLine> items;
         double subTotal = 0;
         double tax = 0;
