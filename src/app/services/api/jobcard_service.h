@@ -3,6 +3,7 @@
 #include "core/utils/json.h"
 #include "models/jobcard_model.h"
 #include "records/api/rest_collection.h"
+#include "records/api/write_answer.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -40,8 +41,12 @@ public:
     QCoro::Task<bool> processJobCard(QString id, Json body);
     // POST "/jobcards/<id>/create-invoice": the answer's `data` object, none without one.
     QCoro::Task<std::optional<Json>> createInvoice(QString id, Json body);
+    // The same POST, its whole answer (the invoices are told when it holds the record).
+    QCoro::Task<Json> createInvoiceAnswer(QString id, Json body);
     // POST "/gatepass/store": the gate pass in the answer's `data`, none without one.
     QCoro::Task<std::optional<GatePassModel>> createGatePass(Json body);
+    // The same answer as a write's: confirmed unless `success` is false, the pass when it came.
+    QCoro::Task<WriteAnswer<GatePassModel>> storeGatePass(Json body);
     // GET "/gatepass/list": every gate pass (a stray element fails the load).
     QCoro::Task<QList<GatePassModel>>
     getGatePasses(std::function<void(const QList<GatePassModel> &soFar, bool more)> onPage = {});
