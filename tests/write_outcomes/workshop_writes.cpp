@@ -7,11 +7,18 @@
 #include "providers/jobcard_provider.h"
 #include "providers/observation_provider.h"
 #include "providers/service_provider.h"
+#include "screens/jobcards/jobcard_list_screen.h"
+#include "screens/jobcards/jobcard_table.h"
+#include "support/popup_menu_input.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
+#include "support/test_window.h"
 #include "write_outcomes/write_table.h"
 
+#include <QAbstractButton>
 #include <QList>
+#include <QPointer>
+#include <QTest>
 #include <functional>
 #include <utility>
 
@@ -37,6 +44,43 @@ workshopHeld(QList<std::pair<const char *, Json>> alsoRead,
 
 Json workshopEmptyData() {
     return json(R"j({"status": true, "data": {}})j");
+}
+
+// A gate pass issued from the job card queue as the user does it: the row's menu, "gate_pass".
+std::function<Press(TestApp &)> queueGatePass() {
+    return [](TestApp &app) -> Press {
+        app.server().onJson("GET", "/jobcards", json(R"j({"data": [{"id": 5, "job_no": "JOB-30",
+                                                 "status": "Completed", "has_invoice": 1}]})j"));
+        app.server().onJson("GET", "/jobcards/metadata", workshopEmptyData());
+        TestWindow &window =
+            app.show([](QWidget *parent) { return new JobCardListScreen(parent); });
+        auto *page = qobject_cast<JobCardListScreen *>(window.page());
+        if (!page || !TestWait::until([page] {
+                return page->jobCardTable() && page->jobCardTable()->isVisible() &&
+                       page->jobCardTable()->model()->rowCount() == 1;
+            }))
+            return [] { return Attempt{false, QStringLiteral("<no queue>"), false}; };
+        QPointer<JobCardListScreen> shown(page);
+        TestWindow *on = &window;
+        return [shown, on] {
+            if (!shown)
+                return Attempt{false, QStringLiteral("<no queue>"), false};
+            const QString before = on->snackText();
+            QWidget *viewport = shown->jobCardTable()->viewport();
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, shown->menuButtonRect(0).center());
+            QAbstractButton *entry = nullptr;
+            if (!TestWait::until([&] {
+                    return (entry = popupMenuEntry(on->window(), QStringLiteral("gate_pass")));
+                }))
+                return Attempt{false, QStringLiteral("<no Gate Pass step>"), false};
+            entry->click();
+            if (!TestWait::until(
+                    [&] { return on->snackText() != before && !on->snackText().isEmpty(); }))
+                return Attempt{false, QStringLiteral("<nothing said>"), false};
+            const QString said = on->snackText();
+            return Attempt{said == QLatin1String("Gate Pass created successfully"), said, true};
+        };
+    };
 }
 
 QList<Write> serviceWrites() {
@@ -109,6 +153,11 @@ QList<Write> jobCardWrites() {
                     json(R"j({"jobcard": "JOB-30", "out_date": "2026-12-20 17:30:00"})j"));
             },
             loaded)});
+    all.append(Write{"gate pass from the queue", "POST", "/gatepass/store", "/gatepass/list",
+                     json(R"j([{"id": 1, "gatepass_no": "GP-1", "job_no": "JOB-29"}])j"),
+                     json(R"j({"id": 2, "gatepass_no": "GP-2", "job_no": "JOB-30",
+                               "jobcard_id": 5})j"),
+                     false, queueGatePass()});
     all.append(
         Write{"invoice from a job card", "POST", "/jobcards/5/create-invoice", "/invoices",
               json(R"j([{"id": 30, "invoice_number": "INV-2026-0030", "job_no": "JOB-29"}])j"),

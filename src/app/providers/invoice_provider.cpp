@@ -39,7 +39,7 @@ std::optional<QString> sentString(const Json &body, const char *key) {
 QCoro::Task<WriteAnswer<InvoiceModel>> jobCardInvoiceAnswer(QString jobCardId, Json body) {
     const Json answer = co_await JobCardService::instance().createInvoiceAnswer(
         std::move(jobCardId), std::move(body));
-    co_return savedWriteAnswer<InvoiceModel>(answer);
+    co_return madeRecordAnswer<InvoiceModel>(answer);
 }
 
 } // namespace

@@ -64,8 +64,9 @@ QCoro::Task<> issueGatePass(QPointer<QWidget> page, JobCardModel jobCard) {
         else
             jobCardsIssuing().remove(id);
     };
+    // The page's own failure line, but for a pass whose outcome is unknown (it says so).
     RecordFormSave::Texts texts(QStringLiteral("Gate Pass created successfully"),
-                                QStringLiteral("Failed to create Gate Pass"));
+                                QStringLiteral("Failed to create Gate Pass"), true);
     ProviderRoot *root = page ? Providers::of(page) : nullptr;
     if (!root)
         co_return;

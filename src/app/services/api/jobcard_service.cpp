@@ -105,7 +105,7 @@ QCoro::Task<std::optional<GatePassModel>> JobCardService::createGatePass(Json bo
 QCoro::Task<WriteAnswer<GatePassModel>> JobCardService::storeGatePass(Json body) {
     const Json answer =
         co_await ApiClient::instance().post(QStringLiteral("/gatepass/store"), std::move(body));
-    co_return savedWriteAnswer<GatePassModel>(answer);
+    co_return madeRecordAnswer<GatePassModel>(answer);
 }
 
 QCoro::Task<QList<GatePassModel>>

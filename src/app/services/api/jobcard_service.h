@@ -17,6 +17,14 @@
 // nothing: an ApiException or an unreadable answer (std::runtime_error) reaches the caller. Ids go
 // into paths as one percent-encoded segment; an empty id is never sent (a detail or prefill is
 // none, a delete is not sent, a process or invoice step throws std::invalid_argument).
+// A step's answer as a write's: done once the server sent the record back (an answer of nothing
+// at all is the store's to look for).
+template <typename Record> WriteAnswer<Record> madeRecordAnswer(const Json &answer) {
+    WriteAnswer<Record> read = savedWriteAnswer<Record>(answer);
+    read.confirmed = read.confirmed && (read.record || read.saidNothing);
+    return read;
+}
+
 class JobCardService {
 public:
     static JobCardService &instance();
@@ -45,7 +53,7 @@ public:
     QCoro::Task<Json> createInvoiceAnswer(QString id, Json body);
     // POST "/gatepass/store": the gate pass in the answer's `data`, none without one.
     QCoro::Task<std::optional<GatePassModel>> createGatePass(Json body);
-    // The same answer as a write's: confirmed unless `success` is false, the pass when it came.
+    // The same answer as a write's (`madeRecordAnswer`).
     QCoro::Task<WriteAnswer<GatePassModel>> storeGatePass(Json body);
     // GET "/gatepass/list": every gate pass (a stray element fails the load).
     QCoro::Task<QList<GatePassModel>>
