@@ -1,6 +1,7 @@
 // The writes of quotations, invoices and their payments, the updates of incomes, expenses,
 // payment methods and custom fields, the invoice template chosen, and every settings save.
 
+#include "billing/billing_forms.h"
 #include "billing/billing_test_support.h"
 #include "providers/account_provider.h"
 #include "providers/custom_field_provider.h"
@@ -105,41 +106,15 @@ Press generalSettingsPage(TestApp &app) {
             return Attempt{false, QStringLiteral("<nothing said>"), false};
         auto *shown = window.find<AppTextField>(QStringLiteral("generalSystemName"));
         const QString said = window.snackText();
+        // An outcome that may be saved is not told as an error.
+        if (said.startsWith(QLatin1String("Error")))
+            return Attempt{false, QStringLiteral("<told as an error>"), true};
         return Attempt{said == QLatin1String("General Settings updated successfully"), said,
                        shown && shown->text() == typed};
     };
 }
 
 // ---- The holders' writes ---------------------------------------------------------------------
-
-QuotationModel billingQuotation() {
-    QuotationModel q;
-    q.quotationNo = QStringLiteral("QUO-0040");
-    q.customerId = QStringLiteral("12");
-    q.customerName = QStringLiteral("Asha");
-    q.vehicleId = QStringLiteral("4");
-    q.branchId = QStringLiteral("1");
-    q.date = QStringLiteral("2026-12-10");
-    q.grandTotal = 2500;
-    q.status = QStringLiteral("Sent");
-    q.serviceType = QStringLiteral("Paid");
-    q.serviceCategory = QStringLiteral("Brake Overhaul");
-    q.detail = QStringLiteral("Brake pads and discs");
-    return q;
-}
-
-InvoiceModel billingInvoice() {
-    InvoiceModel invoice;
-    invoice.invoiceNumber = QStringLiteral("INV-0100");
-    invoice.customerId = QStringLiteral("12");
-    invoice.customerName = QStringLiteral("Ravi");
-    invoice.branchId = QStringLiteral("2");
-    invoice.jobNumber = QStringLiteral("JOB-5");
-    invoice.date = QStringLiteral("2026-12-10");
-    invoice.grandTotal = 1000;
-    invoice.totalAmount = 1000;
-    return invoice;
-}
 
 // The holder's own loads have ended (its constructor starts some).
 template <class Holder, class Store>
@@ -185,16 +160,17 @@ QList<Write> billingAndSettingsWrites() {
     const auto quotationsSettled = settledStore<QuotationProvider>(
         static_cast<RecordStore<QuotationModel> &(QuotationProvider::*)()>(
             &QuotationProvider::quotationStore));
-    all.append(
-        Write{"quotation", "POST", "/quotations", "/quotations", quotations,
-              json(R"j({"id": 40, "customer_id": 12, "customer_name": "Asha",
+    all.append(Write{"quotation", "POST", "/quotations", "/quotations", quotations,
+                     json(R"j({"id": 40, "customer_id": 12, "customer_name": "Asha",
                                "vehicle_id": 4, "date": "2026-12-10", "charge": 2500,
                                "grand_total": 2500})j"),
-              false,
-              held<QuotationProvider>(
-                  quotationsRead,
-                  [](QuotationProvider &holder) { return holder.addQuotation(billingQuotation()); },
-                  quotationsSettled)});
+                     false,
+                     held<QuotationProvider>(
+                         quotationsRead,
+                         [](QuotationProvider &holder) {
+                             return holder.addQuotation(BillingForms::quotation());
+                         },
+                         quotationsSettled)});
     all.append(Write{"quotation", "PUT", "/quotations/32", "/quotations", quotations,
                      json(R"j({"id": 32, "customer_id": 12, "vehicle_id": 4,
                                "date": "2026-12-10", "charge": 2500})j"),
@@ -203,7 +179,7 @@ QList<Write> billingAndSettingsWrites() {
                          quotationsRead,
                          [](QuotationProvider &holder) {
                              return holder.updateQuotation(QStringLiteral("32"),
-                                                           billingQuotation());
+                                                           BillingForms::quotation());
                          },
                          quotationsSettled)});
 
@@ -214,19 +190,20 @@ QList<Write> billingAndSettingsWrites() {
     const auto invoicesSettled = settledStore<InvoiceProvider>(
         static_cast<RecordStore<InvoiceModel> &(InvoiceProvider::*)()>(
             &InvoiceProvider::invoiceStore));
-    all.append(
-        Write{"invoice", "POST", "/invoices", "/invoices", invoices,
-              json(R"j({"id": 100, "invoice_number": "INV-0100", "grand_total": 1000})j"), false,
-              held<InvoiceProvider>(
-                  invoicesRead,
-                  [](InvoiceProvider &holder) { return holder.addInvoice(billingInvoice()); },
-                  invoicesSettled)});
+    all.append(Write{
+        "invoice", "POST", "/invoices", "/invoices", invoices,
+        json(R"j({"id": 100, "invoice_number": "INV-0100", "grand_total": 1000})j"), false,
+        held<InvoiceProvider>(
+            invoicesRead,
+            [](InvoiceProvider &holder) { return holder.addInvoice(BillingForms::invoice()); },
+            invoicesSettled)});
     all.append(Write{"invoice", "PUT", "/invoices/8", "/invoices", invoices,
                      json(R"j({"id": 8, "invoice_number": "INV-8", "grand_total": 1000})j"), true,
                      held<InvoiceProvider>(
                          invoicesRead,
                          [](InvoiceProvider &holder) {
-                             return holder.updateInvoice(QStringLiteral("8"), billingInvoice());
+                             return holder.updateInvoice(QStringLiteral("8"),
+                                                         BillingForms::invoice());
                          },
                          invoicesSettled)});
     all.append(Write{
