@@ -3,6 +3,7 @@
 // the create body's status and tax tables, ids that are never sent, payments sent before they
 // are applied, the payment history, the detail and the templates.
 
+#include "billing/billing_forms.h"
 #include "billing/billing_test_support.h"
 #include "providers/invoice_provider.h"
 #include "records/api/api_client.h"
@@ -51,21 +52,7 @@ QStringList invoiceIds(const InvoiceProvider &holder) {
 
 // An invoice as the form makes it.
 InvoiceModel formInvoice() {
-    InvoiceModel invoice;
-    invoice.invoiceNumber = QStringLiteral("INV-0100");
-    invoice.customerId = QStringLiteral("12");
-    invoice.customerName = QStringLiteral("Ravi");
-    invoice.branchId = QStringLiteral("2");
-    invoice.jobNumber = QStringLiteral("JOB-5");
-    invoice.date = QStringLiteral("2026-12-10");
-    invoice.totalAmount = 1000;
-    invoice.discount = 10;
-    invoice.grandTotal = 1062;
-    invoice.paidAmount = 100;
-    invoice.paymentStatus = QStringLiteral("Unpaid");
-    invoice.paymentMethod = QStringLiteral("UPI");
-    invoice.paymentNumber = QStringLiteral("P123");
-    return invoice;
+    return BillingForms::invoice();
 }
 
 using InvoiceWrite = std::function<QCoro::Task<WriteOutcome>(InvoiceProvider &)>;

@@ -3,6 +3,7 @@
 // once the server took it, and job cards made from quotations, remembered across a new holder and
 // a logout.
 
+#include "billing/billing_forms.h"
 #include "billing/billing_test_support.h"
 #include "providers/quotation_provider.h"
 #include "records/api/api_client.h"
@@ -48,19 +49,7 @@ QStringList quotationIds(const QuotationProvider &holder) {
 }
 
 QuotationModel formQuotation() {
-    QuotationModel q;
-    q.quotationNo = QStringLiteral("QUO-0040");
-    q.customerId = QStringLiteral("12");
-    q.customerName = QStringLiteral("Asha");
-    q.vehicleId = QStringLiteral("4");
-    q.branchId = QStringLiteral("1");
-    q.date = QStringLiteral("2026-12-10");
-    q.grandTotal = 2500;
-    q.status = QStringLiteral("Sent");
-    q.serviceType = QStringLiteral("Paid");
-    q.serviceCategory = QStringLiteral("Brake Overhaul");
-    q.detail = QStringLiteral("Brake pads and discs");
-    return q;
+    return BillingForms::quotation();
 }
 
 using QuotationWrite = std::function<QCoro::Task<WriteOutcome>(QuotationProvider &)>;

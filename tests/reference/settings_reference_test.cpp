@@ -282,10 +282,10 @@ private slots:
         app.server().clearRequests();
 
         QSignalSpy spy(&provider, &ChangeNotifier::changed);
-        QCoro::Task<bool> saving = provider.saveGeneralSettings(body);
+        QCoro::Task<WriteOutcome> saving = provider.saveGeneralSettings(body);
         QCOMPARE(identity(provider.generalSettings), shownWhileSaving);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(runTask(std::move(saving)), result);
+        QCOMPARE(runTask(std::move(saving)).ok, result);
         QCOMPARE(identity(provider.generalSettings), shownAfter);
         QVERIFY(spy.count() >= 2);
 

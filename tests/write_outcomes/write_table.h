@@ -40,6 +40,9 @@ struct Write {
     // An update of a held record: sent again on the retry (it makes no second record).
     bool update = false;
     std::function<Press(TestApp &app)> start;
+    // How the list path answers with these records, where it is not `listOf` (a settings
+    // section's object, a payment history); none: `listOf`.
+    Json (*listed)(const Json &records) = nullptr;
 };
 
 inline Json listOf(const Json &records) {
@@ -47,6 +50,11 @@ inline Json listOf(const Json &records) {
     answer["status"] = true;
     answer["data"] = records;
     return answer;
+}
+
+// What the write's list path answers while it holds `records`.
+inline Json listAnswer(const Write &write, const Json &records) {
+    return write.listed ? write.listed(records) : listOf(records);
 }
 
 // A holder's write, the holder made and its list loaded first, as a list page does.

@@ -13,10 +13,12 @@ void templateLog(const char *label, const QString &text) {
     qCDebug(lcSettings).noquote().nospace() << QLatin1String(label) + text;
 }
 
-// A save is done when `success` is true; the list is loaded again afterwards.
+// A save is done when `success` is true, or when the server took it without a word; the list is
+// loaded again afterwards.
 WriteAnswer<EmailTemplateModel> templateAnswer(const Json &answer) {
     WriteAnswer<EmailTemplateModel> result;
-    result.confirmed = DeleteRules::successTrue(answer);
+    result.saidNothing = saidNothing(answer);
+    result.confirmed = DeleteRules::successTrue(answer) || result.saidNothing;
     result.message = JsonReader::readText(answer, {"message"});
     return result;
 }

@@ -4,6 +4,7 @@
 #include "core/utils/log_categories.h"
 #include "records/api/api_client.h"
 #include "records/api/off_thread.h"
+#include "records/store/sent_write.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -441,84 +442,188 @@ GeneralSettingProvider::saveSettings(Json body, std::optional<QString> logoFileP
         failure = QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
         thrown = std::current_exception();
     }
-    if (!self)
-        co_return WriteOutcome(false, failure, failure);
-    m_message = failure;
-    endRun();
     WriteOutcome outcome(false, failure, failure);
     outcome.failure = thrown;
+    // Saved or not is unknown: saving again sends the same values once more.
+    outcome = UnsettledWrites::told(std::move(outcome), RecordWrite::Update);
+    if (!self)
+        co_return outcome;
+    m_message = outcome.message;
+    endRun();
     co_return outcome;
 }
 
-QCoro::Task<bool> GeneralSettingProvider::save(SaveRoute route, QString path, Json body) {
+QCoro::Task<WriteOutcome> GeneralSettingProvider::save(SaveRoute route, QString path, Json body) {
+    QCoro::Task<WriteOutcome> saving = sent(route, std::move(path), std::move(body));
+    co_return UnsettledWrites::told(co_await std::move(saving), RecordWrite::Update);
+}
+
+QCoro::Task<WriteOutcome> GeneralSettingProvider::sent(SaveRoute route, QString path, Json body) {
     QPointer<GeneralSettingProvider> self(this);
     ++m_running;
     m_message.reset();
     notifyListeners();
 
-    bool saved = false;
+    WriteOutcome outcome;
     try {
         const Json reply = co_await ApiClient::instance().post(path, body);
         if (!self)
-            co_return false;
+            co_return outcome;
         bool accepted = settingStatusIsTrue(reply);
         if (!accepted && route.fallbackPath) {
             const Json second =
                 co_await ApiClient::instance().post(QString::fromLatin1(route.fallbackPath), body);
             if (!self)
-                co_return false;
+                co_return outcome;
             accepted = settingStatusIsTrue(second);
         }
+        outcome.sent = true;
         if (accepted) {
             co_await fetchSection(route.refetch);
+            outcome.ok = true;
             if (!self)
-                co_return true;
-            saved = true;
+                co_return outcome;
         } else {
             // The first address's word is the one shown.
-            m_message = replyMessage(reply, route.defaultFailure);
+            outcome.message = replyMessage(reply, route.defaultFailure);
+            outcome.description = outcome.message;
         }
     } catch (const std::exception &error) {
         if (!self)
-            co_return false;
-        m_message = failureDescription(error);
+            co_return outcome;
+        outcome.message = failureDescription(error);
+        outcome.description = outcome.message;
+        outcome.failure = std::current_exception();
     }
+    // What the page shows beside the failure: an outcome left unknown says so.
+    const WriteOutcome told = UnsettledWrites::told(outcome, RecordWrite::Update);
+    if (!outcome.ok)
+        m_message = told.message;
     endRun();
-    co_return saved;
+    co_return outcome;
 }
 
-QCoro::Task<bool> GeneralSettingProvider::saveTimezoneSetting(Json body) {
+QCoro::Task<WriteOutcome> GeneralSettingProvider::saveTimezoneSetting(Json body) {
     static const SaveRoute route{nullptr, Section::Timezone, "Failed to save Timezone settings"};
     return save(route, QStringLiteral("/setting/timezone/store"), std::move(body));
 }
 
-QCoro::Task<bool> GeneralSettingProvider::saveAccessRights(qint64 roleId, Json body) {
+QCoro::Task<WriteOutcome> GeneralSettingProvider::saveAccessRights(qint64 roleId, Json body) {
     static const SaveRoute route{nullptr, Section::AccessRights, "Failed to update access rights"};
     return save(route,
                 QStringLiteral("/setting/accessrights/access_store/") + settingSegment(roleId),
                 std::move(body));
 }
 
-QCoro::Task<bool> GeneralSettingProvider::saveCustomerOnboarding(Json body) {
+QCoro::Task<WriteOutcome> GeneralSettingProvider::saveCustomerOnboarding(Json body) {
     static const SaveRoute route{nullptr, Section::CustomerOnboarding,
                                  "Failed to save customer onboarding"};
     return save(route, QStringLiteral("/setting/customerOnboarding/store"), std::move(body));
 }
 
-QCoro::Task<bool> GeneralSettingProvider::saveBranchSetting(Json body) {
+QCoro::Task<WriteOutcome> GeneralSettingProvider::saveBranchSetting(Json body) {
     static const SaveRoute route{"/setting/branch_setting/store", Section::BranchSetting,
                                  "Failed to update branch setting"};
     return save(route, QStringLiteral("/branch_setting/store"), std::move(body));
 }
 
-QCoro::Task<bool> GeneralSettingProvider::saveHoliday(Json body) {
-    static const SaveRoute route{nullptr, Section::Hours, "Failed to save holiday"};
-    return save(route, QStringLiteral("/setting/holiday/store"), std::move(body));
+QCoro::Task<WriteOutcome> GeneralSettingProvider::saveHoliday(Json body) {
+    return saveEntry(true, std::move(body));
 }
 
-QCoro::Task<bool> GeneralSettingProvider::saveBusinessHours(Json body) {
-    static const SaveRoute route{nullptr, Section::Hours, "Failed to save business hour"};
-    return save(route, QStringLiteral("/setting/hours/store"), std::move(body));
+QCoro::Task<WriteOutcome> GeneralSettingProvider::saveBusinessHours(Json body) {
+    return saveEntry(false, std::move(body));
+}
+
+namespace {
+
+// What an hours entry is looked for by: the texts of its three columns as the body sends them.
+std::array<QString, 3> hoursEntrySent(bool holiday, const Json &body) {
+    const std::array<const char *, 3> keys =
+        holiday ? std::array<const char *, 3>{"adddate", "addtitle", "adddescription"}
+                : std::array<const char *, 3>{"day", "start", "to"};
+    std::array<QString, 3> texts;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        texts.at(i) = JsonReader::readText(body, {keys.at(i)}).trimmed();
+    return texts;
+}
+
+// The date and title of a holiday (its description may come back reworded), the day and both
+// times of a business hour.
+bool hoursEntryAlike(bool holiday, const HoursEntry &entry, const std::array<QString, 3> &sent) {
+    return entry.first.trimmed() == sent.at(0) && entry.second.trimmed() == sent.at(1) &&
+           (holiday || entry.third.trimmed() == sent.at(2));
+}
+
+QCoro::Task<std::optional<UnsettledWrites::Sighting>> hoursUnread() {
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QSet<QString> GeneralSettingProvider::entriesAlike(bool holiday, const Json &body) const {
+    const std::array<QString, 3> sent = hoursEntrySent(holiday, body);
+    QSet<QString> ids;
+    for (const HoursEntry &entry : holiday ? m_holidays : m_businessHours) {
+        if (hoursEntryAlike(holiday, entry, sent))
+            ids.insert(entry.id);
+    }
+    return ids;
+}
+
+QCoro::Task<std::optional<UnsettledWrites::Sighting>>
+GeneralSettingProvider::entryHeld(bool holiday, Json body, QString key) {
+    using Sighting = UnsettledWrites::Sighting;
+    QPointer<GeneralSettingProvider> self(this);
+    co_await fetchSection(Section::Hours);
+    if (!self || sectionFailure(Section::Hours))
+        co_return std::nullopt;
+    const QSet<QString> before = m_entriesBefore.value(key);
+    qsizetype made = 0;
+    for (const QString &id : entriesAlike(holiday, body))
+        made += before.contains(id) ? 0 : 1;
+    if (made == 0)
+        co_return Sighting::Absent;
+    co_return made == 1 ? Sighting::Found : Sighting::Unsure;
+}
+
+QCoro::Task<WriteOutcome> GeneralSettingProvider::saveEntry(bool holiday, Json body) {
+    static const SaveRoute hourRoute{nullptr, Section::Hours, "Failed to save business hour"};
+    static const SaveRoute holidayRoute{nullptr, Section::Hours, "Failed to save holiday"};
+    QPointer<GeneralSettingProvider> self(this);
+    const QString path =
+        holiday ? QStringLiteral("/setting/holiday/store") : QStringLiteral("/setting/hours/store");
+    const QString key = path + QString::fromStdString(body.dump());
+    // What was held alike before the first attempt: an entry found later must be new.
+    if (!m_unsettledEntries.isUnsettled(key))
+        m_entriesBefore.insert(key, entriesAlike(holiday, body));
+    UnsettledWrites::Send send = [this, self, holiday, path, body]() -> QCoro::Task<WriteOutcome> {
+        if (!self)
+            return unsentWrite();
+        return sent(holiday ? holidayRoute : hourRoute, path, body);
+    };
+    UnsettledWrites::Look look = [this, self, holiday, body](QString sought) {
+        if (!self)
+            return hoursUnread();
+        return entryHeld(holiday, body, std::move(sought));
+    };
+    QCoro::Task<WriteOutcome> write = m_unsettledEntries.run(key, std::move(look), std::move(send));
+    WriteOutcome outcome = co_await std::move(write);
+    if (!self)
+        co_return outcome;
+    if (!m_unsettledEntries.isUnsettled(key))
+        m_entriesBefore.remove(key);
+    if (outcome.unsure) {
+        // Said once: the next save goes out.
+        m_unsettledEntries.settle(key);
+        m_entriesBefore.remove(key);
+        outcome = WriteOutcome(false, UnsettledWrites::alikeText, UnsettledWrites::alikeText);
+    }
+    if (!outcome.ok && outcome.unknown) {
+        m_message = outcome.message;
+        notifyListeners();
+    }
+    co_return outcome;
 }
 
 QCoro::Task<bool> GeneralSettingProvider::remove(QString path, const char *failureLine) {

@@ -3,11 +3,14 @@
 #include "core/utils/json.h"
 #include "models/general_setting_model.h"
 #include "models/hours_entry.h"
+#include "records/store/unsettled_writes.h"
 #include "records/store/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <optional>
@@ -104,13 +107,16 @@ public:
     QCoro::Task<WriteOutcome> saveSettings(Json body, std::optional<QString> logoFilePath = {},
                                            std::optional<QString> coverFilePath = {});
 
-    // True when the server took the write; its section is read again before answering.
-    QCoro::Task<bool> saveTimezoneSetting(Json body);
-    QCoro::Task<bool> saveAccessRights(qint64 roleId, Json body);
-    QCoro::Task<bool> saveCustomerOnboarding(Json body);
-    QCoro::Task<bool> saveBranchSetting(Json body);
-    QCoro::Task<bool> saveHoliday(Json body);
-    QCoro::Task<bool> saveBusinessHours(Json body);
+    // Done when the server took the write; its section is read again before answering. A save
+    // whose outcome is unknown says so, and saving again sends the same values once more.
+    QCoro::Task<WriteOutcome> saveTimezoneSetting(Json body);
+    QCoro::Task<WriteOutcome> saveAccessRights(qint64 roleId, Json body);
+    QCoro::Task<WriteOutcome> saveCustomerOnboarding(Json body);
+    QCoro::Task<WriteOutcome> saveBranchSetting(Json body);
+    // A holiday or a business hour is an entry of its own: one whose outcome is unknown is looked
+    // for in the hours, read again, before it is sent again (found, it is not sent twice).
+    QCoro::Task<WriteOutcome> saveHoliday(Json body);
+    QCoro::Task<WriteOutcome> saveBusinessHours(Json body);
     QCoro::Task<bool> deleteHoliday(qint64 id);
     QCoro::Task<bool> deleteBusinessHour(qint64 id);
     QCoro::Task<bool> sendTestEmail(QString receiver);
@@ -121,7 +127,15 @@ public:
 
 private:
     struct SaveRoute;
-    QCoro::Task<bool> save(SaveRoute route, QString path, Json body);
+    QCoro::Task<WriteOutcome> save(SaveRoute route, QString path, Json body);
+    QCoro::Task<WriteOutcome> sent(SaveRoute route, QString path, Json body);
+    // An hours entry (`holiday` or a business hour) saved, looked for first after an unknown
+    // outcome.
+    QCoro::Task<WriteOutcome> saveEntry(bool holiday, Json body);
+    // The ids of the held hours entries alike the body.
+    QSet<QString> entriesAlike(bool holiday, const Json &body) const;
+    QCoro::Task<std::optional<UnsettledWrites::Sighting>> entryHeld(bool holiday, Json body,
+                                                                    QString key);
     QCoro::Task<bool> remove(QString path, const char *failureLine);
     QCoro::Task<> fetchPlaces(qint64 parentId, bool cities);
     void endRun();
@@ -151,4 +165,7 @@ private:
     bool m_loadEnded = false;
     bool m_loadFailed = false;
     std::optional<QString> m_message;
+    UnsettledWrites m_unsettledEntries;
+    // Per entry left unsettled: the ids of those alike held when it was first sent.
+    QHash<QString, QSet<QString>> m_entriesBefore;
 };

@@ -297,6 +297,8 @@ QCoro::Task<WriteOutcome> InvoiceProvider::updateSelectedTemplate(QString templa
         outcome = WriteOutcome{false, writeFailureText(error), failureDescription(error)};
         outcome.failure = std::current_exception();
         invoiceLog("InvoiceProvider.updateSelectedTemplate error: ", outcome.description);
+        // Chosen or not is unknown: choosing it again sends it once more.
+        outcome = UnsettledWrites::told(std::move(outcome), RecordWrite::Update);
     }
     if (outcome.message.isEmpty() && !outcome.ok)
         outcome.message = QStringLiteral("Failed to update template");

@@ -1,5 +1,7 @@
 #include "providers/profile_provider.h"
 
+#include "records/store/unsettled_writes.h"
+
 #include "records/api/api_client.h"
 #include "services/api/profile_service.h"
 
@@ -41,7 +43,8 @@ QCoro::Task<> ProfileProvider::fetchProfile() {
     notifyListeners();
 }
 
-QCoro::Task<bool> ProfileProvider::updateProfile(Json fields, std::optional<QString> imagePath) {
+QCoro::Task<WriteOutcome> ProfileProvider::updateProfile(Json fields,
+                                                         std::optional<QString> imagePath) {
     QPointer<ProfileProvider> self(this);
     isLoading = true;
     errorMessage.reset();
@@ -49,21 +52,28 @@ QCoro::Task<bool> ProfileProvider::updateProfile(Json fields, std::optional<QStr
 
     std::optional<QString> failure;
     std::optional<ProfileModel> answer;
+    WriteOutcome outcome;
     try {
         answer = co_await m_service.updateProfile(std::move(fields), std::move(imagePath));
         if (!answer)
             failure = QStringLiteral("Failed to update profile.");
     } catch (const ApiException &error) {
         failure = error.message;
+        outcome.failure = std::current_exception();
     } catch (const std::exception &error) {
         failure = unexpected(error);
     }
+    outcome.ok = answer.has_value();
+    outcome.message = failure.value_or(QString());
+    outcome.description = outcome.message;
+    // Saved or not is unknown: said so, and saving again sends the same values once more.
+    outcome = UnsettledWrites::told(std::move(outcome), RecordWrite::Update);
     if (!self)
-        co_return answer.has_value();
+        co_return outcome;
     if (answer)
         profile = std::move(answer);
-    errorMessage = failure;
+    errorMessage = outcome.ok ? std::nullopt : std::optional<QString>(outcome.message);
     isLoading = false;
     notifyListeners();
-    co_return answer.has_value();
+    co_return outcome;
 }

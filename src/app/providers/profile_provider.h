@@ -2,6 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/profile_model.h"
+#include "records/store/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
@@ -22,8 +23,10 @@ public:
 
     // Keeps the profile held when the load fails, with the reason in errorMessage.
     QCoro::Task<> fetchProfile();
-    // True when the server saved the profile; the saved profile then replaces the held one.
-    QCoro::Task<bool> updateProfile(Json fields, std::optional<QString> imagePath = std::nullopt);
+    // Done when the server saved the profile; the saved profile then replaces the held one. One
+    // whose outcome is unknown says so (errorMessage too), and saving again sends it once more.
+    QCoro::Task<WriteOutcome> updateProfile(Json fields,
+                                            std::optional<QString> imagePath = std::nullopt);
 
 private:
     ProfileService &m_service;

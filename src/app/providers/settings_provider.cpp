@@ -1,5 +1,7 @@
 #include "providers/settings_provider.h"
+
 #include "core/utils/log_categories.h"
+#include "records/store/unsettled_writes.h"
 
 #include "core/utils/json_reader.h"
 #include "services/api/settings_service.h"
@@ -65,7 +67,7 @@ QCoro::Task<> SettingsProvider::fetchGeneralSettings() {
     }
 }
 
-QCoro::Task<bool> SettingsProvider::saveGeneralSettings(Json body) {
+QCoro::Task<WriteOutcome> SettingsProvider::saveGeneralSettings(Json body) {
     QPointer<SettingsProvider> self(this);
     const GeneralSettingSummary previous = generalSettings;
     const GeneralSettingSummary shown = merged(generalSettings, body);
@@ -73,6 +75,7 @@ QCoro::Task<bool> SettingsProvider::saveGeneralSettings(Json body) {
     notifyListeners();
 
     bool saved = false;
+    WriteOutcome outcome;
     try {
         saved = co_await m_service.updateGeneralSettings(std::move(body));
         if (saved && self)
@@ -80,9 +83,13 @@ QCoro::Task<bool> SettingsProvider::saveGeneralSettings(Json body) {
     } catch (const std::exception &error) {
         saved = false;
         settingsLogError("SettingsProvider.saveGeneralSettings", QString::fromUtf8(error.what()));
+        outcome.failure = std::current_exception();
     }
+    outcome.ok = saved;
+    // Saved or not is unknown: the page says so, and saving again sends the same values.
+    outcome = UnsettledWrites::told(std::move(outcome), RecordWrite::Update);
     if (!self)
-        co_return saved;
+        co_return outcome;
     if (!saved) {
         settingsLogError("SettingsProvider.saveGeneralSettings",
                          QStringLiteral("the settings were not saved"));
@@ -91,5 +98,5 @@ QCoro::Task<bool> SettingsProvider::saveGeneralSettings(Json body) {
             generalSettings = previous;
     }
     notifyListeners();
-    co_return saved;
+    co_return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include "core/utils/json.h"
 #include "models/extra_system_models.h"
+#include "records/store/write_outcome.h"
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
@@ -21,9 +22,10 @@ public:
 
     // Keeps what is held when the load fails.
     QCoro::Task<> fetchGeneralSettings();
-    // Shows the body's identity fields at once and sends the body; true when the server took it.
-    // On a refusal or failure the identity held before comes back and false is returned.
-    QCoro::Task<bool> saveGeneralSettings(Json body);
+    // Shows the body's identity fields at once and sends the body; done when the server took it.
+    // On a refusal or failure the identity held before comes back and it is not done; one whose
+    // outcome is unknown says so, and saving again sends the same values once more.
+    QCoro::Task<WriteOutcome> saveGeneralSettings(Json body);
 
 private:
     void _initFromLocal();

@@ -61,7 +61,9 @@ void recordFormFailure(QWidget *form, const WriteOutcome &outcome,
     QString failure = ownText ? QString() : outcome.message;
     if (failure.isEmpty() && fallback && !ownText)
         failure = fallback();
-    const QString shown = texts.failedPrefix + (failure.isEmpty() ? texts.failed : failure);
+    // Not an error either: it may have been saved.
+    const QString prefix = outcome.unknown ? QString() : texts.failedPrefix;
+    const QString shown = prefix + (failure.isEmpty() ? texts.failed : failure);
     if (texts.announceFailure)
         texts.announceFailure(form, shown);
     else

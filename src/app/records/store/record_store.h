@@ -387,7 +387,7 @@ public:
             updateWrite(std::move(id), std::move(body), std::move(files), std::move(changed));
         WriteOutcome outcome = co_await std::move(write);
         co_return settled(owner, RecordWrite::Update,
-                          resentIfUnanswered(std::move(outcome), RecordWrite::Update));
+                          UnsettledWrites::told(std::move(outcome), RecordWrite::Update));
     }
 
     // Deletes every record with this id. Optimistic: they leave at once and come back at their
@@ -410,7 +410,7 @@ public:
                                     const char *label, QString failed) {
         QPointer<ChangeNotifier> owner(m_owner);
         WriteOutcome outcome = co_await std::move(sent);
-        outcome = resentIfUnanswered(std::move(outcome), kind);
+        outcome = UnsettledWrites::told(std::move(outcome), kind);
         if (!owner)
             co_return outcome;
         if (outcome.ok) {
@@ -618,18 +618,6 @@ private:
         }
     }
 
-    // A write other than a create whose outcome is unknown says so, and what saving again does:
-    // an update sends the same values once more, which makes no second record; a create of the
-    // holder's own (`patch` of an Add) holds nothing the store can look for, so the user looks.
-    static WriteOutcome resentIfUnanswered(WriteOutcome outcome, RecordWrite kind) {
-        // A delete sent again deletes nothing twice: its own texts stand.
-        if (kind == RecordWrite::Remove || outcome.unknown || !UnsettledWrites::unanswered(outcome))
-            return outcome;
-        outcome.message = kind == RecordWrite::Add ? UnsettledWrites::checkText(outcome)
-                                                   : UnsettledWrites::resentText(outcome);
-        outcome.unknown = true;
-        return outcome;
-    }
     static QCoro::Task<std::optional<Sighting>> sighted(Sighting seen) { co_return seen; }
 
     // Whether the list, read again, holds a record of the number; none when it could not be read.

@@ -69,6 +69,15 @@ QString UnsettledWrites::checkText(const WriteOutcome &outcome) {
                           "before saving it again.");
 }
 
+WriteOutcome UnsettledWrites::told(WriteOutcome outcome, RecordWrite kind) {
+    // A delete sent again deletes nothing twice: its own texts stand.
+    if (kind == RecordWrite::Remove || outcome.unknown || !unanswered(outcome))
+        return outcome;
+    outcome.message = kind == RecordWrite::Add ? checkText(outcome) : resentText(outcome);
+    outcome.unknown = true;
+    return outcome;
+}
+
 const QString UnsettledWrites::alikeText =
     QStringLiteral("The last save may have gone through: a saved record like it was found, but "
                    "it cannot be told apart from another. Look for it in the list; save again to "

@@ -74,6 +74,11 @@ public:
     // Whether a write's failure leaves its outcome unknown: the request went out and no whole
     // answer came.
     static bool unanswered(const WriteOutcome &outcome);
+    // A write other than a create looked for whose outcome is unknown, told so with what saving
+    // again does: an update (a setting saved) sends the same values once more, which makes no
+    // second record (`resentText`); a create nothing looks for has the user look first
+    // (`checkText`). A delete, or an outcome known or told already, stays as it is.
+    static WriteOutcome told(WriteOutcome outcome, RecordWrite kind);
 
 private:
     // Shared with running writes, which may outlive the holder: each key with the time its first

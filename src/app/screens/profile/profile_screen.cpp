@@ -503,10 +503,10 @@ QCoro::Task<> ProfileScreen::updateProfile() {
     });
 
     QPointer<ProfileScreen> self(this);
-    const bool saved = co_await provider->updateProfile(std::move(fields), m_imagePath);
+    const WriteOutcome saved = co_await provider->updateProfile(std::move(fields), m_imagePath);
     if (!self)
         co_return;
-    if (saved) {
+    if (saved.ok) {
         showSnackBar(this, QStringLiteral("Profile updated successfully!"), successColour, 4000);
         m_newPassword->clear();
         m_confirmPassword->clear();

@@ -250,8 +250,7 @@ QCoro::Task<> AccessRightsScreen::savePermissions() {
         button->setBusy(on);
         button->setText(on ? QStringLiteral("Saving...") : QStringLiteral("Save Permissions"));
     };
-    QCoro::Task<WriteOutcome> write =
-        RecordFormSave::fromFlag(settings->saveGeneralSettings(std::move(body)));
+    QCoro::Task<WriteOutcome> write = settings->saveGeneralSettings(std::move(body));
     QCoro::Task<bool> saving = RecordFormSave::runInPlace(QPointer<QWidget>(this), busy,
                                                           std::move(write), std::move(texts));
     co_await std::move(saving);

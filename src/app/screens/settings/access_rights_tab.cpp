@@ -234,11 +234,10 @@ QCoro::Task<> AccessRightsTab::save(qint64 roleId) {
     }
     Json body = RecordFormRows<AccessRightsRole>(accessRightsRoleRows(), true)
                     .bodyFrom({std::move(permissions)});
-    QCoro::Task<WriteOutcome> write =
-        RecordFormSave::fromFlag(m_store->saveAccessRights(roleId, std::move(body)));
+    QCoro::Task<WriteOutcome> write = m_store->saveAccessRights(roleId, std::move(body));
     QCoro::Task<bool> saving =
         RecordFormSave::runInPlace(QPointer<QWidget>(this), [](bool) {}, std::move(write),
                                    {QStringLiteral("Access rights updated"),
-                                    QStringLiteral("Failed to update access rights")});
+                                    QStringLiteral("Failed to update access rights"), true});
     co_await std::move(saving);
 }

@@ -103,12 +103,11 @@ QCoro::Task<> BranchTab::save() {
     QPointer<BranchTab> self(this);
     m_saving = true;
     Json body = RecordFormRows<BranchTabChoice>(branchTabRows(), true).bodyFrom({m_chosen});
-    QCoro::Task<WriteOutcome> write =
-        RecordFormSave::fromFlag(m_store->saveBranchSetting(std::move(body)));
+    QCoro::Task<WriteOutcome> write = m_store->saveBranchSetting(std::move(body));
     QCoro::Task<bool> saving =
         RecordFormSave::runInPlace(QPointer<QWidget>(this), [](bool) {}, std::move(write),
                                    {QStringLiteral("Branch setting updated"),
-                                    QStringLiteral("Failed to update branch setting")});
+                                    QStringLiteral("Failed to update branch setting"), true});
     const bool saved = co_await std::move(saving);
     if (!self)
         co_return;

@@ -181,7 +181,7 @@ QCoro::Task<> BusinessHoursTab::add(bool holiday) {
     QPointer<GeneralSettingProvider> store = m_store;
     Json body = Json::object();
     (holiday ? m_holidayRows : m_hourRows)->writeInto(body);
-    QCoro::Task<bool> adding =
+    QCoro::Task<WriteOutcome> adding =
         holiday ? store->saveHoliday(std::move(body)) : store->saveBusinessHours(std::move(body));
     RecordFormSave::Texts texts(holiday ? QStringLiteral("Holiday added")
                                         : QStringLiteral("Business hour added"),
@@ -192,8 +192,7 @@ QCoro::Task<> BusinessHoursTab::add(bool holiday) {
         return store ? store->message().value_or(QString()) : QString();
     };
     QCoro::Task<bool> saving = RecordFormSave::runInPlace(
-        QPointer<QWidget>(this), [](bool) {}, RecordFormSave::fromFlag(std::move(adding)),
-        std::move(texts), storeSaid);
+        QPointer<QWidget>(this), [](bool) {}, std::move(adding), std::move(texts), storeSaid);
     const bool saved = co_await std::move(saving);
     if (!self || !saved)
         co_return;

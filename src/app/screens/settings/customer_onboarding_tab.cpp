@@ -140,12 +140,11 @@ QCoro::Task<> CustomerOnboardingTab::save() {
     choices.customerLogin = m_loginYes->isChecked();
     choices.emailLogin = m_byEmail->isChecked();
     Json body = RecordFormRows<OnboardingChoices>(onboardingRows(), true).bodyFrom(choices);
-    QCoro::Task<WriteOutcome> write =
-        RecordFormSave::fromFlag(m_store->saveCustomerOnboarding(std::move(body)));
+    QCoro::Task<WriteOutcome> write = m_store->saveCustomerOnboarding(std::move(body));
     QCoro::Task<bool> saving = RecordFormSave::runInPlace(
         QPointer<QWidget>(this), RecordFormSave::busyOf(m_frame), std::move(write),
         {QStringLiteral("Onboarding settings updated successfully"),
-         QStringLiteral("Failed to update onboarding settings")});
+         QStringLiteral("Failed to update onboarding settings"), true});
     const bool saved = co_await std::move(saving);
     if (!self)
         co_return;

@@ -459,21 +459,26 @@ QCoro::Task<> OtherTab::save() {
 QCoro::Task<WriteOutcome> OtherTab::saveSteps(Json timezone, std::optional<Json> general) {
     QPointer<OtherTab> self(this);
     QPointer<GeneralSettingProvider> store = m_store;
-    bool timezoneSaved = true;
+    WriteOutcome timezoneSaved(true);
     if (!timezone.empty()) {
         timezoneSaved = co_await store->saveTimezoneSetting(std::move(timezone));
         if (!self || !store)
             co_return WriteOutcome(false);
     }
-    bool generalSaved = true;
+    WriteOutcome generalSaved(true);
     if (general) {
-        const WriteOutcome outcome = co_await store->saveSettings(std::move(*general));
+        generalSaved = co_await store->saveSettings(std::move(*general));
         if (!self || !store)
             co_return WriteOutcome(false);
-        generalSaved = outcome.ok && !store->message();
+        generalSaved.ok = generalSaved.ok && !store->message();
         // The typed password went with the general record: the field empties.
-        if (generalSaved)
+        if (generalSaved.ok)
             m_password->clear();
     }
-    co_return WriteOutcome(generalSaved && timezoneSaved);
+    // A step whose outcome is unknown says so rather than that it failed.
+    if (timezoneSaved.unknown)
+        co_return timezoneSaved;
+    if (generalSaved.unknown)
+        co_return generalSaved;
+    co_return WriteOutcome(generalSaved.ok && timezoneSaved.ok);
 }

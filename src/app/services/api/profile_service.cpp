@@ -3,6 +3,7 @@
 
 #include "core/utils/json_reader.h"
 #include "records/api/api_client.h"
+#include "records/api/write_answer.h"
 
 #include <QDebug>
 
@@ -64,9 +65,13 @@ ProfileService::updateProfile(Json fields, std::optional<QString> imagePath) {
         // A picture that already lives on the server is not sent again.
         if (imagePath && !imagePath->isEmpty() && !imagePath->startsWith(QLatin1String("http")))
             files.append(MultipartFile::fromPath(QStringLiteral("image"), *imagePath));
-        co_return profileOf(
+        const Json reply =
             co_await m_api.multipartRequest(address(QStringLiteral("/setting/profile/update")),
-                                            std::move(textFields), std::move(files)));
+                                            std::move(textFields), std::move(files));
+        // Taken without a word: the profile as saved is read again.
+        if (saidNothing(reply))
+            co_return co_await getProfile();
+        co_return profileOf(reply);
     } catch (const ApiException &error) {
         profileLogFailure("ProfileService.updateProfile", error);
         throw;

@@ -54,6 +54,11 @@ QCoro::Task<bool> SettingsService::updateGeneralSettings(Json body) {
         const Json reply = co_await m_api.post(address(QStringLiteral("/setting/general_setting")),
                                                std::move(body));
         co_return statusIsTrue(reply);
+    } catch (const ApiException &error) {
+        logFailure("SettingsService.updateGeneralSettings", error);
+        // Sent with no whole answer: the caller tells the user that it may have been saved.
+        if (error.outcomeUnknown)
+            throw;
     } catch (const std::exception &error) {
         logFailure("SettingsService.updateGeneralSettings", error);
     }
