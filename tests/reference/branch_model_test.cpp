@@ -28,7 +28,8 @@ private slots:
                                        << ""
                                        << ""
                                        << "" << qint64(8) << qint64(24) << "Inactive" << qint64(-1);
-        QTest::newRow("no id") << json(R"({})") << "1"
+        // No id made up: it would name another branch. The name and code still show.
+        QTest::newRow("no id") << json(R"({})") << ""
                                << "Branch #1"
                                << "BR-001"
                                << ""

@@ -65,7 +65,7 @@ private slots:
         // every other answer, and the retry, have the usual time.
         const bool late = broken.delayMs > 0;
         FakeRestServer &server = app.server();
-        server.onJson("GET", write.listPath, WriteTable::listOf(write.before));
+        server.onJson("GET", write.listPath, WriteTable::listAnswer(write, write.before));
         const WriteTable::Press press = write.start(app);
 
         // The server stores the write as it takes it, whatever it answers.
@@ -78,7 +78,7 @@ private slots:
         connect(&server, &FakeRestServer::requestReceived, &storing, [&] {
             const RecordedRequest last = server.lastRequest();
             if (last.method == write.method && last.path == write.path)
-                server.replaceJson("GET", write.listPath, WriteTable::listOf(after));
+                server.replaceJson("GET", write.listPath, WriteTable::listAnswer(write, after));
         });
         server.clearRequests();
         server.replace(write.method, write.path, broken);

@@ -40,6 +40,9 @@ struct Write {
     // An update of a held record: sent again on the retry (it makes no second record).
     bool update = false;
     std::function<Press(TestApp &app)> start;
+    // The answer of the list holding `records`, where it is not `listOf` them (a list the server
+    // gives inside a bundle of lists).
+    std::function<Json(const Json &records)> listed = {};
 };
 
 inline Json listOf(const Json &records) {
@@ -47,6 +50,11 @@ inline Json listOf(const Json &records) {
     answer["status"] = true;
     answer["data"] = records;
     return answer;
+}
+
+// The list's answer holding `records`.
+inline Json listAnswer(const Write &write, const Json &records) {
+    return write.listed ? write.listed(records) : listOf(records);
 }
 
 // A holder's write, the holder made and its list loaded first, as a list page does.
