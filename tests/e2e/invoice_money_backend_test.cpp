@@ -313,7 +313,7 @@ private slots:
         QTest::addColumn<int>("least");         // records of a job card seeded at least
         QTest::newRow("invoice") << "/invoices"
                                  << "invoice_for" << QStringList{"date"} << 2;
-        QTest::newRow("gate pass") << "/gatepass"
+        QTest::newRow("gate pass") << "/gatepass/list"
                                    << "job_no" << QStringList{"out_date", "created_at"} << 2;
     }
     void noSeededRecordComesBeforeItsJobCard() {
