@@ -7,6 +7,7 @@
 #include "billing/billing_test_support.h"
 #include "providers/invoice_provider.h"
 #include "records/api/api_client.h"
+#include "services/api/record_news.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
@@ -507,6 +508,71 @@ private slots:
         app.server().clearRequests();
         QVERIFY(runTask(holder->recordPayment("8", "2026-12-12", "", "P123456", "Cash", 1)).ok);
         QCOMPARE(app.server().requestsTo("GET", "/invoices/8/payment-history").size(), 0);
+    }
+
+    // A payment the server holds tells the receipts and reports, and for a part sale's invoice
+    // the part sales, whether it was sent at once, found on the retry after an unknown outcome,
+    // sent again then, or found with other values and kept.
+    void aPaymentHeldTellsItsNews_data() {
+        QTest::addColumn<bool>("unknownFirst");
+        QTest::addColumn<QByteArray>("history"); // the invoice's payments read on the retry
+        QTest::addColumn<bool>("kept");          // found with other values, kept by the user
+        QTest::addColumn<bool>("partSale");
+        const QByteArray found = R"j({"status": true, "payment_records": [
+            {"payment_number": "P7001", "amount": 400, "payment_type": "Cash"}]})j";
+        const QByteArray other = R"j({"status": true, "payment_records": [
+            {"payment_number": "P7001", "amount": 150, "payment_type": "Cash"}]})j";
+        const QByteArray none = R"j({"status": true, "payment_records": []})j";
+        for (const bool partSale : {false, true}) {
+            const char *kind = partSale ? "part sale" : "service";
+            QTest::addRow("%s, sent at once", kind) << false << QByteArray() << false << partSale;
+            QTest::addRow("%s, found on the retry", kind) << true << found << false << partSale;
+            QTest::addRow("%s, sent again on the retry", kind) << true << none << false << partSale;
+            QTest::addRow("%s, found with another amount and kept", kind)
+                << true << other << true << partSale;
+        }
+    }
+    void aPaymentHeldTellsItsNews() {
+        QFETCH(bool, unknownFirst);
+        QFETCH(QByteArray, history);
+        QFETCH(bool, kept);
+        QFETCH(bool, partSale);
+        TestApp app;
+        auto holder = loadedInvoices(app);
+        Json listed = kInvoices;
+        if (partSale)
+            listed["data"]["data"][1]["type_code"] = 2;
+        app.server().onJson("GET", "/invoices", listed);
+        runTask(holder->fetchInvoices(true));
+        QSignalSpy news(&RecordNews::instance(), &RecordNews::changed);
+        if (unknownFirst) {
+            scriptUnknown(app.server(), "POST", "/invoices/8/pay",
+                          unknownAnswers(json(R"j({"status": true})j")).at(0).second);
+            QVERIFY(
+                !runTask(holder->recordPayment("8", "2026-12-12", "", "P7001", "Cash", 400)).ok);
+            ApiClient::instance().setTimeout(std::chrono::seconds(25));
+            // Nothing is known to be held yet: nothing is told.
+            QCOMPARE(news.size(), 0);
+            app.server().onJson("GET", "/invoices/8/payment-history", json(history.constData()));
+        }
+        app.server().onJson("POST", "/invoices/8/pay", json(R"j({"status": true})j"));
+        const WriteOutcome outcome =
+            runTask(holder->recordPayment("8", "2026-12-12", "", "P7001", "Cash", 400));
+        if (kept) {
+            QVERIFY(outcome.unsure);
+            QCOMPARE(news.size(), 0);
+            QVERIFY(holder->keepRecordedPayment(QStringLiteral("P7001")).ok);
+        } else {
+            QVERIFY2(outcome.ok, qPrintable(outcome.message));
+        }
+        QList<RecordNews::Records> told;
+        for (const QList<QVariant> &signal : std::as_const(news))
+            told.append(signal.at(0).value<RecordNews::Records>());
+        QList<RecordNews::Records> expected{RecordNews::Records::Payments};
+        if (partSale)
+            expected.append(RecordNews::Records::PartSales);
+        QCOMPARE(told, expected);
+        QVERIFY(app.allAnswered());
     }
 
     // An invoice whose create went unanswered (too late, cut off, the connection closed) is

@@ -303,12 +303,34 @@ private slots:
         QCOMPARE(moneyText(sale, "invoice_number"), QString());
     }
 
-    // No seeded invoice is dated before the job card it bills (the day its work ended, else the
-    // day it came in), nor is its payment.
-    void noSeededInvoiceComesBeforeItsJobCard() {
+    // No seeded record of a job card is dated before the job card's work ended (else the day it
+    // came in): an invoice billing it, nor its payments; a gate pass letting its vehicle out, nor
+    // the pass's issue.
+    void noSeededRecordComesBeforeItsJobCard_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("jobKey");    // the job card's number in the record
+        QTest::addColumn<QStringList>("dated"); // the record's dates
+        QTest::addColumn<int>("least");         // records of a job card seeded at least
+        QTest::newRow("invoice") << "/invoices"
+                                 << "invoice_for" << QStringList{"date"} << 2;
+        QTest::newRow("gate pass") << "/gatepass/list"
+                                   << "job_no" << QStringList{"out_date", "created_at"} << 2;
+    }
+    void noSeededRecordComesBeforeItsJobCard() {
+        QFETCH(QString, path);
+        QFETCH(QString, jobKey);
+        QFETCH(QStringList, dated);
+        QFETCH(int, least);
         E2eSession session;
         QVERIFY2(session.signInThroughApi(), qPrintable(session.error()));
-        QHash<QString, QDate> ended;
+        // When each job card's work ended, to the minute where it says.
+        QHash<QString, QDateTime> ended;
+        const auto when = [](const QString &text) {
+            const QDateTime at =
+                QDateTime::fromString(text.left(16).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                                      QStringLiteral("yyyy-MM-dd HH:mm"));
+            return at.isValid() ? at : QDate::fromString(text.left(10), Qt::ISODate).startOfDay();
+        };
         for (const Json &card :
              moneyRows(E2eApi::get(QStringLiteral("/jobcards"), Json{{"per_page", 1000}}))) {
             QString day;
@@ -316,23 +338,30 @@ private slots:
                 day = moneyText(card.at("jobcard_details"), "out_date");
             if (day.isEmpty())
                 day = moneyText(card, "service_date");
-            ended.insert(moneyText(card, "job_no"), QDate::fromString(day.left(10), Qt::ISODate));
+            ended.insert(moneyText(card, "job_no"), when(day));
         }
         int checked = 0;
-        for (const Json &invoice :
-             moneyRows(E2eApi::get(QStringLiteral("/invoices"), Json{{"per_page", 1000}}))) {
-            const QDate card = ended.value(moneyText(invoice, "invoice_for"));
+        for (const Json &record : moneyRows(E2eApi::get(path, Json{{"per_page", 1000}}))) {
+            const QDateTime card = ended.value(moneyText(record, jobKey.toUtf8().constData()));
             if (!card.isValid())
                 continue;
             ++checked;
-            const QString number = moneyText(invoice, "invoice_number");
-            const QDate dated = QDate::fromString(moneyText(invoice, "date"), Qt::ISODate);
-            QVERIFY2(dated >= card, qPrintable(number + " " + dated.toString(Qt::ISODate)));
-            for (const Json &payment : invoice.value("payment_records", Json::array()))
-                QVERIFY2(QDate::fromString(moneyText(payment, "payment_date"), Qt::ISODate) >= card,
-                         qPrintable(number));
+            const QString named = QString::fromStdString(record.dump()).left(80);
+            for (const QString &key : dated) {
+                const QString text = moneyText(record, key.toUtf8().constData());
+                // A day alone is the whole day: dated on the day the work ended will do.
+                const QDateTime at = when(text);
+                const bool dayOnly = text.size() <= 10;
+                QVERIFY2(at.isValid(), qPrintable(key + " " + named));
+                QVERIFY2(dayOnly ? at.date() >= card.date() : at >= card,
+                         qPrintable(key + " " + text + " " + named));
+            }
+            for (const Json &payment : record.value("payment_records", Json::array()))
+                QVERIFY2(QDate::fromString(moneyText(payment, "payment_date"), Qt::ISODate) >=
+                             card.date(),
+                         qPrintable(named));
         }
-        QVERIFY(checked >= 2);
+        QVERIFY(checked >= least);
     }
 
     // Every picture or file address the seeds hand out answers 200, and so does the car the

@@ -5,6 +5,7 @@
 #include "core/app_theme.h"
 #include "records/lists/record_list_page.h"
 #include "screens/accounts/finance_register_screens.h"
+#include "screens/admin/branch_list_screen.h"
 #include "screens/admin/notes_screen.h"
 #include "screens/inventory/product_list_screen.h"
 #include "screens/inventory/supplier_list_screen.h"
@@ -33,6 +34,9 @@ struct IdlessList {
     QString path;
     const char *records;
     std::function<QWidget *(QWidget *)> page;
+    // The list offers a delete of its rows (the branches offer none), an edit (the notes none).
+    bool deletes = true;
+    bool edits = true;
 };
 
 template <class Page> std::function<QWidget *(QWidget *)> made() {
@@ -66,9 +70,13 @@ const QList<IdlessList> &idlessLists() {
          made<VehicleSalesListScreen>()},
         {"products", "/inventory/products", kNamed, made<ProductListScreen>()},
         {"suppliers", "/inventory/suppliers", kNamed, made<SupplierListScreen>()},
-        {"notes", "/notes", kNamed, made<NotesScreen>()},
+        {"notes", "/notes", kNamed, made<NotesScreen>(), true, false},
         {"incomes", "/income", kFinance, made<IncomeListScreen>()},
         {"expenses", "/expense", kFinance, made<ExpenseListScreen>()},
+        {"branches", "/branch/list", R"([{"id": null, "branch_name": "Kochi Road",
+            "contact_number": "9822000003"}, {"id": 2, "branch_name": "Pune Camp",
+            "contact_number": "9822000002"}])",
+         made<BranchListScreen>(), false},
     };
     return all;
 }
@@ -108,12 +116,12 @@ private slots:
         QTest::addColumn<int>("list");
         QTest::addColumn<int>("part");
         for (int list = 0; list < MissingIdLists::idlessLists().size(); ++list) {
-            QTest::addRow("%s, delete", MissingIdLists::idlessLists().at(list).name)
-                << list << int(MissingIdLists::Part::Delete);
-            // The notes are added and deleted only.
-            if (QByteArray(MissingIdLists::idlessLists().at(list).name) != "notes")
-                QTest::addRow("%s, edit", MissingIdLists::idlessLists().at(list).name)
-                    << list << int(MissingIdLists::Part::Edit);
+            const MissingIdLists::IdlessList &idless = MissingIdLists::idlessLists().at(list);
+            if (idless.deletes)
+                QTest::addRow("%s, delete", idless.name)
+                    << list << int(MissingIdLists::Part::Delete);
+            if (idless.edits)
+                QTest::addRow("%s, edit", idless.name) << list << int(MissingIdLists::Part::Edit);
         }
     }
     void aRowWithoutAnIdIsNeitherDeletedNorEdited() {

@@ -28,7 +28,8 @@ private slots:
                                        << ""
                                        << ""
                                        << "" << qint64(8) << qint64(24) << "Inactive" << qint64(-1);
-        QTest::newRow("no id") << json(R"({})") << "1"
+        // No id made up: it would name another branch. The name and code still show.
+        QTest::newRow("no id") << json(R"({})") << ""
                                << "Branch #1"
                                << "BR-001"
                                << ""
@@ -140,7 +141,9 @@ private slots:
 
     void oddInputNeverThrows() {
         const BranchModel fromList = BranchModel::fromJson(Json::array({1, 2}));
-        QCOMPARE(fromList.id, QStringLiteral("1"));
+        // No id: none made up.
+        QCOMPARE(fromList.id, QString());
+        QCOMPARE(fromList.branchName, QStringLiteral("Branch #1"));
         const BranchModel fromNumbers = BranchModel::fromJson(
             json(R"({"id":{"a":1},"branch_name":["x"],"total_staff":1e300,"created_at":false})"));
         QCOMPARE(fromNumbers.id, QStringLiteral("{\"a\":1}"));

@@ -1,7 +1,7 @@
-// Every form that offers customers, vehicles, employees or suppliers offers the records added
-// anywhere (through the holder, as another screen adds them), by the full name, while it is open:
-// an area's metadata read at sign-in names people by the first name alone and never hears of a
-// later record.
+// Every form that offers customers, vehicles, employees, products or suppliers, and the reports'
+// filters, offer the records added anywhere (through the holder, as another screen adds them), by
+// the full name, while they are open: an area's metadata read at sign-in names people by the
+// first name alone and never hears of a later record.
 
 #include "providers/inventory_provider.h"
 #include "providers/user_provider.h"
@@ -10,6 +10,7 @@
 #include "screens/inventory/product_form_screen.h"
 #include "screens/inventory/purchase_form_screen.h"
 #include "screens/quotation/quotation_form_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "screens/sales/sales_part_form_screen.h"
 #include "screens/services/service_form_screen.h"
 #include "screens/vehicles/vehicle_form_screen.h"
@@ -56,6 +57,11 @@ void scriptRecords(FakeRestServer &server) {
     for (const char *path : {"/services/metadata", "/quotations/metadata", "/invoices/metadata",
                              "/sales-part/metadata"})
         server.onJson("GET", path, Json{{"status", true}, {"data", people}});
+    server.onJson("GET", "/inventory/products", json(R"({"status": true, "data": {"products": [
+                      {"id": 3, "name": "Brake Pad", "product_no": "PRD-3"}]}})"));
+    server.onJson("GET", "/report/metadata", json(R"({"status": true, "data": {
+                      "employees": [{"id": 5, "name": "Vikram"}],
+                      "products": [{"id": 3, "name": "Brake Pad"}], "manufacturers": []}})"));
     server.onJson(
         "GET", "/inventory/products/metadata",
         json(R"({"data": {"suppliers": [{"id": 7, "company_name": "Malabar Spares"}]}})"));
@@ -70,11 +76,14 @@ void scriptRecords(FakeRestServer &server) {
                   json(R"({"success": true, "data": {"id": 12, "customer_id": 1,
                            "vehicle_brand": "Tata", "modelname": "Nexon",
                            "number_plate": "MH12"}})"));
+    server.onJson("POST", "/inventory/products",
+                  json(R"({"status": true, "data": {"id": 4, "name": "Air Filter",
+                           "product_no": "PRD-4"}})"));
     server.onJson("POST", "/inventory/suppliers",
                   json(R"({"status": true, "data": {"id": 17, "company_name": "Kochi Motors"}})"));
 }
 
-enum class Kind { Customer, Vehicle, Employee, Supplier };
+enum class Kind { Customer, Vehicle, Employee, Supplier, Product };
 
 // Adds one record of `kind` through its holder, as another screen would.
 bool addRecord(ProviderRoot &root, Kind kind) {
@@ -101,6 +110,10 @@ bool addRecord(ProviderRoot &root, Kind kind) {
     case Kind::Supplier:
         outcome = runTask(root.read<InventoryProvider>().addSupplier(
             json(R"({"company_name": "Kochi Motors"})")));
+        break;
+    case Kind::Product:
+        outcome = runTask(root.read<InventoryProvider>().addProduct(
+            json(R"({"name": "Air Filter", "product_no": "PRD-4"})")));
         break;
     }
     return outcome.ok;
@@ -146,6 +159,7 @@ const QHash<QString, Opener> &forms() {
         {QStringLiteral("vehicle"), [] { return new VehicleFormScreen(); }},
         {QStringLiteral("purchase"), [] { return new PurchaseFormScreen(std::nullopt); }},
         {QStringLiteral("product"), [] { return new ProductFormScreen(std::nullopt); }},
+        {QStringLiteral("reports"), [] { return new ReportsScreen(); }},
     };
     return all;
 }
@@ -191,6 +205,12 @@ private slots:
             "Malabar Spares", "Kochi Motors");
         row("product: supplier", "product", Kind::Supplier, "field_supplier", "", "Malabar Spares",
             "Kochi Motors");
+        row("reports: stock product", "reports", Kind::Product, "stockProduct", "", "Brake Pad",
+            "Air Filter");
+        row("reports: usage product", "reports", Kind::Product, "usageProduct", "", "Brake Pad",
+            "Air Filter");
+        row("reports: employee", "reports", Kind::Employee, "employeeFilter", "", "Vikram Patil",
+            "Kiran Das");
     }
     void aRecordAddedElsewhereIsOfferedByItsFullName() {
         QFETCH(QString, form);

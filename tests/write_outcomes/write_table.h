@@ -40,9 +40,9 @@ struct Write {
     // An update of a held record: sent again on the retry (it makes no second record).
     bool update = false;
     std::function<Press(TestApp &app)> start;
-    // How the list path answers with these records, where it is not `listOf` (a settings
-    // section's object, a payment history); none: `listOf`.
-    Json (*listed)(const Json &records) = nullptr;
+    // How the list path answers with these records, where it is not `listOf` them (a settings
+    // section's object, a payment history, a list inside a bundle of lists).
+    std::function<Json(const Json &records)> listed = {};
 };
 
 inline Json listOf(const Json &records) {

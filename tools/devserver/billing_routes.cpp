@@ -589,6 +589,9 @@ const SeedInvoice kSeedInvoices[] = {
      R"j([{"description": "Denting and painting (door)", "qty": 1, "rate": 6500}])j", "Cash"},
     {"2", "5", "1", "", 1, 3, 1, 0, "", 0,
      R"j([{"description": "Seat covers", "qty": 1, "rate": 3500}])j", "Credit Card"},
+    // A counter sale whose tax ends in half a paisa: 5 % of 84.50 is 4.225, billed as 4.23.
+    {"1", "4", "1", "", 1, 0, 0, 0, "3", 5,
+     R"j([{"description": "Brake fluid DOT 4 (250 ml)", "qty": 1, "rate": 84.50}])j", "UPI"},
 };
 
 // One seeded quotation.

@@ -14,6 +14,7 @@ const QString kDashServices = QStringLiteral("/services");
 const QString kDashJobCards = QStringLiteral("/jobcards");
 const QString kDashCustomers = QStringLiteral("/users/customers");
 const QString kDashVehicles = QStringLiteral("/vehicles");
+const QString kDashGatePasses = QStringLiteral("/gatepass");
 constexpr int kDashListLimit = 10;
 
 QString dashText(const Json &record, const char *key) {
@@ -220,10 +221,14 @@ void DashboardRoutes::spreadSeedDates(RecordStore &store) {
                      {{"service_date", dashMovedTo(service["service_date"], day)}});
     }
     const QList<Json> jobCards = store.list(kDashJobCards);
+    // How many days each job card moved: its gate pass moves with it.
+    QHash<QString, qint64> cardShifts;
     for (qsizetype i = 0; i < jobCards.size(); ++i) {
         const Json &card = jobCards.at(i);
         const QDate day =
             serviceDays.value(dashText(card, "service_id"), today.addDays(-qint64(i) * 3));
+        if (const QDate was = dashDate(card, "service_date"); was.isValid())
+            cardShifts.insert(RecordStore::idText(card), was.daysTo(day));
         Json moved = Json::object();
         moved["service_date"] = dashMovedTo(card.value("service_date", Json()), day);
         if (card.contains("jobcard_details") && card["jobcard_details"].is_object()) {
@@ -234,5 +239,17 @@ void DashboardRoutes::spreadSeedDates(RecordStore &store) {
             moved["jobcard_details"] = details;
         }
         store.update(kDashJobCards, RecordStore::idText(card), moved);
+    }
+    // A gate pass is issued once its job card's work ended: it keeps its distance from it.
+    for (const Json &gatePass : store.list(kDashGatePasses)) {
+        const auto shift = cardShifts.constFind(dashText(gatePass, "jobcard_id"));
+        if (shift == cardShifts.cend())
+            continue;
+        Json moved = Json::object();
+        for (const char *key : {"out_date", "created_at"}) {
+            if (const QDate was = dashDate(gatePass, key); was.isValid())
+                moved[key] = dashMovedTo(gatePass.at(key), was.addDays(*shift));
+        }
+        store.update(kDashGatePasses, RecordStore::idText(gatePass), moved);
     }
 }

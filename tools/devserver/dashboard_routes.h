@@ -24,7 +24,7 @@ public:
 
     // Moves the seeded services and job cards around the current month (a job card keeps its
     // service's day, work done lies in the past), so that a fresh server shows a filled dashboard
-    // and calendar.
+    // and calendar; a gate pass moves with its job card.
     static void spreadSeedDates(RecordStore &store);
 
 private:

@@ -108,6 +108,25 @@ InvoiceModel sampleInvoice(int lines) {
     return invoice;
 }
 
+// A counter sale whose tax ends in half a paisa: 5 % of 84.50 is 4.225, billed as 4.23.
+InvoiceModel halfPaisaInvoice() {
+    InvoiceModel invoice;
+    invoice.invoiceNumber = QStringLiteral("INV-2026-0413");
+    invoice.date = QStringLiteral("2026-12-13");
+    invoice.customerName = QStringLiteral("Aarav Sharma");
+    invoice.customerMobile = QStringLiteral("+91 98765 00001");
+    InvoiceItem fluid;
+    fluid.description = QStringLiteral("Brake fluid DOT 4 (250 ml)");
+    fluid.quantity = 1;
+    fluid.rate = 84.5;
+    fluid.amount = 84.5;
+    invoice.items = {fluid};
+    invoice.totalAmount = 84.5;
+    invoice.grandTotal = MoneySums::rupees(MoneySums::bill(invoice.totalAmount, 0, {5}).grand);
+    invoice.taxAmount = InvoiceModel::taxOf(invoice.totalAmount, invoice.grandTotal, 0);
+    return invoice;
+}
+
 QuotationModel sampleQuotation() {
     QuotationModel quotation;
     quotation.quotationNo = QStringLiteral("QT-0087");
@@ -170,6 +189,8 @@ QStringList write(const QString &folder) {
     const QList<std::pair<QString, QByteArray>> samples{
         {QStringLiteral("invoice.pdf"), PdfGenerator::generateInvoicePdf(sampleInvoice(6))},
         {QStringLiteral("invoice-long.pdf"), PdfGenerator::generateInvoicePdf(sampleInvoice(45))},
+        {QStringLiteral("invoice-half-paisa.pdf"),
+         PdfGenerator::generateInvoicePdf(halfPaisaInvoice())},
         {QStringLiteral("quotation.pdf"), PdfGenerator::generateQuotationPdf(sampleQuotation())},
         {QStringLiteral("stock-sheet.pdf"), PdfGenerator::generateStockPdf(sampleStock())},
         {QStringLiteral("gate-pass.pdf"), PdfGenerator::generateGatePassPdf(sampleGatePass())},

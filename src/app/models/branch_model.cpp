@@ -107,11 +107,14 @@ QString BranchModel::defaultBranchCode(const QString &id) {
 
 BranchModel BranchModel::fromJson(const Json &json) {
     BranchModel branch;
-    branch.id = JsonReader::readText(json, {"id"}, QStringLiteral("1"));
+    // A branch the server sent without an id keeps none: an id made up here would name another
+    // branch, which an edit would then overwrite. It still shows the first branch's name and code.
+    branch.id = JsonReader::readText(json, {"id"});
+    const QString shownId = branch.id.isEmpty() ? QStringLiteral("1") : branch.id;
     // A branch stored as the form sends it holds its name under "branchname".
     branch.branchName = JsonReader::readText(json, {"branch_name", "branchname"},
-                                             QStringLiteral("Branch #") + branch.id);
-    branch.branchCode = JsonReader::readText(json, {"branch_code"}, defaultBranchCode(branch.id));
+                                             QStringLiteral("Branch #") + shownId);
+    branch.branchCode = JsonReader::readText(json, {"branch_code"}, defaultBranchCode(shownId));
     branch.contactNumber = JsonReader::readText(json, {"contact_number", "contact_phone"});
     branch.email = JsonReader::readText(json, {"branch_email", "email"});
     branch.address = JsonReader::readText(json, {"branch_address", "address"});

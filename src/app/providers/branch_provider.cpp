@@ -30,6 +30,18 @@ RecordStore<BranchModel>::Rules branchRules() {
     // shown until the next load.
     rules.showUpdateReply = false;
     rules.reload = [] {};
+    // What the body leaves to the server (the code made from the id it gives, the status, the
+    // counts) is not looked for: an add whose outcome is unknown is found by the rest.
+    rules.sentRecord = [](const Json &body) {
+        BranchModel sent = BranchModel::fromJson(body);
+        if (!body.contains("branch_code"))
+            sent.branchCode.clear();
+        if (!body.contains("branch_status") && !body.contains("status"))
+            sent.status.clear();
+        sent.totalStaff = 0;
+        sent.totalVehicles = 0;
+        return sent;
+    };
     return rules;
 }
 

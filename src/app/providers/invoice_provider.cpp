@@ -353,6 +353,7 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
                                           .arg(paymentNumber, MoneyText::rupees(**recorded, 2))
                                     : QStringLiteral("Payment %1 was recorded").arg(paymentNumber);
         outcome.description = outcome.message;
+        m_recordedPayments.insert(paymentNumber, {invoiceId, recorded->value_or(amount)});
         co_return outcome;
     }
     if (!outcome.ok) {
@@ -362,15 +363,14 @@ QCoro::Task<WriteOutcome> InvoiceProvider::recordPayment(QString invoiceId, QStr
         co_return outcome;
     }
     // After a time-out the list may or may not hold the payment already: the server's word.
+    // Found or sent again, the payment is held now: its news is told as a first one's.
+    tellPaymentTaken(invoiceId, amount);
     if (retried) {
         fetchInvoices(true);
         co_return outcome;
     }
 
     if (const InvoiceModel *listed = m_invoices.find(invoiceId)) {
-        InvoiceModel taken = *listed;
-        taken.paidAmount = amount;
-        tellMoneyMoved(taken);
         const double paid = MoneySums::sum({listed->paidAmount, amount});
         const qint64 code = MoneySums::paise(listed->grandTotal) <= MoneySums::paise(paid) ? 2 : 1;
         QList<Json> history = listed->paymentHistory.value_or(QList<Json>());
@@ -407,8 +407,21 @@ QCoro::Task<WriteOutcome> InvoiceProvider::sentPayment(QString invoiceId, Json b
     co_return outcome;
 }
 
+void InvoiceProvider::tellPaymentTaken(const QString &invoiceId, double amount) const {
+    InvoiceModel taken;
+    if (const InvoiceModel *listed = m_invoices.find(invoiceId))
+        taken = *listed;
+    taken.paidAmount = amount;
+    tellMoneyMoved(taken);
+}
+
 WriteOutcome InvoiceProvider::keepRecordedPayment(const QString &paymentNumber) {
     m_unsettledPayments.settle(paymentNumber);
+    // The payment kept is held on the server: told as any payment taken.
+    if (const auto recorded = m_recordedPayments.constFind(paymentNumber);
+        recorded != m_recordedPayments.cend())
+        tellPaymentTaken(recorded->invoiceId, recorded->amount);
+    m_recordedPayments.remove(paymentNumber);
     fetchInvoices(true);
     WriteOutcome kept{true};
     kept.sent = true;
@@ -417,6 +430,7 @@ WriteOutcome InvoiceProvider::keepRecordedPayment(const QString &paymentNumber) 
 
 void InvoiceProvider::settlePayment(const QString &paymentNumber) {
     m_unsettledPayments.settle(paymentNumber);
+    m_recordedPayments.remove(paymentNumber);
 }
 
 QCoro::Task<std::optional<UnsettledWrites::Sighting>>

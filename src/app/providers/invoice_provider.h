@@ -8,6 +8,7 @@
 #include "ui/change_notifier.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -94,6 +95,9 @@ private:
     // Money received on the invoice changed on the server (a payment, a delete): the holders of
     // the receipts and reports hear it, and those of the part sales for a part sale's invoice.
     static void tellMoneyMoved(const InvoiceModel &invoice);
+    // A payment of `amount` the server holds now, sent at once or found on a retry: told as
+    // money moved on the invoice (the listed one's kind, where it is listed).
+    void tellPaymentTaken(const QString &invoiceId, double amount) const;
     // The payment's request, run to its outcome; `unspoken` is set when the server took it
     // without a body.
     static QCoro::Task<WriteOutcome> sentPayment(QString invoiceId, Json body,
@@ -111,6 +115,13 @@ private:
 
     RecordStore<InvoiceModel> m_invoices;
     UnsettledWrites m_unsettledPayments;
+    // A payment found with other values than the form's, by its number, until the user decides:
+    // its invoice and the amount recorded.
+    struct RecordedPayment {
+        QString invoiceId;
+        double amount = 0.0;
+    };
+    QHash<QString, RecordedPayment> m_recordedPayments;
     InvoiceMetadataModel m_metadata;
     int m_metadataReads = 0;
     std::optional<QString> m_error;

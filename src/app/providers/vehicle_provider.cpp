@@ -1,5 +1,6 @@
 #include "providers/vehicle_provider.h"
 
+#include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "services/api/vehicle_service.h"
 
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -63,6 +65,12 @@ vehicleAreaRules(const RestCollection &collection, const char *localPrefix, Writ
     rules.removeMode = WriteMode::Optimistic;
     rules.updateNeedsHeld = true;
     rules.newLocalId = RecordStore<Record>::Rules::stampedIds(localPrefix);
+    // A catalogue entry is sent under keys of the catalogue's own: an add whose outcome is
+    // unknown is looked for by the entry its body names.
+    if constexpr (requires { Record::sentFields(); })
+        rules.sentRecord = [](const Json &body) {
+            return Record::fromJson(FieldTable::sentBack(Record::sentFields(), body).toJson());
+        };
     return rules;
 }
 
@@ -89,6 +97,26 @@ RecordStore<VehicleModel>::Rules VehicleProvider::vehicleRules() {
     };
     // A vehicle not held is updated on the server all the same.
     rules.updateNeedsHeld = false;
+    // The body names the vehicle's catalogue entries by id and some values under keys of its
+    // own: an add whose outcome is unknown is looked for by the values the list shows as sent.
+    rules.sentRecord = [](const Json &body) {
+        VehicleModel sent;
+        sent.customerName.clear();
+        sent.vehicleType.clear();
+        sent.brand.clear();
+        sent.fuelType.clear();
+        sent.color.clear();
+        const auto text = [&body](const char *key) { return JsonReader::readText(body, {key}); };
+        sent.customerId = text("customer");
+        sent.model = text("modelname");
+        sent.numberPlate = text("number_plate");
+        sent.chassisNo = text("chasicno");
+        sent.engineNo = text("engineno");
+        sent.modelYear = text("modelyear");
+        if (const Json *odometer = JsonReader::find(body, {"odometerreading"}))
+            sent.odometerReading = VehicleModel::cleanOdometer(*odometer);
+        return sent;
+    };
     rules.loadFailed = [this](const QString &failure, bool newest) {
         logLine("VehicleProvider.fetchVehicles error: ", failure);
         if (newest)
@@ -98,9 +126,17 @@ RecordStore<VehicleModel>::Rules VehicleProvider::vehicleRules() {
 }
 
 RecordStore<FuelTypeModel>::Rules VehicleProvider::fuelTypeRules() {
-    // Fuel types arrive only with the metadata: no list call of their own.
+    // Fuel types are listed only in the metadata: an add whose outcome is unknown is looked for
+    // there before it goes again.
     auto rules =
         vehicleAreaRules<FuelTypeModel>(VehicleService::fuelTypes(), "FT-", catalogueWrites());
+    rules.list = [](RecordStore<FuelTypeModel>::PageSink) -> QCoro::Task<QList<FuelTypeModel>> {
+        std::optional<VehicleMetadataModel> bundle =
+            co_await VehicleService::instance().getMetadata();
+        if (!bundle)
+            throw std::runtime_error("The vehicle metadata holds no fuel types");
+        co_return std::move(bundle->fuelTypes);
+    };
     rules.changed = [this] { syncFuelTypes(); };
     return rules;
 }
@@ -171,12 +207,12 @@ QCoro::Task<> VehicleProvider::fetchMetadata() {
                 return std::nullopt;
             return list;
         };
-        m_brands.state().finishLoad(brands, nonEmpty(bundle->vehicleBrands));
-        m_types.state().finishLoad(types, nonEmpty(bundle->vehicleTypes));
-        m_models.state().finishLoad(models, nonEmpty(bundle->vehicleModels));
-        m_colors.state().finishLoad(colors, nonEmpty(bundle->colors));
+        m_brands.finishOwnLoad(brands, nonEmpty(bundle->vehicleBrands));
+        m_types.finishOwnLoad(types, nonEmpty(bundle->vehicleTypes));
+        m_models.finishOwnLoad(models, nonEmpty(bundle->vehicleModels));
+        m_colors.finishOwnLoad(colors, nonEmpty(bundle->colors));
         // The bundle's fuel types replace the held ones, even when there are none.
-        m_fuelTypes.state().finishLoad(fuel, bundle->fuelTypes);
+        m_fuelTypes.finishOwnLoad(fuel, bundle->fuelTypes);
         m_metadata = std::move(*bundle);
         syncFuelTypes();
     }
@@ -243,10 +279,12 @@ QCoro::Task<> VehicleProvider::fetchMasterData(bool silent) {
         using List = std::remove_reference_t<decltype(*list)>;
         return all && !list->isEmpty() ? std::optional<List>(std::move(*list)) : std::nullopt;
     };
-    m_brands.state().finishLoad(brandsLoad, kept(brands));
-    m_types.state().finishLoad(typesLoad, kept(types));
-    m_models.state().finishLoad(modelsLoad, kept(models));
-    m_colors.state().finishLoad(colorsLoad, kept(colors));
+    // Loaded, each catalogue is known: a write whose outcome is unknown may be looked for in it.
+    const std::optional<QString> failed = all ? std::nullopt : std::optional<QString>(failureShown);
+    m_brands.finishOwnLoad(brandsLoad, kept(brands), failed);
+    m_types.finishOwnLoad(typesLoad, kept(types), failed);
+    m_models.finishOwnLoad(modelsLoad, kept(models), failed);
+    m_colors.finishOwnLoad(colorsLoad, kept(colors), failed);
     notifyListeners();
 }
 

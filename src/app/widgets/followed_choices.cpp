@@ -1,5 +1,6 @@
 #include "widgets/followed_choices.h"
 
+#include "models/product_model.h"
 #include "models/supplier_model.h"
 #include "models/user_model.h"
 #include "providers/inventory_provider.h"
@@ -36,6 +37,14 @@ QList<DropdownItem> employees(const UserProvider &users, const QList<DropdownIte
     for (const EmployeeModel &employee : users.employees())
         held.append({employee.id, employee.fullName()});
     return heldFirst(std::move(held), users.employeeStore().known(), standIns);
+}
+
+QList<DropdownItem> products(const InventoryProvider &inventory,
+                             const QList<DropdownItem> &standIns) {
+    QList<DropdownItem> held;
+    for (const ProductModel &product : inventory.products())
+        held.append({product.id, product.name});
+    return heldFirst(std::move(held), inventory.productStore().known(), standIns);
 }
 
 QList<DropdownItem> suppliers(const InventoryProvider &inventory,

@@ -7,12 +7,12 @@
 class InventoryProvider;
 class UserProvider;
 
-// The choices a form offers of records a holder keeps (customers, employees, vehicles,
-// suppliers). The holder's list follows every record added or changed anywhere in the program
-// and names a person by the full name, so it comes first; an area's metadata, read once and
-// naming people by the first name alone, stands in only while the holder's list is not known
-// (not loaded yet, or its last load failed) or holds nothing, and then only for the records the
-// holder lacks.
+// The choices a form or a filter offers of records a holder keeps (customers, employees,
+// vehicles, products, suppliers). The holder's list follows every record added or changed anywhere
+// in the program and names a person by the full name, so it comes first; an area's metadata, read
+// once and naming people by the first name alone, stands in only while the holder's list is not
+// known (not loaded yet, or its last load failed) or holds nothing, and then only for the records
+// the holder lacks.
 namespace FollowedChoices {
 
 // `held` alone when `known` and not empty, else `held` and then each of `standIns` whose value
@@ -24,6 +24,9 @@ QList<DropdownItem> heldFirst(QList<DropdownItem> held, bool known,
 QList<DropdownItem> customers(const UserProvider &users, const QList<DropdownItem> &standIns = {});
 // The held employees (`id`, `fullName`) first.
 QList<DropdownItem> employees(const UserProvider &users, const QList<DropdownItem> &standIns = {});
+// The held products (`id`, name) first.
+QList<DropdownItem> products(const InventoryProvider &inventory,
+                             const QList<DropdownItem> &standIns = {});
 // The held suppliers (`id`, company name) first.
 QList<DropdownItem> suppliers(const InventoryProvider &inventory,
                               const QList<DropdownItem> &standIns = {});

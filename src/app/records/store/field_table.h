@@ -274,6 +274,23 @@ template <typename Record> Json written(const Record &record, const Table<Record
     return out;
 }
 
+// The record a body that `table` wrote describes: each member its row sends as itself, read
+// back from its key (a row sending a value made from the record is left out), so that a create
+// sent under keys of its own can be looked for among the records (a store's `sentRecord`).
+template <typename Record> Record sentBack(const Table<Record> &table, const Json &body) {
+    Record record;
+    for (const Field<Record> &field : table) {
+        if (!field.writeKey || field.sentValue)
+            continue;
+        std::visit(
+            [&](auto member) {
+                detail::fill(record, member, body, {field.writeKey}, false, field.zeroFraction);
+            },
+            field.member);
+    }
+    return record;
+}
+
 // Fills `record` from a sent fields map: every mergeable field (or, with `localOnly`, every field
 // marked local) whose sent key holds a value that reads as the field's kind.
 template <typename Record>

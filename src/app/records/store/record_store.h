@@ -327,6 +327,20 @@ public:
         co_return failure;
     }
 
+    // A load the holder ran itself (lists read together in one answer or all or none): its
+    // answer applied as `load` applies one (none: the list stays), `failure` the text shown for a
+    // load that failed. Only the newest load says whether the list is known. Answers whether the
+    // list changed; the holder notifies.
+    bool finishOwnLoad(typename ListState<Record>::Ticket ticket, std::optional<Records> answer,
+                       std::optional<QString> failure = std::nullopt) {
+        if (m_list.isNewest(ticket)) {
+            if (!failure)
+                m_loadedOnce = true;
+            m_loadFailure = std::move(failure);
+        }
+        return m_list.finishLoad(ticket, std::move(answer));
+    }
+
     // Adds a record. Optimistic: `shown` (with a new local id when it has none or one already
     // held) goes to the top at once, the server's record replaces it. The body never carries the
     // local id. Confirmed: the server's record goes to the top; when the answer has none, `shown`

@@ -5,6 +5,7 @@
 #include "providers/branch_provider.h"
 #include "records/common/record_ui.h"
 #include "records/lists/record_list_parts.h"
+#include "records/store/missing_id.h"
 #include "screens/admin/admin_texts.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
@@ -263,6 +264,11 @@ BranchDetailPanel::BranchDetailPanel(BranchModel branch, QWidget *parent)
     connect(close, &QPushButton::clicked, this, [this] { Navigator::popFrom(this); });
     connect(closeButton, &QPushButton::clicked, this, [this] { Navigator::popFrom(this); });
     connect(edit, &QPushButton::clicked, this, [this] {
+        // A branch without an id names nothing a save could change.
+        if (MissingId::of(m_branch.id)) {
+            RecordUi::showFailure(this, MissingId::editText());
+            return;
+        }
         // The form opens on the page's navigator once the panel is closed.
         QPointer<Navigator> pages = Navigator::of(parentWidget());
         const BranchModel shown = m_branch;

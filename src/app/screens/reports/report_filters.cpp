@@ -64,16 +64,27 @@ QWidget *dropdownField(const QString &label, const QString &name, const QList<Js
                        const char *labelKey, AppDropdown **field, QWidget *parent) {
     auto *dropdown = new AppDropdown;
     dropdown->setObjectName(name);
-    QList<DropdownItem> entries{{QString(), QStringLiteral("All")}};
-    for (const Json &item : items) {
-        const QString id = JsonReader::readText(item, {"id"});
-        entries.append({id, JsonReader::readText(item, {labelKey}, id)});
-    }
-    dropdown->setItems(entries);
+    setChoices(dropdown, itemsOf(items, labelKey));
     dropdown->setHint(QStringLiteral("All"));
     dropdown->setValue(QString());
     *field = dropdown;
     return labelled(label, dropdown, parent);
+}
+
+QList<DropdownItem> itemsOf(const QList<Json> &items, const char *labelKey) {
+    QList<DropdownItem> entries;
+    for (const Json &item : items) {
+        const QString id = JsonReader::readText(item, {"id"});
+        entries.append({id, JsonReader::readText(item, {labelKey}, id)});
+    }
+    return entries;
+}
+
+void setChoices(AppDropdown *dropdown, const QList<DropdownItem> &choices) {
+    QList<DropdownItem> entries{{QString(), QStringLiteral("All")}};
+    entries.append(choices);
+    if (dropdown->items() != entries)
+        dropdown->setItems(std::move(entries));
 }
 
 std::optional<QString> filterOf(const std::optional<QString> &value) {

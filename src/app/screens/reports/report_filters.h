@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/json.h"
+#include "ui/dropdown_item.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,11 @@ QWidget *dateField(const QString &label, const QString &name, AppDatePicker **fi
 // its `id` and labelled by its `labelKey` (the id where the item has no such label).
 QWidget *dropdownField(const QString &label, const QString &name, const QList<Json> &items,
                        const char *labelKey, AppDropdown **field, QWidget *parent);
+// One entry per item, valued by its `id` and labelled by its `labelKey` (the id where the item
+// has no such label).
+QList<DropdownItem> itemsOf(const QList<Json> &items, const char *labelKey);
+// The dropdown's entries: "All" (no id) first, then `choices`; the value shown stays.
+void setChoices(AppDropdown *dropdown, const QList<DropdownItem> &choices);
 // The dropdown's value as a filter: none for "All".
 std::optional<QString> filterOf(const std::optional<QString> &value);
 

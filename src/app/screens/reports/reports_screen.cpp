@@ -2,7 +2,9 @@
 
 #include "core/app_theme.h"
 #include "core/route_names.h"
+#include "providers/inventory_provider.h"
 #include "providers/reports_provider.h"
+#include "providers/user_provider.h"
 #include "records/common/record_ui.h"
 #include "records/detail/record_detail_panel.h"
 #include "records/documents/export_helper.h"
@@ -14,6 +16,7 @@
 #include "ui/app_dropdown.h"
 #include "ui/providers.h"
 #include "ui/tab_stops.h"
+#include "widgets/followed_choices.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -108,7 +111,16 @@ void ReportsScreen::afterFirstFrame() {
     for (AppDatePicker *field : m_endFields)
         field->setText(m_holder->endDate());
     connect(m_holder, &ChangeNotifier::changed, this, &ReportsScreen::refresh);
+    m_inventory = &root->read<InventoryProvider>();
+    m_users = &root->read<UserProvider>();
+    connect(m_inventory, &ChangeNotifier::changed, this, &ReportsScreen::showFollowedChoices);
+    connect(m_users, &ChangeNotifier::changed, this, &ReportsScreen::showFollowedChoices);
     m_holder->ensureMetadata();
+    // The filters' lists, read on every opening.
+    if (!m_inventory->productStore().loadRunning())
+        m_inventory->fetchProducts();
+    if (!m_users->employeeStore().loadRunning())
+        m_users->fetchEmployees();
     refresh();
 }
 
@@ -273,9 +285,25 @@ void ReportsScreen::buildDropdowns() {
             m_holder->updateEmployeeFilters(filterOf(value));
     });
     m_employeeFilters->addWidget(pair(employees, nullptr));
+    showFollowedChoices();
     // The rows made now joined the Tab chain at its end: each tab is walked top to bottom again.
     for (qsizetype tab = m_columns.size() - 1; tab >= 0; --tab)
         TabStops::orderAfter(m_tabs->tabBar(), m_columns.at(tab));
+}
+
+void ReportsScreen::showFollowedChoices() {
+    if (!m_holder || !m_employee || !m_holder->metadata())
+        return;
+    const ReportMetadataModel &metadata = *m_holder->metadata();
+    QList<DropdownItem> products = ReportFilters::itemsOf(metadata.products, "name");
+    QList<DropdownItem> employees = ReportFilters::itemsOf(metadata.employees, "full_name");
+    if (m_inventory)
+        products = FollowedChoices::products(*m_inventory, products);
+    if (m_users)
+        employees = FollowedChoices::employees(*m_users, employees);
+    ReportFilters::setChoices(m_stockProduct, products);
+    ReportFilters::setChoices(m_usageProduct, products);
+    ReportFilters::setChoices(m_employee, employees);
 }
 
 void ReportsScreen::refresh() {
@@ -302,6 +330,7 @@ void ReportsScreen::refresh() {
     if (holder.metadata() && !m_employee)
         buildDropdowns();
     if (m_employee) {
+        showFollowedChoices();
         const auto show = [](AppDropdown *dropdown, const std::optional<QString> &id) {
             dropdown->setValue(id.value_or(QString()));
         };

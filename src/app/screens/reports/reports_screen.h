@@ -12,8 +12,10 @@ class QLineEdit;
 class QProgressBar;
 class QTabWidget;
 class QVBoxLayout;
+class InventoryProvider;
 class ReportTable;
 class ReportsProvider;
+class UserProvider;
 
 // "/reports": the server's reports in four tabs, SERVICES, PRODUCT STOCK, PRODUCT USAGE and
 // EMP. SERVICES, each a column of its filters, an action row (PDF, print, excel and the search)
@@ -32,6 +34,9 @@ private:
     void afterFirstFrame();
     void refresh();
     void buildDropdowns();
+    // The product and employee filters offer the holders' lists, which follow records added
+    // anywhere; the reports' metadata stands in only while a list is not known.
+    void showFollowedChoices();
 
     QWidget *servicesTab(QWidget *parent);
     QWidget *stockTab(QWidget *parent);
@@ -47,6 +52,8 @@ private:
     void go(void (*fetch)(ReportsProvider &), bool withDates);
 
     QPointer<ReportsProvider> m_holder;
+    QPointer<InventoryProvider> m_inventory;
+    QPointer<UserProvider> m_users;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
     QProgressBar *m_progress = nullptr;
