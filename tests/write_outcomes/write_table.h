@@ -40,6 +40,14 @@ struct Write {
     // An update of a held record: sent again on the retry (it makes no second record).
     bool update = false;
     std::function<Press(TestApp &app)> start;
+    // A create that nothing can look for: the user is told to look for it first (`checkText`),
+    // the next save asks and sends nothing (`askText`), and only the one after goes out.
+    bool asksFirst = false;
+    // The server's answer to the list's read, given its records (by default `listOf`): a list
+    // read from an answer of another shape (the product metadata's catalogues).
+    std::function<Json(const Json &records)> listing = {};
+    // What else holds once the row ran (the values sent, say): empty, or what was wrong.
+    std::function<QString(TestApp &app)> checked = {};
 };
 
 inline Json listOf(const Json &records) {
@@ -47,6 +55,11 @@ inline Json listOf(const Json &records) {
     answer["status"] = true;
     answer["data"] = records;
     return answer;
+}
+
+// The list's answer for a write's list holding `records`.
+inline Json listed(const Write &write, const Json &records) {
+    return write.listing ? write.listing(records) : listOf(records);
 }
 
 // A holder's write, the holder made and its list loaded first, as a list page does.
