@@ -13,7 +13,6 @@
 #include "ui/app_text_field.h"
 #include "write_outcomes/write_table.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -69,6 +68,12 @@ Json inventoryPartSaleBody(const char *bill) {
     return body;
 }
 
+// The window of the stock entry row running now, for its check.
+std::weak_ptr<TestWindow> &stockEntryWindow() {
+    static std::weak_ptr<TestWindow> shown;
+    return shown;
+}
+
 // A new stock entry over the stock entries: Brake Pad (at 10) booked in by 5 on the main branch,
 // Save pressed.
 std::function<Press(TestApp &)> stockEntryForm() {
@@ -81,6 +86,7 @@ std::function<Press(TestApp &)> stockEntryForm() {
                             .requestsTo("GET", QStringLiteral("/inventory/products"))
                             .isEmpty();
             });
+        stockEntryWindow() = window;
         const auto form = [window] {
             return window ? window->window()->findChild<ManageStockFormScreen *>() : nullptr;
         };
@@ -120,18 +126,27 @@ std::function<Press(TestApp &)> stockEntryForm() {
     };
 }
 
-// Every stock level sent for Brake Pad is the one its entry makes: 10 and 5.
+// Every stock level sent for Brake Pad is the one its entry makes (10 and 5), and the entry is
+// recorded once.
 QString stockLevelsSent(TestApp &app) {
     QStringList wrong;
+    const std::shared_ptr<TestWindow> window = stockEntryWindow().lock();
+    QStringList entries;
+    if (window)
+        for (const StockAdjustmentModel &entry :
+             window->root().read<InventoryProvider>().stockAdjustments())
+            entries << entry.productId + QLatin1Char('+') + QString::number(entry.quantity);
+    if (entries != QStringList{QStringLiteral("4+5")})
+        wrong << QStringLiteral("entries recorded: ") + entries.join(QStringLiteral(", "));
     for (const RecordedRequest &request :
          app.server().requestsTo("POST", QStringLiteral("/inventory/stock/manage"))) {
         const Json sent = request.json();
         if (sent.value("product_id", Json()) != Json(4) ||
             sent.value("quantity", Json()) != Json(15))
-            wrong << QString::fromStdString(sent.dump());
+            wrong << QStringLiteral("level sent other than 15: ") +
+                         QString::fromStdString(sent.dump());
     }
-    return wrong.isEmpty() ? QString()
-                           : QStringLiteral("levels sent other than 15: ") + wrong.join(", ");
+    return wrong.join(QStringLiteral("; "));
 }
 
 Json productDetailOf(const Json &records) {
@@ -291,23 +306,24 @@ QList<Write> inventoryWrites() {
 
     const Json partSales = json(R"j([{"id": 1, "bill_no": "SP000001", "date": "2026-12-01",
                                       "customer_name": "Ravi", "total_amount": 300}])j");
-    all.append(Write{"part sale", "POST", "/sales-part", "/sales-part", partSales,
-                     json(R"j({"id": 10, "bill_no": "SP000010", "date": "2026-12-11",
-                               "customer_name": "Asha Rao", "total_amount": 900})j"),
-                     false,
-                     held<SalesProvider>(
-                         inventoryLoad(&SalesProvider::fetchPartSales), [](SalesProvider &holder) {
-                             return holder.addPartSale(inventoryPartSaleBody("SP000010"));
-                         })});
-    all.append(Write{"part sale", "PUT", "/sales-part/1", "/sales-part", partSales,
-                     json(R"j({"id": 1, "bill_no": "SP000001", "date": "2026-12-11",
-                               "customer_name": "Asha Rao", "total_amount": 900})j"),
-                     true,
-                     held<SalesProvider>(
-                         inventoryLoad(&SalesProvider::fetchPartSales), [](SalesProvider &holder) {
-                             return holder.updatePartSale(QStringLiteral("1"),
-                                                          inventoryPartSaleBody("SP000001"));
-                         })});
+    // A new sale (SP000010) and a change of the held one (SP000001).
+    for (const bool update : {false, true}) {
+        const char *bill = update ? "SP000001" : "SP000010";
+        Json stored = json(R"j({"date": "2026-12-11", "customer_name": "Asha Rao",
+                                "total_amount": 900})j");
+        stored["id"] = update ? 1 : 10;
+        stored["bill_no"] = bill;
+        all.append(Write{"part sale", update ? "PUT" : "POST",
+                         update ? QStringLiteral("/sales-part/1") : QStringLiteral("/sales-part"),
+                         "/sales-part", partSales, stored, update,
+                         held<SalesProvider>(inventoryLoad(&SalesProvider::fetchPartSales),
+                                             [update, bill](SalesProvider &holder) {
+                                                 const Json body = inventoryPartSaleBody(bill);
+                                                 return update ? holder.updatePartSale(
+                                                                     QStringLiteral("1"), body)
+                                                               : holder.addPartSale(body);
+                                             })});
+    }
     return all;
 }
 
