@@ -47,3 +47,10 @@ inline void scriptUnknown(FakeRestServer &server, const QByteArray &method, cons
     ApiClient::instance().setTimeout(std::chrono::milliseconds(200));
     server.on(method, path, answer);
 }
+
+// After `scriptUnknown`: the script gone and the client's usual wait back, so that the retry is
+// not judged by the short wait on a loaded machine.
+inline void answerAsUsual(FakeRestServer &server) {
+    server.clearScript();
+    ApiClient::instance().setTimeout(std::chrono::seconds(25));
+}

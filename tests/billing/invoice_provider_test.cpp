@@ -501,7 +501,7 @@ private slots:
                  qPrintable(first.message));
         QCOMPARE(app.server().requestsTo("POST", "/invoices/8/pay").size(), 1);
 
-        app.server().clearScript();
+        answerAsUsual(app.server());
         app.server().clearRequests();
         app.server().onJson("POST", "/invoices/8/pay", json(R"j({"status": true})j"));
         app.server().onJson("GET", "/invoices", kInvoices);
@@ -549,7 +549,7 @@ private slots:
                  qPrintable(first.message));
         QCOMPARE(invoiceIds(*holder), QStringList({"7", "8", "9"}));
 
-        app.server().clearScript();
+        answerAsUsual(app.server());
         Json listed = kInvoices;
         if (stored)
             listed["data"]["data"].push_back(
@@ -596,7 +596,7 @@ private slots:
                       unknownAnswers(json(R"j({"status": true})j")).at(0).second);
         QVERIFY(!runTask(holder->recordPayment("8", "2026-12-12", "", "P310501", "Cash", 100)).ok);
 
-        app.server().clearScript();
+        answerAsUsual(app.server());
         app.server().clearRequests();
         app.server().onJson("POST", "/invoices/8/pay", json(R"j({"status": true})j"));
         app.server().onJson("GET", "/invoices", kInvoices);

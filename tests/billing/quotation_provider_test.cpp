@@ -397,7 +397,7 @@ private slots:
                  qPrintable(unanswered.message));
         QVERIFY(!holder->isConverted("31"));
 
-        app.server().clearScript();
+        answerAsUsual(app.server());
         app.server().clearRequests();
         app.server().onJson("POST", "/services/add-jobcard", json(R"j({"success": true})j"));
         app.server().onJson("GET", "/jobcards",
@@ -441,7 +441,7 @@ private slots:
                  qPrintable(first.message));
         QCOMPARE(quotationIds(*holder), QStringList({"31", "32", "33"}));
 
-        app.server().clearScript();
+        answerAsUsual(app.server());
         app.server().clearRequests();
         Json listed = kQuotations;
         // Alike but another vehicle, and alike but another charge: neither is the one sent.
@@ -491,7 +491,7 @@ private slots:
         scriptUnknown(app.server(), "POST", "/quotations", unknownAnswers(Json()).at(1).second);
         const QuotationModel sent = formQuotation();
         QVERIFY(!runTask(holder->addQuotation(sent)).ok);
-        app.server().clearScript();
+        answerAsUsual(app.server());
         app.server().clearRequests();
         Json listed = kQuotations;
         listed["data"].push_back(json(R"j({"id": 40, "customer_id": 12, "vehicle_id": 4,

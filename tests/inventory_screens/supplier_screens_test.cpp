@@ -167,6 +167,10 @@ private slots:
         QVERIFY(TestInput::retype(screen->find<AppTextField>(field), typed));
         app.server().clearRequests();
         QVERIFY(TestInput::click(screen->window(), "saveButton"));
+        // A valid form is sent once its save has run (later on a loaded machine); a refused one
+        // sends nothing, seen after every request in flight was answered.
+        if (error.isEmpty())
+            QTRY_VERIFY(!app.server().requestsTo("POST", "/inventory/suppliers").isEmpty());
         QVERIFY(app.fence());
         QCOMPARE(screen->find<AppTextField>(field)->errorText(), error);
         if (field == "field_mobile" && error.isEmpty())

@@ -39,6 +39,14 @@ std::optional<qint64> branchOf(const Json &body, bool *valid) {
     return number;
 }
 
+// A tax record as a create is looked for by: the vehicle and the amounts in paise.
+QString taxKey(const QString &vehicle, double rto, double plate, double road) {
+    return QStringList{vehicle.trimmed(), QString::number(MoneySums::paise(rto)),
+                       QString::number(MoneySums::paise(plate)),
+                       QString::number(MoneySums::paise(road))}
+        .join(QLatin1Char('|'));
+}
+
 // The last five digits of the clock, moved on past any id still in use, so that two adds never
 // share an id.
 QString provisionalId(const RecordStore<ComplianceModel> &store) {
@@ -74,6 +82,20 @@ RecordStore<ComplianceModel>::Rules complianceRules(ComplianceProvider *holder) 
     rules.remove = [](QString id) {
         return ComplianceService::rto().remove(ComplianceService::serverIdText(id),
                                                &DeleteRules::statusTrue);
+    };
+    // A create whose outcome is unknown is found by its vehicle and its three amounts: the
+    // record the form makes holds stand-ins (a customer, dates) the server's does not.
+    rules.sentContent = [](const Json &body) {
+        const QString vehicle = JsonReader::readText(body, {"v_id"});
+        if (vehicle.trimmed().isEmpty())
+            return QString();
+        return taxKey(vehicle, amountOf(body, "rto_tax").value_or(0.0),
+                      amountOf(body, "num_plate_tax").value_or(0.0),
+                      amountOf(body, "mun_tax").value_or(0.0));
+    };
+    rules.heldContent = [](const ComplianceModel &record) {
+        return taxKey(record.vehicleId.value_or(QString()), record.registrationTax,
+                      record.numberPlateCharge, record.municipalRoadTax);
     };
     rules.removeNeedsHeld = true;
     rules.newLocalId = &provisionalId;

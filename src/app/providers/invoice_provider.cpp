@@ -10,6 +10,7 @@
 #include "records/api/api_client.h"
 #include "records/store/write_texts.h"
 #include "services/api/invoice_service.h"
+#include "services/api/jobcard_service.h"
 #include "services/api/record_news.h"
 
 #include <QDateTime>
@@ -32,6 +33,13 @@ std::optional<QString> sentString(const Json &body, const char *key) {
     if (const Json *value = JsonReader::find(body, {key}))
         return JsonReader::text(*value);
     return std::nullopt;
+}
+
+// The invoice a job card's step made, as a write's answer.
+QCoro::Task<WriteAnswer<InvoiceModel>> jobCardInvoiceAnswer(QString jobCardId, Json body) {
+    const Json answer = co_await JobCardService::instance().createInvoiceAnswer(
+        std::move(jobCardId), std::move(body));
+    co_return madeRecordAnswer<InvoiceModel>(answer);
 }
 
 } // namespace
@@ -58,7 +66,10 @@ RecordStore<InvoiceModel>::Rules InvoiceProvider::invoiceRules() {
     };
     // An invoice is named by its number: a create left unanswered is looked for by it.
     rules.sentNumber = [](const Json &body) {
-        return sentString(body, "Invoice_Number").value_or(QString()).trimmed();
+        // A job card's invoice sends it as `invoice_number`.
+        return sentString(body, "Invoice_Number")
+            .value_or(sentString(body, "invoice_number").value_or(QString()))
+            .trimmed();
     };
     rules.heldNumber = [](const InvoiceModel &invoice) { return invoice.invoiceNumber.trimmed(); };
     // An update sends a few fields: what is shown is the held invoice with those fields, its
@@ -137,6 +148,14 @@ QCoro::Task<WriteOutcome> InvoiceProvider::addInvoice(InvoiceModel invoice) {
     if (outcome.ok)
         fetchMetadata();
     co_return outcome;
+}
+
+QCoro::Task<WriteOutcome> InvoiceProvider::addJobCardInvoice(QString jobCardId, Json body) {
+    RecordStore<InvoiceModel>::AnswerCall call = [jobCardId, body] {
+        return jobCardInvoiceAnswer(jobCardId, body);
+    };
+    return m_invoices.addThrough(body, std::move(call), "CreateInvoiceDialog create error: ",
+                                 QStringLiteral("Failed to create invoice"));
 }
 
 QCoro::Task<WriteOutcome> InvoiceProvider::updateInvoice(QString id, InvoiceModel invoice) {

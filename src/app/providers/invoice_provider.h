@@ -55,6 +55,9 @@ public:
     // The server's record, which also replaces the listed one; else the listed one, or none.
     QCoro::Task<std::optional<InvoiceModel>> getInvoiceDetail(QString id);
     QCoro::Task<WriteOutcome> addInvoice(InvoiceModel invoice);
+    // The invoice of a job card, made by the job card's own step from the dialog's body; one whose
+    // outcome is unknown is looked for by its number before it is sent again.
+    QCoro::Task<WriteOutcome> addJobCardInvoice(QString jobCardId, Json body);
     QCoro::Task<WriteOutcome> updateInvoice(QString id, InvoiceModel invoice);
     QCoro::Task<WriteOutcome> deleteInvoice(QString id);
     // The server's metadata replaces the held one; a failure keeps it. Notifies at its end. Of

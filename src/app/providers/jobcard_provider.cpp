@@ -1,6 +1,8 @@
 #include "providers/jobcard_provider.h"
 
+#include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "records/store/sent_write.h"
 #include "services/api/jobcard_service.h"
 #include "services/api/record_news.h"
 
@@ -35,6 +37,9 @@ RecordStore<GatePassModel>::Rules JobCardProvider::gatePassRules() {
         return JobCardService::instance().getGatePasses(std::move(onPage));
     };
     rules.deleteRule = JobCardService::gatePassDeleteRule;
+    // One pass per job card: a pass whose outcome is unknown is found by its job card's number.
+    rules.sentNumber = [](const Json &body) { return JsonReader::readText(body, {"jobcard"}); };
+    rules.heldNumber = [](const GatePassModel &pass) { return pass.jobNo; };
     rules.writes.removeFailed = QStringLiteral("Failed to delete gate pass.");
     rules.loadFailed = [](const QString &failure, bool) {
         jobCardLogLine("JobCardProvider.fetchGatePasses error: ", failure);
@@ -80,6 +85,23 @@ QCoro::Task<> JobCardProvider::fetchMetadata() {
     }
     if (self)
         notifyListeners();
+}
+
+QCoro::Task<WriteOutcome> JobCardProvider::issueGatePass(Json body) {
+    RecordStore<GatePassModel>::AnswerCall call = [body] {
+        return JobCardService::instance().storeGatePass(body);
+    };
+    return m_gatePasses.addThrough(
+        body, std::move(call), "Gate pass error: ", QStringLiteral("Failed to create Gate Pass"));
+}
+
+QCoro::Task<WriteOutcome> JobCardProvider::processJobCard(QString jobCardId, Json body) {
+    QCoro::Task<WriteOutcome> sent =
+        sentWrite(JobCardService::instance().processJobCard(std::move(jobCardId), std::move(body)),
+                  [](bool done) { return WriteOutcome{done}; });
+    return m_jobCards.patch(
+        RecordWrite::Update, std::move(sent), {},
+        "JobCardProcessScreen submit error: ", QStringLiteral("Failed to complete job card"));
 }
 
 QCoro::Task<WriteOutcome> JobCardProvider::deleteGatePass(QString gatePassId) {

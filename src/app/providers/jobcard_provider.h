@@ -38,6 +38,14 @@ public:
     // Asks the metadata (nothing keeps it) and tells the listeners; a failure only logs.
     QCoro::Task<> fetchMetadata();
 
+    // Issues a gate pass (`jobcard`: the job card's number, `out_date`); the pass the server sends
+    // back goes to the top. One whose outcome is unknown is looked for by its job card's number
+    // before it is sent again.
+    QCoro::Task<WriteOutcome> issueGatePass(Json body);
+    // Completes a job card (its process step); the page that shows the queue reads it again. One
+    // whose outcome is unknown is sent again on the next save: it completes the same job card once
+    // more.
+    QCoro::Task<WriteOutcome> processJobCard(QString jobCardId, Json body);
     QCoro::Task<WriteOutcome> deleteGatePass(QString gatePassId);
 
 private:

@@ -1,5 +1,6 @@
 #include "providers/observation_provider.h"
 
+#include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
 #include "records/store/sent_write.h"
 #include "services/api/observation_service.h"
@@ -19,6 +20,11 @@ WriteOutcome observationDeleted(const DeleteAnswer &answer) {
     return WriteOutcome(answer.confirmed, answer.message, answer.message);
 }
 
+QString checkpointKey(const QString &category, const QString &name, qint64 vehicleModel) {
+    return category.trimmed() + QLatin1Char('\n') + name.trimmed() + QLatin1Char('\n') +
+           QString::number(vehicleModel);
+}
+
 RecordStore<ObservationPointModel>::Rules observationRules() {
     // Only a failed call logs; a refusal is the library's to show.
     auto rules = RecordStore<ObservationPointModel>::Rules::optimistic(
@@ -27,6 +33,22 @@ RecordStore<ObservationPointModel>::Rules observationRules() {
     rules.loadFailed = [](const QString &description, bool) {
         qCDebug(lcWorkshop).noquote().nospace()
             << "ObservationService.getPoints error: " << description;
+    };
+    // A create whose outcome is unknown is found by its first checkpoint: its category, name and
+    // vehicle model.
+    rules.sentContent = [](const Json &body) {
+        const Json *names = JsonReader::find(body, {"checkpoint"});
+        const Json *models = JsonReader::find(body, {"veh_name"});
+        if (!names || !names->is_array() || names->empty())
+            return QString();
+        const Json model =
+            models && models->is_array() && !models->empty() ? models->front() : Json(0);
+        return checkpointKey(JsonReader::readText(body, {"checkpoint_name"}),
+                             JsonReader::text(names->front()),
+                             JsonReader::tryParseInt(model).value_or(0));
+    };
+    rules.heldContent = [](const ObservationPointModel &point) {
+        return checkpointKey(point.categoryName, point.checkpointName, point.vehicleModelId);
     };
     return rules;
 }
@@ -85,13 +107,20 @@ QCoro::Task<> ObservationProvider::fetchPoints() {
 QCoro::Task<WriteOutcome> ObservationProvider::addObservation(QString categoryName,
                                                               QStringList checkpoints,
                                                               QList<qint64> vehicleModelIds) {
-    Json body =
+    const Json body =
         NewCheckpoints{std::move(vehicleModelIds), std::move(categoryName), std::move(checkpoints)}
             .toJson();
-    QCoro::Task<bool> call = ObservationService::instance().createPoint(std::move(body));
-    return reloadedWrite(
-        RecordWrite::Add, std::move(call),
+    QPointer<ObservationProvider> self(this);
+    RecordStore<ObservationPointModel>::AnswerCall call = [body] {
+        return ObservationService::instance().createPoint(body);
+    };
+    QCoro::Task<WriteOutcome> write = m_points.addThrough(
+        body, std::move(call),
         "ObservationProvider.addObservation error: ", QStringLiteral("Error saving observations"));
+    const WriteOutcome outcome = co_await std::move(write);
+    if (outcome.ok && self)
+        co_await fetchPoints();
+    co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> ObservationProvider::updateObservation(qint64 pointId, QString name,

@@ -60,6 +60,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 enum class WriteMode {
@@ -336,52 +337,30 @@ public:
                                   std::optional<Record> shown = std::nullopt) {
         QPointer<ChangeNotifier> owner(m_owner);
         const Sought sought = soughtOf(body);
-        const QString key = sought.key;
-        const bool byContent = sought.how != Sought::ByNumber;
-        // What was held alike before the first attempt: a record found later must be new.
-        if (sought.how == Sought::ByContent && !m_unsettled.isUnsettled(key))
-            m_alikeBefore.insert(key, alikeHeld(key));
         UnsettledWrites::Send send = [this, owner, sought, body = std::move(body),
                                       files = std::move(files),
                                       shown = std::move(shown)]() mutable {
             return owner ? addWrite(std::move(body), std::move(files), std::move(shown), sought)
                          : unsentWrite();
         };
-        UnsettledWrites::Look look = [this, owner, sought](QString key) {
-            if (!owner)
-                return unread();
-            if (sought.how == Sought::Unfindable)
-                return sighted(Sighting::Unsure);
-            return sought.how == Sought::ByContent ? holdsAlike(std::move(key))
-                                                   : holdsNumber(std::move(key));
+        return unsettledAdd(sought, std::move(send), nullptr, QString());
+    }
+
+    // A create of the holder's own sent to another address than the store's (a gate pass issued
+    // for a job card, an invoice made from a job card, checkpoints made in one request): `call`
+    // sends `body` once per attempt. It is looked for before it is sent again as `add`'s are (by
+    // the rules' number or content, else its probe); a record the server sends back goes to the
+    // top, else the list stays as it is for the holder to read again. A write not done is
+    // logged under `label` with `failed` as its fallback text.
+    using AnswerCall = std::function<QCoro::Task<WriteAnswer<Record>>()>;
+    QCoro::Task<WriteOutcome> addThrough(const Json &body, AnswerCall call, const char *label,
+                                         QString failed) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        const Sought sought = soughtOf(body);
+        UnsettledWrites::Send send = [this, owner, sought, call = std::move(call)]() {
+            return owner ? addThroughWrite(call, sought) : unsentWrite();
         };
-        QCoro::Task<WriteOutcome> write = m_unsettled.run(key, std::move(look), std::move(send));
-        WriteOutcome outcome = co_await std::move(write);
-        if (owner && byContent && !m_unsettled.isUnsettled(key))
-            m_alikeBefore.remove(key);
-        if (sought.how == Sought::Unfindable) {
-            if (outcome.unsure) {
-                // Asked once: the next save goes out.
-                if (owner)
-                    settleUnsure(key);
-                outcome.unsure = false;
-                outcome.message = UnsettledWrites::askText;
-                outcome.description = UnsettledWrites::askText;
-            } else if (outcome.unknown && outcome.failure) {
-                outcome.message = UnsettledWrites::unfindableText(outcome);
-            }
-        }
-        if (outcome.unsure && !m_rules.asksWhenUnsure) {
-            // Said once: the next save goes out.
-            if (owner)
-                settleUnsure(key);
-            outcome.unsure = false;
-            outcome.message = UnsettledWrites::alikeText;
-            outcome.description = UnsettledWrites::alikeText;
-        }
-        if (outcome.unsure) // nothing was sent: the holder asks the user
-            co_return outcome;
-        co_return settled(owner, RecordWrite::Add, std::move(outcome));
+        return unsettledAdd(sought, std::move(send), label, std::move(failed));
     }
 
     // The user decided about a create answered `unsure` (kept the record found, or saves
@@ -527,6 +506,80 @@ public:
 
 private:
     using Sighting = UnsettledWrites::Sighting;
+    struct Sought;
+
+    // A create, `send` once per attempt, through the unsettled writes: looked for before it is
+    // sent again when its outcome is unknown, settled by the rules' `writes` (under `label` and
+    // `failed` where given).
+    QCoro::Task<WriteOutcome> unsettledAdd(Sought sought, UnsettledWrites::Send send,
+                                           const char *label, QString failed) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        const QString key = sought.key;
+        const bool byContent = sought.how != Sought::ByNumber;
+        // What was held alike before the first attempt: a record found later must be new.
+        if (sought.how == Sought::ByContent && !m_unsettled.isUnsettled(key))
+            m_alikeBefore.insert(key, alikeHeld(key));
+        UnsettledWrites::Look look = [this, owner, sought](QString key) {
+            if (!owner)
+                return unread();
+            if (sought.how == Sought::Unfindable)
+                return sighted(Sighting::Unsure);
+            return sought.how == Sought::ByContent ? holdsAlike(std::move(key))
+                                                   : holdsNumber(std::move(key));
+        };
+        QCoro::Task<WriteOutcome> write = m_unsettled.run(key, std::move(look), std::move(send));
+        WriteOutcome outcome = co_await std::move(write);
+        if (owner && byContent && !m_unsettled.isUnsettled(key))
+            m_alikeBefore.remove(key);
+        if (sought.how == Sought::Unfindable) {
+            if (outcome.unsure) {
+                // Asked once: the next save goes out.
+                if (owner)
+                    settleUnsure(key);
+                outcome.unsure = false;
+                outcome.message = UnsettledWrites::askText;
+                outcome.description = UnsettledWrites::askText;
+            } else if (outcome.unknown && outcome.failure) {
+                outcome.message = UnsettledWrites::unfindableText(outcome);
+            }
+        }
+        if (outcome.unsure && !m_rules.asksWhenUnsure) {
+            // Said once: the next save goes out.
+            if (owner)
+                settleUnsure(key);
+            outcome.unsure = false;
+            outcome.message = UnsettledWrites::alikeText;
+            outcome.description = UnsettledWrites::alikeText;
+        }
+        if (outcome.unsure) // nothing was sent: the holder asks the user
+            co_return outcome;
+        if (!label)
+            co_return settled(owner, RecordWrite::Add, std::move(outcome));
+        if (owner && !outcome.ok &&
+            m_rules.writes.naming(RecordWrite::Add, label, std::move(failed))
+                .settle(RecordWrite::Add, outcome))
+            owner->notifyListeners(); // the holder's error changed
+        co_return outcome;
+    }
+
+    // One attempt of `addThrough`: a create confirmed without a word (`null`) is looked for at
+    // once; a record sent back goes to the top.
+    QCoro::Task<WriteOutcome> addThroughWrite(AnswerCall call, Sought sought) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        QCoro::Task<Sent> sending = send(call());
+        Sent sent = co_await std::move(sending);
+        WriteOutcome &outcome = sent.outcome;
+        if (!owner || !outcome.ok)
+            co_return outcome;
+        if (!sent.answer.record && sent.answer.saidNothing && sought.how != Sought::Unfindable)
+            co_return co_await seenAfterAnswer(std::move(outcome), sought);
+        if (sent.answer.record) {
+            m_list.prepend(std::move(*sent.answer.record));
+            outcome.stored = true;
+            notify();
+        }
+        co_return outcome;
+    }
 
     QString numberOf(const Json &body) const {
         return m_rules.sentNumber && m_rules.heldNumber ? m_rules.sentNumber(body) : QString();
@@ -630,6 +683,13 @@ private:
 
     // The records alike held now, and whether the list is known (loaded, no load failed or
     // running).
+    // A record's id as text (a list of whole-number ids: its decimal form).
+    template <typename Id> static QString idText(const Id &id) {
+        if constexpr (std::is_same_v<Id, QString>)
+            return id;
+        else
+            return QString::number(id);
+    }
     struct Alike {
         QSet<QString> ids;
         bool listKnown = false;
@@ -640,7 +700,7 @@ private:
         const std::function<bool(const Record &)> isAlike = alikeTo(content);
         for (const Record &record : m_list.records) {
             if (isAlike(record))
-                alike.ids.insert(record.id);
+                alike.ids.insert(idText(record.id));
         }
         return alike;
     }
@@ -655,7 +715,7 @@ private:
         const std::function<bool(const Record &)> isAlike = alikeTo(content);
         qsizetype made = 0;
         for (const Record &record : m_list.records) {
-            if (!before.ids.contains(record.id) && isAlike(record))
+            if (!before.ids.contains(idText(record.id)) && isAlike(record))
                 ++made;
         }
         if (made == 0)

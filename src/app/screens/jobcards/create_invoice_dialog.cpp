@@ -8,6 +8,7 @@
 #include "models/invoice_model.h"
 #include "models/tax_rate_model.h"
 #include "providers/account_provider.h"
+#include "providers/invoice_provider.h"
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_save.h"
 #include "services/api/jobcard_service.h"
@@ -86,18 +87,6 @@ QList<FormRow<JobCardModel>> createInvoiceRows(double fallback) {
         shown("detailsField", "details", asShown),
         given("invoiceTaxes", "tax"),
     };
-}
-
-// Asks the server for the invoice; done once it sends the record back.
-QCoro::Task<WriteOutcome> createInvoiceWrite(QString jobCardId, Json body) {
-    std::optional<Json> invoice;
-    try {
-        invoice = co_await JobCardService::instance().createInvoice(std::move(jobCardId),
-                                                                    std::move(body));
-    } catch (const std::exception &error) {
-        qCDebug(lcWorkshop).noquote() << "CreateInvoiceDialog create error:" << error.what();
-    }
-    co_return WriteOutcome(invoice.has_value());
 }
 
 } // namespace
@@ -428,7 +417,11 @@ QCoro::Task<> CreateInvoiceDialog::submit(QPointer<CreateInvoiceDialog> dialog) 
         dialog->m_status->setErrorText(*refusal);
         co_return;
     }
-    QCoro::Task<WriteOutcome> write = createInvoiceWrite(dialog->m_jobCard.id, dialog->body());
+    ProviderRoot *root = Providers::of(dialog);
+    if (!root)
+        co_return;
+    QCoro::Task<WriteOutcome> write =
+        root->read<InvoiceProvider>().addJobCardInvoice(dialog->m_jobCard.id, dialog->body());
     // Made: the dialog closes with true. Not made: it stays as entered.
     RecordFormSave::Texts texts(QString(), QStringLiteral("Failed to create invoice"), true);
     texts.announce = [](QWidget *window) {

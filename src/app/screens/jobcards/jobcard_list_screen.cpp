@@ -2,7 +2,6 @@
 
 #include "core/app_theme.h"
 #include "core/route_names.h"
-#include "core/utils/log_categories.h"
 #include "providers/jobcard_provider.h"
 #include "records/common/record_ui.h"
 #include "records/forms/record_form_rows.h"
@@ -11,7 +10,6 @@
 #include "screens/jobcards/jobcard_process_screen.h"
 #include "screens/jobcards/jobcard_table.h"
 #include "screens/jobcards/jobcard_table_model.h"
-#include "services/api/jobcard_service.h"
 #include "ui/app_icon.h"
 #include "ui/navigator.h"
 #include "ui/popup_menu.h"
@@ -20,7 +18,6 @@
 #include "ui/side_panel.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QSet>
 #include <chrono>
 #include <functional>
@@ -55,19 +52,6 @@ const QList<FormRow<JobCardModel>> &gatePassRows() {
     return rows;
 }
 
-// Whether the server issued the pass: it sent its record back. A failure is logged; the page
-// says only that the pass was not created.
-QCoro::Task<bool> gatePassIssued(Json body) {
-    try {
-        const std::optional<GatePassModel> pass =
-            co_await JobCardService::instance().createGatePass(std::move(body));
-        co_return pass.has_value();
-    } catch (const std::exception &error) {
-        qCDebug(lcWorkshop).noquote() << "Gate pass error:" << error.what();
-    }
-    co_return false;
-}
-
 QCoro::Task<> issueGatePass(QPointer<QWidget> page, JobCardModel jobCard) {
     if (jobCardsIssuing().contains(jobCard.id))
         co_return;
@@ -80,10 +64,15 @@ QCoro::Task<> issueGatePass(QPointer<QWidget> page, JobCardModel jobCard) {
         else
             jobCardsIssuing().remove(id);
     };
+    // The page's own failure line, but for a pass whose outcome is unknown (it says so).
     RecordFormSave::Texts texts(QStringLiteral("Gate Pass created successfully"),
-                                QStringLiteral("Failed to create Gate Pass"));
-    QCoro::Task<bool> saving = RecordFormSave::runInPlace(
-        page, issuing, RecordFormSave::fromFlag(gatePassIssued(std::move(body))), std::move(texts));
+                                QStringLiteral("Failed to create Gate Pass"), true);
+    ProviderRoot *root = page ? Providers::of(page) : nullptr;
+    if (!root)
+        co_return;
+    QCoro::Task<WriteOutcome> write = root->read<JobCardProvider>().issueGatePass(std::move(body));
+    QCoro::Task<bool> saving =
+        RecordFormSave::runInPlace(page, issuing, std::move(write), std::move(texts));
     const bool issued = co_await std::move(saving);
     issuing(false);
     if (issued)

@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "providers/jobcard_provider.h"
 #include "providers/settings_provider.h"
 #include "providers/user_provider.h"
 #include "records/common/record_ui.h"
@@ -345,8 +346,11 @@ QCoro::Task<> JobCardProcessScreen::submit(QPointer<JobCardProcessScreen> screen
     Json body = Json::object();
     // The mechanic is the one value the screen gives itself.
     table.writeInto(body, [&assignee](const FormInput<JobCardModel> &) { return assignee; });
-    QCoro::Task<WriteOutcome> write = RecordFormSave::fromFlag(
-        JobCardService::instance().processJobCard(screen->m_jobCard.id, std::move(body)));
+    ProviderRoot *root = Providers::of(screen);
+    if (!root)
+        co_return;
+    QCoro::Task<WriteOutcome> write =
+        root->read<JobCardProvider>().processJobCard(screen->m_jobCard.id, std::move(body));
     RecordFormSave::Texts texts(QStringLiteral("Jobcard marked as completed successfully."),
                                 QStringLiteral("Failed to complete job card"));
     texts.announce = [done = texts.done](QWidget *window) { RecordUi::showPlain(window, done); };

@@ -81,12 +81,16 @@ QCoro::Task<bool> JobCardService::processJobCard(QString id, Json body) {
 }
 
 QCoro::Task<std::optional<Json>> JobCardService::createInvoice(QString id, Json body) {
+    const Json answer = co_await createInvoiceAnswer(std::move(id), std::move(body));
+    co_return RestCollection::recordOf(answer, true);
+}
+
+QCoro::Task<Json> JobCardService::createInvoiceAnswer(QString id, Json body) {
     const QString path = stepPath(id, "/create-invoice");
     const Json answer = co_await ApiClient::instance().post(path, std::move(body));
-    std::optional<Json> invoice = RestCollection::recordOf(answer, true);
-    if (invoice)
+    if (RestCollection::recordOf(answer, true))
         RecordNews::tell(RecordNews::Records::Invoices);
-    co_return invoice;
+    co_return answer;
 }
 
 QCoro::Task<std::optional<GatePassModel>> JobCardService::createGatePass(Json body) {
@@ -96,6 +100,12 @@ QCoro::Task<std::optional<GatePassModel>> JobCardService::createGatePass(Json bo
     if (!data)
         co_return std::nullopt;
     co_return GatePassModel::fromJson(*data);
+}
+
+QCoro::Task<WriteAnswer<GatePassModel>> JobCardService::storeGatePass(Json body) {
+    const Json answer =
+        co_await ApiClient::instance().post(QStringLiteral("/gatepass/store"), std::move(body));
+    co_return madeRecordAnswer<GatePassModel>(answer);
 }
 
 QCoro::Task<QList<GatePassModel>>

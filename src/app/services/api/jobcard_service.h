@@ -3,6 +3,7 @@
 #include "core/utils/json.h"
 #include "models/jobcard_model.h"
 #include "records/api/rest_collection.h"
+#include "records/api/write_answer.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -16,6 +17,14 @@
 // nothing: an ApiException or an unreadable answer (std::runtime_error) reaches the caller. Ids go
 // into paths as one percent-encoded segment; an empty id is never sent (a detail or prefill is
 // none, a delete is not sent, a process or invoice step throws std::invalid_argument).
+// A step's answer as a write's: done once the server sent the record back (an answer of nothing
+// at all is the store's to look for).
+template <typename Record> WriteAnswer<Record> madeRecordAnswer(const Json &answer) {
+    WriteAnswer<Record> read = savedWriteAnswer<Record>(answer);
+    read.confirmed = read.confirmed && (read.record || read.saidNothing);
+    return read;
+}
+
 class JobCardService {
 public:
     static JobCardService &instance();
@@ -40,8 +49,12 @@ public:
     QCoro::Task<bool> processJobCard(QString id, Json body);
     // POST "/jobcards/<id>/create-invoice": the answer's `data` object, none without one.
     QCoro::Task<std::optional<Json>> createInvoice(QString id, Json body);
+    // The same POST, its whole answer (the invoices are told when it holds the record).
+    QCoro::Task<Json> createInvoiceAnswer(QString id, Json body);
     // POST "/gatepass/store": the gate pass in the answer's `data`, none without one.
     QCoro::Task<std::optional<GatePassModel>> createGatePass(Json body);
+    // The same answer as a write's (`madeRecordAnswer`).
+    QCoro::Task<WriteAnswer<GatePassModel>> storeGatePass(Json body);
     // GET "/gatepass/list": every gate pass (a stray element fails the load).
     QCoro::Task<QList<GatePassModel>>
     getGatePasses(std::function<void(const QList<GatePassModel> &soFar, bool more)> onPage = {});

@@ -61,9 +61,9 @@ QCoro::Task<std::optional<QList<ObservationPointModel>>> ObservationService::get
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> ObservationService::createPoint(Json body) {
+QCoro::Task<WriteAnswer<ObservationPointModel>> ObservationService::createPoint(Json body) {
     const Json answer = co_await observations().add(std::move(body), {}, WriteForm{});
-    co_return DeleteRules::statusTrue(answer);
+    co_return statusWriteAnswer<ObservationPointModel>(answer);
 }
 
 QCoro::Task<bool> ObservationService::updatePoint(qint64 id, Json body) {

@@ -3,6 +3,7 @@
 #include "core/utils/json.h"
 #include "models/observation_model.h"
 #include "records/api/rest_collection.h"
+#include "records/api/write_answer.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -26,8 +27,8 @@ public:
     QCoro::Task<std::optional<QList<ObservationPointModel>>> getPoints();
     // The same, throwing what the load threw, for a caller that shows why it failed.
     QCoro::Task<QList<ObservationPointModel>> loadPoints();
-    // POST "/observation"; true when `status` is the JSON value true.
-    QCoro::Task<bool> createPoint(Json body);
+    // POST "/observation"; confirmed when `status` is the JSON value true.
+    QCoro::Task<WriteAnswer<ObservationPointModel>> createPoint(Json body);
     // PUT "/observation/<id>"; true when `status` is the JSON value true.
     QCoro::Task<bool> updatePoint(qint64 id, Json body);
     // DELETE "/observation/<id>"; confirmed when `status` is the JSON value true.
