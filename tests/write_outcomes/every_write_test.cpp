@@ -2,10 +2,11 @@
 // answers too late, cuts its answer off, closes the connection or answers `null`: one record is
 // stored, the user is told the outcome is unknown, the form keeps its values, and saving again
 // looks for the record before anything is sent again (an update is sent again: it sets the same
-// values once more and makes no second record).
+// values once more and makes no second record; a create nothing can look for asks first).
 
 #include "billing/billing_test_support.h"
 #include "records/api/api_client.h"
+#include "records/store/unsettled_writes.h"
 #include "support/test_app.h"
 #include "support/test_json.h"
 #include "support/test_registry.h"
@@ -98,6 +99,18 @@ private slots:
             QVERIFY2(first.said.contains(QStringLiteral("It is not known whether it was saved")),
                      qPrintable(first.said));
             QVERIFY(first.formKept);
+            if (write.asksFirst) {
+                // Nothing to look for it by: the user looks first, and the next save asks
+                // before anything goes out again.
+                QVERIFY2(first.said.contains(QStringLiteral("please look for it in the list")),
+                         qPrintable(first.said));
+                const WriteTable::Attempt asked = press();
+                QVERIFY2(!asked.saved, qPrintable(asked.said));
+                QCOMPARE(asked.said, UnsettledWrites::askText);
+                QVERIFY(asked.formKept);
+                QVERIFY(app.fence());
+                QCOMPARE(server.requestsTo(write.method, write.path).size(), 1);
+            }
 
             // Saving again: a create is looked for and found, nothing sent again; an update
             // goes again.
@@ -109,7 +122,11 @@ private slots:
         }
         QVERIFY(app.allAnswered());
         QCOMPARE(server.requestsTo(write.method, write.path).size(),
-                 write.update && !answeredNull ? 2 : 1);
+                 (write.update || write.asksFirst) && !answeredNull ? 2 : 1);
+        if (write.checked) {
+            const QString wrong = write.checked(app);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        }
     }
 };
 

@@ -41,8 +41,14 @@ struct Write {
     bool update = false;
     std::function<Press(TestApp &app)> start;
     // How the list path answers with these records, where it is not `listOf` them (a settings
-    // section's object, a payment history, a list inside a bundle of lists).
+    // section's object, a payment history, a list inside a bundle of lists, the product
+    // metadata's catalogues).
     std::function<Json(const Json &records)> listed = {};
+    // A create that nothing can look for: the user is told to look for it first (`checkText`),
+    // the next save asks and sends nothing (`askText`), and only the one after goes out.
+    bool asksFirst = false;
+    // What else holds once the row ran (the values sent, say): empty, or what was wrong.
+    std::function<QString(TestApp &app)> checked = {};
 };
 
 inline Json listOf(const Json &records) {

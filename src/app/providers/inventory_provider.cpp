@@ -21,11 +21,12 @@ InventoryService &service() {
     return InventoryService::instance();
 }
 
-// A purchase's update counts as saved only with the purchase the server sent back.
+// A purchase's update counts as saved only with the purchase the server sent back, or with no
+// word at all (then the list is read again, `updatePurchase`).
 QCoro::Task<WriteAnswer<PurchaseModel>> savedPurchase(QString id, Json body) {
     WriteAnswer<PurchaseModel> answer =
         co_await service().updatePurchase(std::move(id), std::move(body));
-    answer.confirmed = answer.confirmed && answer.record;
+    answer.confirmed = answer.confirmed && (answer.record || answer.saidNothing);
     co_return answer;
 }
 
@@ -51,6 +52,11 @@ std::optional<double> sentReal(const Json &fields, const char *key) {
     bool ok = false;
     const double number = text->trimmed().toDouble(&ok);
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+// A purchase's number as the form sends it: a create whose outcome is unknown is looked for by it.
+QString sentPurchaseNumber(const Json &body) {
+    return sentText(body, "purchase_no").value_or(QString()).trimmed();
 }
 
 } // namespace
@@ -176,6 +182,8 @@ RecordStore<PurchaseModel>::Rules InventoryProvider::purchaseRules() {
     };
     rules.showUpdateReply = true;
     rules.updateShowsUnheld = true;
+    rules.sentNumber = &sentPurchaseNumber;
+    rules.heldNumber = [](const PurchaseModel &purchase) { return purchase.purchaseNo.trimmed(); };
     return rules;
 }
 
@@ -389,7 +397,13 @@ QCoro::Task<WriteOutcome> InventoryProvider::addPurchase(Json body) {
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::updatePurchase(QString purchaseId, Json body) {
-    return m_purchases.update(std::move(purchaseId), std::move(body));
+    QPointer<InventoryProvider> self(this);
+    QCoro::Task<WriteOutcome> write = m_purchases.update(std::move(purchaseId), std::move(body));
+    const WriteOutcome outcome = co_await std::move(write);
+    // Saved without a word: the list says what the server holds now.
+    if (self && outcome.ok && !outcome.stored)
+        co_await m_purchases.load(RecordStore<PurchaseModel>::LoadOptions{.showLoading = false});
+    co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deletePurchase(QString purchaseId) {
@@ -398,14 +412,18 @@ QCoro::Task<WriteOutcome> InventoryProvider::deletePurchase(QString purchaseId) 
 
 QCoro::Task<WriteOutcome> InventoryProvider::payForPurchase(QString purchaseId, Json body) {
     QPointer<InventoryProvider> self(this);
-    QCoro::Task<WriteOutcome> sent =
-        InventoryService::purchasePayments().isServerId(purchaseId)
-            ? sentWrite(service().payForPurchase(std::move(purchaseId), std::move(body)),
-                        &flagOutcome)
-            : unsentWrite();
-    QCoro::Task<WriteOutcome> write =
-        m_purchases.patch(RecordWrite::Add, std::move(sent), {},
-                          "Pay Purchase Error: ", QStringLiteral("Failed to record the payment"));
+    // A payment answers no record and its purchase shows only the sum paid: nothing tells it from
+    // another of the same amount, so an unknown outcome is the user's to look for.
+    const QString key = QStringLiteral("payment ") + purchaseId + QLatin1Char(' ') +
+                        QString::fromStdString(body.dump());
+    UnsettledWrites::Send send = [purchaseId, body] {
+        return InventoryService::purchasePayments().isServerId(purchaseId)
+                   ? sentWrite(service().payForPurchase(purchaseId, body), &flagOutcome)
+                   : unsentWrite();
+    };
+    QCoro::Task<WriteOutcome> write = m_purchases.patchCreate(
+        key, std::move(send), {}, {},
+        "Pay Purchase Error: ", QStringLiteral("Failed to record the payment"));
     const WriteOutcome outcome = co_await std::move(write);
     if (!self || !outcome.ok)
         co_return outcome;
@@ -489,11 +507,64 @@ QString catalogueChangeFailed() {
     return QStringLiteral("Failed to save the change");
 }
 
+// Whether the catalogue `names` reads from the metadata, read again, holds `name`; none when it
+// could not be read.
+QCoro::Task<std::optional<UnsettledWrites::Sighting>>
+catalogueHolds(QPointer<InventoryProvider> holder,
+               QStringList (*names)(const ProductMetadataModel &metadata), QString name) {
+    if (!holder)
+        co_return std::nullopt;
+    co_await holder->fetchMetadata(true);
+    if (!holder || holder->metadataFailed() || !holder->metadata())
+        co_return std::nullopt;
+    const QStringList held = names(*holder->metadata());
+    co_return held.contains(name.trimmed(), Qt::CaseInsensitive)
+        ? UnsettledWrites::Sighting::Found
+        : UnsettledWrites::Sighting::Absent;
+}
+
+QStringList colorNames(const ProductMetadataModel &metadata) {
+    QStringList names;
+    for (const MetadataColorItem &item : metadata.colors)
+        names.append(item.color.trimmed());
+    return names;
+}
+
+QStringList unitNames(const ProductMetadataModel &metadata) {
+    QStringList names;
+    for (const MetadataUnitItem &item : metadata.units)
+        names.append(item.name.trimmed());
+    return names;
+}
+
+QStringList manufacturerNames(const ProductMetadataModel &metadata) {
+    QStringList names;
+    for (const MetadataTypeItem &item : metadata.productTypes)
+        names.append(item.type.trimmed());
+    return names;
+}
+
 } // namespace
 
+// A catalogue entry answers no record; its outcome unknown, it is looked for by its name in the
+// metadata read again before it is sent again.
+QCoro::Task<WriteOutcome> InventoryProvider::addCatalogueEntry(
+    QString name, QCoro::Task<bool> (InventoryService::*call)(QString),
+    QStringList (*names)(const ProductMetadataModel &), const char *label) {
+    const QString key = QLatin1String(label) + name;
+    UnsettledWrites::Send send = [call, name] {
+        return sentWrite((service().*call)(name), [](bool done) { return WriteOutcome{done}; });
+    };
+    UnsettledWrites::Look look = [self = QPointer<InventoryProvider>(this), names, name](QString) {
+        return catalogueHolds(self, names, name);
+    };
+    return withMetadata(this, m_products.patchCreate(key, std::move(send), std::move(look), {},
+                                                     label, catalogueChangeFailed()));
+}
+
 QCoro::Task<WriteOutcome> InventoryProvider::addColor(QString name) {
-    return withMetadata(this, m_products.patchFlag(RecordWrite::Add, service().addColor(name),
-                                                   "Add Color Error: ", catalogueChangeFailed()));
+    return addCatalogueEntry(std::move(name), &InventoryService::addColor, &colorNames,
+                             "Add Color Error: ");
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteColor(QString colorId) {
@@ -503,8 +574,8 @@ QCoro::Task<WriteOutcome> InventoryProvider::deleteColor(QString colorId) {
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::addUnit(QString name) {
-    return withMetadata(this, m_products.patchFlag(RecordWrite::Add, service().addUnit(name),
-                                                   "Add Unit Error: ", catalogueChangeFailed()));
+    return addCatalogueEntry(std::move(name), &InventoryService::addUnit, &unitNames,
+                             "Add Unit Error: ");
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteUnit(QString unitId) {
@@ -514,9 +585,8 @@ QCoro::Task<WriteOutcome> InventoryProvider::deleteUnit(QString unitId) {
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::addManufacturer(QString name) {
-    return withMetadata(this,
-                        m_products.patchFlag(RecordWrite::Add, service().addManufacturer(name),
-                                             "Add Manufacturer Error: ", catalogueChangeFailed()));
+    return addCatalogueEntry(std::move(name), &InventoryService::addManufacturer,
+                             &manufacturerNames, "Add Manufacturer Error: ");
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteManufacturer(QString manufacturerId) {

@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class InventoryService;
@@ -30,8 +31,10 @@ struct InventoryTexts;
 // says done; deletes remove the record once the server confirmed; a stock change sets the
 // product's level and its stock row (found by its product, never by its stock id) once the
 // server confirmed; a payment, a stock level and a catalogue entry are confirmed patches of their
-// stores (`RecordStore::patch`). Ids that no server record can have (empty, "." or "..") are never
-// sent. Every list keeps the newest load, and a failed load keeps the list.
+// stores (`RecordStore::patch`, `patchCreate`): a catalogue entry whose outcome is unknown is
+// looked for by its name before it is sent again, a payment's is the user's to look for first. Ids
+// that no server record can have (empty, "." or "..") are never sent. Every list keeps the newest
+// load, and a failed load keeps the list.
 class InventoryProvider : public ChangeNotifier {
     Q_OBJECT
 public:
@@ -135,6 +138,11 @@ private:
     RecordStore<StockAdjustmentModel>::Rules adjustmentRules();
 
     template <typename Record> QCoro::Task<> loadList(RecordStore<Record> &store);
+    // Adds a catalogue entry through `call`; `names` reads the catalogue's names, by which an
+    // entry whose outcome is unknown is looked for before it is sent again.
+    QCoro::Task<WriteOutcome>
+    addCatalogueEntry(QString name, QCoro::Task<bool> (InventoryService::*call)(QString),
+                      QStringList (*names)(const ProductMetadataModel &), const char *label);
 
     RecordStore<SupplierModel> m_suppliers;
     RecordStore<ProductModel> m_products;

@@ -79,6 +79,12 @@ RecordStore<PartSaleModel>::Rules partSaleRules(SalesProvider *holder) {
     };
     rules.newLocalId = &newPartSaleId;
     rules.reload = [holder] { holder->fetchPartSales(); };
+    // A sale carries the bill number the form gives: a create whose outcome is unknown is looked
+    // for by it among the sales made since (a sale confirmed without its record stays trusted).
+    rules.sentContent = [](const Json &body) {
+        return JsonReader::readText(body, {"bill_no"}).trimmed();
+    };
+    rules.heldContent = [](const PartSaleModel &sale) { return sale.billNo.trimmed(); };
     return rules;
 }
 

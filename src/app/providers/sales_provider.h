@@ -23,7 +23,8 @@
 // Part-sale writes follow the same rules with the form's body: a new sale shows at once as a
 // provisional sale ("PS-" and the clock's milliseconds) that the server's sale replaces; an
 // update shows the sent values at once; a failed or refused write is undone and answers the
-// server's message. A confirmed add or update without the server's sale reloads the list.
+// server's message. A confirmed add or update without the server's sale reloads the list. A new
+// sale whose outcome is unknown is looked for by its bill number before it is sent again.
 class SalesProvider : public ChangeNotifier {
     Q_OBJECT
 public:

@@ -425,16 +425,36 @@ public:
         QPointer<ChangeNotifier> owner(m_owner);
         WriteOutcome outcome = co_await std::move(sent);
         outcome = UnsettledWrites::told(std::move(outcome), kind);
-        if (!owner)
-            co_return outcome;
-        if (outcome.ok) {
-            if (apply && apply(m_list))
-                notify();
-            co_return outcome;
+        co_return patched(owner, kind, std::move(outcome), std::move(apply), label,
+                          std::move(failed));
+    }
+
+    // A `patch` that creates something (a payment, a catalogue entry), started by `send` and
+    // named by `key` (what it sends). Its outcome unknown, the next create of the key is looked
+    // for first: by `look`, where the holder can read what it made again (found: done, nothing
+    // sent again); without one the user is told to look for it (`checkText`), the next save asks
+    // and sends nothing (`askText`), and the one after goes out.
+    QCoro::Task<WriteOutcome> patchCreate(QString key, UnsettledWrites::Send send,
+                                          UnsettledWrites::Look look, Patch apply,
+                                          const char *label, QString failed) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        const bool findable = bool(look);
+        if (!findable)
+            look = [](QString) { return sighted(Sighting::Unsure); };
+        QCoro::Task<WriteOutcome> write = m_unsettled.run(key, std::move(look), std::move(send));
+        WriteOutcome outcome = co_await std::move(write);
+        if (outcome.unsure) {
+            // Said once: the next save goes out.
+            if (owner)
+                m_unsettled.settle(key);
+            outcome.unsure = false;
+            outcome.message = findable ? UnsettledWrites::alikeText : UnsettledWrites::askText;
+            outcome.description = outcome.message;
+        } else if (!findable && outcome.unknown && outcome.failure) {
+            outcome.message = UnsettledWrites::checkText(outcome);
         }
-        if (m_rules.writes.naming(kind, label, std::move(failed)).settle(kind, outcome))
-            owner->notifyListeners(); // the holder's error changed
-        co_return outcome;
+        co_return patched(owner, RecordWrite::Add, std::move(outcome), std::move(apply), label,
+                          std::move(failed));
     }
 
     // `patch` of a call that answers only whether it was done (a catalogue entry): done whenever
@@ -633,6 +653,21 @@ private:
     }
 
     static QCoro::Task<std::optional<Sighting>> sighted(Sighting seen) { co_return seen; }
+
+    // A patch's outcome settled: done, `apply` changes the list; else the holder's texts.
+    WriteOutcome patched(const QPointer<ChangeNotifier> &owner, RecordWrite kind,
+                         WriteOutcome outcome, Patch apply, const char *label, QString failed) {
+        if (!owner)
+            return outcome;
+        if (outcome.ok) {
+            if (apply && apply(m_list))
+                notify();
+            return outcome;
+        }
+        if (m_rules.writes.naming(kind, label, std::move(failed)).settle(kind, outcome))
+            owner->notifyListeners(); // the holder's error changed
+        return outcome;
+    }
 
     // Whether the list, read again, holds a record of the number; none when it could not be read.
     QCoro::Task<std::optional<Sighting>> holdsNumber(QString number) {

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -149,20 +150,24 @@ QCoro::Task<> ManageStockFormScreen::save() {
             entry.reference = m_reference->text();
             entry.date = m_date->text();
             entry.reason = notes.isEmpty() ? QStringLiteral("Bulk inventory update") : notes;
-            return applyLines(this, &holder, std::move(entry), m_items->lines(), m_adjustment);
+            return applyLines(this, &holder, std::move(entry), m_items->lines(), m_adjustment,
+                              m_unsettled);
         },
         {QStringLiteral("Stock adjustments applied successfully"), QString()}, false);
 }
 
 // Takes every value it needs before its first wait: the form may close while the lines are sent,
 // and what was applied is still recorded then.
-QCoro::Task<WriteOutcome>
-ManageStockFormScreen::applyLines(QPointer<ManageStockFormScreen> self,
-                                  QPointer<InventoryProvider> holder, StockAdjustmentModel entry,
-                                  QList<ItemRowEditor::Line> lines,
-                                  std::optional<StockAdjustmentModel> recorded) {
+QCoro::Task<WriteOutcome> ManageStockFormScreen::applyLines(
+    QPointer<ManageStockFormScreen> self, QPointer<InventoryProvider> holder,
+    StockAdjustmentModel entry, QList<ItemRowEditor::Line> lines,
+    std::optional<StockAdjustmentModel> recorded, QList<UnsettledLevel> unsettled) {
     QList<ItemRowEditor::Line> failedLines;
     QStringList failedNames;
+    // The changes whose outcome is unknown again, and what the store said of the first.
+    QList<UnsettledLevel> stillUnsettled;
+    QStringList unknownNames;
+    QString unknownText;
     for (const ItemRowEditor::Line &line : lines) {
         // What this line changes: the whole quantity for a new entry; for an edited one the
         // difference, or the recorded quantity back from a product no longer chosen.
@@ -184,21 +189,43 @@ ManageStockFormScreen::applyLines(QPointer<ManageStockFormScreen> self,
             }
             if (!holder)
                 co_return WriteOutcome{};
-            // The level as the server has it now, so that no other change is lost.
-            const std::optional<ProductModel> fresh =
-                co_await holder->fetchProductDetail(change.productId);
+            // A change sent before without an answer goes with the same level again; any other
+            // builds on the level as the server has it now, so that no other change is lost.
+            std::optional<qint64> level;
+            std::optional<ProductModel> fresh;
+            const auto sentBefore =
+                std::find_if(unsettled.begin(), unsettled.end(), [&](const UnsettledLevel &sent) {
+                    return sent.productId == change.productId && sent.delta == change.delta;
+                });
+            if (sentBefore != unsettled.end()) {
+                level = sentBefore->level;
+                unsettled.erase(sentBefore);
+            } else {
+                fresh = co_await holder->fetchProductDetail(change.productId);
+                if (fresh)
+                    level = fresh->stockQuantity + change.delta;
+            }
             bool done = false;
-            if (fresh && holder) {
-                const WriteOutcome outcome = co_await holder->updateStock(
-                    fresh->stockQuantity + change.delta, change.productId);
+            bool unknown = false;
+            if (level && holder) {
+                const WriteOutcome outcome = co_await holder->updateStock(*level, change.productId);
                 done = outcome.ok;
+                unknown = outcome.unknown;
+                if (unknown && unknownText.isEmpty())
+                    unknownText = outcome.message;
             }
             if (!holder)
                 co_return WriteOutcome{};
+            if (unknown) {
+                stillUnsettled.append({change.productId, change.delta, *level});
+                unknownNames << (fresh ? fresh->name
+                                       : adjustmentProductName(holder, change.productId));
+            }
             if (!done) {
                 applied = false;
-                failedNames << (fresh ? fresh->name
-                                      : adjustmentProductName(holder, change.productId));
+                if (!unknown)
+                    failedNames << (fresh ? fresh->name
+                                          : adjustmentProductName(holder, change.productId));
                 if (index == 0)
                     break;
                 continue;
@@ -225,12 +252,22 @@ ManageStockFormScreen::applyLines(QPointer<ManageStockFormScreen> self,
             holder->addStockAdjustment(std::move(record));
         }
     }
-    if (failedNames.isEmpty())
+    if (self)
+        self->m_unsettled = stillUnsettled;
+    if (failedNames.isEmpty() && unknownNames.isEmpty())
         co_return WriteOutcome{true};
     // Only the lines that did not go through stay, to be sent again.
     if (self && !recorded)
         self->m_items->setLines(failedLines);
     failedNames.removeDuplicates();
-    co_return WriteOutcome(false, QStringLiteral("Stock was not updated for: ") +
-                                      failedNames.join(QStringLiteral(", ")));
+    unknownNames.removeDuplicates();
+    QStringList said;
+    if (!failedNames.isEmpty())
+        said << QStringLiteral("Stock was not updated for: ") +
+                    failedNames.join(QStringLiteral(", "));
+    if (!unknownNames.isEmpty())
+        said << unknownNames.join(QStringLiteral(", ")) + QStringLiteral(": ") + unknownText;
+    WriteOutcome outcome(false, said.join(QLatin1Char(' ')));
+    outcome.unknown = !unknownNames.isEmpty();
+    co_return outcome;
 }

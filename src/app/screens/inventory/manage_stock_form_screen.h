@@ -22,8 +22,10 @@ class RecordFormFrame;
 // product's stock as the server has it just before the change (its detail loaded again) plus
 // the quantity; only lines the server confirmed are recorded. When some fail, a red message
 // names their products, only those lines stay, and the form stays open; it closes with true when
-// every line went through. An edited entry applies only the difference from its recorded
-// quantity (a changed product gets its recorded quantity taken back) and replaces the entry.
+// every line went through. A line whose change has an unknown outcome stays too, and the next save
+// sends the same level again (never the change twice). An edited entry applies only the difference
+// from its recorded quantity (a changed product gets its recorded quantity taken back) and replaces
+// the entry.
 //
 // Object names for tests: "adjustmentReference", "adjustmentDate", "adjustmentBranch",
 // "adjustmentNotes", "addItemButton", the editor's item fields, "saveButton", "panelClose".
@@ -43,11 +45,17 @@ private:
     BranchProvider *branchHolder();
     void refreshChoices();
     void afterFirstFrame();
-    static QCoro::Task<WriteOutcome> applyLines(QPointer<ManageStockFormScreen> self,
-                                                QPointer<InventoryProvider> holder,
-                                                StockAdjustmentModel entry,
-                                                QList<ItemRowEditor::Line> lines,
-                                                std::optional<StockAdjustmentModel> recorded);
+    // A level sent for a product's change whose outcome is unknown: the next save sends this
+    // level again rather than adding the change to the level read then, which may hold it already.
+    struct UnsettledLevel {
+        QString productId;
+        qint64 delta = 0;
+        qint64 level = 0;
+    };
+    static QCoro::Task<WriteOutcome>
+    applyLines(QPointer<ManageStockFormScreen> self, QPointer<InventoryProvider> holder,
+               StockAdjustmentModel entry, QList<ItemRowEditor::Line> lines,
+               std::optional<StockAdjustmentModel> recorded, QList<UnsettledLevel> unsettled);
 
     std::optional<StockAdjustmentModel> m_adjustment;
     AppForm *m_form = nullptr;
@@ -58,6 +66,7 @@ private:
     ItemRowEditor *m_items = nullptr;
     AppTextField *m_notes = nullptr;
     QString m_branchId;
+    QList<UnsettledLevel> m_unsettled;
     QPointer<InventoryProvider> m_inventory;
     QPointer<BranchProvider> m_branches;
 };
