@@ -16,6 +16,7 @@
 #include "widgets/setup_wizard_widget.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 #include <initializer_list>
@@ -142,6 +143,42 @@ inline bool chooseStarting(AppDropdown *input, const QString &prefix) {
             return TestInput::choose(input, item.text);
     qWarning() << "no item starting" << prefix;
     return false;
+}
+
+// The visible tick box whose text starts with `text` (a tax's "GST 5%"), ticked.
+inline bool tick(const AppWindow &window, const QString &text) {
+    for (QCheckBox *box : window.window()->findChildren<QCheckBox *>()) {
+        if (box->isVisible() && box->text().startsWith(text)) {
+            box->setChecked(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Add Invoice, once open, filled as an unpaid sales invoice of Aarav Sharma at the first branch
+// with that total, discount and tax ticked: empty, or what could not be done.
+inline QString fillSalesInvoice(const AppWindow &window, const QString &total,
+                                const QString &discount, const QString &tax) {
+    if (!TestWait::until([&] {
+            return dropdown(window, "invoiceBranch") &&
+                   !dropdown(window, "invoiceBranch")->items().isEmpty();
+        }))
+        return QStringLiteral("no branches offered");
+    const QString unfilled = fill(window, {{"invoiceFor", QStringLiteral("Sales Invoice")},
+                                           {"invoiceTotal", total},
+                                           {"invoiceDiscount", discount},
+                                           {"invoiceStatus", QStringLiteral("Unpaid")}});
+    if (!unfilled.isEmpty())
+        return unfilled;
+    if (!chooseStarting(dropdown(window, "invoiceCustomer"), QStringLiteral("Aarav Sharma")))
+        return QStringLiteral("no Aarav Sharma offered");
+    AppDropdown *branch = dropdown(window, "invoiceBranch");
+    if (!TestInput::choose(branch, branch->items().constFirst().text))
+        return QStringLiteral("no branch chosen");
+    if (!TestWait::until([&] { return tick(window, tax); }))
+        return QStringLiteral("no tax ") + tax;
+    return QString();
 }
 
 } // namespace E2eForms

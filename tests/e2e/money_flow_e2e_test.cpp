@@ -47,17 +47,6 @@ using ShellRootFixtures::AppWindow;
 
 namespace {
 
-// The visible tick box of that text, ticked.
-bool moneyFlowTick(AppWindow &window, const QString &text) {
-    for (QCheckBox *box : window.window()->findChildren<QCheckBox *>()) {
-        if (box->isVisible() && box->text() == text) {
-            box->setChecked(true);
-            return true;
-        }
-    }
-    return false;
-}
-
 // The invoice row the list shows for that number.
 std::optional<InvoiceRowView> moneyFlowRow(RecordListView *view, const QString &number) {
     return E2eInvoices::row(view, number);
@@ -143,7 +132,7 @@ bool moneyFlowBill(AppWindow &window, JobCardListScreen *queue, const QString &j
         !TestInput::type(window.visible<AppTextField>(QStringLiteral("discountField")), discount))
         return false;
     for (const QString &tax : taxes)
-        if (!QTest::qWaitFor([&] { return moneyFlowTick(window, tax); }, 20000))
+        if (!QTest::qWaitFor([&] { return E2eForms::tick(window, tax); }, 20000))
             return false;
     return true;
 }
@@ -193,8 +182,8 @@ private slots:
         QCOMPARE(number, QStringLiteral("INV-") + jobNo);
         QVERIFY(TestInput::type(window.visible<AppTextField>(QStringLiteral("discountField")),
                                 QStringLiteral("10")));
-        QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18%")));
-        QVERIFY(moneyFlowTick(window, QStringLiteral("GST 5%")));
+        QTRY_VERIFY(E2eForms::tick(window, QStringLiteral("GST 18%")));
+        QVERIFY(E2eForms::tick(window, QStringLiteral("GST 5%")));
         QTRY_COMPARE(window.visible<AppTextField>(QStringLiteral("grandTotalField"))->text(),
                      QStringLiteral("6199.20"));
         dialog->findChild<BusyButton *>(QStringLiteral("submitButton"))->click();
@@ -290,18 +279,9 @@ private slots:
         QCOMPARE(handGrand, 1401250);
         const auto fillHandInvoice = [&] {
             QTRY_VERIFY(window.visible<InvoiceFormScreen>());
-            QTRY_VERIFY(E2eForms::dropdown(window, "invoiceBranch") &&
-                        !E2eForms::dropdown(window, "invoiceBranch")->items().isEmpty());
-            QCOMPARE(E2eForms::fill(window, {{"invoiceFor", QStringLiteral("Sales Invoice")},
-                                             {"invoiceTotal", QStringLiteral("12500")},
-                                             {"invoiceDiscount", QStringLiteral("5")},
-                                             {"invoiceStatus", QStringLiteral("Unpaid")}}),
+            QCOMPARE(E2eForms::fillSalesInvoice(window, QStringLiteral("12500"),
+                                                QStringLiteral("5"), QStringLiteral("GST 18%")),
                      QString());
-            QVERIFY(E2eForms::chooseStarting(E2eForms::dropdown(window, "invoiceCustomer"),
-                                             QStringLiteral("Aarav Sharma")));
-            AppDropdown *branch = E2eForms::dropdown(window, "invoiceBranch");
-            QVERIFY(TestInput::choose(branch, branch->items().constFirst().text));
-            QTRY_VERIFY(moneyFlowTick(window, QStringLiteral("GST 18%")));
             QCOMPARE(E2eForms::field(window, "invoiceGrandTotal")->text(),
                      E2eApi::figures(handGrand));
         };

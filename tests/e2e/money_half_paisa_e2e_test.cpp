@@ -33,17 +33,6 @@ qint64 halfAwayFromZero(qint64 n, qint64 d) {
     return n < 0 ? -whole : whole;
 }
 
-// The visible tick box whose text starts with the tax's name, ticked.
-bool tickTax(AppWindow &window, const QString &name) {
-    for (QCheckBox *box : window.window()->findChildren<QCheckBox *>()) {
-        if (box->isVisible() && box->text().startsWith(name)) {
-            box->setChecked(true);
-            return true;
-        }
-    }
-    return false;
-}
-
 // The detail's charge figures by their labels' starts, in order.
 QStringList chargeFigures(AppWindow &window) {
     QStringList figures;
@@ -180,8 +169,8 @@ private slots:
             !dialog->isLoading());
         QVERIFY(TestInput::type(window.visible<AppTextField>(QStringLiteral("discountField")),
                                 QStringLiteral("3.33")));
-        QTRY_VERIFY(tickTax(window, QStringLiteral("CGST 9%")));
-        QVERIFY(tickTax(window, QStringLiteral("SGST 9%")));
+        QTRY_VERIFY(E2eForms::tick(window, QStringLiteral("CGST 9%")));
+        QVERIFY(E2eForms::tick(window, QStringLiteral("SGST 9%")));
         QTRY_COMPARE(window.visible<AppTextField>(QStringLiteral("grandTotalField"))->text(),
                      E2eApi::figures(grand));
         dialog->findChild<BusyButton *>(QStringLiteral("submitButton"))->click();
@@ -200,18 +189,9 @@ private slots:
         QVERIFY(openInvoiceList(window));
         QVERIFY(E2eForms::press(window, "addButton"));
         QTRY_VERIFY(window.visible<InvoiceFormScreen>());
-        QTRY_VERIFY(E2eForms::dropdown(window, "invoiceBranch") &&
-                    !E2eForms::dropdown(window, "invoiceBranch")->items().isEmpty());
-        QCOMPARE(E2eForms::fill(window, {{"invoiceFor", QStringLiteral("Sales Invoice")},
-                                         {"invoiceTotal", QStringLiteral("84.50")},
-                                         {"invoiceDiscount", QStringLiteral("0")},
-                                         {"invoiceStatus", QStringLiteral("Unpaid")}}),
+        QCOMPARE(E2eForms::fillSalesInvoice(window, QStringLiteral("84.50"), QStringLiteral("0"),
+                                            QStringLiteral("GST 5%")),
                  QString());
-        QVERIFY(E2eForms::chooseStarting(E2eForms::dropdown(window, "invoiceCustomer"),
-                                         QStringLiteral("Aarav Sharma")));
-        AppDropdown *branch = E2eForms::dropdown(window, "invoiceBranch");
-        QVERIFY(TestInput::choose(branch, branch->items().constFirst().text));
-        QTRY_VERIFY(tickTax(window, QStringLiteral("GST 5%")));
         QTRY_COMPARE(E2eForms::field(window, "invoiceGrandTotal")->text(), E2eApi::figures(grand));
         const QString number = E2eForms::field(window, "invoiceNumber")->text();
         QCOMPARE(E2eForms::save<InvoiceFormScreen>(session,
