@@ -50,6 +50,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -723,6 +724,22 @@ QCoro::Task<> ScreenTour::listStates(const QString &base) {
         if (!window)
             co_return;
         capture(base + QString::fromLatin1(suffix));
+        // A panel taller than its dialog: its end too (a bill's tax and total rows).
+        QPointer<QScrollArea> scroll;
+        for (QScrollArea *area : visibleChildren<QScrollArea>(topOverlayContent())) {
+            if (area->verticalScrollBar()->maximum() >
+                (scroll ? scroll->verticalScrollBar()->maximum() : 0))
+                scroll = area;
+        }
+        if (scroll) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            co_await settle(150);
+            if (!window)
+                co_return;
+            capture(base + QString::fromLatin1(suffix) + QStringLiteral("-end"));
+            if (scroll)
+                scroll->verticalScrollBar()->setValue(0);
+        }
         if (QWidget *shown = topOverlayContent(); shown && m_options.states)
             co_await focusStates(shown);
         if (!window)
