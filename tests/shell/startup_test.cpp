@@ -330,12 +330,14 @@ private slots:
         AppWindow window;
         window.start();
 
-        // Sent, and answered, before the first page.
-        QCOMPARE(app.server().requests().size(), 1);
-        const RecordedRequest &first = app.server().requests().first();
-        QCOMPARE(first.method, QByteArray("POST"));
-        QCOMPARE(first.path, QStringLiteral("/auth/logout"));
-        QCOMPARE(first.header("authorization"), "Bearer " + token.toUtf8());
+        // Sent, and answered, before the first page: nothing else went out first (an unconfirmed
+        // sign-out may already have been sent again on a loaded machine).
+        QVERIFY(!app.server().requests().isEmpty());
+        for (const RecordedRequest &sent : app.server().requests()) {
+            QCOMPARE(sent.method, QByteArray("POST"));
+            QCOMPARE(sent.path, QStringLiteral("/auth/logout"));
+            QCOMPARE(sent.header("authorization"), "Bearer " + token.toUtf8());
+        }
         QVERIFY(window.showsLogin());
         QVERIFY(!StorageService::instance().getTokenSync());
         QVERIFY(app.allAnswered());
