@@ -3,6 +3,7 @@
 // booking's body (JSON and multipart) and its job card, the job number that follows the metadata,
 // the edit page's load and update body, and a late answer to a closed page.
 
+#include "billing/billing_test_support.h"
 #include "core/app_theme.h"
 #include "core/utils/json_reader.h"
 #include "screens/services/service_form_screen.h"
@@ -492,6 +493,89 @@ private slots:
             QVERIFY(form);
             QCOMPARE(in<AppTextField>(open, "serviceKms")->text(), "12000");
             QCOMPARE(open.form->currentStep(), 2);
+        }
+    }
+
+    // A booked service's job card left unanswered: booked, its job card perhaps opened, the form
+    // kept; the next save sends no second booking, it looks for the job card by its number and
+    // sends it only when the server does not hold it. Every row ends with one booking and one
+    // job card on the server.
+    void aJobCardLeftUnansweredIsOpenedOnce_data() {
+        QTest::addColumn<ScriptedResponse>("broken");
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<bool>("savedAtOnce");
+        for (const auto &[kind, answer] : unknownAnswers(Json{{"success", true}}))
+            QTest::addRow("%s", kind) << answer << true << false;
+        // Answered without a word: looked for at once.
+        QTest::newRow("null, made") << ScriptedResponse::json(Json()) << true << true;
+        QTest::newRow("null, not made") << ScriptedResponse::json(Json()) << false << false;
+    }
+    void aJobCardLeftUnansweredIsOpenedOnce() {
+        QFETCH(ScriptedResponse, broken);
+        QFETCH(bool, made);
+        QFETCH(bool, savedAtOnce);
+        TestApp app;
+        OpenForm open = openForm(app);
+        QVERIFY(open.form);
+        FakeRestServer &server = app.server();
+        server.onJson("POST", "/services", Json::parse(R"({"status": true, "data": {"id": 72,
+                                        "job_no": "JOB-2026-0042", "customer_id": 1,
+                                        "vehicle_id": 11}})"));
+        server.onJson("GET", "/jobcards", Json{{"data", Json::array()}});
+        // The server makes the job card it takes (but for the row where it makes none), one per
+        // number, whatever it answers.
+        int jobCards = 0;
+        bool first = true;
+        QObject storing;
+        connect(&server, &FakeRestServer::requestReceived, &storing, [&] {
+            const RecordedRequest last = server.lastRequest();
+            if (last.path != QLatin1String("/services/add-jobcard"))
+                return;
+            const bool makes = made || !first;
+            first = false;
+            if (!makes || jobCards > 0)
+                return;
+            ++jobCards;
+            server.replaceJson("GET", "/jobcards",
+                               Json::parse(R"({"data": [{"id": 9, "job_no": "JOB-2026-0042"}]})"));
+        });
+        scriptUnknown(server, "POST", "/services/add-jobcard", broken);
+        fillStepOne(open);
+        open.form->showStep(2);
+        QPointer<ServiceFormScreen> form = open.form;
+        QVERIFY(TestInput::click(open.screen->window(), "serviceSubmit"));
+        if (savedAtOnce) {
+            QTRY_COMPARE(open.screen->snackText(), "Service booked successfully!");
+        } else {
+            QTRY_VERIFY2(open.screen->snackText().startsWith(
+                             "The service was booked, but it is not known whether its job card "
+                             "was opened."),
+                         qPrintable(open.screen->snackText()));
+            QVERIFY2(open.screen->snackText().endsWith(
+                         "Saving again looks for its job card and opens it only if it is "
+                         "missing."),
+                     qPrintable(open.screen->snackText()));
+            QVERIFY(app.allAnswered());
+            QVERIFY(form);
+            QVERIFY(!open.closed->isReady());
+            QCOMPARE(in<AppTextField>(open, "serviceKms")->text(), "12000");
+            QCOMPARE(open.form->currentStep(), 2);
+
+            ApiClient::instance().setTimeout(std::chrono::seconds(25));
+            server.replaceJson("POST", "/services/add-jobcard", Json{{"success", true}});
+            QVERIFY(TestInput::click(open.screen->window(), "serviceSubmit"));
+            QTRY_COMPARE(open.screen->snackText(), "Service booked successfully!");
+        }
+        QTRY_VERIFY(open.closed->isReady());
+        ApiClient::instance().setTimeout(std::chrono::seconds(25));
+        QVERIFY(app.allAnswered());
+        QCOMPARE(server.requestsTo("POST", "/services").size(), 1);
+        QCOMPARE(jobCards, 1);
+        // Sent again only where the first made none.
+        QCOMPARE(server.requestsTo("POST", "/services/add-jobcard").size(), made ? 1 : 2);
+        for (const RecordedRequest &sent : server.requestsTo("POST", "/services/add-jobcard")) {
+            COMPARE_JSON(sent.json()["service_id"], Json("72"));
+            COMPARE_JSON(sent.json()["job_no"], Json("JOB-2026-0042"));
         }
     }
 

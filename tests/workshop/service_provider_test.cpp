@@ -279,6 +279,58 @@ private slots:
         QCOMPARE(app.server().requests().size(), 0);
     }
 
+    // A booking the server confirmed without a record it can name: the booking is found in the
+    // services read again and its job card opened once, for the server's record.
+    void aBookingConfirmedWithoutItsRecordOpensItsJobCard_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("no data") << QByteArray(R"({"status": true})");
+        QTest::newRow("no id") << QByteArray(
+            R"({"status": true, "data": {"job_no": "JOB-2026-0009"}})");
+        QTest::newRow("null") << QByteArray("null");
+    }
+    void aBookingConfirmedWithoutItsRecordOpensItsJobCard() {
+        QFETCH(QByteArray, answer);
+        TestApp app;
+        auto holder = loadedHolder(app);
+        FakeRestServer &server = app.server();
+        Json listed = booking().toJson();
+        listed["id"] = 90;
+        Json after = kServices;
+        after["data"].push_back(listed);
+        QObject storing;
+        connect(&server, &FakeRestServer::requestReceived, &storing, [&] {
+            if (server.lastRequest().path == QLatin1String("/services") &&
+                server.lastRequest().method == "POST")
+                server.replaceJson("GET", "/services", after);
+        });
+        server.on("POST", "/services", scriptedAnswer(200, answer));
+        server.onJson("POST", "/services/add-jobcard", json(R"({"success": true})"));
+        const WriteOutcome outcome = runTask(holder->addService(booking()));
+        QVERIFY2(outcome.ok, qPrintable(outcome.message));
+        QCOMPARE(outcome.message, QString());
+        const QList<RecordedRequest> jobCards = server.requestsTo("POST", "/services/add-jobcard");
+        QCOMPARE(jobCards.size(), 1);
+        COMPARE_JSON(jobCards.constFirst().json()["service_id"], Json("90"));
+        COMPARE_JSON(jobCards.constFirst().json()["job_no"], Json("JOB-2026-0009"));
+        QCOMPARE(server.requestsTo("POST", "/services").size(), 1);
+        QCOMPARE(holder->services().constFirst().id, QStringLiteral("90"));
+    }
+
+    // Confirmed without its record and not among the services read again: booked, and said
+    // plainly that its job card could not be opened.
+    void aBookingNotFoundSaysItsJobCardWasNotOpened() {
+        TestApp app;
+        auto holder = loadedHolder(app);
+        app.server().onJson("POST", "/services", json(R"({"status": true})"));
+        const WriteOutcome outcome = runTask(holder->addService(booking()));
+        QVERIFY(outcome.ok);
+        QCOMPARE(outcome.message, QStringLiteral("The service was booked, but its job card was not "
+                                                 "opened: the booked service was not found among "
+                                                 "the services."));
+        QVERIFY(holder->services().constFirst().id.startsWith("SRV-"));
+        QVERIFY(app.server().requestsTo("POST", "/services/add-jobcard").isEmpty());
+    }
+
     void jobCardNotOpened_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");

@@ -1,6 +1,7 @@
 // The writes of the workshop: service bookings, job cards (their process step), gate passes,
 // observation checkpoints and registration-tax records.
 
+#include "core/utils/json_reader.h"
 #include "models/service_model.h"
 #include "providers/compliance_provider.h"
 #include "providers/invoice_provider.h"
@@ -115,6 +116,19 @@ QList<Write> serviceWrites() {
     add.start = [start = add.start](TestApp &app) {
         app.server().onJson("POST", "/services/add-jobcard", json(R"j({"success": true})j"));
         return start(app);
+    };
+    // However the booking was settled as made (found on the retry, or looked for after `null`),
+    // its job card is opened once, for the booking the server holds.
+    add.checked = [](TestApp &app) -> QString {
+        const QList<RecordedRequest> sent =
+            app.server().requestsTo("POST", "/services/add-jobcard");
+        if (sent.size() != 1)
+            return QStringLiteral("%1 job cards sent").arg(sent.size());
+        const Json body = sent.constFirst().json();
+        if (JsonReader::text(body["service_id"]) != QLatin1String("50") ||
+            JsonReader::text(body["job_no"]) != QLatin1String("JOB-1001"))
+            return QStringLiteral("job card sent: ") + QString::fromStdString(body.dump());
+        return QString();
     };
     all.append(add);
 

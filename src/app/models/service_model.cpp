@@ -389,15 +389,13 @@ ServiceMetadataModel ServiceMetadataModel::defaults() {
     return m;
 }
 
-ServiceJobCard ServiceJobCard::of(const ServiceModel &created, const Json &createdData,
-                                  const Json &requestBody) {
+ServiceJobCard ServiceJobCard::of(const ServiceModel &created, const Json &requestBody) {
     ServiceJobCard card{created.jobNo,       created.id, created.customerId, created.vehicleId,
                         created.serviceDate, QString(),  created.kms};
-    // A record without its date is booked on the date the request gave.
-    if (!JsonReader::find(createdData, {"service_date", "serviceDate"})) {
-        if (const Json *asked = JsonReader::find(requestBody, {"service_date"}))
-            card.inDate = JsonReader::text(*asked);
-    }
+    // Opened on the date the booking asked for: a record the server sent without its date, or
+    // one found in the list, may not carry it.
+    if (const Json *asked = JsonReader::find(requestBody, {"service_date"}))
+        card.inDate = JsonReader::text(*asked);
     if (const Json *outDate = JsonReader::find(requestBody, {"out_date"}))
         card.outDate = JsonReader::text(*outDate);
     return card;

@@ -75,8 +75,8 @@ public:
 };
 
 // The job card a booked service opens (POST "/services/add-jobcard"): the booked record's ids as
-// text, its date (the request's `service_date` when the server's record has none), the request's
-// `out_date` ("" when it gave none) and the kilometres run.
+// text, the date the booking asked for (the request's `service_date`; the record's when the
+// request gave none), the request's `out_date` ("" when it gave none) and the kilometres run.
 struct ServiceJobCard {
     QString jobNo;
     QString serviceId;
@@ -86,8 +86,7 @@ struct ServiceJobCard {
     QString outDate;
     std::optional<QString> kms;
 
-    static ServiceJobCard of(const ServiceModel &created, const Json &createdData,
-                             const Json &requestBody);
+    static ServiceJobCard of(const ServiceModel &created, const Json &requestBody);
     static const FieldTable::Table<ServiceJobCard> &fields();
     Json toJson() const;
 };

@@ -263,7 +263,8 @@ QCoro::Task<WriteOutcome> QuotationProvider::sentJobCard(Json body, QString numb
             // No word of the job card: it is made once the job cards hold its number.
             std::optional<UnsettledWrites::Sighting> seen;
             try {
-                QCoro::Task<std::optional<UnsettledWrites::Sighting>> look = jobCardsHold(number);
+                QCoro::Task<std::optional<UnsettledWrites::Sighting>> look =
+                    JobCardService::lookForJobNo(number);
                 seen = co_await std::move(look);
             } catch (const std::exception &) {
                 seen.reset(); // not read: not known
@@ -284,16 +285,6 @@ QCoro::Task<WriteOutcome> QuotationProvider::sentJobCard(Json body, QString numb
             outcome.message = QStringLiteral("Failed to create job card");
     }
     co_return outcome;
-}
-
-QCoro::Task<std::optional<UnsettledWrites::Sighting>>
-QuotationProvider::jobCardsHold(QString number) {
-    const QList<JobCardModel> jobCards = co_await JobCardService::instance().getJobCards();
-    for (const JobCardModel &jobCard : jobCards) {
-        if (jobCard.jobNo.trimmed() == number)
-            co_return UnsettledWrites::Sighting::Found;
-    }
-    co_return UnsettledWrites::Sighting::Absent;
 }
 
 void QuotationProvider::storeConverted() {
@@ -322,7 +313,7 @@ QCoro::Task<WriteOutcome> QuotationProvider::createJobCardFromQuotation(Quotatio
     UnsettledWrites::Send send = [body = std::move(body), number]() mutable {
         return sentJobCard(std::move(body), number);
     };
-    UnsettledWrites::Look look = [](QString number) { return jobCardsHold(std::move(number)); };
+    UnsettledWrites::Look look = &JobCardService::lookForJobNo;
     QCoro::Task<WriteOutcome> write =
         m_unsettledJobCards.run(number, std::move(look), std::move(send));
     const WriteOutcome outcome = co_await std::move(write);

@@ -90,8 +90,6 @@ private:
     // The conversion's request, run to its outcome; an answer that says nothing of it (`null`)
     // is done once the job cards hold `number`.
     static QCoro::Task<WriteOutcome> sentJobCard(Json body, QString number);
-    // Whether the job cards, read again, hold the job number.
-    static QCoro::Task<std::optional<UnsettledWrites::Sighting>> jobCardsHold(QString number);
 
     RecordStore<QuotationModel> m_quotations;
     UnsettledWrites m_unsettledJobCards;

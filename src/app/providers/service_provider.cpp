@@ -2,6 +2,7 @@
 
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "services/api/jobcard_service.h"
 #include "services/api/record_news.h"
 #include "services/api/service_service.h"
 
@@ -22,32 +23,73 @@ QStringList pathsOf(const FileEntries &files) {
     return paths;
 }
 
-// Creates the service, then opens its job card. A create that fails throws (nothing is booked); a
-// job card that cannot be opened leaves the booking done, with the reason as the answer's message.
-QCoro::Task<WriteAnswer<ServiceModel>> bookWithJobCard(Json body, FileEntries files) {
-    ServiceService &service = ServiceService::instance();
-    Json sent = body;
+// Creates the service: confirmed whatever the answer holds (a refusal arrives as an exception),
+// with the record the server sent when it sent one. Its job card follows (`openJobCard`).
+QCoro::Task<WriteAnswer<ServiceModel>> createdService(Json body, FileEntries files) {
     const ServiceService::Created created =
-        co_await service.createService(std::move(sent), pathsOf(files));
+        co_await ServiceService::instance().createService(std::move(body), pathsOf(files));
     WriteAnswer<ServiceModel> answer;
     answer.confirmed = true;
     answer.record = created.service;
-    if (!created.service || created.service->id.isEmpty())
-        co_return answer;
+    co_return answer;
+}
 
-    Json jobCard = ServiceService::jobCardBody(*created.service, created.data, body);
-    QString reason;
+const QString &notOpenedText() {
+    static const QString text =
+        QStringLiteral("The service was booked, but its job card was not opened: ");
+    return text;
+}
+
+// What a booking says whose job card's outcome is unknown: booked, the job card perhaps opened,
+// and what saving again does.
+QString jobCardUnknownText(const WriteOutcome &outcome) {
+    QString cause = outcome.message;
+    if (outcome.failure)
+        cause = UnsettledWrites::unansweredText(outcome);
+    else if (cause == UnsettledWrites::lookFailedText)
+        cause = QStringLiteral("The job cards could not be read to look for it.");
+    return QStringLiteral("The service was booked, but it is not known whether its job card was "
+                          "opened. ") +
+           cause +
+           QStringLiteral(" Saving again looks for its job card and opens it only if it is "
+                          "missing.");
+}
+
+// One attempt at a booked service's job card: done when the server's `success` is true, or,
+// answered with nothing at all, once the job cards hold its number (else its outcome is unknown).
+// A refusal answers the reason it gives.
+QCoro::Task<WriteOutcome> sentJobCard(Json body, QString number) {
+    WriteOutcome outcome;
     try {
-        if (!co_await service.addJobcard(std::move(jobCard)))
-            reason = QStringLiteral("the server did not confirm it.");
+        const Json answer = co_await ServiceService::instance().addJobcardAnswer(std::move(body));
+        outcome.sent = true;
+        outcome.ok = DeleteRules::successTrue(answer);
+        if (!outcome.ok && saidNothing(answer)) {
+            std::optional<UnsettledWrites::Sighting> seen;
+            try {
+                QCoro::Task<std::optional<UnsettledWrites::Sighting>> look =
+                    JobCardService::lookForJobNo(number);
+                seen = co_await std::move(look);
+            } catch (const std::exception &) {
+                seen.reset(); // not read: not known
+            }
+            outcome.ok = seen == UnsettledWrites::Sighting::Found;
+            if (!outcome.ok) {
+                const QString text = seen ? QStringLiteral("The server answered without a word, "
+                                                           "and the job cards do not show it.")
+                                          : UnsettledWrites::lookFailedText;
+                outcome = WriteOutcome{false, text, text};
+                outcome.unknown = true;
+            }
+        } else if (!outcome.ok) {
+            outcome.message = QStringLiteral("the server did not confirm it.");
+        }
     } catch (const std::exception &error) {
         serviceLogLine("Failed to add jobcard automatically: ", failureDescription(error));
-        reason = failureText(error);
+        outcome = WriteOutcome{false, failureText(error), failureDescription(error)};
+        outcome.failure = std::current_exception();
     }
-    if (!reason.isEmpty())
-        answer.message =
-            QStringLiteral("The service was booked, but its job card was not opened: ") + reason;
-    co_return answer;
+    co_return outcome;
 }
 
 } // namespace
@@ -65,7 +107,10 @@ RecordStore<ServiceModel>::Rules ServiceProvider::serviceRules() {
         return ServiceService::instance().getServices(std::move(onPage));
     };
     rules.add = [](Json body, FileEntries files) {
-        return bookWithJobCard(std::move(body), std::move(files));
+        return createdService(std::move(body), std::move(files));
+    };
+    rules.followUp = [this](std::optional<ServiceModel> booked, Json sent) {
+        return openJobCard(std::move(booked), std::move(sent));
     };
     rules.deleteRule = ServiceService::deleteRule;
     rules.form = ServiceService::writeForm();
@@ -167,6 +212,30 @@ QCoro::Task<WriteOutcome> ServiceProvider::addService(ServiceModel service,
     Json body = service.toJson();
     return saved(m_services.add(std::move(body), ServiceService::imageFiles(imagePaths),
                                 std::move(service)));
+}
+
+QCoro::Task<WriteOutcome> ServiceProvider::openJobCard(std::optional<ServiceModel> booked,
+                                                       Json sent) {
+    if (!booked)
+        co_return WriteOutcome{
+            true, notOpenedText() +
+                      QStringLiteral("the booked service was not found among the services.")};
+    Json body = ServiceService::jobCardBody(*booked, sent);
+    const QString number = booked->jobNo.trimmed();
+    UnsettledWrites::Send send = [body = std::move(body), number]() mutable {
+        return sentJobCard(std::move(body), number);
+    };
+    QCoro::Task<WriteOutcome> write =
+        m_unsettledJobCards.run(number, &JobCardService::lookForJobNo, std::move(send));
+    WriteOutcome outcome = co_await std::move(write);
+    if (outcome.ok)
+        co_return WriteOutcome{true};
+    if (outcome.unknown) {
+        // The booking stands; the form stays for the save that finishes it.
+        outcome.message = jobCardUnknownText(outcome);
+        co_return outcome;
+    }
+    co_return WriteOutcome{true, notOpenedText() + outcome.message};
 }
 
 QCoro::Task<WriteOutcome> ServiceProvider::updateService(QString serviceId, Json body,

@@ -3,6 +3,7 @@
 #include "core/utils/json.h"
 #include "models/service_model.h"
 #include "records/store/record_store.h"
+#include "records/store/unsettled_writes.h"
 #include "records/store/write_outcome.h"
 #include "ui/change_notifier.h"
 
@@ -18,8 +19,12 @@
 // metadata loading at once.
 //
 // Writes answer the truth: a booking whose create fails is not done (no local record, no job card
-// asked for; `errorMessage` holds why); a booked service whose job card could not be opened is
-// done, and its outcome says the job card was not opened and why. An update that fails changes
+// asked for; `errorMessage` holds why). A booking made opens its job card, the step that follows
+// its create however it was settled as made (confirmed, found in the services read again, found
+// on a retry); a job card the server refused leaves the booking done, and its outcome says the job
+// card was not opened and why; a job card whose outcome is unknown leaves the booking made but
+// not done: the form stays, and its next save sends no second booking, it looks for the job card
+// by its number and sends it only when it is missing. An update that fails changes
 // nothing; a delete takes the service out at once and puts only it back at its old index unless
 // the server confirms (`success` true). A service kept without the server's record ("SRV-" and the
 // epoch milliseconds) is updated and deleted here only, never sent.
@@ -47,8 +52,9 @@ public:
     QCoro::Task<std::optional<ServiceDetailDataModel>> getServiceDetail(QString serviceId);
 
     // Books a service (its pictures under "image[]") and opens its job card; the server's record
-    // goes to the top, or, when the server answered without one, the given service (its own id,
-    // else "SRV-" and the epoch milliseconds).
+    // goes to the top, or, when the server answered without one, the one the services read again
+    // show, else the given service (its own id, else "SRV-" and the epoch milliseconds), which
+    // opens no job card.
     QCoro::Task<WriteOutcome> addService(ServiceModel service, QStringList imagePaths = {});
     // Sends the body; the server's record (else the one the body describes) replaces the held one.
     QCoro::Task<WriteOutcome> updateService(QString serviceId, Json body,
@@ -57,6 +63,10 @@ public:
 
 private:
     RecordStore<ServiceModel>::Rules serviceRules();
+    // The job card a booked service opens, the step that follows its create (the store's
+    // `followUp`), sent through `m_unsettledJobCards` under its job number, so that one left
+    // unanswered is looked for among the job cards before it is sent again.
+    QCoro::Task<WriteOutcome> openJobCard(std::optional<ServiceModel> booked, Json sent);
     // A create or update through the store, its saving flag ended when it ends.
     QCoro::Task<WriteOutcome> saved(QCoro::Task<WriteOutcome> call);
     void beginSaving();
@@ -67,6 +77,7 @@ private:
     // are told once, with its end, so that a save notifies exactly at its start and its end.
     ChangeNotifier m_storeNotices;
     RecordStore<ServiceModel> m_services;
+    UnsettledWrites m_unsettledJobCards;
     ServiceMetadataModel m_metadata;
     std::optional<QString> m_error;
     int m_saving = 0;

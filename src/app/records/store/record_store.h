@@ -177,6 +177,15 @@ public:
         // records/forms/unsure_write.h) and settles it (`settleUnsure`); else the store answers
         // it as not done, saying what it found, and the next save goes out.
         bool asksWhenUnsure = false;
+        // A step that follows every create settled as made (a booked service opens its job
+        // card): confirmed with its record, confirmed without it (or without its id) and found in
+        // the records read again, answered `null` and found, or found on a retry after its
+        // outcome was unknown. Called with the record made (none where the server sent none and
+        // the records read again do not show it) and the body sent; its outcome is the create's,
+        // its texts in place of the create's. A step not done leaves the create made but not
+        // finished: the next save of the same body sends no create, it runs the step again on
+        // the record made.
+        std::function<QCoro::Task<WriteOutcome>(std::optional<Record> made, Json body)> followUp;
         // A load failed: its description, and whether it is the newest load. Called while the
         // holder lives, before listeners hear of the load's end.
         std::function<void(const QString &description, bool newest)> loadFailed;
@@ -351,13 +360,16 @@ public:
                                   std::optional<Record> shown = std::nullopt) {
         QPointer<ChangeNotifier> owner(m_owner);
         const Sought sought = soughtOf(body);
-        UnsettledWrites::Send send = [this, owner, sought, body = std::move(body),
+        const Made made = std::make_shared<std::optional<Record>>();
+        Json sentBody = m_rules.followUp ? body : Json();
+        UnsettledWrites::Send send = [this, owner, sought, made, body = std::move(body),
                                       files = std::move(files),
                                       shown = std::move(shown)]() mutable {
-            return owner ? addWrite(std::move(body), std::move(files), std::move(shown), sought)
-                         : unsentWrite();
+            return owner
+                       ? addWrite(std::move(body), std::move(files), std::move(shown), sought, made)
+                       : unsentWrite();
         };
-        return unsettledAdd(sought, std::move(send), nullptr, QString());
+        return unsettledAdd(sought, std::move(send), made, std::move(sentBody), nullptr, QString());
     }
 
     // A create of the holder's own sent to another address than the store's (a gate pass issued
@@ -371,10 +383,12 @@ public:
                                          QString failed) {
         QPointer<ChangeNotifier> owner(m_owner);
         const Sought sought = soughtOf(body);
-        UnsettledWrites::Send send = [this, owner, sought, call = std::move(call)]() {
-            return owner ? addThroughWrite(call, sought) : unsentWrite();
+        const Made made = std::make_shared<std::optional<Record>>();
+        UnsettledWrites::Send send = [this, owner, sought, made, call = std::move(call)]() {
+            return owner ? addThroughWrite(call, sought, made) : unsentWrite();
         };
-        return unsettledAdd(sought, std::move(send), label, std::move(failed));
+        return unsettledAdd(sought, std::move(send), made, m_rules.followUp ? body : Json(), label,
+                            std::move(failed));
     }
 
     // The user decided about a create answered `unsure` (kept the record found, or saves
@@ -521,28 +535,47 @@ public:
 private:
     using Sighting = UnsettledWrites::Sighting;
     struct Sought;
+    // Where a create's attempts leave the record they made, once it is known (the server's, or
+    // the one found in the records read again), for the rules' `followUp`.
+    using Made = std::shared_ptr<std::optional<Record>>;
 
     // A create, `send` once per attempt, through the unsettled writes: looked for before it is
     // sent again when its outcome is unknown, settled by the rules' `writes` (under `label` and
-    // `failed` where given).
-    QCoro::Task<WriteOutcome> unsettledAdd(Sought sought, UnsettledWrites::Send send,
-                                           const char *label, QString failed) {
+    // `failed` where given). Made, it runs the rules' `followUp` with the record `made` holds and
+    // `body`; a create made whose step is not done runs only the step again.
+    QCoro::Task<WriteOutcome> unsettledAdd(Sought sought, UnsettledWrites::Send send, Made made,
+                                           Json body, const char *label, QString failed) {
         QPointer<ChangeNotifier> owner(m_owner);
         const QString key = sought.key;
+        if (m_rules.followUp) {
+            if (const auto held = m_unfollowed.constFind(key); held != m_unfollowed.constEnd()) {
+                WriteOutcome create{true};
+                create.sent = true;
+                co_return co_await followedUp(key, *held, std::move(body), std::move(create));
+            }
+        }
         const bool byContent = sought.how != Sought::ByNumber;
         // What was held alike before the first attempt: a record found later must be new.
         if (sought.how == Sought::ByContent && !m_unsettled.isUnsettled(key))
             m_alikeBefore.insert(key, alikeHeld(key));
-        UnsettledWrites::Look look = [this, owner, sought](QString key) {
+        UnsettledWrites::Look look = [this, owner, sought, made](QString key) {
             if (!owner)
                 return unread();
             if (sought.how == Sought::Unfindable)
                 return sighted(Sighting::Unsure);
-            return sought.how == Sought::ByContent ? holdsAlike(std::move(key))
-                                                   : holdsNumber(std::move(key));
+            return sought.how == Sought::ByContent ? holdsAlike(std::move(key), made)
+                                                   : holdsNumber(std::move(key), made);
         };
         QCoro::Task<WriteOutcome> write = m_unsettled.run(key, std::move(look), std::move(send));
         WriteOutcome outcome = co_await std::move(write);
+        // Made: the step that follows it, on the record the attempt or the look found.
+        if (owner && outcome.ok && m_rules.followUp) {
+            std::optional<Record> record = *made;
+            if (byContent && !m_unsettled.isUnsettled(key))
+                m_alikeBefore.remove(key);
+            co_return co_await followedUp(key, std::move(record), std::move(body),
+                                          std::move(outcome));
+        }
         if (owner && byContent && !m_unsettled.isUnsettled(key))
             m_alikeBefore.remove(key);
         if (sought.how == Sought::Unfindable) {
@@ -578,7 +611,7 @@ private:
 
     // One attempt of `addThrough`: a create confirmed without a word (`null`) is looked for at
     // once; a record sent back goes to the top.
-    QCoro::Task<WriteOutcome> addThroughWrite(AnswerCall call, Sought sought) {
+    QCoro::Task<WriteOutcome> addThroughWrite(AnswerCall call, Sought sought, Made made) {
         QPointer<ChangeNotifier> owner(m_owner);
         QCoro::Task<Sent> sending = send(call());
         Sent sent = co_await std::move(sending);
@@ -586,8 +619,9 @@ private:
         if (!owner || !outcome.ok)
             co_return outcome;
         if (!sent.answer.record && sent.answer.saidNothing && sought.how != Sought::Unfindable)
-            co_return co_await seenAfterAnswer(std::move(outcome), sought);
+            co_return co_await seenAfterAnswer(std::move(outcome), sought, made);
         if (sent.answer.record) {
+            *made = sent.answer.record;
             m_list.prepend(std::move(*sent.answer.record));
             outcome.stored = true;
             notify();
@@ -670,16 +704,82 @@ private:
     }
 
     // Whether the list, read again, holds a record of the number; none when it could not be read.
-    QCoro::Task<std::optional<Sighting>> holdsNumber(QString number) {
+    // The record found goes to `made`.
+    QCoro::Task<std::optional<Sighting>> holdsNumber(QString number, Made made) {
         QPointer<ChangeNotifier> owner(m_owner);
         const LoadFailure failure = co_await loadOrFailure(LoadOptions{.showLoading = false});
         if (!owner || failure)
             co_return std::nullopt;
-        for (const Record &record : m_list.records) {
-            if (m_rules.heldNumber(record) == number)
-                co_return Sighting::Found;
+        std::optional<Record> found = madeAmong(m_list.records, Sought{Sought::ByNumber, number});
+        if (!found)
+            co_return Sighting::Absent;
+        *made = std::move(found);
+        co_return Sighting::Found;
+    }
+
+    // The record a create of `sought` made among `records`: the one of its number, else the one
+    // record alike that was not held alike when it was first sent, while the list was known then
+    // (none for several).
+    std::optional<Record> madeAmong(const Records &records, const Sought &sought) const {
+        if (sought.how == Sought::ByNumber) {
+            for (const Record &record : records) {
+                if (m_rules.heldNumber(record) == sought.key)
+                    return record;
+            }
+            return std::nullopt;
         }
-        co_return Sighting::Absent;
+        const auto before = m_alikeBefore.constFind(sought.key);
+        if (sought.how != Sought::ByContent || before == m_alikeBefore.constEnd() ||
+            !before->listKnown)
+            return std::nullopt;
+        const std::function<bool(const Record &)> isAlike = alikeTo(sought.key);
+        const Record *found = nullptr;
+        for (const Record &record : records) {
+            if (before->ids.contains(idText(record.id)) || !isAlike(record))
+                continue;
+            if (found)
+                return std::nullopt;
+            found = &record;
+        }
+        return found ? std::optional<Record>(*found) : std::nullopt;
+    }
+
+    // The record a create confirmed without it made, looked for in the records read again
+    // (every page, the list kept as it is); none when they could not be read or do not show it.
+    QCoro::Task<std::optional<Record>> listedMade(Sought sought) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        std::optional<Records> listed;
+        try {
+            QCoro::Task<Records> call = m_rules.list ? m_rules.list({}) : listAll({});
+            listed = co_await std::move(call);
+        } catch (const std::exception &) {
+            listed.reset(); // not read: not found
+        }
+        if (!owner || !listed)
+            co_return std::nullopt;
+        co_return madeAmong(*listed, sought);
+    }
+
+    // The rules' `followUp` of a create settled as made (`create`): done, the create's outcome
+    // with the step's texts; not done, the step's outcome, and the record is kept under the
+    // create's key so that the next save of the same body runs the step again and sends no
+    // create.
+    QCoro::Task<WriteOutcome> followedUp(QString key, std::optional<Record> made, Json body,
+                                         WriteOutcome create) {
+        QPointer<ChangeNotifier> owner(m_owner);
+        QCoro::Task<WriteOutcome> step = m_rules.followUp(made, std::move(body));
+        WriteOutcome outcome = co_await std::move(step);
+        if (!owner)
+            co_return outcome;
+        if (!outcome.ok) {
+            if (made)
+                m_unfollowed.insert(key, std::move(*made));
+            co_return outcome;
+        }
+        m_unfollowed.remove(key);
+        create.message = outcome.message;
+        create.description = outcome.description;
+        co_return create;
     }
     static QCoro::Task<std::optional<Sighting>> unread() { co_return std::nullopt; }
 
@@ -708,21 +808,25 @@ private:
     }
     // Whether the list, read again, holds a new record alike (see `sentContent`); none when it
     // could not be read.
-    QCoro::Task<std::optional<Sighting>> holdsAlike(QString content) {
+    // The record found goes to `made`.
+    QCoro::Task<std::optional<Sighting>> holdsAlike(QString content, Made made) {
         QPointer<ChangeNotifier> owner(m_owner);
         const LoadFailure failure = co_await loadOrFailure(LoadOptions{.showLoading = false});
         if (!owner || failure)
             co_return std::nullopt;
         const Alike before = m_alikeBefore.value(content);
         const std::function<bool(const Record &)> isAlike = alikeTo(content);
-        qsizetype made = 0;
+        qsizetype alike = 0;
         for (const Record &record : m_list.records) {
             if (!before.ids.contains(idText(record.id)) && isAlike(record))
-                ++made;
+                ++alike;
         }
-        if (made == 0)
+        if (alike == 0)
             co_return Sighting::Absent;
-        co_return made == 1 && before.listKnown ? Sighting::Found : Sighting::Unsure;
+        if (alike > 1 || !before.listKnown)
+            co_return Sighting::Unsure;
+        *made = madeAmong(m_list.records, Sought{Sought::ByContent, content});
+        co_return Sighting::Found;
     }
 
     // The GET of a record's address, its body decoded and read on a worker. Collections are
@@ -740,7 +844,7 @@ private:
     // `number`: the created record's, when it has one; an answer without the record is then
     // looked for in the list rather than trusted.
     QCoro::Task<WriteOutcome> addWrite(Json body, FileEntries files, std::optional<Record> shown,
-                                       Sought sought) {
+                                       Sought sought, Made made) {
         QString localId;
         if (m_rules.addMode == WriteMode::Optimistic) {
             Record record = shown ? std::move(*shown) : Record::fromJson(body);
@@ -773,7 +877,7 @@ private:
         if (lookedFor) {
             if (!localId.isEmpty() && !m_list.take(localId).isEmpty())
                 notify();
-            co_return co_await seenAfterAnswer(std::move(outcome), sought);
+            co_return co_await seenAfterAnswer(std::move(outcome), sought, made);
         }
 
         if (m_rules.addMode == WriteMode::Optimistic) {
@@ -784,6 +888,7 @@ private:
                 // The answer is laid over the record as it is held now.
                 if (const Record *held = m_list.find(localId)) {
                     Record kept = answered(*held, std::move(answer));
+                    *made = kept;
                     outcome.stored = m_list.replace(localId, std::move(kept));
                     notify();
                 }
@@ -815,6 +920,21 @@ private:
             outcome.stored = true;
             created = answered(*sentRecord, std::move(answer));
         }
+        if (m_rules.followUp && sought.how != Sought::Unfindable &&
+            (!created || MissingId::of(idText(created->id)))) {
+            // A step follows, and the server sent no record it can name: the record made is
+            // looked for in the records read again.
+            QCoro::Task<std::optional<Record>> reading = listedMade(sought);
+            std::optional<Record> listed = co_await std::move(reading);
+            if (!owner)
+                co_return outcome;
+            if (listed) {
+                created = std::move(listed);
+                outcome.stored = true;
+            }
+        }
+        if (created && !MissingId::of(idText(created->id)))
+            *made = created;
         if (!created && shown) {
             created = std::move(shown);
             if (created->id.isEmpty())
@@ -834,9 +954,10 @@ private:
 
     // A create the server confirmed without its record: done once the list, read again, holds
     // its number; else not done, its outcome unknown (a retry looks for it first).
-    QCoro::Task<WriteOutcome> seenAfterAnswer(WriteOutcome outcome, Sought sought) {
-        QCoro::Task<std::optional<Sighting>> look =
-            sought.how == Sought::ByNumber ? holdsNumber(sought.key) : holdsAlike(sought.key);
+    QCoro::Task<WriteOutcome> seenAfterAnswer(WriteOutcome outcome, Sought sought, Made made) {
+        QCoro::Task<std::optional<Sighting>> look = sought.how == Sought::ByNumber
+                                                        ? holdsNumber(sought.key, made)
+                                                        : holdsAlike(sought.key, made);
         const std::optional<Sighting> seen = co_await std::move(look);
         if (seen == Sighting::Found) {
             outcome.stored = true;
@@ -1068,6 +1189,8 @@ private:
     UnsettledWrites m_unsettled;
     // Per create left unsettled by its content: what was held alike when it was first sent.
     QHash<QString, Alike> m_alikeBefore;
+    // Per create made whose `followUp` is not done: the record made.
+    QHash<QString, Record> m_unfollowed;
     bool m_loadedOnce = false;
     std::optional<QString> m_loadFailure;
     int m_loadsRunning = 0;

@@ -35,17 +35,12 @@ QString UnsettledWrites::unknownText() {
     return text;
 }
 
-namespace {
-
-// What went wrong: the time-out's text, or the broken answer's.
-QString unansweredText(const WriteOutcome &outcome) {
+QString UnsettledWrites::unansweredText(const WriteOutcome &outcome) {
     const std::optional<ClientFailure> error = clientFailure(outcome.failure);
     if (error && error->status == 408)
         return ApiClient::timeoutMessage;
     return QStringLiteral("The connection broke before the server's answer was complete.");
 }
-
-} // namespace
 
 QString UnsettledWrites::unknownText(const WriteOutcome &outcome) {
     return unansweredText(outcome) + retryText();

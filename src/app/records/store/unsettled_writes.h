@@ -26,6 +26,9 @@ public:
     // text, itself a global of another file).
     static QString unknownText();
     static QString unknownText(const WriteOutcome &outcome);
+    // What went wrong with a write left unanswered: the time-out's text, or the broken answer's
+    // (for a holder's own text of a step whose outcome is unknown).
+    static QString unansweredText(const WriteOutcome &outcome);
     // What an update (or another write that makes no record) whose outcome is unknown says: sent
     // again, it sets the same values once more and makes nothing twice.
     static QString resentText(const WriteOutcome &outcome);

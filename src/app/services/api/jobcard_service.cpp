@@ -45,6 +45,15 @@ JobCardService::getJobCards(std::function<void(const QList<JobCardModel> &, bool
     co_return read;
 }
 
+QCoro::Task<std::optional<UnsettledWrites::Sighting>> JobCardService::lookForJobNo(QString number) {
+    const QList<JobCardModel> jobCards = co_await instance().getJobCards();
+    for (const JobCardModel &jobCard : jobCards) {
+        if (jobCard.jobNo.trimmed() == number)
+            co_return UnsettledWrites::Sighting::Found;
+    }
+    co_return UnsettledWrites::Sighting::Absent;
+}
+
 QCoro::Task<std::optional<JobCardMetadataModel>> JobCardService::getMetadata() {
     // Read off the UI thread: the metadata may list many customers and vehicles.
     AnswerBody body = co_await jobCards().getBodyAt(QStringLiteral("/metadata"));

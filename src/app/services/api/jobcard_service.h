@@ -4,6 +4,7 @@
 #include "models/jobcard_model.h"
 #include "records/api/rest_collection.h"
 #include "records/api/write_answer.h"
+#include "records/store/unsettled_writes.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -39,6 +40,9 @@ public:
     // GET "/jobcards" with `per_page` 50 and the following pages.
     QCoro::Task<QList<JobCardModel>>
     getJobCards(std::function<void(const QList<JobCardModel> &soFar, bool more)> onPage = {});
+    // Whether the job cards, read again, hold the job number: the look before a job card whose
+    // create went unanswered (a quotation's conversion, a booking's job card) is sent again.
+    static QCoro::Task<std::optional<UnsettledWrites::Sighting>> lookForJobNo(QString number);
     // GET "/jobcards/metadata"; none when the answer has no `data`.
     QCoro::Task<std::optional<JobCardMetadataModel>> getMetadata();
     // GET "/jobcards/<id>"; none when the answer has no `data`.

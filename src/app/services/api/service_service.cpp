@@ -111,7 +111,6 @@ QCoro::Task<Json> ServiceService::addJobcardAnswer(Json body) {
     co_return co_await ApiClient::instance().post(path, std::move(body));
 }
 
-Json ServiceService::jobCardBody(const ServiceModel &created, const Json &createdData,
-                                 const Json &requestBody) {
-    return ServiceJobCard::of(created, createdData, requestBody).toJson();
+Json ServiceService::jobCardBody(const ServiceModel &created, const Json &requestBody) {
+    return ServiceJobCard::of(created, requestBody).toJson();
 }

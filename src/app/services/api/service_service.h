@@ -63,10 +63,9 @@ public:
     // The same request, answered as the server answered it.
     QCoro::Task<Json> addJobcardAnswer(Json body);
 
-    // The job card body of a booked service: its ids as text, `in_date` its date (the request's
-    // date when the server's record has none), `out_date` the request's "out_date".
-    static Json jobCardBody(const ServiceModel &created, const Json &createdData,
-                            const Json &requestBody);
+    // The job card body of a booked service: its ids as text, `in_date` the request's date (the
+    // record's when the request gave none), `out_date` the request's "out_date".
+    static Json jobCardBody(const ServiceModel &created, const Json &requestBody);
 
 private:
     ServiceService() = default;
